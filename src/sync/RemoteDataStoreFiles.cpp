@@ -111,9 +111,17 @@ void RemoteDataStore::handleUnlinkedFiles(Document::Pointer document)
     kept.reserve(files.size());
     for (const DocumentFile &file : files) {
         if (file.isUnlinked()) {
-            // A file that never reached the server has nothing to remove there.
-            if (file.remoteFileState() == 0)
+            if (file.remoteFileState() == 0) {
+                // A file that never reached the server has nothing to remove there. One whose
+                // upload is on its way stays marked removed: the upload may reach the server,
+                // and the removal must follow it there, also when the run is stopped before
+                // the answer comes.
+                if (!m_filesToUpload.contains(
+                        unlinkRecord(remoteIdFromDocument(document), file.hash())))
+                    continue;
+                kept.append(file);
                 continue;
+            }
             addFileToRemoveFromWeb(document, file);
         } else {
             removeFileToRemoveFromWeb(document, file);

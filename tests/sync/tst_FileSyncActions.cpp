@@ -909,7 +909,7 @@ void TestFileSyncActions::oneDocumentRequestRunsInTheStoresQueue()
 
 void TestFileSyncActions::uploadWithFaults_data()
 {
-    QTest::addColumn<QString>("fault"); // none, 503, drop, missing file
+    QTest::addColumn<QString>("fault"); // none, 503, drop, missing file, removed before sent
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("left");
     QTest::addColumn<bool>("secondOnServer");
@@ -924,6 +924,8 @@ void TestFileSyncActions::uploadWithFaults_data()
                                                        << "failed" << 2 << false << "";
     QTest::newRow("missing local file is skipped") << "missing"
                                                    << "done" << 0 << true << "";
+    QTest::newRow("removed before it was sent") << "removed"
+                                                << "done" << 0 << true << "";
     QTest::newRow("applied, answer lost") << "applied"
                                           << "failed" << 2 << false << "";
     QTest::newRow("stray answer, then dropped connection") << "stray"
@@ -942,11 +944,17 @@ void TestFileSyncActions::uploadWithFaults()
     const quint64 secondId = m_sync->addDocument(email, {});
     const QUrl firstUrl = localFile(u"first.pdf"_s, "first upload");
     const QUrl secondUrl = localFile(u"second.pdf"_s, "second upload");
-    addDocument(u"First"_s, firstId, { DocumentFile(sha1("first upload"), firstUrl, QUrl()) });
+    const Document::Pointer first = addDocument(
+        u"First"_s, firstId, { DocumentFile(sha1("first upload"), firstUrl, QUrl()) });
     addDocument(u"Second"_s, secondId, { DocumentFile(sha1("second upload"), secondUrl, QUrl()) });
     PrepareFileSyncQueueSyncAction prepare(m_store.get(), m_driver.get());
     QCOMPARE(m_driver->run(&prepare), u"done"_s);
     QCOMPARE(m_store->m_filesToUpload.size(), 2);
+    if (fault == u"removed"_s) {
+        QList<DocumentFile> files = first->files();
+        files.first().setUnlinked(true);
+        first->setFiles(files);
+    }
 
     using Kind = SyncServiceStandIn::FaultKind;
     if (fault == u"503"_s)
@@ -980,6 +988,11 @@ void TestFileSyncActions::uploadWithFaults()
     QCOMPARE(serverFiles(secondId),
         secondOnServer ? QStringList { sha1("second upload") } : QStringList());
     QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList { message });
+    if (fault == u"removed"_s) {
+        // Never sent, the file has nothing to remove on the server and goes here at once.
+        QVERIFY(first->files().isEmpty());
+        QVERIFY(m_store->m_filesToRemoveFromWeb.isEmpty());
+    }
 
     if (report == u"failed"_s) {
         // The next run sends what is left; a file the server has already is linked once.

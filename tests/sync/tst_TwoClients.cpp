@@ -164,6 +164,7 @@ enum class KillPoint {
     MidFileUpload,
     MidFolderCreate, // a new folder and a document put in it
     MidNoteUpdate,
+    MidFileUnlink, // a file removed here that the server has
 };
 
 } // namespace
@@ -192,8 +193,11 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileAddedAndRemovedOnTheOtherClient();
+    void noteChangedWhileItsCreateIsOnItsWay_data();
+    void noteChangedWhileItsCreateIsOnItsWay();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -660,6 +664,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid file upload") << KillPoint::MidFileUpload;
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
     QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
+    QTest::newRow("mid file unlink") << KillPoint::MidFileUnlink;
 }
 
 void TestTwoClients::killedRuns()
@@ -737,6 +742,16 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Listed 6"_s },
             { u"folder"_s, u"Made here"_s } });
         break;
+    case KillPoint::MidFileUnlink: {
+        route = u"files/unlink"_s;
+        fileHash = m_service->addFileContent("%PDF-1.4 to remove", u"remove.pdf"_s);
+        const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"With a file"_s));
+        QVERIFY(m_service->linkFile(m_email, id, fileHash));
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+        edits.append(QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"With a file"_s },
+            { u"hash"_s, fileHash } });
+        break;
+    }
     case KillPoint::MidFileDownload: {
         route = u"files/download"_s;
         const QString hash = m_service->addFileContent(QByteArray(256 * 1024, 'p'), u"paper.pdf"_s);
@@ -814,6 +829,13 @@ void TestTwoClients::killedRuns()
             describe(serverAttachments(m_service->state(m_email))));
         QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(fileHash),
             qPrintable(describe(serverAttachments(m_service->state(m_email)))));
+    }
+    if (point == KillPoint::MidFileUnlink) {
+        // Gone from the server, and it stays gone here.
+        const QString onServer = describe(serverAttachments(m_service->state(m_email)));
+        QVERIFY2(!onServer.contains(fileHash), qPrintable(onServer));
+        QCOMPARE(describe(attachmentsOf(settled.library)), onServer);
+        QCOMPARE(server().size(), 21);
     }
     if (point == KillPoint::MidNoteUpdate) {
         // The note was sent once: the server's copy is the one edited here, and no conflict
@@ -1061,9 +1083,20 @@ void TestTwoClients::fileRemovedOnOneClient()
 
 // A file removed while its upload is on its way goes from the server too once the upload is
 // confirmed: it never reached the server when it was removed, so nothing else unlinked it,
-// and the next listing brought it back.
+// and the next listing brought it back. A run killed between the upload's answer and the
+// unlink step still leaves the removal to send.
+void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay_data()
+{
+    QTest::addColumn<QString>("killed"); // the request the run is killed in, after the removal
+    QTest::newRow("the run goes on") << QString();
+    QTest::newRow("killed before the upload's answer") << u"files/create"_s;
+    QTest::newRow("killed before the unlink") << u"files/unlink"_s;
+}
+
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
 {
+    QFETCH(QString, killed);
+
     m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
@@ -1077,7 +1110,15 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     // The upload's answer comes slowly; the file is removed while the client waits for it.
     const QString during = m_dir + u"/during.json"_s;
     const int callsBefore = m_service->callCount(u"files/create"_s);
-    m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Slow, 1500, 4096 }, m_email);
+    const int unlinksBefore = m_service->callCount(u"files/unlink"_s);
+    // The server takes the upload at once; its answer is long on its way when it is killed
+    // there.
+    m_service->failNext(u"files/create"_s, 1,
+        Fault { FaultKind::Slow, 0, killed == u"files/create"_s ? 20000 : 4096 }, m_email);
+    if (killed == u"files/unlink"_s) {
+        // The unlink is held back, and refused once the client is gone.
+        m_service->failNext(u"files/unlink"_s, 1, Fault { FaultKind::Status, 503, 20000 }, m_email);
+    }
     QProcess process;
     process.setProcessEnvironment(environment(u"a"_s));
     process.start(QStringLiteral(SYNC_CLIENT),
@@ -1099,8 +1140,22 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     edits.close();
     QVERIFY(edits.rename(during));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
-    QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 0);
+    if (!killed.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(killed == u"files/create"_s
+                || m_service->callCount(u"files/unlink"_s) > unlinksBefore
+                || process.state() == QProcess::NotRunning,
+            30000);
+        QVERIFY2(process.state() != QProcess::NotRunning,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+        process.kill(); // SIGKILL
+        process.waitForFinished();
+        QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(hash),
+            "the upload reached the server");
+        m_service->clearFaults();
+    } else {
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+    }
 
     const Run a = run(u"a"_s, u"full"_s);
     QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
@@ -1152,6 +1207,75 @@ void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
     QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
     QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
     QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+}
+
+// A note removed or edited while its creation is on its way is removed or edited on the
+// server too, also when the run is killed before the creation's answer comes.
+void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("edited"); // else removed
+    QTest::newRow("removed, the run goes on") << false << false;
+    QTest::newRow("removed, killed before the answer") << true << false;
+    QTest::newRow("edited, the run goes on") << false << true;
+    QTest::newRow("edited, killed before the answer") << true << true;
+}
+
+void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
+{
+    QFETCH(bool, killed);
+    QFETCH(bool, edited);
+
+    m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QString note = newUuid();
+    const QString during = m_dir + u"/during.json"_s;
+    const int callsBefore = m_service->callCount(u"annotations/create"_s);
+    m_service->failNext(u"annotations/create"_s, 1,
+        Fault { FaultKind::Slow, 0, killed ? 20000 : 3000 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT),
+        arguments(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+                { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } } },
+            { u"--edits-during"_s, during }));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"annotations/create"_s) > callsBefore
+            || process.state() == QProcess::NotRunning,
+        30000);
+    QVERIFY2(process.state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QFile edits(during + u".part"_s);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    const QJsonObject change = edited
+        ? QJsonObject { { u"op"_s, u"editNote"_s }, { u"uuid"_s, note },
+              { u"note"_s, u"Edited on its way"_s } }
+        : QJsonObject { { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } };
+    edits.write(QJsonDocument(QJsonArray { change }).toJson());
+    edits.close();
+    QVERIFY(edits.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    if (killed) {
+        process.kill(); // SIGKILL
+        process.waitForFinished();
+        m_service->clearFaults();
+    } else {
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+    }
+    QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+
+    const Run a = run(u"a"_s, u"full"_s);
+    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(u"Short-lived"_s), qPrintable(describe(onServer)));
+    QCOMPARE(describe(onServer).contains(u"Edited on its way"_s), edited);
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 UploadFilesSyncAction::UploadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
     : TransferFilesSyncAction(store, driver, SynchronizeJob::UploadFiles)
 {
@@ -38,7 +40,13 @@ void UploadFilesSyncAction::uploadNextFile()
         RemoteFile entry = files.first();
         const Document::Pointer document
             = m_remoteDataStore->documentFromRemoteId(entry.documentId);
-        if (document
+        const QList<DocumentFile> attached = document ? document->files() : QList<DocumentFile>();
+        const bool stillAttached
+            = std::any_of(attached.cbegin(), attached.cend(), [&entry](const DocumentFile &file) {
+                  return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0
+                      && !file.isUnlinked();
+              });
+        if (document && stillAttached
             && m_remoteDataStore->shouldTransferFiles(
                 document, RemoteDataStore::UploadAttachments)) {
             if (entry.uri.isEmpty()) {
@@ -61,6 +69,7 @@ void UploadFilesSyncAction::uploadNextFile()
             return;
         }
         files.removeFirst();
+        forgetRemovedBeforeSent(entry);
     }
     m_driver->actionDone(this);
 }
@@ -83,7 +92,7 @@ void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
         job->incrementCurrentActionProgress(1);
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     if (!files.isEmpty()) {
-        unlinkWhatWasRemovedMeanwhile();
+        unlinkWhatWasRemovedMeanwhile(file);
         takeAddressFromAnswer(file);
         updateDocumentBaseValue();
         files.removeFirst();
@@ -118,7 +127,7 @@ void UploadFilesSyncAction::takeAddressFromAnswer(const RemoteFile &answer)
     --m_remoteDataStore->m_applyingServerChanges;
 }
 
-void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
+void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile(const RemoteFile &answer)
 {
     const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     LOG_ASSERT(!files.isEmpty(), return );
@@ -126,12 +135,33 @@ void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
     const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(sent.documentId);
     if (!document)
         return; // its removal takes the server's copy along
-    const QList<DocumentFile> current = document->files();
-    const bool held = std::any_of(current.cbegin(), current.cend(), [&sent](const DocumentFile &f) {
+    QList<DocumentFile> current = document->files();
+    const auto held = std::find_if(current.begin(), current.end(), [&sent](const DocumentFile &f) {
         return f.hash().compare(sent.hash, Qt::CaseInsensitive) == 0;
     });
-    if (held)
+    if (held != current.end() && !held->isUnlinked())
         return;
+    LOG_STANDARD << "file" << sent.hash << "was removed while it was uploaded; unlinking it";
+    // Kept in the document as a file removed here whose server copy is still to go, as any
+    // removal of a file the server has waits for the unlink step: a run that ends before that
+    // step leaves the removal for the next one. The address only marks the copy there; without
+    // one in the answer the file is named by its hash.
+    QUrl address = answer.uri;
+    if (address.isEmpty() || !address.isValid())
+        address = QUrl(u"urn:sha1:"_s + sent.hash.toLower());
+    if (held != current.end()) {
+        held->setRemoteFile(address);
+    } else {
+        DocumentFile removed(sent.hash, sent.uri, address);
+        removed.setUnlinked(true);
+        current.append(removed);
+    }
+    {
+        // What the server holds is no local change of the document.
+        ++m_remoteDataStore->m_applyingServerChanges;
+        document->setFiles(current);
+        --m_remoteDataStore->m_applyingServerChanges;
+    }
     RemoteFile entry;
     entry.documentId = sent.documentId;
     entry.document = document;
@@ -140,10 +170,25 @@ void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
                                                                         : group->remoteId;
     entry.hash = sent.hash;
     QList<RemoteFile> &unlink = m_remoteDataStore->m_filesToUnlink;
-    if (!unlink.contains(entry)) {
-        LOG_STANDARD << "file" << sent.hash << "was removed while it was uploaded; unlinking it";
+    if (!unlink.contains(entry))
         unlink.append(entry);
-    }
+}
+
+void UploadFilesSyncAction::forgetRemovedBeforeSent(const RemoteFile &entry)
+{
+    const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(entry.documentId);
+    if (!document || m_remoteDataStore->m_filesToUpload.contains(entry))
+        return;
+    QList<DocumentFile> files = document->files();
+    const qsizetype removed = files.removeIf([&entry](const DocumentFile &file) {
+        return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0 && file.isUnlinked()
+            && file.remoteFileState() == 0;
+    });
+    if (removed == 0)
+        return;
+    ++m_remoteDataStore->m_applyingServerChanges;
+    document->setFiles(files);
+    --m_remoteDataStore->m_applyingServerChanges;
 }
 
 void UploadFilesSyncAction::updateDocumentBaseValue()
@@ -210,9 +255,12 @@ void UploadFilesSyncAction::fileUploadFailed(const ApiError &error)
     if (error.errorType() == ApiError::SERVICEUNAVAILABLE) {
         m_remoteDataStore->reportNonFatalError(
             tr("There was a temporary problem uploading some of your files."));
+        const QList<RemoteFile> dropped = files;
         files.clear();
+        for (const RemoteFile &entry : dropped)
+            forgetRemovedBeforeSent(entry);
     } else if (!files.isEmpty()) {
-        files.removeFirst();
+        forgetRemovedBeforeSent(files.takeFirst());
     }
     // Without a job the list is dropped and the step reports done.
     uploadNextFile();

@@ -25,9 +25,13 @@ public:
     // Gives the document's copy of the file just sent the address the server's answer names:
     // the file is on the server now, and a removal here must reach it there.
     void takeAddressFromAnswer(const RemoteFile &answer);
-    // Puts the first entry of the upload list, just sent, on the unlink list when its document
-    // let go of the file while it was on its way: it had not reached the server when it went.
-    void unlinkWhatWasRemovedMeanwhile();
+    // When the document of the first entry of the upload list, just sent, let go of the file
+    // while it was on its way, gives the document's copy, kept as removed here, the address the
+    // answer names, and puts it on the unlink list.
+    void unlinkWhatWasRemovedMeanwhile(const RemoteFile &answer);
+    // Drops the copy of an entry taken off the upload list unsent that its document kept as
+    // removed here while the upload was waiting: the server never had it.
+    void forgetRemovedBeforeSent(const RemoteFile &entry);
 
 private Q_SLOTS:
     void fileUploaded(const RemoteFile &file);

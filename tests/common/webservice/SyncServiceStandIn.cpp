@@ -426,8 +426,11 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
 
     ++calls[route];
     const std::optional<Fault> fault = takeFault(route, email);
-    if (fault && fault->kind == FaultKind::Status)
-        return XmlApiAnswers::failed(fault->status, {});
+    if (fault && fault->kind == FaultKind::Status) {
+        StandInReply failed = XmlApiAnswers::failed(fault->status, {});
+        failed.delayMs = fault->delayMs;
+        return failed;
+    }
     if (fault && fault->kind == FaultKind::Drop)
         return drop();
     StandInReply reply = answer(route, accounts[email], request);

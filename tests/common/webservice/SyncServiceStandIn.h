@@ -52,7 +52,8 @@ class SyncServiceStandIn final
 {
 public:
     enum class FaultKind {
-        Status, // the status and an error document without a type; nothing is changed
+        // The status and an error document without a type, after delayMs; nothing is changed.
+        Status,
         Drop, // the connection closes before the request is handled; nothing is changed
         CutBody, // the request is handled, then half of the answer's body is sent
         ApplyThenDrop, // the request is handled, then the connection closes without an answer
