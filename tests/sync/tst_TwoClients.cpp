@@ -210,6 +210,10 @@ private:
         const QStringList &extra = {});
     QProcessEnvironment environment(const QString &client) const;
     View server() const { return serverView(m_service->state(m_email)); }
+    // Both clients synchronise once more, in the order given; then nothing on the server reads
+    // as gone, and each library holds the server's attachments. The runs go to runs.
+    void settleWithout(const QString &gone, QHash<QString, Run> *runs = nullptr,
+        const QStringList &order = { u"a"_s, u"b"_s });
 
     QTemporaryDir m_root;
     std::unique_ptr<WebServiceStandIn> m_https;
@@ -238,6 +242,23 @@ void TestTwoClients::init()
     m_service->clearFaults();
     m_dir = m_root.filePath(QString::number(m_account));
     QVERIFY(QDir().mkpath(m_dir));
+}
+
+void TestTwoClients::settleWithout(
+    const QString &gone, QHash<QString, Run> *runs, const QStringList &order)
+{
+    QHash<QString, Run> done;
+    for (const QString &client : order) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        done.insert(client, settled);
+    }
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(gone), qPrintable(describe(onServer)));
+    for (const QString &client : order)
+        QCOMPARE(describe(attachmentsOf(done.value(client).library)), describe(onServer));
+    if (runs)
+        *runs = done;
 }
 
 QProcessEnvironment TestTwoClients::environment(const QString &client) const
@@ -1068,17 +1089,12 @@ void TestTwoClients::fileRemovedOnOneClient()
     const Run second
         = run(u"b"_s, u"full"_s, withHash(meanwhile), { u"--resolve"_s, u"local"_s });
     QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
-    const Run a = run(u"a"_s, u"full"_s);
-    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
-    const Run b = run(u"b"_s, u"full"_s);
-    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
-
-    const View onServer = serverAttachments(m_service->state(m_email));
-    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
-    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
-    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
-    QCOMPARE(describe(clientView(a.library)), describe(server()));
-    QCOMPARE(describe(clientView(b.library)), describe(server()));
+    QHash<QString, Run> runs;
+    settleWithout(hash, &runs);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(server()));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(server()));
 }
 
 // A file removed while its upload is on its way goes from the server too once the upload is
@@ -1157,14 +1173,7 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
         QCOMPARE(process.exitCode(), 0);
     }
 
-    const Run a = run(u"a"_s, u"full"_s);
-    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
-    const Run b = run(u"b"_s, u"full"_s);
-    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
-    const View onServer = serverAttachments(m_service->state(m_email));
-    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
-    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
-    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+    settleWithout(hash);
 }
 
 // A file that came from the web to a document made here, and that the web then lost, goes
@@ -1200,13 +1209,7 @@ void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
         { QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, uuid }, { u"hash"_s, hash } } })
                 .exitCode
         == 0);
-    const Run b = run(u"b"_s, u"full"_s);
-    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
-    const Run a = run(u"a"_s, u"full"_s);
-    const View onServer = serverAttachments(m_service->state(m_email));
-    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
-    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
-    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+    settleWithout(hash, nullptr, { u"b"_s, u"a"_s });
 }
 
 // A note removed or edited while its creation is on its way is removed or edited on the
@@ -1267,15 +1270,12 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
     }
     QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
 
-    const Run a = run(u"a"_s, u"full"_s);
-    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
-    const Run b = run(u"b"_s, u"full"_s);
-    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
-    const View onServer = serverAttachments(m_service->state(m_email));
-    QVERIFY2(!describe(onServer).contains(u"Short-lived"_s), qPrintable(describe(onServer)));
-    QCOMPARE(describe(onServer).contains(u"Edited on its way"_s), edited);
-    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
-    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+    settleWithout(u"Short-lived"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(
+        describe(serverAttachments(m_service->state(m_email))).contains(u"Edited on its way"_s),
+        edited);
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
