@@ -88,6 +88,8 @@ void TestDocumentEditorLookup::prepareTextLookup_data()
                               << u"10.1000/XYZ"_s;
     QTest::newRow("link of another site stays")
         << u"doi"_s << u"https://example.org/10.1000/XYZ"_s << u"https://example.org/10.1000/XYZ"_s;
+    QTest::newRow("arXiv link") << u"arxiv"_s << u"https://arxiv.org/abs/2103.01234v2"_s
+                                << u"2103.01234v2"_s;
     QTest::newRow("prefix of another kind stays") << u"pmid"_s << u"doi:123"_s << u"doi:123"_s;
     QTest::newRow("prefix not at the start stays") << u"arxiv"_s << u"x arxiv:1234"_s
                                                    << u"x arxiv:1234"_s;
