@@ -219,6 +219,7 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting_data();
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
+    void overlappingImportsOfOneNewFileAddItOnce();
     void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
@@ -475,6 +476,22 @@ void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
     const FolderItemActionDelegate *badges = window->folderItemDelegate();
     QTRY_COMPARE(badges->activityCount(window->filtersModel()->allDocumentsFilter()), 0);
     QVERIFY(!badges->isAnimating());
+}
+
+// Overlapping imports of one new file, under its name and a copy's: the later ones meet the
+// first one's document, which the library holds before the search index does.
+void TestMainWindowImport::overlappingImportsOfOneNewFileAddItOnce()
+{
+    MainWindow *window = openWindow();
+    const QString file
+        = writeFile(m_files.path() + u"/same"_s, u"same.pdf"_s, pdfContent(u"same.pdf"_s));
+    const QString copy = m_files.path() + u"/same/copy of same.pdf"_s;
+    QVERIFY(QFile::copy(file, copy));
+    window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
+    window->importUrls({ QUrl::fromLocalFile(copy) }, u"DragAndDrop"_s, false);
+    window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QCOMPARE(libraryDocuments().size(), 1);
 }
 
 void TestMainWindowImport::messageCountsTheDocumentsOfAFile_data()
