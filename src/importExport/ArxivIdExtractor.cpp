@@ -4,6 +4,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Identifiers since 2015 have five digits after the point; the look-aheads keep a longer
+// number from being cut to a valid-looking prefix.
+const QString newStyleId = u"\\d{4}\\.\\d{4,5}(?!\\d)(?:v\\d+)?"_s;
+const QString oldStyleId = u"[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7}(?!\\d)(?:v\\d+)?"_s;
+
+} // namespace
+
 ArxivIdExtractor::~ArxivIdExtractor() = default;
 
 void ArxivIdExtractor::extract(const QString &text, Document::Pointer document)
@@ -17,11 +26,8 @@ void ArxivIdExtractor::extract(const QString &text, Document::Pointer document)
 
 QString ArxivIdExtractor::findArxivId(const QString &text)
 {
-    // Identifiers since 2015 have five digits after the point; the look-aheads keep a longer
-    // number from being cut to a valid-looking prefix.
-    static const QRegularExpression newStyle(u"arXiv:\\d{4}\\.\\d{4,5}(?!\\d)(?:v\\d+)?"_s);
-    static const QRegularExpression oldStyle(
-        u"arXiv:[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7}(?!\\d)(?:v\\d+)?"_s);
+    static const QRegularExpression newStyle(u"arXiv:"_s + newStyleId);
+    static const QRegularExpression oldStyle(u"arXiv:"_s + oldStyleId);
     // The stamp that arXiv sets in the margin of a paper's first page names the paper's own
     // identifier, with its subject class and the date ("arXiv:2103.01234v2 [cs.DS] 3 Mar
     // 2021"); the text before it may cite other preprints.
@@ -37,4 +43,11 @@ QString ArxivIdExtractor::findArxivId(const QString &text)
             return match.captured(0);
     }
     return {};
+}
+
+bool ArxivIdExtractor::isArxivId(const QString &text)
+{
+    static const QRegularExpression whole(
+        QRegularExpression::anchoredPattern(u"(?:"_s + newStyleId + u"|"_s + oldStyleId + u")"_s));
+    return whole.match(text).hasMatch();
 }

@@ -18,4 +18,7 @@ public:
     // The stamp's reference, else the first in the text, new style before old style; empty when
     // there is none.
     static QString findArxivId(const QString &text);
+    // True for an identifier alone, of today's form ("2103.01234", "2103.01234v2") or the
+    // older one with its archive ("hep-th/9901001", "math.GT/0309136v1").
+    static bool isArxivId(const QString &text);
 };

@@ -248,11 +248,16 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
             if (key.isEmpty())
                 key = tr("(without key)");
         }
-        job->addWarning(
-            tr("%n BibTeX entries were not closed where they should be and may have "
-               "lost fields: %1",
-                nullptr, int(damaged.size()))
-                .arg(keys.join(u", "_s) + (damaged.size() > shown ? u", …"_s : QString())));
+        const QString listed
+            = keys.join(u", "_s) + (damaged.size() > shown ? u", …"_s : QString());
+        job->addWarning(damaged.size() == 1
+                ? tr("1 BibTeX entry was not closed where it should be and may have lost "
+                     "fields: %1")
+                      .arg(listed)
+                : tr("%n BibTeX entries were not closed where they should be and may have "
+                     "lost fields: %1",
+                    nullptr, int(damaged.size()))
+                      .arg(listed));
     }
     return *documents;
 }

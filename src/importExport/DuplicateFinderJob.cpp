@@ -1,5 +1,6 @@
 #include "DuplicateFinderJob.h"
 
+#include <data/records/DocumentFile.h>
 #include <data/search/SearchEngine.h>
 #include <data/search/SearchJob.h>
 #include <data/search/SearchResult.h>
@@ -83,6 +84,18 @@ QList<Document::Pointer> DuplicateFinderJob::filterCandidates(
         = SearchEngineDuplicateFinder::duplicateCandidatesQuery(document);
     const bool byKey
         = !query.isEmpty() && !query.first().mustContain(Document::CitationKeyField).isEmpty();
+    // A document holding the very file is the same work, and the store knows it before the
+    // index does: an overlapping import of the same file added its document a moment ago.
+    const QList<DocumentFile> files = document->files();
+    if (!files.isEmpty() && !files.first().hash().isEmpty()) {
+        const QStringList holders = m_store->documentsFromContentHash(files.first().hash());
+        for (const QString &uuid : holders) {
+            const Document::Pointer holder = m_store->documentFromUuid(uuid);
+            if (holder && holder != document && uuid != document->uuid()
+                && !candidates.contains(holder))
+                candidates.append(holder);
+        }
+    }
     const QStringList uuids = result.results();
     for (const QString &uuid : uuids) {
         // A document already in the library finds itself; it is not its own duplicate.
@@ -91,7 +104,8 @@ QList<Document::Pointer> DuplicateFinderJob::filterCandidates(
         const Document::Pointer candidate = m_store->documentFromUuid(uuid);
         if (candidate && candidate != document
             && (!byKey || SearchEngineDuplicateFinder::sameCitationKey(document, candidate))
-            && SearchEngineDuplicateFinder::similarity(document, candidate) > 0.9)
+            && SearchEngineDuplicateFinder::similarity(document, candidate) > 0.9
+            && !candidates.contains(candidate))
             candidates.append(candidate);
     }
     return candidates;

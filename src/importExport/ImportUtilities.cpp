@@ -1,5 +1,7 @@
 #include "ImportUtilities.h"
 
+#include "ArxivIdExtractor.h"
+
 #include <data/records/Document.h>
 
 #include <QDir>
@@ -119,6 +121,22 @@ QString ImportUtilities::plainDoi(const QString &text)
     if (!url.isValid() || !isDoiResolverHost(url.host()) || url.path().size() < 2)
         return trimmed;
     return url.path(QUrl::FullyDecoded).mid(1).trimmed();
+}
+
+QString ImportUtilities::plainArxivId(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression label(
+        u"^arxiv:\\s*"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression link(
+        u"^(?:https?://)?(?:www\\.|export\\.)?arxiv\\.org/(?:abs|pdf)/(.+?)(?:\\.pdf)?/?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QString identifier = trimmed;
+    if (const QRegularExpressionMatch match = label.match(trimmed); match.hasMatch())
+        identifier = trimmed.mid(match.capturedLength());
+    else if (const QRegularExpressionMatch match = link.match(trimmed); match.hasMatch())
+        identifier = match.captured(1);
+    return ArxivIdExtractor::isArxivId(identifier) ? identifier : trimmed;
 }
 
 bool ImportUtilities::isDoiResolverHost(const QString &host)

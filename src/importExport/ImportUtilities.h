@@ -30,6 +30,10 @@ public:
     // ("https://doi.org/10.1/x", "http://dx.doi.org/10.1/x") gives its path, a "doi:" label
     // goes; any other text comes back trimmed and otherwise unchanged.
     static QString plainDoi(const QString &text);
+    // The arXiv identifier itself from an "arXiv:" label or a link to its abstract or PDF
+    // ("https://arxiv.org/abs/2103.01234v2", "arxiv.org/pdf/hep-th/9901001.pdf"), version kept;
+    // any other text, or one that names no identifier, comes back trimmed and otherwise unchanged.
+    static QString plainArxivId(const QString &text);
     // The host names the DOI resolver answers under.
     static bool isDoiResolverHost(const QString &host);
 };

@@ -444,6 +444,24 @@ QString FormattedText::markupOf(const QString &plainText)
     return QStringLiteral("<b></b>") + plainText.toHtmlEscaped();
 }
 
+QString FormattedText::markupKeepingEmphasis(const QString &text)
+{
+    if (!text.contains(u'<'))
+        return text;
+    static const QRegularExpression emphasis(u"</?(?:b|i|u|s|sub|sup)>"_s);
+    QString markup = QStringLiteral("<b></b>");
+    markup.reserve(text.size() + 16);
+    qsizetype done = 0;
+    for (auto it = emphasis.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        markup += text.sliced(done, match.capturedStart() - done).toHtmlEscaped();
+        markup += match.captured();
+        done = match.capturedEnd();
+    }
+    markup += text.sliced(done).toHtmlEscaped();
+    return markup;
+}
+
 FormattedText FormattedText::fromHtml(const QString &html)
 {
     bool ok = false;

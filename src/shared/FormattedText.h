@@ -54,6 +54,10 @@ public:
     static FormattedText parseSimpleHtml(const QString &html, bool &ok);
     // Markup that fromHtml reads back as the plain text given, "<" and "&" included.
     static QString markupOf(const QString &plainText);
+    // Markup of a field's text that keeps its emphasis tags (<b>, <i>, <u>, <s>, <sub>, <sup>
+    // and their ends, as catalogues write titles) and shows everything else as written:
+    // "Parsing <tag> & friends" reads back as it stands.
+    static QString markupKeepingEmphasis(const QString &text);
 
 private:
     void doLayout(QTextLayout *layout, double width, double *height, bool noWrap) const;

@@ -672,6 +672,17 @@ void TestBibtexImportPlugin::entriesCutShortAreReported()
     ImportJob wholeJob(&whole, nullptr, QUrl());
     QCOMPARE(whole.importDocuments(&wholeJob, &buffer).size(), 2);
     QVERIFY(wholeJob.warnings().isEmpty());
+
+    // One entry is told of as one, also without a translation installed.
+    BibtexImportPlugin one;
+    QBuffer oneBuffer;
+    oneBuffer.setData("@article{a, title = {A}, year = 2001,}\n@misc{open, title = {O}\n");
+    oneBuffer.open(QIODevice::ReadOnly);
+    ImportJob oneJob(&one, nullptr, QUrl());
+    QCOMPARE(one.importDocuments(&oneJob, &oneBuffer).size(), 2);
+    QCOMPARE(oneJob.warnings().size(), 1);
+    QVERIFY2(oneJob.warnings().first().startsWith(u"1 BibTeX entry was not closed"_s),
+        qPrintable(oneJob.warnings().first()));
 }
 
 void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void createDocumentFile();
     void plainDoi_data();
     void plainDoi();
+    void plainArxivId_data();
+    void plainArxivId();
 };
 
 void TestImportUtilities::pageRanges_data()
@@ -112,6 +114,37 @@ void TestImportUtilities::plainDoi()
     QFETCH(QString, text);
     QFETCH(QString, doi);
     QCOMPARE(ImportUtilities::plainDoi(text), doi);
+}
+
+void TestImportUtilities::plainArxivId_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("plain, blanks around") << u" 2103.01234 "_s << u"2103.01234"_s;
+    QTest::newRow("label") << u"arXiv:2103.01234v2"_s << u"2103.01234v2"_s;
+    QTest::newRow("label in capitals, blank after it") << u"ARXIV: 1706.03762"_s
+                                                      << u"1706.03762"_s;
+    QTest::newRow("abstract link, version") << u"https://arxiv.org/abs/2103.01234v3"_s
+                                            << u"2103.01234v3"_s;
+    QTest::newRow("PDF link") << u"http://arxiv.org/pdf/1706.03762v7.pdf"_s
+                              << u"1706.03762v7"_s;
+    QTest::newRow("link without scheme, old form")
+        << u"www.arxiv.org/abs/hep-th/9901001"_s << u"hep-th/9901001"_s;
+    QTest::newRow("old form with subject class")
+        << u"arXiv:math.GT/0309136v1"_s << u"math.GT/0309136v1"_s;
+    QTest::newRow("another site's link stays")
+        << u"https://example.org/abs/2103.01234"_s << u"https://example.org/abs/2103.01234"_s;
+    QTest::newRow("label without an identifier stays") << u"arXiv:soon"_s << u"arXiv:soon"_s;
+    QTest::newRow("listing link stays") << u"https://arxiv.org/list/cs.CL/recent"_s
+                                        << u"https://arxiv.org/list/cs.CL/recent"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestImportUtilities::plainArxivId()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, id);
+    QCOMPARE(ImportUtilities::plainArxivId(text), id);
 }
 
 QTEST_GUILESS_MAIN(TestImportUtilities)

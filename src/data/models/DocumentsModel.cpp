@@ -15,6 +15,7 @@
 #include <quillery/ThreadCpuTimer.h>
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
+#include <shared/FormattedText.h>
 #include <shared/ItemDataRoles.h>
 #include <shared/ModelUtils.h>
 #include <shared/ProgramEnd.h>
@@ -669,10 +670,14 @@ QVariant DocumentsModel::displayData(
     case Document::TagsField:
         return joined(document->tags());
     case Document::TitleField:
-        // The editor starts from the stored title, never from the placeholder.
-        return role == Qt::EditRole ? document->fieldValue<QString>(field) : shownTitle(document);
+        // The editor starts from the stored title, never from the placeholder. The delegate
+        // reads markup: a title keeps its emphasis, and any other "<" shows as written.
+        return role == Qt::EditRole ? document->fieldValue<QString>(field)
+                                    : FormattedText::markupKeepingEmphasis(shownTitle(document));
     case Document::PublicationField:
-        return document->fieldValue<QString>(field);
+        return role == Qt::EditRole
+            ? document->fieldValue<QString>(field)
+            : FormattedText::markupKeepingEmphasis(document->fieldValue<QString>(field));
     case Document::UrlsField: {
         QStringList urls;
         const QList<QUrl> links = document->urls();
@@ -708,9 +713,10 @@ QVariant DocumentsModel::toolTipData(const Document::Pointer &document, Document
         return lineWrap(DocumentModelHelper::peopleLine(people));
     }
     case Document::TitleField:
-        return lineWrap(shownTitle(document));
+        return lineWrap(FormattedText::markupKeepingEmphasis(shownTitle(document)));
     case Document::PublicationField:
-        return lineWrap(document->fieldValue<QString>(field));
+        return lineWrap(
+            FormattedText::markupKeepingEmphasis(document->fieldValue<QString>(field)));
     case Document::YearField: {
         const int year = document->year();
         return year == 0 ? QVariant(QString(u""_s)) : QVariant(year);

@@ -90,6 +90,12 @@ CatalogLinkBadge::~CatalogLinkBadge()
     delete m_informationPanel;
 }
 
+bool CatalogLinkBadge::hasCatalogPage() const
+{
+    // An entry the catalogue gave no page has nothing to open: the badge tells it as none.
+    return !m_canonicalDocument.id().isEmpty() && !m_canonicalDocument.catalogUrl().isEmpty();
+}
+
 QString CatalogLinkBadge::userDocumentUuid() const
 {
     return m_document ? m_document->fieldValue<QString>(Document::UuidField) : QString();
@@ -119,7 +125,7 @@ void CatalogLinkBadge::setCanonicalDocument(const CanonicalDocument &document)
     m_canonicalDocument = document;
     if (m_document && isCatalogLookupDisabled(m_document))
         setToolTip(tr("This document has been hidden from the Quillery Web catalog."));
-    else if (!m_canonicalDocument.id().isEmpty())
+    else if (hasCatalogPage())
         setToolTip(tr("Click to view the article page for this document on Quillery Web"));
     else
         setToolTip(tr("No matching article page was found for this document on Quillery Web"));
@@ -216,7 +222,7 @@ bool CatalogLinkBadge::event(QEvent *event)
 void CatalogLinkBadge::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (!m_canonicalDocument.id().isEmpty())
+        if (hasCatalogPage())
             openArticleInBrowser();
         else
             searchUserDocument();
@@ -229,7 +235,7 @@ void CatalogLinkBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool known = !m_canonicalDocument.id().isEmpty();
+    const bool known = hasCatalogPage();
     painter.setBrush(known && isHovered() ? QColor(229, 229, 229) : QColor(238, 238, 238));
     painter.setPen(QColor(204, 204, 204));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
@@ -257,7 +263,7 @@ void CatalogLinkBadge::showCatalogActionMenu(const QPoint &globalPos)
             &CatalogLinkBadge::openArticleInBrowser);
         m_menu->addAction(tr("Copy Link"), this, &CatalogLinkBadge::copyCatalogLink);
     }
-    const bool known = !m_canonicalDocument.id().isEmpty();
+    const bool known = hasCatalogPage();
     for (QAction *action : m_menu->actions())
         action->setEnabled(known);
     m_menu->popup(globalPos);

@@ -54,6 +54,8 @@ public:
 
     // The entry's page, on the public host when the service named its development host.
     QUrl catalogUrl() const;
+    // True for an entry with a page to open; only such an entry shows as found.
+    bool hasCatalogPage() const;
     bool isCoreMetadataField(Document::Field field) const;
     bool isCatalogLookupDisabled(const Document::Pointer &document) const;
     bool isHovered() const { return m_hoverState.isStateActive(HoveredState); }

@@ -111,6 +111,8 @@ bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::Resize && watched == m_editors.value(Document::CitationKeyField))
+        placeCitationKeyInUseLabel();
     return QWidget::eventFilter(watched, event);
 }
 

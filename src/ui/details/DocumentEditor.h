@@ -197,6 +197,7 @@ public:
     SearchEngine *searchEngine() const { return m_searchEngine; }
     bool citationKeyInUse() const { return m_citationKeyInUse; }
     void citationKeyInUseChanged(bool inUse);
+    void placeCitationKeyInUseLabel();
     // The search matches words of keys; only an exactly equal key of another document counts.
     static bool isCitationKeyInUse(
         const QString &key, const QList<Document::Pointer> &found, const QString &shownUuid);

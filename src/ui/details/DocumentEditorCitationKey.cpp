@@ -37,13 +37,15 @@ void DocumentEditor::setupCitationKeyCheck()
     if (!editor || m_fieldWarningLabels.contains(Document::CitationKeyField)
         || !editor->parentWidget())
         return;
-    // A small note at the right end of the editor; pop-ups of an editor live in its parent.
-    auto *label = new QLabel(tr("In use"), editor->parentWidget());
+    // A small note at the right end of the editor, inside it: it moves with the editor when
+    // the rows above change or the pane scrolls, and is placed again when the editor resizes.
+    auto *label = new QLabel(tr("In use"), editor);
     label->setObjectName(u"documentEditorCitationKeyInUseLabel"_s);
     label->setToolTip(tr("Another document in your library has this citation key."));
     label->setStyleSheet(u"QLabel { color: #b00000; }"_s);
     label->hide();
     m_fieldWarningLabels.insert(Document::CitationKeyField, label);
+    editor->installEventFilter(this);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         connect(line, &QLineEdit::textChanged, this, &DocumentEditor::citationKeyFieldTextChanged);
     } else if (auto *text = qobject_cast<QTextEdit *>(editor)) {
@@ -117,18 +119,23 @@ void DocumentEditor::citationKeyInUseChanged(bool inUse)
         return;
     if (indicator->parentWidget() && indicator->parentWidget()->isVisible()) {
         if (inUse) {
-            const QWidget *editor = m_editors.value(Document::CitationKeyField);
-            if (editor) {
-                const QSize size = indicator->sizeHint();
-                indicator->setGeometry(editor->geometry().right() - size.width() - 4,
-                    editor->geometry().center().y() - size.height() / 2, size.width(),
-                    size.height());
-            }
+            placeCitationKeyInUseLabel();
             indicator->raise();
         }
         indicator->setVisible(inUse);
     }
     m_citationKeyInUse = inUse;
+}
+
+void DocumentEditor::placeCitationKeyInUseLabel()
+{
+    QLabel *indicator = m_fieldWarningLabels.value(Document::CitationKeyField);
+    const QWidget *editor = m_editors.value(Document::CitationKeyField);
+    if (!indicator || !editor)
+        return;
+    const QSize size = indicator->sizeHint();
+    indicator->setGeometry(editor->width() - size.width() - 4,
+        (editor->height() - size.height()) / 2, size.width(), size.height());
 }
 
 void DocumentEditor::cancelDuplicateKeySearch()

@@ -127,10 +127,13 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
     const QRegularExpression prefix(u"^"_s + QRegularExpression::escape(kind) + u":"_s,
         QRegularExpression::CaseInsensitiveOption);
     const QString identifier = text.trimmed().remove(prefix);
-    // A DOI copied as its link names the DOI of its path.
+    // An identifier copied as its link names the identifier of its path.
     if (kind.compare(u"doi"_s, Qt::CaseInsensitive) == 0
         && identifier.startsWith(u"http"_s, Qt::CaseInsensitive))
         return ImportUtilities::plainDoi(identifier);
+    if (kind.compare(u"arxiv"_s, Qt::CaseInsensitive) == 0
+        && identifier.contains(u"arxiv.org/"_s, Qt::CaseInsensitive))
+        return ImportUtilities::plainArxivId(identifier);
     return identifier;
 }
 

@@ -323,10 +323,12 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
     }
     if (value.metaType().id() == QMetaType::QString)
         value = value.toString().simplified();
-    // A DOI is mostly copied as its link or with its label; stored is the DOI, as every
-    // import stores it.
+    // A DOI or an arXiv identifier is mostly copied as its link or with its label; stored is
+    // the identifier itself.
     if (field == Document::DoiField)
         value = ImportUtilities::plainDoi(value.toString());
+    else if (field == Document::ArxivIdField)
+        value = ImportUtilities::plainArxivId(value.toString());
     return value;
 }
 

@@ -657,7 +657,9 @@ void MainWindow::allImportJobsFinished()
             shown.append(sentence.endsWith(u'.') ? sentence : sentence + u'.');
         }
         const int more = int(m_importWarnings.size()) - int(shown.size());
-        if (more > 0)
+        if (more == 1)
+            shown.append(tr("1 more such problem is listed in the log."));
+        else if (more > 1)
             shown.append(tr("%n more such problems are listed in the log.", nullptr, more));
         problems.append(shown.join(u' '));
     }

@@ -16,6 +16,7 @@
 #include <data/store/DataStore.h>
 
 #include <quillery/Uuid.h>
+#include <shared/FormattedText.h>
 
 #include <QAbstractItemModelTester>
 #include <QCollator>
@@ -23,6 +24,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTest>
 #include <QThread>
 
@@ -161,6 +163,8 @@ private Q_SLOTS:
     void columnsAndHeaders();
     void cellData_data();
     void cellData();
+    void textShownAsWritten_data();
+    void textShownAsWritten();
     void rowsFollowTheGroupsAndTheStore();
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
@@ -311,6 +315,55 @@ void TestDocumentsModel::cellData()
 
     const QVariant value = model.data(model.index(0, field), role);
     QCOMPARE(value, expected);
+}
+
+// Display and tool tip are markup for the rich-text delegate and the tool tip: the text of a
+// title or a publication shows as written, tag-like words included, and only its emphasis
+// tags format it.
+void TestDocumentsModel::textShownAsWritten_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("tag-like word in the title") << int(Document::TitleField)
+                                                << u"Parsing <tag> & friends"_s
+                                                << u"Parsing <tag> & friends"_s << false;
+    QTest::newRow("element name in the title")
+        << int(Document::TitleField) << u"Styling the <p> and <div> elements"_s
+        << u"Styling the <p> and <div> elements"_s << false;
+    QTest::newRow("emphasis and a comparison")
+        << int(Document::TitleField) << u"<i>in vivo</i> (p<0.05)"_s << u"in vivo (p<0.05)"_s
+        << true;
+    QTest::newRow("tag-like word in the publication")
+        << int(Document::PublicationField) << u"Notes on <XML>"_s << u"Notes on <XML>"_s
+        << false;
+}
+
+void TestDocumentsModel::textShownAsWritten()
+{
+    QFETCH(int, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, italic);
+
+    Library library(0);
+    const Document::Pointer document = makeDocument(stored);
+    document->setFieldValue(Document::Field(field), stored);
+    library.group.addDocument(document);
+    DocumentsModel model(&library.store, nullptr);
+    const QModelIndex index = model.index(0, field);
+
+    const FormattedText text = FormattedText::fromHtml(index.data(Qt::DisplayRole).toString());
+    QCOMPARE(text.text(), shown);
+    const QList<QTextLayout::FormatRange> ranges = text.formatRanges();
+    const bool anyItalic = std::any_of(ranges.cbegin(), ranges.cend(),
+        [](const QTextLayout::FormatRange &range) { return range.format.fontItalic(); });
+    QCOMPARE(anyItalic, italic);
+    QTextDocument toolTip;
+    toolTip.setHtml(index.data(Qt::ToolTipRole).toString());
+    QCOMPARE(toolTip.toPlainText(), shown);
+    QCOMPARE(index.data(Qt::EditRole).toString(), stored);
 }
 
 void TestDocumentsModel::rowsFollowTheGroupsAndTheStore()

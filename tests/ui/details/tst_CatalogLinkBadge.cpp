@@ -80,26 +80,39 @@ private Q_SLOTS:
     void states_data()
     {
         QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("entry known") << u"c1"_s << false
-                                     << u"Click to view the article page for this document on Quillery Web"_s;
-        QTest::newRow("no entry") << QString() << false
-                                  << u"No matching article page was found for this document on Quillery Web"_s;
+        const QString page = u"https://www.quillery.org/c/1"_s;
+        QTest::newRow("entry known")
+            << u"c1"_s << page << false << true
+            << u"Click to view the article page for this document on Quillery Web"_s;
+        QTest::newRow("no entry")
+            << QString() << page << false << false
+            << u"No matching article page was found for this document on Quillery Web"_s;
+        // An entry the catalogue gave no page has nothing to open.
+        QTest::newRow("entry without a page")
+            << u"c1"_s << QString() << false << false
+            << u"No matching article page was found for this document on Quillery Web"_s;
         QTest::newRow("hidden, no entry")
-            << QString() << true << u"This document has been hidden from the Quillery Web catalog."_s;
+            << QString() << page << true << false
+            << u"This document has been hidden from the Quillery Web catalog."_s;
         QTest::newRow("hidden, entry given")
-            << u"c1"_s << true << u"This document has been hidden from the Quillery Web catalog."_s;
+            << u"c1"_s << page << true << true
+            << u"This document has been hidden from the Quillery Web catalog."_s;
     }
     void states()
     {
         QFETCH(QString, id);
+        QFETCH(QString, url);
         QFETCH(bool, hidden);
+        QFETCH(bool, found);
         QFETCH(QString, tooltip);
         CatalogLinkBadge badge;
         QCOMPARE(badge.objectName(), u"catalogLinkBadge"_s);
         badge.setUserDocument(makeDocument(u"u1"_s, hidden));
-        badge.setCanonicalDocument(entry(id));
+        badge.setCanonicalDocument(entry(id, url));
         QCOMPARE(badge.toolTip(), tooltip);
         QCOMPARE(badge.isCatalogLookupDisabled(badge.userDocument()), hidden);
 
@@ -108,13 +121,22 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 2);
         for (QAction *action : menu->actions())
-            QCOMPARE(action->isEnabled(), !id.isEmpty());
+            QCOMPARE(action->isEnabled(), found);
         menu->close();
 
-        // A click without an entry asks again and opens nothing.
+        // A click without an entry to open asks again and opens nothing, and tells of no failure.
         badge.resize(badge.sizeHint());
+        bool failureShown = false;
+        QTimer::singleShot(0, &badge, [&failureShown] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                failureShown = true;
+                box->accept();
+            }
+        });
         QTest::mouseClick(&badge, Qt::LeftButton);
-        QCOMPARE(m_browser.opened.size(), id.isEmpty() ? 0 : 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_browser.opened.size(), found ? 1 : 0);
+        QVERIFY(!failureShown);
     }
 
     void serviceAnswers()

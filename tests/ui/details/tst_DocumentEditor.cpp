@@ -464,6 +464,17 @@ void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
                                << QVariant(u"10.1000/182"_s);
     QTest::newRow("plain DOI") << int(Document::DoiField) << u"10.1000/182"_s
                                << QVariant(u"10.1000/182"_s);
+    // An arXiv identifier likewise, from its label or its abstract or PDF link.
+    QTest::newRow("arXiv label") << int(Document::ArxivIdField) << u"arXiv:2103.01234v2"_s
+                                 << QVariant(u"2103.01234v2"_s);
+    QTest::newRow("arXiv abstract link")
+        << int(Document::ArxivIdField) << u"https://arxiv.org/abs/hep-th/9901001v1"_s
+        << QVariant(u"hep-th/9901001v1"_s);
+    QTest::newRow("arXiv PDF link") << int(Document::ArxivIdField)
+                                    << u"https://arxiv.org/pdf/1706.03762v7.pdf"_s
+                                    << QVariant(u"1706.03762v7"_s);
+    QTest::newRow("plain arXiv identifier") << int(Document::ArxivIdField) << u"1706.03762"_s
+                                            << QVariant(u"1706.03762"_s);
 }
 
 void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening()

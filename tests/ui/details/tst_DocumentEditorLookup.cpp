@@ -9,6 +9,8 @@
 #include <QTextEdit>
 
 #include <QStandardPaths>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +90,8 @@ void TestDocumentEditorLookup::prepareTextLookup_data()
                               << u"10.1000/XYZ"_s;
     QTest::newRow("link of another site stays")
         << u"doi"_s << u"https://example.org/10.1000/XYZ"_s << u"https://example.org/10.1000/XYZ"_s;
+    QTest::newRow("arXiv link") << u"arxiv"_s << u"https://arxiv.org/abs/2103.01234v2"_s
+                                << u"2103.01234v2"_s;
     QTest::newRow("prefix of another kind stays") << u"pmid"_s << u"doi:123"_s << u"doi:123"_s;
     QTest::newRow("prefix not at the start stays") << u"arxiv"_s << u"x arxiv:1234"_s
                                                    << u"x arxiv:1234"_s;
@@ -279,6 +283,31 @@ void TestDocumentEditorLookup::citationKeyCheckThroughTheSearchEngine()
     type(u"Mine2020"_s);
     QTest::qWait(200);
     QVERIFY(!editor.citationKeyInUse());
+
+    // The note stays on the key's row when the rows above it change and the pane scrolls.
+    QScrollArea pane;
+    pane.setWidgetResizable(true);
+    editor.setParent(nullptr);
+    pane.setWidget(&editor);
+    const auto release = qScopeGuard([&pane] { pane.takeWidget(); });
+    pane.resize(400, 250);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    type(u"Smith-2010a"_s);
+    QTRY_VERIFY(editor.citationKeyInUse());
+    QTRY_VERIFY(indicator->isVisible());
+    const auto onKeyRow = [&] {
+        const QRect key(keyEditor->mapTo(&pane, QPoint(0, 0)), keyEditor->size());
+        const QRect note(indicator->mapTo(&pane, QPoint(0, 0)), indicator->size());
+        return key.contains(note.center());
+    };
+    QVERIFY(onKeyRow());
+    editor.setFieldVisible(Document::VolumeField, false);
+    editor.setFieldVisible(Document::PagesField, false);
+    QCoreApplication::processEvents();
+    pane.ensureWidgetVisible(keyEditor);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(onKeyRow());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestDocumentEditorLookup)

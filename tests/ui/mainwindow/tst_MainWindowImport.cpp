@@ -220,10 +220,12 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting_data();
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
+    void overlappingImportsOfOneNewFileAddItOnce();
     void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void whatAnImportLeftOutIsTold();
+    void problemsBeyondTheFirstFewAreCounted();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
     void noticeShowsTitlesAndNamesAsWritten();
@@ -480,6 +482,22 @@ void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
     QVERIFY(!badges->isAnimating());
 }
 
+// Overlapping imports of one new file, under its name and a copy's: the later ones meet the
+// first one's document, which the library holds before the search index does.
+void TestMainWindowImport::overlappingImportsOfOneNewFileAddItOnce()
+{
+    MainWindow *window = openWindow();
+    const QString file
+        = writeFile(m_files.path() + u"/same"_s, u"same.pdf"_s, pdfContent(u"same.pdf"_s));
+    const QString copy = m_files.path() + u"/same/copy of same.pdf"_s;
+    QVERIFY(QFile::copy(file, copy));
+    window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
+    window->importUrls({ QUrl::fromLocalFile(copy) }, u"DragAndDrop"_s, false);
+    window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QCOMPARE(libraryDocuments().size(), 1);
+}
+
 void TestMainWindowImport::messageCountsTheDocumentsOfAFile_data()
 {
     QTest::addColumn<bool>("cancel");
@@ -564,6 +582,23 @@ void TestMainWindowImport::whatAnImportLeftOutIsTold()
         qPrintable(shown->text()));
     QVERIFY2(
         shown->text().contains(u"RIS entry type NOPE is unknown."_s), qPrintable(shown->text()));
+}
+
+// The first three problems are told; the rest are counted, one of them as one.
+void TestMainWindowImport::problemsBeyondTheFirstFewAreCounted()
+{
+    MainWindow *window = openWindow();
+    const QString list = writeFile(m_files.path() + u"/lists"_s, u"unknown.ris"_s,
+        "TY  - NOPA\nT1  - A\nER  - \n\nTY  - NOPB\nT1  - B\nER  - \n\n"
+        "TY  - NOPC\nT1  - C\nER  - \n\nTY  - NOPD\nT1  - D\nER  - \n");
+    window->importUrls({ QUrl::fromLocalFile(list) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 4);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().contains(u"RIS entry type NOPC is unknown."_s), qPrintable(shown->text()));
+    QVERIFY2(shown->text().endsWith(u"1 more such problem is listed in the log."_s),
+        qPrintable(shown->text()));
 }
 
 // A list imported again names the first few of the documents it did not add, not all of them.
