@@ -214,6 +214,10 @@ private:
     // as gone, and each library holds the server's attachments. The runs go to runs.
     void settleWithout(const QString &gone, QHash<QString, Run> *runs = nullptr,
         const QStringList &order = { u"a"_s, u"b"_s });
+    // Starts client a's full run with the edits given, taking the edits of the file during as
+    // they come, and returns once the run has called route (a failure if it ended before).
+    void startUntilCalled(QProcess *process, const QJsonArray &edits, const QString &during,
+        const QString &route, int callsBefore);
 
     QTemporaryDir m_root;
     std::unique_ptr<WebServiceStandIn> m_https;
@@ -259,6 +263,20 @@ void TestTwoClients::settleWithout(
         QCOMPARE(describe(attachmentsOf(done.value(client).library)), describe(onServer));
     if (runs)
         *runs = done;
+}
+
+void TestTwoClients::startUntilCalled(QProcess *process, const QJsonArray &edits,
+    const QString &during, const QString &route, int callsBefore)
+{
+    process->setProcessEnvironment(environment(u"a"_s));
+    process->start(QStringLiteral(SYNC_CLIENT),
+        arguments(u"a"_s, u"full"_s, edits, { u"--edits-during"_s, during }));
+    QVERIFY(process->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_service->callCount(route) > callsBefore || process->state() == QProcess::NotRunning,
+        30000);
+    QVERIFY2(process->state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process->readAllStandardError())));
 }
 
 QProcessEnvironment TestTwoClients::environment(const QString &client) const
@@ -1136,18 +1154,12 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
         m_service->failNext(u"files/unlink"_s, 1, Fault { FaultKind::Status, 503, 20000 }, m_email);
     }
     QProcess process;
-    process.setProcessEnvironment(environment(u"a"_s));
-    process.start(QStringLiteral(SYNC_CLIENT),
-        arguments(u"a"_s, u"full"_s,
-            { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s },
-                { u"path"_s, upload.fileName() } } },
-            { u"--edits-during"_s, during }));
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"files/create"_s) > callsBefore
-            || process.state() == QProcess::NotRunning,
-        30000);
-    QVERIFY2(process.state() != QProcess::NotRunning,
-        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    startUntilCalled(&process,
+        { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s },
+            { u"path"_s, upload.fileName() } } },
+        during, u"files/create"_s, callsBefore);
+    if (QTest::currentTestFailed())
+        return;
     QFile edits(during + u".part"_s);
     QVERIFY(edits.open(QIODevice::WriteOnly));
     edits.write(QJsonDocument(QJsonArray { QJsonObject { { u"op"_s, u"detachFile"_s },
@@ -1238,18 +1250,12 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
     m_service->failNext(u"annotations/create"_s, 1,
         Fault { FaultKind::Slow, 0, killed ? 20000 : 3000 }, m_email);
     QProcess process;
-    process.setProcessEnvironment(environment(u"a"_s));
-    process.start(QStringLiteral(SYNC_CLIENT),
-        arguments(u"a"_s, u"full"_s,
-            { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
-                { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } } },
-            { u"--edits-during"_s, during }));
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"annotations/create"_s) > callsBefore
-            || process.state() == QProcess::NotRunning,
-        30000);
-    QVERIFY2(process.state() != QProcess::NotRunning,
-        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    startUntilCalled(&process,
+        { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+            { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } } },
+        during, u"annotations/create"_s, callsBefore);
+    if (QTest::currentTestFailed())
+        return;
     QFile edits(during + u".part"_s);
     QVERIFY(edits.open(QIODevice::WriteOnly));
     const QJsonObject change = edited
