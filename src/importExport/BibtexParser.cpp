@@ -623,7 +623,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
     }
     // In names too a tie is a blank that does not break: it parts words as a blank does
     // ("W.~D. Ross"), and within a braced name it stays a no-break space.
-    return m_latex.decode(stripped, LatexCommandParser::TiesAsSpaces);
+    return m_latex.decode(stripped);
 }
 
 void BibtexParser::addPredefinedStrings()

@@ -350,7 +350,7 @@ void LatexCommandParser::readAndExpandCommand(QString *text, int *position) cons
     }
 }
 
-QString LatexCommandParser::decode(const QString &text, Ties ties) const
+QString LatexCommandParser::decode(const QString &text) const
 {
     // Written into a new string: replacing in place moves the rest of the text at every command.
     QString result;
@@ -364,15 +364,15 @@ QString LatexCommandParser::decode(const QString &text, Ties ties) const
             continue;
         }
         // A tie is the blank that does not break: "W.~W. Norton", "4th~ed.".
-        if (c == u'~' && ties == TiesAsSpaces) {
+        if (c == u'~') {
             result += QChar(0x00A0);
             ++position;
             continue;
         }
         if (c != u'\\') {
             int end = position + 1;
-            while (end < size && text.at(end) != u'$' && text.at(end) != u'\\'
-                && (text.at(end) != u'~' || ties == KeepTies))
+            while (
+                end < size && text.at(end) != u'$' && text.at(end) != u'\\' && text.at(end) != u'~')
                 ++end;
             result += QStringView(text).mid(position, end - position);
             position = end;

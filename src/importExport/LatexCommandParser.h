@@ -43,10 +43,8 @@ public:
     void addMapping(const QString &latex, const QString &unicode, QFlags<ParserState> states);
 
     // Linear in the length of the text; a command without a mapping stays as written.
-    // A tie ("~") is read as a no-break space, except where the caller keeps ties as they are
-    // (in names, whose parts a tie joins).
-    enum Ties { TiesAsSpaces, KeepTies };
-    QString decode(const QString &text, Ties ties = TiesAsSpaces) const;
+    // A tie ("~") is read as a no-break space.
+    QString decode(const QString &text) const;
     QString encode(const QString &text) const;
     // Whether the name (letters, or one other character) has a mapping, and whether its
     // mappings take an argument.
