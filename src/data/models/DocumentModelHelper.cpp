@@ -55,7 +55,8 @@ QString DocumentModelHelper::peopleLine(const Document::Pointer &document)
 
 QString DocumentModelHelper::peopleSingleLine(const Document::Pointer &document)
 {
-    return singleLineStartTag + peopleLine(document) + singleLineEndTag;
+    // Markup for the rich-text delegates: a "<" or "&" in a name is shown as written.
+    return singleLineStartTag + peopleLine(document).toHtmlEscaped() + singleLineEndTag;
 }
 
 QVariant DocumentModelHelper::dataSortRoleAttachment(const Document::Pointer &document)

@@ -20,7 +20,7 @@ public:
     static QString peopleLine(const QList<QStringList> &people);
     // The authors, or the editors when there are no authors.
     static QString peopleLine(const Document::Pointer &document);
-    // peopleLine(document) between singleLineStartTag and singleLineEndTag.
+    // peopleLine(document), escaped, between singleLineStartTag and singleLineEndTag.
     static QString peopleSingleLine(const Document::Pointer &document);
     // Ordered as plain strings: a present PDF first, then other file types by their type
     // string, then no files, then files of unknown type.

@@ -635,6 +635,13 @@ QVariant DocumentsModel::data(const QModelIndex &index, int role) const
 QVariant DocumentsModel::displayData(
     const Document::Pointer &document, Document::Field field, int role) const
 {
+    // The delegate reads markup: a tag, keyword or file name holding a "<" is shown as
+    // written, where it would otherwise read as a tag and vanish. The editor and the sort keys
+    // take the text itself.
+    const auto shownAsWritten = [role](const QString &text) -> QString {
+        return role == Qt::DisplayRole && text.contains(u'<') ? FormattedText::markupOf(text)
+                                                              : text;
+    };
     switch (field) {
     case Document::AddedFieldShort:
         return DateUtils::relativeDateString(document->added(), true);
@@ -663,12 +670,12 @@ QVariant DocumentsModel::displayData(
         const QList<DocumentFile> files = document->files();
         for (const DocumentFile &file : files)
             names.append(file.localFilePath().split(u'/').constLast());
-        return joined(names);
+        return shownAsWritten(joined(names));
     }
     case Document::KeywordsField:
-        return joined(document->keywords());
+        return shownAsWritten(joined(document->keywords()));
     case Document::TagsField:
-        return joined(document->tags());
+        return shownAsWritten(joined(document->tags()));
     case Document::TitleField:
         // The editor starts from the stored title, never from the placeholder. The delegate
         // reads markup: a title keeps its emphasis, and any other "<" shows as written.
@@ -710,7 +717,7 @@ QVariant DocumentsModel::toolTipData(const Document::Pointer &document, Document
     case Document::AuthorsField: {
         QList<QStringList> people = document->authors();
         people.removeAll(QStringList());
-        return lineWrap(DocumentModelHelper::peopleLine(people));
+        return lineWrap(DocumentModelHelper::peopleLine(people).toHtmlEscaped());
     }
     case Document::TitleField:
         return lineWrap(FormattedText::markupKeepingEmphasis(shownTitle(document)));
@@ -739,7 +746,8 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
         // The provider that draws the column: each document's files are looked at once.
         return DocumentModelHelper::dataSortRoleAttachment(m_iconProvider, document);
     default: {
-        const QVariant display = displayData(document, field, Qt::DisplayRole);
+        // The edit role's text: the same as shown, without the markup a "<" gets.
+        const QVariant display = displayData(document, field, Qt::EditRole);
         if (display.typeId() == QMetaType::QString)
             return display.toString().toLower();
         return display;

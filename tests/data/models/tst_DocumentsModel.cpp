@@ -165,6 +165,7 @@ private Q_SLOTS:
     void cellData();
     void textShownAsWritten_data();
     void textShownAsWritten();
+    void namesTagsAndKeywordsShownAsWritten();
     void rowsFollowTheGroupsAndTheStore();
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
@@ -364,6 +365,32 @@ void TestDocumentsModel::textShownAsWritten()
     toolTip.setHtml(index.data(Qt::ToolTipRole).toString());
     QCOMPARE(toolTip.toPlainText(), shown);
     QCOMPARE(index.data(Qt::EditRole).toString(), stored);
+}
+
+// A "<" in a name, tag or keyword is no markup either: the cell and the tool tip show it, and
+// the editor and the sort still take the text itself.
+void TestDocumentsModel::namesTagsAndKeywordsShownAsWritten()
+{
+    Library library(0);
+    const Document::Pointer document = makeDocument(u"A title"_s);
+    document->setAuthors({ { u"Jane"_s, u"Doe <ed.>"_s } });
+    document->setTags({ u"<todo>"_s, u"a&b"_s });
+    document->setKeywords({ u"p<0.05"_s });
+    library.group.addDocument(document);
+    DocumentsModel model(&library.store, nullptr);
+
+    const auto shown = [&](Document::Field field) {
+        return FormattedText::fromHtml(model.index(0, field).data(Qt::DisplayRole).toString())
+            .text();
+    };
+    QCOMPARE(shown(Document::AuthorsField), u"Doe <ed.>, Jane"_s);
+    QCOMPARE(shown(Document::TagsField), u"<todo>; a&b"_s);
+    QCOMPARE(shown(Document::KeywordsField), u"p<0.05"_s);
+    QCOMPARE(model.index(0, Document::TagsField).data(Qt::EditRole).toString(), u"<todo>; a&b"_s);
+
+    QTextDocument toolTip;
+    toolTip.setHtml(model.index(0, Document::AuthorsField).data(Qt::ToolTipRole).toString());
+    QVERIFY2(toolTip.toPlainText().contains(u"Doe <ed.>"_s), qPrintable(toolTip.toPlainText()));
 }
 
 void TestDocumentsModel::rowsFollowTheGroupsAndTheStore()
