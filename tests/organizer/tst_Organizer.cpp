@@ -543,6 +543,9 @@ void TestOrganizer::aRunKilledMidwayLosesNoFile()
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(ChildVariable), fixture.root.path() + u'\n' + source);
+    // Killed, the child removes none of its temporary folders: they go with the fixture.
+    QVERIFY(QDir().mkpath(fixture.path(u"child"_s)));
+    environment.insert(u"TMPDIR"_s, fixture.path(u"child"_s));
     child.setProcessEnvironment(environment);
     // The folder's test program runs this test when its first argument names it; the child
     // starts its work in initTestCase, before the function it is given.
