@@ -108,6 +108,16 @@ QString ImportUtilities::fileInsideFolder(const QString &folder, const QString &
     return resolved.startsWith(prefix) ? resolved : QString();
 }
 
+QString ImportUtilities::withSurnameComma(const QString &name)
+{
+    static const QRegularExpression initialsAtEnd(u"^(\\S.*?)\\s+((?:\\p{Lu}\\.?-?){1,3})$"_s);
+    const QString trimmed = name.trimmed();
+    if (trimmed.contains(u','))
+        return trimmed;
+    const QRegularExpressionMatch match = initialsAtEnd.match(trimmed);
+    return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
+}
+
 QString ImportUtilities::plainDoi(const QString &text)
 {
     const QString trimmed = text.trimmed();

@@ -36,4 +36,9 @@ public:
     static QString plainArxivId(const QString &text);
     // The host names the DOI resolver answers under.
     static bool isDoiResolverHost(const QString &host);
+    // A name as MEDLINE writes it, the surname and up to three initials without a comma
+    // ("Smith JA", "Behan L."), with the comma that tells the name parser which part is the
+    // surname; any other name trimmed. A surname in capitals ("Jean-Paul SARTRE") is no
+    // initials.
+    static QString withSurnameComma(const QString &name);
 };

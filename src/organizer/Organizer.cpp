@@ -2,6 +2,7 @@
 
 #include "FilesInUse.h"
 #include "FindUnusedFilesJob.h"
+#include "MoveJournal.h"
 #include "OrganizerJob.h"
 #include "OrganizerThread.h"
 
@@ -94,6 +95,66 @@ void Organizer::setDataStore(DataStore *dataStore)
     m_dataStore = dataStore;
     if (m_thread)
         m_thread->setDataStore(dataStore);
+    m_journal.reset();
+    if (dataStore) {
+        auto journal = std::make_shared<MoveJournal>(Locations::dataLocation() + u"/."_s
+            + Locations::safeFileName(dataStore->key()) + u"-organiser.journal"_s);
+        recoverInterruptedMoves(journal->takeInterrupted());
+        m_journal = std::move(journal);
+    }
+}
+
+void Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
+{
+    if (moves.isEmpty() || !m_dataStore)
+        return;
+    // Followed in the order they were made, so that a file moved twice reaches its last place.
+    QHash<QString, Document::Pointer> documents;
+    QHash<QString, QList<DocumentFile>> files;
+    for (const MoveJournal::Move &move : moves) {
+        if (QFileInfo::exists(move.oldPath))
+            continue; // not moved, or a copy was made and the file is still there
+        for (const QString &uuid : m_dataStore->documentsFromContentHash(move.hash)) {
+            if (!documents.contains(uuid)) {
+                const Document::Pointer document = m_dataStore->documentFromUuid(uuid);
+                if (!document)
+                    continue;
+                documents.insert(uuid, document);
+                files.insert(uuid, document->files());
+            }
+            for (DocumentFile &file : files[uuid]) {
+                if (file.hash() == move.hash
+                    && QFileInfo(file.localFilePath()).absoluteFilePath() == move.oldPath)
+                    file.setLocalFile(QUrl::fromLocalFile(move.newPath));
+            }
+        }
+    }
+    DataStore::Transaction transaction(m_dataStore);
+    m_dataStore->startModificationBatch();
+    for (auto it = documents.cbegin(); it != documents.cend(); ++it) {
+        const QList<DocumentFile> before = it.value()->files();
+        QList<DocumentFile> after = files.value(it.key());
+        bool changed = false;
+        for (qsizetype i = 0; i < after.size() && i < before.size(); ++i) {
+            const QString path = after.at(i).localFilePath();
+            if (path == before.at(i).localFilePath())
+                continue;
+            if (!QFileInfo(path).isFile()) {
+                after[i] = before.at(i);
+                continue;
+            }
+            LOG_STANDARD << "Found the moved file of document" << it.key() << "at" << path;
+            changed = true;
+        }
+        if (changed)
+            it.value()->setFiles(after);
+    }
+    m_dataStore->endModificationBatch();
+}
+
+std::shared_ptr<MoveJournal> Organizer::moveJournal() const
+{
+    return m_journal;
 }
 
 Organizer::JobSettings Organizer::jobSettings() const

@@ -3,6 +3,8 @@
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 
+#include "MoveJournal.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -150,6 +152,9 @@ public:
     // The files the store's documents use, read once in a turn of the event loop; null
     // without a store.
     std::shared_ptr<FilesInUse> filesInUse();
+    // Where jobs write down the files they move until their new paths are saved; none
+    // without a store.
+    std::shared_ptr<MoveJournal> moveJournal() const;
     static bool isDocumentInList(
         const Document::Pointer &document, const QList<Document::Pointer> &documents);
 
@@ -172,6 +177,8 @@ private:
     // The canonical path of a regular file inside the organiser folder; empty otherwise.
     QString fileInsideOrganizerFolder(const QString &path) const;
     bool isOrganizing() const;
+    // Gives the documents the places of files that a run stopped by force had moved.
+    void recoverInterruptedMoves(const QList<MoveJournal::Move> &moves);
     // One turn of the whole-library request; schedules the next while work is left.
     void continueLibraryPass();
     // Drops what is left of the whole-library request; the work it held back may start.
@@ -191,4 +198,5 @@ private:
     bool m_committingPaths = false;
     std::unique_ptr<LibraryPass> m_libraryPass;
     std::shared_ptr<FilesInUse> m_filesInUseThisTurn;
+    std::shared_ptr<MoveJournal> m_journal;
 };

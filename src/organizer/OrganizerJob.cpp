@@ -1,6 +1,7 @@
 #include "OrganizerJob.h"
 
 #include "FilesInUse.h"
+#include "MoveJournal.h"
 
 #include <shared/DebugLog.h>
 #include <shared/FileNameGenerator.h>
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <cerrno>
@@ -136,8 +138,10 @@ OrganizerJob::OrganizerJob(Organizer *organizer, QObject *parent)
     : WorkerJob(parent)
     , m_organizer(organizer)
 {
-    if (organizer)
+    if (organizer) {
         m_settings = organizer->jobSettings();
+        m_journal = organizer->moveJournal();
+    }
 }
 
 OrganizerJob::~OrganizerJob()
@@ -471,13 +475,19 @@ void OrganizerJob::organizeFiles(
             LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination
                          << (holdingFolder.isEmpty() ? QString()
                                                      : u"(already in "_s + holdingFolder + u')');
-            if (destinationExists) {
+            // Written down first: stopped before its new path is saved, the next start
+            // finds the file where it went.
+            if (m_journal && !m_journal->noteMove({ file.hash(), sourcePath, destination })) {
+                succeeded = false;
+            } else if (destinationExists) {
                 // The destination holds the same contents: the file is there already, and
                 // the source is a second copy of it.
                 succeeded = QFile::remove(sourcePath);
             } else {
                 succeeded = moveFile(sourcePath, destination);
             }
+            if (!succeeded && m_journal)
+                m_journal->settle(file.hash(), sourcePath, destination);
         } else {
             action = u"copy"_s;
             if (destinationExists) {
@@ -510,9 +520,28 @@ bool OrganizerJob::copyUnsynced(const QString &source, const QString &destinatio
         ::close(from);
         return false;
     }
+    // Named here rather than by mkostemp(): the journal learns the name before the file is
+    // made, so a program stopped while writing it leaves nothing the next start misses.
     const QString folder = QFileInfo(destination).absolutePath();
-    QByteArray temporary = QFile::encodeName(folder) + "/.quillery-copy-XXXXXX";
-    const int to = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QString temporaryPath;
+    QByteArray temporary;
+    int to = -1;
+    for (int attempt = 0; attempt < 100 && to < 0; ++attempt) {
+        static constexpr char letters[]
+            = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        QString name = u".quillery-copy-"_s;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+        temporaryPath = folder + u'/' + name;
+        temporary = QFile::encodeName(temporaryPath);
+        if (m_journal && !m_journal->noteTemporary(temporaryPath))
+            break;
+        to = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (to < 0 && m_journal)
+            m_journal->temporaryGone(temporaryPath);
+        if (to < 0 && errno != EEXIST)
+            break;
+    }
     if (to < 0) {
         ::close(from);
         return false;
@@ -520,9 +549,12 @@ bool OrganizerJob::copyUnsynced(const QString &source, const QString &destinatio
     const bool copied = copyContents(from, to) && ::fchmod(to, status.st_mode & 07777) == 0
         && renameIntoPlace(temporary, QFile::encodeName(destination));
     ::close(from);
+    if (!copied)
+        ::unlink(temporary.constData());
+    if (m_journal)
+        m_journal->temporaryGone(temporaryPath);
     if (!copied) {
         ::close(to);
-        ::unlink(temporary.constData());
         return false;
     }
     // The disk starts writing now; reportFiles() waits for it.

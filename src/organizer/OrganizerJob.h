@@ -18,6 +18,7 @@
 #include <memory>
 
 class FilesInUse;
+class MoveJournal;
 class QDir;
 
 // One piece of organiser work: files the present local files of some documents into the
@@ -120,6 +121,7 @@ private:
     QString m_archivePath;
     QString m_sourceFile;
     std::shared_ptr<FilesInUse> m_filesInUse;
+    std::shared_ptr<MoveJournal> m_journal;
 
     struct UnsyncedCopy
     {

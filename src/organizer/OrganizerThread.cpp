@@ -203,8 +203,11 @@ void OrganizerThread::runPendingJob()
 void OrganizerThread::updateDocumentFiles(
     const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files)
 {
-    if (!m_registeredDocuments.contains(uuid))
+    if (!m_registeredDocuments.contains(uuid)) {
+        // The document is gone: nothing will name the moved files' old places.
+        settleMoves(files);
         return;
+    }
     m_pendingUpdates.enqueue(PendingFileUpdate { uuid, files });
     m_updateTimer->scheduleUpdate();
 }
@@ -225,6 +228,7 @@ void OrganizerThread::commitPass(int milliseconds)
     QElapsedTimer clock;
     clock.start();
     int taken = 0;
+    QList<OrganizerJob::FilePathUpdate> committed;
     {
         // Set until the transaction has ended: the store reports the changes up to then.
         const QPointer<Organizer> organizer = m_organizer;
@@ -244,12 +248,15 @@ void OrganizerThread::commitPass(int milliseconds)
         do {
             const PendingFileUpdate update = m_pendingUpdates.dequeue();
             executeUpdate(update.uuid, update.files);
+            committed.append(update.files);
             ++taken;
         } while (!m_pendingUpdates.isEmpty()
             && (milliseconds < 0 || (clock.elapsed() < milliseconds && taken < m_passDocuments)));
         if (m_dataStore)
             m_dataStore->endModificationBatch();
     }
+    // The new paths are saved with the transaction.
+    settleMoves(committed);
     // One line per pass: a line per file would cost the window more than the commit itself.
     LOG_STANDARD << "Saved the organised file paths of" << taken << "documents";
     if (milliseconds >= 0) {
@@ -258,6 +265,16 @@ void OrganizerThread::commitPass(int milliseconds)
             taken * 2 * milliseconds / elapsed, minimumPassDocuments, maximumPassDocuments));
     }
     runPendingJob();
+}
+
+void OrganizerThread::settleMoves(const QList<OrganizerJob::FilePathUpdate> &files) const
+{
+    const std::shared_ptr<MoveJournal> journal
+        = m_organizer ? m_organizer->moveJournal() : std::shared_ptr<MoveJournal>();
+    if (!journal)
+        return;
+    for (const OrganizerJob::FilePathUpdate &update : files)
+        journal->settle(update.hash, update.oldPath, update.newPath);
 }
 
 void OrganizerThread::executeUpdate(

@@ -90,6 +90,8 @@ private:
     void unregisterDocument(const Document::Pointer &document);
     bool tryRunJob(const QueuedJob &queued);
     void executeUpdate(const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files);
+    // Tells the organiser's journal that these moves need no recovery any more.
+    void settleMoves(const QList<OrganizerJob::FilePathUpdate> &files) const;
     // One transaction and modification batch over the reports that arrived, for about the
     // given time at most (less than 0: all of them).
     void commitPass(int milliseconds);

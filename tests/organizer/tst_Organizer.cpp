@@ -11,16 +11,67 @@
 
 #include <common/MapSettingStore.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Set in the environment of the child that runs one organiser job and is killed: the folder
+// tree and the file to organise, separated by a line feed.
+constexpr char ChildVariable[] = "QUILLERY_ORGANISE_UNTIL_KILLED";
+const QByteArray FiledContent = "%PDF filed";
+
+QStringList unfinishedCopies(const QString &folder)
+{
+    return QDir(folder).entryList({ u".quillery-copy-*"_s }, QDir::Files | QDir::Hidden);
+}
+
+// The child: files the document whose file is at source into the organiser folder below root,
+// and once the file has left its place or its copy has begun, says so and stops taking events,
+// so that the new path is never saved. It is killed there.
+int organiseUntilKilled(const QString &root, const QString &source)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    Settings::global()->store()->setValue(u"dataDirectory"_s, root + u"/data"_s);
+    MapSettingStore settingStore;
+    Settings settings(&settingStore);
+    Organizer organizer(&settings);
+    const QString folder = root + u"/Quillery Desktop"_s;
+    organizer.setOrganizerLocation(folder);
+    organizer.setCopyToCollectionEnabled(true);
+    organizer.setRenameEnabled(true);
+    organizer.setOrganizeFileFormat(u"%t"_s);
+    CountingStore store;
+    store.documents = { documentWithFiles(u"T"_s, { { source, FiledContent } }) };
+    organizer.setDataStore(&store);
+    if (!organizer.organizeDocumentFiles(store.documents, Organizer::OrganizeOperation))
+        return 1;
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (!QFileInfo::exists(source) || !unfinishedCopies(folder).isEmpty())
+            break;
+        QThread::msleep(1);
+    }
+    // Past the test library's buffered output, which is never flushed.
+    if (::write(STDOUT_FILENO, "ready\n", 6) != 6)
+        return 1;
+    for (;;)
+        ::pause();
+}
 
 Document::Pointer makeDocument(
     const QList<QStringList> &authors, int year, const QString &title, const QString &publication)
@@ -66,6 +117,9 @@ private Q_SLOTS:
     void committingTheFiledPathsBringsNoNewJob();
     void theWholeLibraryIsFiledInTurns();
     void unusedFilesAreFoundOnceTheFiledPathsAreKept();
+    void movedFilesLeaveNothingToRecoverOnceKept();
+    void aRunKilledMidwayLosesNoFile_data();
+    void aRunKilledMidwayLosesNoFile();
 
 private:
     MapSettingStore m_store;
@@ -75,6 +129,10 @@ private:
 void TestOrganizer::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    if (qEnvironmentVariableIsSet(ChildVariable)) {
+        const QStringList paths = qEnvironmentVariable(ChildVariable).split(u'\n');
+        ::_exit(paths.size() == 2 ? organiseUntilKilled(paths.at(0), paths.at(1)) : 1);
+    }
 }
 
 void TestOrganizer::init()
@@ -430,6 +488,101 @@ void TestOrganizer::unusedFilesAreFoundOnceTheFiledPathsAreKept()
     QCOMPARE(found.first().first().toStringList(), QStringList { unused });
     QCOMPARE(store.documents.first()->files().first().localFilePath(),
         fixture.organizerFolder() + u"/Filed.pdf"_s);
+    // Nothing is left for the next start to look into once the path is kept.
+    QCOMPARE(QFileInfo(fixture.organizer->moveJournal()->path()).size(), 0);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizer::movedFilesLeaveNothingToRecoverOnceKept()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, FiledContent);
+    store.documents = { documentWithFiles(u"T"_s, { { source, FiledContent } }) };
+    fixture.organizer->setDataStore(&store);
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    const QString filed = fixture.organizerFolder() + u"/T.pdf"_s;
+    QTRY_COMPARE(store.documents.first()->files().first().localFilePath(), filed);
+    QVERIFY(!QFileInfo::exists(source));
+    QCOMPARE(QFileInfo(fixture.organizer->moveJournal()->path()).size(), 0);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizer::aRunKilledMidwayLosesNoFile_data()
+{
+    QTest::addColumn<bool>("moved"); // else copied from a file that is still being written
+    QTest::newRow("moved, its new path not yet saved") << true;
+    QTest::newRow("killed while copying") << false;
+}
+
+// The program killed between moving a file and saving its new path, or while copying one: the
+// next start gives the document its file's new place and removes the unfinished copy.
+void TestOrganizer::aRunKilledMidwayLosesNoFile()
+{
+    QFETCH(bool, moved);
+    OrganizerFixture fixture;
+    QString source;
+    int pipe = -1;
+    if (moved) {
+        source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, FiledContent);
+    } else {
+        // A pipe that gives the first bytes and then nothing: the copy waits for the rest.
+        source = fixture.path(u"user/paper.pdf"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        pipe = ::open(QFile::encodeName(source).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(pipe >= 0);
+        QCOMPARE(::write(pipe, "%PDF part", 9), ssize_t(9));
+    }
+    const auto closePipe = qScopeGuard([pipe] {
+        if (pipe >= 0)
+            ::close(pipe);
+    });
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ChildVariable), fixture.root.path() + u'\n' + source);
+    // Killed, the child removes none of its temporary folders: they go with the fixture.
+    QVERIFY(QDir().mkpath(fixture.path(u"child"_s)));
+    environment.insert(u"TMPDIR"_s, fixture.path(u"child"_s));
+    child.setProcessEnvironment(environment);
+    // The folder's test program runs this test when its first argument names it; the child
+    // starts its work in initTestCase, before the function it is given.
+    const QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments { u"storedFormsOfPatternsAndLocation"_s };
+    if (QFileInfo(program).fileName() != u"tst_Organizer"_s)
+        arguments.prepend(u"tst_Organizer"_s);
+    child.start(program, arguments);
+    const auto killChild = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+    QVERIFY(child.waitForStarted());
+    QByteArray output;
+    while (!output.contains("ready\n") && child.waitForReadyRead(30'000))
+        output += child.readAllStandardOutput();
+    QVERIFY2(output.contains("ready\n"), output.constData());
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    // The next start: the library still names the old place.
+    CountingStore store;
+    store.documents = { documentWithFiles(u"T"_s, { { source, FiledContent } }) };
+    fixture.organizer->setDataStore(&store);
+    const QString filed = fixture.organizerFolder() + u"/T.pdf"_s;
+    const DocumentFile file = store.documents.first()->files().first();
+    if (moved) {
+        QCOMPARE(file.localFilePath(), filed);
+        QCOMPARE(file.localFileState(), 1);
+        QCOMPARE(readFile(filed), FiledContent);
+    } else {
+        QCOMPARE(file.localFilePath(), source);
+        QVERIFY(!QFileInfo::exists(filed));
+    }
+    QCOMPARE(unfinishedCopies(fixture.organizerFolder()), QStringList());
+    QCOMPARE(QFileInfo(fixture.organizer->moveJournal()->path()).size(), 0);
     fixture.organizer->setDataStore(nullptr);
 }
 

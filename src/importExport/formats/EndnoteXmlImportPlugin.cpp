@@ -6,11 +6,87 @@
 #include <importExport/ImportJob.h>
 #include <shared/DebugLog.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isForbiddenControl(uint c)
+{
+    return c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D;
+}
+
+// XML allows no control characters but tab and line ends, not even as references, and the
+// reader stops at the first: every record after it would be lost. Text pasted from a PDF
+// brings them into the library, and its export writes them as they are. They become blanks.
+// UTF-16 and UTF-32 files (a byte-order mark, or a null byte in the declaration) are left
+// alone: their bytes are no characters.
+QIODevice *withoutControlCharacters(QIODevice *device, QBuffer *buffer)
+{
+    if (!device)
+        return device;
+    const qint64 start = device->pos();
+    QByteArray bytes = device->readAll();
+    const QByteArray head = bytes.left(4);
+    const bool wide
+        = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || head.contains('\0');
+    static const QRegularExpression reference(u"&#(?:[xX]0*([0-9a-fA-F]{1,2})|0*([0-9]{1,2}));"_s);
+    const auto forbiddenReference = [](const QRegularExpressionMatch &match) {
+        const uint c = match.hasCaptured(1) ? match.captured(1).toUInt(nullptr, 16)
+                                            : match.captured(2).toUInt();
+        return isForbiddenControl(c);
+    };
+    bool dirty = false;
+    if (!wide) {
+        dirty = std::any_of(
+            bytes.cbegin(), bytes.cend(), [](char c) { return isForbiddenControl(uchar(c)); });
+        if (!dirty && bytes.contains("&#")) {
+            const QString text = QString::fromLatin1(bytes);
+            for (auto it = reference.globalMatch(text); it.hasNext() && !dirty;)
+                dirty = forbiddenReference(it.next());
+        }
+    }
+    if (!dirty) {
+        if (!device->isSequential() && device->seek(start))
+            return device;
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    }
+    LOG_STANDARD << "EndNote XML holds control characters; they are read as blanks";
+    for (char &c : bytes) {
+        if (isForbiddenControl(uchar(c)))
+            c = ' ';
+    }
+    if (bytes.contains("&#")) {
+        // Latin-1 keeps every byte as one character, so the offsets are those of the bytes.
+        const QString text = QString::fromLatin1(bytes);
+        QByteArray cleaned;
+        cleaned.reserve(bytes.size());
+        qsizetype from = 0;
+        for (auto it = reference.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (!forbiddenReference(match))
+                continue;
+            cleaned += QByteArrayView(bytes).sliced(from, match.capturedStart() - from);
+            cleaned += ' ';
+            from = match.capturedEnd();
+        }
+        cleaned += QByteArrayView(bytes).sliced(from);
+        bytes = std::move(cleaned);
+    }
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+} // namespace
 
 EndnoteXmlImportPlugin::EndnoteXmlImportPlugin()
     : ImportPlugin(u"endnote-xml"_s, ReferenceFormat)
@@ -36,8 +112,10 @@ QList<Document::Pointer> EndnoteXmlImportPlugin::importDocuments(ImportJob *job,
     if (auto *file = qobject_cast<QFile *>(device);
         file && (!job || job->url(ImportJob::RemoteUrl).isEmpty()))
         xmlFilePath = file->fileName();
+    QBuffer cleaned;
     EndnoteXmlReader reader;
-    const QList<Document::Pointer> documents = reader.read(device, job, xmlFilePath);
+    const QList<Document::Pointer> documents
+        = reader.read(withoutControlCharacters(device, &cleaned), job, xmlFilePath);
     if (job) {
         const QStringList warnings = reader.warnings();
         for (const QString &warning : warnings)

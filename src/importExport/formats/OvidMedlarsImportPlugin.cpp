@@ -20,18 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Short names come as surname and initials without a comma ("Behan L.", "Smith JA"); the comma
-// tells the name parser which part is the surname.
-QString withSurnameComma(const QString &name)
-{
-    static const QRegularExpression initialsAtEnd(u"^(\\S.*?)\\s+((?:\\p{Lu}\\.?-?)+)$"_s);
-    const QString trimmed = name.trimmed();
-    if (trimmed.contains(u','))
-        return trimmed;
-    const QRegularExpressionMatch match = initialsAtEnd.match(trimmed);
-    return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
-}
-
 QList<QStringList> personsOf(const QStringList &names)
 {
     QList<QStringList> persons;
@@ -40,8 +28,9 @@ QList<QStringList> personsOf(const QStringList &names)
     // ...]"), the bracket left open where the line was cut.
     static const QRegularExpression role(u"\\s*\\[[^\\[]*$"_s);
     for (const QString &name : names) {
-        const QStringList person = NameParser::parseName(
-            withSurnameComma(QString(name).remove(role)), NameParser::CommaSeparatedInput);
+        const QStringList person
+            = NameParser::parseName(ImportUtilities::withSurnameComma(QString(name).remove(role)),
+                NameParser::CommaSeparatedInput);
         if (!NameParser::isNobody(person))
             persons.append(person);
     }

@@ -203,6 +203,19 @@ RisFileParser::Entry RisFileParser::parseEntry(RisTextStream *stream) const
     while (lastTag != "ER"_L1) {
         if (stream->atEnd())
             break;
+        // A record whose "ER" line is missing ends where the next one begins: read on, the
+        // next record's fields would join it and its own values be lost behind the first.
+        if (!entry.isEmpty()) {
+            const int start = int(stream->pos());
+            const QString line = stream->readLine();
+            const bool nextRecord = parseTag(line) == "TY"_L1 && isFieldLine(line);
+            if (!stream->seek(start))
+                LOG_STANDARD << "could not step back to" << start;
+            if (nextRecord) {
+                LOG_STANDARD << "RIS entries should end with an 'ER' tag";
+                break;
+            }
+        }
         const QPair<QString, QString> field = parseField(stream, KeepEmptyLines);
         if (field.first.isEmpty())
             continue;

@@ -53,25 +53,13 @@ constexpr TypeRow typeRows[] = {
     { "UNPB", Document::WorkingPaper },
 };
 
-// Some writers give names as MEDLINE does, the surname and up to three initials without a
-// comma ("Smith JA"); the comma tells the name parser which part is the surname.
-QString withSurnameComma(const QString &name)
-{
-    static const QRegularExpression initialsAtEnd(u"^(\\S.*?)\\s+((?:\\p{Lu}\\.?-?){1,3})$"_s);
-    const QString trimmed = name.trimmed();
-    if (trimmed.contains(u','))
-        return trimmed;
-    const QRegularExpressionMatch match = initialsAtEnd.match(trimmed);
-    return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
-}
-
 QList<QStringList> personsOf(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names) {
-        const QStringList person
-            = NameParser::parseName(withSurnameComma(name), NameParser::CommaSeparatedInput);
+        const QStringList person = NameParser::parseName(
+            ImportUtilities::withSurnameComma(name), NameParser::CommaSeparatedInput);
         if (!NameParser::isNobody(person))
             persons.append(person);
     }

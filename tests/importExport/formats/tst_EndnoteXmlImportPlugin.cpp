@@ -296,6 +296,12 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings_data()
     QTest::newRow("a record inside a record")
         << xmlOf("<record><record/></record>") << 1
         << QStringList { u"Incorrect or unknown field 'record' was not imported."_s };
+    QTest::newRow("a control character, as text copied from a PDF brings it") << xmlOf(
+        "<record><titles><title>A\x0b\x0c"
+        "B</title></titles></record><record/>") << 2 << QStringList();
+    QTest::newRow("a control character written as a reference")
+        << xmlOf("<record><titles><title>A&#x0B;B</title></titles></record><record/>") << 2
+        << QStringList();
     QTest::newRow("another root") << QByteArray("<library><record/></library>") << 0
                                   << QStringList {
                                          u"Incorrect or unknown field 'library' was not imported."_s

@@ -120,6 +120,8 @@ void TestOvidMedlarsImportPlugin::fields_data()
         Document::AuthorsField, u"Marie Curie"_s };
     QTest::newRow("surname and initials without a comma")
         << FieldCase { "AU  - Behan L.\n", Document::AuthorsField, u"L Behan"_s };
+    QTest::newRow("a surname in capitals is no initials")
+        << FieldCase { "AU  - Jean-Paul SARTRE\n", Document::AuthorsField, u"Jean-Paul SARTRE"_s };
     QTest::newRow("a blank full name is nobody")
         << FieldCase { "FA  -  \nAU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
     QTest::newRow("BIOSIS roles after the names")

@@ -109,6 +109,9 @@ void TestRisFileParser::records_data()
     QTest::newRow("last record without ER")
         << QByteArray("TY  - JOUR\nT1  - A\nER  - \nTY  - BOOK\nT1  - B\n")
         << QList<Record> { two.first(), { { u"TY"_s, u"BOOK"_s }, { u"T1"_s, u"B"_s } } };
+    QTest::newRow("a record without ER ends where the next one begins")
+        << QByteArray("TY  - JOUR\r\nT1  - A\r\n\r\nTY  - BOOK\r\nT1  - B\r\nER  - \r\n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A"_s } }, two.last() };
     QTest::newRow("repeated tags keep every value in order")
         << QByteArray("TY  - JOUR\nAU  - Curie, Marie\nA1  - Bohr, Niels\nAU  - Meitner, "
                       "Lise\nER  - \n")

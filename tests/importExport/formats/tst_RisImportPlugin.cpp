@@ -323,6 +323,10 @@ void TestRisImportPlugin::names_data()
         << QByteArray("Smith JA") << QStringList { u"J"_s, u"A"_s, u"Smith"_s };
     QTest::newRow("a surname of words and an initial")
         << QByteArray("van der Berg P") << QStringList { u"P"_s, u"van der Berg"_s };
+    QTest::newRow("initials after a comma, as Web of Science writes them")
+        << QByteArray("Smith, JA") << QStringList { u"J"_s, u"A"_s, u"Smith"_s };
+    QTest::newRow("surname and initials with full stops")
+        << QByteArray("Smith J.A.") << QStringList { u"J"_s, u"A"_s, u"Smith"_s };
     QTest::newRow("a surname in capitals is no initials")
         << QByteArray("Jean-Paul SARTRE") << QStringList { u"Jean-Paul"_s, u"SARTRE"_s };
 }

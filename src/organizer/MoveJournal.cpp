@@ -1,0 +1,156 @@
+#include "MoveJournal.h"
+
+#include <shared/DebugLog.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The prefix of the names organiser jobs give their temporary copies; nothing else is ever
+// removed on the journal's word.
+constexpr QStringView temporaryPrefix = u".quillery-copy-";
+
+QString moveKey(const QString &hash, const QString &oldPath, const QString &newPath)
+{
+    return u"M\n"_s + hash + u'\n' + oldPath + u'\n' + newPath;
+}
+
+QString temporaryKey(const QString &path)
+{
+    return u"T\n"_s + path;
+}
+
+// One entry a line: paths may hold any character but the null one, and the JSON form keeps
+// line ends and tabs inside its strings.
+QByteArray line(const QStringList &fields)
+{
+    return QJsonDocument(QJsonArray::fromStringList(fields)).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace
+
+MoveJournal::MoveJournal(const QString &path)
+    : m_path(path)
+{
+}
+
+MoveJournal::~MoveJournal()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool MoveJournal::append(const QByteArray &text)
+{
+    if (m_descriptor < 0) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        m_descriptor = ::open(
+            QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (m_descriptor < 0) {
+            LOG_STANDARD << "Cannot open the organiser's journal" << m_path;
+            return false;
+        }
+    }
+    const char *data = text.constData();
+    qsizetype size = text.size();
+    while (size > 0) {
+        const ssize_t written = ::write(m_descriptor, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            LOG_STANDARD << "Cannot write the organiser's journal" << m_path;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+void MoveJournal::emptyWhenSettled()
+{
+    if (m_open.isEmpty() && m_descriptor >= 0 && ::ftruncate(m_descriptor, 0) != 0)
+        LOG_STANDARD << "Cannot empty the organiser's journal" << m_path;
+}
+
+bool MoveJournal::noteMove(const Move &move)
+{
+    const QMutexLocker locker(&m_mutex);
+    if (!append(line({ u"M"_s, move.hash, move.oldPath, move.newPath })))
+        return false;
+    ++m_open[moveKey(move.hash, move.oldPath, move.newPath)];
+    return true;
+}
+
+void MoveJournal::settle(const QString &hash, const QString &oldPath, const QString &newPath)
+{
+    const QMutexLocker locker(&m_mutex);
+    const auto open = m_open.find(moveKey(hash, oldPath, newPath));
+    if (open == m_open.end())
+        return;
+    if (--open.value() == 0)
+        m_open.erase(open);
+    emptyWhenSettled();
+}
+
+bool MoveJournal::noteTemporary(const QString &path)
+{
+    const QMutexLocker locker(&m_mutex);
+    if (!append(line({ u"T"_s, path })))
+        return false;
+    ++m_open[temporaryKey(path)];
+    return true;
+}
+
+void MoveJournal::temporaryGone(const QString &path)
+{
+    const QMutexLocker locker(&m_mutex);
+    const auto open = m_open.find(temporaryKey(path));
+    if (open == m_open.end())
+        return;
+    if (--open.value() == 0)
+        m_open.erase(open);
+    emptyWhenSettled();
+}
+
+QList<MoveJournal::Move> MoveJournal::takeInterrupted()
+{
+    const QMutexLocker locker(&m_mutex);
+    QList<Move> moves;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return moves;
+    while (!file.atEnd()) {
+        // A line cut short by the stop reads as no array and is passed over.
+        const QJsonArray fields = QJsonDocument::fromJson(file.readLine()).array();
+        const QString kind = fields.at(0).toString();
+        if (kind == u"M"_s && fields.size() == 4) {
+            moves.append(
+                { fields.at(1).toString(), fields.at(2).toString(), fields.at(3).toString() });
+        } else if (kind == u"T"_s && fields.size() == 2) {
+            const QString temporary = fields.at(1).toString();
+            if (QFileInfo(temporary).fileName().startsWith(temporaryPrefix)
+                && QFile::remove(temporary))
+                LOG_STANDARD << "Removed the unfinished copy" << temporary;
+        }
+    }
+    file.close();
+    if (!m_open.isEmpty())
+        return moves;
+    if (m_descriptor >= 0)
+        ::ftruncate(m_descriptor, 0);
+    else
+        QFile::remove(m_path);
+    return moves;
+}
