@@ -30,6 +30,19 @@ QString ArxivIdExtractor::findArxivId(const QString &text)
 {
     static const QRegularExpression newStyle(label + u"("_s + newStyleId + u")"_s);
     static const QRegularExpression oldStyle(label + u"("_s + oldStyleId + u")"_s);
+    const QString stamped = findStampedId(text);
+    if (!stamped.isEmpty())
+        return stamped;
+    for (const QRegularExpression *pattern : { &newStyle, &oldStyle }) {
+        const QRegularExpressionMatch match = pattern->match(text);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+QString ArxivIdExtractor::findStampedId(const QString &text)
+{
     // The stamp that arXiv sets in the margin of a paper's first page names the paper's own
     // identifier, with its subject class and the date ("arXiv:2103.01234v2 [cs.DS] 3 Mar
     // 2021"); the text before it may cite other preprints.
@@ -37,14 +50,7 @@ QString ArxivIdExtractor::findArxivId(const QString &text)
         + u"((?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7})(?!\\d)(?:v\\d+)?)"
           "[ \\t]*(?:\\[[^\\]\\n]{1,20}\\][ \\t]*)?\\d{1,2}[ \\t]+[A-Z][a-z]{2}[ \\t]+(?:19|20)\\d\\d\\b"_s);
     const QRegularExpressionMatch stamped = stamp.match(text);
-    if (stamped.hasMatch())
-        return stamped.captured(1);
-    for (const QRegularExpression *pattern : { &newStyle, &oldStyle }) {
-        const QRegularExpressionMatch match = pattern->match(text);
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
+    return stamped.hasMatch() ? stamped.captured(1) : QString();
 }
 
 bool ArxivIdExtractor::isArxivId(const QString &text)

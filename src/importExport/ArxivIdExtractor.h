@@ -19,6 +19,9 @@ public:
     // The identifier of the stamp's reference, else of the first in the text, new style before
     // old style; empty when there is none.
     static QString findArxivId(const QString &text);
+    // The identifier of arXiv's stamp ("arXiv:2103.01234v2 [cs.DS] 3 Mar 2021"); empty when
+    // the text has none.
+    static QString findStampedId(const QString &text);
     // True for an identifier alone, of today's form ("2103.01234", "2103.01234v2") or the
     // older one with its archive ("hep-th/9901001", "math.GT/0309136v1").
     static bool isArxivId(const QString &text);

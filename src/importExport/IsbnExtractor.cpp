@@ -18,6 +18,14 @@ bool followsTelephoneCue(const QString &text, qsizetype position)
     return cue.match(QStringView(text).mid(from, position - from)).hasMatch();
 }
 
+// One digit over and over ("0000000000", "7777777777" in a table or a code) passes the check
+// of an ISBN-10 and names no book.
+bool isOneDigitRepeated(const QString &candidate)
+{
+    const QString digits = QString(candidate).remove(u'-');
+    return !digits.isEmpty() && digits.count(digits.front()) == digits.size();
+}
+
 } // namespace
 
 IsbnExtractor::~IsbnExtractor() = default;
@@ -40,7 +48,8 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             QString candidate = match.captured(0);
-            if (isValidIsbn(candidate) && !followsTelephoneCue(plain, match.capturedStart())) {
+            if (isValidIsbn(candidate) && !isOneDigitRepeated(candidate)
+                && !followsTelephoneCue(plain, match.capturedStart())) {
                 document->setFieldValue(Document::IsbnField, candidate.remove(u'-'));
                 return;
             }
@@ -59,7 +68,8 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
         while (matches.hasNext()) {
             QString candidate = matches.next().captured(1);
             candidate.remove(blank);
-            if (QString(candidate).remove(u'-').size() == length && isValidIsbn(candidate)) {
+            if (QString(candidate).remove(u'-').size() == length && isValidIsbn(candidate)
+                && !isOneDigitRepeated(candidate)) {
                 document->setFieldValue(Document::IsbnField, candidate.remove(u'-'));
                 return;
             }

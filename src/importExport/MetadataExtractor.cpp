@@ -312,6 +312,33 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
     return kept.join(u'\n');
 }
 
+// The text above the first heading of a reference list ("References", "7 Bibliography:"). The
+// rules that find a list's entries miss some forms (an annotated bibliography under each key,
+// entries that open with their titles), and a paper prints its own identifiers above its list.
+QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    if (!knowledgeBase)
+        return text;
+    static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+    QSet<QString> names;
+    for (const QString &name : knowledgeBase->GetReferencesNames())
+        names.insert(name.toLower());
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        QString key = text.mid(lineStart, lineEnd - lineStart).simplified().toLower();
+        key.remove(sectionNumber);
+        while (key.endsWith(u':') || key.endsWith(u'.'))
+            key.chop(1);
+        if (!key.isEmpty() && names.contains(key))
+            return text.left(lineStart);
+        lineStart = lineEnd + 1;
+    }
+    return text;
+}
+
 // The text of pagesText(extractor, firstPage, count) but for its reference lists, found with
 // each page's lines read column by column; null when every page is read in its lines' order,
 // the text then serving as it is.
@@ -705,8 +732,16 @@ void MetadataExtractor::extractIdentifiers(
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
-    ArxivIdExtractor().extract(text, document);
-    IsbnExtractor().extract(text, document);
+    // arXiv's stamp in the margin is the paper's own wherever the reading puts it; other
+    // identifiers count above the reference list only.
+    if (document->fieldValue<QString>(Document::ArxivIdField).isEmpty()) {
+        const QString stamped = ArxivIdExtractor::findStampedId(text);
+        if (!stamped.isEmpty())
+            document->setFieldValue(Document::ArxivIdField, stamped);
+    }
+    const QString ownPart = beforeReferencesHeading(text, m_knowledgeBase);
+    ArxivIdExtractor().extract(ownPart, document);
+    IsbnExtractor().extract(ownPart, document);
 }
 
 QStringList MetadataExtractor::journalForms(const QString &journal) const

@@ -165,6 +165,7 @@ void TestFrontMatterImport::identifiers_data()
     // None of the cited works' identifiers is the paper's own.
     QTest::newRow("identifier-forms-references") << QString() << QString() << QString();
     QTest::newRow("preprint-references") << QString() << QString() << QString();
+    QTest::newRow("annotated-bibliography") << QString() << QString() << QString();
 }
 
 void TestFrontMatterImport::identifiers()

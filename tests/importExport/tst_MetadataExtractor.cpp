@@ -126,6 +126,9 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"Table 2: 978 0 262 03384 8"_s << QString() << QString() << QString();
     QTest::newRow("a labelled run of digits longer than an ISBN")
         << u"ISBN 978 0 262 03384 8 1"_s << QString() << QString() << QString();
+    // Their check digits are right.
+    QTest::newRow("one digit over and over")
+        << u"Mask 0000000000 and fill 7777777777"_s << QString() << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"1706.03762v5"_s
