@@ -10,6 +10,8 @@ namespace {
 // number from being cut to a valid-looking prefix.
 const QString newStyleId = u"\\d{4}\\.\\d{4,5}(?!\\d)(?:v\\d+)?"_s;
 const QString oldStyleId = u"[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7}(?!\\d)(?:v\\d+)?"_s;
+// The label, which may be set apart from the identifier by blanks or a line's end.
+const QString label = u"arXiv:[ \\t]*(?:\\n[ \\t]*)?"_s;
 
 } // namespace
 
@@ -26,23 +28,29 @@ void ArxivIdExtractor::extract(const QString &text, Document::Pointer document)
 
 QString ArxivIdExtractor::findArxivId(const QString &text)
 {
-    static const QRegularExpression newStyle(u"arXiv:"_s + newStyleId);
-    static const QRegularExpression oldStyle(u"arXiv:"_s + oldStyleId);
-    // The stamp that arXiv sets in the margin of a paper's first page names the paper's own
-    // identifier, with its subject class and the date ("arXiv:2103.01234v2 [cs.DS] 3 Mar
-    // 2021"); the text before it may cite other preprints.
-    static const QRegularExpression stamp(
-        u"(arXiv:(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7})(?!\\d)(?:v\\d+)?)"
-        "[ \\t]*(?:\\[[^\\]\\n]{1,20}\\][ \\t]*)?\\d{1,2}[ \\t]+[A-Z][a-z]{2}[ \\t]+(?:19|20)\\d\\d\\b"_s);
-    const QRegularExpressionMatch stamped = stamp.match(text);
-    if (stamped.hasMatch())
-        return stamped.captured(1);
+    static const QRegularExpression newStyle(label + u"("_s + newStyleId + u")"_s);
+    static const QRegularExpression oldStyle(label + u"("_s + oldStyleId + u")"_s);
+    const QString stamped = findStampedId(text);
+    if (!stamped.isEmpty())
+        return stamped;
     for (const QRegularExpression *pattern : { &newStyle, &oldStyle }) {
         const QRegularExpressionMatch match = pattern->match(text);
         if (match.hasMatch())
-            return match.captured(0);
+            return match.captured(1);
     }
     return {};
+}
+
+QString ArxivIdExtractor::findStampedId(const QString &text)
+{
+    // The stamp that arXiv sets in the margin of a paper's first page names the paper's own
+    // identifier, with its subject class and the date ("arXiv:2103.01234v2 [cs.DS] 3 Mar
+    // 2021"); the text before it may cite other preprints.
+    static const QRegularExpression stamp(label
+        + u"((?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7})(?!\\d)(?:v\\d+)?)"
+          "[ \\t]*(?:\\[[^\\]\\n]{1,20}\\][ \\t]*)?\\d{1,2}[ \\t]+[A-Z][a-z]{2}[ \\t]+(?:19|20)\\d\\d\\b"_s);
+    const QRegularExpressionMatch stamped = stamp.match(text);
+    return stamped.hasMatch() ? stamped.captured(1) : QString();
 }
 
 bool ArxivIdExtractor::isArxivId(const QString &text)

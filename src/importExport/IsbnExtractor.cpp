@@ -18,6 +18,14 @@ bool followsTelephoneCue(const QString &text, qsizetype position)
     return cue.match(QStringView(text).mid(from, position - from)).hasMatch();
 }
 
+// One digit over and over ("0000000000", "7777777777" in a table or a code) passes the check
+// of an ISBN-10 and names no book.
+bool isOneDigitRepeated(const QString &candidate)
+{
+    const QString digits = QString(candidate).remove(u'-');
+    return !digits.isEmpty() && digits.count(digits.front()) == digits.size();
+}
+
 } // namespace
 
 IsbnExtractor::~IsbnExtractor() = default;
@@ -40,7 +48,28 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
         while (matches.hasNext()) {
             const QRegularExpressionMatch match = matches.next();
             QString candidate = match.captured(0);
-            if (isValidIsbn(candidate) && !followsTelephoneCue(plain, match.capturedStart())) {
+            if (isValidIsbn(candidate) && !isOneDigitRepeated(candidate)
+                && !followsTelephoneCue(plain, match.capturedStart())) {
+                document->setFieldValue(Document::IsbnField, candidate.remove(u'-'));
+                return;
+            }
+        }
+    }
+    // Books also print the number in groups set apart by blanks ("ISBN 978 0 262 03384 8").
+    // Runs of digits and blanks are common in a page's text (tables, addresses, dates), so such
+    // a number counts only right after its label, and only when the whole run is the number.
+    static const QRegularExpression blank(u"[ \\t\u00A0\u2009\u202F]"_s);
+    static const QRegularExpression labelled(u"\\bISBN(?:[- ]?1[03])?[ \\t\u00A0]*:?[ \\t\u00A0]*"
+                                             u"([0-9](?:[ \\t\u00A0\u2009\u202F-]?[0-9]){8,11}"
+                                             u"[ \\t\u00A0\u2009\u202F-]?[0-9X])"
+                                             u"(?![0-9A-Za-z]|[ \\t\u00A0\u2009\u202F-][0-9])"_s);
+    for (const int length : { 13, 10 }) {
+        QRegularExpressionMatchIterator matches = labelled.globalMatch(plain);
+        while (matches.hasNext()) {
+            QString candidate = matches.next().captured(1);
+            candidate.remove(blank);
+            if (QString(candidate).remove(u'-').size() == length && isValidIsbn(candidate)
+                && !isOneDigitRepeated(candidate)) {
                 document->setFieldValue(Document::IsbnField, candidate.remove(u'-'));
                 return;
             }

@@ -266,6 +266,34 @@ QString withoutHeadingNumber(const QString &doi, const QString &pageText)
     return doi;
 }
 
+// A DOI's link may percent-encode the DOI's own characters, its slash too
+// ("https://doi.org/10.1000%2Fxyz"); the patterns read the DOI as the resolver does.
+QString withDecodedDoiLinks(const QString &text)
+{
+    if (!text.contains(u'%'))
+        return text;
+    static const QRegularExpression link(
+        u"\\b(?:dx\\.|www\\.)?doi\\.org/(10(?:\\.|%2[Ee])[^\\s\"<>]*%[0-9A-Fa-f]{2}[^\\s\"<>]*)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype last = 0;
+    for (QRegularExpressionMatchIterator found = link.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        const QString decoded = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+        // A text that decodes to blanks or to no DOI stays as printed.
+        static const QRegularExpression blank(u"\\s"_s);
+        if (!decoded.startsWith(u"10."_s) || decoded.contains(blank))
+            continue;
+        result += QStringView(text).mid(last, match.capturedStart(1) - last);
+        result += decoded;
+        last = match.capturedEnd(1);
+    }
+    if (last == 0)
+        return text;
+    result += QStringView(text).mid(last);
+    return result;
+}
+
 // The text but for the lines of reference lists: the identifiers of cited works are not the
 // paper's own.
 QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase)
@@ -282,6 +310,33 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
             kept.append(lines.at(i));
     }
     return kept.join(u'\n');
+}
+
+// The text above the first heading of a reference list ("References", "7 Bibliography:"). The
+// rules that find a list's entries miss some forms (an annotated bibliography under each key,
+// entries that open with their titles), and a paper prints its own identifiers above its list.
+QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    if (!knowledgeBase)
+        return text;
+    static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+    QSet<QString> names;
+    for (const QString &name : knowledgeBase->GetReferencesNames())
+        names.insert(name.toLower());
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        QString key = text.mid(lineStart, lineEnd - lineStart).simplified().toLower();
+        key.remove(sectionNumber);
+        while (key.endsWith(u':') || key.endsWith(u'.'))
+            key.chop(1);
+        if (!key.isEmpty() && names.contains(key))
+            return text.left(lineStart);
+        lineStart = lineEnd + 1;
+    }
+    return text;
 }
 
 // The text of pagesText(extractor, firstPage, count) but for its reference lists, found with
@@ -644,8 +699,8 @@ void MetadataExtractor::extractIdentifiers(
     Document::Pointer document, const QString &pageText, const QString &ownText)
 {
     reportStep();
-    const QString text
-        = ownText.isNull() ? withoutReferenceLists(pageText, m_knowledgeBase) : ownText;
+    const QString text = withDecodedDoiLinks(
+        ownText.isNull() ? withoutReferenceLists(pageText, m_knowledgeBase) : ownText);
     m_currentActivity = tr("Extracting DOI");
 
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.
@@ -656,7 +711,7 @@ void MetadataExtractor::extractIdentifiers(
             doi = xmpValue(property);
     }
     if (doi.isEmpty() && hasXmp(u"dc:identifier"_s)) {
-        const QString identifier = xmpValue(u"dc:identifier"_s);
+        const QString identifier = withDecodedDoiLinks(xmpValue(u"dc:identifier"_s));
         doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
     if (doi.isEmpty()) {
@@ -677,8 +732,16 @@ void MetadataExtractor::extractIdentifiers(
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
-    ArxivIdExtractor().extract(text, document);
-    IsbnExtractor().extract(text, document);
+    // arXiv's stamp in the margin is the paper's own wherever the reading puts it; other
+    // identifiers count above the reference list only.
+    if (document->fieldValue<QString>(Document::ArxivIdField).isEmpty()) {
+        const QString stamped = ArxivIdExtractor::findStampedId(text);
+        if (!stamped.isEmpty())
+            document->setFieldValue(Document::ArxivIdField, stamped);
+    }
+    const QString ownPart = beforeReferencesHeading(text, m_knowledgeBase);
+    ArxivIdExtractor().extract(ownPart, document);
+    IsbnExtractor().extract(ownPart, document);
 }
 
 QStringList MetadataExtractor::journalForms(const QString &journal) const

@@ -25,11 +25,13 @@ bool hasTitle(const Document::Pointer &document)
     return !title.isEmpty() && title != QCoreApplication::translate("QObject", "No Title");
 }
 
-// The name the import framework gave the job (the file's or the download's), else the file name.
+// The file's name with its extension; a downloaded file's local copy is named by its hash, so
+// it takes the name the import framework gave the download ("paper @ example.org").
 QString titleOfFile(ImportJob *job, const QString &path)
 {
     const QString name = job->friendlyName().trimmed();
-    return name.isEmpty() ? QFileInfo(path).fileName() : name;
+    return job->url(ImportJob::RemoteUrl).isEmpty() || name.isEmpty() ? QFileInfo(path).fileName()
+                                                                      : name;
 }
 
 } // namespace

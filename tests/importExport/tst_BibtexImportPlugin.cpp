@@ -875,7 +875,7 @@ void TestBibtexImportPlugin::folderImportThroughTheManager()
     }
     titles.sort();
     // the known file brings its library document, not a new one
-    QCOMPARE(titles, (QStringList { u"First"_s, u"Second"_s, u"fresh"_s, u"known"_s }));
+    QCOMPARE(titles, (QStringList { u"First"_s, u"Second"_s, u"fresh.pdf"_s, u"known"_s }));
     QVERIFY(documents.contains(existing));
     const Document::Pointer first = byKey(documents, u"one"_s);
     QVERIFY(first);

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void fields_data();
     void fields();
+    void identifiers_data();
+    void identifiers();
     void titleAndAuthors_data();
     void titleAndAuthors();
     void installedExampleTitles_data();
@@ -148,6 +150,37 @@ void TestFrontMatterImport::fields()
     for (const auto &[field, value] : expected) {
         if (!value.isNull())
             QCOMPARE(document->fieldValue<QString>(field), value);
+    }
+}
+
+void TestFrontMatterImport::identifiers_data()
+{
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("arxiv");
+    QTest::addColumn<QString>("isbn");
+    // The arXiv identifier as a user types it and the catalogue gives it, without its label.
+    QTest::newRow("arxiv") << QString() << u"2103.01234v2"_s << QString();
+    QTest::newRow("identifier-forms")
+        << u"10.5555/meadow.2021.7"_s << u"2103.01234"_s << u"9783031345678"_s;
+    // None of the cited works' identifiers is the paper's own.
+    QTest::newRow("identifier-forms-references") << QString() << QString() << QString();
+    QTest::newRow("preprint-references") << QString() << QString() << QString();
+    QTest::newRow("annotated-bibliography") << QString() << QString() << QString();
+}
+
+void TestFrontMatterImport::identifiers()
+{
+    QFETCH(QString, doi);
+    QFETCH(QString, arxiv);
+    QFETCH(QString, isbn);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    for (const auto mode :
+        { MetadataExtractor::FullExtraction, MetadataExtractor::IdentifiersOnly }) {
+        const Document::Pointer document = MetadataExtractor::extractFile(file, mode);
+        QVERIFY(document);
+        QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
+        QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), arxiv);
+        QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
     }
 }
 

@@ -53,25 +53,25 @@ void TestMetadataExtractor::identifiersInText_data()
     QTest::addColumn<QString>("isbn");
 
     QTest::newRow("five digits after the point, with version")
-        << u"Preprint arXiv:2103.01234v2 [cs.CL] 3 Mar 2021"_s << QString()
-        << u"arXiv:2103.01234v2"_s << QString();
+        << u"Preprint arXiv:2103.01234v2 [cs.CL] 3 Mar 2021"_s << QString() << u"2103.01234v2"_s
+        << QString();
     QTest::newRow("four digits after the point")
-        << u"arXiv:0704.0001 (2007)"_s << QString() << u"arXiv:0704.0001"_s << QString();
+        << u"arXiv:0704.0001 (2007)"_s << QString() << u"0704.0001"_s << QString();
     QTest::newRow("six digits are no identifier")
         << u"arXiv:2103.012345"_s << QString() << QString() << QString();
-    QTest::newRow("old style with archive") << u"see arXiv:hep-th/9901001v3."_s << QString()
-                                            << u"arXiv:hep-th/9901001v3"_s << QString();
+    QTest::newRow("old style with archive")
+        << u"see arXiv:hep-th/9901001v3."_s << QString() << u"hep-th/9901001v3"_s << QString();
     QTest::newRow("old style with subject class")
-        << u"arXiv:math.AG/0101001"_s << QString() << u"arXiv:math.AG/0101001"_s << QString();
+        << u"arXiv:math.AG/0101001"_s << QString() << u"math.AG/0101001"_s << QString();
     QTest::newRow("new style wins over an earlier old style")
-        << u"arXiv:hep-th/9901001 and arXiv:1501.00001"_s << QString() << u"arXiv:1501.00001"_s
+        << u"arXiv:hep-th/9901001 and arXiv:1501.00001"_s << QString() << u"1501.00001"_s
         << QString();
     QTest::newRow("the stamp's after a cited one")
         << u"We build on arXiv:1810.04805.\narXiv:2103.01234v2 [cs.DS] 3 Mar 2021\n"_s << QString()
-        << u"arXiv:2103.01234v2"_s << QString();
+        << u"2103.01234v2"_s << QString();
     QTest::newRow("an old stamp after a cited new-style one")
         << u"As in arXiv:1810.04805.\narXiv:hep-th/9901001v2 22 Jan 1999\n"_s << QString()
-        << u"arXiv:hep-th/9901001v2"_s << QString();
+        << u"hep-th/9901001v2"_s << QString();
     QTest::newRow("lower-case prefix is not taken")
         << u"arxiv:2103.01234"_s << QString() << QString() << QString();
     QTest::newRow("DOI in a sentence")
@@ -101,9 +101,37 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"ISBN9780306406157"_s << QString() << QString() << u"9780306406157"_s;
     QTest::newRow("telephone number")
         << u"Tel.: 617-253-1018, Fax: +1 617-253-1018"_s << QString() << QString() << QString();
+    QTest::newRow("blank after the label")
+        << u"Preprint, arXiv: 2103.01234 (2021)"_s << QString() << u"2103.01234"_s << QString();
+    QTest::newRow("label ending its line") << u"Available as arXiv:\nhep-th/9901001."_s << QString()
+                                           << u"hep-th/9901001"_s << QString();
+    QTest::newRow("a stamp with a blank after a cited one")
+        << u"We build on arXiv:1810.04805.\narXiv: 2103.01234v2 [cs.DS] 3 Mar 2021\n"_s << QString()
+        << u"2103.01234v2"_s << QString();
+    QTest::newRow("DOI link percent-encoded")
+        << u"https://doi.org/10.1000%2Fxyz123"_s << u"10.1000/xyz123"_s << QString() << QString();
+    QTest::newRow("DOI link percent-encoded with brackets")
+        << u"Cite as: http://dx.doi.org/10.1002%2F%28SICI%291097-0258%2819980815%2917%3A15 now"_s
+        << u"10.1002/(SICI)1097-0258(19980815)17:15"_s << QString() << QString();
+    QTest::newRow("percent signs outside a DOI link")
+        << u"Yields rose 10.5%/year (see 10.5% 2F)"_s << QString() << QString() << QString();
+    QTest::newRow("ISBN-13 in groups of blanks")
+        << u"ISBN 978 0 262 03384 8 (hardcover)"_s << QString() << QString() << u"9780262033848"_s;
+    QTest::newRow("ISBN-10 in groups of blanks after its label")
+        << u"ISBN-10: 0 262 03384 4"_s << QString() << QString() << u"0262033844"_s;
+    QTest::newRow("ISBN in groups of blanks and no-break spaces")
+        << u"ISBN\u00A0978\u00A00\u00A0262\u00A003384\u00A08"_s << QString() << QString()
+        << u"9780262033848"_s;
+    QTest::newRow("digits in groups without a label")
+        << u"Table 2: 978 0 262 03384 8"_s << QString() << QString() << QString();
+    QTest::newRow("a labelled run of digits longer than an ISBN")
+        << u"ISBN 978 0 262 03384 8 1"_s << QString() << QString() << QString();
+    // Their check digits are right.
+    QTest::newRow("one digit over and over")
+        << u"Mask 0000000000 and fill 7777777777"_s << QString() << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
-                               << u"10.5555/3295222.3295349"_s << u"arXiv:1706.03762v5"_s
+                               << u"10.5555/3295222.3295349"_s << u"1706.03762v5"_s
                                << u"9780262035613"_s;
 }
 
@@ -128,10 +156,10 @@ void TestMetadataExtractor::identifierAlreadySetIsKept()
 {
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::IsbnField, u"9780262035613"_s);
-    document->setFieldValue(Document::ArxivIdField, u"arXiv:1501.00001"_s);
+    document->setFieldValue(Document::ArxivIdField, u"1501.00001"_s);
     MetadataExtractor().extractIdentifiers(document, u"ISBN 978-3-16-148410-0 arXiv:2103.01234"_s);
     QCOMPARE(document->fieldValue<QString>(Document::IsbnField), u"9780262035613"_s);
-    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:1501.00001"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"1501.00001"_s);
 }
 
 void TestMetadataExtractor::isbnCheckDigit_data()

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void issueOfTheCoverSheetsCitation();
     void fileWithoutTextIsKept_data();
     void fileWithoutTextIsKept();
+    void downloadedFileWithoutTextKeepsItsAddress();
     void failingExtractionKeepsTheFile();
     void skipMetadataGivesIdentifiersOnly();
     void cancellingStopsTheRun();
@@ -210,7 +211,7 @@ void TestPdfImportPlugin::paperImportedWithItsMetadata()
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
-    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"2103.01234v2"_s);
     QCOMPARE(document->fieldValue<QVariant>(Document::ImporterField).toInt(),
         int(Document::PdfImporter));
     QCOMPARE(document->files().size(), 1);
@@ -362,10 +363,11 @@ void TestPdfImportPlugin::fileWithoutTextIsKept_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("scanned pages") << u"scan"_s << u"scan"_s << noTextWarning;
-    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged"_s << noTextWarning;
+    // The file's name, its extension included.
+    QTest::newRow("scanned pages") << u"scan"_s << u"scan.pdf"_s << noTextWarning;
+    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged.pdf"_s << noTextWarning;
     QTest::newRow("protected by a password")
-        << u"locked"_s << u"locked"_s
+        << u"locked"_s << u"locked.pdf"_s
         << u"Quillery was not able to extract the full text or document metadata from the PDF, "
            "because it is protected by a password. The file was added as it is."_s;
 }
@@ -387,6 +389,28 @@ void TestPdfImportPlugin::fileWithoutTextIsKept()
     QCOMPARE(warnings, QStringList { warning });
 }
 
+void TestPdfImportPlugin::downloadedFileWithoutTextKeepsItsAddress()
+{
+    // The local copy of a download is named by its content's hash.
+    const QString copy = m_dir.filePath(u"3f2a9c41d0.pdf"_s);
+    QVERIFY(QFile::copy(pdf(u"scan"_s), copy));
+    const QUrl address(u"https://example.org/papers/scan.pdf"_s);
+    PdfImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(copy), address); // the job owns the file
+    job.setUrl(QUrl::fromLocalFile(copy));
+    job.setFriendlyName(u"scan @ example.org"_s);
+    QSignalSpy completed(&job, &ImportJob::importCompleted);
+    job.run();
+    QCOMPARE(completed.size(), 1);
+    const QList<Document::Pointer> documents
+        = completed.first().at(0).value<QList<Document::Pointer>>();
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"scan @ example.org"_s);
+    QCOMPARE(documents.first()->urls(), QList<QUrl> { address });
+    QCOMPARE(documents.first()->files().size(), 1);
+    QCOMPARE(documents.first()->files().first().localFilePath(), copy);
+}
+
 void TestPdfImportPlugin::failingExtractionKeepsTheFile()
 {
     FailingPlugin plugin;
@@ -398,7 +422,7 @@ void TestPdfImportPlugin::failingExtractionKeepsTheFile()
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first()->files().size(), 1);
     QCOMPARE(documents.first()->files().first().localFilePath(), pdf(u"preprint"_s));
-    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"preprint"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"preprint.pdf"_s);
 }
 
 void TestPdfImportPlugin::skipMetadataGivesIdentifiersOnly()
@@ -409,11 +433,11 @@ void TestPdfImportPlugin::skipMetadataGivesIdentifiersOnly()
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
-    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"2103.01234v2"_s);
     QCOMPARE(document->type(), Document::JournalArticle);
     QVERIFY(document->authors().isEmpty());
     QCOMPARE(document->year(), 0);
-    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"preprint"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"preprint.pdf"_s);
     QCOMPARE(document->files().size(), 1);
 }
 

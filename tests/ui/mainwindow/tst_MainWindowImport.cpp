@@ -385,7 +385,7 @@ void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheT
     const QList<Document::Pointer> documents = libraryDocuments();
     for (const Document::Pointer &document : documents) {
         const bool fromFolder
-            = document->fieldValue<QString>(Document::TitleField) == u"Folder Paper"_s;
+            = document->fieldValue<QString>(Document::TitleField) == u"Folder Paper.pdf"_s;
         QCOMPARE(selected->accepts(document), fromFolder ? folderFileInEntry : fileInEntry);
     }
 }
