@@ -23,7 +23,12 @@ void ArxivIdExtractor::extract(const QString &text, Document::Pointer document)
         return;
     const QString id = findArxivId(text);
     if (!id.isEmpty())
-        document->setFieldValue(Document::ArxivIdField, id);
+        document->setFieldValue(Document::ArxivIdField, referenceOf(id));
+}
+
+QString ArxivIdExtractor::referenceOf(const QString &identifier)
+{
+    return u"arXiv:"_s + identifier;
 }
 
 QString ArxivIdExtractor::findArxivId(const QString &text)

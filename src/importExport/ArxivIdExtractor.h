@@ -11,10 +11,11 @@ public:
     virtual ~ArxivIdExtractor();
 
     // Sets ArxivIdField, when it is empty, to the reference of arXiv's stamp on the page, else
-    // the first new-style reference, else the first old-style one: the identifier with its
-    // version and without the label, as typed identifiers, BibTeX's eprint and the catalogue
-    // spell it ("2103.01234v2", "hep-th/9901001").
+    // the first new-style reference, else the first old-style one, as referenceOf writes it.
     virtual void extract(const QString &text, Document::Pointer document);
+    // The reference a PDF's identifier is stored as: whole, with its label and version
+    // ("arXiv:2103.01234v2"), however the page spaced it.
+    static QString referenceOf(const QString &identifier);
 
     // The identifier of the stamp's reference, else of the first in the text, new style before
     // old style; empty when there is none.

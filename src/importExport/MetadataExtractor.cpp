@@ -737,7 +737,7 @@ void MetadataExtractor::extractIdentifiers(
     if (document->fieldValue<QString>(Document::ArxivIdField).isEmpty()) {
         const QString stamped = ArxivIdExtractor::findStampedId(text);
         if (!stamped.isEmpty())
-            document->setFieldValue(Document::ArxivIdField, stamped);
+            document->setFieldValue(Document::ArxivIdField, ArxivIdExtractor::referenceOf(stamped));
     }
     const QString ownPart = beforeReferencesHeading(text, m_knowledgeBase);
     ArxivIdExtractor().extract(ownPart, document);

@@ -179,7 +179,8 @@ void TestFrontMatterImport::identifiers()
         const Document::Pointer document = MetadataExtractor::extractFile(file, mode);
         QVERIFY(document);
         QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
-        QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), arxiv);
+        QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField),
+            arxiv.isEmpty() ? QString() : u"arXiv:"_s + arxiv);
         QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
     }
 }

@@ -146,7 +146,9 @@ void TestMetadataExtractor::identifiersInText()
     QSignalSpy progress(&extractor, &MetadataExtractor::progressChanged);
     extractor.extractIdentifiers(document, text);
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
-    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), arxiv);
+    // Stored as the page's reference reads, with its label, however the page spaced it.
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField),
+        arxiv.isEmpty() ? QString() : u"arXiv:"_s + arxiv);
     QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
     QCOMPARE(progress.size(), 1);
     QCOMPARE(progress.first().at(2).toInt(), 16);

@@ -211,7 +211,7 @@ void TestPdfImportPlugin::paperImportedWithItsMetadata()
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
-    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"2103.01234v2"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
     QCOMPARE(document->fieldValue<QVariant>(Document::ImporterField).toInt(),
         int(Document::PdfImporter));
     QCOMPARE(document->files().size(), 1);
@@ -433,7 +433,7 @@ void TestPdfImportPlugin::skipMetadataGivesIdentifiersOnly()
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
-    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"2103.01234v2"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::ArxivIdField), u"arXiv:2103.01234v2"_s);
     QCOMPARE(document->type(), Document::JournalArticle);
     QVERIFY(document->authors().isEmpty());
     QCOMPARE(document->year(), 0);
