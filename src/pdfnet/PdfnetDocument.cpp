@@ -208,14 +208,24 @@ std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
             }
         }
     }
+    // A page tree without pages leaves nothing to show: the file is taken as damaged.
+    const bool withoutPages = result == NoError && engineDocument->getNumPages() <= 0;
+    if (withoutPages) {
+        result = OpenFailed;
+        document->m_reopenable = false;
+    }
     if (result == NoError) {
         document->m_doc = std::move(engineDocument);
         document->m_pageCount = document->m_doc->getNumPages();
         document->m_fileIdentifiers = fileIdentifiers(document->m_doc.get());
-    } else if (result == OpenFailed)
+    } else if (withoutPages) {
+        PdfnetQtTools::handleException(
+            u"cannot open %1, it has no pages"_s.arg(QFileInfo(path).fileName()), Q_FUNC_INFO);
+    } else if (result == OpenFailed) {
         PdfnetQtTools::handleException(u"cannot open %1, error %2"_s.arg(QFileInfo(path).fileName())
                                            .arg(engineDocument->getErrorCode()),
             Q_FUNC_INFO);
+    }
     if (error)
         *error = result;
     return document;
