@@ -221,6 +221,7 @@ private Q_SLOTS:
     void showsThePage();
     void undoAndRedoOfANoteEndOnTheEditedCopy();
     void undoingARemovalKeepsAnEarlierMoveWorking();
+    void undoAndRedoAcrossARemovalActOnTheStoredCopy();
     void commandsFindTheirTabOrChangeNothing_data();
     void commandsFindTheirTabOrChangeNothing();
     void annotationTheLibraryRefusesIsNotMade();
@@ -840,6 +841,37 @@ void TestPdfViewer::undoingARemovalKeepsAnEarlierMoveWorking()
     QVERIFY(samePlace(back->position(), from));
     library.stack.redo();
     QVERIFY(samePlace(back->position(), to));
+}
+
+// Undoing a removal stores a new copy; the steps before it act on that copy, not on the one
+// that was removed.
+void TestPdfViewer::undoAndRedoAcrossARemovalActOnTheStoredCopy()
+{
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        library.tabs->viewers.append(library.openViewer());
+        PdfViewer *viewer = library.viewers.front().get();
+        const Annotation::Pointer note = viewer->createNote(PdfPoint(1, { 60, 400 }), u"n"_s);
+        QVERIFY(note);
+        viewer->removeAnnotation(note);
+        QCOMPARE(library.stack.count(), 2);
+        QVERIFY(!library.onlyAnnotation());
+
+        library.stack.undo(); // the removal
+        QVERIFY(library.onlyAnnotation());
+        library.stack.undo(); // the adding
+        QVERIFY2(!library.onlyAnnotation(), "undoing Add Note removes the note");
+        library.stack.redo();
+        QVERIFY(library.onlyAnnotation());
+        library.stack.redo();
+        QVERIFY2(!library.onlyAnnotation(), "redoing Remove Note removes the note");
+        library.stack.undo();
+        library.stack.undo();
+        QVERIFY(!library.onlyAnnotation());
+    }
+    const auto reopened = openLibraryStore(dir);
+    QVERIFY(reopened->annotationService()->annotationsForFile(m_hash).isEmpty());
 }
 
 void TestPdfViewer::commandsFindTheirTabOrChangeNothing_data()
