@@ -571,6 +571,10 @@ void TestPdfViewer::unreadableFileShowsWhy_data()
     QTest::newRow("missing") << QByteArray();
     QTest::newRow("not a PDF") << QByteArray("Dear reader,\nthis is a letter.\n");
     QTest::newRow("header only") << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    QTest::newRow("no pages") << QByteArray(
+        "%PDF-1.3\n1 0 obj\n<< /Pages 2 0 R /Type /Catalog >>\nendobj\n2 0 obj\n<< /Count 0 "
+        "/Kids [ ] /Type /Pages >>\nendobj\nxref\n0 3\n0000000000 65535 f \n0000000009 00000 n "
+        "\n0000000058 00000 n \ntrailer << /Root 1 0 R /Size 3 >>\nstartxref\n111\n%%EOF\n");
 }
 
 void TestPdfViewer::unreadableFileShowsWhy()
@@ -594,6 +598,7 @@ void TestPdfViewer::unreadableFileShowsWhy()
     PdfWidgetImpl *widget = viewer.pdfWidget();
     QCOMPARE(viewer.pageCount(), 0);
     QVERIFY(widget->errorText().contains(u"broken.pdf"_s));
+    QVERIFY(widget->errorText().contains(u"It may be damaged"_s));
     // The commands have nothing to act on, and none of them fails.
     widget->zoomIn();
     widget->rotateClockwise();
