@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +88,18 @@ QRectF deviceToUser(const QTransform &toUser, double x1, double y1, double x2, d
     return toUser.mapRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
 }
 
+// Quarter turns counter-clockwise in user space from the x axis to the direction in which a word
+// of the engine's rotation reads (0 left to right on the rendered page, 1 top to bottom, 2 right
+// to left, 3 bottom to top).
+int readingTurns(const QTransform &toUser, int rotation)
+{
+    static const QPointF directions[4] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
+    const QPointF d = toUser.map(directions[((rotation % 4) + 4) % 4]) - toUser.map(QPointF());
+    if (std::abs(d.x()) >= std::abs(d.y()))
+        return d.x() >= 0 ? 0 : 2;
+    return d.y() > 0 ? 1 : 3;
+}
+
 // The page's laid-out text, null when the page cannot be read. The document is used by this
 // thread alone meanwhile.
 std::shared_ptr<const PdfnetPageText> readText(PDFDoc *document, int pageNumber)
@@ -119,6 +132,8 @@ std::shared_ptr<const PdfnetPageText> readText(PDFDoc *document, int pageNumber)
             for (const TextLine *l = b->getLines(); l; l = l->getNext()) {
                 PdfnetPageText::Line line;
                 line.paragraph = block;
+                if (const TextWord *first = l->getWords())
+                    line.turns = readingTurns(toUser, first->getRotation());
                 for (const TextWord *w = l->getWords(); w; w = w->getNext()) {
                     PdfnetPageText::Word word;
                     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -193,14 +208,24 @@ std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
             }
         }
     }
+    // A page tree without pages leaves nothing to show: the file is taken as damaged.
+    const bool withoutPages = result == NoError && engineDocument->getNumPages() <= 0;
+    if (withoutPages) {
+        result = OpenFailed;
+        document->m_reopenable = false;
+    }
     if (result == NoError) {
         document->m_doc = std::move(engineDocument);
         document->m_pageCount = document->m_doc->getNumPages();
         document->m_fileIdentifiers = fileIdentifiers(document->m_doc.get());
-    } else if (result == OpenFailed)
+    } else if (withoutPages) {
+        PdfnetQtTools::handleException(
+            u"cannot open %1, it has no pages"_s.arg(QFileInfo(path).fileName()), Q_FUNC_INFO);
+    } else if (result == OpenFailed) {
         PdfnetQtTools::handleException(u"cannot open %1, error %2"_s.arg(QFileInfo(path).fileName())
                                            .arg(engineDocument->getErrorCode()),
             Q_FUNC_INFO);
+    }
     if (error)
         *error = result;
     return document;

@@ -5,6 +5,22 @@
 #include <algorithm>
 #include <memory>
 
+QTransform PdfnetPageText::Line::toReadingFrame() const
+{
+    // (x, y) becomes (p . d, p . u) for the reading direction d and u, d turned a quarter
+    // counter-clockwise.
+    switch (((turns % 4) + 4) % 4) {
+    case 1:
+        return QTransform(0, -1, 1, 0, 0, 0);
+    case 2:
+        return QTransform(-1, 0, 0, -1, 0, 0);
+    case 3:
+        return QTransform(0, 1, -1, 0, 0, 0);
+    default:
+        return QTransform();
+    }
+}
+
 QVector<int> PdfnetPageText::linesInReadingOrder(
     const QPointF &start, const QPointF &end, int *startLine, int *endLine) const
 {

@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <QVector>
 
 // The laid-out text of one page in the page's user space (y grows upwards). Rectangles have a
@@ -20,6 +21,13 @@ struct PdfnetPageText
         QRectF rect;
         int paragraph = -1; // the engine's block index on the page
         QVector<Word> words;
+        // Quarter turns counter-clockwise from the page's x axis to the direction the line
+        // reads in: 1 for text running up the page, 3 for text running down.
+        int turns = 0;
+
+        // Turns page points so that the line reads along x with its glyphs upright; the
+        // identity for a line that reads across the page.
+        QTransform toReadingFrame() const;
     };
 
     QVector<Line> lines; // in the engine's order

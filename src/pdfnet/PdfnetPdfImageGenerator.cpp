@@ -150,7 +150,13 @@ PdfnetPdfImageGenerator::RenderResult PdfnetPdfImageGenerator::renderImage(PdfRe
         std::swap(width, height);
 
     // The engine slices the image out of its own rendering of the crop box at this angle.
+    // A page the page tree counts but does not hold is known by its number alone.
     Page *page = document->getPage(request.pageNumber);
+    if (!page) {
+        PdfnetQtTools::handleException(
+            u"page %1 cannot be read"_s.arg(request.pageNumber), Q_FUNC_INFO);
+        return result;
+    }
     const PDFRectangle *cropBox = page->getCropBox();
     const QRectF crop
         = QRectF(QPointF(cropBox->x1, cropBox->y1), QPointF(cropBox->x2, cropBox->y2)).normalized();

@@ -80,8 +80,16 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
             startLine = int(order.size());
         if (endLine == -1)
             endLine = int(order.size());
+        // Both points on one line: the one further along the line ends the selection.
+        const auto fartherAlong = [&](const QPointF &a, const QPointF &b) {
+            const QTransform frame = startLine < order.size()
+                ? text->lines.at(order.at(startLine)).toReadingFrame()
+                : QTransform();
+            return frame.map(a).x() > frame.map(b).x();
+        };
         if (firstPage == lastPage
-            && (endLine < startLine || (endLine == startLine && pageStart.x() > pageEnd.x()))) {
+            && (endLine < startLine
+                || (endLine == startLine && fartherAlong(pageStart, pageEnd)))) {
             std::swap(pageStart, pageEnd);
             std::swap(startLine, endLine);
         }
@@ -92,57 +100,73 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
             const PdfnetPageText::Line &line = text->lines.at(order.at(i));
             const bool isStartLine = page == firstPage && i == startLine;
             const bool isEndLine = page == lastPage && i == endLine;
+            // Running text is followed along its line: a line that runs up or down the page is
+            // read in a frame turned so that it runs along x.
+            const QTransform frame = line.toReadingFrame();
+            const QRectF lineRect = frame.mapRect(line.rect);
+            const QPointF lineStart = frame.map(pageStart);
+            const QPointF lineEnd = frame.map(pageEnd);
             QRectF lineSelection;
             double previousLeft = 0;
             // A point beside a line, right of its last word, lies after the line; one left of
             // its first word or in the space above it, before the line.
-            const auto besideRight = [&line](const QPointF &point) {
-                return !line.rect.contains(point) && point.x() > line.rect.right()
-                    && point.y() >= line.rect.top() && point.y() <= line.rect.bottom();
+            const auto besideRight = [&lineRect](const QPointF &point) {
+                return !lineRect.contains(point) && point.x() > lineRect.right()
+                    && point.y() >= lineRect.top() && point.y() <= lineRect.bottom();
             };
             if (mode == TextSelection) {
-                if (isStartLine && !started && besideRight(pageStart))
+                if (isStartLine && !started && besideRight(lineStart))
                     startAtNextLine = true;
                 else if (startAtNextLine && !started && !line.words.isEmpty())
                     started = true;
-                if (isEndLine && !ended && started && !line.rect.contains(pageEnd)
-                    && !besideRight(pageEnd))
+                if (isEndLine && !ended && started && !lineRect.contains(lineEnd)
+                    && !besideRight(lineEnd))
                     ended = true;
             }
-            const bool endsAfterLine = isEndLine && mode == TextSelection && besideRight(pageEnd);
+            const bool endsAfterLine = isEndLine && mode == TextSelection && besideRight(lineEnd);
             for (int w = 0; w < line.words.size(); ++w) {
                 const PdfnetPageText::Word &word = line.words.at(w);
-                QRectF rect = word.rect;
+                const QRectF wordRect = frame.mapRect(word.rect);
+                QRectF rect = wordRect;
                 bool selected = false;
                 int startGlyph = -1;
                 int endGlyph = -1;
                 if (mode == RectangleSelection) {
-                    selected = rect.intersects(rectangle);
+                    selected = word.rect.intersects(rectangle);
                 } else if (mode == WordSelection) {
-                    selected = rect.contains(pageStart);
+                    selected = word.rect.contains(pageStart);
                 } else if (mode == TextSelection) {
                     const auto isBoundaryWord = [&](const QPointF &point) {
-                        return !line.rect.contains(point)
+                        return !lineRect.contains(point)
                             || (point.y() > rect.y() && point.x() > previousLeft
                                 && point.x() < rect.right());
                     };
                     bool isStartWord = false;
                     bool isEndWord = false;
-                    if (!started && isStartLine && !startAtNextLine && isBoundaryWord(pageStart)) {
+                    if (!started && isStartLine && !startAtNextLine && isBoundaryWord(lineStart)) {
                         isStartWord = true;
                         started = true;
                     }
                     if (!ended && isEndLine
-                        && (endsAfterLine ? w == line.words.size() - 1 : isBoundaryWord(pageEnd))) {
+                        && (endsAfterLine ? w == line.words.size() - 1 : isBoundaryWord(lineEnd))) {
                         isEndWord = true;
                         ended = true;
                     }
                     selected = started && (isEndWord || !ended);
+                    const auto glyphAt = [&](const QPointF &point, int *index, QRectF *glyph) {
+                        if (frame.isIdentity())
+                            return findCharacterAt(word, point, index, glyph);
+                        PdfnetPageText::Word turned;
+                        turned.glyphs.reserve(word.glyphs.size());
+                        for (const QRectF &g : word.glyphs)
+                            turned.glyphs.append(frame.mapRect(g));
+                        return findCharacterAt(turned, point, index, glyph);
+                    };
                     QRectF glyph;
-                    if (isStartWord && findCharacterAt(word, pageStart, &startGlyph, &glyph))
+                    if (isStartWord && glyphAt(lineStart, &startGlyph, &glyph))
                         rect.setLeft(glyph.left());
                     if (isEndWord && !endsAfterLine) {
-                        if (findCharacterAt(word, pageEnd, &endGlyph, &glyph))
+                        if (glyphAt(lineEnd, &endGlyph, &glyph))
                             rect.setRight(glyph.right());
                         else
                             rect.setWidth(0);
@@ -159,11 +183,13 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
                         selectionEnd = selectionEnd - int(word.text.size()) + endGlyph + 1;
                     lineSelection = lineSelection.isNull() ? rect : lineSelection.united(rect);
                 }
-                previousLeft = word.rect.left();
+                previousLeft = wordRect.left();
             }
-            if (lineSelection.width() > 0 && lineSelection.height() > 0)
+            if (lineSelection.width() > 0 && lineSelection.height() > 0) {
+                lineSelection = frame.inverted().mapRect(lineSelection);
                 result.lineRects.append(
                     PdfRect(quint16(page), lineSelection.topLeft(), lineSelection.size()));
+            }
             previousParagraph = line.paragraph;
         }
         // A start after the first page's text starts the selection on the next page.

@@ -162,6 +162,9 @@ void TestPdfnetPdfBackend::initTestCase()
     QFile garbage(dir + u"/garbage.pdf"_s);
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write("%PDF-1.4\nthis is not a PDF file at all\n");
+    garbage.close();
+    // Well formed, but its page tree is empty: there is nothing to show.
+    QVERIFY(PdfFixtures::run(u"qpdf"_s, { u"--empty"_s, dir + u"/no-pages.pdf"_s }));
 }
 
 void TestPdfnetPdfBackend::openFile_data()
@@ -177,6 +180,7 @@ void TestPdfnetPdfBackend::openFile_data()
     QTest::newRow("plain file") << u"pages.pdf"_s << QStringList() << true << QString() << 0;
     QTest::newRow("missing file") << u"missing.pdf"_s << QStringList() << false << damaged << 0;
     QTest::newRow("not a PDF") << u"garbage.pdf"_s << QStringList() << false << damaged << 0;
+    QTest::newRow("no pages") << u"no-pages.pdf"_s << QStringList() << false << damaged << 0;
     QTest::newRow("password dialog cancelled")
         << u"aes256.pdf"_s << QStringList() << false << locked << 1;
     QTest::newRow("wrong then right UTF-8 password")

@@ -188,6 +188,28 @@ void TestPdfnetPdfImageGenerator::missingPageFails()
     const int id = generator->requestImage(request(9, 1));
     QTRY_COMPARE(answers.failed.count(), 1);
     QCOMPARE(answers.failed.first().first().value<PdfRenderRequest>().id, id);
+
+    // A page tree that counts six pages and holds four: the engine knows pages 5 and 6 by
+    // number only.
+    QFile source(m_pages);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    QCOMPARE(bytes.count("/Count 4"), 1);
+    bytes.replace("/Count 4", "/Count 6");
+    const QString promising = m_dir.filePath(u"promising.pdf"_s);
+    QFile target(promising);
+    QVERIFY(target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size());
+    target.close();
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(promising, nullptr));
+    QCOMPARE(backend.pageCount(), 6);
+    Answers unread(backend.imageGenerator());
+    const int missing = backend.imageGenerator()->requestImage(request(5, 1));
+    QTRY_COMPARE(unread.failed.count(), 1);
+    QCOMPARE(unread.failed.first().first().value<PdfRenderRequest>().id, missing);
+    const int present = backend.imageGenerator()->requestImage(request(4, 1));
+    QTRY_COMPARE(unread.available.count(), 1);
+    QVERIFY(!unread.imageOf(present).isNull());
 }
 
 void TestPdfnetPdfImageGenerator::deviceMatrixPerAngle_data()

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void textSelection();
     void selectionBackToEarlierPageReadsForward();
     void dragEndingInsideWordCutsAtGlyph();
+    void uprightTextIsSelectedAlongItsLine_data();
+    void uprightTextIsSelectedAlongItsLine();
     void paragraphsAndPagesBreakLines();
     void lineBoxesAndSegments();
     void closedBackendSelectsNothing();
@@ -231,6 +233,55 @@ void TestPdfnetPdfTextSelector::dragEndingInsideWordCutsAtGlyph()
     const QRectF line = selection.lineRects.first().rect().normalized();
     QVERIFY(line.right() > 147 && line.right() < 155);
     QVERIFY(std::abs(line.left() - 72) < 0.5);
+}
+
+void TestPdfnetPdfTextSelector::uprightTextIsSelectedAlongItsLine_data()
+{
+    QTest::addColumn<int>("occurrence"); // of the words in pdftotext's order
+    QTest::addColumn<bool>("up");
+    QTest::newRow("running up the page") << 0 << true;
+    QTest::newRow("running down the page") << 1 << false;
+}
+
+// A drag along a line set upright, from the first glyph of "running" to the last of "words",
+// selects those two words and highlights the part of the line between the two points.
+void TestPdfnetPdfTextSelector::uprightTextIsSelectedAlongItsLine()
+{
+    QFETCH(int, occurrence);
+    QFETCH(bool, up);
+    QTemporaryDir dir;
+    const QString path = PdfFixtures::makePdf(QFINDTESTDATA("data/upright.tex"), dir.path());
+    QVERIFY(!path.isEmpty());
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(path, nullptr));
+    const std::unique_ptr<PdfTextSelector> selector(backend.createTextSelector());
+    QRectF running;
+    QRectF words;
+    int seen[2] = { 0, 0 };
+    for (const auto &word : pdftotextWords(path, 1, 792)) {
+        if (word.first == u"running"_s && seen[0]++ == occurrence)
+            running = word.second;
+        if (word.first == u"words"_s && seen[1]++ == occurrence)
+            words = word.second;
+    }
+    QVERIFY(!running.isNull() && !words.isNull());
+    // QRectF's top() is the lower edge of a user-space box.
+    const QPointF start(running.center().x(), up ? running.top() + 0.5 : running.bottom() - 0.5);
+    const QPointF end(words.center().x(), up ? words.bottom() - 0.5 : words.top() + 0.5);
+    const PdfTextSelector::Selection selection = selector->extractText(
+        PdfPoint(1, start), PdfPoint(1, end), PdfTextSelector::TextSelection);
+    QCOMPARE(selection.selectedText(), u"running words"_s);
+    QCOMPARE(selection.lineRects.size(), 1);
+    const QRectF line = selection.lineRects.first().rect().normalized();
+    QVERIFY2(line.height() > line.width(), "the highlight stands upright");
+    const QRectF spanned = running.united(words);
+    QVERIFY(std::abs(line.top() - spanned.top()) < 1);
+    QVERIFY(std::abs(line.bottom() - spanned.bottom()) < 1);
+    // Dragged the other way, the same words.
+    QCOMPARE(
+        selector->extractText(PdfPoint(1, end), PdfPoint(1, start), PdfTextSelector::TextSelection)
+            .selectedText(),
+        u"running words"_s);
 }
 
 void TestPdfnetPdfTextSelector::paragraphsAndPagesBreakLines()

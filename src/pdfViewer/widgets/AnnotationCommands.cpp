@@ -116,6 +116,13 @@ void AnnotationCommandBase::removeAnnotation()
 {
     if (!m_annotation || !m_context || !documentIsLive())
         return;
+    // Undoing a later removal stored a new copy, which the table names: that copy is the one
+    // to take out, the one this command holds left the store with the removal.
+    const QString uuid = getCurrentNoteUid();
+    if (!uuid.isNull() && uuid != m_annotation->uuid() && m_service) {
+        if (const Annotation::Pointer live = m_service->fetch(uuid))
+            m_annotation = live;
+    }
     const Annotation::Pointer copy
         = m_annotation->clone(Annotation::CloneUuid | Annotation::CloneAuthor);
     if (!getCurrentNoteUid().isNull() && !gotoAnnotationLocation())

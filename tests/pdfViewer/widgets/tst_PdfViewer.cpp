@@ -221,6 +221,7 @@ private Q_SLOTS:
     void showsThePage();
     void undoAndRedoOfANoteEndOnTheEditedCopy();
     void undoingARemovalKeepsAnEarlierMoveWorking();
+    void undoAndRedoAcrossARemovalActOnTheStoredCopy();
     void commandsFindTheirTabOrChangeNothing_data();
     void commandsFindTheirTabOrChangeNothing();
     void annotationTheLibraryRefusesIsNotMade();
@@ -570,6 +571,10 @@ void TestPdfViewer::unreadableFileShowsWhy_data()
     QTest::newRow("missing") << QByteArray();
     QTest::newRow("not a PDF") << QByteArray("Dear reader,\nthis is a letter.\n");
     QTest::newRow("header only") << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    QTest::newRow("no pages") << QByteArray(
+        "%PDF-1.3\n1 0 obj\n<< /Pages 2 0 R /Type /Catalog >>\nendobj\n2 0 obj\n<< /Count 0 "
+        "/Kids [ ] /Type /Pages >>\nendobj\nxref\n0 3\n0000000000 65535 f \n0000000009 00000 n "
+        "\n0000000058 00000 n \ntrailer << /Root 1 0 R /Size 3 >>\nstartxref\n111\n%%EOF\n");
 }
 
 void TestPdfViewer::unreadableFileShowsWhy()
@@ -593,6 +598,7 @@ void TestPdfViewer::unreadableFileShowsWhy()
     PdfWidgetImpl *widget = viewer.pdfWidget();
     QCOMPARE(viewer.pageCount(), 0);
     QVERIFY(widget->errorText().contains(u"broken.pdf"_s));
+    QVERIFY(widget->errorText().contains(u"It may be damaged"_s));
     // The commands have nothing to act on, and none of them fails.
     widget->zoomIn();
     widget->rotateClockwise();
@@ -840,6 +846,37 @@ void TestPdfViewer::undoingARemovalKeepsAnEarlierMoveWorking()
     QVERIFY(samePlace(back->position(), from));
     library.stack.redo();
     QVERIFY(samePlace(back->position(), to));
+}
+
+// Undoing a removal stores a new copy; the steps before it act on that copy, not on the one
+// that was removed.
+void TestPdfViewer::undoAndRedoAcrossARemovalActOnTheStoredCopy()
+{
+    QTemporaryDir dir;
+    {
+        AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+        library.tabs->viewers.append(library.openViewer());
+        PdfViewer *viewer = library.viewers.front().get();
+        const Annotation::Pointer note = viewer->createNote(PdfPoint(1, { 60, 400 }), u"n"_s);
+        QVERIFY(note);
+        viewer->removeAnnotation(note);
+        QCOMPARE(library.stack.count(), 2);
+        QVERIFY(!library.onlyAnnotation());
+
+        library.stack.undo(); // the removal
+        QVERIFY(library.onlyAnnotation());
+        library.stack.undo(); // the adding
+        QVERIFY2(!library.onlyAnnotation(), "undoing Add Note removes the note");
+        library.stack.redo();
+        QVERIFY(library.onlyAnnotation());
+        library.stack.redo();
+        QVERIFY2(!library.onlyAnnotation(), "redoing Remove Note removes the note");
+        library.stack.undo();
+        library.stack.undo();
+        QVERIFY(!library.onlyAnnotation());
+    }
+    const auto reopened = openLibraryStore(dir);
+    QVERIFY(reopened->annotationService()->annotationsForFile(m_hash).isEmpty());
 }
 
 void TestPdfViewer::commandsFindTheirTabOrChangeNothing_data()
