@@ -454,21 +454,43 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     };
     // The part each part goes on from: the nearest one over it in its column, no farther than
     // half a line above it, as the lines of a paragraph or of an author's block stand.
+    // Only parts whose bottom stands within a line of a part's top can be over it: they are
+    // looked up by their bottoms, so that a page of many thousand lines is not read once for
+    // each of its lines.
+    QVector<qsizetype> byBottom;
+    byBottom.reserve(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!boxes.at(k).isNull())
+            byBottom.append(k);
+    }
+    std::stable_sort(byBottom.begin(), byBottom.end(),
+        [&boxes](qsizetype a, qsizetype b) { return boxes.at(a).bottom() < boxes.at(b).bottom(); });
     QVector<qsizetype> above(count, -1);
     for (qsizetype k = 0; k < count; ++k) {
         const QRectF &box = boxes.at(k);
         if (box.isNull())
             continue;
-        for (qsizetype j = 0; j < count; ++j) {
+        // The gap allowed below is at most half the part's height, the overlap a quarter: a
+        // whole height either way holds every candidate.
+        const auto first
+            = std::lower_bound(byBottom.cbegin(), byBottom.cend(), box.top() - box.height(),
+                [&boxes](qsizetype j, double y) { return boxes.at(j).bottom() < y; });
+        for (auto it = first; it != byBottom.cend(); ++it) {
+            const qsizetype j = *it;
             const QRectF &other = boxes.at(j);
-            if (j == k || other.isNull() || !overlapping(box, other))
+            if (other.bottom() > box.top() + box.height())
+                break;
+            if (j == k || !overlapping(box, other))
                 continue;
             const double height = std::min(box.height(), other.height());
             const double gap = box.top() - other.bottom();
             if (other.center().y() >= box.center().y() - 0.5 * height || gap > 0.5 * height
                 || gap < -0.25 * height)
                 continue;
-            if (above.at(k) < 0 || other.bottom() > boxes.at(above.at(k)).bottom())
+            // Of parts with one bottom, the first in the text, as a walk in text order takes.
+            const qsizetype current = above.at(k);
+            if (current < 0 || other.bottom() > boxes.at(current).bottom()
+                || (other.bottom() == boxes.at(current).bottom() && j < current))
                 above[k] = j;
         }
     }
