@@ -164,6 +164,9 @@ void FullTextCache::Entry::readHeader()
             d->error = u"Invalid page offset for page %1"_s.arg(i);
             return;
         }
+        // An empty last page starts where the file ends: told, and still read as empty.
+        if (absolute == fileSize)
+            d->error = u"Invalid page offset for page %1"_s.arg(i);
         offsets[i] = int(absolute);
         previous = absolute;
     }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -64,28 +66,62 @@ void quickSort(Iterator start, Iterator end, LessThan lessThan)
     }
 }
 
-void segment(PageSegmentNode *node)
+// A node's projection profile on one axis with, for each point, the item of the node it
+// belongs to. A child's profile is its points of the parent's, in the parent's order: the
+// profile is sorted once for the whole page.
+struct Profile
 {
-    const QVector<PageItem> items = node->items();
-    const QPair<double, double> yCut = selectCut(projectionProfile(items, Qt::Vertical));
-    const QPair<double, double> xCut = selectCut(projectionProfile(items, Qt::Horizontal));
-    const bool vertical = xCut.second > yCut.second;
-    const QPair<double, double> cut = vertical ? xCut : yCut;
-    if (cut.second <= minimumGap)
-        return;
+    QVector<ProjectionPoint> points;
+    QVector<qsizetype> items;
+};
 
-    QVector<PageItem> first;
-    QVector<PageItem> second;
-    partitionItems(items, first, second, cut.first, vertical);
-    const QPair<QRectF, QRectF> rects = splitRect(node->boundingRect(), cut.first, vertical);
-    for (const auto &[part, rect] :
-        { std::pair { &first, rects.first }, { &second, rects.second } }) {
-        auto *child = new PageSegmentNode(rect, *part); // owned by node
-        child->shrinkBoundingRect();
-        node->addChild(child);
-        if (part->size() > 1)
-            segment(child);
+Profile sortedProfile(const QVector<PageItem> &items, Qt::Orientation orientation)
+{
+    const QVector<ProjectionPoint> unsorted = [&] {
+        QVector<ProjectionPoint> points;
+        points.reserve(items.size() * 2);
+        for (const PageItem &item : items) {
+            if (orientation == Qt::Vertical) {
+                points.append({ item.rect.y(), 1 });
+                points.append({ item.rect.y() + item.rect.height(), -1 });
+            } else {
+                points.append({ item.rect.x(), 1 });
+                points.append({ item.rect.x() + item.rect.width(), -1 });
+            }
+        }
+        return points;
+    }();
+    QVector<qsizetype> order(unsorted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&unsorted](qsizetype a, qsizetype b) { return unsorted.at(a).pos < unsorted.at(b).pos; });
+    Profile profile;
+    profile.points.reserve(order.size());
+    profile.items.reserve(order.size());
+    for (const qsizetype point : std::as_const(order)) {
+        profile.points.append(unsorted.at(point));
+        profile.items.append(point / 2);
     }
+    return profile;
+}
+
+// The profiles of the two parts of a split: each point goes with its item, numbered as in
+// its part.
+std::pair<Profile, Profile> splitProfile(const Profile &profile, const QVector<bool> &low,
+    const QVector<qsizetype> &place, qsizetype firstCount, qsizetype secondCount)
+{
+    std::pair<Profile, Profile> parts;
+    parts.first.points.reserve(firstCount * 2);
+    parts.first.items.reserve(firstCount * 2);
+    parts.second.points.reserve(secondCount * 2);
+    parts.second.items.reserve(secondCount * 2);
+    for (qsizetype i = 0; i < profile.points.size(); ++i) {
+        const qsizetype item = profile.items.at(i);
+        Profile &part = low.at(item) ? parts.first : parts.second;
+        part.points.append(profile.points.at(i));
+        part.items.append(place.at(item));
+    }
+    return parts;
 }
 
 QString dumpNode(PageSegmentNode *node, int indent, QString text)
@@ -123,7 +159,38 @@ PageSegmentNode::PageSegmentNode(const QRectF &rect, const QVector<PageItem> &it
 
 PageSegmentNode::~PageSegmentNode()
 {
-    qDeleteAll(m_children);
+    // A tree may be as deep as its page has lines: it goes node by node, not call in call.
+    QVector<PageSegmentNode *> doomed = std::exchange(m_children, {});
+    while (!doomed.isEmpty()) {
+        PageSegmentNode *node = doomed.takeLast();
+        doomed += std::exchange(node->m_children, {});
+        delete node;
+    }
+}
+
+QVector<PageItem> PageSegmentNode::items() const
+{
+    if (!m_itemsInChildren)
+        return m_items;
+    QVector<std::pair<qsizetype, PageItem>> gathered;
+    QVector<const PageSegmentNode *> toVisit { this };
+    while (!toVisit.isEmpty()) {
+        const PageSegmentNode *node = toVisit.takeLast();
+        if (node->m_itemsInChildren) {
+            for (const PageSegmentNode *child : node->m_children)
+                toVisit.append(child);
+            continue;
+        }
+        for (qsizetype i = 0; i < node->m_items.size(); ++i)
+            gathered.append({ node->m_positions.value(i), node->m_items.at(i) });
+    }
+    std::stable_sort(gathered.begin(), gathered.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    QVector<PageItem> items;
+    items.reserve(gathered.size());
+    for (const auto &[position, item] : std::as_const(gathered))
+        items.append(item);
+    return items;
 }
 
 void PageSegmentNode::addChild(PageSegmentNode *child)
@@ -144,6 +211,83 @@ bool LeafNodeCollector::visit(PageSegmentNode *node)
     if (node->children().isEmpty())
         leaves.append(node);
     return true;
+}
+
+// Splits nodes until none has a gap wider than the least one. The nodes waiting for their
+// split are kept in a list, not on the call stack: a page of many thousand lines, split off
+// one at a time, would need as many calls one inside the other. Each node's split depends on
+// its items alone, so the tree is the same in whatever order the nodes are split. Points at
+// one position may come in another order than a sort of the node's own points would give
+// them, which changes gaps of no width only.
+void PageSegmenter::segment(PageSegmentNode *root)
+{
+    struct Pending
+    {
+        PageSegmentNode *node;
+        Profile vertical;
+        Profile horizontal;
+    };
+    std::vector<Pending> pending;
+    root->m_positions.resize(root->m_items.size());
+    std::iota(root->m_positions.begin(), root->m_positions.end(), 0);
+    pending.push_back(Pending { root, sortedProfile(root->m_items, Qt::Vertical),
+        sortedProfile(root->m_items, Qt::Horizontal) });
+    while (!pending.empty()) {
+        Pending current = std::move(pending.back());
+        pending.pop_back();
+        PageSegmentNode *node = current.node;
+        const QPair<double, double> yCut = selectCut(current.vertical.points);
+        const QPair<double, double> xCut = selectCut(current.horizontal.points);
+        const bool vertical = xCut.second > yCut.second;
+        const QPair<double, double> cut = vertical ? xCut : yCut;
+        if (cut.second <= minimumGap)
+            continue;
+
+        const QVector<PageItem> items = std::exchange(node->m_items, {});
+        const QVector<qsizetype> positions = std::exchange(node->m_positions, {});
+        node->m_itemsInChildren = true;
+        QVector<PageItem> first;
+        QVector<PageItem> second;
+        QVector<qsizetype> firstPositions;
+        QVector<qsizetype> secondPositions;
+        QVector<bool> low(items.size());
+        QVector<qsizetype> place(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QRectF &rect = items.at(i).rect;
+            low[i] = vertical ? verticalPartition(rect, cut.first)
+                              : horizontalPartition(rect, cut.first);
+            QVector<PageItem> &part = low.at(i) ? first : second;
+            place[i] = part.size();
+            part.append(items.at(i));
+            (low.at(i) ? firstPositions : secondPositions).append(positions.value(i));
+        }
+        const QPair<QRectF, QRectF> rects = splitRect(node->boundingRect(), cut.first, vertical);
+        auto *firstChild = new PageSegmentNode(rects.first, first); // owned by node
+        firstChild->shrinkBoundingRect();
+        firstChild->m_positions = std::move(firstPositions);
+        node->addChild(firstChild);
+        auto *secondChild = new PageSegmentNode(rects.second, second); // owned by node
+        secondChild->shrinkBoundingRect();
+        secondChild->m_positions = std::move(secondPositions);
+        node->addChild(secondChild);
+
+        const qsizetype firstCount = first.size();
+        const qsizetype secondCount = second.size();
+        first = {};
+        second = {};
+        auto [firstVertical, secondVertical]
+            = splitProfile(current.vertical, low, place, firstCount, secondCount);
+        auto [firstHorizontal, secondHorizontal]
+            = splitProfile(current.horizontal, low, place, firstCount, secondCount);
+        if (secondCount > 1) {
+            pending.push_back(
+                Pending { secondChild, std::move(secondVertical), std::move(secondHorizontal) });
+        }
+        if (firstCount > 1) {
+            pending.push_back(
+                Pending { firstChild, std::move(firstVertical), std::move(firstHorizontal) });
+        }
+    }
 }
 
 PageSegmentNode *PageSegmenter::segmentBlock(const QRectF &rect, const QVector<PageItem> &items)
@@ -454,21 +598,43 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     };
     // The part each part goes on from: the nearest one over it in its column, no farther than
     // half a line above it, as the lines of a paragraph or of an author's block stand.
+    // Only parts whose bottom stands within a line of a part's top can be over it: they are
+    // looked up by their bottoms, so that a page of many thousand lines is not read once for
+    // each of its lines.
+    QVector<qsizetype> byBottom;
+    byBottom.reserve(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!boxes.at(k).isNull())
+            byBottom.append(k);
+    }
+    std::stable_sort(byBottom.begin(), byBottom.end(),
+        [&boxes](qsizetype a, qsizetype b) { return boxes.at(a).bottom() < boxes.at(b).bottom(); });
     QVector<qsizetype> above(count, -1);
     for (qsizetype k = 0; k < count; ++k) {
         const QRectF &box = boxes.at(k);
         if (box.isNull())
             continue;
-        for (qsizetype j = 0; j < count; ++j) {
+        // The gap allowed below is at most half the part's height, the overlap a quarter: a
+        // whole height either way holds every candidate.
+        const auto first
+            = std::lower_bound(byBottom.cbegin(), byBottom.cend(), box.top() - box.height(),
+                [&boxes](qsizetype j, double y) { return boxes.at(j).bottom() < y; });
+        for (auto it = first; it != byBottom.cend(); ++it) {
+            const qsizetype j = *it;
             const QRectF &other = boxes.at(j);
-            if (j == k || other.isNull() || !overlapping(box, other))
+            if (other.bottom() > box.top() + box.height())
+                break;
+            if (j == k || !overlapping(box, other))
                 continue;
             const double height = std::min(box.height(), other.height());
             const double gap = box.top() - other.bottom();
             if (other.center().y() >= box.center().y() - 0.5 * height || gap > 0.5 * height
                 || gap < -0.25 * height)
                 continue;
-            if (above.at(k) < 0 || other.bottom() > boxes.at(above.at(k)).bottom())
+            // Of parts with one bottom, the first in the text, as a walk in text order takes.
+            const qsizetype current = above.at(k);
+            if (current < 0 || other.bottom() > boxes.at(current).bottom()
+                || (other.bottom() == boxes.at(current).bottom() && j < current))
                 above[k] = j;
         }
     }
@@ -633,13 +799,17 @@ QString PageSegmenter::treeToString(PageSegmentNode *root)
 
 bool visitInReadingOrder(PageSegmentNode *node, NodeVisitor *visitor)
 {
-    if (!visitor->visit(node))
-        return false;
-    QVector<PageSegmentNode *> children = node->children();
-    quickSort(children.begin(), children.end(), readingOrderLessThan);
-    for (PageSegmentNode *child : std::as_const(children)) {
-        if (!visitInReadingOrder(child, visitor))
+    // Parents before their children, walked from a list of nodes to come: a tree may be as
+    // deep as its page has lines.
+    QVector<PageSegmentNode *> toVisit { node };
+    while (!toVisit.isEmpty()) {
+        PageSegmentNode *next = toVisit.takeLast();
+        if (!visitor->visit(next))
             return false;
+        QVector<PageSegmentNode *> children = next->children();
+        quickSort(children.begin(), children.end(), readingOrderLessThan);
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            toVisit.append(*it);
     }
     return true;
 }
@@ -648,12 +818,15 @@ PageSegmentNode *nodeAtPoint(PageSegmentNode *node, QPointF point)
 {
     if (!node->boundingRect().contains(point))
         return nullptr;
-    const QVector<PageSegmentNode *> children = node->children();
-    for (PageSegmentNode *child : children) {
-        if (PageSegmentNode *found = nodeAtPoint(child, point))
-            return found;
+    // A child that holds the point gives at least itself: the first such child is the way.
+    for (;;) {
+        const QVector<PageSegmentNode *> children = node->children();
+        const auto child = std::find_if(children.cbegin(), children.cend(),
+            [&point](PageSegmentNode *c) { return c->boundingRect().contains(point); });
+        if (child == children.cend())
+            return node;
+        node = *child;
     }
-    return node;
 }
 
 QVector<ProjectionPoint> projectionProfile(

@@ -18,7 +18,8 @@ public:
     PageSegmentNode &operator=(const PageSegmentNode &) = delete;
 
     QRectF boundingRect() const { return m_rect; }
-    QVector<PageItem> items() const { return m_items; }
+    // In the order of the list the tree was built from.
+    QVector<PageItem> items() const;
     QVector<PageSegmentNode *> children() const { return m_children; }
     // Takes ownership.
     void addChild(PageSegmentNode *child);
@@ -26,8 +27,16 @@ public:
     void shrinkBoundingRect();
 
 private:
+    friend class PageSegmenter;
+
     QRectF m_rect;
     QVector<PageItem> m_items;
+    // A node that segmentation split keeps no items of its own: its leaves hold them, each
+    // with its place in the list the tree was built from, and items() gathers them. A page
+    // of many lines, split off one at a time, would otherwise hold each line once per node
+    // above it.
+    QVector<qsizetype> m_positions;
+    bool m_itemsInChildren = false;
     QVector<PageSegmentNode *> m_children;
 };
 
@@ -75,6 +84,11 @@ public:
     // The item at or after point in reading order; the empty item when there is none.
     static PageItem nextItemInReadingOrder(PageSegmentNode *root, QPointF point);
     static QString treeToString(PageSegmentNode *root);
+
+private:
+    static void segment(PageSegmentNode *root);
+
+public:
     // The order in which to read a page's text lines, given by the boxes of each line's words,
     // for a layout pass that took two columns row by row, a line of one after a line of the
     // other, or both in one line (body text beside a reference list, two columns of reference

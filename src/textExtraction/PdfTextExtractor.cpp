@@ -756,6 +756,36 @@ void joinSplitLines(
     bool anyJoined = false;
     constexpr double baselineTolerance = 0.15;
     constexpr double largestGap = 0.6;
+    // Only lines near a line's baseline can join it: they are looked up by their baselines,
+    // so that a page of many thousand lines is not read once for each of its lines. The
+    // largest size of any line bounds how far apart two baselines may be; a line whose
+    // baseline moved (it took a part before it) is looked at from anywhere.
+    const auto lineSize
+        = [&](qsizetype j) { return std::max(shapes->at(j).size, united.at(j).height()); };
+    double largestSize = 0;
+    QVector<qsizetype> byBaseline;
+    byBaseline.reserve(count);
+    QVector<bool> anywhere(count, false);
+    QVector<qsizetype> lookedAtAnywhere;
+    for (qsizetype j = 0; j < count; ++j) {
+        if (united.at(j).isNull() || shapes->at(j).size <= 0)
+            continue;
+        largestSize = std::max(largestSize, lineSize(j));
+        if (std::isfinite(shapes->at(j).baseline)) {
+            byBaseline.append(j);
+        } else {
+            anywhere[j] = true;
+            lookedAtAnywhere.append(j);
+        }
+    }
+    std::stable_sort(byBaseline.begin(), byBaseline.end(), [shapes](qsizetype a, qsizetype b) {
+        return shapes->at(a).baseline < shapes->at(b).baseline;
+    });
+    QVector<double> sortedBaselines;
+    sortedBaselines.reserve(byBaseline.size());
+    for (const qsizetype j : std::as_const(byBaseline))
+        sortedBaselines.append(shapes->at(j).baseline);
+    QVector<qsizetype> candidates;
     for (qsizetype i = 0; i < count; ++i) {
         if (joined.at(i) || united.at(i).isNull() || shapes->at(i).size <= 0)
             continue;
@@ -764,7 +794,37 @@ void joinSplitLines(
         bool grown = true;
         while (grown) {
             grown = false;
-            for (qsizetype j = 0; j < count; ++j) {
+            // The lines that may join, in text order, as a walk over all of them meets them.
+            // When the line's baseline moves or a larger size comes in, the walk goes on over
+            // all lines after the one joined.
+            const double baseline = shapes->at(i).baseline;
+            const double reach = baselineTolerance * largestSize * (1 + 1e-9) + 1e-9;
+            bool everywhere = !std::isfinite(baseline) || !std::isfinite(reach);
+            candidates.clear();
+            if (!everywhere) {
+                auto it = std::lower_bound(
+                    sortedBaselines.cbegin(), sortedBaselines.cend(), baseline - reach);
+                for (; it != sortedBaselines.cend() && *it <= baseline + reach; ++it) {
+                    const qsizetype j = byBaseline.at(it - sortedBaselines.cbegin());
+                    if (!anywhere.at(j))
+                        candidates.append(j);
+                }
+                candidates += lookedAtAnywhere;
+                std::sort(candidates.begin(), candidates.end());
+            }
+            const double sizeBefore = largestSize;
+            qsizetype next = 0;
+            for (qsizetype walked = 0;; ++walked) {
+                qsizetype j;
+                if (everywhere) {
+                    if (walked >= count)
+                        break;
+                    j = walked;
+                } else {
+                    if (next >= candidates.size())
+                        break;
+                    j = candidates.at(next++);
+                }
                 if (j == i || joined.at(j) || united.at(j).isNull() || shapes->at(j).size <= 0)
                     continue;
                 // A bitmap font may give a size far below its letters' height: the larger counts.
@@ -795,6 +855,16 @@ void joinSplitLines(
                 joined[j] = true;
                 anyJoined = true;
                 grown = true;
+                largestSize = std::max(largestSize, lineSize(i));
+                const bool moved = shapes->at(i).baseline != baseline;
+                if (moved && !anywhere.at(i)) {
+                    anywhere[i] = true;
+                    lookedAtAnywhere.append(i);
+                }
+                if (!everywhere && (moved || largestSize > sizeBefore)) {
+                    everywhere = true;
+                    walked = j;
+                }
             }
         }
     }

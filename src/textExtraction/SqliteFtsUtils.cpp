@@ -84,6 +84,30 @@ int utf8Bytes(unsigned int codePoint)
     return 0;
 }
 
+QString indexableText(const QString &text)
+{
+    const qsizetype size = text.size();
+    const auto fits = [&](qsizetype i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate())
+            return i + 1 < size && text.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i > 0 && text.at(i - 1).isHighSurrogate();
+        return !c.isNull();
+    };
+    qsizetype i = 0;
+    while (i < size && fits(i))
+        ++i;
+    if (i == size)
+        return text;
+    QString result = text;
+    for (; i < size; ++i) {
+        if (!fits(i))
+            result[i] = text.at(i).isNull() ? QChar(u' ') : QChar(QChar::ReplacementCharacter);
+    }
+    return result;
+}
+
 QVector<int> splitNumberList(const QString &text)
 {
     // A search reads one list for each row it finds: the parts are read in place, without a

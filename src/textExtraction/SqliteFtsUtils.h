@@ -24,6 +24,10 @@ int utf8ToUtf16Pos(const QString &text, int utf8Pos);
 // utf8ToUtf16Pos of each byte position, in the order given, in one walk over the text.
 QVector<int> utf8ToUtf16Positions(const QString &text, const QVector<int> &utf8Positions);
 int utf8Bytes(unsigned int codePoint);
+// Text as the engine can hold it: the engine ends a text at a zero and reads half of a
+// surrogate pair together with what follows it, so a zero becomes a blank and half a pair
+// U+FFFD. Each unit stays in its place, so positions in the text keep their meaning.
+QString indexableText(const QString &text);
 // Blank-separated decimal numbers; a part that is no number reads as 0.
 QVector<int> splitNumberList(const QString &text);
 

@@ -301,7 +301,7 @@ bool SqliteFullTextIndex::indexPage(int fileId, int pageNumber, const QString &t
     SqlQuery fullText(db);
     fullText.prepare(u"INSERT INTO PageFullText (docid, text) VALUES (:docid, :text)"_s);
     fullText.bindValue(":docid", docid);
-    fullText.bindValue(":text", text);
+    fullText.bindValue(":text", SqliteFtsUtils::indexableText(text));
     return fullText.exec();
 }
 

@@ -1116,6 +1116,6 @@ void SqliteSearchIndex::createRowContent(
         fieldOffsets += QString::number(content.size());
         if (!content.isEmpty())
             content += u' ';
-        content += field.text;
+        content += SqliteFtsUtils::indexableText(field.text);
     }
 }

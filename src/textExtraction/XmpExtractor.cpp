@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -58,6 +59,23 @@ const QSet<QString> &recognisedNames()
         u"UniqueIdentifier:doi"_s,
     };
     return names;
+}
+
+// Whether the packet is UTF-8 by the XML rules: without a declaration, or with one that
+// names UTF-8 or no encoding at all.
+bool declaresUtf8(const QByteArray &packet)
+{
+    const QByteArray start = packet.trimmed();
+    if (!start.startsWith("<?xml"))
+        return true;
+    const QByteArray declaration = start.left(start.indexOf("?>"));
+    static const QRegularExpression encoding(u"\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"_s);
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(declaration));
+    if (!match.hasMatch())
+        return true;
+    const QString name = match.captured(1).trimmed();
+    return name.compare(u"UTF-8"_s, Qt::CaseInsensitive) == 0
+        || name.compare(u"UTF8"_s, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -116,7 +134,7 @@ void XmpExtractor::parseXmp(const QByteArray &packet)
     // tools write their 8-bit text into it as it is. Such a packet is read as Latin-1, where
     // the reader would stop at the first of those bytes.
     QByteArray text = packet;
-    if (!packet.trimmed().startsWith("<?xml")) {
+    if (declaresUtf8(packet)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = utf8.decode(packet);
         if (utf8.hasError())

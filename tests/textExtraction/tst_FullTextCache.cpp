@@ -106,6 +106,11 @@ void TestFullTextCache::roundTrip()
     QVERIFY2(entry.isValid(), qPrintable(entry.error()));
     QCOMPARE(entry.sha1(), Key.toLower());
     QCOMPARE(entry.pageCount(), pages.size());
+    // Empty last pages start at the file's end, which the entry tells but does not refuse.
+    const QString error = !pages.isEmpty() && pages.last().isEmpty()
+        ? u"Invalid page offset for page %1"_s.arg(pages.size() - 1)
+        : QString();
+    QCOMPARE(entry.error(), error);
     for (int i = 0; i < pages.size(); ++i) {
         const QString text = entry.pageText(i);
         QVERIFY2(!text.isNull(), qPrintable(entry.error()));

@@ -1,6 +1,7 @@
 #include <textExtraction/PageSegmenter.h>
 
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -132,6 +133,7 @@ class TestPageSegmenter : public QObject
 private Q_SLOTS:
     void readingOrder_data();
     void readingOrder();
+    void pageOfManyLines();
     void cutNeedsMoreThanFiveUnits_data();
     void cutNeedsMoreThanFiveUnits();
     void itemOrder_data();
@@ -168,6 +170,38 @@ void TestPageSegmenter::readingOrder()
     const QVector<PageItem> items = makeItems(rects);
     const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
     QCOMPARE(leafOrder(root.get()), leaves);
+}
+
+void TestPageSegmenter::pageOfManyLines()
+{
+    // Lines evenly spaced in one column are split off one at a time, the lowest first: the
+    // tree is as deep as the page has lines. A poster, a map's index or a wide table has
+    // thousands of them, and the viewer's region reader segments pages on a pool thread.
+    constexpr int lines = 3000;
+    QList<QRectF> rects;
+    for (int i = 0; i < lines; ++i)
+        rects.append(QRectF(10, 10 + (lines - i) * 12.0, 200, 6));
+    const QVector<PageItem> items = makeItems(rects);
+    QList<QList<int>> leaves;
+    QVector<PageItem> rootItems;
+    QList<int> firstLeafOfSecondLine;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
+        leaves = leafOrder(root.get());
+        rootItems = root->items();
+        firstLeafOfSecondLine.append(
+            PageSegmenter::nextItemInReadingOrder(root.get(), rects.at(1).center()).index);
+    }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    QCOMPARE(leaves.size(), lines);
+    for (int i = 0; i < lines; ++i)
+        QCOMPARE(leaves.at(i), QList<int> { i });
+    QCOMPARE(rootItems.size(), lines);
+    for (int i = 0; i < lines; ++i)
+        QCOMPARE(rootItems.at(i).index, i);
+    QCOMPARE(firstLeafOfSecondLine, QList<int> { 1 });
 }
 
 void TestPageSegmenter::cutNeedsMoreThanFiveUnits_data()

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void olderFileGainsPathIndex();
     void searchesPageByPageWithSnippets();
     void snippetOffsetsAfterNonAsciiText();
+    void oddCharactersInPageText_data();
+    void oddCharactersInPageText();
     void wordsBrokenAtLineEndsAreFound_data();
     void wordsBrokenAtLineEndsAreFound();
     void reindexedFileLeavesNoOrphanText();
@@ -176,6 +178,32 @@ void TestSqliteFullTextIndex::snippetOffsetsAfterNonAsciiText()
     QCOMPARE(matches.size(), 1);
     QCOMPARE(matches.at(0).snippet,
         u"Über die Größe: résumé 😀 <b>Straße</b> naïve <b>café</b> déjà-vu"_s);
+}
+
+void TestSqliteFullTextIndex::oddCharactersInPageText_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("snippet");
+    // Text from a file may hold a zero or half of a surrogate pair; the engine would end the
+    // page at the zero and read the half pair together with what follows it.
+    QTest::newRow("zero") << u"alpha\0 beta gamma"_s << u"alpha  <b>beta</b> gamma"_s;
+    QTest::newRow("lone high surrogate")
+        << u"alpha \xD800 beta gamma"_s << u"alpha \uFFFD <b>beta</b> gamma"_s;
+    QTest::newRow("lone low surrogate")
+        << u"alpha \xDC00 beta gamma"_s << u"alpha \uFFFD <b>beta</b> gamma"_s;
+    QTest::newRow("pair kept") << u"alpha 😀 beta"_s << u"alpha 😀 <b>beta</b>"_s;
+}
+
+void TestSqliteFullTextIndex::oddCharactersInPageText()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, snippet);
+    const int id = m_index->fileId(u"odd.pdf"_s);
+    QVERIFY(m_index->replaceFilePages(id, { page, u"beta"_s }, 1, u"x"_s));
+    const PageMatches matches = search(u"\"beta\""_s, true);
+    QCOMPARE(matches.size(), 2);
+    QCOMPARE(matches.at(0).snippet, snippet);
+    QCOMPARE(matches.at(1).snippet, u"<b>beta</b>"_s);
 }
 
 void TestSqliteFullTextIndex::wordsBrokenAtLineEndsAreFound_data()

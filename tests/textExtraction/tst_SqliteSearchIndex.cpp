@@ -316,6 +316,19 @@ void TestSqliteSearchIndex::offsetsAfterNonAsciiText_data()
            "noël7 noël8 …"_s;
     QTest::newRow("surrogate pair before the hit") << u"x"_s << u"😀 smile 😀 résumé"_s << u"resume"_s
                                                    << u"abstract"_s << u"😀 smile 😀 <b>résumé</b>"_s;
+    // Text from a file or an import may hold a zero or half of a surrogate pair; the engine
+    // would end the row at the zero and read the half pair together with what follows it.
+    QTest::newRow("zero in an earlier field")
+        << u"Null\0byte"_s << u"Le café à Zürich"_s << u"zurich"_s << u"abstract"_s
+        << u"Le café à <b>Zürich</b>"_s;
+    QTest::newRow("zero before the hit") << u"x"_s << u"zero\0 café Zürich"_s << u"zurich"_s
+                                         << u"abstract"_s << u"zero  café <b>Zürich</b>"_s;
+    QTest::newRow("lone high surrogate before the hit")
+        << u"x"_s << u"half \xD800 café Zürich"_s << u"zurich"_s << u"abstract"_s
+        << u"half \uFFFD café <b>Zürich</b>"_s;
+    QTest::newRow("lone low surrogate in an earlier field")
+        << u"half\xDC00pair"_s << u"café Zürich"_s << u"zurich"_s << u"abstract"_s
+        << u"café <b>Zürich</b>"_s;
 }
 
 void TestSqliteSearchIndex::offsetsAfterNonAsciiText()

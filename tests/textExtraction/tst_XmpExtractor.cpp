@@ -88,6 +88,19 @@ void TestXmpExtractor::parsePacket_data()
                   "<rdf:li>J\xfcrgen M\xfcller</rdf:li></rdf:Seq></dc:creator></rdf:Description>")
         << Values { { u"dc:title"_s, { u"Café au lait"_s } },
                { u"dc:creator"_s, { u"Jürgen Müller"_s } } };
+    // Also behind a declaration that names UTF-8, or no encoding, which means UTF-8.
+    QTest::newRow("Latin-1 bytes behind a UTF-8 declaration")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            + packet("<rdf:Description><dc:title>Caf\xe9 au lait</dc:title></rdf:Description>")
+        << Values { { u"dc:title"_s, { u"Café au lait"_s } } };
+    QTest::newRow("Latin-1 bytes behind a declaration without encoding")
+        << "<?xml version='1.0'?>\n"
+            + packet("<rdf:Description><dc:title>Caf\xe9 au lait</dc:title></rdf:Description>")
+        << Values { { u"dc:title"_s, { u"Café au lait"_s } } };
+    QTest::newRow("declared 8-bit encoding followed")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>"
+            + packet("<rdf:Description><dc:title>Caf\xe9 \xa4</dc:title></rdf:Description>")
+        << Values { { u"dc:title"_s, { u"Café €"_s } } };
     // A packet may be written in UTF-16 or UTF-32: its header's begin mark is then the byte
     // order mark in that encoding.
     const QString wide = QString::fromUtf8(
