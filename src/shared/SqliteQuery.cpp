@@ -169,10 +169,11 @@ QVariant SqliteQuery::value(int column) const
         return QVariant(sqlite3_column_double(m_statement, column));
     case SQLITE_TEXT: {
         // SQLite keeps the library's texts as UTF-8: reading them so spares SQLite a converted
-        // copy of each value. A text ends at its first NUL, as it always has.
+        // copy of each value. The byte count, not the terminator, gives the end, so a text that
+        // holds a NUL character comes back whole.
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
         const int bytes = sqlite3_column_bytes(m_statement, column);
-        return QVariant(text ? QString::fromUtf8(text, qstrnlen(text, bytes)) : QString());
+        return QVariant(text ? QString::fromUtf8(text, bytes) : QString());
     }
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(m_statement, column);

@@ -46,8 +46,10 @@ void TestSqliteQuery::bindingRoundTrip_data()
         << QVariant(QString()) << u"text"_s << QVariant(u""_s);
     QTest::newRow("unicode text") << QVariant(u"Grüße ✓ 𝄞"_s) << u"text"_s
                                   << QVariant(u"Grüße ✓ 𝄞"_s);
-    QTest::newRow("text is read up to a NUL")
-        << QVariant(QString(u"a\0b"_s)) << u"text"_s << QVariant(u"a"_s);
+    QTest::newRow("text with a NUL comes back whole")
+        << QVariant(QString(u"a\0b"_s)) << u"text"_s << QVariant(QString(u"a\0b"_s));
+    QTest::newRow("text ending in a NUL")
+        << QVariant(QString(u"ab\0"_s)) << u"text"_s << QVariant(QString(u"ab\0"_s));
     QTest::newRow("bytes with NUL")
         << QVariant(QByteArray("a\0b", 3)) << u"blob"_s << QVariant(QByteArray("a\0b", 3));
     QTest::newRow("empty bytes are an empty blob")
