@@ -16,6 +16,32 @@ QString fromUtf16(const void *text)
 {
     return text ? QString::fromUtf16(static_cast<const char16_t *>(text)) : QString();
 }
+
+bool isLoneSurrogate(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+// SQLite takes a surrogate as the first half of a pair without looking at the second, so half a
+// pair swallowed the character after it into a code point of their own. Half a pair is no
+// character: it is stored as the replacement mark, and the text around it stays as it is.
+QString withoutLoneSurrogates(const QString &text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLoneSurrogate(text, i))
+            continue;
+        if (result.isNull())
+            result = text;
+        result[i] = QChar::ReplacementCharacter;
+    }
+    return result.isNull() ? text : result;
+}
 } // namespace
 
 SqliteQuery::SqliteQuery(SqliteDatabase *database)
@@ -265,7 +291,7 @@ bool SqliteQuery::bindAt(int index, const QVariant &value, const QString &name)
     case QMetaType::QDateTime: {
         const QString text = value.userType() == QMetaType::QDateTime
             ? dateTimeText(value.toDateTime())
-            : value.toString();
+            : withoutLoneSurrogates(value.toString());
         if (value.userType() == QMetaType::QDateTime)
             stored = text;
         // A null string is stored as empty text, not NULL.

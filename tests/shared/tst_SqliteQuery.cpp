@@ -48,6 +48,18 @@ void TestSqliteQuery::bindingRoundTrip_data()
                                   << QVariant(u"Grüße ✓ 𝄞"_s);
     QTest::newRow("text with a NUL comes back whole")
         << QVariant(QString(u"a\0b"_s)) << u"text"_s << QVariant(QString(u"a\0b"_s));
+    // Half a character pair is no character: it comes back as the replacement mark, and the
+    // characters after it as they were.
+    const QString replaced = u"a\uFFFDtail"_s;
+    QTest::newRow("half a pair, first half")
+        << QVariant(u"a"_s + QChar(0xD800) + u"tail"_s) << u"text"_s << QVariant(replaced);
+    QTest::newRow("half a pair, second half")
+        << QVariant(u"a"_s + QChar(0xDC00) + u"tail"_s) << u"text"_s << QVariant(replaced);
+    QTest::newRow("half a pair at the end")
+        << QVariant(u"ab"_s + QChar(0xD83D)) << u"text"_s << QVariant(u"ab\uFFFD"_s);
+    QTest::newRow("half a pair before a whole one")
+        << QVariant(QString(QChar(0xD83D)) + u"\U0001F331x"_s) << u"text"_s
+        << QVariant(u"\uFFFD\U0001F331x"_s);
     QTest::newRow("text ending in a NUL")
         << QVariant(QString(u"ab\0"_s)) << u"text"_s << QVariant(QString(u"ab\0"_s));
     QTest::newRow("bytes with NUL")
