@@ -60,6 +60,11 @@ void TestSqliteQuery::bindingRoundTrip_data()
     QTest::newRow("half a pair before a whole one")
         << QVariant(QString(QChar(0xD83D)) + u"\U0001F331x"_s) << u"text"_s
         << QVariant(u"\uFFFD\U0001F331x"_s);
+    // Neither is taken for a byte-order mark.
+    QTest::newRow("text starting with U+FEFF")
+        << QVariant(u"\uFEFFTitle"_s) << u"text"_s << QVariant(u"\uFEFFTitle"_s);
+    QTest::newRow("text starting with U+FFFE")
+        << QVariant(u"\uFFFETitle"_s) << u"text"_s << QVariant(u"\uFFFETitle"_s);
     QTest::newRow("text ending in a NUL")
         << QVariant(QString(u"ab\0"_s)) << u"text"_s << QVariant(QString(u"ab\0"_s));
     QTest::newRow("bytes with NUL")
