@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,6 +17,31 @@ const QString NoStatementPrepared = u"no statement prepared"_s;
 QString fromUtf16(const void *text)
 {
     return text ? QString::fromUtf16(static_cast<const char16_t *>(text)) : QString();
+}
+
+bool isLoneSurrogate(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+// Half a surrogate pair is no character and has no UTF-8 form: it is stored as the replacement
+// mark, as the JSON writer writes it, and the text around it stays as it is.
+QString withoutLoneSurrogates(const QString &text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLoneSurrogate(text, i))
+            continue;
+        if (result.isNull())
+            result = text;
+        result[i] = QChar::ReplacementCharacter;
+    }
+    return result.isNull() ? text : result;
 }
 } // namespace
 
@@ -169,10 +196,16 @@ QVariant SqliteQuery::value(int column) const
         return QVariant(sqlite3_column_double(m_statement, column));
     case SQLITE_TEXT: {
         // SQLite keeps the library's texts as UTF-8: reading them so spares SQLite a converted
-        // copy of each value. A text ends at its first NUL, as it always has.
+        // copy of each value. The byte count, not the terminator, gives the end, so a text that
+        // holds a NUL character comes back whole.
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
         const int bytes = sqlite3_column_bytes(m_statement, column);
-        return QVariant(text ? QString::fromUtf8(text, qstrnlen(text, bytes)) : QString());
+        if (!text)
+            return QVariant(QString());
+        // The toolkit drops a leading U+FEFF as a byte-order mark; here it is the text's own.
+        if (bytes >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+            return QVariant(QChar(0xFEFF) + QString::fromUtf8(text + 3, bytes - 3));
+        return QVariant(QString::fromUtf8(text, bytes));
     }
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(m_statement, column);
@@ -230,7 +263,6 @@ QString SqliteQuery::dateTimeText(const QDateTime &dateTime)
 
 bool SqliteQuery::bindAt(int index, const QVariant &value, const QString &name)
 {
-    static const char16_t emptyText[] = u"";
     const int parameter = index + 1;
     QVariant stored = value;
     m_lastResult = SQLITE_ERROR;
@@ -267,10 +299,15 @@ bool SqliteQuery::bindAt(int index, const QVariant &value, const QString &name)
             : value.toString();
         if (value.userType() == QMetaType::QDateTime)
             stored = text;
+        // Handed over as UTF-8, the library's own encoding. Given UTF-16, SQLite takes a text's
+        // first character for a byte-order mark when it is U+FEFF or U+FFFE, dropping it or
+        // reading the whole text byte-swapped, and it reads half a surrogate pair together
+        // with the character after it as one code point.
+        const QByteArray utf8 = withoutLoneSurrogates(text).toUtf8();
         // A null string is stored as empty text, not NULL.
-        const void *data = text.isNull() ? emptyText : static_cast<const void *>(text.utf16());
-        m_lastResult = sqlite3_bind_text16(
-            m_statement, parameter, data, int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        const char *data = utf8.isNull() ? "" : utf8.constData();
+        m_lastResult
+            = sqlite3_bind_text(m_statement, parameter, data, int(utf8.size()), SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QByteArray: {

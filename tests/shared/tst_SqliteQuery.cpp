@@ -46,8 +46,27 @@ void TestSqliteQuery::bindingRoundTrip_data()
         << QVariant(QString()) << u"text"_s << QVariant(u""_s);
     QTest::newRow("unicode text") << QVariant(u"Grüße ✓ 𝄞"_s) << u"text"_s
                                   << QVariant(u"Grüße ✓ 𝄞"_s);
-    QTest::newRow("text is read up to a NUL")
-        << QVariant(QString(u"a\0b"_s)) << u"text"_s << QVariant(u"a"_s);
+    QTest::newRow("text with a NUL comes back whole")
+        << QVariant(QString(u"a\0b"_s)) << u"text"_s << QVariant(QString(u"a\0b"_s));
+    // Half a character pair is no character: it comes back as the replacement mark, and the
+    // characters after it as they were.
+    const QString replaced = u"a\uFFFDtail"_s;
+    QTest::newRow("half a pair, first half")
+        << QVariant(u"a"_s + QChar(0xD800) + u"tail"_s) << u"text"_s << QVariant(replaced);
+    QTest::newRow("half a pair, second half")
+        << QVariant(u"a"_s + QChar(0xDC00) + u"tail"_s) << u"text"_s << QVariant(replaced);
+    QTest::newRow("half a pair at the end")
+        << QVariant(u"ab"_s + QChar(0xD83D)) << u"text"_s << QVariant(u"ab\uFFFD"_s);
+    QTest::newRow("half a pair before a whole one")
+        << QVariant(QString(QChar(0xD83D)) + u"\U0001F331x"_s) << u"text"_s
+        << QVariant(u"\uFFFD\U0001F331x"_s);
+    // Neither is taken for a byte-order mark.
+    QTest::newRow("text starting with U+FEFF")
+        << QVariant(u"\uFEFFTitle"_s) << u"text"_s << QVariant(u"\uFEFFTitle"_s);
+    QTest::newRow("text starting with U+FFFE")
+        << QVariant(u"\uFFFETitle"_s) << u"text"_s << QVariant(u"\uFFFETitle"_s);
+    QTest::newRow("text ending in a NUL")
+        << QVariant(QString(u"ab\0"_s)) << u"text"_s << QVariant(QString(u"ab\0"_s));
     QTest::newRow("bytes with NUL")
         << QVariant(QByteArray("a\0b", 3)) << u"blob"_s << QVariant(QByteArray("a\0b", 3));
     QTest::newRow("empty bytes are an empty blob")

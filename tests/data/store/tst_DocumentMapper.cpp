@@ -331,6 +331,10 @@ void TestDocumentMapper::savedFieldRoundTrip_data()
     QTest::newRow("privacy") << FieldChange { Document::PrivacyField,
         QVariant::fromValue(Document::NormalDocument) };
     QTest::newRow("text") << FieldChange { Document::TitleField, u"Ĉu 'quoted'?"_s };
+    QTest::newRow("title holding a NUL")
+        << FieldChange { Document::TitleField, QString(u"before"_s + QChar(0) + u"after"_s) };
+    QTest::newRow("note holding a NUL") << FieldChange { Document::NoteField,
+        QString(u"<m:note>a"_s + QChar(0) + u"b</m:note>"_s) };
     QTest::newRow("int") << FieldChange { Document::YearField, 2001 };
     QTest::newRow("64-bit") << FieldChange { Document::PmidField,
         QVariant::fromValue(Q_UINT64_C(9000000000)) };

@@ -255,6 +255,10 @@ void TestLocalDataStore::fieldRoundTrip_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QVariant>("value");
     QTest::newRow("text") << int(Document::TitleField) << QVariant(u"A title"_s);
+    QTest::newRow("title holding a NUL")
+        << int(Document::TitleField) << QVariant(QString(u"A"_s + QChar(0) + u"title"_s));
+    QTest::newRow("note holding a NUL")
+        << int(Document::NoteField) << QVariant(QString(u"First"_s + QChar(0) + u"second"_s));
     QTest::newRow("integer") << int(Document::YearField) << QVariant(1998);
     QTest::newRow("bool") << int(Document::FavouriteField) << QVariant(true);
     QTest::newRow("list") << int(Document::KeywordsField)
