@@ -111,6 +111,22 @@ public:
         std::vector<quint32> m_shardNextIds;
     };
 
+    // What tells two records of one title apart as works of their own: the DOI, and for a part
+    // of a journal or a book its volume, issue and first page. Empty texts where the document
+    // has none.
+    struct WorkIdentity
+    {
+        QString doi;
+        QString volume;
+        QString issue;
+        QString firstPage;
+    };
+    static WorkIdentity workIdentity(const Document::Pointer &document);
+    // Whether the two are surely two works: one of the four is in both and differs. Many
+    // editorials of a journal's year share their title, year and journal, and only these tell
+    // them apart.
+    static bool distinctWorks(const WorkIdentity &a, const WorkIdentity &b);
+
     class TokenizedDocument
     {
     public:
@@ -130,6 +146,7 @@ public:
 
         QString clusterId;
         quint8 searchCount = 0;
+        WorkIdentity identity;
 
     private:
         friend class DuplicateDocumentsFinder;
