@@ -133,6 +133,11 @@ void TestDocumentMergeCommand::fileRemovedFromOneDuplicateIsKeptFromAnother()
     QObject owner;
     const DocumentsMerger::Suggestion suggestion = DeduplicationTreeModel::adaptMerge(
         DocumentsMerger::buildDefault(&owner)->suggestMerge(duplicates));
+    // The merge of a selection without the review takes the suggestion's files as they are.
+    const auto suggested
+        = suggestion.value(Document::FilesField).value.value<QList<DocumentFile>>();
+    QCOMPARE(suggested.size(), 1);
+    QCOMPARE(suggested.first().localFile(), held.localFile());
     const Document::Pointer proposal = Document::create();
     DeduplicationTreeModel::setupMergeProposal(proposal, suggestion);
     proposal->setFiles(DeduplicationTreeModel::mergedFiles(proposal, duplicates));
