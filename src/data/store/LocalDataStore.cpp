@@ -58,12 +58,13 @@ bool repairRequested()
 }
 
 // SQLite's quick check of the file, read only: a failed upgrade or repair is then told as a
-// damaged file rather than as an upgrade that went wrong.
+// damaged file rather than as an upgrade that went wrong. A file that does not open at all
+// (no permission, say) is not judged.
 bool fileIsSound(const QString &path)
 {
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadOnly))
-        return false;
+        return true;
     const QString answer
         = SqliteUtils::queryResultOneData(&database, QStringLiteral("PRAGMA quick_check"))
               .toString();
