@@ -437,6 +437,28 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
 
 } // namespace
 
+DuplicateDocumentsFinder::WorkKeys DuplicateDocumentsFinder::workKeys(const WorkIdentity &identity)
+{
+    const auto key = [](const QString &text) -> quint64 {
+        if (text.isEmpty())
+            return 0;
+        // Two texts of one key would only miss telling two works apart.
+        const quint64 hash = fnvHash(fnvOffset, text);
+        return hash == 0 ? 1 : hash;
+    };
+    return { key(identity.doi), key(identity.volume), key(identity.issue),
+        key(identity.firstPage) };
+}
+
+bool DuplicateDocumentsFinder::distinctWorks(const WorkKeys &a, const WorkKeys &b)
+{
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != 0 && b[i] != 0 && a[i] != b[i])
+            return true;
+    }
+    return false;
+}
+
 QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
     const SearchParameters &parameters, const QSet<QString> &stopWords, const QString &value,
     int shingleSize)
@@ -911,7 +933,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
                 parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
         entry.record = TokenizedDocument(entry.document);
         entry.record.setTokens(tokenFields, keys);
-        entry.record.identity = workIdentity(entry.document);
+        entry.record.identity = workKeys(workIdentity(entry.document));
         // The record holds the document handed in, which the caller keeps anyway, not the
         // copy it was read from: a copy for every record of a large check costs tens of
         // megabytes, and the finder only asks whether a record has its document.

@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <QVector>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <span>
@@ -126,6 +127,11 @@ public:
     // editorials of a journal's year share their title, year and journal, and only these tell
     // them apart.
     static bool distinctWorks(const WorkIdentity &a, const WorkIdentity &b);
+    // The same as four 64-bit keys, 0 for an empty text, which a large check holds for every
+    // document at a small part of the texts' memory.
+    using WorkKeys = std::array<quint64, 4>;
+    static WorkKeys workKeys(const WorkIdentity &identity);
+    static bool distinctWorks(const WorkKeys &a, const WorkKeys &b);
 
     class TokenizedDocument
     {
@@ -146,7 +152,7 @@ public:
 
         QString clusterId;
         quint8 searchCount = 0;
-        WorkIdentity identity;
+        WorkKeys identity {};
 
     private:
         friend class DuplicateDocumentsFinder;
