@@ -170,10 +170,10 @@ QString fieldText(const Document::Pointer &document, Document::Field field)
     }
 }
 
-// The first number of the text with the letters just before it, in lower case (S12, e1234),
-// whatever dash, blank or words come around it: "pp. 1-2" and "1\u20132" both give 1. Empty
-// when the text holds no digit.
-QString leadingNumber(const QString &text)
+// The first number of the text, whatever dash, blank or words come around it: "pp. 1-2" and
+// "1\u20132" both give 1; with the letters just before it, in lower case, when asked (the
+// pages S12 and e1234 are not the pages 12 and 1234). Empty when the text holds no digit.
+QString leadingNumber(const QString &text, bool withLetters)
 {
     qsizetype digit = 0;
     while (digit < text.size() && !text.at(digit).isDigit())
@@ -181,7 +181,7 @@ QString leadingNumber(const QString &text)
     if (digit == text.size())
         return {};
     qsizetype start = digit;
-    while (start > 0 && text.at(start - 1).isLetter())
+    while (withLetters && start > 0 && text.at(start - 1).isLetter())
         --start;
     qsizetype end = digit;
     while (end < text.size() && text.at(end).isDigit())
@@ -260,9 +260,10 @@ DuplicateDocumentsFinder::WorkIdentity DuplicateDocumentsFinder::workIdentity(
     // is placed by its volume, issue and pages.
     if (document->fieldValue<QString>(Document::PublicationField).trimmed().isEmpty())
         return identity;
-    identity.volume = leadingNumber(document->fieldValue<QString>(Document::VolumeField));
-    identity.issue = leadingNumber(document->fieldValue<QString>(Document::IssueField));
-    identity.firstPage = leadingNumber(document->fieldValue<QString>(Document::PagesField));
+    // "Suppl. 2" and "S2" name one issue.
+    identity.volume = leadingNumber(document->fieldValue<QString>(Document::VolumeField), false);
+    identity.issue = leadingNumber(document->fieldValue<QString>(Document::IssueField), false);
+    identity.firstPage = leadingNumber(document->fieldValue<QString>(Document::PagesField), true);
     return identity;
 }
 
