@@ -2,6 +2,7 @@
 
 #include "DuplicateFinderJob.h"
 
+#include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/search/SearchEngine.h>
 #include <data/search/SearchTokenizer.h>
 #include <data/search/SimilarTermFinder.h>
@@ -106,6 +107,11 @@ double SearchEngineDuplicateFinder::similarity(
     const int allowance = int(std::max(a.size(), b.size()) / 5);
     // The edit distance is at least the difference of the lengths.
     if (std::abs(a.size() - b.size()) > allowance || StringUtils::editDistance(a, b) > allowance)
+        return 0.0;
+    // The editorials of a journal's year share title and year and have no authors: their DOI,
+    // volume, issue or pages tell them apart, and a new one is no copy of one already there.
+    if (DuplicateDocumentsFinder::distinctWorks(DuplicateDocumentsFinder::workIdentity(first),
+            DuplicateDocumentsFinder::workIdentity(second)))
         return 0.0;
 
     const QStringList firstNames = surnames(first);

@@ -182,6 +182,29 @@ void TestSearchEngineDuplicateFinder::similarity_data()
         << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s, u"Brown"_s })) << 0.0;
     QTest::newRow("no authors on one side")
         << paper(u"Graphs"_s) << paper(u"Graphs"_s, 0, surnames({ u"Smith"_s })) << 1.0;
+    const auto editorial = [](const QString &pages, const QString &doi) {
+        Document::Pointer document = paper(u"Editorial"_s, 2019);
+        document->setFieldValue(Document::PublicationField, u"The Lancet"_s);
+        document->setFieldValue(Document::PagesField, pages);
+        if (!doi.isEmpty())
+            document->setFieldValue(Document::DoiField, doi);
+        return document;
+    };
+    QTest::newRow("editorials of one journal and year on other pages")
+        << editorial(u"1-2"_s, {}) << editorial(u"101-102"_s, {}) << 0.0;
+    QTest::newRow("editorials of one journal and year with other DOIs")
+        << editorial({}, u"10.1016/S0140-6736(19)30001-1"_s)
+        << editorial({}, u"10.1016/S0140-6736(19)30002-3"_s) << 0.0;
+    QTest::newRow("one editorial, its pages written two ways, its DOI as a link")
+        << editorial(u"pp. 1-2"_s, u"https://doi.org/10.1016/S0140-6736(19)30001-1"_s)
+        << editorial(u"1\u20132"_s, u"10.1016/s0140-6736(19)30001-1"_s) << 1.0;
+    Document::Pointer supplement = editorial(u"S12"_s, {});
+    supplement->setFieldValue(Document::IssueField, u"Suppl. 2"_s);
+    Document::Pointer supplementCopy = editorial(u"S12-S14"_s, {});
+    supplementCopy->setFieldValue(Document::IssueField, u"S2"_s);
+    QTest::newRow("a supplement's issue written two ways") << supplement << supplementCopy << 1.0;
+    QTest::newRow("a supplement's pages are not the issue's")
+        << supplement << editorial(u"12"_s, {}) << 0.0;
     QTest::newRow("an author without name parts")
         << paper(u"Graphs"_s, 0, People { {}, { u"B."_s, u"Lee"_s } })
         << paper(u"Graphs"_s, 0, surnames({ u"Lee"_s })) << 1.0;

@@ -211,6 +211,10 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
                 });
             if (known != files.end()) {
                 ++known->second;
+                // A file taken off the first document and still held by this one is kept as
+                // this one holds it: the merge drops files that are taken off.
+                if (known->first.isUnlinked() && !file.isUnlinked())
+                    known->first = file;
                 continue;
             }
             files.append({ file, 1 });
@@ -466,13 +470,19 @@ QString DocumentsMerger::getMergedNotes(
 
 QList<DocumentFile> DocumentsMerger::getMergedDocumentFiles(const QList<DocumentFile> &files)
 {
+    // The first copy of each content, unless it was taken off its document (unlinked) and a
+    // later copy is still held: the merge drops files that are taken off, and would so lose a
+    // file that another duplicate still has.
     QList<DocumentFile> result;
-    QSet<QString> hashes;
+    QHash<QString, qsizetype> positions;
     for (const DocumentFile &file : files) {
-        if (hashes.contains(file.hash()))
-            continue;
-        hashes.insert(file.hash());
-        result.append(file);
+        const auto known = positions.constFind(file.hash());
+        if (known == positions.cend()) {
+            positions.insert(file.hash(), result.size());
+            result.append(file);
+        } else if (result.at(*known).isUnlinked() && !file.isUnlinked()) {
+            result[*known] = file;
+        }
     }
     return result;
 }

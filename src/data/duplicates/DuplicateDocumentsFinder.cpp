@@ -4,6 +4,7 @@
 
 #include <QMetaType>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QThread>
 #include <QVarLengthArray>
 #include <QWaitCondition>
@@ -169,6 +170,25 @@ QString fieldText(const Document::Pointer &document, Document::Field field)
     }
 }
 
+// The first number of the text, whatever dash, blank or words come around it: "pp. 1-2" and
+// "1\u20132" both give 1; with the letters just before it, in lower case, when asked (the
+// pages S12 and e1234 are not the pages 12 and 1234). Empty when the text holds no digit.
+QString leadingNumber(const QString &text, bool withLetters)
+{
+    qsizetype digit = 0;
+    while (digit < text.size() && !text.at(digit).isDigit())
+        ++digit;
+    if (digit == text.size())
+        return {};
+    qsizetype start = digit;
+    while (withLetters && start > 0 && text.at(start - 1).isLetter())
+        --start;
+    qsizetype end = digit;
+    while (end < text.size() && text.at(end).isDigit())
+        ++end;
+    return text.mid(start, end - start).toLower();
+}
+
 // How many keys two sorted arrays of keys, each key once in each, have in common.
 qsizetype commonKeys(std::span<const quint64> first, std::span<const quint64> second)
 {
@@ -224,6 +244,37 @@ template <typename T> void freeLater(QThreadPool &pool, std::unique_ptr<T> unuse
 }
 
 } // namespace
+
+DuplicateDocumentsFinder::WorkIdentity DuplicateDocumentsFinder::workIdentity(
+    const Document::Pointer &document)
+{
+    WorkIdentity identity;
+    if (!document)
+        return identity;
+    // A DOI names one work whatever its case and however it is written as a link.
+    static const QRegularExpression doiPrefix(u"^(?:https?://(?:dx\\.)?doi\\.org/|doi:\\s*)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    identity.doi = document->fieldValue<QString>(Document::DoiField).trimmed().toLower();
+    identity.doi.remove(doiPrefix);
+    // A book's own pages may be its length, which editions change: only a part of something
+    // is placed by its volume, issue and pages.
+    if (document->fieldValue<QString>(Document::PublicationField).trimmed().isEmpty())
+        return identity;
+    // "Suppl. 2" and "S2" name one issue.
+    identity.volume = leadingNumber(document->fieldValue<QString>(Document::VolumeField), false);
+    identity.issue = leadingNumber(document->fieldValue<QString>(Document::IssueField), false);
+    identity.firstPage = leadingNumber(document->fieldValue<QString>(Document::PagesField), true);
+    return identity;
+}
+
+bool DuplicateDocumentsFinder::distinctWorks(const WorkIdentity &a, const WorkIdentity &b)
+{
+    const auto differ = [](const QString &first, const QString &second) {
+        return !first.isEmpty() && !second.isEmpty() && first != second;
+    };
+    return differ(a.doi, b.doi) || differ(a.volume, b.volume) || differ(a.issue, b.issue)
+        || differ(a.firstPage, b.firstPage);
+}
 
 DuplicateDocumentsFinder::FieldParameters::FieldParameters(Document::Field field, float weight,
     float minSimilarity, int shingleSize, float spareThreshold, int flags)
@@ -386,6 +437,28 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
 }
 
 } // namespace
+
+DuplicateDocumentsFinder::WorkKeys DuplicateDocumentsFinder::workKeys(const WorkIdentity &identity)
+{
+    const auto key = [](const QString &text) -> quint64 {
+        if (text.isEmpty())
+            return 0;
+        // Two texts of one key would only miss telling two works apart.
+        const quint64 hash = fnvHash(fnvOffset, text);
+        return hash == 0 ? 1 : hash;
+    };
+    return { key(identity.doi), key(identity.volume), key(identity.issue),
+        key(identity.firstPage) };
+}
+
+bool DuplicateDocumentsFinder::distinctWorks(const WorkKeys &a, const WorkKeys &b)
+{
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != 0 && b[i] != 0 && a[i] != b[i])
+            return true;
+    }
+    return false;
+}
 
 QStringList DuplicateDocumentsFinder::TokensCollection::tokenTexts(
     const SearchParameters &parameters, const QSet<QString> &stopWords, const QString &value,
@@ -861,6 +934,7 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
                 parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
         entry.record = TokenizedDocument(entry.document);
         entry.record.setTokens(tokenFields, keys);
+        entry.record.identity = workKeys(workIdentity(entry.document));
         // The record holds the document handed in, which the caller keeps anyway, not the
         // copy it was read from: a copy for every record of a large check costs tens of
         // megabytes, and the finder only asks whether a record has its document.
@@ -1037,6 +1111,8 @@ void DuplicateDocumentsFinder::clusteringPass(float threshold)
     // every field is merged, the sum is made in the table's order, exactly as similarity()
     // makes it.
     const auto similar = [&](quint32 first, quint32 second) {
+        if (distinctWorks(records[first]->identity, records[second]->identity))
+            return false;
         QVarLengthArray<float, 32> terms(qsizetype(fieldCount), 0.0f);
         QVarLengthArray<char, 32> present(qsizetype(fieldCount), 0);
         float total = 0;

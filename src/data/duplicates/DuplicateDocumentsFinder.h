@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <QVector>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <span>
@@ -111,6 +112,27 @@ public:
         std::vector<quint32> m_shardNextIds;
     };
 
+    // What tells two records of one title apart as works of their own: the DOI, and for a part
+    // of a journal or a book its volume, issue and first page. Empty texts where the document
+    // has none.
+    struct WorkIdentity
+    {
+        QString doi;
+        QString volume;
+        QString issue;
+        QString firstPage;
+    };
+    static WorkIdentity workIdentity(const Document::Pointer &document);
+    // Whether the two are surely two works: one of the four is in both and differs. Many
+    // editorials of a journal's year share their title, year and journal, and only these tell
+    // them apart.
+    static bool distinctWorks(const WorkIdentity &a, const WorkIdentity &b);
+    // The same as four 64-bit keys, 0 for an empty text, which a large check holds for every
+    // document at a small part of the texts' memory.
+    using WorkKeys = std::array<quint64, 4>;
+    static WorkKeys workKeys(const WorkIdentity &identity);
+    static bool distinctWorks(const WorkKeys &a, const WorkKeys &b);
+
     class TokenizedDocument
     {
     public:
@@ -130,6 +152,7 @@ public:
 
         QString clusterId;
         quint8 searchCount = 0;
+        WorkKeys identity {};
 
     private:
         friend class DuplicateDocumentsFinder;

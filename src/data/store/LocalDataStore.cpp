@@ -57,6 +57,21 @@ bool repairRequested()
     return Settings::global()->value(Settings::General_RepairDatabase).toBool();
 }
 
+// SQLite's quick check of the file, read only: a failed upgrade or repair is then told as a
+// damaged file rather than as an upgrade that went wrong. A file that does not open at all
+// (no permission, say) is not judged.
+bool fileIsSound(const QString &path)
+{
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return true;
+    const QString answer
+        = SqliteUtils::queryResultOneData(&database, QStringLiteral("PRAGMA quick_check"))
+              .toString();
+    database.close();
+    return answer == QLatin1String("ok");
+}
+
 } // namespace
 
 LocalDataStore::LocalDataStore(QObject *parent)
@@ -114,6 +129,9 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
             } else if (result == DataCleaner::UpgradeFailed) {
                 LOG_STANDARD << "Unable to upgrade database";
                 error = 2;
+                m_libraryDamaged = !fileIsSound(databaseFilePath(dataDirectory, key));
+                if (m_libraryDamaged)
+                    LOG_STANDARD << "the library file of" << key << "is damaged";
             }
             if (mode == DataCleaner::ForceRepair) {
                 m_repairedOnRequest = error == 0;

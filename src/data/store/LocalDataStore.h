@@ -102,6 +102,9 @@ public:
     // Whether the open ran the repair that the settings asked for (General_RepairDatabase, the
     // command line's --repair-database) and it succeeded.
     bool repairedOnRequest() const { return m_repairedOnRequest; }
+    // Whether the upgrade or repair failed on a library file that is damaged: SQLite's check of
+    // the file found it unsound. The file is left as it was.
+    bool libraryDamaged() const { return m_libraryDamaged; }
     SqliteDatabase *database() const { return m_database; }
 
     // DataStore
@@ -324,6 +327,7 @@ private:
     QList<Document::Pointer> m_storedInTransaction;
     int m_openError = 0;
     bool m_repairedOnRequest = false;
+    bool m_libraryDamaged = false;
     bool m_keepRecordsUntilExit = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.

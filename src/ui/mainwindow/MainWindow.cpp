@@ -1110,8 +1110,11 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
                       .arg(QCoreApplication::applicationVersion());
         break;
     case 2:
-        message = tr("Quillery was not able to upgrade your database format to the current "
-                     "version.");
+        message = store->libraryDamaged()
+            ? tr("Your library database is damaged, and Quillery could not repair it. A backup "
+                 "of your library can be brought back with Help > Restore backup.")
+            : tr("Quillery was not able to upgrade your database format to the current "
+                 "version.");
         break;
     case 3:
         message = tr("Another application has your Quillery database open. Closing the other "
@@ -1131,9 +1134,13 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
     addNotification(Notification::Pointer::create(QIcon(),
-        tr("There was a problem opening your database. A temporary database was created "
-           "instead. Please note that <b>changes will not be saved</b>. Please check that you "
-           "are running the latest version of Quillery Desktop."),
+        store->libraryDamaged()
+            ? tr("Your library database is damaged and could not be repaired. A temporary "
+                 "database was created instead. Please note that <b>changes will not be "
+                 "saved</b>. Help &gt; Restore backup brings back a backup of your library.")
+            : tr("There was a problem opening your database. A temporary database was created "
+                 "instead. Please note that <b>changes will not be saved</b>. Please check that "
+                 "you are running the latest version of Quillery Desktop."),
         false, nullptr));
 }
 

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
     void mergeFilesTheNewDocumentWhereTheDuplicatesWere();
     void unlinkedFilesAreDroppedAndServerCopiesForgotten();
+    void fileRemovedFromOneDuplicateIsKeptFromAnother();
     void everyMergeIsItsOwnUndoStep();
     void repeatedUndoAndRedoKeepOneCopyOfEachAnnotation();
     void mergeOfDocumentsSinceDeletedForGoodIsNotUndone();
@@ -117,6 +118,37 @@ void TestDocumentMergeCommand::unlinkedFilesAreDroppedAndServerCopiesForgotten()
     QCOMPARE(files.first().hash(), u"1"_s);
     QCOMPARE(files.first().localFile(), kept.localFile());
     QVERIFY(files.first().remoteFile().isEmpty());
+}
+
+// The first duplicate had its file taken off (unlinked), the second still holds the same file:
+// the merged document keeps the second's copy rather than the first's, which the merge drops.
+void TestDocumentMergeCommand::fileRemovedFromOneDuplicateIsKeptFromAnother()
+{
+    const QList<Document::Pointer> duplicates = titledDocuments(2);
+    DocumentFile removed(u"1"_s, QUrl::fromLocalFile(u"/papers/old.pdf"_s), QUrl());
+    removed.setUnlinked(true);
+    const DocumentFile held(u"1"_s, QUrl::fromLocalFile(u"/papers/a.pdf"_s), QUrl());
+    duplicates.at(0)->setFiles({ removed });
+    duplicates.at(1)->setFiles({ held });
+    QObject owner;
+    const DocumentsMerger::Suggestion suggestion = DeduplicationTreeModel::adaptMerge(
+        DocumentsMerger::buildDefault(&owner)->suggestMerge(duplicates));
+    // The merge of a selection without the review takes the suggestion's files as they are.
+    const auto suggested
+        = suggestion.value(Document::FilesField).value.value<QList<DocumentFile>>();
+    QCOMPARE(suggested.size(), 1);
+    QCOMPARE(suggested.first().localFile(), held.localFile());
+    const Document::Pointer proposal = Document::create();
+    DeduplicationTreeModel::setupMergeProposal(proposal, suggestion);
+    proposal->setFiles(DeduplicationTreeModel::mergedFiles(proposal, duplicates));
+
+    QUndoStack stack;
+    stack.push(
+        new DocumentMergeCommand(proposal, duplicates, nullptr, suggestion, nullptr, {}, false));
+    const QList<DocumentFile> files = proposal->files();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().localFile(), held.localFile());
+    QVERIFY(!files.first().isUnlinked());
 }
 
 void TestDocumentMergeCommand::everyMergeIsItsOwnUndoStep()

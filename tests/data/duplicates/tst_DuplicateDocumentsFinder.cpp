@@ -325,6 +325,23 @@ void TestDuplicateDocumentsFinder::clusters_data()
         << QList<Values> { { { Document::TitleField, u"Graph colouring with\nfew colours"_s } },
                { { Document::TitleField, u"Graph colouring with few colours"_s } } }
         << QList<QList<int>> { { 0, 1 } };
+    // A journal's editorials of one year share their title, year and journal; their pages or
+    // DOIs tell them apart, and two copies of one of them are still found.
+    const auto editorial = [](const QString &pages, const QString &doi, int volume) {
+        Values values { { Document::TitleField, u"Editorial"_s }, { Document::YearField, 2019 },
+            { Document::PublicationField, u"Journal of Hand Surgery"_s },
+            { Document::VolumeField, QString::number(volume) }, { Document::PagesField, pages } };
+        if (!doi.isEmpty())
+            values.insert(Document::DoiField, doi);
+        return values;
+    };
+    QTest::newRow("editorials of one journal and year")
+        << QList<Values> { editorial(u"1-2"_s, {}, 44), editorial(u"101-102"_s, {}, 44),
+               editorial(u"p. 205"_s, {}, 45), editorial(u"1\u20132"_s, {}, 44),
+               editorial(u"311"_s, u"10.1016/j.jhsa.2019.01.004"_s, 46),
+               editorial({}, u"10.1016/J.JHSA.2019.01.007"_s, 46),
+               editorial({}, u"https://doi.org/10.1016/j.jhsa.2019.01.004"_s, 46) }
+        << QList<QList<int>> { { 0, 3 }, { 4, 6 } };
     QTest::newRow("untitled documents are no candidates")
         << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};
 }

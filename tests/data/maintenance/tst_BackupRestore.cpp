@@ -215,6 +215,8 @@ private Q_SLOTS:
     void init();
     void zipRestoreCleansSyncStateBehindSafetyCopy();
     void slotRestoreBringsBackThisAccountsFilesOnly();
+    void restoreBringsBackEveryPartOfTheDocuments_data();
+    void restoreBringsBackEveryPartOfTheDocuments();
     void zipOfEarlierVersionIsRestored();
     void badBackupChangesNothing_data();
     void badBackupChangesNothing();
@@ -436,6 +438,84 @@ void TestBackupRestore::slotRestoreBringsBackThisAccountsFilesOnly()
     QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"a@b.org@host.sqlite"_s)),
         QStringList { u"Other account, now"_s });
     QCOMPARE(column(u"SELECT status FROM RemoteDocuments"_s), QStringList { u"ObjectCreated"_s });
+}
+
+void TestBackupRestore::restoreBringsBackEveryPartOfTheDocuments_data()
+{
+    QTest::addColumn<bool>("fromSlot");
+    QTest::newRow("zip") << false;
+    QTest::newRow("slot") << true;
+}
+
+// What the user put into the library comes back whole: tags, keywords, links, notes, folders,
+// files and annotations, not only the documents' titles.
+void TestBackupRestore::restoreBringsBackEveryPartOfTheDocuments()
+{
+    QFETCH(bool, fromSlot);
+    makeData({ u"On Growth and Form"_s, u"The Origin of Species"_s });
+    const QStringList contents = {
+        u"SELECT documentId || ' ' || tag FROM DocumentTags ORDER BY 1"_s,
+        u"SELECT documentId || ' ' || keyword FROM DocumentKeywords ORDER BY 1"_s,
+        u"SELECT documentId || ' ' || position || ' ' || url FROM DocumentUrls ORDER BY 1"_s,
+        u"SELECT id || ' ' || note FROM Documents ORDER BY 1"_s,
+        u"SELECT documentId || ' ' || folderId FROM DocumentFolders ORDER BY 1"_s,
+        u"SELECT id || ' ' || name FROM Folders ORDER BY 1"_s,
+        u"SELECT documentId || ' ' || hash || ' ' || unlinked FROM DocumentFiles ORDER BY 1"_s,
+        u"SELECT hash || ' ' || localUrl FROM Files ORDER BY 1"_s,
+        u"SELECT uuid || ' ' || documentId || ' ' || note FROM FileNotes ORDER BY 1"_s,
+        // A highlight taken off and without regions goes with the repair; the others stay.
+        u"SELECT uuid || ' ' || documentId FROM FileHighlights WHERE unlinked = 'false' "
+        "ORDER BY 1"_s,
+        u"SELECT highlightId || ' ' || page || ' ' || x1 || ' ' || y2 FROM FileHighlightRects "
+        "ORDER BY 1"_s,
+    };
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(dataPath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
+        const QStringList statements = {
+            u"INSERT INTO DocumentTags VALUES (1, 'biology'), (1, 'Smith, J.'), (2, 'to read')"_s,
+            u"INSERT INTO DocumentKeywords VALUES (2, 'Neoplasms, Experimental')"_s,
+            u"INSERT INTO DocumentUrls VALUES (1, 0, 'https://example.org/a'), "
+            "(1, 1, 'https://example.org/b')"_s,
+            u"UPDATE Documents SET note = '<m:note>read twice</m:note>' WHERE id = 2"_s,
+            u"INSERT INTO DocumentFolders VALUES (1, 1), (2, 1)"_s,
+            u"INSERT INTO Files VALUES ('h1', 'file:///papers/a.pdf'), "
+            "('h2', 'file:///papers/b.pdf')"_s,
+            u"INSERT INTO FileHighlights (author, uuid, documentId, fileHash, createdTime, "
+            "unlinked) VALUES ('me', '{kept}', 2, 'h2', '2026-01-01T00:00:00Z', 'false')"_s,
+            u"INSERT INTO FileHighlightRects (highlightId, page, x1, y1, x2, y2) SELECT id, 3, "
+            "0.25, 0.5, 0.75, 0.625 FROM FileHighlights WHERE uuid = '{kept}'"_s,
+            u"INSERT INTO RemoteFileHighlights VALUES ('{kept}', 'ObjectUnchanged', 2)"_s,
+        };
+        for (const QString &statement : statements)
+            QVERIFY2(SqliteUtils::exec(&database, statement), qPrintable(statement));
+        QVERIFY(database.close());
+    }
+    QList<QStringList> before;
+    for (const QString &query : contents)
+        before.append(column(query));
+    QVERIFY(before.at(0).size() == 3 && before.at(10).size() == 1);
+
+    BackupCoordinator coordinator(nullptr, m_data);
+    QString backup = m_backupPath;
+    if (fromSlot) {
+        BackupTask(m_data).createBackup();
+        backup = dataPath(u"backupSlot1"_s);
+    } else {
+        QVERIFY(coordinator.createTask()->createCompressed(m_backupPath));
+    }
+    makeData({ u"Written after the backup"_s });
+
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(backup);
+    bool correctFile = false;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    QVERIFY(correctFile);
+    bool success = false;
+    helper.restoreBackupFiles(&success);
+    QVERIFY(success);
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        QCOMPARE(column(contents.at(i)), before.at(i));
 }
 
 void TestBackupRestore::zipOfEarlierVersionIsRestored()

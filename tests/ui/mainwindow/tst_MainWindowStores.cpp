@@ -84,6 +84,59 @@ void writeLibraryWithFolder()
     store.commitAutoTransaction();
 }
 
+// Overwrites the pages of the keywords' table and its indexes, where every read of the
+// documents' keywords meets one or the other.
+bool damageKeywordsTable()
+{
+    const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
+    QList<int> rootPages;
+    int pageSize = 0;
+    {
+        SqliteDatabase database;
+        if (!database.open(path, SqliteDatabase::ReadWrite))
+            return false;
+        SqlQuery query(&database);
+        if (!query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) || !query.exec(u"PRAGMA page_size"_s)
+            || !query.next())
+            return false;
+        pageSize = query.value(0).toInt();
+        if (!query.exec(
+                u"SELECT rootpage FROM sqlite_master WHERE tbl_name = 'DocumentKeywords'"_s))
+            return false;
+        while (query.next())
+            rootPages.append(query.value(0).toInt());
+    }
+    if (rootPages.isEmpty() || pageSize <= 0)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    for (const int page : std::as_const(rootPages)) {
+        if (page <= 1 || !file.seek(qint64(page - 1) * pageSize)
+            || file.write(QByteArray(pageSize, '\xde')) != pageSize)
+            return false;
+    }
+    return true;
+}
+
+// The titles the library file holds, read past any damage elsewhere in it.
+QStringList libraryTitles()
+{
+    QStringList titles;
+    SqliteDatabase database;
+    if (!database.open(Locations::dataLocation() + u"/online.sqlite"_s, SqliteDatabase::ReadOnly))
+        return titles;
+    {
+        SqlQuery query(&database);
+        if (query.exec(u"SELECT title FROM Documents ORDER BY id"_s)) {
+            while (query.next())
+                titles.append(query.value(0).toString());
+        }
+    }
+    database.close();
+    return titles;
+}
+
 } // namespace
 
 class TestMainWindowStores : public QObject
@@ -115,6 +168,7 @@ private Q_SLOTS:
     void repairAskedForOnTheCommandLineIsReported();
     void failedSaveIsShownInTheNotificationBar();
     void damagedLibraryIsToldWhenItOpens();
+    void damagedLibraryTheRepairCannotMendIsToldSo();
     void webBrowserEntryFollowsTheFeature_data();
     void webBrowserEntryFollowsTheFeature();
     void returnInTheSearchFieldOverAWebPageSearchesTheLibrary();
@@ -630,37 +684,35 @@ void TestMainWindowStores::failedSaveIsShownInTheNotificationBar()
 void TestMainWindowStores::damagedLibraryIsToldWhenItOpens()
 {
     writeLibraryWithFolder();
-    const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
-    QList<int> rootPages;
-    int pageSize = 0;
-    {
-        SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
-        SqlQuery query(&database);
-        QVERIFY(query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
-        QVERIFY(query.exec(u"PRAGMA page_size"_s) && query.next());
-        pageSize = query.value(0).toInt();
-        // The keywords' table and its indexes: a read takes one or the other.
-        QVERIFY(query.exec(
-            u"SELECT rootpage FROM sqlite_master WHERE tbl_name = 'DocumentKeywords'"_s));
-        while (query.next())
-            rootPages.append(query.value(0).toInt());
-    }
-    QVERIFY(!rootPages.isEmpty() && pageSize > 0);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    for (const int page : std::as_const(rootPages)) {
-        QVERIFY(page > 1);
-        QVERIFY(file.seek(qint64(page - 1) * pageSize));
-        QVERIFY(file.write(QByteArray(pageSize, '\xde')) == pageSize);
-    }
-    file.close();
+    QVERIFY(damageKeywordsTable());
 
     MainWindow *window = openWindow();
     QTRY_VERIFY(window->isLibraryLoaded());
     QTRY_VERIFY(window->form()->notificationBar->currentNotification());
     const QString text = window->form()->notificationBar->currentNotification()->text();
     QVERIFY2(text.contains(u"corrupt"_s), qPrintable(text));
+}
+
+// A damaged page is past what the repair can mend: the user is told the file is damaged and
+// where a backup comes back from, not that an upgrade failed, and the file keeps its documents.
+void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
+{
+    writeLibraryWithFolder();
+    QVERIFY(damageKeywordsTable());
+    const QStringList titles = libraryTitles();
+    QCOMPARE(titles.size(), 3);
+    Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    const auto forget
+        = qScopeGuard([] { Settings::global()->remove(Settings::General_RepairDatabase); });
+
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->remoteDataStore() && !window->remoteDataStore()->isOpen()
+        && window->remoteDataStore()->openError() != 0);
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    const QString text = window->form()->notificationBar->currentNotification()->text();
+    QVERIFY2(text.contains(u"damaged"_s) && text.contains(u"Restore backup"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"latest version"_s), qPrintable(text));
+    QCOMPARE(libraryTitles(), titles);
 }
 
 void TestMainWindowStores::webBrowserEntryFollowsTheFeature_data()
