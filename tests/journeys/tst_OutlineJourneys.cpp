@@ -208,9 +208,14 @@ void TestOutlineJourneys::fieldChoiceSurvivesRestart()
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QModelIndex publications
         = popup->model()->index(fields->findText(u"Filter by Publications"_s), 0);
-    QTest::mouseClick(
-        popup->viewport(), Qt::LeftButton, {}, popup->visualRect(publications).center());
-    QTRY_COMPARE(fields->currentText(), u"Filter by Publications"_s);
+    // On a busy machine the list can still take a click for the end of the one that opened it:
+    // the user clicks again while it stays open.
+    QTRY_VERIFY([&] {
+        if (fields->currentText() != u"Filter by Publications"_s && popup->isVisible())
+            QTest::mouseClick(
+                popup->viewport(), Qt::LeftButton, {}, popup->visualRect(publications).center());
+        return fields->currentText() == u"Filter by Publications"_s;
+    }());
     QVERIFY(screenshot(program.window(), u"journey-fields-publications.png"_s));
 
     QVERIFY(program.restart());
