@@ -246,8 +246,13 @@ void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provi
         manager->setAbbreviationsStore(m_abbreviationsStore);
     }
     installMetadataFetcher(provider->importExportManager());
+    // The files a folder scan found are imports like any other: the status line tells what
+    // they added, and which of them the library held already.
     connect(provider, &ImportExportDialogProvider::importStarted, this,
-        &MainWindow::importToCurrentFolder);
+        [this](const QList<ImportJob *> &jobs) {
+            countImports(jobs);
+            importToCurrentFolder(jobs);
+        });
     setupFolderMonitoring();
     setupImportFileMenu();
 }
