@@ -588,8 +588,9 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
 }
 
 // A collection made with "Create Folder...", a document dragged onto it, then Options › BibTeX:
-// one file per collection. The collection renamed from its menu takes its file along: the file of
-// the new name holds the document and the one of the old name is gone.
+// one file per collection, once a folder is named for them. The collection renamed from its menu
+// takes its file along: the file of the new name holds the document and the one of the old name is
+// gone.
 void TestPreferencesJourneys::collectionFilesFollowTheirNames()
 {
     useDataDirectory(m_home.filePath(u"collections"_s));
@@ -637,17 +638,29 @@ void TestPreferencesJourneys::collectionFilesFollowTheirNames()
     QApplication::sendEvent(sidebar->viewport(), &drop);
     QTRY_COMPARE(filed->folders().size(), 1);
 
+    // The path emptied first: OK says a folder is wanted and keeps the dialog open.
+    QStringList warnings;
+    const QList<QMessageBox::StandardButton> answers { QMessageBox::Ok };
+    QTimer *answering = answerMessageBoxes(&warnings, &answers);
+    bool openAfterWarning = false;
     whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
         clickTab(dialog, u"BibTeX"_s);
         // An earlier journey of this program may have left syncing on.
         if (!dialog->findChild<QAbstractButton *>(u"enableBibtexSyncingBox"_s)->isChecked())
             tick(dialog, u"enableBibtexSyncingBox"_s);
         tick(dialog, u"filePerFolderOption"_s);
+        typeInto(dialog, u"pathEdit"_s, QString());
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::qWait(300);
+        openAfterWarning = dialog->isVisible();
         typeInto(dialog, u"pathEdit"_s, bibFolder);
         QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     });
     QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    delete answering;
+    QCOMPARE(warnings, QStringList { u"Please choose a folder for your BibTeX files."_s });
+    QVERIFY(openAfterWarning);
     const auto files = [&] { return QDir(bibFolder).entryList({ u"*.bib"_s }, QDir::Files); };
     QTRY_COMPARE_WITH_TIMEOUT(files(), QStringList { u"Grassland.bib"_s }, 30000);
 
