@@ -332,10 +332,11 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
     bool picked = false;
     bool okWithFolder = false;
     // Clicks the folder in the tree once it shows it; false when it never did.
-    const auto clickFolder = [&folder](QTreeView *tree) {
-        const auto folderRect = [tree, &folder] {
+    const auto clickFolder = [&folder](QTreeView *tree, const QString &chosen = QString()) {
+        const QString path = chosen.isEmpty() ? folder : chosen;
+        const auto folderRect = [tree, path] {
             auto *model = qobject_cast<QFileSystemModel *>(tree->model());
-            return tree->visualRect(model->index(folder));
+            return tree->visualRect(model->index(path));
         };
         const auto shown = [&] {
             const QRect rect = folderRect();
@@ -407,6 +408,24 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
     save(window, u"add-folder-journey-again.png"_s);
     QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
     waitForJobs(window);
+    QCOMPARE(program.table()->model()->rowCount(), 1);
+
+    // A folder with nothing in it: the status line says nothing was found there.
+    const QString empty = QDir(Locations::documentsLocation()).filePath(u"Empty shelf"_s);
+    QVERIFY(QDir().mkpath(empty));
+    bool pickedEmpty = false;
+    whenFolderDialogShown([&](FolderImportDialog *dialog) {
+        pickedEmpty = clickFolder(dialog->findChild<QTreeView *>(u"folderListView"_s), empty);
+        clickButton(dialog, pickedEmpty ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(pickedEmpty);
+    const QString nothing = u"No files to import were found in \"%1\""_s.arg(empty);
+    const bool toldNothing = QTest::qWaitFor(
+        [&] { return window->statusBar()->currentMessage() == nothing; }, programTimeout);
+    save(window, u"add-folder-journey-empty.png"_s);
+    QVERIFY2(toldNothing, qPrintable(window->statusBar()->currentMessage()));
     QCOMPARE(program.table()->model()->rowCount(), 1);
 }
 

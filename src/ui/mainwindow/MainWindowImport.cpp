@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -253,6 +254,9 @@ void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provi
             countImports(jobs);
             importToCurrentFolder(jobs);
         });
+    // An empty folder, or one that cannot be read, would otherwise end the scan without a word.
+    connect(provider, &ImportExportDialogProvider::nothingToImportFound, this,
+        [this](const QString &folder) { m_foldersWithNothingToImport.append(folder); });
     setupFolderMonitoring();
     setupImportFileMenu();
 }
@@ -634,6 +638,11 @@ void MainWindow::allImportJobsFinished()
                   .arg(added);
     if (m_importCounter > 0 && (imported > 0 || anyCanceled))
         statusBar()->showMessage(message, 0);
+    else if (m_importCounter == 0 && !m_foldersWithNothingToImport.isEmpty())
+        statusBar()->showMessage(
+            tr("No files to import were found in %1").arg(quotedList(m_foldersWithNothingToImport)),
+            0);
+    m_foldersWithNothingToImport.clear();
     // A file that gave nothing, and a record that a library document stands in for, are named:
     // a count alone would not tell the user which to look at.
     QStringList problems;
