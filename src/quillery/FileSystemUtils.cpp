@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 QDir FileSystemUtils::createDir(const QString &path)
 {
@@ -51,6 +52,23 @@ bool FileSystemUtils::removeDirContents(const QString &path)
             removed = QFile::remove(entry.absoluteFilePath()) && removed;
     }
     return removed;
+}
+
+bool FileSystemUtils::canCreateFilesIn(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            return false;
+        existing = parent;
+    }
+    if (!QFileInfo(existing).isDir())
+        return false;
+    QTemporaryFile probe(existing + QLatin1String("/.quillery-write-check-XXXXXX"));
+    return probe.open();
 }
 
 QString FileSystemUtils::tempFileTemplate(const QString &base, const QString &suffix)

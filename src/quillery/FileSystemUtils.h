@@ -18,6 +18,10 @@ public:
     // Writes the text as UTF-8 into the file at the path, replacing what it held; false when the
     // file cannot be written whole.
     static bool createFileWithText(const QString &path, const QString &text);
+    // True when a file can be made in the folder, or, while the folder does not exist, in the
+    // nearest existing folder above it, where it would be made. Tries it: the rights alone do
+    // not tell for a read-only file system or for root.
+    static bool canCreateFilesIn(const QString &folder);
     // A QTemporaryFile template in the system's temporary folder: "<base>-XXXXXX<suffix>".
     static QString tempFileTemplate(const QString &base, const QString &suffix);
     // Empties the folder, hidden entries included; the folder itself stays. False when the folder

@@ -228,8 +228,9 @@ void TestOrganiserJourneys::renameFilesThenChangeTheSchemeAndTidyUp()
             const auto waitForCount = [tidy](int count) {
                 return QTest::qWaitFor(
                     [&] {
-                        return tidy->activityLabel()->text().startsWith(
-                            u"%1 files were found"_s.arg(count));
+                        return tidy->activityLabel()->text().startsWith(count == 1
+                                ? u"1 file was found"_s
+                                : u"%1 files were found"_s.arg(count));
                     },
                     30000);
             };
@@ -267,7 +268,7 @@ void TestOrganiserJourneys::renameFilesThenChangeTheSchemeAndTidyUp()
     QCOMPARE(organizer->organizeFileFormat(), u"%t - %y"_s);
     QCOMPARE(tidyTexts.size(), 3);
     QCOMPARE(tidyTexts.at(0),
-        u"1 files were found in this folder which are not in your Quillery library."_s);
+        u"1 file was found in this folder which is not in your Quillery library."_s);
     QVERIFY(tidyTexts.at(1).startsWith(u"0 files were found"_s));
     QVERIFY2(tidyTexts.at(2).contains(QDir::toNativeSeparators(organizer->archiveDir())),
         qPrintable(tidyTexts.at(2)));

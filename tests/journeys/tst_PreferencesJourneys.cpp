@@ -39,8 +39,8 @@ using namespace Journey;
 // Options from the menu: every page shown, a proxy typed into the Connection page and kept with
 // OK, the page showing it again when the window is reopened; BibTeX syncing, a Zotero database
 // and a proxy with a password, cancelled, then kept through a refused Zotero database; the file
-// organiser moved to a folder that already holds files; a BibTeX file per collection through a
-// rename of the collection; Help › About in its own box.
+// organiser moved, past a folder no file can be put in, to a folder that already holds files; a
+// BibTeX file per collection through a rename of the collection; Help › About in its own box.
 class TestPreferencesJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -496,9 +496,13 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
     QVERIFY(!organizer->copyToCollectionEnabled());
 
     QStringList questions;
-    QList<QMessageBox::StandardButton> answers { QMessageBox::No };
+    // The warning has OK alone; the question is answered No.
+    QList<QMessageBox::StandardButton> answers { QMessageBox::No, QMessageBox::Ok };
     QTimer *answering = answerMessageBoxes(&questions, &answers);
     QString folderExample;
+    const QString closedFolder = u"/proc/quillery-filed"_s; // no one may make files there
+    bool openAfterWarning = false;
+    bool filingAfterWarning = true;
     bool openAfterNo = false;
     bool filingAfterNo = true;
     QString locationAfterNo;
@@ -509,6 +513,12 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
             if (!dialog->findChild<QGroupBox *>(step)->isChecked())
                 tickGroup(dialog, step);
         }
+        // First a folder no file can be put in: the page says so and keeps it from being stored.
+        typeInto(dialog, u"storageLocationEdit"_s, closedFolder);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::qWait(300);
+        openAfterWarning = dialog->isVisible();
+        filingAfterWarning = organizer->copyToCollectionEnabled();
         typeInto(dialog, u"storageLocationEdit"_s, folder);
         auto *form = dialog->findChild<QWidget *>(u"fileOrganizerForm"_s);
         auto *separator = form->findChild<QComboBox *>(u"separatorComboBox"_s);
@@ -531,7 +541,11 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
     const QString question
         = u"The folder '%1' already has files in it. Do you still want to use it "
           "as your file organizer folder?"_s.arg(folder);
-    QCOMPARE(questions, (QStringList { question, question }));
+    const QString warning = u"Quillery cannot create files in the folder '%1'. Please choose "
+                            "another folder for your file organizer."_s.arg(closedFolder);
+    QCOMPARE(questions, (QStringList { warning, question, question }));
+    QVERIFY(openAfterWarning);
+    QVERIFY(!filingAfterWarning);
     QVERIFY(openAfterNo);
     QVERIFY(!filingAfterNo);
     QCOMPARE(locationAfterNo, locationBefore);
@@ -574,8 +588,9 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
 }
 
 // A collection made with "Create Folder...", a document dragged onto it, then Options › BibTeX:
-// one file per collection. The collection renamed from its menu takes its file along: the file of
-// the new name holds the document and the one of the old name is gone.
+// one file per collection, once a folder is named for them. The collection renamed from its menu
+// takes its file along: the file of the new name holds the document and the one of the old name is
+// gone.
 void TestPreferencesJourneys::collectionFilesFollowTheirNames()
 {
     useDataDirectory(m_home.filePath(u"collections"_s));
@@ -623,17 +638,29 @@ void TestPreferencesJourneys::collectionFilesFollowTheirNames()
     QApplication::sendEvent(sidebar->viewport(), &drop);
     QTRY_COMPARE(filed->folders().size(), 1);
 
+    // The path emptied first: OK says a folder is wanted and keeps the dialog open.
+    QStringList warnings;
+    const QList<QMessageBox::StandardButton> answers { QMessageBox::Ok };
+    QTimer *answering = answerMessageBoxes(&warnings, &answers);
+    bool openAfterWarning = false;
     whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
         clickTab(dialog, u"BibTeX"_s);
         // An earlier journey of this program may have left syncing on.
         if (!dialog->findChild<QAbstractButton *>(u"enableBibtexSyncingBox"_s)->isChecked())
             tick(dialog, u"enableBibtexSyncingBox"_s);
         tick(dialog, u"filePerFolderOption"_s);
+        typeInto(dialog, u"pathEdit"_s, QString());
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::qWait(300);
+        openAfterWarning = dialog->isVisible();
         typeInto(dialog, u"pathEdit"_s, bibFolder);
         QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     });
     QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    delete answering;
+    QCOMPARE(warnings, QStringList { u"Please choose a folder for your BibTeX files."_s });
+    QVERIFY(openAfterWarning);
     const auto files = [&] { return QDir(bibFolder).entryList({ u"*.bib"_s }, QDir::Files); };
     QTRY_COMPARE_WITH_TIMEOUT(files(), QStringList { u"Grassland.bib"_s }, 30000);
 

@@ -331,26 +331,33 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
     // Again: the folder clicked, its subfolders left out, OK.
     bool picked = false;
     bool okWithFolder = false;
-    whenFolderDialogShown([&](FolderImportDialog *dialog) {
-        auto *tree = dialog->findChild<QTreeView *>(u"folderListView"_s);
-        auto *box = dialog->findChild<QCheckBox *>(u"cbImportSubfolders"_s);
-        QPushButton *ok
-            = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
-        // The tree lists the folders as they are read, and shows the documents folder's.
-        const auto folderRect = [tree, &folder] {
+    // Clicks the folder in the tree once it shows it; false when it never did.
+    const auto clickFolder = [&folder](QTreeView *tree, const QString &chosen = QString()) {
+        const QString path = chosen.isEmpty() ? folder : chosen;
+        const auto folderRect = [tree, path] {
             auto *model = qobject_cast<QFileSystemModel *>(tree->model());
-            return tree->visualRect(model->index(folder));
+            return tree->visualRect(model->index(path));
         };
         const auto shown = [&] {
             const QRect rect = folderRect();
             return rect.isValid() && tree->viewport()->rect().contains(rect.center());
         };
         // Shown, and still shown once the listings on the way are all in.
-        picked = QTest::qWaitFor(shown, programTimeout);
+        bool seen = QTest::qWaitFor(shown, programTimeout);
         QTest::qWait(500);
-        picked = picked && shown();
-        if (picked) {
+        seen = seen && shown();
+        if (seen)
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, folderRect().center());
+        return seen;
+    };
+    whenFolderDialogShown([&](FolderImportDialog *dialog) {
+        auto *tree = dialog->findChild<QTreeView *>(u"folderListView"_s);
+        auto *box = dialog->findChild<QCheckBox *>(u"cbImportSubfolders"_s);
+        QPushButton *ok
+            = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
+        // The tree lists the folders as they are read, and shows the documents folder's.
+        picked = clickFolder(tree);
+        if (picked) {
             okWithFolder = ok->isEnabled();
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
             save(dialog, u"add-folder-journey-dialog.png"_s);
@@ -383,6 +390,42 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
     QVERIFY(!subfoldersTicked);
     QTest::qWait(500);
     waitForJobs(window);
+    QCOMPARE(program.table()->model()->rowCount(), 1);
+
+    // The same folder added once more: its paper is in the library already, and the status line
+    // says so.
+    bool pickedAgain = false;
+    whenFolderDialogShown([&](FolderImportDialog *dialog) {
+        pickedAgain = clickFolder(dialog->findChild<QTreeView *>(u"folderListView"_s));
+        clickButton(dialog, pickedAgain ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(pickedAgain);
+    const QString said = u"The document is already in your library; nothing was added"_s;
+    const bool reported = QTest::qWaitFor(
+        [&] { return window->statusBar()->currentMessage() == said; }, programTimeout);
+    save(window, u"add-folder-journey-again.png"_s);
+    QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
+    waitForJobs(window);
+    QCOMPARE(program.table()->model()->rowCount(), 1);
+
+    // A folder with nothing in it: the status line says nothing was found there.
+    const QString empty = QDir(Locations::documentsLocation()).filePath(u"Empty shelf"_s);
+    QVERIFY(QDir().mkpath(empty));
+    bool pickedEmpty = false;
+    whenFolderDialogShown([&](FolderImportDialog *dialog) {
+        pickedEmpty = clickFolder(dialog->findChild<QTreeView *>(u"folderListView"_s), empty);
+        clickButton(dialog, pickedEmpty ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(pickedEmpty);
+    const QString nothing = u"No files to import were found in \"%1\""_s.arg(empty);
+    const bool toldNothing = QTest::qWaitFor(
+        [&] { return window->statusBar()->currentMessage() == nothing; }, programTimeout);
+    save(window, u"add-folder-journey-empty.png"_s);
+    QVERIFY2(toldNothing, qPrintable(window->statusBar()->currentMessage()));
     QCOMPARE(program.table()->model()->rowCount(), 1);
 }
 

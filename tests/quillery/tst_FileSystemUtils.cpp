@@ -15,6 +15,8 @@ private Q_SLOTS:
     void fileContentsEqual();
     void removeDirContentsKeepsTheFolder();
     void createFileWithTextReplacesTheFile();
+    void canCreateFilesIn_data();
+    void canCreateFilesIn();
 };
 
 void TestFileSystemUtils::fileContentsEqual_data()
@@ -74,6 +76,35 @@ void TestFileSystemUtils::createFileWithTextReplacesTheFile()
     QVERIFY(FileSystemUtils::createFileWithText(path, QString::fromUtf8("2.0 \xc3\xa9")));
     QCOMPARE(TestUtils::readFile(path), QByteArray("2.0 \xc3\xa9"));
     QVERIFY(!FileSystemUtils::createFileWithText(dir.filePath(u"no/such/folder/file"_s), u"x"_s));
+}
+
+void TestFileSystemUtils::canCreateFilesIn_data()
+{
+    QTest::addColumn<QString>("folder"); // below the test's folder unless absolute
+    QTest::addColumn<bool>("possible");
+    QTest::newRow("existing folder") << u"papers"_s << true;
+    QTest::newRow("folder to be made") << u"papers/new/deeper"_s << true;
+    QTest::newRow("below a file") << u"paper.pdf/sub"_s << false;
+    QTest::newRow("a file") << u"paper.pdf"_s << false;
+    QTest::newRow("no folder") << QString() << false;
+    // Not even root may make files there.
+    QTest::newRow("kernel's folder") << u"/proc/quillery-organised"_s << false;
+}
+
+void TestFileSystemUtils::canCreateFilesIn()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, possible);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(u"papers"_s));
+    QVERIFY(FileSystemUtils::createFileWithText(dir.filePath(u"paper.pdf"_s), u"%PDF"_s));
+    const QString path
+        = folder.isEmpty() || folder.startsWith(u'/') ? folder : dir.filePath(folder);
+    QCOMPARE(FileSystemUtils::canCreateFilesIn(path), possible);
+    // The check leaves nothing behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ u"paper.pdf"_s, u"papers"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestFileSystemUtils)

@@ -173,6 +173,10 @@ void ImportExportDialogProvider::folderImportFilesFound(const QStringList &fileP
 {
     // Files of a folder count only when a format of their own claims them.
     const QList<ImportJob *> jobs = importFiles(filePaths, false);
+    if (jobs.isEmpty()) {
+        if (const auto *scan = qobject_cast<const ImportFolderJob *>(sender()))
+            Q_EMIT nothingToImportFound(scan->directory());
+    }
     Q_EMIT importStarted(jobs);
 }
 

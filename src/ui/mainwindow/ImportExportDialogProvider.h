@@ -91,6 +91,8 @@ public:
 Q_SIGNALS:
     // The jobs for the files a folder import found.
     void importStarted(QList<ImportJob *> jobs);
+    // A folder import's scan ended, not cancelled, without a file to import.
+    void nothingToImportFound(QString folder);
 
 public Q_SLOTS:
     void folderImportFilesFound(const QStringList &filePaths);

@@ -711,6 +711,8 @@ private:
     QStringList m_titlesAlreadyInLibrary;
     // Names of the files of those jobs that gave no document although read.
     QStringList m_unreadImports;
+    // Folders whose scan found nothing to import, told once the jobs have ended.
+    QStringList m_foldersWithNothingToImport;
     // What those jobs could not read or attach as it stood, in their own words.
     QStringList m_importWarnings;
     // Counts the jobs of an import command towards that message; call before the jobs are

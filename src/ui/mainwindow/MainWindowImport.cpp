@@ -50,6 +50,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -246,8 +247,16 @@ void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provi
         manager->setAbbreviationsStore(m_abbreviationsStore);
     }
     installMetadataFetcher(provider->importExportManager());
+    // The files a folder scan found are imports like any other: the status line tells what
+    // they added, and which of them the library held already.
     connect(provider, &ImportExportDialogProvider::importStarted, this,
-        &MainWindow::importToCurrentFolder);
+        [this](const QList<ImportJob *> &jobs) {
+            countImports(jobs);
+            importToCurrentFolder(jobs);
+        });
+    // An empty folder, or one that cannot be read, would otherwise end the scan without a word.
+    connect(provider, &ImportExportDialogProvider::nothingToImportFound, this,
+        [this](const QString &folder) { m_foldersWithNothingToImport.append(folder); });
     setupFolderMonitoring();
     setupImportFileMenu();
 }
@@ -629,6 +638,11 @@ void MainWindow::allImportJobsFinished()
                   .arg(added);
     if (m_importCounter > 0 && (imported > 0 || anyCanceled))
         statusBar()->showMessage(message, 0);
+    else if (m_importCounter == 0 && !m_foldersWithNothingToImport.isEmpty())
+        statusBar()->showMessage(
+            tr("No files to import were found in %1").arg(quotedList(m_foldersWithNothingToImport)),
+            0);
+    m_foldersWithNothingToImport.clear();
     // A file that gave nothing, and a record that a library document stands in for, are named:
     // a count alone would not tell the user which to look at.
     QStringList problems;

@@ -5,6 +5,7 @@
 #include <data/store/ServiceScheduler.h>
 #include <importExport/BibtexSyncService.h>
 #include <localData/EventLog.h>
+#include <quillery/FileSystemUtils.h>
 #include <shared/GlobalSettings.h>
 
 #include <QButtonGroup>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -147,6 +149,24 @@ void BibtexPreferences::loadSettings()
 
 void BibtexPreferences::saveSettings()
 {
+    // The sync service writes nothing without a folder it can write in, and tells no one.
+    if (m_enableSync->isChecked()) {
+        const QString folder = BibtexSyncService::syncFolder(m_pathEdit->text());
+        QString problem;
+        if (folder.isEmpty())
+            problem = tr("Please choose a folder for your BibTeX files.");
+        else if (!FileSystemUtils::canCreateFilesIn(folder))
+            problem = tr("Quillery cannot create files in the folder '%1'. Please choose another "
+                         "folder for your BibTeX files.")
+                          .arg(QDir::toNativeSeparators(folder));
+        if (!problem.isEmpty()) {
+            if (m_warning)
+                m_warning(problem);
+            else
+                QMessageBox::warning(window(), tr("BibTeX Syncing"), problem);
+            return;
+        }
+    }
     Settings *settings = Settings::global();
     const bool usedAbbreviations
         = settings->value(Settings::Bibtex_UsePublicationAbbreviations).toBool();
@@ -186,6 +206,11 @@ void BibtexPreferences::saveSettings()
         }
     }
     m_modified = false;
+}
+
+void BibtexPreferences::setWarning(std::function<void(const QString &text)> warning)
+{
+    m_warning = std::move(warning);
 }
 
 void BibtexPreferences::setCitationKeyFieldVisible(bool visible)

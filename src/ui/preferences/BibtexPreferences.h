@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -31,9 +33,13 @@ public:
     static void setCitationKeyFieldVisible(bool visible);
     // Enables or disables the sync mode, the path and its Browse button only.
     void setSyncOptionsEnabled(bool enabled);
+    // Replaces the warning box, for callers that show no window.
+    void setWarning(std::function<void(const QString &text)> warning);
 
 public Q_SLOTS:
     void loadSettings();
+    // With syncing on, a path that names no folder, or a folder no file can be made in, is
+    // refused with a warning: nothing is stored and the page stays changed.
     void saveSettings();
 
 Q_SIGNALS:
@@ -62,4 +68,5 @@ private:
     bool m_modified = false;
     ServiceScheduler *m_scheduler;
     QPointer<EventLog> m_eventLog;
+    std::function<void(const QString &text)> m_warning;
 };

@@ -6,6 +6,8 @@
 
 #include <organizer/Organizer.h>
 
+#include <quillery/FileSystemUtils.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -98,7 +100,19 @@ void OrganizerPreferencesController::saveSettings()
 bool OrganizerPreferencesController::checkLocation()
 {
     const QString path = m_folderForm->currentPath();
-    if (!QFileInfo::exists(path))
+    // A folder no file can be put in would leave every file where it is, with no word of it.
+    // An emptied field stands for the default folder, which the form then stores.
+    const QString filed
+        = path.isEmpty() ? QDir::cleanPath(Organizer::defaultOrganizerLocation()) : path;
+    const QFileInfo info(path);
+    if (m_organise->isChecked() && !(info.exists() && !info.isDir())
+        && !FileSystemUtils::canCreateFilesIn(filed)) {
+        warn(tr("Quillery cannot create files in the folder '%1'. Please choose another folder "
+                "for your file organizer.")
+                 .arg(filed));
+        return false;
+    }
+    if (!info.exists())
         return true;
     const QStringList entries
         = QDir(path).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -116,6 +130,19 @@ bool OrganizerPreferencesController::confirm(const QString &text)
     return QMessageBox::question(m_folderForm->window(), tr("File Organizer"), text,
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+void OrganizerPreferencesController::warn(const QString &text)
+{
+    if (m_warning)
+        m_warning(text);
+    else
+        QMessageBox::warning(m_folderForm->window(), tr("File Organizer"), text);
+}
+
+void OrganizerPreferencesController::setWarning(std::function<void(const QString &text)> warning)
+{
+    m_warning = std::move(warning);
 }
 
 void OrganizerPreferencesController::settingChanged()

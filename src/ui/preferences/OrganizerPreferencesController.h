@@ -30,12 +30,16 @@ public:
     void saveSettings();
 
     // True when the folder in the field may become the organiser folder: it does not exist, is
-    // empty (hidden entries aside), is a file, or the user confirms it.
+    // empty (hidden entries aside), is a file, or the user confirms it. While filing is on, a
+    // folder that no file can be created in is refused with a warning.
     bool checkLocation();
     // Asks a Yes/No question, No by default; true on Yes.
     bool confirm(const QString &text);
     // Replaces the question box, for callers that answer without a window.
     void setConfirmation(std::function<bool(const QString &text)> confirmation);
+    // Shows a warning over the page; replaceable as the question box is.
+    void warn(const QString &text);
+    void setWarning(std::function<void(const QString &text)> warning);
 
 Q_SIGNALS:
     void isModifiedChanged();
@@ -57,4 +61,5 @@ private:
     bool m_changed = false;
     bool m_locationChanged = false;
     std::function<bool(const QString &text)> m_confirmation;
+    std::function<void(const QString &text)> m_warning;
 };

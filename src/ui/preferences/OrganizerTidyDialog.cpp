@@ -119,9 +119,10 @@ void OrganizerTidyDialog::scanComplete(const QStringList &files)
     if (!warnings.isEmpty()) {
         m_ui->activityLabel->setText(warnings.join(u'\n'));
     } else {
-        m_ui->activityLabel->setText(
-            tr("%1 files were found in this folder which are not in your Quillery library.")
-                .arg(files.size()));
+        m_ui->activityLabel->setText(files.size() == 1
+                ? tr("1 file was found in this folder which is not in your Quillery library.")
+                : tr("%1 files were found in this folder which are not in your Quillery library.")
+                      .arg(files.size()));
     }
     setUnusedFiles(files);
     if (m_organizer)

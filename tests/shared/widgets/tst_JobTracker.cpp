@@ -56,6 +56,8 @@ private Q_SLOTS:
     void progressBar();
     void cancelButtonCancelsAndSaysSo();
     void summariesAddUp();
+    void summaryCountsReadAsEnglish_data();
+    void summaryCountsReadAsEnglish();
     void hiddenTrackerOffersEachSummary();
     void takesOverAutoDeleteJobsOnly();
     void jobAddedTwiceIsCountedOnce();
@@ -225,8 +227,40 @@ void TestJobTracker::summariesAddUp()
         job.run();
     // Visible: offered once, when the last job ends.
     QCOMPARE(summaries.count(), 1);
-    QCOMPARE(summaries.at(0).at(0).toString(), u"6 document(s) imported from monitored folders"_s);
+    QCOMPARE(summaries.at(0).at(0).toString(), u"6 documents imported from monitored folders"_s);
     QCOMPARE(summaries.at(0).at(1).toInt(), 30000);
+}
+
+void TestJobTracker::summaryCountsReadAsEnglish_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    const QByteArray known = "%n documents are already in your library";
+    const QByteArray watched = "%n document(s) imported from monitored folders";
+    QTest::newRow("one known") << known << 1 << u"1 document is already in your library"_s;
+    QTest::newRow("two known") << known << 2 << u"2 documents are already in your library"_s;
+    QTest::newRow("none known") << known << 0 << u"0 documents are already in your library"_s;
+    QTest::newRow("one watched") << watched << 1 << u"1 document imported from monitored folders"_s;
+    QTest::newRow("many watched") << watched << 12
+                                  << u"12 documents imported from monitored folders"_s;
+    QTest::newRow("other (s) text") << QByteArray("%n file(s) skipped") << 1 << u"1 file skipped"_s;
+    QTest::newRow("other plain text") << QByteArray("%n items") << 3 << u"3 items"_s;
+}
+
+void TestJobTracker::summaryCountsReadAsEnglish()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    JobTracker tracker; // never shown: each end offers its summary
+    QSignalSpy summaries(&tracker, &JobTracker::displaySummary);
+    TestJob job;
+    job.setSummary(source.constData(), count);
+    tracker.addJob(&job);
+    job.run();
+    QVERIFY(!summaries.isEmpty());
+    QCOMPARE(summaries.last().at(0).toString(), shown);
 }
 
 void TestJobTracker::hiddenTrackerOffersEachSummary()

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void syncModeStoredExactly();
     void abbreviationChangeRecordedAndServiceTold();
     void reloadDropsTheEditAndItsMark();
+    void syncFolderThatCannotTakeFilesIsRefused_data();
+    void syncFolderThatCannotTakeFilesIsRefused();
 
 private:
     template <typename T> static T *child(BibtexPreferences &page, const QString &name)
@@ -187,6 +190,60 @@ void TestBibtexPreferences::reloadDropsTheEditAndItsMark()
     QVERIFY(!page.isChanged());
     page.saveSettings();
     QCOMPARE(scheduler.pendingChangeCount(), 0);
+}
+
+void TestBibtexPreferences::syncFolderThatCannotTakeFilesIsRefused_data()
+{
+    QTest::addColumn<bool>("sync");
+    QTest::addColumn<QString>("path"); // "new" stands for a folder still to be made
+    QTest::addColumn<QString>("warning"); // empty when the page is saved
+
+    const QString none = u"Please choose a folder for your BibTeX files."_s;
+    const QString closed = u"/proc/quillery-bibtex"_s; // no one may make files there
+    QTest::newRow("no folder") << true << QString() << none;
+    QTest::newRow("only blanks") << true << u"   "_s << none;
+    QTest::newRow("no rights") << true << closed
+                               << u"Quillery cannot create files in the folder '%1'. Please "
+                                  "choose another folder for your BibTeX files."_s.arg(closed);
+    QTest::newRow("folder to be made") << true << u"new"_s << QString();
+    QTest::newRow("syncing off") << false << QString() << QString();
+}
+
+void TestBibtexPreferences::syncFolderThatCannotTakeFilesIsRefused()
+{
+    QFETCH(bool, sync);
+    QFETCH(QString, path);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (path == u"new"_s)
+        path = dir.filePath(u"bibtex/files"_s);
+    Settings::global()->setValue(Settings::BibtexSync_Path, dir.path());
+    ServiceScheduler scheduler;
+    scheduler.addService(new BibtexSyncService);
+    BibtexPreferences page(&scheduler, nullptr, nullptr);
+    QStringList warnings;
+    page.setWarning([&warnings](const QString &text) { warnings.append(text); });
+    child<QCheckBox>(page, u"enableBibtexSyncingBox"_s)->setChecked(sync);
+    child<QLineEdit>(page, u"pathEdit"_s)->setText(path);
+
+    page.saveSettings();
+    const bool refused = !warning.isEmpty();
+    QCOMPARE(warnings, refused ? QStringList { warning } : QStringList());
+    QCOMPARE(page.isChanged(), refused);
+    QCOMPARE(Settings::global()->value(Settings::BibtexSync_Enabled).toBool(), sync && !refused);
+    QCOMPARE(Settings::global()->value(Settings::BibtexSync_Path).toString(),
+        refused ? dir.path() : path);
+    QCOMPARE(scheduler.pendingChangeCount(), refused ? 0 : 1);
+
+    // A folder that takes files, and the page is saved.
+    if (refused) {
+        child<QLineEdit>(page, u"pathEdit"_s)->setText(dir.path());
+        page.saveSettings();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(!page.isChanged());
+        QCOMPARE(Settings::global()->value(Settings::BibtexSync_Enabled).toBool(), true);
+    }
 }
 
 QTEST_MAIN(TestBibtexPreferences)

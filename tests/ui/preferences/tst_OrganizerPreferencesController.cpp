@@ -40,6 +40,7 @@ struct OrganizerPage
     OrganizerPreferencesController controller { storage, rename, folderSort, folderForm, fileForm,
         folderSortForm, &page };
     QStringList questions;
+    QStringList warnings;
     bool answer = false;
 
     explicit OrganizerPage(Organizer *organizer)
@@ -58,6 +59,7 @@ struct OrganizerPage
             questions.append(text);
             return answer;
         });
+        controller.setWarning([this](const QString &text) { warnings.append(text); });
         controller.setOrganizer(organizer);
         controller.loadSettings();
     }
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void typingAFolderShowsItInTheFolderExample();
     void newFolderWithFilesNeedsConfirmation_data();
     void newFolderWithFilesNeedsConfirmation();
+    void folderNoFileCanBeMadeInIsRefused_data();
+    void folderNoFileCanBeMadeInIsRefused();
     void filingOffKeepsTheStepsChoices_data();
     void filingOffKeepsTheStepsChoices();
     void loadingAndSavingWithoutEditsWritesNothing();
@@ -201,6 +205,48 @@ void TestOrganizerPreferencesController::newFolderWithFilesNeedsConfirmation()
         page.controller.saveSettings();
         QCOMPARE(page.questions.size(), 2);
         QCOMPARE(m_store.values.value(u"Organiser/OrganiserLocation"_s).toString(), path + u'/');
+    }
+}
+
+void TestOrganizerPreferencesController::folderNoFileCanBeMadeInIsRefused_data()
+{
+    QTest::addColumn<bool>("filing");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("filing on") << true << true;
+    QTest::newRow("filing off") << false << false;
+}
+
+void TestOrganizerPreferencesController::folderNoFileCanBeMadeInIsRefused()
+{
+    QFETCH(bool, filing);
+    QFETCH(bool, refused);
+    const QString old = m_dir.path() + u"/old/"_s;
+    m_organizer->setOrganizerLocation(old);
+    m_organizer->setCopyToCollectionEnabled(true);
+    OrganizerPage page(m_organizer.get());
+    page.storage->setChecked(filing);
+    // Not even root may make files there.
+    const QString path = u"/proc/quillery-organised"_s;
+    page.folderForm->locationEdit()->setText(path);
+
+    page.controller.saveSettings();
+    QCOMPARE(page.warnings.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY2(page.warnings.constFirst().contains(u"'%1'"_s.arg(path)),
+            qPrintable(page.warnings.constFirst()));
+    QVERIFY(page.questions.isEmpty());
+    QCOMPARE(m_store.values.value(u"Organiser/OrganiserLocation"_s).toString(),
+        refused ? old : path + u'/');
+    QCOMPARE(page.controller.isChanged(), refused);
+
+    // Another folder, and the page is saved.
+    if (refused) {
+        const QString other = m_dir.path() + u"/other"_s;
+        page.folderForm->locationEdit()->setText(other);
+        page.controller.saveSettings();
+        QCOMPARE(page.warnings.size(), 1);
+        QCOMPARE(m_store.values.value(u"Organiser/OrganiserLocation"_s).toString(), other + u'/');
+        QVERIFY(!page.controller.isChanged());
     }
 }
 

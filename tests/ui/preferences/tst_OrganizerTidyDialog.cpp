@@ -24,6 +24,8 @@ private Q_SLOTS:
     void aFileTakenIntoTheLibrarySinceTheSearchStays();
     void deletingTheArchiveAsksFirst_data();
     void deletingTheArchiveAsksFirst();
+    void foundCountReadsAsEnglish_data();
+    void foundCountReadsAsEnglish();
 };
 
 void TestOrganizerTidyDialog::initTestCase()
@@ -184,6 +186,34 @@ void TestOrganizerTidyDialog::deletingTheArchiveAsksFirst()
     QCOMPARE(readFile(archived), answer ? QByteArray() : QByteArray("old"));
     QCOMPARE(dialog.deleteArchivedButton()->isEnabled(), !answer);
     QCOMPARE(dialog.activityLabel()->text(), label);
+}
+
+void TestOrganizerTidyDialog::foundCountReadsAsEnglish_data()
+{
+    QTest::addColumn<int>("found");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << 0
+                          << u"0 files were found in this folder which are not in your Quillery "
+                             "library."_s;
+    QTest::newRow("one") << 1
+                         << u"1 file was found in this folder which is not in your Quillery "
+                            "library."_s;
+    QTest::newRow("two") << 2
+                         << u"2 files were found in this folder which are not in your Quillery "
+                            "library."_s;
+}
+
+void TestOrganizerTidyDialog::foundCountReadsAsEnglish()
+{
+    QFETCH(int, found);
+    QFETCH(QString, shown);
+    OrganizerFixture fixture;
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    QStringList files;
+    for (int i = 0; i < found; ++i)
+        files.append(fixture.organizerFolder() + u"/unused %1.pdf"_s.arg(i));
+    QVERIFY(QMetaObject::invokeMethod(&dialog, "scanComplete", Q_ARG(QStringList, files)));
+    QCOMPARE(dialog.activityLabel()->text(), shown);
 }
 
 QTEST_MAIN(TestOrganizerTidyDialog)
