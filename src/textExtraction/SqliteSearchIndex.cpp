@@ -1116,6 +1116,11 @@ void SqliteSearchIndex::createRowContent(
         fieldOffsets += QString::number(content.size());
         if (!content.isEmpty())
             content += u' ';
+        // The full-text engine reads a text up to its first nul character (a damaged file's
+        // text may hold one): there it is a blank, as it parts words anyway.
+        const qsizetype start = content.size();
         content += field.text;
+        if (field.text.contains(QChar(u'\0')))
+            std::replace(content.begin() + start, content.end(), QChar(u'\0'), QChar(u' '));
     }
 }

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void verifiesFieldsAndExclusions();
     void hostileTermsNeverBreakTheStatement_data();
     void hostileTermsNeverBreakTheStatement();
+    void wordsAfterANulCharacterAreFound();
     void reindexedDocumentLeavesNoOrphanRow();
     void removedDocumentIsNotFound();
     void readsResultsInBatches();
@@ -566,6 +567,22 @@ void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement()
     m_index->index(document(u"h2"_s, { { u"title"_s, u"the near field"_s } }));
     QCOMPARE(search(query({ { FieldQuery { QString(), typed, include } } })), ids);
     QCOMPARE(rows(u"Documents"_s), 2);
+}
+
+void TestSqliteSearchIndex::wordsAfterANulCharacterAreFound()
+{
+    // Text read from a damaged file may hold a nul character: the full-text engine would read
+    // the row only up to it, and so miss the rest of its field and every field after it.
+    m_index->index(document(u"d"_s,
+        { { u"title"_s, u"broken"_s + QChar(u'\0') + u"graph"_s },
+            { u"abstract"_s, u"survey"_s } }));
+    QCOMPARE(search(query({ { term(u"broken"_s) } })), Ids { u"d"_s });
+    QCOMPARE(search(query({ { term(u"graph"_s) } })), Ids { u"d"_s });
+    QCOMPARE(search(query({ { term(u"survey"_s, u"abstract"_s) } })), Ids { u"d"_s });
+    const QVector<Index::DocumentMatch> matches = searchMatches(query({ { term(u"graph"_s) } }));
+    QCOMPARE(matches.size(), 1);
+    QCOMPARE(matches.first().fieldMatches.size(), 1);
+    QCOMPARE(matches.first().fieldMatches.first().field, u"title"_s);
 }
 
 void TestSqliteSearchIndex::reindexedDocumentLeavesNoOrphanRow()
