@@ -301,7 +301,10 @@ bool SqliteFullTextIndex::indexPage(int fileId, int pageNumber, const QString &t
     SqlQuery fullText(db);
     fullText.prepare(u"INSERT INTO PageFullText (docid, text) VALUES (:docid, :text)"_s);
     fullText.bindValue(":docid", docid);
-    fullText.bindValue(":text", text);
+    // The full-text engine reads a text up to its first nul character (a damaged font may give
+    // one): there it is a blank, as it parts words anyway.
+    fullText.bindValue(":text",
+        text.contains(QChar(u'\0')) ? QString(text).replace(QChar(u'\0'), QChar(u' ')) : text);
     return fullText.exec();
 }
 
