@@ -282,7 +282,16 @@ public:
 private:
     static QString text(std::string_view utf8)
     {
-        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        // The toolkit's decoder drops a U+FEFF that begins its bytes as a byte order mark; in
+        // a JSON text it is the text's first character.
+        if (!utf8.starts_with("\xef\xbb\xbf"))
+            return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        QString marks;
+        while (utf8.starts_with("\xef\xbb\xbf")) {
+            marks += QChar(0xFEFF);
+            utf8.remove_prefix(3);
+        }
+        return marks + QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     }
 
     // Names repeat in every object of a list: one shared string per name. The views point into

@@ -60,6 +60,10 @@ void TestJsonUtils::parse_data()
     QTest::newRow("byte order mark")
         << "\xef\xbb\xbf{\"a\": 1}"_ba << true << QVariant(QVariantMap { { u"a"_s, 1 } });
     QTest::newRow("byte order mark alone") << "\xef\xbb\xbf"_ba << false << QVariant();
+    QTest::newRow("text and name that begin with U+FEFF keep it")
+        << "{\"\xef\xbb\xbf\x6e\": [\"\xef\xbb\xbfx\", \"\\ufeff\\ufeffy\"]}"_ba << true
+        << QVariant(QVariantMap {
+               { u"\ufeffn"_s, QVariantList { u"\ufeffx"_s, u"\ufeff\ufeffy"_s } } });
     QTest::newRow("malformed") << "{\"a\": "_ba << false << QVariant();
     QTest::newRow("two scalars") << "1, 2"_ba << false << QVariant();
     QTest::newRow("scalar breaking out of the wrapper") << "1], [2"_ba << false << QVariant();
