@@ -116,7 +116,8 @@ template <typename Record> void check(const char *name, const QVariant &answer)
     error.clear();
     const Record fromText = Record::fromQVariant(received, &ok, error);
     if (!ok || !(fromText == record))
-        fail(name, "the sent text reads as another record", written, Record::toQVariant(fromText));
+        fail(name, "the sent text reads as another record", QString::fromUtf8(sent),
+            Record::toQVariant(fromText));
 }
 
 #define QUILLERY_FUZZ_RECORD(Class)                                                                \
