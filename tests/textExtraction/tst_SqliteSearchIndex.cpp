@@ -770,6 +770,10 @@ void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords_data()
     QTest::newRow("algorithm") << u"algorithm"_s << Ids { u"d2"_s };
     QTest::newRow("lov") << u"lov"_s << Ids { u"d3"_s };
     QTest::newRow("no word") << u"grx"_s << Ids {};
+    // A star typed after a mark ("lov.*") asks for the word before it as a prefix.
+    QTest::newRow("mark before the star") << u"lov."_s << Ids { u"d3"_s };
+    QTest::newRow("marks and a control character")
+        << u"algorithm)\u001b\ufffd"_s << Ids { u"d2"_s };
 }
 
 // The search box makes the last word a prefix, down to one letter, before and after a merge.
