@@ -4,7 +4,8 @@
 // written as the same value again, both as a value and through the JSON text the program
 // sends; a record that does not read must say why. (An object or array read as an entry of a
 // list of texts, or as a value of a map of texts, is kept as an empty text, which is refused
-// when read: such a record is only written.)
+// when read: such a record is only written. The JSON reader gives an integer beyond the signed
+// 64-bit range as a double: a record holding one is not read from its text.)
 
 #include <shared/JsonUtils.h>
 
@@ -49,6 +50,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <limits>
 
 #include <cstdint>
 #include <cstdio>
@@ -90,6 +92,21 @@ bool holdsEmptyEntry(const QVariant &value)
     return false;
 }
 
+bool holdsUnsignedBeyondSigned(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::ULongLong)
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max());
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        return std::any_of(list.cbegin(), list.cend(), holdsUnsignedBeyondSigned);
+    }
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        return std::any_of(map.cbegin(), map.cend(), holdsUnsignedBeyondSigned);
+    }
+    return false;
+}
+
 template <typename Record> void check(const char *name, const QVariant &answer)
 {
     bool ok = false;
@@ -109,6 +126,8 @@ template <typename Record> void check(const char *name, const QVariant &answer)
         fail(name, "the written record does not read", written, error);
     if (!(again == record) || QVariant(Record::toQVariant(again)) != written)
         fail(name, "the written record reads as another", written, Record::toQVariant(again));
+    if (holdsUnsignedBeyondSigned(written))
+        return;
     const QByteArray sent = JsonUtils::toCompactJson(written);
     const QVariant received = JsonUtils::parse(sent, &ok);
     if (!ok)

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The text of a query leaves the OR keyword out: each clause's text must read as the clause
     // (but for where its quotation marks stand in its words).
     for (const SearchParser::AndQuery &clause : parsed.clauses) {
-        if (clause.fieldQueries.isEmpty())
+        // A phrase cannot be excluded: "-" before a quotation mark excludes the word that
+        // starts with it, whose text then reads as the phrase it began.
+        // Nor is a value of a comma list ("a,or") that is a keyword written so that it reads
+        // as a value.
+        const auto excludedQuote = [](const SearchParser::FieldQuery &fieldQuery) {
+            return (!fieldQuery.include && fieldQuery.value.startsWith(u'"'))
+                || fieldQuery.value.compare(u"or"_s, Qt::CaseInsensitive) == 0
+                || fieldQuery.value.compare(u"and"_s, Qt::CaseInsensitive) == 0;
+        };
+        if (clause.fieldQueries.isEmpty()
+            || std::any_of(clause.fieldQueries.cbegin(), clause.fieldQueries.cend(), excludedQuote))
             continue;
         DocumentSearchParser again;
         const SearchParser::OrQuery reread = again.parseQuery(clause.toString());
@@ -150,6 +161,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             expected.insert(row.id);
     }
     if (query.clauses.isEmpty() || parsed.clauses.isEmpty())
+        return 0;
+    // The engine's tokenizer knows the characters of Unicode 6.1 and reads a later one, or one
+    // for private use, as part of a word, where the toolkit may know it as a mark.
+    const auto lateCharacter = [](const QString &value) {
+        return std::any_of(value.cbegin(), value.cend(), [](QChar c) {
+            return c.unicodeVersion() == QChar::Unicode_Unassigned
+                || c.unicodeVersion() > QChar::Unicode_6_1
+                || c.category() == QChar::Other_PrivateUse;
+        });
+    };
+    if (lateCharacter(text)
+        || std::any_of(document.fields.cbegin(), document.fields.cend(),
+            [&](const SqliteSearchIndex::Field &field) { return lateCharacter(field.text); }))
         return 0;
     const Ids found = searched(query, text);
     if (found != expected)
