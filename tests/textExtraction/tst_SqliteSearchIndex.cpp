@@ -520,6 +520,11 @@ void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()
         << query({ { term(u"\"graphs abo*\""_s) } }) << Ids {};
     QTest::newRow("phrase across two fields in either clause")
         << query({ { term(u"\"graphs about\""_s) }, { term(u"quantum"_s) } }) << Ids {};
+    // An excluded word that holds several ("graphs-about") is searched as their phrase.
+    QTest::newRow("excluded words within a field")
+        << query({ { term(u"trees"_s), without(u"about-trees"_s) } }) << Ids { u"d2"_s };
+    QTest::newRow("excluded words across two fields")
+        << query({ { term(u"trees"_s), without(u"graphs-about"_s) } }) << Ids { u"d1"_s, u"d2"_s };
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions()
