@@ -98,6 +98,8 @@ void TestJsonUtils::parse_data()
         << R"({"n": [1, 123456789012345678901234567890]})"_ba << true
         << QVariant(QVariantMap {
                { u"n"_s, QVariantList { qlonglong(1), 123456789012345678901234567890.0 } } });
+    QTest::newRow("negative integer beyond 64 bits alone is a double")
+        << "-61111111111027745000"_ba << true << QVariant(-61111111111027745000.0);
     QTest::newRow("largest unsigned 64-bit integer is a double")
         << "18446744073709551615"_ba << true << QVariant(18446744073709551615.0);
     QTest::newRow("nul escape kept") << R"("a\u0000b")"_ba << true << QVariant(QString(u"a\0b"_s));
