@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 || fieldQuery.value.compare(u"or"_s, Qt::CaseInsensitive) == 0
                 || fieldQuery.value.compare(u"and"_s, Qt::CaseInsensitive) == 0;
         };
-        if (clause.fieldQueries.isEmpty()
+        if (SearchParser::stripQueryOperators(clause.toString()).remove(u' ').isEmpty()
             || std::any_of(clause.fieldQueries.cbegin(), clause.fieldQueries.cend(), excludedQuote))
             continue;
         DocumentSearchParser again;
@@ -163,10 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (query.clauses.isEmpty() || parsed.clauses.isEmpty())
         return 0;
     // The engine's tokenizer knows the characters of Unicode 6.1 and reads a later one, or one
-    // for private use, as part of a word, where the toolkit may know it as a mark.
+    // for private use, as part of a word, where the toolkit may know it as a mark; the index's
+    // own check reads the words of the Basic Multilingual Plane only. The tokenizer takes the
+    // accent off a letter of one accent only ("\u1ec5" keeps both), where the check folds all.
     const auto lateCharacter = [](const QString &value) {
         return std::any_of(value.cbegin(), value.cend(), [](QChar c) {
-            return c.unicodeVersion() == QChar::Unicode_Unassigned
+            return c.isSurrogate() || QString(c).normalized(QString::NormalizationForm_D).size() > 2
+                || c.unicodeVersion() == QChar::Unicode_Unassigned
                 || c.unicodeVersion() > QChar::Unicode_6_1
                 || c.category() == QChar::Other_PrivateUse;
         });
