@@ -123,7 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 || fieldQuery.value.compare(u"or"_s, Qt::CaseInsensitive) == 0
                 || fieldQuery.value.compare(u"and"_s, Qt::CaseInsensitive) == 0;
         };
+        // Quotation marks are left out: the parser closes an odd one at the end of the whole
+        // text, so a clause's marks pair up otherwise once it stands alone.
         if (SearchParser::stripQueryOperators(clause.toString()).remove(u' ').isEmpty()
+            || clause.toString().contains(u'"')
             || std::any_of(clause.fieldQueries.cbegin(), clause.fieldQueries.cend(), excludedQuote))
             continue;
         DocumentSearchParser again;
