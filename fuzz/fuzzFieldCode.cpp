@@ -20,7 +20,7 @@ namespace {
 QString withoutIdentifiers(QString code)
 {
     static const QRegularExpression identifiers(
-        u"^(ADDIN Quillery (?:Edited )?Citation)(.*?)( CSL_CITATION )"_s,
+        u"^(ADDIN Quillery (?:Edited )?Citation)(.*?)( [\\x00-\\x20]*CSL_CITATION )"_s,
         QRegularExpression::DotMatchesEverythingOption);
     return code.replace(identifiers, u"\\1\\3"_s);
 }

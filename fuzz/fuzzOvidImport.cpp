@@ -8,6 +8,7 @@
 
 #include <importExport/formats/OvidMedlarsFileParser.h>
 #include <importExport/formats/OvidMedlarsImportPlugin.h>
+#include <importExport/formats/ReferenceFileLinks.h>
 #include <importExport/formats/RisExportPlugin.h>
 #include <importExport/formats/RisImportPlugin.h>
 
@@ -30,7 +31,14 @@ qsizetype markerLines(const QByteArray &bytes)
 {
     static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
     qsizetype count = 0;
-    const QStringList lines = QString::fromUtf8(bytes).split(lineBreak);
+    // Read as the reader reads it: a file that is no UTF-8 as Windows-1252.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QBuffer recoded;
+    const QStringList lines
+        = QString::fromUtf8(ReferenceFileLinks::textSource(&device, &recoded)->readAll())
+              .split(lineBreak);
     // The reader steps over white space before a record's marker.
     for (const QString &line : lines) {
         qsizetype start = 0;

@@ -8,6 +8,7 @@
 #include <QJsonValue>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <simdjson.h>
@@ -282,7 +283,16 @@ public:
 private:
     static QString text(std::string_view utf8)
     {
-        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        // The toolkit's decoder drops a U+FEFF that begins its bytes as a byte order mark; in
+        // a JSON text it is the text's first character.
+        if (!utf8.starts_with("\xef\xbb\xbf"))
+            return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        QString marks;
+        while (utf8.starts_with("\xef\xbb\xbf")) {
+            marks += QChar(0xFEFF);
+            utf8.remove_prefix(3);
+        }
+        return marks + QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     }
 
     // Names repeat in every object of a list: one shared string per name. The views point into
@@ -304,13 +314,29 @@ private:
 
 QVariant parseIntegersBeyond64Bits(const char *json, size_t size)
 {
-    const simdjson::padded_string padded(json, size);
+    // The text is read as the one entry of a list: the on-demand reader's own reading of a
+    // lone negative integer beyond 64 bits wraps it around instead of failing.
+    std::string wrapped;
+    wrapped.reserve(size + 2);
+    wrapped += '[';
+    wrapped.append(json, size);
+    wrapped += ']';
+    const simdjson::padded_string padded(wrapped);
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document document;
-    if (parser.iterate(padded).get(document) != simdjson::SUCCESS)
+    simdjson::ondemand::array entries;
+    if (parser.iterate(padded).get(document) != simdjson::SUCCESS
+        || document.get_array().get(entries) != simdjson::SUCCESS)
         return {};
     QVariant value;
-    if (!VariantBuilder().fromOnDemand(document, 0, &value))
+    int count = 0;
+    for (auto entry : entries) {
+        simdjson::ondemand::value entryValue;
+        if (++count > 1 || std::move(entry).get(entryValue) != simdjson::SUCCESS
+            || !VariantBuilder().fromOnDemand(entryValue, 0, &value))
+            return {};
+    }
+    if (count != 1)
         return {};
     // The on-demand reader stops after the first value: anything but its end is left over.
     const char *rest = nullptr;

@@ -144,6 +144,13 @@ QString quotedTerm(const QString &term)
     // Inside a phrase a "*" only means something at the end; anywhere else it would split words.
     words.remove(u'*');
     words = words.trimmed();
+    // The engine takes a star for a prefix only right after a word's last character: marks
+    // typed between them ("lov.*") part no words and are left out.
+    const auto inWord = [](QChar c) {
+        return c.isLetterOrNumber() || c.isSurrogate() || c.category() == QChar::Mark_NonSpacing;
+    };
+    while (prefix && !words.isEmpty() && !inWord(words.back()))
+        words.chop(1);
     if (prefix && !words.isEmpty())
         words += u'*';
     return u'"' + words + u'"';

@@ -119,6 +119,12 @@ bool wordsMatch(const QString &text, const QStringList &needle, bool prefix)
     return false;
 }
 
+// The words of a term's value as the checks of a row see them.
+QStringList termWords(const QString &value)
+{
+    return foldedWords(SearchParser::stripQueryOperators(value).remove(QChar(0xAD)).trimmed());
+}
+
 QString clauseMatchText(const SearchParser::AndQuery &query)
 {
     QStringList included;
@@ -150,8 +156,7 @@ TermCheck termCheck(const SearchParser::FieldQuery &query)
     TermCheck check;
     check.field = query.field;
     check.prefix = QString(query.value).remove(u'"').trimmed().endsWith(u'*');
-    check.words
-        = foldedWords(SearchParser::stripQueryOperators(query.value).remove(QChar(0xAD)).trimmed());
+    check.words = termWords(query.value);
     check.include = query.include;
     return check;
 }
@@ -189,7 +194,8 @@ bool anyFieldMatches(const SqliteSearchIndex::DocumentContent &content, const Te
 // Whether MATCH alone decides the check, so that rows need not be read for it.
 bool decidedByMatch(const TermCheck &check, bool verifyAnyField)
 {
-    return check.field.isEmpty() && !verifyAnyField && !(check.include && check.words.size() > 1);
+    // The words of a phrase must stand within one field, which MATCH does not see.
+    return check.field.isEmpty() && !verifyAnyField && check.words.size() <= 1;
 }
 
 // verifyAnyField: terms without a field are checked against the text too, where MATCH did not
@@ -925,7 +931,8 @@ QString SqliteSearchIndex::ftsSearchFieldQuery(const SearchParser::FieldQuery &q
         return {};
     if (query.include)
         return SqliteFtsUtils::quotedTerm(query.value);
-    if (query.field.isEmpty())
+    // MATCH would also exclude a row whose fields hold a phrase's words across their boundary.
+    if (query.field.isEmpty() && termWords(query.value).size() <= 1)
         return u"NOT "_s + SqliteFtsUtils::quotedTerm(query.value);
     return {};
 }

@@ -156,7 +156,8 @@ public:
 
     // The MATCH text of a parsed query. Every term is quoted as a phrase, so that words such as
     // AND, NEAR or a stray ")" are searched as words; exclusions follow the included terms
-    // of their clause. An exclusion within a field leaves nothing here: verification checks it.
+    // of their clause. An exclusion within a field, or of several words, leaves nothing here:
+    // verification checks it.
     // Empty when a clause has no included term, which MATCH cannot express (NOT needs a left
     // side): search() then reads every row and verification decides.
     static QString ftsSearchQuery(const SearchParser::OrQuery &query);

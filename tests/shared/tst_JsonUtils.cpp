@@ -60,6 +60,10 @@ void TestJsonUtils::parse_data()
     QTest::newRow("byte order mark")
         << "\xef\xbb\xbf{\"a\": 1}"_ba << true << QVariant(QVariantMap { { u"a"_s, 1 } });
     QTest::newRow("byte order mark alone") << "\xef\xbb\xbf"_ba << false << QVariant();
+    QTest::newRow("text and name that begin with U+FEFF keep it")
+        << "{\"\xef\xbb\xbf\x6e\": [\"\xef\xbb\xbfx\", \"\\ufeff\\ufeffy\"]}"_ba << true
+        << QVariant(QVariantMap {
+               { u"\ufeffn"_s, QVariantList { u"\ufeffx"_s, u"\ufeff\ufeffy"_s } } });
     QTest::newRow("malformed") << "{\"a\": "_ba << false << QVariant();
     QTest::newRow("two scalars") << "1, 2"_ba << false << QVariant();
     QTest::newRow("scalar breaking out of the wrapper") << "1], [2"_ba << false << QVariant();
@@ -94,6 +98,8 @@ void TestJsonUtils::parse_data()
         << R"({"n": [1, 123456789012345678901234567890]})"_ba << true
         << QVariant(QVariantMap {
                { u"n"_s, QVariantList { qlonglong(1), 123456789012345678901234567890.0 } } });
+    QTest::newRow("negative integer beyond 64 bits alone is a double")
+        << "-61111111111027745000"_ba << true << QVariant(-61111111111027745000.0);
     QTest::newRow("largest unsigned 64-bit integer is a double")
         << "18446744073709551615"_ba << true << QVariant(18446744073709551615.0);
     QTest::newRow("nul escape kept") << R"("a\u0000b")"_ba << true << QVariant(QString(u"a\0b"_s));

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void oddCharactersInPageText();
     void wordsBrokenAtLineEndsAreFound_data();
     void wordsBrokenAtLineEndsAreFound();
+    void wordsAfterANulCharacterAreFound();
     void reindexedFileLeavesNoOrphanText();
     void reindexedPageLeavesNoOrphanText();
     void removedFileIsNotFound();
@@ -238,6 +239,19 @@ void TestSqliteFullTextIndex::wordsBrokenAtLineEndsAreFound()
     const int id = m_index->fileId(u"a.pdf"_s);
     QVERIFY(m_index->replaceFilePages(id, { page }, 1, u"1"_s));
     QCOMPARE(search(match).size(), hits);
+}
+
+void TestSqliteFullTextIndex::wordsAfterANulCharacterAreFound()
+{
+    // A damaged font can give a nul character in a page's text: the full-text engine would
+    // read the page only up to it.
+    const int id = m_index->fileId(u"a.pdf"_s);
+    QVERIFY(m_index->replaceFilePages(
+        id, { u"broken"_s + QChar(u'\0') + u"graph theory"_s }, 1, u"1"_s));
+    QCOMPARE(search(u"\"broken\""_s).size(), 1);
+    const PageMatches matches = search(u"\"theory\""_s, true);
+    QCOMPARE(matches.size(), 1);
+    QVERIFY2(matches.first().snippet.contains(u"theory"_s), qPrintable(matches.first().snippet));
 }
 
 void TestSqliteFullTextIndex::reindexedFileLeavesNoOrphanText()

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void verifiesFieldsAndExclusions();
     void hostileTermsNeverBreakTheStatement_data();
     void hostileTermsNeverBreakTheStatement();
+    void wordsAfterANulCharacterAreFound();
     void reindexedDocumentLeavesNoOrphanRow();
     void removedDocumentIsNotFound();
     void readsResultsInBatches();
@@ -532,6 +533,11 @@ void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()
         << query({ { term(u"\"graphs abo*\""_s) } }) << Ids {};
     QTest::newRow("phrase across two fields in either clause")
         << query({ { term(u"\"graphs about\""_s) }, { term(u"quantum"_s) } }) << Ids {};
+    // An excluded word that holds several ("graphs-about") is searched as their phrase.
+    QTest::newRow("excluded words within a field")
+        << query({ { term(u"trees"_s), without(u"about-trees"_s) } }) << Ids { u"d2"_s };
+    QTest::newRow("excluded words across two fields")
+        << query({ { term(u"trees"_s), without(u"graphs-about"_s) } }) << Ids { u"d1"_s, u"d2"_s };
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions()
@@ -579,6 +585,22 @@ void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement()
     m_index->index(document(u"h2"_s, { { u"title"_s, u"the near field"_s } }));
     QCOMPARE(search(query({ { FieldQuery { QString(), typed, include } } })), ids);
     QCOMPARE(rows(u"Documents"_s), 2);
+}
+
+void TestSqliteSearchIndex::wordsAfterANulCharacterAreFound()
+{
+    // Text read from a damaged file may hold a nul character: the full-text engine would read
+    // the row only up to it, and so miss the rest of its field and every field after it.
+    m_index->index(document(u"d"_s,
+        { { u"title"_s, u"broken"_s + QChar(u'\0') + u"graph"_s },
+            { u"abstract"_s, u"survey"_s } }));
+    QCOMPARE(search(query({ { term(u"broken"_s) } })), Ids { u"d"_s });
+    QCOMPARE(search(query({ { term(u"graph"_s) } })), Ids { u"d"_s });
+    QCOMPARE(search(query({ { term(u"survey"_s, u"abstract"_s) } })), Ids { u"d"_s });
+    const QVector<Index::DocumentMatch> matches = searchMatches(query({ { term(u"graph"_s) } }));
+    QCOMPARE(matches.size(), 1);
+    QCOMPARE(matches.first().fieldMatches.size(), 1);
+    QCOMPARE(matches.first().fieldMatches.first().field, u"title"_s);
 }
 
 void TestSqliteSearchIndex::reindexedDocumentLeavesNoOrphanRow()
@@ -766,6 +788,10 @@ void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords_data()
     QTest::newRow("algorithm") << u"algorithm"_s << Ids { u"d2"_s };
     QTest::newRow("lov") << u"lov"_s << Ids { u"d3"_s };
     QTest::newRow("no word") << u"grx"_s << Ids {};
+    // A star typed after a mark ("lov.*") asks for the word before it as a prefix.
+    QTest::newRow("mark before the star") << u"lov."_s << Ids { u"d3"_s };
+    QTest::newRow("marks and a control character")
+        << u"algorithm)\u001b\ufffd"_s << Ids { u"d2"_s };
 }
 
 // The search box makes the last word a prefix, down to one letter, before and after a merge.
