@@ -88,6 +88,8 @@ private Q_SLOTS:
     void checkingPlacesTheColumn();
     void lastColumnStays();
     void movingAColumnReordersTheMenu();
+    void movedColumnStaysMoved_data();
+    void movedColumnStaysMoved();
 };
 
 void TestDocumentsViewHeaderMenu::initTestCase()
@@ -271,6 +273,74 @@ void TestDocumentsViewHeaderMenu::movingAColumnReordersTheMenu()
     for (QAction *action : menu->actions())
         texts.append(action->text());
     QVERIFY(texts.indexOf(u"Year"_s) < texts.indexOf(u"Title"_s));
+}
+
+void TestDocumentsViewHeaderMenu::movedColumnStaysMoved_data()
+{
+    QTest::addColumn<bool>("throughReadOnly");
+    QTest::newRow("to the citations and back") << false;
+    QTest::newRow("to a read-only collection and back") << true;
+}
+
+// The stored layout puts the columns in the user's order; the header's remembered states of the
+// former order must not move them a second time when the table comes back.
+void TestDocumentsViewHeaderMenu::movedColumnStaysMoved()
+{
+    QFETCH(bool, throughReadOnly);
+    const Fields moved = { Document::FavouriteField, Document::ReadField,
+        Document::AttachmentIconField, Document::AuthorsField, Document::YearField,
+        Document::TitleField, Document::PublicationField, Document::AddedField };
+    const auto storedLayout = [] {
+        Fields fields;
+        const QList<DocumentsView::ColumnInformation> layout = DocumentsView::columnsFromByteArray(
+            Settings::global()->value(Settings::View_DocumentsColumnsTableView).toByteArray());
+        for (const DocumentsView::ColumnInformation &column : layout)
+            fields.append(column.field);
+        return fields;
+    };
+    const auto sortedField = [](DocumentsView *view) {
+        const int section = view->horizontalHeader()->sortIndicatorSection();
+        return view->visualCurrentColumns().value(
+            view->horizontalHeader()->visualIndex(section), Document::NullField);
+    };
+    const auto leaveAndComeBack = [throughReadOnly](DocumentsView *view) {
+        if (throughReadOnly) {
+            view->setReadOnlyHiddenColumns({ Document::FavouriteField, Document::ReadField });
+            view->setReadOnlyMode(true);
+            view->setReadOnlyMode(false);
+        } else {
+            view->setViewMode(DocumentsView::CitationsView);
+            view->setViewMode(DocumentsView::TableView);
+        }
+        // The layout is stored a moment after the columns change.
+        QTest::qWait(200);
+    };
+
+    Fixture fixture;
+    DocumentsView *view = fixture.view.get();
+    view->setSortField(Document::TitleField, Qt::DescendingOrder);
+    QHeaderView *header = view->horizontalHeader();
+    header->moveSection(header->visualIndex(view->fieldColumn(Document::YearField)),
+        header->visualIndex(view->fieldColumn(Document::TitleField)));
+    QTest::qWait(200);
+    QCOMPARE(storedLayout(), moved);
+
+    for (int round = 0; round < 2; ++round) {
+        leaveAndComeBack(view);
+        QCOMPARE(view->visualCurrentColumns(), moved);
+        QCOMPARE(sortedField(view), Document::TitleField);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(storedLayout(), moved);
+        const Fields order = basicOrder(view->headerMenu()->basicFieldsConfiguration());
+        QVERIFY(order.indexOf(Document::YearField) < order.indexOf(Document::TitleField));
+    }
+
+    // The next run shows them so too.
+    fixture.view.reset();
+    Fixture again;
+    QCOMPARE(again.view->visualCurrentColumns(), moved);
+    leaveAndComeBack(again.view.get());
+    QCOMPARE(again.view->visualCurrentColumns(), moved);
 }
 
 QTEST_MAIN(TestDocumentsViewHeaderMenu)
