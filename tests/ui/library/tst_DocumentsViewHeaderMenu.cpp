@@ -88,6 +88,8 @@ private Q_SLOTS:
     void checkingPlacesTheColumn();
     void lastColumnStays();
     void movingAColumnReordersTheMenu();
+    void menuChoicesOutlastARestart_data();
+    void menuChoicesOutlastARestart();
     void movedColumnStaysMoved_data();
     void movedColumnStaysMoved();
 };
@@ -273,6 +275,41 @@ void TestDocumentsViewHeaderMenu::movingAColumnReordersTheMenu()
     for (QAction *action : menu->actions())
         texts.append(action->text());
     QVERIFY(texts.indexOf(u"Year"_s) < texts.indexOf(u"Title"_s));
+}
+
+void TestDocumentsViewHeaderMenu::menuChoicesOutlastARestart_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("check");
+    QTest::addColumn<Fields>("after");
+    Fields withoutYear = tableColumns;
+    withoutYear.removeAll(Document::YearField);
+    Fields withIssue = tableColumns;
+    withIssue.insert(withIssue.indexOf(Document::AddedField), Document::IssueField);
+    QTest::newRow("a basic column shown") << u"Issue / Volume"_s << true << withIssue;
+    QTest::newRow("a More column shown")
+        << u"Pages"_s << true << tableColumns + Fields { Document::PagesField };
+    QTest::newRow("a column hidden") << u"Year"_s << false << withoutYear;
+}
+
+void TestDocumentsViewHeaderMenu::menuChoicesOutlastARestart()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, check);
+    QFETCH(Fields, after);
+    {
+        Fixture fixture;
+        fixture.showMenu();
+        QAction *action = fixture.entry(entry);
+        QVERIFY(action);
+        action->setChecked(check);
+        QTRY_COMPARE(fixture.view->visualCurrentColumns(), after);
+        QTest::qWait(200);
+    }
+    Fixture again;
+    QCOMPARE(again.view->visualCurrentColumns(), after);
+    again.showMenu();
+    QCOMPARE(again.entry(entry)->isChecked(), check);
 }
 
 void TestDocumentsViewHeaderMenu::movedColumnStaysMoved_data()
