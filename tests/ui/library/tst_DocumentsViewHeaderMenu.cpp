@@ -86,6 +86,7 @@ private Q_SLOTS:
     void menuEntries();
     void checkingPlacesTheColumn_data();
     void checkingPlacesTheColumn();
+    void entriesReportThroughTheirSlot();
     void lastColumnStays();
     void movingAColumnReordersTheMenu();
     void menuChoicesOutlastARestart_data();
@@ -245,6 +246,19 @@ void TestDocumentsViewHeaderMenu::checkingPlacesTheColumn()
     QCOMPARE(fixture.view->visualCurrentColumns(), expected);
     action->setChecked(false);
     QCOMPARE(fixture.view->currentColumns(), shown);
+}
+
+// Entries reach the menu through its slot for a changed entry, which a script may connect too.
+void TestDocumentsViewHeaderMenu::entriesReportThroughTheirSlot()
+{
+    Fixture fixture;
+    DocumentsViewHeaderMenu *menu = fixture.view->headerMenu();
+    QVERIFY(menu->metaObject()->indexOfSlot("headerActionChanged(bool)") >= 0);
+    fixture.showMenu();
+    QAction *year = fixture.entry(u"Year"_s);
+    QVERIFY(year);
+    year->setChecked(false);
+    QVERIFY(!fixture.view->currentColumns().contains(Document::YearField));
 }
 
 void TestDocumentsViewHeaderMenu::lastColumnStays()
