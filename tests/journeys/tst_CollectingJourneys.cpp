@@ -3,6 +3,8 @@
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/records/DocumentFile.h>
 
+#include <data/models/FiltersModel.h>
+#include <shared/widgets/ExpandingLineEdit.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
@@ -12,16 +14,20 @@
 #include <ui/details/RichNoteEdit.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/duplicates/DocumentEditorDeduplication.h>
+#include <ui/library/FilterNameEdit.h>
+#include <ui/library/FiltersView.h>
 
 #include <common/SandboxedTestMain.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMetaEnum>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -236,6 +242,7 @@ private Q_SLOTS:
     void listWithoutTitlesReadAgainAddsNothing();
     void samePaperAddedAgainSaysWhichItIs();
     void manualEntryTakesAnAuthorOfTheLibrary();
+    void filesDroppedOnTheListAndTheSidebar();
 
 private:
     QTemporaryDir m_home;
@@ -758,6 +765,86 @@ void TestCollectingJourneys::manualEntryTakesAnAuthorOfTheLibrary()
     QCOMPARE(added->authors(), QList<QStringList> { jordano });
     QTRY_VERIFY(rowOfTitle(program.table(), entry.title) >= 0);
     QVERIFY(screenshot(window, u"journey-12-added.png"_s));
+}
+
+namespace {
+
+// Files dragged from a file manager and let go over a widget; true when the widget took them.
+bool dropFiles(QWidget *target, const QPoint &at, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+// The reading list and a folder of papers dropped onto the list, a paper dropped onto a folder
+// of the sidebar, which then shows it, and one dropped onto the trash, which takes none.
+void TestCollectingJourneys::filesDroppedOnTheListAndTheSidebar()
+{
+    useDataDirectory(m_home.filePath(u"library-drops"_s));
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-drops"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    FiltersView *sidebar = window->form()->foldersView;
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+
+    QVERIFY(dropFiles(table->viewport(), table->viewport()->rect().center(), { inputs.bibtex }));
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), int(bibtexTitles().size()), 30000);
+    waitForJobs(window);
+
+    // A folder made from the sidebar, then a paper let go over it.
+    QVERIFY(clickSidebarEntry(window, u"Create Folder..."_s));
+    const auto nameEditor = [sidebar] {
+        auto *editor = sidebar->findChild<FilterNameEdit *>();
+        return editor && editor->isVisible() ? editor->lineEdit() : nullptr;
+    };
+    QTRY_VERIFY(nameEditor());
+    QTest::keyClick(nameEditor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nameEditor(), u"Reading"_s);
+    QTest::keyClick(nameEditor(), Qt::Key_Return);
+    QTRY_VERIFY(findEntry(sidebar->model(), u"Reading"_s).isValid());
+    const QString paper = inputs.papers + u"/seed-dispersal.pdf"_s;
+    const QPoint onReading
+        = sidebar->visualRect(findEntry(sidebar->model(), u"Reading"_s)).center();
+    QVERIFY(dropFiles(sidebar->viewport(), onReading, { paper }));
+    waitForJobs(window);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 1, 30000);
+    QCOMPARE(FiltersModel::filter(sidebar->currentIndex())->data(Qt::DisplayRole).toString(),
+        u"Reading"_s);
+    QVERIFY(screenshot(window, u"collecting-journey-paper-dropped-on-a-folder.png"_s));
+
+    // The trash takes no files.
+    const QPoint onTrash
+        = sidebar->visualRect(findEntry(sidebar->model(), u"All Deleted Documents"_s)).center();
+    QVERIFY(!dropFiles(sidebar->viewport(), onTrash, { inputs.papers + u"/meltwater.pdf"_s }));
+
+    // The folder of papers onto the list of All Documents: its two other papers join.
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), int(bibtexTitles().size()) + 1);
+    QVERIFY(dropFiles(table->viewport(), table->viewport()->rect().center(), { inputs.papers }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        table->model()->rowCount(), int(bibtexTitles().size() + paperTitles().size()), 30000);
+    waitForJobs(window);
+    QTest::qWait(500);
+    QCOMPARE(table->model()->rowCount(), int(bibtexTitles().size() + paperTitles().size()));
+    QVERIFY(screenshot(window, u"collecting-journey-files-dropped.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

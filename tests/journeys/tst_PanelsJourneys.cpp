@@ -6,6 +6,7 @@
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/library/statusbar/StatusBar.h>
 
+#include <QHeaderView>
 #include <QSplitter>
 #include <QTemporaryDir>
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void detailsPaneArrow();
     void filterButton();
     void listLayoutAfterARestart();
+    void movedColumnStaysAfterTheCitationsAndARestart();
     void statusBarDividerFollowsTheSidebar();
 
 private:
@@ -157,6 +159,64 @@ void TestPanelsJourneys::listLayoutAfterARestart()
     QVERIFY(program.restart());
     QCOMPARE(program.table()->viewMode(), DocumentsView::TableView);
     QVERIFY(program.form()->actionViewAsTable->isChecked());
+}
+
+// With the list's column menu switched on, the user drags the Year column's heading before the
+// Title column; the columns stay so after a look at the citations and after a restart, and the
+// list stays sorted by the column the user chose.
+void TestPanelsJourneys::movedColumnStaysAfterTheCitationsAndARestart()
+{
+    useDataDirectory(m_home.filePath(u"columns-library"_s));
+    Settings::global()->setValue(Settings::Feature_DocumentsViewHeaderMenu, true);
+    Program program;
+    QVERIFY(program.start());
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"column-inputs"_s));
+    QVERIFY(importList(program, inputs.bibtex, int(bibtexTitles().size())));
+    DocumentsView *table = program.table();
+    QCOMPARE(table->viewMode(), DocumentsView::TableView);
+    QHeaderView *header = table->horizontalHeader();
+    const auto sectionCentre = [&](Document::Field field) {
+        const int logical = table->fieldColumn(field);
+        return QPoint(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2,
+            header->height() / 2);
+    };
+    const auto shownBefore = [&](Document::Field first, Document::Field second) {
+        const QList<Document::Field> shown = table->visualCurrentColumns();
+        return shown.contains(first) && shown.indexOf(first) < shown.indexOf(second);
+    };
+    QVERIFY(shownBefore(Document::TitleField, Document::YearField));
+
+    // A click on the Title heading sorts by title; then Year is dragged onto the Title heading.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sectionCentre(Document::TitleField));
+    QTRY_COMPARE(
+        table->visualCurrentColumns().value(header->visualIndex(header->sortIndicatorSection())),
+        Document::TitleField);
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    const QPoint from = sectionCentre(Document::YearField);
+    const QPoint to = sectionCentre(Document::TitleField) - QPoint(10, 0);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header->viewport(), from - QPoint(20, 0));
+    QTest::mouseMove(header->viewport(), to);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
+    QTRY_VERIFY(shownBefore(Document::YearField, Document::TitleField));
+    QTest::qWait(300);
+
+    Ui_MainWindow *form = program.form();
+    QVERIFY(chooseMenuEntry(program.window(), form->menuView, form->actionViewAsCitations));
+    QVERIFY(chooseMenuEntry(program.window(), form->menuView, form->actionViewAsTable));
+    QCOMPARE(table->viewMode(), DocumentsView::TableView);
+    QVERIFY(shownBefore(Document::YearField, Document::TitleField));
+    QCOMPARE(
+        table->visualCurrentColumns().value(header->visualIndex(header->sortIndicatorSection())),
+        Document::TitleField);
+    QCOMPARE(header->sortIndicatorOrder(), order);
+    QVERIFY(screenshot(program.window(), u"panels-journey-year-before-title.png"_s));
+
+    QVERIFY(program.restart());
+    table = program.table();
+    QCOMPARE(table->viewMode(), DocumentsView::TableView);
+    QVERIFY(shownBefore(Document::YearField, Document::TitleField));
+    Settings::global()->remove(Settings::Feature_DocumentsViewHeaderMenu);
 }
 
 void TestPanelsJourneys::statusBarDividerFollowsTheSidebar()

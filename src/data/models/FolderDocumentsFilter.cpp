@@ -434,6 +434,20 @@ bool FolderDocumentsFilter::dropMimeData(
     return true;
 }
 
+bool FolderDocumentsFilter::canDropMimeData(
+    const QMimeData *data, Qt::DropAction action, int, int, const QModelIndex &) const
+{
+    // The proxy answers for itself: the documents model behind it takes no drops at all, so
+    // files dragged over the list were refused before they could be let go. The list's own
+    // rows dragged back onto it are the entry's already and are no drop.
+    if (action == Qt::IgnoreAction || !data
+        || data->hasFormat(DocumentsModel::mimeFormatTemporaryDocumentList()))
+        return false;
+    if (m_filter && !m_filter->canAddDocuments())
+        return false;
+    return !MimeDataParser(data).parseUrlList().isEmpty();
+}
+
 Qt::DropActions FolderDocumentsFilter::supportedDropActions() const
 {
     return Qt::CopyAction | Qt::MoveAction;

@@ -271,12 +271,12 @@ void DocumentsView::applyViewMode()
     case TableView:
         setRowHeight(lines, 3);
         updateActions();
-        restored = m_horizontalHeader->restoreState(m_columnStateName);
+        restored = Quillery::StretchHeaderView::RestoreFlags(restoreColumnState());
         m_citationDelegate->setIndentation(0, 0);
         break;
     case SearchView: {
         updateActions();
-        restored = m_horizontalHeader->restoreState(m_columnStateName);
+        restored = Quillery::StretchHeaderView::RestoreFlags(restoreColumnState());
         m_citationDelegate->setIndentation(0, 0);
         // Rows are measured on the search result, wherever extra columns put it.
         int column = fieldColumn(Document::SearchResultField);
@@ -291,7 +291,7 @@ void DocumentsView::applyViewMode()
     case CitationsView:
         setRowHeight(lines, 6);
         updateActions();
-        restored = m_horizontalHeader->restoreState(m_columnStateName);
+        restored = Quillery::StretchHeaderView::RestoreFlags(restoreColumnState());
         m_citationDelegate->setIndentation(0, 3 * QFontMetricsF(font()).horizontalAdvance(u'X'));
         break;
     case Uninitialized:
@@ -317,6 +317,67 @@ void DocumentsView::applyViewMode()
         reselectSavedSelection();
 }
 
+// The header's restore flags.
+int DocumentsView::restoreColumnState()
+{
+    using Header = Quillery::StretchHeaderView;
+    Header::RestoreFlags restored = m_horizontalHeader->restoreState(m_columnStateName);
+    // The header remembers its sections by number. The same column set may since show its fields
+    // in another order (a stored table layout taken in, a column swapped in the menu): the order,
+    // widths and sorting remembered for a field go back to that field, not to the number.
+    const QList<int> saved = m_stateColumns.value(m_columnStateName);
+    const QList<int> shown = m_columnFilter->columns();
+    if (!restored.testFlag(Header::SectionOrderRestored) || saved.size() != shown.size()
+        || saved == shown)
+        return int(restored);
+    const int count = int(shown.size());
+    QList<int> order(count, -1); // visual position -> logical column of the field shown now
+    QList<int> widths(count, -1); // logical column -> remembered width of its field
+    QList<bool> placed(count, false);
+    for (int before = 0; before < count; ++before) {
+        const int now = int(shown.indexOf(saved.at(before)));
+        if (now < 0 || placed.at(now))
+            continue;
+        order[m_horizontalHeader->visualIndex(before)] = now;
+        widths[now] = m_horizontalHeader->sectionSize(before);
+        placed[now] = true;
+    }
+    // Fields new to the set take the places of those that left it, in their own order.
+    int next = 0;
+    for (int &logical : order) {
+        if (logical >= 0)
+            continue;
+        while (placed.at(next))
+            ++next;
+        logical = next;
+        placed[next] = true;
+    }
+    for (int visual = 0; visual < count; ++visual) {
+        const int from = m_horizontalHeader->visualIndex(order.at(visual));
+        if (from != visual)
+            m_horizontalHeader->moveSection(from, visual);
+    }
+    for (int logical = 0; logical < count; ++logical) {
+        if (widths.at(logical) > 0
+            && m_headerSections.value(Document::Field(shown.at(logical))).resizeMode
+                == QHeaderView::Interactive) {
+            m_horizontalHeader->setSectionResizeMode(logical, QHeaderView::Interactive);
+            m_horizontalHeader->resizeSection(logical, widths.at(logical));
+        }
+    }
+    // Each field's own resize rule, least width and share are set again.
+    restored.setFlag(Header::SectionSizesRestored, false);
+    if (restored.testFlag(Header::SortIndicatorRestored)) {
+        const int sorted
+            = int(shown.indexOf(saved.value(m_horizontalHeader->sortIndicatorSection(), -1)));
+        if (sorted >= 0)
+            m_horizontalHeader->setSortIndicator(sorted, m_horizontalHeader->sortIndicatorOrder());
+        else
+            restored.setFlag(Header::SortIndicatorRestored, false);
+    }
+    return int(restored);
+}
+
 void DocumentsView::reselectSavedSelection()
 {
     const QItemSelection rows = m_selection->rowsOfDocuments(std::exchange(m_savedSelection, {}));
@@ -333,8 +394,10 @@ void DocumentsView::updateColumns()
 {
     if (m_viewMode == Uninitialized)
         return;
-    if (!m_columnStateName.isEmpty())
+    if (!m_columnStateName.isEmpty()) {
         m_horizontalHeader->saveState(m_columnStateName);
+        m_stateColumns.insert(m_columnStateName, m_columnFilter->columns());
+    }
     const QList<Document::Field> configured = m_viewOptions.value(m_viewMode).columns;
     QList<int> shown;
     shown.reserve(m_temporaryExtraColumns.size() + configured.size());
@@ -729,6 +792,13 @@ void DocumentsView::restoreColumnsSetupTableView()
         if (m_viewMode == TableView) {
             updateColumns();
             updateHeaderSections();
+            // The stored fields stand in the user's order, which the columns now take: sections
+            // the header kept moved through the reset would put that order on top of it again.
+            for (int logical = 0; logical < m_horizontalHeader->count(); ++logical) {
+                const int visual = m_horizontalHeader->visualIndex(logical);
+                if (visual != logical)
+                    m_horizontalHeader->moveSection(visual, logical);
+            }
             for (const ColumnInformation &column : layout) {
                 const int logical = fieldColumn(column.field);
                 if (logical >= 0

@@ -176,6 +176,7 @@ private:
     void setupHeaderSections();
     bool headerMenuEnabled() const;
     void reselectSavedSelection();
+    int restoreColumnState();
     QList<ColumnInformation> tableLayout() const;
     QString viewModeName() const;
 
@@ -199,6 +200,8 @@ private:
     QList<Document::Field> m_temporaryExtraColumns;
     bool m_readOnly = false;
     QString m_columnStateName;
+    // The shown fields of each column set, as they stood when the header remembered its state.
+    QHash<QString, QList<int>> m_stateColumns;
     DocumentsViewHeaderMenu *m_headerMenu = nullptr;
     bool m_columnsFitted = false;
     bool m_changingColumns = false;

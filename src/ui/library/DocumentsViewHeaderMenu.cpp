@@ -139,6 +139,12 @@ void DocumentsViewHeaderMenu::fieldToggled(QAction *action, bool checked)
     m_view->updateHeaderSections();
 }
 
+void DocumentsViewHeaderMenu::headerActionChanged(bool checked)
+{
+    if (auto *action = qobject_cast<QAction *>(sender()))
+        fieldToggled(action, checked);
+}
+
 void DocumentsViewHeaderMenu::sectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex)
 {
     Q_UNUSED(logicalIndex);
@@ -200,8 +206,7 @@ void DocumentsViewHeaderMenu::setupMoreMenu()
         action->setCheckable(true);
         action->setData(int(field));
         action->setChecked(current.contains(field));
-        connect(action, &QAction::toggled, this,
-            [this, action](bool checked) { fieldToggled(action, checked); });
+        connect(action, &QAction::toggled, this, &DocumentsViewHeaderMenu::headerActionChanged);
         actions.append(action);
     }
     std::sort(actions.begin(), actions.end(), &DocumentsViewHeaderMenu::actionLessThan);
@@ -219,8 +224,7 @@ void DocumentsViewHeaderMenu::setBasicFields()
         entry.checked = current.contains(entry.field);
         action->setChecked(entry.checked);
         // Connected after the check state is set, so building the menu changes no column.
-        connect(action, &QAction::toggled, this,
-            [this, action](bool checked) { fieldToggled(action, checked); });
+        connect(action, &QAction::toggled, this, &DocumentsViewHeaderMenu::headerActionChanged);
         m_menu->addAction(action);
     }
     saveMenuSetup();

@@ -47,6 +47,7 @@ public Q_SLOTS:
     void showMenu(const QPoint &point);
 
 private Q_SLOTS:
+    void headerActionChanged(bool checked);
     void sectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void saveMenuSetup();
 

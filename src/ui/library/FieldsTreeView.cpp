@@ -22,6 +22,9 @@ FieldsTreeView::FieldsTreeView(QSplitter *parent)
     setUniformRowHeights(true);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
+    // Values are merged, never put between others: a drop near a value's edge is a drop onto
+    // the value that was asked about, not one between two values that the list would refuse.
+    setDragDropOverwriteMode(true);
 }
 
 void FieldsTreeView::setMergeQuestion(MergeQuestion question)

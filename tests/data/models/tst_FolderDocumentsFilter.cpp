@@ -638,6 +638,10 @@ void TestFolderDocumentsFilter::drops()
         data->setText(payload == u"link text" ? u"https://example.org/paper"_s : u"just words"_s);
     }
 
+    // Files and links may be let go where they would be taken; the list's own rows are no drop.
+    QCOMPARE(
+        library.filter.canDropMimeData(data.get(), Qt::DropAction(action), 3, 7, QModelIndex()),
+        accepted && payload != u"documents");
     QCOMPARE(library.filter.dropMimeData(data.get(), Qt::DropAction(action), 3, 7, QModelIndex()),
         accepted);
     QCOMPARE(dragged->folders().contains(&library.parent), filed);

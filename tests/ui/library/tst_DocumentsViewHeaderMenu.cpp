@@ -86,8 +86,13 @@ private Q_SLOTS:
     void menuEntries();
     void checkingPlacesTheColumn_data();
     void checkingPlacesTheColumn();
+    void entriesReportThroughTheirSlot();
     void lastColumnStays();
     void movingAColumnReordersTheMenu();
+    void menuChoicesOutlastARestart_data();
+    void menuChoicesOutlastARestart();
+    void movedColumnStaysMoved_data();
+    void movedColumnStaysMoved();
 };
 
 void TestDocumentsViewHeaderMenu::initTestCase()
@@ -243,6 +248,19 @@ void TestDocumentsViewHeaderMenu::checkingPlacesTheColumn()
     QCOMPARE(fixture.view->currentColumns(), shown);
 }
 
+// Entries reach the menu through its slot for a changed entry, which a script may connect too.
+void TestDocumentsViewHeaderMenu::entriesReportThroughTheirSlot()
+{
+    Fixture fixture;
+    DocumentsViewHeaderMenu *menu = fixture.view->headerMenu();
+    QVERIFY(menu->metaObject()->indexOfSlot("headerActionChanged(bool)") >= 0);
+    fixture.showMenu();
+    QAction *year = fixture.entry(u"Year"_s);
+    QVERIFY(year);
+    year->setChecked(false);
+    QVERIFY(!fixture.view->currentColumns().contains(Document::YearField));
+}
+
 void TestDocumentsViewHeaderMenu::lastColumnStays()
 {
     Fixture fixture({ Document::TitleField });
@@ -271,6 +289,109 @@ void TestDocumentsViewHeaderMenu::movingAColumnReordersTheMenu()
     for (QAction *action : menu->actions())
         texts.append(action->text());
     QVERIFY(texts.indexOf(u"Year"_s) < texts.indexOf(u"Title"_s));
+}
+
+void TestDocumentsViewHeaderMenu::menuChoicesOutlastARestart_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("check");
+    QTest::addColumn<Fields>("after");
+    Fields withoutYear = tableColumns;
+    withoutYear.removeAll(Document::YearField);
+    Fields withIssue = tableColumns;
+    withIssue.insert(withIssue.indexOf(Document::AddedField), Document::IssueField);
+    QTest::newRow("a basic column shown") << u"Issue / Volume"_s << true << withIssue;
+    QTest::newRow("a More column shown")
+        << u"Pages"_s << true << tableColumns + Fields { Document::PagesField };
+    QTest::newRow("a column hidden") << u"Year"_s << false << withoutYear;
+}
+
+void TestDocumentsViewHeaderMenu::menuChoicesOutlastARestart()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, check);
+    QFETCH(Fields, after);
+    {
+        Fixture fixture;
+        fixture.showMenu();
+        QAction *action = fixture.entry(entry);
+        QVERIFY(action);
+        action->setChecked(check);
+        QTRY_COMPARE(fixture.view->visualCurrentColumns(), after);
+        QTest::qWait(200);
+    }
+    Fixture again;
+    QCOMPARE(again.view->visualCurrentColumns(), after);
+    again.showMenu();
+    QCOMPARE(again.entry(entry)->isChecked(), check);
+}
+
+void TestDocumentsViewHeaderMenu::movedColumnStaysMoved_data()
+{
+    QTest::addColumn<bool>("throughReadOnly");
+    QTest::newRow("to the citations and back") << false;
+    QTest::newRow("to a read-only collection and back") << true;
+}
+
+// The stored layout puts the columns in the user's order; the header's remembered states of the
+// former order must not move them a second time when the table comes back.
+void TestDocumentsViewHeaderMenu::movedColumnStaysMoved()
+{
+    QFETCH(bool, throughReadOnly);
+    const Fields moved = { Document::FavouriteField, Document::ReadField,
+        Document::AttachmentIconField, Document::AuthorsField, Document::YearField,
+        Document::TitleField, Document::PublicationField, Document::AddedField };
+    const auto storedLayout = [] {
+        Fields fields;
+        const QList<DocumentsView::ColumnInformation> layout = DocumentsView::columnsFromByteArray(
+            Settings::global()->value(Settings::View_DocumentsColumnsTableView).toByteArray());
+        for (const DocumentsView::ColumnInformation &column : layout)
+            fields.append(column.field);
+        return fields;
+    };
+    const auto sortedField = [](DocumentsView *view) {
+        const int section = view->horizontalHeader()->sortIndicatorSection();
+        return view->visualCurrentColumns().value(
+            view->horizontalHeader()->visualIndex(section), Document::NullField);
+    };
+    const auto leaveAndComeBack = [throughReadOnly](DocumentsView *view) {
+        if (throughReadOnly) {
+            view->setReadOnlyHiddenColumns({ Document::FavouriteField, Document::ReadField });
+            view->setReadOnlyMode(true);
+            view->setReadOnlyMode(false);
+        } else {
+            view->setViewMode(DocumentsView::CitationsView);
+            view->setViewMode(DocumentsView::TableView);
+        }
+        // The layout is stored a moment after the columns change.
+        QTest::qWait(200);
+    };
+
+    Fixture fixture;
+    DocumentsView *view = fixture.view.get();
+    view->setSortField(Document::TitleField, Qt::DescendingOrder);
+    QHeaderView *header = view->horizontalHeader();
+    header->moveSection(header->visualIndex(view->fieldColumn(Document::YearField)),
+        header->visualIndex(view->fieldColumn(Document::TitleField)));
+    QTest::qWait(200);
+    QCOMPARE(storedLayout(), moved);
+
+    for (int round = 0; round < 2; ++round) {
+        leaveAndComeBack(view);
+        QCOMPARE(view->visualCurrentColumns(), moved);
+        QCOMPARE(sortedField(view), Document::TitleField);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(storedLayout(), moved);
+        const Fields order = basicOrder(view->headerMenu()->basicFieldsConfiguration());
+        QVERIFY(order.indexOf(Document::YearField) < order.indexOf(Document::TitleField));
+    }
+
+    // The next run shows them so too.
+    fixture.view.reset();
+    Fixture again;
+    QCOMPARE(again.view->visualCurrentColumns(), moved);
+    leaveAndComeBack(again.view.get());
+    QCOMPARE(again.view->visualCurrentColumns(), moved);
 }
 
 QTEST_MAIN(TestDocumentsViewHeaderMenu)

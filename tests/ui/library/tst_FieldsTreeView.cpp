@@ -34,6 +34,7 @@ struct DropCase
     QString question; // empty: none asked
     QStringList tagsAfter;
     bool storedAfter = false;
+    bool atTopEdge = false; // on the target's top pixel rows, where a line between values shows
 };
 
 // The library's documents as the document list gives them to the field models.
@@ -105,6 +106,11 @@ void TestFieldsTreeView::dropRenamesAfterConfirmation_data()
         u"beta"_s, false, true, false, QString(), untouched, false };
     QTest::newRow("below every value")
         << DropCase { { u"alpha"_s }, QString(), false, true, false, QString(), untouched, false };
+    // Asked about the value under the pointer, the user gets that value.
+    QTest::newRow("at the top edge of the target") << DropCase { { u"alpha"_s, u"beta"_s },
+        u"gamma"_s, false, true, false, twoIntoGamma, { u"gamma"_s }, false, true };
+    QTest::newRow("at the edge without asking") << DropCase { { u"alpha"_s }, u"beta"_s, true,
+        false, false, QString(), { u"beta"_s, u"gamma"_s }, true, true };
     QTest::newRow("without asking") << DropCase { { u"alpha"_s }, u"beta"_s, true, false, false,
         QString(), { u"beta"_s, u"gamma"_s }, true };
 }
@@ -156,7 +162,8 @@ void TestFieldsTreeView::dropRenamesAfterConfirmation()
     view->selectionModel()->setCurrentIndex(dragged.constFirst(), QItemSelectionModel::NoUpdate);
     const QPoint at = c.target.isEmpty()
         ? QPoint(10, view->visualRect(model.index(model.rowCount() - 1, 0)).bottom() + 30)
-        : view->visualRect(indexOf(c.target)).center();
+        : c.atTopEdge ? view->visualRect(indexOf(c.target)).topLeft() + QPoint(10, 1)
+                      : view->visualRect(indexOf(c.target)).center();
 
     std::unique_ptr<QMimeData> data(model.mimeData(dragged));
     // The drop goes to the widget that accepted the drag's entry.
