@@ -329,11 +329,19 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
             item.insert(key, value);
     };
     setOrRemove(u"locator"_s, citation.locator);
-    setOrRemove(u"label"_s,
-        citation.locatorType == CslEquivalents::PageLocator
-            ? QString()
-            : CslEquivalents::quilleryToCslLocator(
-                  CslEquivalents::LocatorType(citation.locatorType)));
+    // A term this program does not offer (a table, a timestamp) reads as no locator type; its
+    // locator would come out as a page once written without it.
+    const QString readTerm = item.value(u"label"_s).toString();
+    const bool keepReadTerm = citation.locatorType == CslEquivalents::NoLocator
+        && !citation.locator.isEmpty() && !readTerm.isEmpty()
+        && CslEquivalents::cslToQuilleryLocator(readTerm) == CslEquivalents::NoLocator;
+    if (!keepReadTerm) {
+        setOrRemove(u"label"_s,
+            citation.locatorType == CslEquivalents::PageLocator
+                ? QString()
+                : CslEquivalents::quilleryToCslLocator(
+                    CslEquivalents::LocatorType(citation.locatorType)));
+    }
     setOrRemove(u"prefix"_s, citation.prefix);
     setOrRemove(u"suffix"_s, citation.suffix);
     item.remove(u"suppress-author"_s);
