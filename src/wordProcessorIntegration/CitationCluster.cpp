@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -168,13 +170,44 @@ void CitationCluster::citeInstead(const Document::Pointer &document, const Docum
         otherItem.insert(u"itemData"_s, item.value(u"itemData"_s));
         m_citationItems.insert(other, otherItem);
     }
-    QList<CitedDocument> citations = m_citations;
-    for (CitedDocument &citation : citations) {
-        if (citation.document == document)
-            citation.document = other;
-    }
-    setDocuments(citations);
+    replaceDocuments({ { document, other } });
     addUris(other, item.value(u"uris"_s).toStringList());
+}
+
+bool CitationCluster::replaceDocuments(
+    const QHash<Document::Pointer, Document::Pointer> &replacements)
+{
+    const auto sameCitation = [](const CitedDocument &one, const CitedDocument &other) {
+        return one.document == other.document && one.locatorType == other.locatorType
+            && one.locator == other.locator && one.prefix == other.prefix
+            && one.suffix == other.suffix && one.suppressAuthor == other.suppressAuthor;
+    };
+    bool replaced = false;
+    QList<CitedDocument> citations;
+    citations.reserve(m_citations.size());
+    for (CitedDocument citation : std::as_const(m_citations)) {
+        const Document::Pointer replacement = replacements.value(citation.document);
+        if (replacement && replacement != citation.document) {
+            citation.document = replacement;
+            replaced = true;
+        }
+        const bool repeated = std::any_of(citations.cbegin(), citations.cend(),
+            [&](const CitedDocument &earlier) { return sameCitation(earlier, citation); });
+        if (!repeated)
+            citations.append(citation);
+    }
+    if (!replaced)
+        return false;
+    m_citations.clear();
+    int position = 1;
+    for (const CitedDocument &citation : std::as_const(citations)) {
+        m_citationItems.insert(citation.document,
+            citationItem(
+                citation, position, ItemDataWriting::LeftAsItIs, nullptr, ItemUse::Stored));
+        m_citations.append(citation);
+        ++position;
+    }
+    return true;
 }
 
 QStringList CitationCluster::uris(const Document::Pointer &document) const

@@ -546,13 +546,17 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     QSharedPointer<DuplicateDocumentsFinder> finder(
         DuplicateDocumentsFinder::buildDefault(nullptr));
 
-    const CitationCluster::Pointer cited = foreignCluster({ sameWork, similarWork }, &model);
+    // The first work is cited twice, at two pages.
+    const CitationCluster::Pointer cited
+        = foreignCluster({ sameWork, similarWork, sameWork }, &model);
     const Document::Pointer citedSimilar = cited->documents().at(1);
     QVERIFY(citedSimilar != similar);
     QList<CitedDocument> options = cited->citations();
     options[0].locator = u"12"_s;
     options[1].prefix = u"see"_s;
+    options[2].locator = u"14"_s;
     cited->setDocuments(options);
+    QCOMPARE(cited->citations().size(), 3);
 
     m_fakeWindows->onImportQuestion = [this, &group] { m_server->importDialogAccepted(&group); };
     m_fakeWindows->duplicateAnswer = [&](const PluginWindows::DuplicateQuestion &question) {
@@ -586,9 +590,13 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     QCOMPARE(question.pairs.first().importedDocument, citedSimilar);
     QCOMPARE(question.pairs.first().existingDocument, similar);
     QVERIFY(question.pairs.first().similarity >= 0.5f && question.pairs.first().similarity < 1.0f);
-    // Citing another document keeps what the user wrote around the citation.
+    // Citing another document keeps what the user wrote around the citation, both pages of
+    // the work cited twice among it.
+    QCOMPARE(cited->citations().size(), 3);
     QCOMPARE(cited->citations().at(0).locator, u"12"_s);
     QCOMPARE(cited->citations().at(1).prefix, u"see"_s);
+    QCOMPARE(cited->citations().at(2).document, identical);
+    QCOMPARE(cited->citations().at(2).locator, u"14"_s);
     if (useLibraryDocument) {
         QCOMPARE(cited->documents().at(1), similar);
         QVERIFY(imported.isEmpty());
