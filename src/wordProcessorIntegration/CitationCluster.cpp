@@ -164,7 +164,11 @@ void CitationCluster::citeInstead(const Document::Pointer &document, const Docum
     if (document == other)
         return;
     const QVariantMap item = m_citationItems.value(document).toMap();
-    if (item.contains(u"itemData"_s)
+    if (!m_citationItems.contains(other)) {
+        // The other document is not cited here: it takes all the field wrote for the work, the
+        // term of its locator and keys of other programs among it.
+        m_citationItems.insert(other, item);
+    } else if (item.contains(u"itemData"_s)
         && !m_citationItems.value(other).toMap().contains(u"itemData"_s)) {
         QVariantMap otherItem = m_citationItems.value(other).toMap();
         otherItem.insert(u"itemData"_s, item.value(u"itemData"_s));

@@ -452,13 +452,18 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
     // What the second field brought of the work beside what a document holds.
     QVariantMap iceWithShortTitle = ice;
     iceWithShortTitle.insert(u"container-title-short"_s, u"Nat."_s);
-    const CitationCluster::Pointer second = foreignCluster(
-        { iceWithShortTitle, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
+    // Its locator has a term this program does not offer, and the item a key of its own.
+    const QVariantList secondItems {
+        QVariantMap { { u"id"_s, u"ITEM-1"_s }, { u"itemData"_s, iceWithShortTitle },
+            { u"uris"_s, QStringList { u"http://other.example/documents/?uuid=7"_s } },
+            { u"locator"_s, u"5"_s }, { u"label"_s, u"table"_s }, { u"x-kept"_s, 1 } },
+        QVariantMap { { u"id"_s, u"ITEM-2"_s },
+            { u"itemData"_s, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) } },
+    };
+    const CitationCluster::Pointer second = CitationCluster::Pointer::create(
+        QVariantMap { { u"citationItems"_s, secondItems } }, QString(), nullptr, Account());
     second->addUris(second->documents().first(), { u"http://other.example/extra"_s });
     const QStringList secondUris = second->uris(second->documents().first());
-    QList<CitedDocument> options = second->citations();
-    options[0].locator = u"5"_s;
-    second->setDocuments(options);
 
     auto formatter = makeFormatter(u"http://styles.example/not-installed"_s);
     formatter->startFormatting({ first, second });
@@ -471,13 +476,11 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
     QCOMPARE(second->citations().first().locator, u"5"_s);
     for (const QString &uri : secondUris)
         QVERIFY(second->uris(kept).contains(uri));
-    QVariantMap written = second->jsonData()
-                              .value(u"citationItems"_s)
-                              .toList()
-                              .value(0)
-                              .toMap()
-                              .value(u"itemData"_s)
-                              .toMap();
+    const QVariantMap writtenItem
+        = second->jsonData().value(u"citationItems"_s).toList().value(0).toMap();
+    QCOMPARE(writtenItem.value(u"label"_s).toString(), u"table"_s);
+    QCOMPARE(writtenItem.value(u"x-kept"_s).toInt(), 1);
+    QVariantMap written = writtenItem.value(u"itemData"_s).toMap();
     QCOMPARE(written.take(u"id"_s).toString(), u"ITEM-1"_s);
     iceWithShortTitle.remove(u"id"_s);
     QCOMPARE(written, iceWithShortTitle);
