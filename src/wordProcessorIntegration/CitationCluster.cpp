@@ -192,6 +192,19 @@ bool CitationCluster::replaceDocuments(
     for (CitedDocument citation : std::as_const(m_citations)) {
         const Document::Pointer replacement = replacements.value(citation.document);
         if (replacement && replacement != citation.document) {
+            // What the field wrote for the work stays with the citation (its locator's term,
+            // other programs' keys, links to other libraries), but not the links that led to
+            // the document replaced.
+            if (!m_citationItems.contains(replacement)) {
+                QVariantMap item = m_citationItems.value(citation.document).toMap();
+                if (item.contains(u"uris"_s)) {
+                    QStringList uris = item.value(u"uris"_s).toStringList();
+                    for (const QString &uri : quilleryUris(citation.document))
+                        uris.removeAll(uri);
+                    item.insert(u"uris"_s, uris);
+                }
+                m_citationItems.insert(replacement, item);
+            }
             citation.document = replacement;
             replaced = true;
         }

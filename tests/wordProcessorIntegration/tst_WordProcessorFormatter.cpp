@@ -644,14 +644,19 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
         }
         return answer;
     };
-    CitedDocument onPage;
-    onPage.document = trashed;
-    onPage.locator = u"12"_s;
-    CitedDocument suppressed;
-    suppressed.document = other;
-    suppressed.suppressAuthor = true;
-    const auto cluster
-        = CitationCluster::Pointer::create(QList<CitedDocument> { onPage, suppressed }, Account());
+    // As the field holds them: the first one with a locator term this program does not offer
+    // and a key of another program.
+    const auto uriOf = [](const Document::Pointer &document) {
+        return u"http://unknownServer/documents/?uuid=%1"_s.arg(
+            CitationCluster::stripUuidBrackets(document->uuid()));
+    };
+    const QVariantList items {
+        QVariantMap { { u"uris"_s, QStringList { uriOf(trashed) } }, { u"locator"_s, u"12"_s },
+            { u"label"_s, u"table"_s }, { u"x-kept"_s, 1 } },
+        QVariantMap { { u"uris"_s, QStringList { uriOf(other) } }, { u"suppress-author"_s, 1 } },
+    };
+    const auto cluster = CitationCluster::Pointer::create(
+        QVariantMap { { u"citationItems"_s, items } }, QString(), &model, Account());
     auto formatter = std::make_unique<WordProcessorFormatter>(
         finder, m_server.get(), &model, Account(), 0, nullptr, &store);
     formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
@@ -674,6 +679,12 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
     QVERIFY(cluster->citations().at(1).suppressAuthor);
     QCOMPARE(
         trashed->fieldValue<QVariant>(Document::DeletionPendingField).toBool(), useLibraryDocument);
+    // The citation keeps all its field wrote, but no longer leads to the trashed document.
+    const QVariantMap written = cluster->jsonData().value(u"citationItems"_s).toList()[0].toMap();
+    QCOMPARE(written.value(u"label"_s).toString(), u"table"_s);
+    QCOMPARE(written.value(u"x-kept"_s).toInt(), 1);
+    QCOMPARE(written.value(u"uris"_s).toStringList(),
+        QStringList { uriOf(useLibraryDocument ? similar : trashed) });
 }
 
 QTEST_MAIN(TestWordProcessorFormatter)
