@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -162,19 +164,67 @@ void CitationCluster::citeInstead(const Document::Pointer &document, const Docum
     if (document == other)
         return;
     const QVariantMap item = m_citationItems.value(document).toMap();
-    if (item.contains(u"itemData"_s)
+    if (!m_citationItems.contains(other)) {
+        // The other document is not cited here: it takes all the field wrote for the work, the
+        // term of its locator and keys of other programs among it.
+        m_citationItems.insert(other, item);
+    } else if (item.contains(u"itemData"_s)
         && !m_citationItems.value(other).toMap().contains(u"itemData"_s)) {
         QVariantMap otherItem = m_citationItems.value(other).toMap();
         otherItem.insert(u"itemData"_s, item.value(u"itemData"_s));
         m_citationItems.insert(other, otherItem);
     }
-    QList<CitedDocument> citations = m_citations;
-    for (CitedDocument &citation : citations) {
-        if (citation.document == document)
-            citation.document = other;
-    }
-    setDocuments(citations);
+    replaceDocuments({ { document, other } });
     addUris(other, item.value(u"uris"_s).toStringList());
+}
+
+bool CitationCluster::replaceDocuments(
+    const QHash<Document::Pointer, Document::Pointer> &replacements)
+{
+    const auto sameCitation = [](const CitedDocument &one, const CitedDocument &other) {
+        return one.document == other.document && one.locatorType == other.locatorType
+            && one.locator == other.locator && one.prefix == other.prefix
+            && one.suffix == other.suffix && one.suppressAuthor == other.suppressAuthor;
+    };
+    bool replaced = false;
+    QList<CitedDocument> citations;
+    citations.reserve(m_citations.size());
+    for (CitedDocument citation : std::as_const(m_citations)) {
+        const Document::Pointer replacement = replacements.value(citation.document);
+        if (replacement && replacement != citation.document) {
+            // What the field wrote for the work stays with the citation (its locator's term,
+            // other programs' keys, links to other libraries), but not the links that led to
+            // the document replaced.
+            if (!m_citationItems.contains(replacement)) {
+                QVariantMap item = m_citationItems.value(citation.document).toMap();
+                if (item.contains(u"uris"_s)) {
+                    QStringList uris = item.value(u"uris"_s).toStringList();
+                    for (const QString &uri : quilleryUris(citation.document))
+                        uris.removeAll(uri);
+                    item.insert(u"uris"_s, uris);
+                }
+                m_citationItems.insert(replacement, item);
+            }
+            citation.document = replacement;
+            replaced = true;
+        }
+        const bool repeated = std::any_of(citations.cbegin(), citations.cend(),
+            [&](const CitedDocument &earlier) { return sameCitation(earlier, citation); });
+        if (!repeated)
+            citations.append(citation);
+    }
+    if (!replaced)
+        return false;
+    m_citations.clear();
+    int position = 1;
+    for (const CitedDocument &citation : std::as_const(citations)) {
+        m_citationItems.insert(citation.document,
+            citationItem(
+                citation, position, ItemDataWriting::LeftAsItIs, nullptr, ItemUse::Stored));
+        m_citations.append(citation);
+        ++position;
+    }
+    return true;
 }
 
 QStringList CitationCluster::uris(const Document::Pointer &document) const
@@ -329,11 +379,19 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
             item.insert(key, value);
     };
     setOrRemove(u"locator"_s, citation.locator);
-    setOrRemove(u"label"_s,
-        citation.locatorType == CslEquivalents::PageLocator
-            ? QString()
-            : CslEquivalents::quilleryToCslLocator(
-                  CslEquivalents::LocatorType(citation.locatorType)));
+    // A term this program does not offer (a table, a timestamp) reads as no locator type; its
+    // locator would come out as a page once written without it.
+    const QString readTerm = item.value(u"label"_s).toString();
+    const bool keepReadTerm = citation.locatorType == CslEquivalents::NoLocator
+        && !citation.locator.isEmpty() && !readTerm.isEmpty()
+        && CslEquivalents::cslToQuilleryLocator(readTerm) == CslEquivalents::NoLocator;
+    if (!keepReadTerm) {
+        setOrRemove(u"label"_s,
+            citation.locatorType == CslEquivalents::PageLocator
+                ? QString()
+                : CslEquivalents::quilleryToCslLocator(
+                    CslEquivalents::LocatorType(citation.locatorType)));
+    }
     setOrRemove(u"prefix"_s, citation.prefix);
     setOrRemove(u"suffix"_s, citation.suffix);
     item.remove(u"suppress-author"_s);

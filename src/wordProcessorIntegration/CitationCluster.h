@@ -80,6 +80,10 @@ public:
     // are added to the other's, and a work the library lacks keeps the item data this field
     // brought for it.
     void citeInstead(const Document::Pointer &document, const Document::Pointer &other);
+    // Each citation of a key of replacements cites its value instead, with its options. Of
+    // citations left the same in document and options the first stays; a work cited twice with
+    // other pages stays cited twice. True when a document was replaced.
+    bool replaceDocuments(const QHash<Document::Pointer, Document::Pointer> &replacements);
 
     QStringList uris(const Document::Pointer &document) const;
     void setUris(const Document::Pointer &document, const QStringList &uris);

@@ -301,14 +301,26 @@ void CitationHttpCommand::citationsMerge(HttpRequest *, HttpResponseData *respon
     const CitationCluster::Pointer merged
         = CitationCluster::emptyCluster(m_server ? m_server->userAccount() : Account());
     const QVariantList objects = jsonBody().value(u"citationClusters"_s).toList();
-    for (const QVariant &object : objects)
-        merged->merge(*clusterFromVariantMap(object.toMap()));
+    for (const QVariant &object : objects) {
+        const CitationCluster::Pointer cluster = clusterFromVariantMap(object.toMap());
+        // Merged without its works, an unreadable field would vanish from the document.
+        if (cluster->containsError()) {
+            response->replyWithJsonError(400, cluster->lastError());
+            return;
+        }
+        merged->merge(*cluster);
+    }
     response->replyWithJson(200, QVariantMap { { u"citationCluster"_s, merged->jsonData() } });
 }
 
 void CitationHttpCommand::citationUndoManualFormat(HttpRequest *, HttpResponseData *response)
 {
     const CitationCluster::Pointer cluster = clusterFromVariantMap(jsonBody());
+    // An unreadable field answered with an empty citation would be written over with it.
+    if (cluster->containsError()) {
+        response->replyWithJsonError(400, cluster->lastError());
+        return;
+    }
     cluster->setAutomaticFormatting();
     response->replyWithJson(200, QVariantMap { { u"citationCluster"_s, cluster->jsonData() } });
 }

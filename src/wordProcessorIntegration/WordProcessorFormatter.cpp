@@ -640,18 +640,8 @@ void WordProcessorFormatter::importedDuplicateResultsReceived(
 
     if (!replacements.isEmpty()) {
         // Only the document changes: the citation keeps its locator, prefix and suffix.
-        for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters)) {
-            bool replaced = false;
-            QList<CitedDocument> citations = cluster->citations();
-            for (CitedDocument &citation : citations) {
-                const Document::Pointer replacement = replacements.value(citation.document);
-                replaced = replaced || replacement;
-                if (replacement)
-                    citation.document = replacement;
-            }
-            if (replaced)
-                cluster->setDocuments(citations);
-        }
+        for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters))
+            cluster->replaceDocuments(replacements);
         for (auto it = replacements.cbegin(); it != replacements.cend(); ++it) {
             const QString uuid = it.key()->uuid();
             m_documentsToCheck.remove(uuid);
@@ -741,16 +731,15 @@ void WordProcessorFormatter::trashedDuplicateResultsReceived(
             m_documentsModel->endBulkChange();
     }
     for (const CitationCluster::Pointer &cluster : std::as_const(m_clusters)) {
-        bool replaced = false;
-        QList<CitedDocument> citations = cluster->citations();
-        for (CitedDocument &citation : citations) {
-            const Document::Pointer standIn
-                = standIns.value(citation.document->uuid(), citation.document);
-            replaced = replaced || standIn->uuid() != citation.document->uuid();
-            citation.document = standIn;
+        QHash<Document::Pointer, Document::Pointer> replacements;
+        const QList<Document::Pointer> documents = cluster->documents();
+        for (const Document::Pointer &document : documents) {
+            const Document::Pointer standIn = standIns.value(document->uuid(), document);
+            if (standIn->uuid() != document->uuid())
+                replacements.insert(document, standIn);
         }
-        if (replaced)
-            cluster->setDocuments(citations);
+        if (!replacements.isEmpty())
+            cluster->replaceDocuments(replacements);
     }
     getFormattedCitationsAndBibliography3();
 }

@@ -260,6 +260,12 @@ void TestCitationCluster::itemOptions_data()
     QTest::newRow("chapter is written back")
         << QVariantMap { { u"label"_s, u"chapter"_s }, { u"locator"_s, u"3"_s } } << 3 << false
         << QVariantMap { { u"label"_s, u"chapter"_s }, { u"locator"_s, u"3"_s } };
+    // Written by a program that offers more locator terms: the locator keeps its meaning.
+    QTest::newRow("term not offered here is kept with its locator")
+        << QVariantMap { { u"label"_s, u"table"_s }, { u"locator"_s, u"2"_s } } << 0 << false
+        << QVariantMap { { u"label"_s, u"table"_s }, { u"locator"_s, u"2"_s } };
+    QTest::newRow("term without a locator goes")
+        << QVariantMap { { u"label"_s, u"table"_s } } << 0 << false << QVariantMap();
     QTest::newRow("suppress-author true") << QVariantMap { { u"suppress-author"_s, true } } << 0
                                           << true
                                           << QVariantMap { { u"suppress-author"_s, 1 } };

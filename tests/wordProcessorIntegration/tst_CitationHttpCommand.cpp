@@ -212,6 +212,19 @@ void TestCitationHttpCommand::directReplies_data()
     QTest::newRow("updating a cluster without citations")
         << "POST"_ba << u"/citation/update/interactive"_s << "{}"_ba << true << 400
         << error(u"No citations specified to update"_s);
+    // A field that cannot be read is not answered with an empty citation to write over it.
+    const QString unreadable = u"ADDIN Quillery Citation CSL_CITATION { \"citationItems\" : [ "_s;
+    const QString unreadableError
+        = CitationCluster(unreadable, u"(Lee)"_s, nullptr, Account()).lastError();
+    const QByteArray unreadableCluster
+        = toBody({ { u"fieldCode"_s, unreadable }, { u"formattedText"_s, u"(Lee)"_s } });
+    QTest::newRow("undoing the edit of an unreadable field")
+        << "POST"_ba << u"/citation/undoManualFormat"_s << unreadableCluster << true << 400
+        << error(unreadableError);
+    QTest::newRow("merging an unreadable field") << "POST"_ba << u"/citations/merge"_s
+                                                 << "{\"citationClusters\":["
+            + toBody(itemCluster({ u"Ice"_s })) + "," + unreadableCluster + "]}"
+                                                 << true << 400 << error(unreadableError);
     QTest::newRow("cluster of a document not in the library")
         << "POST"_ba << u"/testMethods/citationCluster/getFromUuid"_s
         << R"({"documentUuid":"{00000000-0000-4000-8000-000000000001}"})"_ba << true << 404

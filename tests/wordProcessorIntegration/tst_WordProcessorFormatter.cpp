@@ -452,13 +452,18 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
     // What the second field brought of the work beside what a document holds.
     QVariantMap iceWithShortTitle = ice;
     iceWithShortTitle.insert(u"container-title-short"_s, u"Nat."_s);
-    const CitationCluster::Pointer second = foreignCluster(
-        { iceWithShortTitle, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
+    // Its locator has a term this program does not offer, and the item a key of its own.
+    const QVariantList secondItems {
+        QVariantMap { { u"id"_s, u"ITEM-1"_s }, { u"itemData"_s, iceWithShortTitle },
+            { u"uris"_s, QStringList { u"http://other.example/documents/?uuid=7"_s } },
+            { u"locator"_s, u"5"_s }, { u"label"_s, u"table"_s }, { u"x-kept"_s, 1 } },
+        QVariantMap { { u"id"_s, u"ITEM-2"_s },
+            { u"itemData"_s, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) } },
+    };
+    const CitationCluster::Pointer second = CitationCluster::Pointer::create(
+        QVariantMap { { u"citationItems"_s, secondItems } }, QString(), nullptr, Account());
     second->addUris(second->documents().first(), { u"http://other.example/extra"_s });
     const QStringList secondUris = second->uris(second->documents().first());
-    QList<CitedDocument> options = second->citations();
-    options[0].locator = u"5"_s;
-    second->setDocuments(options);
 
     auto formatter = makeFormatter(u"http://styles.example/not-installed"_s);
     formatter->startFormatting({ first, second });
@@ -471,13 +476,11 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
     QCOMPARE(second->citations().first().locator, u"5"_s);
     for (const QString &uri : secondUris)
         QVERIFY(second->uris(kept).contains(uri));
-    QVariantMap written = second->jsonData()
-                              .value(u"citationItems"_s)
-                              .toList()
-                              .value(0)
-                              .toMap()
-                              .value(u"itemData"_s)
-                              .toMap();
+    const QVariantMap writtenItem
+        = second->jsonData().value(u"citationItems"_s).toList().value(0).toMap();
+    QCOMPARE(writtenItem.value(u"label"_s).toString(), u"table"_s);
+    QCOMPARE(writtenItem.value(u"x-kept"_s).toInt(), 1);
+    QVariantMap written = writtenItem.value(u"itemData"_s).toMap();
     QCOMPARE(written.take(u"id"_s).toString(), u"ITEM-1"_s);
     iceWithShortTitle.remove(u"id"_s);
     QCOMPARE(written, iceWithShortTitle);
@@ -546,13 +549,17 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     QSharedPointer<DuplicateDocumentsFinder> finder(
         DuplicateDocumentsFinder::buildDefault(nullptr));
 
-    const CitationCluster::Pointer cited = foreignCluster({ sameWork, similarWork }, &model);
+    // The first work is cited twice, at two pages.
+    const CitationCluster::Pointer cited
+        = foreignCluster({ sameWork, similarWork, sameWork }, &model);
     const Document::Pointer citedSimilar = cited->documents().at(1);
     QVERIFY(citedSimilar != similar);
     QList<CitedDocument> options = cited->citations();
     options[0].locator = u"12"_s;
     options[1].prefix = u"see"_s;
+    options[2].locator = u"14"_s;
     cited->setDocuments(options);
+    QCOMPARE(cited->citations().size(), 3);
 
     m_fakeWindows->onImportQuestion = [this, &group] { m_server->importDialogAccepted(&group); };
     m_fakeWindows->duplicateAnswer = [&](const PluginWindows::DuplicateQuestion &question) {
@@ -586,9 +593,13 @@ void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget()
     QCOMPARE(question.pairs.first().importedDocument, citedSimilar);
     QCOMPARE(question.pairs.first().existingDocument, similar);
     QVERIFY(question.pairs.first().similarity >= 0.5f && question.pairs.first().similarity < 1.0f);
-    // Citing another document keeps what the user wrote around the citation.
+    // Citing another document keeps what the user wrote around the citation, both pages of
+    // the work cited twice among it.
+    QCOMPARE(cited->citations().size(), 3);
     QCOMPARE(cited->citations().at(0).locator, u"12"_s);
     QCOMPARE(cited->citations().at(1).prefix, u"see"_s);
+    QCOMPARE(cited->citations().at(2).document, identical);
+    QCOMPARE(cited->citations().at(2).locator, u"14"_s);
     if (useLibraryDocument) {
         QCOMPARE(cited->documents().at(1), similar);
         QVERIFY(imported.isEmpty());
@@ -633,14 +644,19 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
         }
         return answer;
     };
-    CitedDocument onPage;
-    onPage.document = trashed;
-    onPage.locator = u"12"_s;
-    CitedDocument suppressed;
-    suppressed.document = other;
-    suppressed.suppressAuthor = true;
-    const auto cluster
-        = CitationCluster::Pointer::create(QList<CitedDocument> { onPage, suppressed }, Account());
+    // As the field holds them: the first one with a locator term this program does not offer
+    // and a key of another program.
+    const auto uriOf = [](const Document::Pointer &document) {
+        return u"http://unknownServer/documents/?uuid=%1"_s.arg(
+            CitationCluster::stripUuidBrackets(document->uuid()));
+    };
+    const QVariantList items {
+        QVariantMap { { u"uris"_s, QStringList { uriOf(trashed) } }, { u"locator"_s, u"12"_s },
+            { u"label"_s, u"table"_s }, { u"x-kept"_s, 1 } },
+        QVariantMap { { u"uris"_s, QStringList { uriOf(other) } }, { u"suppress-author"_s, 1 } },
+    };
+    const auto cluster = CitationCluster::Pointer::create(
+        QVariantMap { { u"citationItems"_s, items } }, QString(), &model, Account());
     auto formatter = std::make_unique<WordProcessorFormatter>(
         finder, m_server.get(), &model, Account(), 0, nullptr, &store);
     formatter->setCitationStyle(u"http://styles.example/not-installed"_s);
@@ -663,6 +679,12 @@ void TestWordProcessorFormatter::citedDocumentsInTheTrash()
     QVERIFY(cluster->citations().at(1).suppressAuthor);
     QCOMPARE(
         trashed->fieldValue<QVariant>(Document::DeletionPendingField).toBool(), useLibraryDocument);
+    // The citation keeps all its field wrote, but no longer leads to the trashed document.
+    const QVariantMap written = cluster->jsonData().value(u"citationItems"_s).toList()[0].toMap();
+    QCOMPARE(written.value(u"label"_s).toString(), u"table"_s);
+    QCOMPARE(written.value(u"x-kept"_s).toInt(), 1);
+    QCOMPARE(written.value(u"uris"_s).toStringList(),
+        QStringList { uriOf(useLibraryDocument ? similar : trashed) });
 }
 
 QTEST_MAIN(TestWordProcessorFormatter)
