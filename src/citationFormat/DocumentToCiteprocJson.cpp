@@ -216,6 +216,17 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
             continue;
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
+        // The library keeps a generational suffix after the family name ("King Jr."); as part
+        // of it, styles cite "King Jr., 1964" and list "King Jr., M. L." for "King, M. L., Jr.".
+        QString suffix;
+        static const QRegularExpression suffixAtEnd(u"^(.*\\S) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+        if (person.size() > 1) {
+            const QRegularExpressionMatch match = suffixAtEnd.match(family);
+            if (match.hasMatch()) {
+                suffix = match.captured(2);
+                family = match.captured(1);
+            }
+        }
         // A name of one part is an institution's, kept whole: split, "Los Alamos National
         // Laboratory" was inverted to "Alamos National Laboratory, Los".
         const QString nonDropping = person.size() > 1 ? getNonDroppingParticle(family) : QString();
@@ -227,7 +238,7 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
         names.append(QVariantMap {
             { u"dropping-particle"_s, dropping },
             { u"non-dropping-particle"_s, nonDropping },
-            { u"suffix"_s, QString() },
+            { u"suffix"_s, suffix },
             { u"family"_s, family },
             { u"given"_s, given },
             { u"parse-names"_s, false },
