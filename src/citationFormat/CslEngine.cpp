@@ -65,6 +65,32 @@ QString styleTitle(const QString &text)
     return {};
 }
 
+// Why the text is no style the processor can read, or nothing. The processor formats a file
+// that is no well-formed XML as "[NO_PRINTED_FORM]" for every reference, without an error, and
+// fails on another document with a message about its own inner parts.
+QString styleTextError(const QString &text, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QXmlStreamReader xml(text);
+    bool rootSeen = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && !rootSeen) {
+            if (xml.name() != u"style")
+                return CslEngine::tr("%1 is not a CSL style.").arg(name);
+            rootSeen = true;
+        }
+    }
+    if (xml.hasError() && rootSeen) {
+        return CslEngine::tr("The CSL style %1 is damaged: %2 (line %3).")
+            .arg(name, xml.errorString())
+            .arg(xml.lineNumber());
+    }
+    if (!rootSeen || xml.hasError())
+        return CslEngine::tr("%1 is not a CSL style.").arg(name);
+    return {};
+}
+
 // The collation the processor sorts by: the program's locale, English for the C locale.
 QString collationName()
 {
@@ -242,11 +268,13 @@ bool CslEngine::loadStyle(const QString &path, const QString &locale)
     m_styleText = readStyleText(path, &m_errorMessage);
     m_title = styleTitle(m_styleText);
     m_locale = locale;
-    if (m_errorMessage.isEmpty() && !m_styleText.contains(u"<style"_s))
-        m_errorMessage = tr("%1 is not a CSL style.").arg(QFileInfo(path).fileName());
+    if (m_errorMessage.isEmpty())
+        m_errorMessage = styleTextError(m_styleText, path);
     m_styleKey = styleKey(m_styleText, locale);
     if (!m_errorMessage.isEmpty()) {
         LOG_STANDARD << "style not loaded" << path << m_errorMessage;
+        // Runs then fail with the message, rather than format in a style that is none.
+        m_styleText.clear();
         return false;
     }
     ensurePage();
@@ -264,8 +292,8 @@ bool CslEngine::prepareStyle(const QString &path, const QString &locale, Prepare
 {
     QString error;
     const QString text = readStyleText(path, &error);
-    if (error.isEmpty() && !text.contains(u"<style"_s))
-        error = tr("%1 is not a CSL style.").arg(QFileInfo(path).fileName());
+    if (error.isEmpty())
+        error = styleTextError(text, path);
     if (!error.isEmpty()) {
         LOG_STANDARD << "style not prepared" << path << error;
         return false;

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void requestTextSplitsIntoParts_data();
     void requestTextSplitsIntoParts();
     void failedRunDoesNotBlockLaterRuns();
+    void fileThatIsNoStyleFailsWithItsReason_data();
+    void fileThatIsNoStyleFailsWithItsReason();
     void documentTheProcessorFailsOnCostsOnlyItsRow();
     void engineBuiltAheadFormatsAfterItsWarmUpFailed();
     void unansweredRunFailsAndThePageIsMadeAnew();
@@ -250,6 +252,45 @@ void TestCslEngine::failedRunDoesNotBlockLaterRuns()
     QVERIFY2(later.ok(), qPrintable(later.errorMessage));
     QVERIFY(later.citations.value(0).contains(u"Thoreau"_s));
     QVERIFY(engine.errorMessage().isEmpty());
+}
+
+void TestCslEngine::fileThatIsNoStyleFailsWithItsReason_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    QFile apa(stylesDirectory + u"apa.csl"_s);
+    QVERIFY(apa.open(QIODevice::ReadOnly));
+    const QByteArray style = apa.readAll();
+    // A download cut short: the processor formatted every reference as "[NO_PRINTED_FORM]".
+    QTest::newRow("cut short") << style.left(style.size() / 2) << u"is damaged"_s;
+    QTest::newRow("unclosed element")
+        << QByteArray(style).replace("</citation>", "") << u"is damaged"_s;
+    // A web page saved in its place, which has a style element of its own.
+    QTest::newRow("web page") << QByteArray("<html><head><style>p { }</style></head></html>")
+                              << u"is not a CSL style"_s;
+    QTest::newRow("empty") << QByteArray() << u"is not a CSL style"_s;
+}
+
+void TestCslEngine::fileThatIsNoStyleFailsWithItsReason()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    QTemporaryDir directory;
+    QFile file(directory.filePath(u"my style.csl"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    CslEngine engine(nullptr);
+    QVERIFY(formatOnce(engine, u"apa.csl"_s));
+    QVERIFY(!engine.loadStyle(file.fileName()));
+    QVERIFY2(
+        engine.errorMessage().contains(u"my style.csl"_s) && engine.errorMessage().contains(reason),
+        qPrintable(engine.errorMessage()));
+    // Nor does a run format in it, or in the style loaded before.
+    const CslEngine::Result failed = waitForRun(engine, engine.formatDocuments({ walden() }));
+    QCOMPARE(failed.errorMessage, engine.errorMessage());
+    QVERIFY(failed.citations.isEmpty());
 }
 
 void TestCslEngine::documentTheProcessorFailsOnCostsOnlyItsRow()
