@@ -28,6 +28,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +114,7 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
     m_conversionSlices->setInterval(0);
     connect(m_conversionSlices, &QTimer::timeout, this, &CslEngine::convertNextSlice);
     qRegisterMetaType<CslEngine::Result>();
+    m_watchdog->setObjectName(u"runWatchdog"_s);
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &QTimer::timeout, this, &CslEngine::timedOut);
     connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
@@ -650,8 +652,19 @@ void CslEngine::sendNextRun()
 
 void CslEngine::startRunWatchdog(int runId)
 {
-    if (runId == m_current)
-        m_watchdog->start(m_runTimeoutMs);
+    if (runId != m_current)
+        return;
+    // The processor's time grows with the references and citations of a run: a document of
+    // three thousand notes took most of a minute, and one a little larger failed as a page
+    // that did not answer. Each thousand of them adds the time a small run has.
+    qint64 size = 0;
+    if (!m_queue.isEmpty() && m_queue.first().id == runId) {
+        const QVariantMap &request = m_queue.first().request;
+        size = request.value(u"items"_s).toMap().size()
+            + request.value(u"clusters"_s).toList().size();
+    }
+    const qint64 timeout = qint64(m_runTimeoutMs) + qint64(m_runTimeoutMs) * size / 1000;
+    m_watchdog->start(int(std::min<qint64>(timeout, std::numeric_limits<int>::max())));
 }
 
 bool CslEngine::isCurrentRun(int runId) const
@@ -874,7 +887,7 @@ void CslEngine::timedOut()
         failLoading();
         return;
     }
-    LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs
+    LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_watchdog->interval()
                  << "ms; the page is made anew";
     dropPage();
     m_current = 0;
@@ -882,7 +895,8 @@ void CslEngine::timedOut()
         const Run run = m_queue.takeFirst();
         const QPointer<CslEngine> alive(this);
         fail(run,
-            tr("The citation style did not answer within %1 seconds.").arg(m_runTimeoutMs / 1000));
+            tr("The citation style did not answer within %1 seconds.")
+                .arg(m_watchdog->interval() / 1000));
         if (!alive)
             return;
     }

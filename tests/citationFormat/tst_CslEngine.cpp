@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void documentTheProcessorFailsOnCostsOnlyItsRow();
     void engineBuiltAheadFormatsAfterItsWarmUpFailed();
     void unansweredRunFailsAndThePageIsMadeAnew();
+    void largeRunHasTimeInProportion();
     void pageWhoseProcessEndedIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
@@ -345,6 +347,35 @@ void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
     const CslEngine::Result again = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(again.ok(), qPrintable(again.errorMessage));
     QVERIFY(again.citations.value(0).contains(u"Walden"_s));
+}
+
+// A word-processor document of three thousand notes took most of the minute a run had; a larger
+// one failed as if the page had stopped answering, and could never be formatted.
+void TestCslEngine::largeRunHasTimeInProportion()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(formatOnce(engine, u"apa.csl"_s));
+    const auto *watchdog = engine.findChild<QTimer *>(u"runWatchdog"_s);
+    QVERIFY(watchdog);
+    engine.setRunTimeout(20000);
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ walden() })).ok());
+    QCOMPARE(watchdog->interval(), 20000 + 20);
+
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 1000; ++i) {
+        documents.append(makeDocument(Document::Book, { { u"Ann"_s, u"Lee %1"_s.arg(i) } },
+            u"Book %1"_s.arg(i), 1900 + i % 100));
+    }
+    QVERIFY(waitForRun(engine, engine.formatDocuments(documents)).ok());
+    QCOMPARE(watchdog->interval(), 40000);
+
+    // The same book in every one of a thousand notes.
+    QList<CslEngine::Cluster> clusters;
+    const Document::Pointer cited = walden();
+    for (int i = 0; i < 1000; ++i)
+        clusters.append({ { { cited, {} } }, i + 1 });
+    QVERIFY(waitForRun(engine, engine.formatClusters(clusters, {}, u"<p>"_s)).ok());
+    QCOMPARE(watchdog->interval(), 20000 + 20 + 20000);
 }
 
 void TestCslEngine::pageWhoseProcessEndedIsMadeAnew()
