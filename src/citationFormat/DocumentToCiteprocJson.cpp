@@ -216,11 +216,16 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
             continue;
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
+        // Given names without a family name are the whole name ("Plato"), kept as one: a name
+        // of given names alone is left out of citations.
+        const bool oneName = person.size() == 1 || family.trimmed().isEmpty();
+        if (family.trimmed().isEmpty())
+            family = std::exchange(given, QString()).trimmed();
         // The library keeps a generational suffix after the family name ("King Jr."); as part
         // of it, styles cite "King Jr., 1964" and list "King Jr., M. L." for "King, M. L., Jr.".
         QString suffix;
         static const QRegularExpression suffixAtEnd(u"^(.*\\S) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
-        if (person.size() > 1) {
+        if (!oneName) {
             const QRegularExpressionMatch match = suffixAtEnd.match(family);
             if (match.hasMatch()) {
                 suffix = match.captured(2);
@@ -229,7 +234,7 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
         }
         // A name of one part is an institution's, kept whole: split, "Los Alamos National
         // Laboratory" was inverted to "Alamos National Laboratory, Los".
-        const QString nonDropping = person.size() > 1 ? getNonDroppingParticle(family) : QString();
+        const QString nonDropping = oneName ? QString() : getNonDroppingParticle(family);
         const QString dropping = getDroppingParticle(given);
         if (!dropping.isEmpty())
             given.chop(dropping.size() + 1);

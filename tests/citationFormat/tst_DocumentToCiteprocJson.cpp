@@ -73,6 +73,12 @@ void TestDocumentToCiteprocJson::particles_data()
     QTest::newRow("institution that begins with a particle")
         << QStringList { u"Los Alamos National Laboratory"_s } << QString() << QString()
         << QString() << u"Los Alamos National Laboratory"_s;
+    // As a name of given names alone, styles left it out of the citation: "(1991)".
+    QTest::newRow("given names alone") << QStringList { u"Plato"_s, QString() } << QString()
+                                       << QString() << QString() << u"Plato"_s;
+    QTest::newRow("given names alone, with a particle's word")
+        << QStringList { u"Leonardo da Vinci"_s, QString() } << QString() << QString() << QString()
+        << u"Leonardo da Vinci"_s;
     QTest::newRow("given name that is a particle's word in capitals") << QStringList { u"Ming Ze"_s,
         u"Wang"_s } << u"Ming Ze"_s << QString() << QString() << u"Wang"_s;
 }
