@@ -547,6 +547,16 @@ int CslEngine::enqueue(Run run, PrepareOrder order)
         QTimer::singleShot(0, this, [this, run, message] { fail(run, message); });
         return id;
     }
+    // The processor falls back on the American English locale for whatever a style's own
+    // lacks; without it every reference failed with a message about the processor's inner
+    // parts.
+    if (!run.prepare && !localeTexts().contains(u"en-US"_s)) {
+        const QString message
+            = tr("Citations cannot be formatted: the citation style locales are missing from %1.")
+                  .arg(QDir::toNativeSeparators(s_localesDirectory));
+        QTimer::singleShot(0, this, [this, run, message] { fail(run, message); });
+        return id;
+    }
     // Formatting goes before the engines built ahead of time; only the run in the page stays
     // ahead of it.
     const bool first = !run.prepare || order == PrepareBeforeOthers;

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void failedRunDoesNotBlockLaterRuns();
     void fileThatIsNoStyleFailsWithItsReason_data();
     void fileThatIsNoStyleFailsWithItsReason();
+    void missingLocalesFailWithTheirReason_data();
+    void missingLocalesFailWithTheirReason();
     void documentTheProcessorFailsOnCostsOnlyItsRow();
     void engineBuiltAheadFormatsAfterItsWarmUpFailed();
     void unansweredRunFailsAndThePageIsMadeAnew();
@@ -292,6 +294,35 @@ void TestCslEngine::fileThatIsNoStyleFailsWithItsReason()
     // Nor does a run format in it, or in the style loaded before.
     const CslEngine::Result failed = waitForRun(engine, engine.formatDocuments({ walden() }));
     QCOMPARE(failed.errorMessage, engine.errorMessage());
+    QVERIFY(failed.citations.isEmpty());
+}
+
+void TestCslEngine::missingLocalesFailWithTheirReason_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QStringList>("locales");
+    QTest::newRow("none") << u"apa.csl"_s << QStringList();
+    // The processor falls back on American English whatever the style's own language.
+    QTest::newRow("only the style's own")
+        << u"din-1505-2.csl"_s << QStringList { u"locales-de-DE.xml"_s };
+}
+
+void TestCslEngine::missingLocalesFailWithTheirReason()
+{
+    QFETCH(QString, style);
+    QFETCH(QStringList, locales);
+    QTemporaryDir directory;
+    for (const QString &name : std::as_const(locales))
+        QVERIFY(QFile::copy(localesDirectory + u'/' + name, directory.filePath(name)));
+    CslEngine::setLocalesDirectory(directory.path());
+    const auto restore = qScopeGuard([] { CslEngine::setLocalesDirectory(localesDirectory); });
+
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + style));
+    const CslEngine::Result failed = waitForRun(engine, engine.formatDocuments({ walden() }));
+    QVERIFY2(failed.errorMessage.contains(u"locales are missing"_s)
+            && failed.errorMessage.contains(directory.path()),
+        qPrintable(failed.errorMessage));
     QVERIFY(failed.citations.isEmpty());
 }
 
