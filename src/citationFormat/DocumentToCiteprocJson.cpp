@@ -217,8 +217,10 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
         // Given names without a family name are the whole name ("Plato"), kept as one: a name
-        // of given names alone is left out of citations.
-        const bool oneName = person.size() == 1 || family.trimmed().isEmpty();
+        // of given names alone is left out of citations. A family name after empty given names
+        // is one name too, an institution's as a one-part name is.
+        const bool oneName
+            = person.size() == 1 || family.trimmed().isEmpty() || given.trimmed().isEmpty();
         if (family.trimmed().isEmpty())
             family = std::exchange(given, QString()).trimmed();
         // The library keeps a generational suffix after the family name ("King Jr."); as part

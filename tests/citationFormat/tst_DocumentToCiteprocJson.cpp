@@ -74,6 +74,9 @@ void TestDocumentToCiteprocJson::particles_data()
         << QStringList { u"Los Alamos National Laboratory"_s } << QString() << QString()
         << QString() << u"Los Alamos National Laboratory"_s;
     // As a name of given names alone, styles left it out of the citation: "(1991)".
+    QTest::newRow("institution after empty given names")
+        << QStringList { QString(), u"Los Alamos National Laboratory"_s } << QString() << QString()
+        << QString() << u"Los Alamos National Laboratory"_s;
     QTest::newRow("given names alone") << QStringList { u"Plato"_s, QString() } << QString()
                                        << QString() << QString() << u"Plato"_s;
     QTest::newRow("given names alone, with a particle's word")
