@@ -226,7 +226,7 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
         // The library keeps a generational suffix after the family name ("King Jr."); as part
         // of it, styles cite "King Jr., 1964" and list "King Jr., M. L." for "King, M. L., Jr.".
         QString suffix;
-        static const QRegularExpression suffixAtEnd(u"^(.*\\S) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+        static const QRegularExpression suffixAtEnd(u"^(.*[^\\s,]),? (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
         if (!oneName) {
             const QRegularExpressionMatch match = suffixAtEnd.match(family);
             if (match.hasMatch()) {

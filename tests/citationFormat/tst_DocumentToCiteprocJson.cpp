@@ -112,6 +112,8 @@ void TestDocumentToCiteprocJson::generationalSuffixes_data()
                          << u"King"_s << u"Jr."_s;
     QTest::newRow("numeral after a particle")
         << QStringList { u"Karl"_s, u"von Braun III"_s } << u"von"_s << u"Braun"_s << u"III"_s;
+    QTest::newRow("after a comma")
+        << QStringList { u"Martin Luther"_s, u"King, Jr."_s } << QString() << u"King"_s << u"Jr."_s;
     QTest::newRow("Sr without its stop")
         << QStringList { u"John"_s, u"Smith Sr"_s } << QString() << u"Smith"_s << u"Sr"_s;
     QTest::newRow("a family name that only looks like one")
