@@ -178,6 +178,10 @@ QList<QStringList> CiteprocJsonToDocument::getContributors(const QVariantList &n
             family = u"%1 %2"_s.arg(nonDropping, family);
         if (!dropping.isEmpty())
             given = u"%1 %2"_s.arg(given, dropping);
+        // Kept after the family name, as the library keeps it ("King Jr.").
+        const QString suffix = name.value(u"suffix"_s).toString();
+        if (!suffix.isEmpty() && !family.isEmpty())
+            family = u"%1 %2"_s.arg(family, suffix);
         QStringList person;
         if (!given.isEmpty())
             person.append(given);

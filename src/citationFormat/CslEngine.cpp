@@ -28,6 +28,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +66,32 @@ QString styleTitle(const QString &text)
     return {};
 }
 
+// Why the text is no style the processor can read, or nothing. The processor formats a file
+// that is no well-formed XML as "[NO_PRINTED_FORM]" for every reference, without an error, and
+// fails on another document with a message about its own inner parts.
+QString styleTextError(const QString &text, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QXmlStreamReader xml(text);
+    bool rootSeen = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && !rootSeen) {
+            if (xml.name() != u"style")
+                return CslEngine::tr("%1 is not a CSL style.").arg(name);
+            rootSeen = true;
+        }
+    }
+    if (xml.hasError() && rootSeen) {
+        return CslEngine::tr("The CSL style %1 is damaged: %2 (line %3).")
+            .arg(name, xml.errorString())
+            .arg(xml.lineNumber());
+    }
+    if (!rootSeen || xml.hasError())
+        return CslEngine::tr("%1 is not a CSL style.").arg(name);
+    return {};
+}
+
 // The collation the processor sorts by: the program's locale, English for the C locale.
 QString collationName()
 {
@@ -87,6 +114,7 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
     m_conversionSlices->setInterval(0);
     connect(m_conversionSlices, &QTimer::timeout, this, &CslEngine::convertNextSlice);
     qRegisterMetaType<CslEngine::Result>();
+    m_watchdog->setObjectName(u"runWatchdog"_s);
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &QTimer::timeout, this, &CslEngine::timedOut);
     connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
@@ -242,11 +270,13 @@ bool CslEngine::loadStyle(const QString &path, const QString &locale)
     m_styleText = readStyleText(path, &m_errorMessage);
     m_title = styleTitle(m_styleText);
     m_locale = locale;
-    if (m_errorMessage.isEmpty() && !m_styleText.contains(u"<style"_s))
-        m_errorMessage = tr("%1 is not a CSL style.").arg(QFileInfo(path).fileName());
+    if (m_errorMessage.isEmpty())
+        m_errorMessage = styleTextError(m_styleText, path);
     m_styleKey = styleKey(m_styleText, locale);
     if (!m_errorMessage.isEmpty()) {
         LOG_STANDARD << "style not loaded" << path << m_errorMessage;
+        // Runs then fail with the message, rather than format in a style that is none.
+        m_styleText.clear();
         return false;
     }
     ensurePage();
@@ -264,8 +294,8 @@ bool CslEngine::prepareStyle(const QString &path, const QString &locale, Prepare
 {
     QString error;
     const QString text = readStyleText(path, &error);
-    if (error.isEmpty() && !text.contains(u"<style"_s))
-        error = tr("%1 is not a CSL style.").arg(QFileInfo(path).fileName());
+    if (error.isEmpty())
+        error = styleTextError(text, path);
     if (!error.isEmpty()) {
         LOG_STANDARD << "style not prepared" << path << error;
         return false;
@@ -517,6 +547,16 @@ int CslEngine::enqueue(Run run, PrepareOrder order)
         QTimer::singleShot(0, this, [this, run, message] { fail(run, message); });
         return id;
     }
+    // The processor falls back on the American English locale for whatever a style's own
+    // lacks; without it every reference failed with a message about the processor's inner
+    // parts.
+    if (!run.prepare && !localeTexts().contains(u"en-US"_s)) {
+        const QString message
+            = tr("Citations cannot be formatted: the citation style locales are missing from %1.")
+                  .arg(QDir::toNativeSeparators(s_localesDirectory));
+        QTimer::singleShot(0, this, [this, run, message] { fail(run, message); });
+        return id;
+    }
     // Formatting goes before the engines built ahead of time; only the run in the page stays
     // ahead of it.
     const bool first = !run.prepare || order == PrepareBeforeOthers;
@@ -622,8 +662,19 @@ void CslEngine::sendNextRun()
 
 void CslEngine::startRunWatchdog(int runId)
 {
-    if (runId == m_current)
-        m_watchdog->start(m_runTimeoutMs);
+    if (runId != m_current)
+        return;
+    // The processor's time grows with the references and citations of a run: a document of
+    // three thousand notes took most of a minute, and one a little larger failed as a page
+    // that did not answer. Each thousand of them adds the time a small run has.
+    qint64 size = 0;
+    if (!m_queue.isEmpty() && m_queue.first().id == runId) {
+        const QVariantMap &request = m_queue.first().request;
+        size = request.value(u"items"_s).toMap().size()
+            + request.value(u"clusters"_s).toList().size();
+    }
+    const qint64 timeout = qint64(m_runTimeoutMs) + qint64(m_runTimeoutMs) * size / 1000;
+    m_watchdog->start(int(std::min<qint64>(timeout, std::numeric_limits<int>::max())));
 }
 
 bool CslEngine::isCurrentRun(int runId) const
@@ -846,7 +897,7 @@ void CslEngine::timedOut()
         failLoading();
         return;
     }
-    LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs
+    LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_watchdog->interval()
                  << "ms; the page is made anew";
     dropPage();
     m_current = 0;
@@ -854,7 +905,8 @@ void CslEngine::timedOut()
         const Run run = m_queue.takeFirst();
         const QPointer<CslEngine> alive(this);
         fail(run,
-            tr("The citation style did not answer within %1 seconds.").arg(m_runTimeoutMs / 1000));
+            tr("The citation style did not answer within %1 seconds.")
+                .arg(m_watchdog->interval() / 1000));
         if (!alive)
             return;
     }

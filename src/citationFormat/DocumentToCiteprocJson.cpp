@@ -216,9 +216,27 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
             continue;
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
+        // Given names without a family name are the whole name ("Plato"), kept as one: a name
+        // of given names alone is left out of citations. A family name after empty given names
+        // is one name too, an institution's as a one-part name is.
+        const bool oneName
+            = person.size() == 1 || family.trimmed().isEmpty() || given.trimmed().isEmpty();
+        if (family.trimmed().isEmpty())
+            family = std::exchange(given, QString()).trimmed();
+        // The library keeps a generational suffix after the family name ("King Jr."); as part
+        // of it, styles cite "King Jr., 1964" and list "King Jr., M. L." for "King, M. L., Jr.".
+        QString suffix;
+        static const QRegularExpression suffixAtEnd(u"^(.*[^\\s,]),? (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+        if (!oneName) {
+            const QRegularExpressionMatch match = suffixAtEnd.match(family);
+            if (match.hasMatch()) {
+                suffix = match.captured(2);
+                family = match.captured(1);
+            }
+        }
         // A name of one part is an institution's, kept whole: split, "Los Alamos National
         // Laboratory" was inverted to "Alamos National Laboratory, Los".
-        const QString nonDropping = person.size() > 1 ? getNonDroppingParticle(family) : QString();
+        const QString nonDropping = oneName ? QString() : getNonDroppingParticle(family);
         const QString dropping = getDroppingParticle(given);
         if (!dropping.isEmpty())
             given.chop(dropping.size() + 1);
@@ -227,7 +245,7 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
         names.append(QVariantMap {
             { u"dropping-particle"_s, dropping },
             { u"non-dropping-particle"_s, nonDropping },
-            { u"suffix"_s, QString() },
+            { u"suffix"_s, suffix },
             { u"family"_s, family },
             { u"given"_s, given },
             { u"parse-names"_s, false },

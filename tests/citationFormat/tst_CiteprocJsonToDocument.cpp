@@ -49,6 +49,9 @@ void TestCiteprocJsonToDocument::roundTrip_data()
         << int(D::JournalArticle) << int(D::AuthorsField)
         << people({ { u"Ludwig van"_s, u"Beethoven"_s }, { u"Vincent"_s, u"van Gogh"_s },
                { u"World Health Organization"_s } });
+    QTest::newRow("authors with suffixes")
+        << int(D::JournalArticle) << int(D::AuthorsField)
+        << people({ { u"Martin Luther"_s, u"King Jr."_s }, { u"Karl"_s, u"von Braun III"_s } });
     QTest::newRow("editors") << int(D::BookSection) << int(D::EditorsField)
                              << people({ { u"Zoë"_s, u"Müller"_s } });
     QTest::newRow("translators") << int(D::Book) << int(D::TranslatorsField)
@@ -178,10 +181,13 @@ void TestCiteprocJsonToDocument::names_data()
         << QVariantMap { { u"family"_s, u"Gogh"_s }, { u"given"_s, u"Vincent"_s },
                { u"non-dropping-particle"_s, u"van"_s } }
         << QStringList { u"Vincent"_s, u"van Gogh"_s };
-    QTest::newRow("dropping particle")
-        << QVariantMap { { u"family"_s, u"Beethoven"_s }, { u"given"_s, u"Ludwig"_s },
-               { u"dropping-particle"_s, u"van"_s }, { u"suffix"_s, u"Jr."_s } }
-        << QStringList { u"Ludwig van"_s, u"Beethoven"_s };
+    QTest::newRow("dropping particle") << QVariantMap { { u"family"_s, u"Beethoven"_s },
+        { u"given"_s, u"Ludwig"_s }, { u"dropping-particle"_s, u"van"_s } }
+                                       << QStringList { u"Ludwig van"_s, u"Beethoven"_s };
+    // The suffix goes after the family name, where the library keeps it.
+    QTest::newRow("suffix") << QVariantMap { { u"family"_s, u"Braun"_s }, { u"given"_s, u"Karl"_s },
+        { u"non-dropping-particle"_s, u"von"_s }, { u"suffix"_s, u"Jr."_s } }
+                            << QStringList { u"Karl"_s, u"von Braun Jr."_s };
     QTest::newRow("family only") << QVariantMap { { u"family"_s, u"Nature"_s } }
                                  << QStringList { u"Nature"_s };
     QTest::newRow("given only") << QVariantMap { { u"given"_s, u"Plato"_s } }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -52,9 +53,14 @@ private Q_SLOTS:
     void requestTextSplitsIntoParts_data();
     void requestTextSplitsIntoParts();
     void failedRunDoesNotBlockLaterRuns();
+    void fileThatIsNoStyleFailsWithItsReason_data();
+    void fileThatIsNoStyleFailsWithItsReason();
+    void missingLocalesFailWithTheirReason_data();
+    void missingLocalesFailWithTheirReason();
     void documentTheProcessorFailsOnCostsOnlyItsRow();
     void engineBuiltAheadFormatsAfterItsWarmUpFailed();
     void unansweredRunFailsAndThePageIsMadeAnew();
+    void largeRunHasTimeInProportion();
     void pageWhoseProcessEndedIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
@@ -252,6 +258,74 @@ void TestCslEngine::failedRunDoesNotBlockLaterRuns()
     QVERIFY(engine.errorMessage().isEmpty());
 }
 
+void TestCslEngine::fileThatIsNoStyleFailsWithItsReason_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    QFile apa(stylesDirectory + u"apa.csl"_s);
+    QVERIFY(apa.open(QIODevice::ReadOnly));
+    const QByteArray style = apa.readAll();
+    // A download cut short: the processor formatted every reference as "[NO_PRINTED_FORM]".
+    QTest::newRow("cut short") << style.left(style.size() / 2) << u"is damaged"_s;
+    QTest::newRow("unclosed element")
+        << QByteArray(style).replace("</citation>", "") << u"is damaged"_s;
+    // A web page saved in its place, which has a style element of its own.
+    QTest::newRow("web page") << QByteArray("<html><head><style>p { }</style></head></html>")
+                              << u"is not a CSL style"_s;
+    QTest::newRow("empty") << QByteArray() << u"is not a CSL style"_s;
+}
+
+void TestCslEngine::fileThatIsNoStyleFailsWithItsReason()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    QTemporaryDir directory;
+    QFile file(directory.filePath(u"my style.csl"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    CslEngine engine(nullptr);
+    QVERIFY(formatOnce(engine, u"apa.csl"_s));
+    QVERIFY(!engine.loadStyle(file.fileName()));
+    QVERIFY2(
+        engine.errorMessage().contains(u"my style.csl"_s) && engine.errorMessage().contains(reason),
+        qPrintable(engine.errorMessage()));
+    // Nor does a run format in it, or in the style loaded before.
+    const CslEngine::Result failed = waitForRun(engine, engine.formatDocuments({ walden() }));
+    QCOMPARE(failed.errorMessage, engine.errorMessage());
+    QVERIFY(failed.citations.isEmpty());
+}
+
+void TestCslEngine::missingLocalesFailWithTheirReason_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QStringList>("locales");
+    QTest::newRow("none") << u"apa.csl"_s << QStringList();
+    // The processor falls back on American English whatever the style's own language.
+    QTest::newRow("only the style's own")
+        << u"din-1505-2.csl"_s << QStringList { u"locales-de-DE.xml"_s };
+}
+
+void TestCslEngine::missingLocalesFailWithTheirReason()
+{
+    QFETCH(QString, style);
+    QFETCH(QStringList, locales);
+    QTemporaryDir directory;
+    for (const QString &name : std::as_const(locales))
+        QVERIFY(QFile::copy(localesDirectory + u'/' + name, directory.filePath(name)));
+    CslEngine::setLocalesDirectory(directory.path());
+    const auto restore = qScopeGuard([] { CslEngine::setLocalesDirectory(localesDirectory); });
+
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + style));
+    const CslEngine::Result failed = waitForRun(engine, engine.formatDocuments({ walden() }));
+    QVERIFY2(failed.errorMessage.contains(u"locales are missing"_s)
+            && failed.errorMessage.contains(directory.path()),
+        qPrintable(failed.errorMessage));
+    QVERIFY(failed.citations.isEmpty());
+}
+
 void TestCslEngine::documentTheProcessorFailsOnCostsOnlyItsRow()
 {
     // The processor fails on a document without author in this style, and its engine fails on
@@ -304,6 +378,35 @@ void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
     const CslEngine::Result again = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(again.ok(), qPrintable(again.errorMessage));
     QVERIFY(again.citations.value(0).contains(u"Walden"_s));
+}
+
+// A word-processor document of three thousand notes took most of the minute a run had; a larger
+// one failed as if the page had stopped answering, and could never be formatted.
+void TestCslEngine::largeRunHasTimeInProportion()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(formatOnce(engine, u"apa.csl"_s));
+    const auto *watchdog = engine.findChild<QTimer *>(u"runWatchdog"_s);
+    QVERIFY(watchdog);
+    engine.setRunTimeout(20000);
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ walden() })).ok());
+    QCOMPARE(watchdog->interval(), 20000 + 20);
+
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 1000; ++i) {
+        documents.append(makeDocument(Document::Book, { { u"Ann"_s, u"Lee %1"_s.arg(i) } },
+            u"Book %1"_s.arg(i), 1900 + i % 100));
+    }
+    QVERIFY(waitForRun(engine, engine.formatDocuments(documents)).ok());
+    QCOMPARE(watchdog->interval(), 40000);
+
+    // The same book in every one of a thousand notes.
+    QList<CslEngine::Cluster> clusters;
+    const Document::Pointer cited = walden();
+    for (int i = 0; i < 1000; ++i)
+        clusters.append({ { { cited, {} } }, i + 1 });
+    QVERIFY(waitForRun(engine, engine.formatClusters(clusters, {}, u"<p>"_s)).ok());
+    QCOMPARE(watchdog->interval(), 20000 + 20 + 20000);
 }
 
 void TestCslEngine::pageWhoseProcessEndedIsMadeAnew()

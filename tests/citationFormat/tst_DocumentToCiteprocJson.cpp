@@ -17,6 +17,8 @@ private Q_SLOTS:
     void initTestCase();
     void particles_data();
     void particles();
+    void generationalSuffixes_data();
+    void generationalSuffixes();
     void itemMatchesGoldenText();
     void accessRule_data();
     void accessRule();
@@ -71,6 +73,15 @@ void TestDocumentToCiteprocJson::particles_data()
     QTest::newRow("institution that begins with a particle")
         << QStringList { u"Los Alamos National Laboratory"_s } << QString() << QString()
         << QString() << u"Los Alamos National Laboratory"_s;
+    // As a name of given names alone, styles left it out of the citation: "(1991)".
+    QTest::newRow("institution after empty given names")
+        << QStringList { QString(), u"Los Alamos National Laboratory"_s } << QString() << QString()
+        << QString() << u"Los Alamos National Laboratory"_s;
+    QTest::newRow("given names alone") << QStringList { u"Plato"_s, QString() } << QString()
+                                       << QString() << QString() << u"Plato"_s;
+    QTest::newRow("given names alone, with a particle's word")
+        << QStringList { u"Leonardo da Vinci"_s, QString() } << QString() << QString() << QString()
+        << u"Leonardo da Vinci"_s;
     QTest::newRow("given name that is a particle's word in capitals") << QStringList { u"Ming Ze"_s,
         u"Wang"_s } << u"Ming Ze"_s << QString() << QString() << u"Wang"_s;
 }
@@ -88,6 +99,44 @@ void TestDocumentToCiteprocJson::particles()
     QCOMPARE(name.value(u"dropping-particle"_s).toString(), dropping);
     QCOMPARE(name.value(u"non-dropping-particle"_s).toString(), nonDropping);
     QCOMPARE(name.value(u"family"_s).toString(), family);
+    QCOMPARE(name.size(), 6);
+}
+
+void TestDocumentToCiteprocJson::generationalSuffixes_data()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::addColumn<QString>("nonDropping");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("Jr.") << QStringList { u"Martin Luther"_s, u"King Jr."_s } << QString()
+                         << u"King"_s << u"Jr."_s;
+    QTest::newRow("numeral after a particle")
+        << QStringList { u"Karl"_s, u"von Braun III"_s } << u"von"_s << u"Braun"_s << u"III"_s;
+    QTest::newRow("after a comma")
+        << QStringList { u"Martin Luther"_s, u"King, Jr."_s } << QString() << u"King"_s << u"Jr."_s;
+    QTest::newRow("Sr without its stop")
+        << QStringList { u"John"_s, u"Smith Sr"_s } << QString() << u"Smith"_s << u"Sr"_s;
+    QTest::newRow("a family name that only looks like one")
+        << QStringList { u"Anna"_s, u"Jr."_s } << QString() << u"Jr."_s << QString();
+    QTest::newRow("no blank before it")
+        << QStringList { u"Ivo"_s, u"Andrić-II"_s } << QString() << u"Andrić-II"_s << QString();
+    QTest::newRow("institution kept whole") << QStringList { u"Ford Motor Company II"_s }
+                                            << QString() << u"Ford Motor Company II"_s << QString();
+}
+
+// A suffix kept in the family name was cited as part of it: "(King Jr., 1964)" for "(King,
+// 1964)" in APA, and "King Jr., M. L." for "King, M. L., Jr." in its list.
+void TestDocumentToCiteprocJson::generationalSuffixes()
+{
+    QFETCH(QStringList, person);
+    QFETCH(QString, nonDropping);
+    QFETCH(QString, family);
+    QFETCH(QString, suffix);
+    const QVariantMap name
+        = DocumentToCiteprocJson::peopleToVariant({ person }).toList().value(0).toMap();
+    QCOMPARE(name.value(u"non-dropping-particle"_s).toString(), nonDropping);
+    QCOMPARE(name.value(u"family"_s).toString(), family);
+    QCOMPARE(name.value(u"suffix"_s).toString(), suffix);
     QCOMPARE(name.size(), 6);
 }
 
