@@ -729,6 +729,8 @@ void MetadataExtractor::extractIdentifiers(
         if (printedOnlyInReferences(doi))
             doi.clear();
     }
+    if (isPlaceholderDoi(doi))
+        doi.clear();
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
@@ -1004,6 +1006,52 @@ QString MetadataExtractor::trimDoi(const QString &doi)
     return trimmed;
 }
 
+bool MetadataExtractor::isPlaceholderDoi(const QString &doi)
+{
+    // A word of the suffix of one letter over and over: "nnnnnnn", "XXXX".
+    static const QRegularExpression filler(u"/(?:.*[^\\p{L}])?(n{4,}|[xX]{4,})(?:[^\\p{L}]|$)"_s);
+    return filler.match(doi).hasMatch();
+}
+
+bool MetadataExtractor::isPlaceholderJournal(const QString &journal)
+{
+    // IEEEtran's template head, acmart's sample conferences.
+    static const QRegularExpression placeholder(
+        u"\\bjournal\\s+of\\s+l\\s?a\\s?t\\s?e\\s?x\\s+class\\s+files\\b"
+        "|\\bconference\\s*['\u2019]\\s?\\d\\d\\b|\\bconference\\s+acronym\\b"
+        "|\\bneural\\s+gaze\\s+detection\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return placeholder.match(journal).hasMatch();
+}
+
+bool MetadataExtractor::isPlaceholderNumber(const QString &number)
+{
+    static const QRegularExpression placeholder(u"^\\s*(0+|[xX]+)\\s*$"_s);
+    return placeholder.match(number).hasMatch();
+}
+
+std::pair<QStringList, QStringList> MetadataExtractor::placeholderCitationNumbers(
+    const QString &text)
+{
+    static const QRegularExpression templateHead(
+        u"\\bjournal\\s+of\\s+l\\s?a\\s?t\\s?e\\s?x\\s+class\\s+files\\s*,?\\s*vol\\.?\\s*(\\d+)"
+        "\\s*,?\\s*no\\.?\\s*(\\d+)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression emptyArticle(
+        u"\\bvol\\.\\s*(\\d+)\\s*,\\s*no\\.\\s*(\\d+)\\s*,\\s*article\\s*\\.\\s*publication\\s+date\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList volumes;
+    QStringList issues;
+    for (const QRegularExpression *pattern : { &templateHead, &emptyArticle }) {
+        for (auto it = pattern->globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            volumes.append(match.captured(1));
+            issues.append(match.captured(2));
+        }
+    }
+    return { volumes, issues };
+}
+
 bool MetadataExtractor::isPlausibleTitle(const QString &title)
 {
     const QString simplified = title.simplified();
@@ -1177,6 +1225,8 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
         if (!journal.isEmpty() && printedOnlyInTitle(journalForms(journal), title, text))
             journal.clear();
     }
+    if (isPlaceholderJournal(journal))
+        journal.clear();
     if (!journal.isEmpty())
         document->setFieldValue(Document::PublicationField, journal);
 }
@@ -1207,6 +1257,9 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
     }
     if (volume.isEmpty())
         volume = firstRuleBased(u"Volume"_s);
+    const auto [placeholderVolumes, placeholderIssues] = placeholderCitationNumbers(text);
+    if (isPlaceholderNumber(volume) || placeholderVolumes.contains(volume))
+        volume.clear();
     if (!volume.isEmpty())
         document->setFieldValue(Document::VolumeField, volume);
     if (issue.isEmpty())
@@ -1226,6 +1279,8 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
                 issue = match.captured(2);
         }
     }
+    if (isPlaceholderNumber(issue) || placeholderIssues.contains(issue))
+        issue.clear();
     if (!issue.isEmpty())
         document->setFieldValue(Document::IssueField, issue);
 }

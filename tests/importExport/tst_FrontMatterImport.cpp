@@ -22,6 +22,8 @@ private Q_SLOTS:
     void fields();
     void identifiers_data();
     void identifiers();
+    void classPlaceholders_data();
+    void classPlaceholders();
     void titleAndAuthors_data();
     void titleAndAuthors();
     void installedExampleTitles_data();
@@ -151,6 +153,40 @@ void TestFrontMatterImport::fields()
         if (!value.isNull())
             QCOMPARE(document->fieldValue<QString>(field), value);
     }
+}
+
+void TestFrontMatterImport::classPlaceholders_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<QString>("doi");
+    // What a class prints until its user fills it in is none of the paper's fields; the journal
+    // an author did set stays.
+    QTest::newRow("ieee-template-head") << QString() << QString() << QString() << QString();
+    QTest::newRow("acmart-template-journal")
+        << u"ACM Transactions on Graphics"_s << QString() << QString() << QString();
+    QTest::newRow("acmart-template-conference") << QString() << QString() << QString() << QString();
+    QTest::newRow("acmart-template-default-conference")
+        << QString() << QString() << QString() << QString();
+    // "TUGboat, Volume 0 (9999), No. 0" of a draft.
+    QTest::newRow("running-head-volume-word")
+        << u"TUGboat"_s << QString() << QString() << QString();
+}
+
+void TestFrontMatterImport::classPlaceholders()
+{
+    QFETCH(QString, journal);
+    QFETCH(QString, volume);
+    QFETCH(QString, issue);
+    QFETCH(QString, doi);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::PublicationField), journal);
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), volume);
+    QCOMPARE(document->fieldValue<QString>(Document::IssueField), issue);
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
 }
 
 void TestFrontMatterImport::identifiers_data()
