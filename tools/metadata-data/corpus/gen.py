@@ -3799,6 +3799,60 @@ def real2_revtex(p):
     return doc, {"class": "revtex4-2", "columns": 1 if "preprint" in opts else 2, "cover": False}
 
 
+# Papers as their authors post them from a class's template, its placeholders still printed:
+# IEEEtran's head "Journal of LaTeX Class Files, Vol. 14, No. 8, August 2015", acmart's foot
+# without its journal or article number (", Vol. 1, No. 1, Article . Publication date") and
+# its DOI "10.1145/nnnnnnn.nnnnnnn", acmart's sample conference ("Conference'17", "Woodstock
+# '18"). None of them is the paper's journal, volume, issue or DOI. Chosen with --layouts only
+# (a paper of these layouts is a preprint of sheets numbered from 1), so the sets made before
+# stay as they were.
+IEEE_TEMPLATE_HEADS = ["Journal of \\LaTeX\\ Class Files,~Vol.~14, No.~8, August~2015",
+                       "JOURNAL OF \\LaTeX\\ CLASS FILES, VOL. 18, NO. 9, SEPTEMBER 2020",
+                       "Journal of \\LaTeX\\ Class Files,~Vol.~6, No.~1, January~2007"]
+
+
+def template_ieee_journal(p):
+    doc, meta = class_ieee(p, False)
+    f = random.Random(p.title + "/template")
+    head = f.choice(IEEE_TEMPLATE_HEADS)
+    doc = [("\\markboth{" + head + "}" + x[x.index("}{"):][1:]) if x.startswith("\\markboth{") else x
+           for x in doc]
+    return doc, meta
+
+
+def template_acmart(p, conference):
+    f = random.Random(p.title + "/template")
+    if not conference:
+        doc, meta = class_acmart_journal(p)
+        # The journal's name stays where the author set one; the numbers are the class's own.
+        keep_journal = f.random() < 0.5
+        doc = [x for x in doc if not x.startswith("\\acmVolume") and not x.startswith("\\acmDOI")
+               and (keep_journal or not x.startswith("\\acmJournal"))]
+        return doc, meta
+    doc, meta = class_acmart_journal(p)
+    sample = f.random() < 0.5
+    conf = ("\\acmConference[Conference acronym 'XX]{Make sure to enter the correct conference title from "
+            "your rights confirmation email}{June 03--05, 2018}{Woodstock, NY}\\acmBooktitle{Woodstock '18: "
+            "ACM Symposium on Neural Gaze Detection, June 03--05, 2018, Woodstock, NY}\\acmISBN{978-1-4503-"
+            "XXXX-X/18/06}\\acmDOI{XXXXXXX.XXXXXXX}") if sample else ""
+    out = []
+    for x in doc:
+        if x.startswith("\\documentclass["):
+            x = "\\documentclass[" + f.choice(["sigconf", "sigconf", "sigplan"]) + "]{acmart}"
+        elif x.startswith("\\acmJournal") or x.startswith("\\acmVolume") or x.startswith("\\acmDOI"):
+            continue
+        out.append(x)
+        if x.startswith("\\documentclass[") and conf:
+            out.append(conf)
+    # The journal drawn for the paper is printed nowhere.
+    p.journal, p.journal_short = f.choice(load_journals_cached())
+    meta = dict(meta, **{"class": "acmart-sigconf", "columns": 2})
+    meta.pop("acmJournal", None)
+    return out, meta
+
+
+TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -3834,6 +3888,9 @@ LAYOUTS = {
     "real-asaetr": real_asaetr, "real-acmart-conf": real_acmart_conf,
     "real2-amsart": real2_amsart, "real2-ieee-journal": real2_ieee_journal,
     "real2-elsarticle": real2_elsarticle, "real2-cas": real2_cas, "real2-revtex": real2_revtex,
+    "template-ieee-journal": template_ieee_journal,
+    "template-acmart-journal": lambda p: template_acmart(p, False),
+    "template-acmart-conf": lambda p: template_acmart(p, True),
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -3969,6 +4026,10 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
               and mrng.random() < (0.5 if set_name == "heldout4" else 0.12)):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
+        if p.layout in TEMPLATE_LAYOUTS:
+            p.preprint = True
+            p.doi_printed = False
+            p.doi_footnote = False
         if p.layout.startswith("manuscript") or p.preprint or p.article_number:
             # Sheets numbered from 1: the paper has no pages in a journal of its own.
             if last_page is None:
