@@ -1203,6 +1203,20 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
                 || !PublicationYearExtractor::PublishedYears(text).contains(years.first())))
             years.prepend(stamped);
     }
+    // The year of a template's head ("... Class Files, Vol. 14, No. 8, August 2015") is the
+    // template's, unless the page prints it elsewhere too.
+    static const QRegularExpression templateHead(
+        u"\\bjournal\\s+of\\s+l\\s?a\\s?t\\s?e\\s?x\\s+class\\s+files\\s*,?\\s*vol\\.?\\s*\\d+\\s*,"
+        u"?"
+        "\\s*no\\.?\\s*\\d+\\s*,?\\s*[a-z]+\\.?\\s+((?:19|20)\\d\\d)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch head = templateHead.match(text);
+    if (head.hasMatch()) {
+        QString rest = text;
+        rest.remove(templateHead);
+        if (!rest.contains(head.captured(1)))
+            years.removeAll(head.captured(1));
+    }
     if (years.isEmpty())
         return;
     bool ok = false;

@@ -161,17 +161,19 @@ void TestFrontMatterImport::classPlaceholders_data()
     QTest::addColumn<QString>("volume");
     QTest::addColumn<QString>("issue");
     QTest::addColumn<QString>("doi");
+    QTest::addColumn<int>("year");
     // What a class prints until its user fills it in is none of the paper's fields; the journal
-    // an author did set stays.
-    QTest::newRow("ieee-template-head") << QString() << QString() << QString() << QString();
+    // an author did set stays. The template head's year is not the paper's either.
+    QTest::newRow("ieee-template-head") << QString() << QString() << QString() << QString() << 2021;
     QTest::newRow("acmart-template-journal")
-        << u"ACM Transactions on Graphics"_s << QString() << QString() << QString();
-    QTest::newRow("acmart-template-conference") << QString() << QString() << QString() << QString();
+        << u"ACM Transactions on Graphics"_s << QString() << QString() << QString() << 2021;
+    QTest::newRow("acmart-template-conference")
+        << QString() << QString() << QString() << QString() << 2021;
     QTest::newRow("acmart-template-default-conference")
-        << QString() << QString() << QString() << QString();
+        << QString() << QString() << QString() << QString() << 2021;
     // "TUGboat, Volume 0 (9999), No. 0" of a draft.
     QTest::newRow("running-head-volume-word")
-        << u"TUGboat"_s << QString() << QString() << QString();
+        << u"TUGboat"_s << QString() << QString() << QString() << 2021;
 }
 
 void TestFrontMatterImport::classPlaceholders()
@@ -180,9 +182,11 @@ void TestFrontMatterImport::classPlaceholders()
     QFETCH(QString, volume);
     QFETCH(QString, issue);
     QFETCH(QString, doi);
+    QFETCH(int, year);
     const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
     const Document::Pointer document = MetadataExtractor::extractFile(file);
     QVERIFY(document);
+    QCOMPARE(document->year(), year);
     QCOMPARE(document->fieldValue<QString>(Document::PublicationField), journal);
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), volume);
     QCOMPARE(document->fieldValue<QString>(Document::IssueField), issue);
