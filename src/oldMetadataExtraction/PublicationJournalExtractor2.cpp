@@ -527,6 +527,42 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
     return name;
 }
 
+QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> &lines)
+{
+    static const QRegularExpression name(
+        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"{1,11})$"_s);
+    static const QRegularExpression volumeLine(
+        u"^(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?\\d{1,4}\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notName(
+        u"^(received|accepted|published|submitted|revised|available|copyright|citation|draft"
+        u"|version|preprint|abstract|contents)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype headLines = 3;
+    for (qsizetype i = 0; i + 1 < lines.size() && i < headLines; ++i) {
+        const QString text = lines.at(i).simplified();
+        const QRegularExpressionMatch match = name.match(text);
+        if (!match.hasMatch() || notName.match(text).hasMatch()
+            || !volumeLine.match(lines.at(i + 1).simplified()).hasMatch())
+            continue;
+        QString found = match.captured(1);
+        if (found == found.toUpper()) {
+            QStringList words = found.toLower().split(u' ');
+            static const QSet<QString> small { u"of"_s, u"in"_s, u"and"_s, u"for"_s, u"the"_s,
+                u"on"_s, u"de"_s, u"its"_s };
+            for (qsizetype w = 0; w < words.size(); ++w) {
+                if (!words.at(w).isEmpty() && (w == 0 || !small.contains(words.at(w))))
+                    words[w][0] = words.at(w).at(0).toUpper();
+            }
+            found = words.join(u' ');
+        }
+        return found;
+    }
+    return {};
+}
+
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
     // Capitalised words, numbers ("2023", "12th") and the small words of a name; it ends at a

@@ -114,6 +114,9 @@ void TestFrontMatterImport::fields_data()
             u"2023 IEEE International Conference on Robotics and Automation (ICRA 2023)"_s },
         { "proceedings-foot", 2019, {}, {}, u""_s,
             u"Proceedings of the International Conference on Machine Learning"_s },
+        // The name over the volume's line at the head of an AMS journal's page, in no list.
+        { "journal-head-over-volume-line", 0, u"12"_s, u"101-117"_s, u""_s,
+            u"Journal of Alpine Meadow Ecology"_s },
         // Where the paper was sent is not where it appeared.
         { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
         { "preprint-submitted-to-longer", 2021, {}, {}, u""_s, u""_s },

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void citationLineNames();
     void runningHeadName_data();
     void runningHeadName();
+    void nameOverVolumeLine_data();
+    void nameOverVolumeLine();
     void proceedingsName_data();
     void proceedingsName();
     void citationStampAcronym_data();
@@ -295,6 +297,37 @@ void TestPublicationJournalExtractor2::runningHeadName()
     QFETCH(QString, line);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::RunningHeadName(line), name);
+}
+
+void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("name in capitals over volume, number and pages") << QStringList {
+        u"JOURNAL OF ALPINE MEADOW ECOLOGY"_s,
+        u"Volume 12, Number 3, March 2021, Pages 101\u2013117"_s, u"S 0000-0000(XX)0000-0"_s
+    } << u"Journal of Alpine Meadow Ecology"_s;
+    QTest::newRow("name in title case below a page number")
+        << QStringList { u"1"_s, u"Transactions of the Alpine Society"_s, u"Vol. 4, No. 2"_s }
+        << u"Transactions of the Alpine Society"_s;
+    QTest::newRow("a label over the volume's line")
+        << QStringList { u"PREPRINT"_s, u"Volume 12, Number 3"_s } << QString();
+    QTest::newRow("a title over a line that is no volume's")
+        << QStringList { u"Flowering Time of Alpine Meadow Plants"_s, u"Anna Berg"_s } << QString();
+    QTest::newRow("the pair below the page's head") << QStringList { u"Flowering Time"_s,
+        u"Anna Berg"_s, u"Lakeside University"_s, u"Journal of Alpine Meadow Ecology"_s,
+        u"Volume 12, Number 3"_s } << QString();
+    QTest::newRow("a name with a number in it")
+        << QStringList { u"Section 2 Of The Report"_s, u"Volume 12, Number 3"_s } << QString();
+}
+
+void TestPublicationJournalExtractor2::nameOverVolumeLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::NameOverVolumeLine(
+                 QVector<QString>(lines.cbegin(), lines.cend())),
+        name);
 }
 
 void TestPublicationJournalExtractor2::proceedingsName_data()
