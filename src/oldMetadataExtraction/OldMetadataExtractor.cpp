@@ -1422,6 +1422,13 @@ QString OldMetadataExtractor::citationLineJournal(
                 continue;
             if (info.GetLoweredName() == lowered || info.GetAbbreviations().contains(name))
                 return journal;
+            // A known name that is the subject of the printed one ("IEEE Transactions on"
+            // "Artificial Intelligence") is part of a journal the list lacks.
+            static const QRegularExpression subjectOf(u"\\s(?:of|on|in|for)\\s$"_s);
+            if (lowered.endsWith(info.GetLoweredName())
+                && subjectOf.match(lowered.left(lowered.size() - info.GetLoweredName().size()))
+                       .hasMatch())
+                return name;
             if (journal.contains(u' '))
                 return {};
         }

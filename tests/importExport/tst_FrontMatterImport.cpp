@@ -117,6 +117,12 @@ void TestFrontMatterImport::fields_data()
         // The name over the volume's line at the head of an AMS journal's page, in no list.
         { "journal-head-over-volume-line", 0, u"12"_s, u"101-117"_s, u""_s,
             u"Journal of Alpine Meadow Ecology"_s },
+        // IEEE journals the list lacks, their names ending in one it knows; a template's Xs are
+        // no volume.
+        { "ieee-head-journal-the-list-lacks", 2021, u"4"_s, {}, u""_s,
+            u"IEEE Transactions on Artificial Intelligence"_s },
+        { "ieee-template-head-journal-the-list-lacks", 2021, u""_s, {}, u""_s,
+            u"IEEE Open Journal of Signal Processing"_s },
         // Where the paper was sent is not where it appeared.
         { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
         { "preprint-submitted-to-longer", 2021, {}, {}, u""_s, u""_s },
