@@ -2183,7 +2183,18 @@ def ieee_journal_name(p, f):
         p.journal, p.journal_short = f.choice(names)
 
 
-def class_ieee(p, conf):
+# IEEE journals that the knowledge base's list lacks, whose names end in a journal it knows
+# ("... on Artificial Intelligence", "... of Signal Processing"). Chosen with --layouts only.
+IEEE_UNLISTED = ["IEEE Transactions on Artificial Intelligence", "IEEE Open Journal of Signal Processing",
+                 "IEEE Transactions on Quantum Engineering", "IEEE Open Journal of Control Systems",
+                 "IEEE Transactions on Games", "IEEE Transactions on Technology and Society",
+                 "IEEE Transactions on Radar Systems", "IEEE Open Journal of the Communications Society",
+                 "IEEE Transactions on Medical Robotics and Bionics",
+                 "IEEE Transactions on Green Communications and Networking",
+                 "IEEE Open Journal of Intelligent Transportation Systems", "IEEE Transactions on Privacy"]
+
+
+def class_ieee(p, conf, unlisted=False):
     f = prepare_class_paper(p)
     r = p.rng
     affs = class_affiliations(p)
@@ -2209,6 +2220,8 @@ def class_ieee(p, conf):
             pubid = ""
     else:
         ieee_journal_name(p, f)
+        if unlisted:
+            p.journal, p.journal_short = f.choice(IEEE_UNLISTED), ""
         names = []
         member = f.random() < 0.8
         for i, a in enumerate(p.authors):
@@ -3889,6 +3902,7 @@ LAYOUTS = {
     "real2-amsart": real2_amsart, "real2-ieee-journal": real2_ieee_journal,
     "real2-elsarticle": real2_elsarticle, "real2-cas": real2_cas, "real2-revtex": real2_revtex,
     "template-ieee-journal": template_ieee_journal,
+    "class-ieee-journal-unlisted": lambda p: class_ieee(p, False, unlisted=True),
     "template-acmart-journal": lambda p: template_acmart(p, False),
     "template-acmart-conf": lambda p: template_acmart(p, True),
 }
