@@ -1204,9 +1204,12 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     }
     // A name over the volume's line at the head of the first page is the journal's, also one
     // the list lacks; one the list knows is named as the list names it.
-    const QString overVolume = cited.isEmpty() && running.isEmpty()
+    QString overVolume = cited.isEmpty() && running.isEmpty()
         ? PublicationJournalExtractor2::NameOverVolumeLine(KeptLinesAsText(1))
         : QString();
+    // So is the name of a head of name, year and pages ("Journal of ..., 2021, pp. 1-17").
+    if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
+        overVolume = PublicationJournalExtractor2::NameBeforeYearAndPages(KeptLinesAsText(1));
     if (!overVolume.isEmpty()) {
         const QString lowered = overVolume.toLower();
         const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),

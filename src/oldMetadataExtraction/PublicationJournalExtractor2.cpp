@@ -567,6 +567,27 @@ QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> 
     return {};
 }
 
+QString PublicationJournalExtractor2::NameBeforeYearAndPages(const QVector<QString> &lines)
+{
+    static const QRegularExpression head(
+        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"{1,11}),\\s(?:19|20)\\d\\d,\\s(?:pp\\.\\s?)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]"
+        u"\\s?"
+        u"[A-Za-z]?\\d{1,6}$"_s);
+    static const QRegularExpression notName(
+        u"^(received|accepted|published|submitted|revised|available|copyright|citation|cite"
+        u"|draft|version|preprint|downloaded|printed|online)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype headLines = 3;
+    for (qsizetype i = 0; i < lines.size() && i < headLines; ++i) {
+        const QRegularExpressionMatch match = head.match(lines.at(i).simplified());
+        if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch())
+            return inTitleCase(match.captured(1));
+    }
+    return {};
+}
+
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
     // Capitalised words, numbers ("2023", "12th") and the small words of a name; it ends at a

@@ -123,6 +123,9 @@ void TestFrontMatterImport::fields_data()
             u"IEEE Transactions on Artificial Intelligence"_s },
         { "ieee-template-head-journal-the-list-lacks", 2021, u""_s, {}, u""_s,
             u"IEEE Open Journal of Signal Processing"_s },
+        // A head of name, year and pages, the name in no list.
+        { "oup-head-journal-the-list-lacks", 2021, {}, {}, u"10.5555/jame.2021.12"_s,
+            u"Journal of Alpine Meadow Ecology"_s },
         // Where the paper was sent is not where it appeared.
         { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
         { "preprint-submitted-to-longer", 2021, {}, {}, u""_s, u""_s },

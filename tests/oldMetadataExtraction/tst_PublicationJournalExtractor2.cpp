@@ -59,6 +59,8 @@ private Q_SLOTS:
     void runningHeadName();
     void nameOverVolumeLine_data();
     void nameOverVolumeLine();
+    void nameBeforeYearAndPages_data();
+    void nameBeforeYearAndPages();
     void proceedingsName_data();
     void proceedingsName();
     void citationStampAcronym_data();
@@ -329,6 +331,35 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine()
     QFETCH(QStringList, lines);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::NameOverVolumeLine(
+                 QVector<QString>(lines.cbegin(), lines.cend())),
+        name);
+}
+
+void TestPublicationJournalExtractor2::nameBeforeYearAndPages_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("name, year, pages")
+        << QStringList { u"Journal of the Alpine Meadows, 2021, 1\u201317"_s, u"doi: 10.5555/x"_s }
+        << u"Journal of the Alpine Meadows"_s;
+    QTest::newRow("name in capitals, year, pp. pages")
+        << QStringList { u"JOURNAL OF ALPINE MEADOW ECOLOGY, 2021, pp. 101\u2013117"_s }
+        << u"Journal of Alpine Meadow Ecology"_s;
+    QTest::newRow("more after the pages")
+        << QStringList { u"Journal of Alpine Meadow Ecology, 2021, 1\u201317, see also"_s }
+        << QString();
+    QTest::newRow("a date line") << QStringList { u"Received March, 2021, 1\u201317"_s }
+                                 << QString();
+    QTest::newRow("below the head") << QStringList { u"Flowering Time"_s, u"Anna Berg"_s,
+        u"Lakeside University"_s, u"Journal of Alpine Meadow Ecology, 2021, 1\u201317"_s }
+                                    << QString();
+}
+
+void TestPublicationJournalExtractor2::nameBeforeYearAndPages()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::NameBeforeYearAndPages(
                  QVector<QString>(lines.cbegin(), lines.cend())),
         name);
 }
