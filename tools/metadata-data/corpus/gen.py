@@ -1334,8 +1334,10 @@ def layout_jmlr(p):
     return doc, {"class": "jmlr", "columns": 1, "cover": False}
 
 
-def layout_oup(p):
+def layout_oup(p, unlisted=False):
     r = p.rng
+    if unlisted:
+        p.journal, p.journal_short = random.Random(p.title + "/unlisted").choice(OUP_UNLISTED), ""
     affs = p.affiliation_texts()
     used = sorted({x for a in p.authors for x in a["affiliations"]})
     auth = []
@@ -2086,8 +2088,21 @@ def prepare_class_paper(p):
     return f
 
 
-def class_amsart(p):
+# Journals that the knowledge base's list lacks, for the layouts chosen with --layouts only that
+# print them in a class's own head: an AMS journal's edition of amsart, Oxford's class.
+AMS_UNLISTED = ["Essential Number Theory", "Combinatorial Theory", "Journal of Fractal Geometry",
+                "Annales Fennici Mathematici", "Communications of the American Mathematical Society",
+                "Probability and Mathematical Physics", "Arithmetic Geometry and Number Theory"]
+OUP_UNLISTED = ["Bioinformatics Advances", "NAR Genomics and Bioinformatics", "PNAS Nexus",
+                "Oxford Open Materials Science", "Oxford Open Immunology", "Oxford Open Energy",
+                "Oxford Open Climate Change", "Biology Methods and Protocols", "Synthetic Biology",
+                "Virus Evolution"]
+
+
+def class_amsart(p, unlisted=False):
     f = prepare_class_paper(p)
+    if unlisted:
+        p.journal, p.journal_short = f.choice(AMS_UNLISTED), ""
     r = p.rng
     affs = class_affiliations(p)
     auth = []
@@ -2098,7 +2113,7 @@ def class_amsart(p):
     p.authors = p.authors[:6]
     # A journal's edition prints its name, volume and page span at the top of page 1.
     logo = ""
-    if f.random() < 0.5:
+    if unlisted or f.random() < 0.5:
         logo = ("\\makeatletter\\def\\publname{" + tex(p.journal).upper() + "}\\issueinfo{" + str(p.volume)
                 + "}{" + str(p.issue) + "}{" + MONTHS[p.month] + "}{" + str(p.year) + "}"
                 + "\\def\\pageinfo{Pages " + p.pages_text() + "}"
@@ -3903,6 +3918,8 @@ LAYOUTS = {
     "real2-elsarticle": real2_elsarticle, "real2-cas": real2_cas, "real2-revtex": real2_revtex,
     "template-ieee-journal": template_ieee_journal,
     "class-ieee-journal-unlisted": lambda p: class_ieee(p, False, unlisted=True),
+    "class-amsart-unlisted": lambda p: class_amsart(p, unlisted=True),
+    "oup-unlisted": lambda p: layout_oup(p, unlisted=True),
     "template-acmart-journal": lambda p: template_acmart(p, False),
     "template-acmart-conf": lambda p: template_acmart(p, True),
 }
