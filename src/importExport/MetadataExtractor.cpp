@@ -527,10 +527,13 @@ bool namesKnownJournal(const QString &name, JournalKnowledgeBase *knowledgeBase)
     return keys.contains(journalKey(name));
 }
 
+// Without the names of known journals, and without a template's placeholders read as a name
+// ("Xxxxxxx Xxxxxxx" of acmart's "https://doi.org/XXXXXXX.XXXXXXX").
 QStringList withoutJournalNames(QStringList names, JournalKnowledgeBase *knowledgeBase)
 {
-    names.removeIf(
-        [knowledgeBase](const QString &name) { return namesKnownJournal(name, knowledgeBase); });
+    names.removeIf([knowledgeBase](const QString &name) {
+        return namesKnownJournal(name, knowledgeBase) || MetadataExtractor::isPlaceholderName(name);
+    });
     return names;
 }
 
@@ -1022,6 +1025,20 @@ bool MetadataExtractor::isPlaceholderJournal(const QString &journal)
         "|\\bneural\\s+gaze\\s+detection\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     return placeholder.match(journal).hasMatch();
+}
+
+bool MetadataExtractor::isPlaceholderName(const QString &name)
+{
+    // Every word of letters the letter x over and over.
+    static const QRegularExpression word(u"\\p{L}+"_s);
+    static const QRegularExpression filler(u"^[xX]+$"_s);
+    bool any = false;
+    for (auto it = word.globalMatch(name); it.hasNext();) {
+        if (!filler.match(it.next().captured(0)).hasMatch())
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 bool MetadataExtractor::isPlaceholderNumber(const QString &number)

@@ -78,6 +78,8 @@ public:
     static bool isPlaceholderDoi(const QString &doi);
     static bool isPlaceholderJournal(const QString &journal);
     static bool isPlaceholderNumber(const QString &number);
+    // A name of the letter x only ("Xxxxxxx Xxxxxxx"), as a placeholder reads when taken for one.
+    static bool isPlaceholderName(const QString &name);
     // The volume and issue that the page prints beside a placeholder of its class: the head
     // of a journal that is a placeholder, or a foot's citation without its article's number
     // ("Vol. 1, No. 1, Article . Publication date"). Empty where the page prints none.

@@ -275,6 +275,10 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("journal-name-over-volume")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Carlos Alberto Vega Ruiz"_s };
+    // The DOI of the class's template alone on its line, "XXXXXXX.XXXXXXX", is no name.
+    QTest::newRow("acmart-template-doi-line")
+        << u"Stochastic Reconstruction of Wind Turbines"_s
+        << QStringList { u"Vappu A Becker"_s, u"Waltraud D Kask-Sepp"_s };
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };

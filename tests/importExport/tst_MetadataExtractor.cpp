@@ -24,6 +24,8 @@ private Q_SLOTS:
     void doiPunctuation();
     void classPlaceholders_data();
     void classPlaceholders();
+    void placeholderNames_data();
+    void placeholderNames();
     void plausibleTitle_data();
     void plausibleTitle();
     void coverPage_data();
@@ -293,6 +295,24 @@ void TestMetadataExtractor::classPlaceholders_data()
     QTest::newRow("issue XX") << QString() << QString() << u"XX"_s << true;
     QTest::newRow("volume 10") << QString() << QString() << u"10"_s << false;
     QTest::newRow("issue S1") << QString() << QString() << u"S1"_s << false;
+}
+
+void TestMetadataExtractor::placeholderNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("letters x") << u"Xxxxxxx Xxxxxxx"_s << true;
+    QTest::newRow("capitals X with a dot") << u"X. XXXX"_s << true;
+    QTest::newRow("a name with an x") << u"Xu Xin"_s << false;
+    QTest::newRow("an initial X") << u"X. Li"_s << false;
+    QTest::newRow("no letters") << u"12"_s << false;
+}
+
+void TestMetadataExtractor::placeholderNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, placeholder);
+    QCOMPARE(MetadataExtractor::isPlaceholderName(name), placeholder);
 }
 
 void TestMetadataExtractor::classPlaceholders()
