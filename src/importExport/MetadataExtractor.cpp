@@ -527,10 +527,13 @@ bool namesKnownJournal(const QString &name, JournalKnowledgeBase *knowledgeBase)
     return keys.contains(journalKey(name));
 }
 
+// Without the names of known journals, and without a template's placeholders read as a name
+// ("Xxxxxxx Xxxxxxx" of acmart's "https://doi.org/XXXXXXX.XXXXXXX").
 QStringList withoutJournalNames(QStringList names, JournalKnowledgeBase *knowledgeBase)
 {
-    names.removeIf(
-        [knowledgeBase](const QString &name) { return namesKnownJournal(name, knowledgeBase); });
+    names.removeIf([knowledgeBase](const QString &name) {
+        return namesKnownJournal(name, knowledgeBase) || MetadataExtractor::isPlaceholderName(name);
+    });
     return names;
 }
 
@@ -729,6 +732,8 @@ void MetadataExtractor::extractIdentifiers(
         if (printedOnlyInReferences(doi))
             doi.clear();
     }
+    if (isPlaceholderDoi(doi))
+        doi.clear();
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
@@ -1004,6 +1009,66 @@ QString MetadataExtractor::trimDoi(const QString &doi)
     return trimmed;
 }
 
+bool MetadataExtractor::isPlaceholderDoi(const QString &doi)
+{
+    // A word of the suffix of one letter over and over: "nnnnnnn", "XXXX".
+    static const QRegularExpression filler(u"/(?:.*[^\\p{L}])?(n{4,}|[xX]{4,})(?:[^\\p{L}]|$)"_s);
+    return filler.match(doi).hasMatch();
+}
+
+bool MetadataExtractor::isPlaceholderJournal(const QString &journal)
+{
+    // IEEEtran's template head, acmart's sample conferences.
+    static const QRegularExpression placeholder(
+        u"\\bjournal\\s+of\\s+l\\s?a\\s?t\\s?e\\s?x\\s+class\\s+files\\b"
+        "|\\bconference\\s*['\u2019]\\s?\\d\\d\\b|\\bconference\\s+acronym\\b"
+        "|\\bneural\\s+gaze\\s+detection\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return placeholder.match(journal).hasMatch();
+}
+
+bool MetadataExtractor::isPlaceholderName(const QString &name)
+{
+    // Every word of letters the letter x over and over.
+    static const QRegularExpression word(u"\\p{L}+"_s);
+    static const QRegularExpression filler(u"^[xX]+$"_s);
+    bool any = false;
+    for (auto it = word.globalMatch(name); it.hasNext();) {
+        if (!filler.match(it.next().captured(0)).hasMatch())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool MetadataExtractor::isPlaceholderNumber(const QString &number)
+{
+    static const QRegularExpression placeholder(u"^\\s*(0+|[xX]+)\\s*$"_s);
+    return placeholder.match(number).hasMatch();
+}
+
+std::pair<QStringList, QStringList> MetadataExtractor::placeholderCitationNumbers(
+    const QString &text)
+{
+    static const QRegularExpression templateHead(
+        u"\\bjournal\\s+of\\s+l\\s?a\\s?t\\s?e\\s?x\\s+class\\s+files\\s*,?\\s*vol\\.?\\s*(\\d+)"
+        "\\s*,?\\s*no\\.?\\s*(\\d+)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression emptyArticle(
+        u"\\bvol\\.\\s*(\\d+)\\s*,\\s*no\\.\\s*(\\d+)\\s*,\\s*article\\s*\\.\\s*publication\\s+date\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList volumes;
+    QStringList issues;
+    for (const QRegularExpression *pattern : { &templateHead, &emptyArticle }) {
+        for (auto it = pattern->globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            volumes.append(match.captured(1));
+            issues.append(match.captured(2));
+        }
+    }
+    return { volumes, issues };
+}
+
 bool MetadataExtractor::isPlausibleTitle(const QString &title)
 {
     const QString simplified = title.simplified();
@@ -1155,6 +1220,20 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
                 || !PublicationYearExtractor::PublishedYears(text).contains(years.first())))
             years.prepend(stamped);
     }
+    // The year of a template's head ("... Class Files, Vol. 14, No. 8, August 2015") is the
+    // template's, unless the page prints it elsewhere too.
+    static const QRegularExpression templateHead(
+        u"\\bjournal\\s+of\\s+l\\s?a\\s?t\\s?e\\s?x\\s+class\\s+files\\s*,?\\s*vol\\.?\\s*\\d+\\s*,"
+        u"?"
+        "\\s*no\\.?\\s*\\d+\\s*,?\\s*[a-z]+\\.?\\s+((?:19|20)\\d\\d)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch head = templateHead.match(text);
+    if (head.hasMatch()) {
+        QString rest = text;
+        rest.remove(templateHead);
+        if (!rest.contains(head.captured(1)))
+            years.removeAll(head.captured(1));
+    }
     if (years.isEmpty())
         return;
     bool ok = false;
@@ -1177,6 +1256,8 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
         if (!journal.isEmpty() && printedOnlyInTitle(journalForms(journal), title, text))
             journal.clear();
     }
+    if (isPlaceholderJournal(journal))
+        journal.clear();
     if (!journal.isEmpty())
         document->setFieldValue(Document::PublicationField, journal);
 }
@@ -1207,6 +1288,9 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
     }
     if (volume.isEmpty())
         volume = firstRuleBased(u"Volume"_s);
+    const auto [placeholderVolumes, placeholderIssues] = placeholderCitationNumbers(text);
+    if (isPlaceholderNumber(volume) || placeholderVolumes.contains(volume))
+        volume.clear();
     if (!volume.isEmpty())
         document->setFieldValue(Document::VolumeField, volume);
     if (issue.isEmpty())
@@ -1226,6 +1310,8 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
                 issue = match.captured(2);
         }
     }
+    if (isPlaceholderNumber(issue) || placeholderIssues.contains(issue))
+        issue.clear();
     if (!issue.isEmpty())
         document->setFieldValue(Document::IssueField, issue);
 }

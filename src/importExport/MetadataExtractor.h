@@ -72,6 +72,18 @@ public:
     // The first DOI in the text, without the punctuation that ends the sentence around it.
     static QString findDoi(const QString &text);
     static QString trimDoi(const QString &doi);
+    // Values that a document class prints until its user fills them in: "10.1145/nnnnnnn.nnnnnnn",
+    // the head "Journal of LaTeX Class Files, Vol. 14, No. 8", a conference "Conference'17", a
+    // volume or issue "0" or "XX". No paper of a journal prints them as its own.
+    static bool isPlaceholderDoi(const QString &doi);
+    static bool isPlaceholderJournal(const QString &journal);
+    static bool isPlaceholderNumber(const QString &number);
+    // A name of the letter x only ("Xxxxxxx Xxxxxxx"), as a placeholder reads when taken for one.
+    static bool isPlaceholderName(const QString &name);
+    // The volume and issue that the page prints beside a placeholder of its class: the head
+    // of a journal that is a placeholder, or a foot's citation without its article's number
+    // ("Vol. 1, No. 1, Article . Publication date"). Empty where the page prints none.
+    static std::pair<QStringList, QStringList> placeholderCitationNumbers(const QString &text);
     // False for the names that writing programs put in the title of a PDF: file names,
     // "Microsoft Word - paper.docx", "untitled".
     static bool isPlausibleTitle(const QString &title);

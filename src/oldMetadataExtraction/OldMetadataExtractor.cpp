@@ -1202,9 +1202,28 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(name);
         names.prepend(name);
     }
+    // A name over the volume's line at the head of the first page is the journal's, also one
+    // the list lacks; one the list knows is named as the list names it.
+    QString overVolume = cited.isEmpty() && running.isEmpty()
+        ? PublicationJournalExtractor2::NameOverVolumeLine(KeptLinesAsText(1))
+        : QString();
+    // So is the name of a head of name, year and pages ("Journal of ..., 2021, pp. 1-17").
+    if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
+        overVolume = PublicationJournalExtractor2::NameBeforeYearAndPages(KeptLinesAsText(1));
+    if (!overVolume.isEmpty()) {
+        const QString lowered = overVolume.toLower();
+        const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),
+            [&overVolume, &lowered](const JournalInfo &info) {
+                return info.GetLoweredName() == lowered
+                    || info.GetAbbreviations().contains(overVolume, Qt::CaseInsensitive);
+            });
+        const QString name = known == GetJournals().cend() ? overVolume : known->GetName();
+        names.removeAll(name);
+        names.prepend(name);
+    }
     // A journal that stamps its citation on the first page's head or foot ("JHEP05(2020)123")
     // is named by its acronym in the list.
-    if (cited.isEmpty() && running.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
         const QString stamped = stampedJournal();
         if (!stamped.isEmpty()) {
             names.removeAll(stamped);
@@ -1213,7 +1232,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     }
     // A one-word name the list lacks counts in the first page's head or foot, before a whole
     // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260").
-    if (cited.isEmpty() && running.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
         static const QRegularExpression oneWord(
             u"^(\\p{Lu}[\\p{Ll}\\-]{3,})\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
             u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:)"
@@ -1237,7 +1256,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     }
     // A paper of proceedings names them in the head or foot of its first page; a journal named
     // inside that name ("... Conference on Machine Learning") is a part of it.
-    if (cited.isEmpty() && running.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
         // A foot may hold a copyright line, a licence and an address below the name.
         constexpr qsizetype edgeLines = 6;
         const QVector<QString> first = KeptLinesAsText(1);
@@ -1406,6 +1425,13 @@ QString OldMetadataExtractor::citationLineJournal(
                 continue;
             if (info.GetLoweredName() == lowered || info.GetAbbreviations().contains(name))
                 return journal;
+            // A known name that is the subject of the printed one ("IEEE Transactions on"
+            // "Artificial Intelligence") is part of a journal the list lacks.
+            static const QRegularExpression subjectOf(u"\\s(?:of|on|in|for)\\s$"_s);
+            if (lowered.endsWith(info.GetLoweredName())
+                && subjectOf.match(lowered.left(lowered.size() - info.GetLoweredName().size()))
+                       .hasMatch())
+                return name;
             if (journal.contains(u' '))
                 return {};
         }

@@ -149,6 +149,29 @@ bool endsTheTextBefore(const QRegularExpression &pattern, const QString &text, q
     return pattern.match(QStringView(text).mid(from, start - from)).hasMatch();
 }
 
+// A name printed in capitals in title case, the small words of a title in lower case and a
+// publisher's acronym as it is written ("IEEE Transactions on Artificial Intelligence"); a name
+// in mixed case as printed.
+QString inTitleCase(const QString &name)
+{
+    if (name != name.toUpper())
+        return name;
+    static const QSet<QString> small { u"of"_s, u"in"_s, u"and"_s, u"for"_s, u"the"_s, u"on"_s,
+        u"de"_s, u"its"_s };
+    static const QSet<QString> acronyms { u"IEEE"_s, u"ACM"_s, u"SIAM"_s, u"IET"_s, u"IOP"_s,
+        u"ASME"_s, u"ASCE"_s, u"AIAA"_s, u"SPIE"_s, u"AMS"_s, u"APS"_s, u"AIP"_s, u"ACS"_s,
+        u"RSC"_s, u"IFAC"_s, u"SAE"_s, u"IMA"_s, u"EURASIP"_s, u"BMC"_s, u"PLOS"_s };
+    QStringList words = name.split(u' ');
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words.at(i).isEmpty() || acronyms.contains(words.at(i)))
+            continue;
+        words[i] = words.at(i).toLower();
+        if (i == 0 || !small.contains(words.at(i)))
+            words[i][0] = words.at(i).at(0).toUpper();
+    }
+    return words.join(u' ');
+}
+
 // "Accepted for publication in", "To appear in", "Published in:": the name of the journal that
 // publishes the paper, as surely as a name followed by its volume. Running text's "published in
 // Nature" names other work.
@@ -450,7 +473,9 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u":?|&)"
         u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"
-        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b|\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
+        // A template's head may leave the volume as "XX".
+        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?(?:\\d{1,4}|[xX]{1,4})\\b|\\d{1,4}\\s?\\((?:1[89]|20)"
+        u"\\d\\d\\)"
         // "J. Fluid Mech. (2019), vol. 870", "Journal of Software January 2020, Volume 92".
         u"|\\((?:1[89]|20)\\d\\d\\),?\\s(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
         u"|(?:January|February|March|April|May|June|July|August|September|October|November|"
@@ -483,17 +508,7 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
             name = name.mid(labelled.capturedEnd());
         if (notName.match(name).hasMatch() || name.count(u' ') < 1 || names.contains(name))
             continue;
-        if (name == name.toUpper()) {
-            QStringList words = name.toLower().split(u' ');
-            static const QSet<QString> small { u"of"_s, u"in"_s, u"and"_s, u"for"_s, u"the"_s,
-                u"on"_s, u"de"_s, u"its"_s };
-            for (qsizetype i = 0; i < words.size(); ++i) {
-                if (!words.at(i).isEmpty() && (i == 0 || !small.contains(words.at(i))))
-                    words[i][0] = words.at(i).at(0).toUpper();
-            }
-            name = words.join(u' ');
-        }
-        names.append(name);
+        names.append(inTitleCase(name));
     }
     return names;
 }
@@ -525,6 +540,52 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
     if (name.size() < 3 || notName.match(name).hasMatch())
         return {};
     return name;
+}
+
+QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> &lines)
+{
+    static const QRegularExpression name(
+        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"{1,11})$"_s);
+    static const QRegularExpression volumeLine(
+        u"^(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?\\d{1,4}\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notName(
+        u"^(received|accepted|published|submitted|revised|available|copyright|citation|draft"
+        u"|version|preprint|abstract|contents)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype headLines = 3;
+    for (qsizetype i = 0; i + 1 < lines.size() && i < headLines; ++i) {
+        const QString text = lines.at(i).simplified();
+        const QRegularExpressionMatch match = name.match(text);
+        if (!match.hasMatch() || notName.match(text).hasMatch()
+            || !volumeLine.match(lines.at(i + 1).simplified()).hasMatch())
+            continue;
+        return inTitleCase(match.captured(1));
+    }
+    return {};
+}
+
+QString PublicationJournalExtractor2::NameBeforeYearAndPages(const QVector<QString> &lines)
+{
+    static const QRegularExpression head(
+        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"{1,11}),\\s(?:19|20)\\d\\d,\\s(?:pp\\.\\s?)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]"
+        u"\\s?"
+        u"[A-Za-z]?\\d{1,6}$"_s);
+    static const QRegularExpression notName(
+        u"^(received|accepted|published|submitted|revised|available|copyright|citation|cite"
+        u"|draft|version|preprint|downloaded|printed|online)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype headLines = 3;
+    for (qsizetype i = 0; i < lines.size() && i < headLines; ++i) {
+        const QRegularExpressionMatch match = head.match(lines.at(i).simplified());
+        if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch())
+            return inTitleCase(match.captured(1));
+    }
+    return {};
 }
 
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)

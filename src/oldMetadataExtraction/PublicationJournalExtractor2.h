@@ -54,6 +54,16 @@ public:
     // no such head.
     static QString RunningHeadName(const QString &line);
 
+    // The name on a line of its own over the line of the journal's volume and number, at the
+    // head of a first page ("JOURNAL OF ..." over "Volume 12, Number 3, March 2021, Pages
+    // 101-117"), known or not; one in capitals is given in title case. Empty when the first
+    // lines print no such head.
+    static QString NameOverVolumeLine(const QVector<QString> &lines);
+    // The name that opens a first page's head of name, year and page range ("Journal of ...,
+    // 2021, pp. 101-117", as Oxford's class prints it), known or not. Empty when the first lines
+    // print no such head.
+    static QString NameBeforeYearAndPages(const QVector<QString> &lines);
+
     // The name of the proceedings that the lines of a page head or foot print: "Proceedings of
     // the ..." anywhere in them, broken over lines too, or a line that opens with the name of a
     // meeting and its year or number ("2023 IEEE International Conference on Robotics (ICRA) |

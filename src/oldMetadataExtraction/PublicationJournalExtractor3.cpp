@@ -393,6 +393,9 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
     for (const QVector<Line> &block : std::as_const(blocks)) {
         const bool stopInfo = IsBlockHasStopInfo(block);
         bool acceptedInBlock = false;
+        // The last two words of the line before: an institution's name broken after its small
+        // word ("Research Unit for" over "Energy Systems, ...").
+        QVector<QString> before;
         for (const Line &line : block) {
             bool lineAccepted = false;
             auto tryVariant = [&](const QString &t, int words, bool cited) {
@@ -443,9 +446,15 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                             break;
                         const bool cited = publicationDataAfter(words, last);
                         // "Centre for Climate Research": an institution's name.
-                        if (!cited && first > 1 && smallWords.contains(words.at(first - 1))
-                            && !words.at(first - 2).isEmpty()
-                            && words.at(first - 2).front().isUpper())
+                        const QString smallBefore = first > 0 ? words.at(first - 1)
+                            : before.size() == 2              ? before.at(1)
+                                                              : QString();
+                        const QString capitalBefore = first > 1 ? words.at(first - 2)
+                            : first == 1 && !before.isEmpty()   ? before.last()
+                            : first == 0 && before.size() == 2  ? before.at(0)
+                                                                : QString();
+                        if (!cited && smallWords.contains(smallBefore) && !capitalBefore.isEmpty()
+                            && capitalBefore.front().isUpper())
                             continue;
                         if (!cited && !partedRun(line, words, first, last))
                             continue;
@@ -455,6 +464,11 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
             }
             if (lineAccepted)
                 stop = stopInfo;
+            before.clear();
+            for (qsizetype w = words.size() - 1; w >= 0 && before.size() < 2; --w) {
+                if (!words.at(w).isEmpty())
+                    before.prepend(words.at(w));
+            }
         }
         if (stop)
             break;

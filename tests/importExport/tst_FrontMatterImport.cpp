@@ -22,6 +22,8 @@ private Q_SLOTS:
     void fields();
     void identifiers_data();
     void identifiers();
+    void classPlaceholders_data();
+    void classPlaceholders();
     void titleAndAuthors_data();
     void titleAndAuthors();
     void installedExampleTitles_data();
@@ -112,6 +114,18 @@ void TestFrontMatterImport::fields_data()
             u"2023 IEEE International Conference on Robotics and Automation (ICRA 2023)"_s },
         { "proceedings-foot", 2019, {}, {}, u""_s,
             u"Proceedings of the International Conference on Machine Learning"_s },
+        // The name over the volume's line at the head of an AMS journal's page, in no list.
+        { "journal-head-over-volume-line", 0, u"12"_s, u"101-117"_s, u""_s,
+            u"Journal of Alpine Meadow Ecology"_s },
+        // IEEE journals the list lacks, their names ending in one it knows; a template's Xs are
+        // no volume.
+        { "ieee-head-journal-the-list-lacks", 2021, u"4"_s, {}, u""_s,
+            u"IEEE Transactions on Artificial Intelligence"_s },
+        { "ieee-template-head-journal-the-list-lacks", 2021, u""_s, {}, u""_s,
+            u"IEEE Open Journal of Signal Processing"_s },
+        // A head of name, year and pages, the name in no list.
+        { "oup-head-journal-the-list-lacks", 2021, {}, {}, u"10.5555/jame.2021.12"_s,
+            u"Journal of Alpine Meadow Ecology"_s },
         // Where the paper was sent is not where it appeared.
         { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
         { "preprint-submitted-to-longer", 2021, {}, {}, u""_s, u""_s },
@@ -151,6 +165,44 @@ void TestFrontMatterImport::fields()
         if (!value.isNull())
             QCOMPARE(document->fieldValue<QString>(field), value);
     }
+}
+
+void TestFrontMatterImport::classPlaceholders_data()
+{
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<int>("year");
+    // What a class prints until its user fills it in is none of the paper's fields; the journal
+    // an author did set stays. The template head's year is not the paper's either.
+    QTest::newRow("ieee-template-head") << QString() << QString() << QString() << QString() << 2021;
+    QTest::newRow("acmart-template-journal")
+        << u"ACM Transactions on Graphics"_s << QString() << QString() << QString() << 2021;
+    QTest::newRow("acmart-template-conference")
+        << QString() << QString() << QString() << QString() << 2021;
+    QTest::newRow("acmart-template-default-conference")
+        << QString() << QString() << QString() << QString() << 2021;
+    // "TUGboat, Volume 0 (9999), No. 0" of a draft.
+    QTest::newRow("running-head-volume-word")
+        << u"TUGboat"_s << QString() << QString() << QString() << 2021;
+}
+
+void TestFrontMatterImport::classPlaceholders()
+{
+    QFETCH(QString, journal);
+    QFETCH(QString, volume);
+    QFETCH(QString, issue);
+    QFETCH(QString, doi);
+    QFETCH(int, year);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->year(), year);
+    QCOMPARE(document->fieldValue<QString>(Document::PublicationField), journal);
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), volume);
+    QCOMPARE(document->fieldValue<QString>(Document::IssueField), issue);
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
 }
 
 void TestFrontMatterImport::identifiers_data()
@@ -223,6 +275,10 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("journal-name-over-volume")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Carlos Alberto Vega Ruiz"_s };
+    // The DOI of the class's template alone on its line, "XXXXXXX.XXXXXXX", is no name.
+    QTest::newRow("acmart-template-doi-line")
+        << u"Stochastic Reconstruction of Wind Turbines"_s
+        << QStringList { u"Vappu A Becker"_s, u"Waltraud D Kask-Sepp"_s };
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };

@@ -22,6 +22,10 @@ private Q_SLOTS:
     void isbnCheckDigit();
     void doiPunctuation_data();
     void doiPunctuation();
+    void classPlaceholders_data();
+    void classPlaceholders();
+    void placeholderNames_data();
+    void placeholderNames();
     void plausibleTitle_data();
     void plausibleTitle();
     void coverPage_data();
@@ -254,6 +258,75 @@ void TestMetadataExtractor::doiPunctuation()
     QFETCH(QString, text);
     QFETCH(QString, doi);
     QCOMPARE(MetadataExtractor::findDoi(text), doi);
+}
+
+void TestMetadataExtractor::classPlaceholders_data()
+{
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("placeholder");
+    // What classes print until their users fill it in, beside real values that come close.
+    QTest::newRow("acmart's DOI") << u"10.1145/nnnnnnn.nnnnnnn"_s << QString() << QString() << true;
+    QTest::newRow("a DOI of capital Xs")
+        << u"10.4007/annals.XXXX.00.0.0000"_s << QString() << QString() << true;
+    QTest::newRow("a DOI with letters in its words")
+        << u"10.1109/TNNLS.2020.2999999"_s << QString() << QString() << false;
+    QTest::newRow("a DOI of a word with repeated letters")
+        << u"10.5555/annnnals.2020"_s << QString() << QString() << false;
+    QTest::newRow("IEEEtran's template head")
+        << QString() << u"Journal of LaTeX Class Files"_s << QString() << true;
+    QTest::newRow("the head in capitals, its letters apart")
+        << QString() << u"JOURNAL OF L A TEX CLASS FILES"_s << QString() << true;
+    QTest::newRow("acmart's conference")
+        << QString() << u"Proceedings of ACM Conference (Conference\u201917)"_s << QString()
+        << true;
+    QTest::newRow("acmart's sample proceedings")
+        << QString() << u"Woodstock '18: ACM Symposium on Neural Gaze Detection"_s << QString()
+        << true;
+    QTest::newRow("acmart's acronym")
+        << QString() << u"Conference acronym 'XX"_s << QString() << true;
+    QTest::newRow("a conference with its year")
+        << QString() << u"Proceedings of the 2021 Conference on Empirical Methods"_s << QString()
+        << false;
+    QTest::newRow("a journal of LaTeX") << QString() << u"TUGboat"_s << QString() << false;
+    QTest::newRow("volume 0") << QString() << QString() << u"0"_s << true;
+    QTest::newRow("volume 000") << QString() << QString() << u"000"_s << true;
+    QTest::newRow("issue XX") << QString() << QString() << u"XX"_s << true;
+    QTest::newRow("volume 10") << QString() << QString() << u"10"_s << false;
+    QTest::newRow("issue S1") << QString() << QString() << u"S1"_s << false;
+}
+
+void TestMetadataExtractor::placeholderNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("letters x") << u"Xxxxxxx Xxxxxxx"_s << true;
+    QTest::newRow("capitals X with a dot") << u"X. XXXX"_s << true;
+    QTest::newRow("a name with an x") << u"Xu Xin"_s << false;
+    QTest::newRow("an initial X") << u"X. Li"_s << false;
+    QTest::newRow("no letters") << u"12"_s << false;
+}
+
+void TestMetadataExtractor::placeholderNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, placeholder);
+    QCOMPARE(MetadataExtractor::isPlaceholderName(name), placeholder);
+}
+
+void TestMetadataExtractor::classPlaceholders()
+{
+    QFETCH(QString, doi);
+    QFETCH(QString, journal);
+    QFETCH(QString, number);
+    QFETCH(bool, placeholder);
+    if (!doi.isNull())
+        QCOMPARE(MetadataExtractor::isPlaceholderDoi(doi), placeholder);
+    if (!journal.isNull())
+        QCOMPARE(MetadataExtractor::isPlaceholderJournal(journal), placeholder);
+    if (!number.isNull())
+        QCOMPARE(MetadataExtractor::isPlaceholderNumber(number), placeholder);
 }
 
 void TestMetadataExtractor::plausibleTitle_data()

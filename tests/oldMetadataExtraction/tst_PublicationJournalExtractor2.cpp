@@ -57,6 +57,10 @@ private Q_SLOTS:
     void citationLineNames();
     void runningHeadName_data();
     void runningHeadName();
+    void nameOverVolumeLine_data();
+    void nameOverVolumeLine();
+    void nameBeforeYearAndPages_data();
+    void nameBeforeYearAndPages();
     void proceedingsName_data();
     void proceedingsName();
     void citationStampAcronym_data();
@@ -255,6 +259,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("label of a cover page")
         << u"Source: Journal of Applied Things, Vol. 57, No. 1 (1995), pp. 289-300"_s
         << u"Journal of Applied Things"_s;
+    QTest::newRow("a template's head, its volume and number left as Xs")
+        << u"IEEE TRANSACTIONS ON ARTIFICIAL INTELLIGENCE, VOL. XX, NO. X, XXXX 2023"_s
+        << u"IEEE Transactions on Artificial Intelligence"_s;
     QTest::newRow("one word is too little") << u"Mathematics 76 (2006), 96\u201399"_s << QString();
     QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
     QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();
@@ -295,6 +302,66 @@ void TestPublicationJournalExtractor2::runningHeadName()
     QFETCH(QString, line);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::RunningHeadName(line), name);
+}
+
+void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("name in capitals over volume, number and pages") << QStringList {
+        u"JOURNAL OF ALPINE MEADOW ECOLOGY"_s,
+        u"Volume 12, Number 3, March 2021, Pages 101\u2013117"_s, u"S 0000-0000(XX)0000-0"_s
+    } << u"Journal of Alpine Meadow Ecology"_s;
+    QTest::newRow("name in title case below a page number")
+        << QStringList { u"1"_s, u"Transactions of the Alpine Society"_s, u"Vol. 4, No. 2"_s }
+        << u"Transactions of the Alpine Society"_s;
+    QTest::newRow("a label over the volume's line")
+        << QStringList { u"PREPRINT"_s, u"Volume 12, Number 3"_s } << QString();
+    QTest::newRow("a title over a line that is no volume's")
+        << QStringList { u"Flowering Time of Alpine Meadow Plants"_s, u"Anna Berg"_s } << QString();
+    QTest::newRow("the pair below the page's head") << QStringList { u"Flowering Time"_s,
+        u"Anna Berg"_s, u"Lakeside University"_s, u"Journal of Alpine Meadow Ecology"_s,
+        u"Volume 12, Number 3"_s } << QString();
+    QTest::newRow("a name with a number in it")
+        << QStringList { u"Section 2 Of The Report"_s, u"Volume 12, Number 3"_s } << QString();
+}
+
+void TestPublicationJournalExtractor2::nameOverVolumeLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::NameOverVolumeLine(
+                 QVector<QString>(lines.cbegin(), lines.cend())),
+        name);
+}
+
+void TestPublicationJournalExtractor2::nameBeforeYearAndPages_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("name, year, pages")
+        << QStringList { u"Journal of the Alpine Meadows, 2021, 1\u201317"_s, u"doi: 10.5555/x"_s }
+        << u"Journal of the Alpine Meadows"_s;
+    QTest::newRow("name in capitals, year, pp. pages")
+        << QStringList { u"JOURNAL OF ALPINE MEADOW ECOLOGY, 2021, pp. 101\u2013117"_s }
+        << u"Journal of Alpine Meadow Ecology"_s;
+    QTest::newRow("more after the pages")
+        << QStringList { u"Journal of Alpine Meadow Ecology, 2021, 1\u201317, see also"_s }
+        << QString();
+    QTest::newRow("a date line") << QStringList { u"Received March, 2021, 1\u201317"_s }
+                                 << QString();
+    QTest::newRow("below the head") << QStringList { u"Flowering Time"_s, u"Anna Berg"_s,
+        u"Lakeside University"_s, u"Journal of Alpine Meadow Ecology, 2021, 1\u201317"_s }
+                                    << QString();
+}
+
+void TestPublicationJournalExtractor2::nameBeforeYearAndPages()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::NameBeforeYearAndPages(
+                 QVector<QString>(lines.cbegin(), lines.cend())),
+        name);
 }
 
 void TestPublicationJournalExtractor2::proceedingsName_data()

@@ -288,6 +288,19 @@ void TestPublicationJournalExtractor3::extract_data()
     QTest::newRow("a field in a line of subject concepts")
         << QVector<Line> { line(u"CCS CONCEPTS"_s, 9, true), concepts } << QVector<Line> {}
         << QString();
+    // An institution's name broken after its small word: the next line opens with the rest.
+    const Line foot = line(u", Vol. 1, No. 1, Article . Publication date: May 2020."_s, 8);
+    const Line rest = line(
+        u"Machine Learning, Ribeir\u00e3o Preto, Brazil, o.tesfaye@example.org; Ljubomir G. Quispe"_s,
+        9);
+    QTest::newRow("name after an institution's small word on the line before") << QVector<Line> {
+        line(u"France, t.farahani@example.org; Ottilie D. Tesfaye, Research Unit for"_s, 9), rest,
+        foot
+    } << QVector<Line> {} << QString();
+    QTest::newRow("name after another line") << QVector<Line> {
+        line(u"France, t.farahani@example.org; Ottilie D. Tesfaye, Lakeside University,"_s, 9),
+        rest, foot
+    } << QVector<Line> {} << u"Machine Learning"_s;
     QTest::newRow("nothing known")
         << QVector<Line> { line(u"Unknown Things 3"_s) } << QVector<Line> {} << QString();
 }

@@ -1334,8 +1334,10 @@ def layout_jmlr(p):
     return doc, {"class": "jmlr", "columns": 1, "cover": False}
 
 
-def layout_oup(p):
+def layout_oup(p, unlisted=False):
     r = p.rng
+    if unlisted:
+        p.journal, p.journal_short = random.Random(p.title + "/unlisted").choice(OUP_UNLISTED), ""
     affs = p.affiliation_texts()
     used = sorted({x for a in p.authors for x in a["affiliations"]})
     auth = []
@@ -2086,8 +2088,21 @@ def prepare_class_paper(p):
     return f
 
 
-def class_amsart(p):
+# Journals that the knowledge base's list lacks, for the layouts chosen with --layouts only that
+# print them in a class's own head: an AMS journal's edition of amsart, Oxford's class.
+AMS_UNLISTED = ["Essential Number Theory", "Combinatorial Theory", "Journal of Fractal Geometry",
+                "Annales Fennici Mathematici", "Communications of the American Mathematical Society",
+                "Probability and Mathematical Physics", "Arithmetic Geometry and Number Theory"]
+OUP_UNLISTED = ["Bioinformatics Advances", "NAR Genomics and Bioinformatics", "PNAS Nexus",
+                "Oxford Open Materials Science", "Oxford Open Immunology", "Oxford Open Energy",
+                "Oxford Open Climate Change", "Biology Methods and Protocols", "Synthetic Biology",
+                "Virus Evolution"]
+
+
+def class_amsart(p, unlisted=False):
     f = prepare_class_paper(p)
+    if unlisted:
+        p.journal, p.journal_short = f.choice(AMS_UNLISTED), ""
     r = p.rng
     affs = class_affiliations(p)
     auth = []
@@ -2098,7 +2113,7 @@ def class_amsart(p):
     p.authors = p.authors[:6]
     # A journal's edition prints its name, volume and page span at the top of page 1.
     logo = ""
-    if f.random() < 0.5:
+    if unlisted or f.random() < 0.5:
         logo = ("\\makeatletter\\def\\publname{" + tex(p.journal).upper() + "}\\issueinfo{" + str(p.volume)
                 + "}{" + str(p.issue) + "}{" + MONTHS[p.month] + "}{" + str(p.year) + "}"
                 + "\\def\\pageinfo{Pages " + p.pages_text() + "}"
@@ -2183,7 +2198,18 @@ def ieee_journal_name(p, f):
         p.journal, p.journal_short = f.choice(names)
 
 
-def class_ieee(p, conf):
+# IEEE journals that the knowledge base's list lacks, whose names end in a journal it knows
+# ("... on Artificial Intelligence", "... of Signal Processing"). Chosen with --layouts only.
+IEEE_UNLISTED = ["IEEE Transactions on Artificial Intelligence", "IEEE Open Journal of Signal Processing",
+                 "IEEE Transactions on Quantum Engineering", "IEEE Open Journal of Control Systems",
+                 "IEEE Transactions on Games", "IEEE Transactions on Technology and Society",
+                 "IEEE Transactions on Radar Systems", "IEEE Open Journal of the Communications Society",
+                 "IEEE Transactions on Medical Robotics and Bionics",
+                 "IEEE Transactions on Green Communications and Networking",
+                 "IEEE Open Journal of Intelligent Transportation Systems", "IEEE Transactions on Privacy"]
+
+
+def class_ieee(p, conf, unlisted=False):
     f = prepare_class_paper(p)
     r = p.rng
     affs = class_affiliations(p)
@@ -2209,6 +2235,8 @@ def class_ieee(p, conf):
             pubid = ""
     else:
         ieee_journal_name(p, f)
+        if unlisted:
+            p.journal, p.journal_short = f.choice(IEEE_UNLISTED), ""
         names = []
         member = f.random() < 0.8
         for i, a in enumerate(p.authors):
@@ -3799,6 +3827,60 @@ def real2_revtex(p):
     return doc, {"class": "revtex4-2", "columns": 1 if "preprint" in opts else 2, "cover": False}
 
 
+# Papers as their authors post them from a class's template, its placeholders still printed:
+# IEEEtran's head "Journal of LaTeX Class Files, Vol. 14, No. 8, August 2015", acmart's foot
+# without its journal or article number (", Vol. 1, No. 1, Article . Publication date") and
+# its DOI "10.1145/nnnnnnn.nnnnnnn", acmart's sample conference ("Conference'17", "Woodstock
+# '18"). None of them is the paper's journal, volume, issue or DOI. Chosen with --layouts only
+# (a paper of these layouts is a preprint of sheets numbered from 1), so the sets made before
+# stay as they were.
+IEEE_TEMPLATE_HEADS = ["Journal of \\LaTeX\\ Class Files,~Vol.~14, No.~8, August~2015",
+                       "JOURNAL OF \\LaTeX\\ CLASS FILES, VOL. 18, NO. 9, SEPTEMBER 2020",
+                       "Journal of \\LaTeX\\ Class Files,~Vol.~6, No.~1, January~2007"]
+
+
+def template_ieee_journal(p):
+    doc, meta = class_ieee(p, False)
+    f = random.Random(p.title + "/template")
+    head = f.choice(IEEE_TEMPLATE_HEADS)
+    doc = [("\\markboth{" + head + "}" + x[x.index("}{"):][1:]) if x.startswith("\\markboth{") else x
+           for x in doc]
+    return doc, meta
+
+
+def template_acmart(p, conference):
+    f = random.Random(p.title + "/template")
+    if not conference:
+        doc, meta = class_acmart_journal(p)
+        # The journal's name stays where the author set one; the numbers are the class's own.
+        keep_journal = f.random() < 0.5
+        doc = [x for x in doc if not x.startswith("\\acmVolume") and not x.startswith("\\acmDOI")
+               and (keep_journal or not x.startswith("\\acmJournal"))]
+        return doc, meta
+    doc, meta = class_acmart_journal(p)
+    sample = f.random() < 0.5
+    conf = ("\\acmConference[Conference acronym 'XX]{Make sure to enter the correct conference title from "
+            "your rights confirmation email}{June 03--05, 2018}{Woodstock, NY}\\acmBooktitle{Woodstock '18: "
+            "ACM Symposium on Neural Gaze Detection, June 03--05, 2018, Woodstock, NY}\\acmISBN{978-1-4503-"
+            "XXXX-X/18/06}\\acmDOI{XXXXXXX.XXXXXXX}") if sample else ""
+    out = []
+    for x in doc:
+        if x.startswith("\\documentclass["):
+            x = "\\documentclass[" + f.choice(["sigconf", "sigconf", "sigplan"]) + "]{acmart}"
+        elif x.startswith("\\acmJournal") or x.startswith("\\acmVolume") or x.startswith("\\acmDOI"):
+            continue
+        out.append(x)
+        if x.startswith("\\documentclass[") and conf:
+            out.append(conf)
+    # The journal drawn for the paper is printed nowhere.
+    p.journal, p.journal_short = f.choice(load_journals_cached())
+    meta = dict(meta, **{"class": "acmart-sigconf", "columns": 2})
+    meta.pop("acmJournal", None)
+    return out, meta
+
+
+TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -3834,6 +3916,12 @@ LAYOUTS = {
     "real-asaetr": real_asaetr, "real-acmart-conf": real_acmart_conf,
     "real2-amsart": real2_amsart, "real2-ieee-journal": real2_ieee_journal,
     "real2-elsarticle": real2_elsarticle, "real2-cas": real2_cas, "real2-revtex": real2_revtex,
+    "template-ieee-journal": template_ieee_journal,
+    "class-ieee-journal-unlisted": lambda p: class_ieee(p, False, unlisted=True),
+    "class-amsart-unlisted": lambda p: class_amsart(p, unlisted=True),
+    "oup-unlisted": lambda p: layout_oup(p, unlisted=True),
+    "template-acmart-journal": lambda p: template_acmart(p, False),
+    "template-acmart-conf": lambda p: template_acmart(p, True),
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -3969,6 +4057,10 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
               and mrng.random() < (0.5 if set_name == "heldout4" else 0.12)):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
+        if p.layout in TEMPLATE_LAYOUTS:
+            p.preprint = True
+            p.doi_printed = False
+            p.doi_footnote = False
         if p.layout.startswith("manuscript") or p.preprint or p.article_number:
             # Sheets numbered from 1: the paper has no pages in a journal of its own.
             if last_page is None:
