@@ -9,6 +9,7 @@
 #include <data/store/NotDuplicatesMapper.h>
 #include <data/store/SavedNotDuplicatesManager.h>
 #include <shared/DebugLog.h>
+#include <shared/FormattedText.h>
 
 #include <QFutureWatcher>
 #include <QRegularExpression>
@@ -125,6 +126,10 @@ QVariant DeduplicationTreeModel::data(const QModelIndex &index, int role) const
             return m_iconProvider->documentIcon(document);
         if (column == AuthorsColumn)
             return DocumentModelHelper::peopleSingleLine(document);
+        // Painted as rich text: the title shows as the document list shows it, its emphasis
+        // kept and any other "<" as written.
+        if (column == TitleColumn)
+            return FormattedText::markupKeepingEmphasis(item->data(column, role).toString());
         return item->data(column, role);
     case Qt::ToolTipRole:
         if (column != ConfidenceColumn)

@@ -698,8 +698,16 @@ QVariant DocumentsModel::displayData(
             return year;
         return year == 0 ? QVariant(QString(u""_s)) : QVariant(year);
     }
-    default:
+    case Document::NoteField:
+    case Document::SearchResultField:
+        // Markup of their own.
         return document->fieldValue<QVariant>(field);
+    default: {
+        const QVariant value = document->fieldValue<QVariant>(field);
+        if (value.typeId() == QMetaType::QString)
+            return shownAsWritten(value.toString());
+        return value;
+    }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "NameHighlighter.h"
 
 #include <data/models/FieldsModel.h>
+#include <shared/FormattedText.h>
 #include <shared/FormattedTextHighlighter.h>
 #include <shared/widgets/RichTextDelegate.h>
 
@@ -117,13 +118,26 @@ QString upperFirst(QString text)
 // The most completions the list shows at a time, after the typed text's own row.
 constexpr qsizetype MaxShownCompletions = 100;
 
+// The rows (names and the typed text) are plain text: a "<" or "&" in them shows as written.
+class CompletionDelegate final : public RichTextDelegate
+{
+public:
+    using RichTextDelegate::RichTextDelegate;
+
+protected:
+    QString richTextForIndex(const QModelIndex &index) const override
+    {
+        return FormattedText::markupOf(index.data(Qt::DisplayRole).toString());
+    }
+};
+
 } // namespace
 
 PeopleEdit::PeopleEdit(const QString &separator, QWidget *parent)
     : ExpandingTextEdit(parent)
     , m_separator(separator)
     , m_completionModel(new QStringListModel(this))
-    , m_completionDelegate(new RichTextDelegate(this))
+    , m_completionDelegate(new CompletionDelegate(this))
 {
     FormattedTextHighlighter highlighter = m_completionDelegate->highlighter();
     highlighter.setHighlightFormat(FormattedTextHighlighter::BoldHighlight);

@@ -82,7 +82,9 @@ void DeduplicationFilterPresenter::startDeduplication(bool forceStart)
         LOG_STANDARD << "duplicate check: the selected sidebar entry holds no collection";
         return;
     }
-    m_collectionName = selected.first().data(Qt::DisplayRole).toString();
+    // The entry's own name: the sidebar shows it as markup (in bold at the top level), and the
+    // notices are rich text.
+    m_collectionName = filter->data(Qt::DisplayRole).toString().toHtmlEscaped();
     const Group *group = filter->ascendToGroup();
     if (!group) {
         Q_EMIT selectAllDocuments();

@@ -75,6 +75,8 @@ MergeFiltersDialog::~MergeFiltersDialog() = default;
 
 void MergeFiltersDialog::setMessage(const QString &message)
 {
+    // Read as markup whatever it begins with: a value such as "<draft>" comes before the tags.
+    m_ui->message->setTextFormat(Qt::RichText);
     m_ui->message->setText(message);
     m_ui->message->adjustSize();
 }

@@ -633,8 +633,9 @@ void MainWindow::fillAddToFolderMenu()
             pending.append({ *it, 0 });
         while (!pending.isEmpty()) {
             const auto [folder, depth] = pending.takeLast();
+            // "&" would mark a shortcut letter: the name shows as written.
             QAction *entry = m_addToFolderMenu->addAction(
-                QString(depth * 4, u' ') + folder->name());
+                QString(depth * 4, u' ') + QString(folder->name()).replace(u'&', u"&&"_s));
             entry->setObjectName(u"addToFolderAction"_s);
             entry->setData(folder->uuid().toString());
             connect(entry, &QAction::triggered, this, [this, folder = QPointer<Folder>(folder)] {

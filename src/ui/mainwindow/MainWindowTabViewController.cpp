@@ -111,7 +111,13 @@ void MainWindowTabViewController::setFullScreenMode(bool fullScreen)
 
 void MainWindowTabViewController::updateTabTitle(int index, const QString &title)
 {
-    m_tabBar->setTabText(index, title);
+    m_tabBar->setTabText(index, tabText(title));
+}
+
+QString MainWindowTabViewController::tabText(QString title)
+{
+    // A tab takes "&" for the mark of its shortcut letter: a title shows as written.
+    return title.replace(u'&', u"&&"_s);
 }
 
 QString MainWindowTabViewController::shortTabTitle(const QString &title) const
@@ -124,7 +130,7 @@ QString MainWindowTabViewController::shortTabTitle(const QString &title) const
 int MainWindowTabViewController::addViewerTab(const QString &title, PdfViewer *viewer)
 {
     LOG_ASSERT(viewer, return -1);
-    const int index = m_tabBar->addTab(title);
+    const int index = m_tabBar->addTab(tabText(title));
     auto *page = new PdfViewerTab(viewer, m_detailsPane, m_stack); // the stack owns it
     m_stack->addWidget(page);
     LOG_ASSERT(m_stack->indexOf(page) == index, return index);
@@ -140,7 +146,7 @@ int MainWindowTabViewController::addViewerTab(const QString &title, PdfViewer *v
 int MainWindowTabViewController::addWebTab(const QString &title, QWidget *view)
 {
     LOG_ASSERT(view, return -1);
-    const int index = m_tabBar->addTab(title);
+    const int index = m_tabBar->addTab(tabText(title));
     m_stack->addWidget(view);
     return index;
 }

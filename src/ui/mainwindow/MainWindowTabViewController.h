@@ -99,6 +99,7 @@ private Q_SLOTS:
     void handleTabChange(int index);
 
 private:
+    static QString tabText(QString title);
     PdfViewerTab *viewerPage(int index) const;
     DetailViewsPane *paneViews() const;
     void pageStatusMessageChanged(PdfViewerTab *page, const QString &message);

@@ -6,6 +6,7 @@
 #include <data/store/NotDuplicatesMapper.h>
 
 #include <LibraryTestSupport.h>
+#include <shared/FormattedText.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void percentages_data();
     void percentages();
     void shownValues();
+    void titlesShowAsWritten_data();
+    void titlesShowAsWritten();
     void clustersFollowTheRememberedDecisions();
     void unknownDocumentsAreDropped();
     void rowsFollowDeletions();
@@ -112,6 +115,40 @@ void TestDeduplicationTreeModel::shownValues()
     QCOMPARE(sources.value(Document::AuthorsField).value.toString(), u"Doe Jane,Roe Richard"_s);
     QCOMPARE(sources.value(Document::TitleField).source, Document::MergeSuggestedSource);
     QCOMPARE(m_model->headerData(3, Qt::Vertical, Qt::DisplayRole).toString(), u"Title"_s);
+}
+
+void TestDeduplicationTreeModel::titlesShowAsWritten_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a less-than sign and an ampersand")
+        << u"Yield at p<0.05 & beyond"_s << u"Yield at p<0.05 & beyond"_s;
+    QTest::newRow("a tag-like word") << u"The <body> of evidence"_s << u"The <body> of evidence"_s;
+    QTest::newRow("signs that pair up") << u"When x<y and z>w"_s << u"When x<y and z>w"_s;
+    QTest::newRow("an entity typed as text") << u"R&amp;D spending"_s << u"R&amp;D spending"_s;
+    QTest::newRow("emphasis kept, as in the document list")
+        << u"Growth of <i>E. coli</i> at x<1"_s << u"Growth of E. coli at x<1"_s;
+}
+
+// The title column is painted as rich text: a title is shown as the document list shows it.
+void TestDeduplicationTreeModel::titlesShowAsWritten()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    m_documents.at(0)->setFieldValue(Document::TitleField, title);
+    m_model->setDuplicates({ uuids({ 0, 1 }) }, true);
+    QCOMPARE(m_model->rowCount(), 1);
+    const QModelIndex cluster = m_model->index(0, 0);
+    bool found = false;
+    for (int row = 0; row < m_model->rowCount(cluster); ++row) {
+        const QModelIndex child = m_model->index(row, DeduplicationTreeModel::TitleColumn, cluster);
+        if (child.data(DeduplicationTreeModel::DocumentRole).value<Document::Pointer>()
+            != m_documents.at(0))
+            continue;
+        found = true;
+        QCOMPARE(FormattedText::fromHtml(child.data(Qt::DisplayRole).toString()).text(), shown);
+    }
+    QVERIFY(found);
 }
 
 void TestDeduplicationTreeModel::clustersFollowTheRememberedDecisions()

@@ -165,6 +165,8 @@ private Q_SLOTS:
     void cellData();
     void textShownAsWritten_data();
     void textShownAsWritten();
+    void otherTextShownAsWritten_data();
+    void otherTextShownAsWritten();
     void namesTagsAndKeywordsShownAsWritten();
     void rowsFollowTheGroupsAndTheStore();
     void announcingAKnownDocumentAgainKeepsOneRow();
@@ -339,6 +341,38 @@ void TestDocumentsModel::textShownAsWritten_data()
     QTest::newRow("tag-like word in the publication")
         << int(Document::PublicationField) << u"Notes on <XML>"_s << u"Notes on <XML>"_s
         << false;
+}
+
+void TestDocumentsModel::otherTextShownAsWritten_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("publisher") << int(Document::PublisherField) << u"Wiley <UK> & Sons"_s;
+    QTest::newRow("abstract") << int(Document::AbstractField) << u"Yield rose (p<0.05, n>30)"_s;
+    QTest::newRow("short title") << int(Document::ShortTitleField) << u"The <body> of work"_s;
+    QTest::newRow("citation key") << int(Document::CitationKeyField) << u"a<b2020"_s;
+}
+
+// Every column is painted as rich text: a "<" in any other text shows as written too, while
+// the editor and the sort take the text itself.
+void TestDocumentsModel::otherTextShownAsWritten()
+{
+    QFETCH(int, field);
+    QFETCH(QString, stored);
+    Library library(0);
+    const Document::Pointer document = makeDocument(u"A title"_s);
+    document->setFieldValue(Document::Field(field), stored);
+    library.group.addDocument(document);
+    DocumentsModel model(&library.store, nullptr);
+    const QModelIndex index = model.index(0, field);
+    QCOMPARE(FormattedText::fromHtml(index.data(Qt::DisplayRole).toString()).text(), stored);
+    QCOMPARE(index.data(Qt::EditRole).toString(), stored);
+    QCOMPARE(index.data(DocumentsModel::SortRole).toString(), stored.toLower());
+
+    // A note is markup of its own and is shown as such.
+    document->setFieldValue(Document::NoteField, u"<p>Read <b>first</b></p>"_s);
+    QCOMPARE(FormattedText::fromHtml(model.index(0, Document::NoteField).data().toString()).text(),
+        u"Read first"_s);
 }
 
 void TestDocumentsModel::textShownAsWritten()

@@ -4,6 +4,8 @@
 #include <RecordTestSupport.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
+#include <shared/FormattedText.h>
+#include <shared/widgets/RichTextDelegate.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -86,6 +88,7 @@ private Q_SLOTS:
     void summaryWhileUnfocused_data();
     void summaryWhileUnfocused();
     void completionOffersLibraryPersons();
+    void completionShowsNamesAsWritten();
     void institutionRowEntersTypedTextProtected_data();
     void institutionRowEntersTypedTextProtected();
     void lineEditorCompletionReplacesOnlyItsEntry();
@@ -505,6 +508,34 @@ void TestPeopleEdit::completionMatchesWordStarts()
     }
     QCOMPARE(
         rows(*window.edit), QStringList { typed + u" (Institution/Organization)"_s } + offered);
+}
+
+// The list is painted as rich text; names and the typed text are plain and show as written.
+void TestPeopleEdit::completionShowsNamesAsWritten()
+{
+    AuthorsLibrary library({ { { u"Ann"_s, u"Lee <Ed.>"_s } }, { { u"Bo"_s, u"Lee & Co"_s } } });
+    Window window(Kind::Text);
+    window.edit->setAutoCompleteModel(&library.model);
+    QVERIFY(window.focusEditor());
+
+    QTest::keyClicks(window.edit, u"lee"_s);
+    QListView *popup = window.edit->completionPopup();
+    QVERIFY(popup);
+    QVERIFY(popup->isVisible());
+    auto *delegate = dynamic_cast<RichTextDelegate *>(popup->itemDelegate());
+    QVERIFY(delegate);
+    const QStringList shown = rows(*window.edit);
+    QVERIFY2(shown.contains(u"Lee <Ed.>, Ann"_s), qPrintable(shown.join(u"|"_s)));
+    for (int row = 0; row < shown.size(); ++row) {
+        const QModelIndex index = popup->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(popup);
+        option.rect = popup->visualRect(index);
+        QRect box;
+        const FormattedText *text = delegate->getTextItem(option, index, option.rect, box);
+        QVERIFY(text);
+        QCOMPARE(text->text(), shown.at(row));
+    }
 }
 
 void TestPeopleEdit::institutionRowEntersTypedTextProtected_data()

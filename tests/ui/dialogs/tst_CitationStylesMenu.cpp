@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void init();
     void listsTheRecentStylesWithTheCurrentChecked();
     void choosingAStyleMakesItCurrent();
+    void titlesShowAsWritten();
     void openingTheMenuBuildsItsStylesAhead();
     void fixedEntriesAskForTheDialog_data();
     void fixedEntriesAskForTheDialog();
@@ -57,7 +60,8 @@ void TestCitationStylesMenu::initTestCase()
     QCoreApplication::setOrganizationName(u"Quillery Tests"_s);
     QCoreApplication::setApplicationName(u"tst_CitationStylesMenu"_s);
     const QList<std::pair<QString, QString>> styles
-        = { { u"b"_s, u"Beta"_s }, { u"a"_s, u"Alpha"_s }, { u"c"_s, u"Gamma"_s } };
+        = { { u"b"_s, u"Beta"_s }, { u"a"_s, u"Alpha"_s }, { u"c"_s, u"Gamma"_s },
+              { u"d"_s, u"Taylor &amp; Francis &amp;&amp; Co"_s } };
     for (const auto &[name, title] : styles) {
         QFile file(m_directory.path() + u'/' + name + u".csl"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -98,6 +102,31 @@ void TestCitationStylesMenu::choosingAStyleMakesItCurrent()
     QCOMPARE(m_styles->showAccess(), false);
     QCOMPARE(m_styles->recentlyUsedStyleIds().last(), styleId(u"a"_s));
     QCOMPARE(entries(menu).mid(0, 2), QStringList({ u"*Alpha"_s, u"Beta"_s }));
+}
+
+// A menu entry reads "&" as the mark of its shortcut letter; a style's title shows as written.
+void TestCitationStylesMenu::titlesShowAsWritten()
+{
+    m_styles.reset();
+    QSettings settings;
+    settings.setValue(u"view/recentStyles/count"_s, 1);
+    settings.setValue(u"view/recentStyles/0"_s, styleId(u"d"_s));
+    m_styles = std::make_unique<CslStyles>(QStringList { m_directory.path() });
+    QMenu menu;
+    CitationStylesMenu styles(&menu, m_styles.get(), nullptr);
+    const auto entry = [&menu]() -> QAction * {
+        const QList<QAction *> actions = menu.actions();
+        for (QAction *action : actions) {
+            if (action->data() == styleId(u"d"_s))
+                return action;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY2(entry(), qPrintable(entries(menu).join(u"|"_s)));
+    // The text the menu paints: shortcut marks taken out.
+    QCOMPARE(entry()->iconText(), u"Taylor & Francis && Co"_s);
+    // The registry stores its list as it goes, before the next test sets its own.
+    m_styles.reset();
 }
 
 void TestCitationStylesMenu::openingTheMenuBuildsItsStylesAhead()

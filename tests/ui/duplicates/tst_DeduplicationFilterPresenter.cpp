@@ -59,7 +59,8 @@ struct Window
     explicit Window(LocalDataStore *store)
         : finder(DuplicateDocumentsFinder::buildDefault(nullptr))
     {
-        auto *entry = new QStandardItem(u"My Library"_s);
+        // Labelled as the sidebar labels a top-level entry: as markup, in bold.
+        auto *entry = new QStandardItem(u"<b>My Library</b>"_s);
         entry->setData(
             QVariant::fromValue<Filter *>(store->libraryGroup()), FiltersModel::FilterRole);
         sidebarModel.appendRow(entry);

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextDocument>
 #include <QUndoStack>
 
 #include <memory>
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void dropRenamesAfterConfirmation_data();
     void dropRenamesAfterConfirmation();
     void neverAskAgainIsStoredOnlyWhenConfirmed();
+    void questionShowsValuesAsWritten();
 };
 
 void TestFieldsTreeView::initTestCase()
@@ -198,6 +200,47 @@ void TestFieldsTreeView::neverAskAgainIsStoredOnlyWhenConfirmed()
     QVERIFY(later.form()->ask->isChecked());
     QCOMPARE(later.windowTitle(), u"Confirmation"_s);
     QCOMPARE(later.form()->ask->text(), u"Do not ask again"_s);
+}
+
+// The question is rich text: a "<" or "&" in a value shows as written.
+void TestFieldsTreeView::questionShowsValuesAsWritten()
+{
+    Settings::global()->setValue(Settings::General_MergeWithoutWarning, false);
+    Library library({ { u"<draft>"_s }, { u"R&D"_s } });
+    QUndoStack undo;
+    FieldsModel model(Document::TagsField, &undo, FieldsModel::HideCatchAll);
+    model.setSourceModel(&library.source);
+    model.update();
+    QSplitter splitter;
+    auto *view = new FieldsTreeView(&splitter);
+    view->setModel(&model);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    splitter.resize(200, 300);
+    splitter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    QString shown;
+    view->setMergeQuestion([&shown](MergeFiltersDialog *dialog) {
+        QLabel *message = dialog->form()->message;
+        QTextDocument page;
+        if (message->textFormat() == Qt::RichText
+            || (message->textFormat() == Qt::AutoText && Qt::mightBeRichText(message->text())))
+            page.setHtml(message->text());
+        else
+            page.setPlainText(message->text());
+        shown = page.toPlainText();
+        dialog->reject();
+        return dialog->result();
+    });
+    const QModelIndex dragged = model.index(int(model.displayedStrings().indexOf(u"<draft>"_s)), 0);
+    const QModelIndex target = model.index(int(model.displayedStrings().indexOf(u"R&D"_s)), 0);
+    view->selectionModel()->setCurrentIndex(dragged, QItemSelectionModel::ClearAndSelect);
+    const QPoint at = view->visualRect(target).center();
+    std::unique_ptr<QMimeData> data(model.mimeData({ dragged }));
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &drop);
+    QCOMPARE(shown, u"Rename all instances of \"<draft>\" to \"R&D\"?"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFieldsTreeView)

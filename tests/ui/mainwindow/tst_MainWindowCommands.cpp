@@ -798,12 +798,14 @@ void TestMainWindowCommands::documentsAreFiledWithoutDragging()
     QVERIFY(chosen);
 
     if (byMenu) {
+        // Listed as the user named it: "&" is no shortcut mark there.
+        QVERIFY(reading->rename(u"Reading & Notes"_s));
         auto *menu = window->documentContextMenu()->findChild<QMenu *>(u"addToFolderMenu"_s);
         QVERIFY(menu);
         Q_EMIT menu->aboutToShow();
         QAction *entry = nullptr;
         for (QAction *candidate : menu->actions()) {
-            if (candidate->text() == u"Reading"_s)
+            if (candidate->iconText() == u"Reading & Notes"_s)
                 entry = candidate;
         }
         QVERIFY(entry && entry->isEnabled());

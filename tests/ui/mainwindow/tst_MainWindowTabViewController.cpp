@@ -27,6 +27,7 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -206,6 +207,7 @@ private Q_SLOTS:
     void aFileOfTheDocumentIsRequestedByHash();
     void titlesAreShortenedToOneLine_data();
     void titlesAreShortenedToOneLine();
+    void titlesShowAsWritten();
     void detailsPaneFollowsTheCurrentTab();
     void closingATabNeverTakesTheDetailsPaneDown_data();
     void closingATabNeverTakesTheDetailsPaneDown();
@@ -350,6 +352,21 @@ void TestMainWindowTabViewController::titlesAreShortenedToOneLine()
         QVERIFY2(shortened.endsWith(QChar(0x2026)), qPrintable(shortened));
         QVERIFY(title.simplified().startsWith(shortened.chopped(1)));
     }
+}
+
+// A tab reads "&" as the mark of its shortcut letter; a document's title shows as written.
+void TestMainWindowTabViewController::titlesShowAsWritten()
+{
+    Tabs tabs;
+    const int index = tabs.open(documentWithFiles(u"Smith & Jones"_s, { u"a1"_s }), u"a1"_s);
+    const auto shown = [&tabs](int tab) {
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(tabs.tabBar);
+        QAccessibleInterface *button = bar ? bar->child(tab) : nullptr;
+        return button ? button->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(shown(index), u"Smith & Jones"_s);
+    tabs.controller->updateTabTitle(index, u"R&&D"_s);
+    QCOMPARE(shown(index), u"R&&D"_s);
 }
 
 void TestMainWindowTabViewController::detailsPaneFollowsTheCurrentTab()
