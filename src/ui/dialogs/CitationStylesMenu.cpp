@@ -14,6 +14,14 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// A title as a menu shows it: an ampersand, as in "Taylor & Francis", is not a mnemonic.
+QString menuText(QString title)
+{
+    return title.replace(u'&', u"&&"_s);
+}
+} // namespace
+
 CitationStylesMenu::CitationStylesMenu(QMenu *menu, CslStyles *styles, QObject *parent)
     : QObject(parent)
     , m_menu(menu)
@@ -55,7 +63,7 @@ void CitationStylesMenu::rebuild()
     m_menu->clear();
     const QList<CslStyles::StyleInformation> styles = m_styles->recentlyUsedStyles();
     for (const CslStyles::StyleInformation &style : styles) {
-        auto *entry = new QAction(style.title, m_menu);
+        auto *entry = new QAction(menuText(style.title), m_menu);
         entry->setData(style.id);
         entry->setCheckable(true);
         m_styleGroup->addAction(entry);
@@ -71,7 +79,7 @@ void CitationStylesMenu::citationStyleChanged(const QString &styleName)
     rebuild();
     const QList<QAction *> styleEntries = m_styleGroup->actions();
     for (QAction *entry : styleEntries)
-        entry->setChecked(entry->text() == styleName);
+        entry->setChecked(entry->text() == menuText(styleName));
 }
 
 void CitationStylesMenu::entryHovered(QAction *action)

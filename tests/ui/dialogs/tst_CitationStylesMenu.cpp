@@ -42,6 +42,7 @@ private Q_SLOTS:
     void init();
     void listsTheRecentStylesWithTheCurrentChecked();
     void choosingAStyleMakesItCurrent();
+    void anAmpersandInATitleIsShown();
     void openingTheMenuBuildsItsStylesAhead();
     void fixedEntriesAskForTheDialog_data();
     void fixedEntriesAskForTheDialog();
@@ -57,13 +58,13 @@ void TestCitationStylesMenu::initTestCase()
     QCoreApplication::setOrganizationName(u"Quillery Tests"_s);
     QCoreApplication::setApplicationName(u"tst_CitationStylesMenu"_s);
     const QList<std::pair<QString, QString>> styles
-        = { { u"b"_s, u"Beta"_s }, { u"a"_s, u"Alpha"_s }, { u"c"_s, u"Gamma"_s } };
+        = { { u"b"_s, u"Beta"_s }, { u"a"_s, u"Alpha"_s }, { u"c"_s, u"Taylor & Francis"_s } };
     for (const auto &[name, title] : styles) {
         QFile file(m_directory.path() + u'/' + name + u".csl"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(
-            u"<style><info><title>%1</title><id>%2</id></info></style>"_s.arg(title, styleId(name))
-                .toUtf8());
+        file.write(u"<style><info><title>%1</title><id>%2</id></info></style>"_s
+                       .arg(title.toHtmlEscaped(), styleId(name))
+                       .toUtf8());
     }
 }
 
@@ -98,6 +99,23 @@ void TestCitationStylesMenu::choosingAStyleMakesItCurrent()
     QCOMPARE(m_styles->showAccess(), false);
     QCOMPARE(m_styles->recentlyUsedStyleIds().last(), styleId(u"a"_s));
     QCOMPARE(entries(menu).mid(0, 2), QStringList({ u"*Alpha"_s, u"Beta"_s }));
+}
+
+// Titles such as "Taylor & Francis" read as they are, not with the ampersand taken for a
+// mnemonic, and the entry still carries the check mark when its style is current.
+void TestCitationStylesMenu::anAmpersandInATitleIsShown()
+{
+    QMenu menu;
+    CitationStylesMenu styles(&menu, m_styles.get(), nullptr);
+    m_styles->setSelectedStyleId(styleId(u"c"_s), true, true);
+    const QList<QAction *> shown = menu.actions();
+    QVERIFY(shown.size() >= 3);
+    QAction *entry = shown.at(2);
+    QCOMPARE(entry->data().toString(), styleId(u"c"_s));
+    QCOMPARE(entry->iconText(), u"Taylor & Francis"_s);
+    QVERIFY(entry->isChecked());
+    QVERIFY(!shown.at(0)->isChecked());
+    QVERIFY(!shown.at(1)->isChecked());
 }
 
 void TestCitationStylesMenu::openingTheMenuBuildsItsStylesAhead()
