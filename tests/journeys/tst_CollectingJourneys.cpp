@@ -667,7 +667,8 @@ void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
 }
 
 // A reading list with entries that have no title, or one word of a title, is added; the user
-// adds the same list once more: nothing is added again, and the status line says so.
+// adds the same list once more: nothing is added again, and the status line says so. Two more
+// lists the user stops while they are read: the status line counts what got in.
 void TestCollectingJourneys::listWithoutTitlesReadAgainAddsNothing()
 {
     useDataDirectory(m_home.filePath(u"library-13"_s));
@@ -689,6 +690,42 @@ void TestCollectingJourneys::listWithoutTitlesReadAgainAddsNothing()
     QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
     QCOMPARE(program.table()->model()->rowCount(), 4);
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 4);
+
+    // Two more lists, and the user thinks better of it while they are read: the tracker's
+    // cancel button stops the work, and the status line counts what got in, in plain English.
+    const QString fifth = m_home.filePath(u"fifth-13.bib"_s);
+    const QString sixth = m_home.filePath(u"sixth-13.bib"_s);
+    for (const auto &[path, entry] :
+        { std::pair { fifth, "@article{e, title = {Fifth Paper of the List}, year = {2005}}\n" },
+            std::pair {
+                sixth, "@article{f, title = {Sixth Paper of the List}, year = {2006}}\n" } }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(entry);
+    }
+    auto *cancel = window->jobTracker()->findChild<QAbstractButton *>(u"cancelJobsButton"_s);
+    QVERIFY(cancel);
+    int started = 0;
+    connect(window->jobTracker(), &JobTracker::jobAdded, cancel, [&started, cancel] {
+        if (++started == 3)
+            QMetaObject::invokeMethod(cancel, &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    program.dialogs()->files = QStringList { fifth, sixth };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    const bool told = QTest::qWaitFor(
+        [&] { return window->statusBar()->currentMessage().startsWith(u"Import cancelled"_s); },
+        30000);
+    QVERIFY(screenshot(window, u"journey-13-cancelled.png"_s));
+    const QString cancelled = window->statusBar()->currentMessage();
+    QVERIFY2(told, qPrintable(cancelled));
+    // The click lands when the first list's paper is checked against the library, so that one
+    // paper is in as a rule; a slow machine may have let in none or both.
+    const qsizetype added = window->dataStore()->libraryGroup()->documents().size() - 4;
+    QCOMPARE(cancelled,
+        added == 0 ? u"Import cancelled; nothing was added"_s
+                   : u"Import cancelled after %1 document%2 had been added"_s.arg(added).arg(
+                       added == 1 ? QString() : u"s"_s));
 }
 
 // A paper the library holds, added again from a copy under another name: nothing is added, and

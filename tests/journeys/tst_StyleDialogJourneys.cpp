@@ -40,7 +40,7 @@ QByteArray addressStyleFile()
 {
     return u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\" class=\"in-text\">"
-           "<info><title>Journal of Addresses</title><id>%1</id>"
+           "<info><title>Journal of Addresses &amp; Places</title><id>%1</id>"
            "<updated>2024-01-01T00:00:00+00:00</updated></info>"
            "<citation><layout><text variable=\"title\"/></layout></citation>"
            "<bibliography><layout><text variable=\"title\"/></layout></bibliography></style>\n"_s
@@ -176,13 +176,19 @@ void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
     QTRY_VERIFY(!dialog->isVisible());
     QVERIFY(program.warnings.isEmpty());
 
-    // The menu lists it among the recent styles, checked.
+    // The menu lists it among the recent styles, checked, its title read as it is: the
+    // ampersand shown, not taken for a mnemonic.
     QVERIFY(openMenu(window, program.form()->menuView));
     QMenu *view = program.form()->menuView;
     QTest::mouseMove(view, view->actionGeometry(styleMenu->menuAction()).center());
     QTRY_VERIFY(styleMenu->isVisible());
-    QAction *installed = menuEntry(styleMenu, u"Journal of Addresses"_s);
+    QAction *installed = nullptr;
+    for (QAction *entry : styleMenu->actions()) {
+        if (entry->data().toString() == addressStyleId)
+            installed = entry;
+    }
     QVERIFY(installed);
+    QCOMPARE(installed->iconText(), u"Journal of Addresses & Places"_s);
     QVERIFY(installed->isChecked());
     QTest::qWait(200);
     QVERIFY(saveScreenshot(styleMenu, u"style-menu-recent-styles.png"_s));

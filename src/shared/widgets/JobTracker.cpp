@@ -4,6 +4,7 @@
 #include "LabelWithElide.h"
 #include "WidgetsResources.h"
 
+#include <shared/CountedText.h>
 #include <shared/Platform.h>
 #include <shared/logging.h>
 
@@ -20,32 +21,6 @@ namespace {
 constexpr int summaryTimeout = 30000;
 constexpr qint64 summaryLifetimeSeconds = 30;
 
-// Summary sources whose English singular is not the plural less a letter.
-struct EnglishForms
-{
-    const char *source;
-    const char *one;
-};
-constexpr EnglishForms englishForms[] = {
-    { "%n documents are already in your library", "%n document is already in your library" },
-};
-
-// The summary as English reads it for count, when no translation gave it a form of its own:
-// the singular text above for 1, and "(s)" read as nothing for 1 and as "s" otherwise.
-QString englishSummary(const char *source, int count)
-{
-    QString text = QString::fromUtf8(source);
-    if (count == 1) {
-        for (const EnglishForms &forms : englishForms) {
-            if (qstrcmp(forms.source, source) == 0) {
-                text = QString::fromUtf8(forms.one);
-                break;
-            }
-        }
-    }
-    text.replace(u"(s)"_s, count == 1 ? QString() : u"s"_s);
-    return text.replace(u"%n"_s, QString::number(count));
-}
 } // namespace
 
 JobTracker::JobTracker(QWidget *parent)
@@ -232,10 +207,9 @@ void JobTracker::workerJobFinished(const FinishedJob &finished)
         m_summaryCounts[key] += finished.summaryCount;
         m_summaryTimes.insert(key, now);
         const int count = m_summaryCounts.value(key);
-        m_summaryMessage = tr(finished.summary, nullptr, count);
         // Untranslated, the source would say "1 documents"; a translation brings its own forms.
-        if (m_summaryMessage == QString(key).replace(u"%n"_s, QString::number(count)))
-            m_summaryMessage = englishSummary(finished.summary, count);
+        m_summaryMessage
+            = countedText(tr(finished.summary, nullptr, count), finished.summary, count);
         m_summaryTime = now;
         if (!isVisible())
             Q_EMIT displaySummary(m_summaryMessage, summaryTimeout);

@@ -52,7 +52,8 @@ void OpenOfficePluginMenus::updateActionVisibility(
     it->action->setEnabled(true);
 }
 
-// A start while a run is under way does nothing: that run reports at its end as usual.
+// A start while a run is under way would do nothing: the entries wait, disabled, for the run's
+// report, which enables them again with their new labels.
 void OpenOfficePluginMenus::actionTriggered()
 {
     const auto *action = qobject_cast<QAction *>(sender());
@@ -65,6 +66,8 @@ void OpenOfficePluginMenus::actionTriggered()
             it->kind == UninstallAction ? OpenOfficePluginInstallerThread::Uninstall
                                         : OpenOfficePluginInstallerThread::Install);
         m_thread->start(QThread::InheritPriority);
+        for (const MenuEntry &entry : std::as_const(m_entries))
+            entry.action->setEnabled(false);
         return;
     }
 }

@@ -660,6 +660,9 @@ public:
     // collection, else what the collection holds when it lists documents.
     static QString libraryStatusText(
         qsizetype selected, bool jobsRunning, const Filter *collection);
+    // The status line after a batch of imports: imported documents, the known ones among them
+    // (the library held them already), and whether the user cancelled some of the work.
+    static QString importSummaryText(int imported, int known, bool canceled);
 
 private:
     Notification::Pointer createNotification(

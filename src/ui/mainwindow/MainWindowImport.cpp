@@ -18,7 +18,6 @@
 #include <data/store/DataStore.h>
 #include <data/store/ImportHistoryManager.h>
 #include <data/store/UnionDataStore.h>
-#include <sync/RemoteDataStore.h>
 #include <importExport/ExportJob.h>
 #include <importExport/FolderManagerImport.h>
 #include <importExport/ImportExportEventUtils.h>
@@ -28,13 +27,15 @@
 #include <importExport/ImportJobCollection.h>
 #include <importExport/ImportPlugin.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
+#include <shared/CountedText.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/dialogs/MyPublicationsImportCollection.h>
 #include <ui/dialogs/SuggestImportFolderPdfs.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/ImportDropHandler.h>
-#include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/statusbar/StatusBar.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
@@ -608,6 +609,28 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
     }
 }
 
+QString MainWindow::importSummaryText(int imported, int known, bool canceled)
+{
+    const int added = imported - known;
+    if (canceled && imported == 0)
+        return tr("Import cancelled; nothing was added");
+    if (canceled && known == 0) {
+        const char *source = QT_TR_NOOP("Import cancelled after %n document(s) had been added");
+        return countedText(tr(source, nullptr, added), source, added);
+    }
+    if (known == 0)
+        return added == 1 ? tr("1 document successfully imported")
+                          : tr("%n documents successfully imported", nullptr, added);
+    if (added == 0)
+        return known == 1
+            ? tr("The document is already in your library; nothing was added")
+            : tr("All %n documents are already in your library; nothing was added", nullptr, known);
+    return added == 1
+        ? tr("1 document successfully imported; %n already in your library", nullptr, known)
+        : tr("%1 documents successfully imported; %n already in your library", nullptr, known)
+              .arg(added);
+}
+
 void MainWindow::allImportJobsFinished()
 {
     if (m_speechBubblesManager)
@@ -617,25 +640,8 @@ void MainWindow::allImportJobsFinished()
     const int imported = m_importedDocuments - canceled;
     // Documents the library held already are not counted as imported: the user is told so.
     const int known = std::min(int(m_titlesAlreadyInLibrary.size()), imported);
-    const int added = imported - known;
-    QString message;
     const bool anyCanceled = canceled > 0 || m_importCanceled;
-    if (anyCanceled && imported == 0)
-        message = tr("Import cancelled; nothing was added");
-    else if (anyCanceled && known == 0)
-        message = tr("Import cancelled after %n document(s) had been added", nullptr, added);
-    else if (known == 0)
-        message = added == 1 ? tr("1 document successfully imported")
-                             : tr("%n documents successfully imported", nullptr, added);
-    else if (added == 0)
-        message = known == 1
-            ? tr("The document is already in your library; nothing was added")
-            : tr("All %n documents are already in your library; nothing was added", nullptr, known);
-    else
-        message = added == 1
-            ? tr("1 document successfully imported; %n already in your library", nullptr, known)
-            : tr("%1 documents successfully imported; %n already in your library", nullptr, known)
-                  .arg(added);
+    const QString message = importSummaryText(imported, known, anyCanceled);
     if (m_importCounter > 0 && (imported > 0 || anyCanceled))
         statusBar()->showMessage(message, 0);
     else if (m_importCounter == 0 && !m_foldersWithNothingToImport.isEmpty())

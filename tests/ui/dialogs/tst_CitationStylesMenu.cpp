@@ -65,9 +65,9 @@ void TestCitationStylesMenu::initTestCase()
     for (const auto &[name, title] : styles) {
         QFile file(m_directory.path() + u'/' + name + u".csl"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(
-            u"<style><info><title>%1</title><id>%2</id></info></style>"_s.arg(title, styleId(name))
-                .toUtf8());
+        file.write(u"<style><info><title>%1</title><id>%2</id></info></style>"_s
+                       .arg(title.toHtmlEscaped(), styleId(name))
+                       .toUtf8());
     }
 }
 

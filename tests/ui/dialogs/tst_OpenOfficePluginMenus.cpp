@@ -138,8 +138,11 @@ void TestOpenOfficePluginMenus::uninstallRemovesAndRelabels()
     QTRY_COMPARE(entry->text(), u"Uninstall LibreOffice Plugin"_s);
     QVERIFY(thread->wait(30000));
 
+    // While the plug-in is being removed the entry waits, disabled: a second click would be lost.
     entry->trigger();
+    QVERIFY(!entry->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(entry->text(), u"Install LibreOffice Plugin"_s, 30000);
+    QVERIFY(entry->isEnabled());
     QCOMPARE(menus.kind(OpenOfficeVersion::LibreOffice), OpenOfficePluginMenus::InstallAction);
     QVERIFY(!QFileInfo::exists(file.fileName()));
 }

@@ -221,6 +221,8 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
     void overlappingImportsOfOneNewFileAddItOnce();
+    void summaryFollowsTheCount_data();
+    void summaryFollowsTheCount();
     void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
@@ -500,6 +502,40 @@ void TestMainWindowImport::overlappingImportsOfOneNewFileAddItOnce()
     window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
     waitUntilIdle();
     QCOMPARE(libraryDocuments().size(), 1);
+}
+
+void TestMainWindowImport::summaryFollowsTheCount_data()
+{
+    QTest::addColumn<int>("imported");
+    QTest::addColumn<int>("known");
+    QTest::addColumn<bool>("canceled");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled after one")
+        << 1 << 0 << true << u"Import cancelled after 1 document had been added"_s;
+    QTest::newRow("cancelled after two")
+        << 2 << 0 << true << u"Import cancelled after 2 documents had been added"_s;
+    QTest::newRow("cancelled before any")
+        << 0 << 0 << true << u"Import cancelled; nothing was added"_s;
+    QTest::newRow("one") << 1 << 0 << false << u"1 document successfully imported"_s;
+    QTest::newRow("two") << 2 << 0 << false << u"2 documents successfully imported"_s;
+    QTest::newRow("one known") << 1 << 1 << false
+                               << u"The document is already in your library; nothing was added"_s;
+    QTest::newRow("two known")
+        << 2 << 2 << false << u"All 2 documents are already in your library; nothing was added"_s;
+    QTest::newRow("one new, one known")
+        << 2 << 1 << false << u"1 document successfully imported; 1 already in your library"_s;
+    QTest::newRow("three new, two known")
+        << 5 << 2 << false << u"3 documents successfully imported; 2 already in your library"_s;
+}
+
+// The status line after a batch reads as English for one document and for several.
+void TestMainWindowImport::summaryFollowsTheCount()
+{
+    QFETCH(int, imported);
+    QFETCH(int, known);
+    QFETCH(bool, canceled);
+    QFETCH(QString, message);
+    QCOMPARE(MainWindow::importSummaryText(imported, known, canceled), message);
 }
 
 void TestMainWindowImport::messageCountsTheDocumentsOfAFile_data()
