@@ -61,7 +61,7 @@ void TestCitationStylesMenu::initTestCase()
     QCoreApplication::setApplicationName(u"tst_CitationStylesMenu"_s);
     const QList<std::pair<QString, QString>> styles
         = { { u"b"_s, u"Beta"_s }, { u"a"_s, u"Alpha"_s }, { u"c"_s, u"Gamma"_s },
-              { u"d"_s, u"Taylor &amp; Francis &amp;&amp; Co"_s } };
+              { u"d"_s, u"Taylor & Francis && Co"_s } };
     for (const auto &[name, title] : styles) {
         QFile file(m_directory.path() + u'/' + name + u".csl"_s);
         QVERIFY(file.open(QIODevice::WriteOnly));
