@@ -37,7 +37,8 @@ QString privateFolder()
     if (!runtime.isEmpty() && isPrivateFolder(QFile::encodeName(runtime)))
         return runtime;
 
-    const QString fallback = u"%1/quillery-desktop-%2"_s.arg(QDir::tempPath()).arg(::getuid());
+    const QString fallback
+        = u"%1/quillery-desktop-%2"_s.arg(QDir::tempPath(), QString::number(::getuid()));
     const QByteArray encoded = QFile::encodeName(fallback);
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
         LOG_STANDARD << "cannot create" << fallback << std::strerror(errno);

@@ -146,8 +146,9 @@ QString DataRescue::numberedBackupName(const QString &directory, const QString &
     const QDir dir(directory);
     const QStringList suffixes = journalSuffixes();
     for (int number = 1;; ++number) {
-        const QString candidate
-            = number == 1 ? fileName + u".backup"_s : u"%1.%2.backup"_s.arg(fileName).arg(number);
+        const QString candidate = number == 1
+            ? fileName + u".backup"_s
+            : u"%1.%2.backup"_s.arg(fileName, QString::number(number));
         bool taken = QFileInfo::exists(dir.filePath(candidate));
         for (int i = 0; i < suffixes.size() && !taken; ++i)
             taken = QFileInfo::exists(dir.filePath(candidate + suffixes.at(i)));

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void resetMovesDatabasesAsideAndForgetsTheRest();
     void setAsideNames_data();
     void setAsideNames();
+    void numberedNameKeepsTheLibrarysName();
     void resetMetadataIndexKeepsTheFullTextIndex();
     void resetFolderMonitoring_data();
     void resetFolderMonitoring();
@@ -85,6 +86,16 @@ void TestDataRescue::setAsideNames_data()
         << QStringList { u"online.sqlite.backup-wal"_s } << true << u"online.sqlite.2.backup"_s;
     QTest::newRow("copied") << QStringList { u"online.sqlite.backup"_s } << false
                             << u"online.sqlite.2.backup"_s;
+}
+
+// An account's library is named after its e-mail address, which may hold a "%".
+void TestDataRescue::numberedNameKeepsTheLibrarysName()
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    const QString name = u"a%1b%2@example.org@host.sqlite"_s;
+    QVERIFY(writeFile(dir.filePath(name + u".backup"_s), "taken"));
+    QCOMPARE(DataRescue::numberedBackupName(data.path(), name), name + u".2.backup"_s);
 }
 
 void TestDataRescue::setAsideNames()
