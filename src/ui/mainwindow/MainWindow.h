@@ -483,6 +483,8 @@ private Q_SLOTS:
     void ready();
 
 private:
+    // Why a backup could not be written to path, and what the user can do about it.
+    static QString backupFailureAdvice(const QString &path);
     void setupTopLevelLayout();
     void connectActions();
     void setupActionStates();
