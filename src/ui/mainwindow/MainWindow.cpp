@@ -281,8 +281,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     connect(m_helpMenu, &HelpMenu::checkForUpdates, m_updateCheckController,
         &UpdateCheckController::checkForUpdates);
 
-    // Second starts and plug-ins reach the running window through its local server.
-    m_httpServerController = std::make_unique<HttpServerController>(this, nullptr);
+    // Second starts and plug-ins reach the running window through its local server; a port that
+    // another program holds is told in the notice bar.
+    m_httpServerController = std::make_unique<HttpServerController>(this, m_ui->notificationBar);
     // Queued: the sender gets its answer at once, not after a question the link may raise.
     connect(m_httpServerController.get(), &HttpServerController::handleLink, this,
         &MainWindow::handleLink, Qt::QueuedConnection);
