@@ -4,6 +4,7 @@
 
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/library/FilterNameEdit.h>
+#include <ui/startup/SingleInstanceLock.h>
 #include <ui/web/WebViewFrame.h>
 
 #include <QContextMenuEvent>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void webPageEntriesAndTheListTakeTurnsManyTimes();
     void eachEntryShowsItsOwnNoticesAndCommands();
     void aTakenLocalPortIsTold();
+    void aSecondStartWithAMissingFileIsTold();
 
 private:
     QTemporaryDir m_home;
@@ -232,6 +234,27 @@ void TestNavigatingJourneys::aTakenLocalPortIsTold()
             && label->text().contains(u"problem setting up Word plugin communication"_s),
         qPrintable(label->text()));
     QVERIFY(screenshot(window, u"navigating-journey-taken-port.png"_s));
+}
+
+// A second start names a file that is not there (mistyped, or moved since): it hands the name
+// over as it does for any file, and the window says that nothing was added, and why.
+void TestNavigatingJourneys::aSecondStartWithAMissingFileIsTold()
+{
+    useDataDirectory(m_home.filePath(u"library-missing-file"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    const QString missing = m_home.filePath(u"no-such-paper.pdf"_s);
+    SingleInstanceLock second;
+    QCOMPARE(second.handOverToExistingInstance(missing), SingleInstanceLock::HandOver::Done);
+    auto *label
+        = program.form()->notificationBar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    QVERIFY(label);
+    QTRY_VERIFY2(label->isVisible() && label->text().contains(u"could not be found"_s)
+            && label->text().contains(u"no-such-paper.pdf"_s),
+        qPrintable(label->text()));
+    QCOMPARE(program.table()->model()->rowCount(), 0);
+    QVERIFY(screenshot(window, u"navigating-journey-missing-file.png"_s));
 }
 
 #include "tst_NavigatingJourneys.moc"

@@ -1533,6 +1533,11 @@ bool MainWindow::confirmStyleInstall(const QUrl &styleUrl)
     return ask(question);
 }
 
+void MainWindow::showLinkNotice(const QString &text)
+{
+    addNotification(Notification::Pointer::create(QIcon(), text, false, nullptr));
+}
+
 void MainWindow::setQuestionHandler(QuestionHandler handler)
 {
     m_questionHandler = std::move(handler);

@@ -244,6 +244,7 @@ public:
     void raiseWindow() override;
     bool confirmImportFromOutside(const QList<QUrl> &urls) override;
     bool confirmStyleInstall(const QUrl &styleUrl) override;
+    void showLinkNotice(const QString &text) override;
 
 public Q_SLOTS:
     void show();
