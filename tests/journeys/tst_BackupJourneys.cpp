@@ -70,6 +70,8 @@ class TestBackupJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void backupAndRestore();
+    void backupNotWritten_data();
+    void backupNotWritten();
     void signedInRestore_data();
     void signedInRestore();
 
@@ -219,6 +221,47 @@ void TestBackupJourneys::backupAndRestore()
     // The library as it was before the restore waits in its safety folder.
     QCOMPARE(QDir(data).entryList({ u"restore-2*"_s }, QDir::Dirs).size(), 1);
     QVERIFY(screenshot(window, u"backup-journey-after-restore.png"_s));
+}
+
+void TestBackupJourneys::backupNotWritten_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("advice");
+    // A name typed into the save dialog's field, in a folder that is not there.
+    QTest::newRow("missing folder") << u"no-such-folder/my-library"_s << u"does not exist"_s;
+    QTest::newRow("a folder's name") << u"folder.zip"_s << u"is a folder"_s;
+}
+
+// Help › Create Backup… that cannot write its file says why, and what to do about it, besides
+// naming the file.
+void TestBackupJourneys::backupNotWritten()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, advice);
+    useDataDirectory(m_home.filePath(u"library"_s));
+    QDir(m_home.path()).mkpath(u"folder.zip"_s);
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs"_s));
+    QVERIFY(importList(program, inputs.bibtex, int(bibtexTitles().size())));
+
+    QStringList notices;
+    MainWindow::DialogHooks hooks;
+    hooks.chooseFile = [this, target](const QString &, const QString &, const QString &, bool) {
+        return m_home.filePath(target);
+    };
+    hooks.notify
+        = [&notices](QMessageBox::Icon, const QString &, const QString &text) { notices << text; };
+    hooks.openUrl = [](const QUrl &, int) {};
+    window->setDialogHooks(hooks);
+    auto *create = window->findChild<QAction *>(u"createBackupAction"_s);
+    QVERIFY(chooseMenuEntry(window, window->form()->helpMenu, create));
+    QTRY_COMPARE(notices.size(), 1);
+    QVERIFY2(
+        notices.first().startsWith(u"Error creating the backup to"_s), qPrintable(notices.first()));
+    QVERIFY2(notices.first().contains(advice), qPrintable(notices.first()));
+    QVERIFY2(notices.first().contains(u"Choose another"_s), qPrintable(notices.first()));
 }
 
 void TestBackupJourneys::signedInRestore_data()

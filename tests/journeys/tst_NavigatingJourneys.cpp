@@ -4,9 +4,11 @@
 
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/library/FilterNameEdit.h>
+#include <ui/startup/SingleInstanceLock.h>
 #include <ui/web/WebViewFrame.h>
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -54,6 +56,8 @@ private Q_SLOTS:
     void initTestCase();
     void webPageEntriesAndTheListTakeTurnsManyTimes();
     void eachEntryShowsItsOwnNoticesAndCommands();
+    void aTakenLocalPortIsTold();
+    void aSecondStartWithAMissingFileIsTold();
 
 private:
     QTemporaryDir m_home;
@@ -211,4 +215,46 @@ void TestNavigatingJourneys::eachEntryShowsItsOwnNoticesAndCommands()
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestNavigatingJourneys)
+// Another program holds the port of the window's local server, through which a second start
+// hands its file over: the window opens and says in its notice bar that the server could not be
+// set up, instead of leaving every later start to talk to the other program.
+void TestNavigatingJourneys::aTakenLocalPortIsTold()
+{
+    useDataDirectory(m_home.filePath(u"library-taken-port"_s));
+    QTcpServer other;
+    const auto port = quint16(Settings::global()->value(Settings::General_HttpServerPort).toInt());
+    QVERIFY(other.listen(QHostAddress::LocalHost, port));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    NotificationBar *bar = program.form()->notificationBar;
+    auto *label = bar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    QVERIFY(label);
+    QTRY_VERIFY2(label->isVisible()
+            && label->text().contains(u"problem setting up Word plugin communication"_s),
+        qPrintable(label->text()));
+    QVERIFY(screenshot(window, u"navigating-journey-taken-port.png"_s));
+}
+
+// A second start names a file that is not there (mistyped, or moved since): it hands the name
+// over as it does for any file, and the window says that nothing was added, and why.
+void TestNavigatingJourneys::aSecondStartWithAMissingFileIsTold()
+{
+    useDataDirectory(m_home.filePath(u"library-missing-file"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    const QString missing = m_home.filePath(u"no-such-paper.pdf"_s);
+    SingleInstanceLock second;
+    QCOMPARE(second.handOverToExistingInstance(missing), SingleInstanceLock::HandOver::Done);
+    auto *label
+        = program.form()->notificationBar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    QVERIFY(label);
+    QTRY_VERIFY2(label->isVisible() && label->text().contains(u"could not be found"_s)
+            && label->text().contains(u"no-such-paper.pdf"_s),
+        qPrintable(label->text()));
+    QCOMPARE(program.table()->model()->rowCount(), 0);
+    QVERIFY(screenshot(window, u"navigating-journey-missing-file.png"_s));
+}
+
 #include "tst_NavigatingJourneys.moc"

@@ -281,8 +281,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     connect(m_helpMenu, &HelpMenu::checkForUpdates, m_updateCheckController,
         &UpdateCheckController::checkForUpdates);
 
-    // Second starts and plug-ins reach the running window through its local server.
-    m_httpServerController = std::make_unique<HttpServerController>(this, nullptr);
+    // Second starts and plug-ins reach the running window through its local server; a port that
+    // another program holds is told in the notice bar.
+    m_httpServerController = std::make_unique<HttpServerController>(this, m_ui->notificationBar);
     // Queued: the sender gets its answer at once, not after a question the link may raise.
     connect(m_httpServerController.get(), &HttpServerController::handleLink, this,
         &MainWindow::handleLink, Qt::QueuedConnection);
@@ -1531,6 +1532,11 @@ bool MainWindow::confirmStyleInstall(const QUrl &styleUrl)
     question.title = tr("Install Citation Style");
     question.text = tr("Install the citation style from\n\n%1\n\n?").arg(styleUrl.toString());
     return ask(question);
+}
+
+void MainWindow::showLinkNotice(const QString &text)
+{
+    addNotification(Notification::Pointer::create(QIcon(), text, false, nullptr));
 }
 
 void MainWindow::setQuestionHandler(QuestionHandler handler)

@@ -244,6 +244,7 @@ public:
     void raiseWindow() override;
     bool confirmImportFromOutside(const QList<QUrl> &urls) override;
     bool confirmStyleInstall(const QUrl &styleUrl) override;
+    void showLinkNotice(const QString &text) override;
 
 public Q_SLOTS:
     void show();
@@ -483,6 +484,8 @@ private Q_SLOTS:
     void ready();
 
 private:
+    // Why a backup could not be written to path, and what the user can do about it.
+    static QString backupFailureAdvice(const QString &path);
     void setupTopLevelLayout();
     void connectActions();
     void setupActionStates();

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -86,8 +87,31 @@ void MainWindow::createBackup()
             tr("Database files successfully backed up in %1").arg(QDir::toNativeSeparators(path)));
     } else {
         notify(QMessageBox::Warning, tr("Quillery Desktop"),
-            tr("Error creating the backup to %1").arg(QDir::toNativeSeparators(path)));
+            tr("Error creating the backup to %1").arg(QDir::toNativeSeparators(path)) + u"\n\n"_s
+                + backupFailureAdvice(path));
     }
+}
+
+QString MainWindow::backupFailureAdvice(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    if (!QFileInfo(target.absolutePath()).isDir()) {
+        return tr("The folder %1 does not exist. Choose another folder, or create this one, and "
+                  "create the backup again.")
+            .arg(folder);
+    }
+    if (target.isDir()) {
+        return tr("%1 is a folder. Choose another file name and create the backup again.")
+            .arg(QDir::toNativeSeparators(path));
+    }
+    if (!QFileInfo(target.absolutePath()).isWritable()) {
+        return tr("Quillery cannot write into the folder %1. Choose another folder and create "
+                  "the backup again.")
+            .arg(folder);
+    }
+    return tr("The file could not be written completely; the disk may be full. Free some space "
+              "or choose another folder, and create the backup again.");
 }
 
 void MainWindow::showRestoreBackupMenu()

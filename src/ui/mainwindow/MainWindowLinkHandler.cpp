@@ -7,6 +7,8 @@
 #include <shared/DebugLog.h>
 #include <shared/InternalLinkHandler.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrlQuery>
 
 #include <utility>
@@ -114,8 +116,18 @@ int MainWindowLinkHandler::handle(const QUrl &url)
 void MainWindowLinkHandler::handleLink(const QString &text)
 {
     LOG_ASSERT(m_window, return );
-    dispatch(
-        { GenericLinkHandler::linkFromUrlOrFile(text), LocalFileLinkHandler::Origin::Outside });
+    const QUrl url = GenericLinkHandler::linkFromUrlOrFile(text);
+    // A file that is not there (a mistyped name, a file moved since) would end without a word.
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        LOG_STANDARD << "a file handed over from outside is missing";
+        m_window->showLinkNotice(
+            tr("The file %1 could not be found, so nothing was added to your library. Check its "
+               "name and where it is, and try again.")
+                .arg(QDir::toNativeSeparators(url.toLocalFile()).toHtmlEscaped()));
+        m_window->raiseWindow();
+        return;
+    }
+    dispatch({ url, LocalFileLinkHandler::Origin::Outside });
     m_window->raiseWindow();
 }
 

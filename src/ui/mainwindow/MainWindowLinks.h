@@ -29,4 +29,6 @@ public:
     virtual bool confirmImportFromOutside(const QList<QUrl> &urls) = 0;
     // Asked before a link installs the citation style at this https address.
     virtual bool confirmStyleInstall(const QUrl &styleUrl) = 0;
+    // Tells the user, in the window's notice bar, what became of a link that did nothing.
+    virtual void showLinkNotice(const QString &text) = 0;
 };

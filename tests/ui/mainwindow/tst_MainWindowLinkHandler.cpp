@@ -54,6 +54,7 @@ public:
         record(u"confirm %1"_s.arg(urls.value(0).toString()));
         return confirm;
     }
+    void showLinkNotice(const QString &text) override { record(u"notice %1"_s.arg(text)); }
     bool confirmStyleInstall(const QUrl &styleUrl) override
     {
         record(u"confirm style %1"_s.arg(styleUrl.toString()));
