@@ -52,11 +52,12 @@ bool FieldsTreeView::askMerge(QDropEvent *event)
     if (selectionModel()->isSelected(target))
         return false;
 
+    // The question is markup: the values go in escaped, to show as they are written.
     QString sources;
     for (const QModelIndex &index : selectionModel()->selectedIndexes())
-        sources += u'"' + index.data().toString() + u"\" ,"_s;
+        sources += u'"' + index.data().toString().toHtmlEscaped() + u"\" ,"_s;
     sources.chop(2);
-    const QString targetText = u'"' + target.data().toString() + u'"';
+    const QString targetText = u'"' + target.data().toString().toHtmlEscaped() + u'"';
 
     // Guarded: the dialog may be gone by the time its nested event loop returns.
     QPointer<MergeFiltersDialog> dialog = new MergeFiltersDialog(); // deleted below
