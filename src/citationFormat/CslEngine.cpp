@@ -249,6 +249,13 @@ QVariantMap CslEngine::localeTexts()
     return map;
 }
 
+QString CslEngine::styleFileError(const QString &path)
+{
+    QString error;
+    const QString text = readStyleText(path, &error);
+    return error.isEmpty() ? styleTextError(text, path) : error;
+}
+
 QString CslEngine::readStyleText(const QString &path, QString *errorMessage)
 {
     QFile file(path);

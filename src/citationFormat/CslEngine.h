@@ -136,6 +136,9 @@ public:
         const QString &styleText, const QString &json, const QStringList &clusterTexts);
     // The text of a style file as the processor gets it: UTF-8 without byte-order mark.
     static QString readStyleText(const QString &path, QString *errorMessage);
+    // Why the style file cannot be loaded (unreadable, damaged or no CSL style); empty when
+    // it can.
+    static QString styleFileError(const QString &path);
 
 Q_SIGNALS:
     void runFinished(const CslEngine::Result &result);

@@ -363,8 +363,16 @@ bool CslStyles::setSelectedStyleId(const QString &styleId, bool showAccess, bool
     }
     // A dependent style whose parent is missing has no rules to format by: taken up, every
     // reference would show an error.
-    if (!resolveAlias(styleId))
+    const std::optional<StyleInformation> resolved = resolveAlias(styleId);
+    if (!resolved)
         return false;
+    // A damaged file would leave every reference blank: the user hears why, and the style
+    // selected before stays.
+    if (const QString error = CslEngine::styleFileError(resolved->fileName); !error.isEmpty()) {
+        LOG_STANDARD << "style not selected" << styleId << error;
+        Q_EMIT selectStyleFailed(styleId, error);
+        return false;
+    }
     const QString previous = selectedStyleId();
     if (confirmed) {
         selectStyleAsEnabled(styleId);

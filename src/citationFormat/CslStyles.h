@@ -178,8 +178,9 @@ public:
     void addToRecentlyUsed(const QString &id, bool showAccess);
 
 public Q_SLOTS:
-    // False, changing nothing, when the style is not installed. Unconfirmed, the settings and
-    // the views follow the style while the selection marks and the recent list stay.
+    // False, changing nothing, when the style is not installed or its file cannot be loaded
+    // (selectStyleFailed then tells why). Unconfirmed, the settings and the views follow the
+    // style while the selection marks and the recent list stay.
     bool setSelectedStyleId(const QString &styleId, bool showAccess, bool confirmed = true);
     // Loads the selected style anew, for instance after the journal abbreviations changed.
     void reloadStyle();
@@ -191,6 +192,8 @@ Q_SIGNALS:
     void stylesReloaded();
     void selectNext();
     void deleteStyleFailed(const QString &id, const QString &message);
+    // A style chosen could not be loaded; the one selected before stays.
+    void selectStyleFailed(const QString &id, const QString &message);
     // Formatted references of these documents are in the cache.
     void citationsReady(const QList<Document::Pointer> &documents);
     void bibliographyReady(int requestId, const QString &html, const QString &errorMessage);

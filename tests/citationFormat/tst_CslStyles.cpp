@@ -53,6 +53,7 @@ private Q_SLOTS:
     void installedStylesByIdAndTime_data();
     void installedStylesByIdAndTime();
     void selectingMarksStoresAndAnnounces();
+    void damagedStyleIsRefusedWithTheReason();
     void recentStylesKeepTheLastTen();
     void recentStylesAreStoredAWhileAfterAChange();
     void backgroundReadAppliesTheConfigurationOnceIn();
@@ -153,6 +154,33 @@ void TestCslStyles::selectingMarksStoresAndAnnounces()
     QCOMPARE(styles.selectedStyleId(), styleId(u"a"_s));
     QCOMPARE(Settings::global()->value(Settings::View_CitationStyle).toString(), styleId(u"b"_s));
     QCOMPARE(changed.size(), 2);
+}
+
+// A style whose file is damaged is refused with the reason; the style selected before stays.
+void TestCslStyles::damagedStyleIsRefusedWithTheReason()
+{
+    writeStyle(m_system, u"a.csl"_s, styleId(u"a"_s), u"Style A"_s);
+    writeStyle(m_system, u"broken.csl"_s, styleId(u"broken"_s), u"Broken"_s);
+    {
+        QFile file(m_system + u"/broken.csl"_s);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("<macro name=\"x\">\n</style>\n");
+    }
+    CslStyles styles({ m_system });
+    QVERIFY(styles.available(styleId(u"broken"_s)));
+    QVERIFY(styles.setSelectedStyleId(styleId(u"a"_s), false, true));
+    QSignalSpy changed(&styles, &CslStyles::styleChanged);
+    QSignalSpy failed(&styles, &CslStyles::selectStyleFailed);
+
+    QVERIFY(!styles.setSelectedStyleId(styleId(u"broken"_s), false, true));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().at(0).toString(), styleId(u"broken"_s));
+    QVERIFY2(failed.first().at(1).toString().startsWith(u"The CSL style broken.csl is damaged: "_s),
+        qPrintable(failed.first().at(1).toString()));
+    QCOMPARE(styles.selectedStyleId(), styleId(u"a"_s));
+    QCOMPARE(Settings::global()->value(Settings::View_CitationStyle).toString(), styleId(u"a"_s));
+    QCOMPARE(styles.recentlyUsedStyleIds(), QStringList({ styleId(u"a"_s) }));
+    QCOMPARE(changed.size(), 0);
 }
 
 void TestCslStyles::recentStylesKeepTheLastTen()

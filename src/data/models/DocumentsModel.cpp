@@ -1007,6 +1007,8 @@ bool DocumentsModel::setData(const QModelIndex &index, const QVariant &value, in
         || index.row() >= m_documents.size())
         return false;
     const Document::Pointer document = m_documents.at(index.row());
+    if (!document || document->isReadOnly())
+        return false;
     const Document::Field field = m_columns.value(index.column(), Document::LastField);
     switch (field) {
     case Document::AuthorsField:
@@ -1093,7 +1095,11 @@ Qt::ItemFlags DocumentsModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled;
-    if (isEditable(m_columns.value(index.column(), Document::LastField)))
+    // A document of a read-only group is not changed in the table, as in the details pane.
+    const Document::Pointer document
+        = index.row() < m_documents.size() ? m_documents.at(index.row()) : Document::Pointer();
+    if (isEditable(m_columns.value(index.column(), Document::LastField)) && document
+        && !document->isReadOnly())
         flags |= Qt::ItemIsEditable;
     return flags;
 }

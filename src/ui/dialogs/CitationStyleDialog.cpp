@@ -219,6 +219,13 @@ void CitationStyleDialog::buildForm()
     connect(m_styles, &CslStyles::selectNext, this, &CitationStyleDialog::selectNextStyle);
     connect(m_styles, &CslStyles::deleteStyleFailed, this,
         [this](const QString &, const QString &message) { showNotification(message); });
+    connect(m_styles, &CslStyles::selectStyleFailed, this,
+        [this](const QString &, const QString &message) {
+            showNotification(message);
+            // The list goes back to the style that stays, once the row change is over.
+            QMetaObject::invokeMethod(
+                this, &CitationStyleDialog::selectCurrentStyle, Qt::QueuedConnection);
+        });
     if (m_styles->installedCount() == 0)
         showNotification(tr("No citation styles are installed on this computer."));
 

@@ -106,7 +106,9 @@ void CitationStylesMenu::menuTriggered(QAction *action)
     if (action->actionGroup() == m_styleGroup) {
         const bool showAccess
             = Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool();
-        m_styles->setSelectedStyleId(action->data().toString(), showAccess, true);
+        // A style refused (its file cannot be loaded) leaves the mark on the one still selected.
+        if (!m_styles->setSelectedStyleId(action->data().toString(), showAccess, true))
+            citationStyleChanged(m_styles->nameFromStyleId(m_styles->selectedStyleId()));
         return;
     }
     switch (action->data().toInt()) {

@@ -105,6 +105,15 @@ void MainWindow::setupCitationStyles()
     connect(
         styles, &CslStyles::downloadStyleId, m_usedStylesFetcher, &StylesFetcher::downloadStyle);
     connect(styles, &CslStyles::styleChanged, this, &MainWindow::citationStyleChanged);
+    // A style chosen from the menu or a link that cannot be loaded: the user hears why. The
+    // style dialog, while open, tells it in its own bar.
+    connect(styles, &CslStyles::selectStyleFailed, this,
+        [this](const QString &, const QString &message) {
+            if (m_citationStyleDialog && m_citationStyleDialog->isVisible())
+                return;
+            addNotification(
+                Notification::Pointer::create(QIcon(), message.toHtmlEscaped(), false, nullptr));
+        });
     // The style restored above was announced before the window listened: the citation
     // column's header would name no style until the user chose one.
     if (const QString selected = styles->selectedStyleId(); !selected.isEmpty())

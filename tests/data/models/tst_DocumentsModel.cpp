@@ -566,17 +566,26 @@ void TestDocumentsModel::editing_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("readOnlyGroup");
 
     QTest::newRow("title") << int(Document::TitleField) << int(Qt::EditRole) << QVariant(u"New"_s)
-                           << true << QVariant(u"New"_s);
+                           << true << QVariant(u"New"_s) << false;
     QTest::newRow("year") << int(Document::YearField) << int(Qt::EditRole) << QVariant(u"1999"_s)
-                          << true << QVariant(1999);
-    QTest::newRow("display role refused") << int(Document::TitleField) << int(Qt::DisplayRole)
-                                          << QVariant(u"New"_s) << false << QVariant(u"Old"_s);
+                          << true << QVariant(1999) << false;
+    QTest::newRow("display role refused")
+        << int(Document::TitleField) << int(Qt::DisplayRole) << QVariant(u"New"_s) << false
+        << QVariant(u"Old"_s) << false;
     QTest::newRow("note not editable") << int(Document::NoteField) << int(Qt::EditRole)
-                                       << QVariant(u"text"_s) << false << QVariant();
-    QTest::newRow("blank title refused") << int(Document::TitleField) << int(Qt::EditRole)
-                                         << QVariant(u"  "_s) << false << QVariant(u"Old"_s);
+                                       << QVariant(u"text"_s) << false << QVariant() << false;
+    QTest::newRow("blank title refused")
+        << int(Document::TitleField) << int(Qt::EditRole) << QVariant(u"  "_s) << false
+        << QVariant(u"Old"_s) << false;
+    QTest::newRow("title of a read-only group")
+        << int(Document::TitleField) << int(Qt::EditRole) << QVariant(u"New"_s) << false
+        << QVariant(u"Old"_s) << true;
+    QTest::newRow("year of a read-only group")
+        << int(Document::YearField) << int(Qt::EditRole) << QVariant(u"1999"_s) << false
+        << QVariant() << true;
 }
 
 void TestDocumentsModel::editing()
@@ -586,10 +595,13 @@ void TestDocumentsModel::editing()
     QFETCH(QVariant, value);
     QFETCH(bool, accepted);
     QFETCH(QVariant, stored);
+    QFETCH(bool, readOnlyGroup);
 
     Library library(0);
     const Document::Pointer document = makeDocument(u"Old"_s);
     library.group.addDocument(document);
+    if (readOnlyGroup)
+        library.group.setPermissions(Group::ReadOnly);
     DocumentsModel model(&library.store, nullptr);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     const auto column = Document::Field(field);
@@ -602,7 +614,7 @@ void TestDocumentsModel::editing()
         [&](const QList<QVariant> &signal) { return signal.at(0).value<QModelIndex>() == cell; });
     QCOMPARE(cellReported, accepted);
     QCOMPARE(bool(model.flags(cell) & Qt::ItemIsEditable),
-        column == Document::TitleField || column == Document::YearField);
+        !readOnlyGroup && (column == Document::TitleField || column == Document::YearField));
 }
 
 void TestDocumentsModel::bulkChangeReportsTheChangedRuns_data()

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void removingTheSelectedStyleSelectsAnother_data();
     void removingTheSelectedStyleSelectsAnother();
     void editorRowUsesTheStyle();
+    void choosingADamagedStyleTellsWhy();
     void busyIndicatorEndsWithTheSearches_data();
     void busyIndicatorEndsWithTheSearches();
     void messagesShowOnBothStyleTabs();
@@ -442,6 +443,35 @@ void TestCitationStyleDialog::editorRowUsesTheStyle()
     use->click();
     QCOMPARE(m_styles->selectedStyleId(), alphaId);
     QTRY_VERIFY(!list->indexWidget(list->currentIndex()));
+}
+
+// A damaged style chosen from the list is not taken up: the bars say why, and the list goes
+// back to the style that stays selected.
+void TestCitationStyleDialog::choosingADamagedStyleTellsWhy()
+{
+    QTemporaryDir styles;
+    QVERIFY(QFile::copy(m_directory.filePath(u"alpha.csl"_s), styles.filePath(u"alpha.csl"_s)));
+    QFile broken(styles.filePath(u"broken.csl"_s));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<style><info><title>Broken &amp; Co</title>"
+                 "<id>http://styles.example/broken</id></info><citation><layout></style>");
+    broken.close();
+    m_dialog.reset();
+    m_styles = std::make_unique<CslStyles>(QStringList { styles.path() });
+    QVERIFY(m_styles->setSelectedStyleId(alphaId, true));
+    m_dialog
+        = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    const QModelIndexList rows = list->model()->match(list->model()->index(0, 0),
+        CslStyles::StyleIdRole, u"http://styles.example/broken"_s, 1, Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+
+    list->setCurrentIndex(rows.first());
+    QVERIFY(shownText(m_dialog.get(), u"notificationBar"_s)
+                .startsWith(u"The CSL style broken.csl is damaged: "_s));
+    QCOMPARE(m_styles->selectedStyleId(), alphaId);
+    QTRY_COMPARE(list->currentIndex().data(CslStyles::StyleIdRole).toString(), alphaId);
 }
 
 void TestCitationStyleDialog::busyIndicatorEndsWithTheSearches_data()

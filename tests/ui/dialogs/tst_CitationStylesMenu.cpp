@@ -45,11 +45,15 @@ private Q_SLOTS:
     void listsTheRecentStylesWithTheCurrentChecked();
     void choosingAStyleMakesItCurrent();
     void titlesShowAsWritten();
+    void aStyleThatCannotBeLoadedLeavesTheCheckMark();
     void openingTheMenuBuildsItsStylesAhead();
     void fixedEntriesAskForTheDialog_data();
     void fixedEntriesAskForTheDialog();
 
 private:
+    // A registry of the styles in directory, with the recent list B, a removed style, A.
+    std::unique_ptr<CslStyles> makeStyles(const QString &directory);
+
     QTemporaryDir m_directory;
     std::unique_ptr<CslStyles> m_styles;
 };
@@ -73,6 +77,13 @@ void TestCitationStylesMenu::initTestCase()
 
 void TestCitationStylesMenu::init()
 {
+    m_styles = makeStyles(m_directory.path());
+}
+
+std::unique_ptr<CslStyles> TestCitationStylesMenu::makeStyles(const QString &directory)
+{
+    // The registry let go stores its list as it goes.
+    m_styles.reset();
     QSettings settings;
     settings.remove(u"view/recentStyles"_s);
     settings.setValue(u"view/recentStyles/count"_s, 3);
@@ -80,7 +91,7 @@ void TestCitationStylesMenu::init()
     settings.setValue(u"view/recentStyles/1"_s, styleId(u"removed"_s));
     settings.setValue(u"view/recentStyles/2"_s, styleId(u"a"_s));
     Settings::global()->setValue(Settings::View_CitationStyle, styleId(u"b"_s));
-    m_styles = std::make_unique<CslStyles>(QStringList { m_directory.path() });
+    return std::make_unique<CslStyles>(QStringList { directory });
 }
 
 void TestCitationStylesMenu::listsTheRecentStylesWithTheCurrentChecked()
@@ -127,6 +138,30 @@ void TestCitationStylesMenu::titlesShowAsWritten()
     QCOMPARE(entry()->iconText(), u"Taylor & Francis && Co"_s);
     // The registry stores its list as it goes, before the next test sets its own.
     m_styles.reset();
+}
+
+// A style whose file was damaged since it was last used is refused: the mark stays on the style
+// that is still selected.
+void TestCitationStylesMenu::aStyleThatCannotBeLoadedLeavesTheCheckMark()
+{
+    QTemporaryDir directory;
+    QVERIFY(QFile::copy(m_directory.filePath(u"b.csl"_s), directory.filePath(u"b.csl"_s)));
+    QFile damaged(directory.filePath(u"a.csl"_s));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(
+        u"<style><info><title>Alpha</title><id>%1</id></info><citation>"_s.arg(styleId(u"a"_s))
+            .toUtf8());
+    damaged.close();
+    m_styles = makeStyles(directory.path());
+    QMenu menu;
+    CitationStylesMenu styles(&menu, m_styles.get(), nullptr);
+    QCOMPARE(entries(menu).mid(0, 2), QStringList({ u"Alpha"_s, u"*Beta"_s }));
+    QSignalSpy failed(m_styles.get(), &CslStyles::selectStyleFailed);
+
+    menu.actions().first()->trigger();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(m_styles->selectedStyleId(), styleId(u"b"_s));
+    QCOMPARE(entries(menu).mid(0, 2), QStringList({ u"Alpha"_s, u"*Beta"_s }));
 }
 
 void TestCitationStylesMenu::openingTheMenuBuildsItsStylesAhead()

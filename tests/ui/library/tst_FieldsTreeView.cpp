@@ -36,6 +36,7 @@ struct DropCase
     QStringList tagsAfter;
     bool storedAfter = false;
     bool atTopEdge = false; // on the target's top pixel rows, where a line between values shows
+    QList<QStringList> tagsPerDocument = {}; // empty: alpha, beta, gamma
 };
 
 // The library's documents as the document list gives them to the field models.
@@ -115,13 +116,19 @@ void TestFieldsTreeView::dropRenamesAfterConfirmation_data()
         false, false, QString(), { u"beta"_s, u"gamma"_s }, true, true };
     QTest::newRow("without asking") << DropCase { { u"alpha"_s }, u"beta"_s, true, false, false,
         QString(), { u"beta"_s, u"gamma"_s }, true };
+    // The question is markup: the values in it show as they are written.
+    QTest::newRow("values that look like markup") << DropCase { { u"a<b>c"_s }, u"r&d"_s, false,
+        true, false, u"Rename all instances of \"a&lt;b&gt;c\" to <b>\"r&amp;d\"</b>?"_s,
+        { u"r&d"_s }, false, false, { { u"a<b>c"_s }, { u"r&d"_s } } };
 }
 
 void TestFieldsTreeView::dropRenamesAfterConfirmation()
 {
     QFETCH(DropCase, c);
     Settings::global()->setValue(Settings::General_MergeWithoutWarning, c.mergeWithoutWarning);
-    Library library({ { u"alpha"_s }, { u"beta"_s }, { u"gamma"_s }, { u"alpha"_s, u"gamma"_s } });
+    Library library(c.tagsPerDocument.isEmpty() ? QList<QStringList> { { u"alpha"_s },
+                        { u"beta"_s }, { u"gamma"_s }, { u"alpha"_s, u"gamma"_s } }
+                                                : c.tagsPerDocument);
     QUndoStack undo;
     FieldsModel model(Document::TagsField, &undo, FieldsModel::HideCatchAll);
     model.setSourceModel(&library.source);

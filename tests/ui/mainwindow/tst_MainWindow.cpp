@@ -50,9 +50,10 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
-#include <QHoverEvent>
 #include <QHeaderView>
+#include <QHoverEvent>
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
@@ -231,6 +232,7 @@ private Q_SLOTS:
     void documentLinkScrollsTheTableToTheDocument();
     void styleLinkSelectsTheStyleOrSaysWhyNot_data();
     void styleLinkSelectsTheStyleOrSaysWhyNot();
+    void damagedStyleChosenSaysWhy();
     void documentRowCountsTheRowsTheTableShows();
     void controllerOperationsAreCallableByName();
     void controllerTellsWidgetAndPaneVisibility_data();
@@ -1222,6 +1224,35 @@ void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot_data()
     QTest::newRow("style at an http address") << false << u"http://styles.example.org/x"_s;
     // The notice is rich text: the address shows as it was written, entity and all.
     QTest::newRow("address with an entity") << false << u"https://127.0.0.1:1/a&amp;b"_s;
+}
+
+// A style chosen from the menu whose file is damaged is refused, and the window says why.
+void TestMainWindow::damagedStyleChosenSaysWhy()
+{
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    CslStyles *styles = CslStyles::instance();
+    const QString before = styles->selectedStyleId();
+    const QString path = Locations::userCitationStyles() + u"/damaged <&>.csl"_s;
+    QDir().mkpath(Locations::userCitationStyles());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<style><info><title>Damaged</title><id>http://styles.example/damaged</id></info>"
+               "<citation><layout></style>");
+    file.close();
+    const auto removeFile = qScopeGuard([&] {
+        QFile::remove(path);
+        styles->readLocalStyles();
+    });
+    styles->readLocalStyles();
+    QVERIFY(styles->available(u"http://styles.example/damaged"_s));
+
+    QVERIFY(!styles->setSelectedStyleId(u"http://styles.example/damaged"_s, true, true));
+    QCOMPARE(styles->selectedStyleId(), before);
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    const QString notice = window->form()->notificationBar->currentNotification()->text();
+    QVERIFY2(notice.startsWith(u"The CSL style damaged &lt;&amp;&gt;.csl is damaged: "_s),
+        qPrintable(notice));
 }
 
 // The user agreed to the style of a link: the link either selects it or says why it did not.
