@@ -232,6 +232,7 @@ private Q_SLOTS:
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
+    void firstSetShownTellsItsConflicts();
     void mergeNoticeUndoSavesThePaneFirst();
     void listWithoutTitlesReadAgainAddsNothing();
     void samePaperAddedAgainSaysWhichItIs();
@@ -549,6 +550,54 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
     QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
     QVERIFY(!window->statusBar()->currentMessage().contains(u"successfully imported"_s));
     QCOMPARE(table->model()->rowCount(), 4);
+}
+
+// The set the review opens on is the first thing the user reads: its copies disagree on the
+// year and the journal, and the pane says so before any click, with those fields' boxes clear and
+// the fields they agree on ticked, as it does when the user comes back to the set's row.
+void TestCollectingJourneys::firstSetShownTellsItsConflicts()
+{
+    useDataDirectory(m_home.filePath(u"library-8b"_s));
+    const QString list = m_home.filePath(u"near-copies-first.bib"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/near-copies.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(importList(program, list, 4));
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
+    QVERIFY(panel);
+    auto *title = panel->findChild<QLabel *>(u"titleLabel"_s);
+    QVERIFY(title);
+    auto *chooser = window->findChild<DocumentEditorDeduplication *>();
+    QVERIFY(chooser);
+    QCheckBox *year = nullptr;
+    QCheckBox *volume = nullptr;
+    QTRY_VERIFY(panel->isVisible() && (year = chooser->fieldCheckbox(Document::YearField))
+        && year->isVisible() && (volume = chooser->fieldCheckbox(Document::VolumeField)));
+    QTest::qWait(500);
+    QVERIFY(screenshot(window, u"journey-8b-first-set.png"_s));
+    const auto seen = [&] {
+        return QStringList { title->text(), year->isChecked() ? u"year ticked"_s : u"year clear"_s,
+            volume->isChecked() ? u"volume ticked"_s : u"volume clear"_s };
+    };
+    const QStringList expected { u"Duplicates have conflicting fields"_s, u"year clear"_s,
+        u"volume ticked"_s };
+    QCOMPARE(seen(), expected);
+
+    // Back on the set's row after a look at one copy, the pane reads the same.
+    const QModelIndex set = review->model()->index(0, DeduplicationTreeModel::TitleColumn);
+    const QModelIndex copy = review->model()->index(
+        0, DeduplicationTreeModel::TitleColumn, review->model()->index(0, 0));
+    QVERIFY(clickReviewRow(review, copy));
+    QTRY_VERIFY(title->text().startsWith(u"Duplicate document"_s));
+    QVERIFY(clickReviewRow(review, set));
+    QTRY_VERIFY(!title->text().startsWith(u"Duplicate document"_s));
+    QCOMPARE(seen(), expected);
 }
 
 // Two papers, each collected twice. The user merges one pair in the review: the status line

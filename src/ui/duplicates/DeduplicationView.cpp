@@ -137,6 +137,9 @@ void DeduplicationView::setDocumentEditor(DocumentEditor *editor)
         return;
     connect(
         editor, &DocumentEditor::documentSet, this, &DeduplicationView::updateCheckboxesPositions);
+    // The editor lays its fields out once it is shown at its size: the boxes then stand beside
+    // other fields than before, and take the set's choices again.
+    connect(editor, &DocumentEditor::resized, this, &DeduplicationView::updateCheckboxesPositions);
     connect(editor, &DocumentEditor::documentSet, this, &DeduplicationView::updateDocumentFiles);
 }
 
