@@ -232,6 +232,7 @@ private Q_SLOTS:
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
+    void firstSetShownTellsItsConflicts_data();
     void firstSetShownTellsItsConflicts();
     void mergeNoticeUndoSavesThePaneFirst();
     void listWithoutTitlesReadAgainAddsNothing();
@@ -554,16 +555,33 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
 
 // The set the review opens on is the first thing the user reads: its copies disagree on the
 // year and the journal, and the pane says so before any click, with those fields' boxes clear and
-// the fields they agree on ticked, as it does when the user comes back to the set's row.
+// the fields they agree on ticked, as it does when the user comes back to the set's row. Copies
+// filed as different kinds of work, whose place and publisher the editor adds as it lays itself
+// out, read the same, and the review stays open on them.
+void TestCollectingJourneys::firstSetShownTellsItsConflicts_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<Document::Field>("conflicting");
+    QTest::addColumn<Document::Field>("agreed");
+    QTest::newRow("one paper from three sources")
+        << u"near-copies.bib"_s << Document::YearField << Document::VolumeField;
+    QTest::newRow("one standard filed three ways")
+        << u"standard-copies.bib"_s << Document::TypeField << Document::YearField;
+}
+
 void TestCollectingJourneys::firstSetShownTellsItsConflicts()
 {
-    useDataDirectory(m_home.filePath(u"library-8b"_s));
-    const QString list = m_home.filePath(u"near-copies-first.bib"_s);
-    QVERIFY(QFile::copy(QFINDTESTDATA("data/near-copies.bib"), list));
+    QFETCH(QString, list);
+    QFETCH(Document::Field, conflicting);
+    QFETCH(Document::Field, agreed);
+    useDataDirectory(m_home.filePath(u"library-first-set-%1"_s.arg(QTest::currentDataTag())));
+    const QString copy = m_home.filePath(u"first-set-"_s + list);
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(QFINDTESTDATA(u"data/"_s + list), copy));
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
-    QVERIFY(importList(program, list, 4));
+    QVERIFY(importList(program, copy, 4));
 
     QAbstractItemView *review = checkForDuplicates(program);
     QVERIFY(review);
@@ -575,25 +593,28 @@ void TestCollectingJourneys::firstSetShownTellsItsConflicts()
     QVERIFY(title);
     auto *chooser = window->findChild<DocumentEditorDeduplication *>();
     QVERIFY(chooser);
-    QCheckBox *year = nullptr;
-    QCheckBox *volume = nullptr;
-    QTRY_VERIFY(panel->isVisible() && (year = chooser->fieldCheckbox(Document::YearField))
-        && year->isVisible() && (volume = chooser->fieldCheckbox(Document::VolumeField)));
+    QPointer<QCheckBox> clear;
+    QPointer<QCheckBox> ticked;
+    QTRY_VERIFY(panel->isVisible() && (clear = chooser->fieldCheckbox(conflicting))
+        && clear->isVisible() && (ticked = chooser->fieldCheckbox(agreed)));
     QTest::qWait(500);
-    QVERIFY(screenshot(window, u"journey-8b-first-set.png"_s));
+    QVERIFY(screenshot(window, u"journey-first-set-%1.png"_s.arg(QTest::currentDataTag())));
     const auto seen = [&] {
-        return QStringList { title->text(), year->isChecked() ? u"year ticked"_s : u"year clear"_s,
-            volume->isChecked() ? u"volume ticked"_s : u"volume clear"_s };
+        clear = chooser->fieldCheckbox(conflicting);
+        ticked = chooser->fieldCheckbox(agreed);
+        return QStringList { title->text(),
+            clear && clear->isChecked() ? u"conflict ticked"_s : u"conflict clear"_s,
+            ticked && ticked->isChecked() ? u"agreed ticked"_s : u"agreed clear"_s };
     };
-    const QStringList expected { u"Duplicates have conflicting fields"_s, u"year clear"_s,
-        u"volume ticked"_s };
+    const QStringList expected { u"Duplicates have conflicting fields"_s, u"conflict clear"_s,
+        u"agreed ticked"_s };
     QCOMPARE(seen(), expected);
 
     // Back on the set's row after a look at one copy, the pane reads the same.
     const QModelIndex set = review->model()->index(0, DeduplicationTreeModel::TitleColumn);
-    const QModelIndex copy = review->model()->index(
+    const QModelIndex copyRow = review->model()->index(
         0, DeduplicationTreeModel::TitleColumn, review->model()->index(0, 0));
-    QVERIFY(clickReviewRow(review, copy));
+    QVERIFY(clickReviewRow(review, copyRow));
     QTRY_VERIFY(title->text().startsWith(u"Duplicate document"_s));
     QVERIFY(clickReviewRow(review, set));
     QTRY_VERIFY(!title->text().startsWith(u"Duplicate document"_s));
