@@ -238,6 +238,8 @@ private Q_SLOTS:
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
+    void firstSetShownTellsItsConflicts_data();
+    void firstSetShownTellsItsConflicts();
     void mergeNoticeUndoSavesThePaneFirst();
     void listWithoutTitlesReadAgainAddsNothing();
     void samePaperAddedAgainSaysWhichItIs();
@@ -556,6 +558,74 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
     QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
     QVERIFY(!window->statusBar()->currentMessage().contains(u"successfully imported"_s));
     QCOMPARE(table->model()->rowCount(), 4);
+}
+
+// The set the review opens on is the first thing the user reads: its copies disagree on the
+// year and the journal, and the pane says so before any click, with those fields' boxes clear and
+// the fields they agree on ticked, as it does when the user comes back to the set's row. Copies
+// filed as different kinds of work, whose place and publisher the editor adds as it lays itself
+// out, read the same, and the review stays open on them.
+void TestCollectingJourneys::firstSetShownTellsItsConflicts_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<Document::Field>("conflicting");
+    QTest::addColumn<Document::Field>("agreed");
+    QTest::newRow("one paper from three sources")
+        << u"near-copies.bib"_s << Document::YearField << Document::VolumeField;
+    QTest::newRow("one standard filed three ways")
+        << u"standard-copies.bib"_s << Document::TypeField << Document::YearField;
+}
+
+void TestCollectingJourneys::firstSetShownTellsItsConflicts()
+{
+    QFETCH(QString, list);
+    QFETCH(Document::Field, conflicting);
+    QFETCH(Document::Field, agreed);
+    useDataDirectory(m_home.filePath(u"library-first-set-%1"_s.arg(QTest::currentDataTag())));
+    const QString copy = m_home.filePath(u"first-set-"_s + list);
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(QFINDTESTDATA(u"data/"_s + list), copy));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(importList(program, copy, 4));
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
+    QVERIFY(panel);
+    auto *title = panel->findChild<QLabel *>(u"titleLabel"_s);
+    QVERIFY(title);
+    auto *chooser = window->findChild<DocumentEditorDeduplication *>();
+    QVERIFY(chooser);
+    QPointer<QCheckBox> clear;
+    QPointer<QCheckBox> ticked;
+    QTRY_VERIFY(panel->isVisible() && (clear = chooser->fieldCheckbox(conflicting))
+        && clear->isVisible() && (ticked = chooser->fieldCheckbox(agreed)));
+    QTest::qWait(500);
+    QVERIFY(screenshot(window, u"journey-first-set-%1.png"_s.arg(QTest::currentDataTag())));
+    const auto seen = [&] {
+        clear = chooser->fieldCheckbox(conflicting);
+        ticked = chooser->fieldCheckbox(agreed);
+        return QStringList { title->text(),
+            clear && clear->isChecked() ? u"conflict ticked"_s : u"conflict clear"_s,
+            ticked && ticked->isChecked() ? u"agreed ticked"_s : u"agreed clear"_s };
+    };
+    const QStringList expected { u"Duplicates have conflicting fields"_s, u"conflict clear"_s,
+        u"agreed ticked"_s };
+    QCOMPARE(seen(), expected);
+
+    // Back on the set's row after a look at one copy, the pane reads the same.
+    const QModelIndex set = review->model()->index(0, DeduplicationTreeModel::TitleColumn);
+    const QModelIndex copyRow = review->model()->index(
+        0, DeduplicationTreeModel::TitleColumn, review->model()->index(0, 0));
+    QVERIFY(clickReviewRow(review, copyRow));
+    QTRY_VERIFY(title->text().startsWith(u"Duplicate document"_s));
+    QVERIFY(clickReviewRow(review, set));
+    QTRY_VERIFY(!title->text().startsWith(u"Duplicate document"_s));
+    QCOMPARE(seen(), expected);
 }
 
 // Two papers, each collected twice. The user merges one pair in the review: the status line

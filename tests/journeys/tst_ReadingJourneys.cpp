@@ -121,6 +121,7 @@ private Q_SLOTS:
     void aWebLinkWithoutABrowserSaysSo();
     void aPaperDeletedWhileOpenClosesItsTab();
     void exportFromTheViewerTakesTheOpenPaper();
+    void welcomeScreenFromTheViewerShowsItAndKeepsThePaper();
 
 private:
     QTemporaryDir m_home;
@@ -460,6 +461,40 @@ void TestReadingJourneys::exportFromTheViewerTakesTheOpenPaper()
     const QString ris = QString::fromUtf8(file.readAll());
     QVERIFY2(ris.contains(meltwater), qPrintable(ris));
     QVERIFY2(!ris.contains(birds), qPrintable(ris));
+}
+
+// With a paper open in its tab, the user asks Help › Show the Welcome Screen: the library tab
+// comes to the front with the welcome page, and the paper's tab, clicked again, is as it was,
+// its details beside it.
+void TestReadingJourneys::welcomeScreenFromTheViewerShowsItAndKeepsThePaper()
+{
+    useDataDirectory(m_home.filePath(u"library-welcome"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-welcome"_s))));
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(openPaper(window, program.table(), paperTitles().at(1)));
+    QWidget *details = program.form()->detailsNotesPane;
+    QTRY_VERIFY(details->isVisible());
+
+    QAction *welcome = nullptr;
+    for (QAction *entry : program.form()->helpMenu->actions()) {
+        if (entry->objectName() == u"showWelcomeScreenAction"_s)
+            welcome = entry;
+    }
+    QVERIFY(chooseMenuEntry(window, program.form()->helpMenu, welcome));
+    QTRY_VERIFY(window->tabViewController()->isLibraryTabSelected());
+    FiltersView *sidebar = program.form()->foldersView;
+    QTRY_COMPARE(entryLabel(sidebar->currentIndex()), u"Welcome to Quillery"_s);
+    QVERIFY(screenshot(window, u"journey-reading-welcome.png"_s));
+
+    clickTab(window, 1);
+    QTRY_VERIFY(window->currentPdfWidget());
+    QTest::qWait(500);
+    QVERIFY(screenshot(window, u"journey-reading-back-from-welcome.png"_s));
+    QVERIFY(details->isVisible());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

@@ -114,10 +114,14 @@ QStringList EndnoteXmlReader::warnings() const
         texts.append(tr("The file \"%1\" named in the imported file is missing or lies outside "
                         "its folder and was not attached.")
                          .arg(link));
-    if (m_missingInternalLinks > 0)
-        texts.append(tr("%n attached file(s) were not found in the data folder beside the "
+    if (m_missingInternalLinks == 1) {
+        texts.append(tr("1 attached file was not found in the data folder beside the imported "
+                        "file and was not attached."));
+    } else if (m_missingInternalLinks > 1) {
+        texts.append(tr("%n attached files were not found in the data folder beside the "
                         "imported file and were not attached.",
             nullptr, m_missingInternalLinks));
+    }
     return texts;
 }
 

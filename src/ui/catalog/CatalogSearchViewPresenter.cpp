@@ -502,9 +502,11 @@ void CatalogSearchViewPresenter::acceptFoundDocuments(bool recordExecuted)
     sortTable();
     if (moreResults || noneFound)
         setGetMoreResultsEntryEnabled(true, !m_found.isEmpty());
-    if (unavailable > 0) {
+    if (unavailable == 1) {
+        showFailure(tr("1 search result could not be loaded from the catalog."));
+    } else if (unavailable > 1) {
         showFailure(
-            tr("%n search result(s) could not be loaded from the catalog.", nullptr, unavailable));
+            tr("%n search results could not be loaded from the catalog.", nullptr, unavailable));
     }
 }
 

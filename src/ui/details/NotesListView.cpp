@@ -409,8 +409,9 @@ void NotesListView::doRebuild()
     const int hidden = m_collection ? m_collection->hiddenNoteCount() : 0;
     m_showHidden = hidden > 0;
     if (m_showHidden)
-        m_hiddenHtml = tr("%1 notes linked to documents in the trash are not shown.")
-                           .arg(hidden)
+        m_hiddenHtml = (hidden == 1
+                ? tr("1 note linked to a document in the trash is not shown.")
+                : tr("%1 notes linked to documents in the trash are not shown.").arg(hidden))
                            .toHtmlEscaped();
     m_emptyNoticeShown = m_notes.isEmpty() && hidden == 0;
     if (isVisible() && !m_emptyNoticeShown)

@@ -56,7 +56,13 @@ void PdfAugmentationSettingsWidget::updateNotesCheckBox(int stickyNotes)
 {
     if (stickyNotes > 0) {
         m_notes->setEnabled(true);
-        m_notes->setText(tr("Notes (this article has %n note(s))", nullptr, stickyNotes));
+        QString text = tr("Notes (this article has %n note(s))", nullptr, stickyNotes);
+        // Untranslated, the source would say "1 note(s)"; a translation brings its own forms.
+        if (text == u"Notes (this article has %1 note(s))"_s.arg(stickyNotes)) {
+            text = stickyNotes == 1 ? u"Notes (this article has 1 note)"_s
+                                    : u"Notes (this article has %1 notes)"_s.arg(stickyNotes);
+        }
+        m_notes->setText(text);
     } else {
         m_notes->setEnabled(false);
         m_notes->setChecked(false);

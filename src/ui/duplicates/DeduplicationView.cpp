@@ -137,6 +137,10 @@ void DeduplicationView::setDocumentEditor(DocumentEditor *editor)
         return;
     connect(
         editor, &DocumentEditor::documentSet, this, &DeduplicationView::updateCheckboxesPositions);
+    // The editor lays its fields out once it is shown at its size: the boxes then stand beside
+    // other fields than before, and take the set's choices again. Its fields stay as they are:
+    // changing them lays it out anew.
+    connect(editor, &DocumentEditor::resized, this, &DeduplicationView::replaceCheckboxes);
     connect(editor, &DocumentEditor::documentSet, this, &DeduplicationView::updateDocumentFiles);
 }
 
@@ -975,6 +979,23 @@ void DeduplicationView::updateCheckboxesPositions()
 {
     if (!m_deduplicationViewActive || !m_documentEditorDeduplication)
         return;
+    placeCheckboxes();
+    updateAdditionalFields();
+    updateDeduplicationPane();
+}
+
+void DeduplicationView::replaceCheckboxes()
+{
+    if (!m_deduplicationViewActive || !m_documentEditorDeduplication || m_placingCheckboxes)
+        return;
+    m_placingCheckboxes = true;
+    placeCheckboxes();
+    updateDeduplicationPane();
+    m_placingCheckboxes = false;
+}
+
+void DeduplicationView::placeCheckboxes()
+{
     const QModelIndex current = getSelectedIndex();
     if (current.isValid()) {
         const auto information = current.siblingAtColumn(0)
@@ -985,8 +1006,6 @@ void DeduplicationView::updateCheckboxesPositions()
             information.mergedFields, information.fileHashes);
     }
     updateChildCheckboxes(getSelectedModelIndex());
-    updateAdditionalFields();
-    updateDeduplicationPane();
 }
 
 void DeduplicationView::updateCheckboxes()

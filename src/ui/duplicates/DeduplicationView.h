@@ -159,10 +159,13 @@ private Q_SLOTS:
     void fieldValueChanged(Document::Field field, bool checked, Document::FieldSource source);
     void fileCheckboxClicked(const QString &hash, bool checked);
     void updateCheckboxesPositions();
+    // The boxes placed again beside the editor's fields as laid out, with the row's choices.
+    void replaceCheckboxes();
     void updateDocumentFiles();
 
 private:
     void connectDuplicateDocumentsFinder();
+    void placeCheckboxes();
     void createDocumentFileFetcher();
     // The cluster row of the current row, in model coordinates; invalid without one.
     QModelIndex currentClusterIndex() const;
@@ -197,4 +200,6 @@ private:
     QPointer<DocumentEditor> m_documentEditor;
     QPointer<DocumentEditorDeduplication> m_documentEditorDeduplication;
     bool m_deduplicationViewActive = false;
+    // Set while the boxes are placed on a resize of the editor, which placing them may cause.
+    bool m_placingCheckboxes = false;
 };

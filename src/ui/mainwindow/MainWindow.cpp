@@ -83,6 +83,7 @@
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
+#include <shared/FileDebugLog.h>
 #include <shared/FileTypeDetector.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -99,6 +100,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -994,9 +997,14 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
         return;
     checkDataStoreLoaded(store);
     if (store->repairedOnRequest()) {
+        // Where the user finds the log: the day's file, or before any the folder it goes to.
+        QString log = FileDebugLog::mostRecentLogPath(Locations::logFilePath());
+        if (log.isEmpty())
+            log = QFileInfo(Locations::logFilePath()).absolutePath();
         addNotification(Notification::Pointer::create(QIcon(),
-            tr("Your library database was checked and repaired. The log file lists what was "
-               "fixed."),
+            tr("Your library database was checked and repaired. The log file %1 lists what was "
+               "fixed.")
+                .arg(QDir::toNativeSeparators(log).toHtmlEscaped()),
             false, nullptr));
     }
     // catalogue search: a new library starts without a query, logging to its own events

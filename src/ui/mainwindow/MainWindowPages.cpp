@@ -181,6 +181,9 @@ void MainWindow::hideQuickstart()
 void MainWindow::showQuickstart()
 {
     changeQuickstartVisibility(true);
+    // The menu also works in a viewer tab; the welcome page is in the library tab.
+    if (m_tabViewController)
+        m_tabViewController->selectLibraryTab();
     ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
     if (services)
         selectFilter(services->quickstartFilter());

@@ -335,6 +335,7 @@ struct LinkCase
     QByteArray record; // "{dir}" the XML file's folder, "{out}" a folder beside it
     QStringList attachedContent; // the contents of the attached files, in order
     bool warned = false;
+    QString warning; // the warning's text, where it matters
 };
 } // namespace
 
@@ -359,7 +360,15 @@ void TestEndnoteXmlImportPlugin::links_data()
                {}, true };
     QTest::newRow("missing internal link")
         << LinkCase { "<urls><pdf-urls><url>internal-pdf://none.pdf</url></pdf-urls></urls>", {},
-               true };
+               true,
+               u"1 attached file was not found in the data folder beside the imported file and "
+               "was not attached."_s };
+    QTest::newRow("two missing internal links")
+        << LinkCase { "<urls><pdf-urls><url>internal-pdf://none.pdf</url>"
+                      "<url>internal-pdf://nothing.pdf</url></pdf-urls></urls>",
+               {}, true,
+               u"2 attached files were not found in the data folder beside the imported file "
+               "and were not attached."_s };
     QTest::newRow("file link inside the folder")
         << LinkCase { "<urls><pdf-urls><url>file://{dir}/papers/b.pdf</url></pdf-urls></urls>",
                { u"own b"_s } };
@@ -401,6 +410,8 @@ void TestEndnoteXmlImportPlugin::links()
     }
     QCOMPARE(contents, row.attachedContent);
     QCOMPARE(warnings.size(), row.warned ? 1 : 0);
+    if (!row.warning.isEmpty())
+        QCOMPARE(warnings.value(0), row.warning);
 }
 
 void TestEndnoteXmlImportPlugin::blankNameIsNoPerson()

@@ -401,7 +401,7 @@ void TestCatalogSearchViewPresenter::hitsLeftOutOfADetailsReplyAreAskedForOnceMo
     Q_EMIT m_presenter->documentRequest()->oneDocumentResult(records({ u"elsewhere"_s }).first());
     QCOMPARE(m_presenter->calls.size(), callsBefore);
     QCOMPARE(rowTitles().size(), 2);
-    QCOMPARE(notice(), u"1 search result(s) could not be loaded from the catalog."_s);
+    QCOMPARE(notice(), u"1 search result could not be loaded from the catalog."_s);
     QVERIFY(!m_presenter->specialRowDelegate()->isThrobberShown());
 }
 

@@ -1,6 +1,8 @@
 #include <ui/details/NotesListView.h>
 
+#include <data/records/DocumentFile.h>
 #include <data/records/NoteCollection.h>
+#include <data/store/AnnotationService.h>
 
 #include <localData/PdfNote.h>
 
@@ -25,6 +27,25 @@ Annotation::Pointer makeNote(
         time, QUuid::createUuid().toString(), text, Annotation::Linked));
 }
 
+// The service with annotations put in by hand instead of loaded from a library.
+class InMemoryAnnotationService final : public AnnotationService
+{
+public:
+    InMemoryAnnotationService()
+        : AnnotationService(nullptr, nullptr)
+    {
+    }
+    using AnnotationService::cacheAnnotation;
+};
+
+Document::Pointer documentWithFile(bool inTrash)
+{
+    Document::Pointer document = Document::create();
+    document->setFiles({ DocumentFile(u"hash"_s, QUrl(), QUrl()) });
+    document->setFieldValue(Document::DeletionPendingField, inTrash);
+    return document;
+}
+
 } // namespace
 
 class TestNotesListView : public QObject
@@ -43,6 +64,8 @@ private Q_SLOTS:
     void editedTextGoesToTheNoteEditedWhileTheListChanges_data();
     void editedTextGoesToTheNoteEditedWhileTheListChanges();
     void hostileNotesStayText();
+    void hiddenNotesAreCounted_data();
+    void hiddenNotesAreCounted();
 };
 
 // Each placeholder is filled exactly once and every value escaped: a note can show any text
@@ -241,6 +264,43 @@ void TestNotesListView::hostileNotesStayText()
         u"none"_s);
     QVERIFY(web->height() > 40);
     view.grab().save(QCoreApplication::applicationDirPath() + u"/notes-list.png"_s);
+}
+
+void TestNotesListView::hiddenNotesAreCounted_data()
+{
+    QTest::addColumn<int>("hidden");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1 << u"1 note linked to a document in the trash is not shown."_s;
+    QTest::newRow("two") << 2 << u"2 notes linked to documents in the trash are not shown."_s;
+}
+
+// The paper's own note shows; the notes that copies in the trash keep on its file are counted
+// below the list.
+void TestNotesListView::hiddenNotesAreCounted()
+{
+    QFETCH(int, hidden);
+    QFETCH(QString, text);
+    Document::registerMetaTypes();
+    InMemoryAnnotationService service;
+    const Document::Pointer paper = documentWithFile(false);
+    service.cacheAnnotation(makeNote(u"own"_s), paper);
+    for (int i = 0; i < hidden; ++i)
+        service.cacheAnnotation(
+            makeNote(u"copy's"_s, QString(), 1, 20 + i), documentWithFile(true));
+    NoteCollection collection;
+    collection.setAnnotationService(&service);
+    NotesListView view;
+    view.setNoteCollection(&collection);
+    collection.setDocument(paper);
+    QCOMPARE(collection.hiddenNoteCount(), hidden);
+    QSignalSpy updated(&view, &NotesListView::pageUpdated);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(updated.wait(30000) || updated.count() > 0);
+    QWebEngineView *web = view.webView();
+    QVERIFY(web);
+    QTRY_COMPARE(
+        runInPage(web, u"document.getElementById('hidden_count').textContent"_s).toString(), text);
 }
 
 QTEST_MAIN(TestNotesListView)

@@ -124,10 +124,10 @@ void TestExportDialog::choicesFollowTheFile_data()
     QTest::addColumn<QString>("notesText"); // empty: not offered
     QTest::addColumn<bool>("okEnabled");
     QTest::newRow("editable, one note")
-        << true << 1 << true << u"Notes (this article has 1 note(s))"_s << true;
+        << true << 1 << true << u"Notes (this article has 1 note)"_s << true;
     QTest::newRow("editable, no notes") << true << 0 << true << QString() << true;
     QTest::newRow("locked, three notes")
-        << false << 3 << false << u"Notes (this article has 3 note(s))"_s << true;
+        << false << 3 << false << u"Notes (this article has 3 notes)"_s << true;
     QTest::newRow("locked, no notes: nothing to export")
         << false << 0 << false << QString() << false;
 }

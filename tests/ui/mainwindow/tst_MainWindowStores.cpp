@@ -650,7 +650,8 @@ void TestMainWindowStores::libraryWithoutAccountGoesOnlyToASignedInAccount()
 }
 
 // --repair-database, or Recover in the dialog after a crash: the window says that the library
-// was checked and repaired, without naming an option the user may never have typed.
+// was checked and repaired, without naming an option the user may never have typed, and where
+// the log that lists what was fixed is to be found.
 void TestMainWindowStores::repairAskedForOnTheCommandLineIsReported()
 {
     writeLibraryWithFolder();
@@ -664,6 +665,8 @@ void TestMainWindowStores::repairAskedForOnTheCommandLineIsReported()
     QVERIFY(notice);
     QVERIFY2(notice->text().contains(u"checked and repaired"_s), qPrintable(notice->text()));
     QVERIFY2(!notice->text().contains(u"--repair-database"_s), qPrintable(notice->text()));
+    QVERIFY2(notice->text().contains(QDir::toNativeSeparators(Locations::dataLocation())),
+        qPrintable(notice->text()));
 }
 
 
