@@ -1191,14 +1191,18 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     // A journal the list lacks, printed in the running head with its volume, is the paper's;
     // one the list knows is named as the list names it.
     const QString running = runningHeadJournal();
-    if (!running.isEmpty() && cited.isEmpty()) {
-        const QString lowered = running.toLower();
+    // A name as the list names it, by its name or an abbreviation; itself when the list lacks it.
+    const auto asListed = [this](const QString &printed) {
+        const QString lowered = printed.toLower();
         const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),
-            [&running, &lowered](const JournalInfo &info) {
+            [&printed, &lowered](const JournalInfo &info) {
                 return info.GetLoweredName() == lowered
-                    || info.GetAbbreviations().contains(running, Qt::CaseInsensitive);
+                    || info.GetAbbreviations().contains(printed, Qt::CaseInsensitive);
             });
-        const QString name = known == GetJournals().cend() ? running : known->GetName();
+        return known == GetJournals().cend() ? printed : known->GetName();
+    };
+    if (!running.isEmpty() && cited.isEmpty()) {
+        const QString name = asListed(running);
         names.removeAll(name);
         names.prepend(name);
     }
@@ -1211,13 +1215,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
         overVolume = PublicationJournalExtractor2::NameBeforeYearAndPages(KeptLinesAsText(1));
     if (!overVolume.isEmpty()) {
-        const QString lowered = overVolume.toLower();
-        const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),
-            [&overVolume, &lowered](const JournalInfo &info) {
-                return info.GetLoweredName() == lowered
-                    || info.GetAbbreviations().contains(overVolume, Qt::CaseInsensitive);
-            });
-        const QString name = known == GetJournals().cend() ? overVolume : known->GetName();
+        const QString name = asListed(overVolume);
         names.removeAll(name);
         names.prepend(name);
     }

@@ -75,22 +75,26 @@ struct Profile
     QVector<qsizetype> items;
 };
 
+// Each item's start and end on one axis, in the items' order.
+QVector<ProjectionPoint> itemEdges(const QVector<PageItem> &items, Qt::Orientation orientation)
+{
+    QVector<ProjectionPoint> points;
+    points.reserve(items.size() * 2);
+    for (const PageItem &item : items) {
+        if (orientation == Qt::Vertical) {
+            points.append({ item.rect.y(), 1 });
+            points.append({ item.rect.y() + item.rect.height(), -1 });
+        } else {
+            points.append({ item.rect.x(), 1 });
+            points.append({ item.rect.x() + item.rect.width(), -1 });
+        }
+    }
+    return points;
+}
+
 Profile sortedProfile(const QVector<PageItem> &items, Qt::Orientation orientation)
 {
-    const QVector<ProjectionPoint> unsorted = [&] {
-        QVector<ProjectionPoint> points;
-        points.reserve(items.size() * 2);
-        for (const PageItem &item : items) {
-            if (orientation == Qt::Vertical) {
-                points.append({ item.rect.y(), 1 });
-                points.append({ item.rect.y() + item.rect.height(), -1 });
-            } else {
-                points.append({ item.rect.x(), 1 });
-                points.append({ item.rect.x() + item.rect.width(), -1 });
-            }
-        }
-        return points;
-    }();
+    const QVector<ProjectionPoint> unsorted = itemEdges(items, orientation);
     QVector<qsizetype> order(unsorted.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -832,17 +836,7 @@ PageSegmentNode *nodeAtPoint(PageSegmentNode *node, QPointF point)
 QVector<ProjectionPoint> projectionProfile(
     const QVector<PageItem> &items, Qt::Orientation orientation)
 {
-    QVector<ProjectionPoint> points;
-    points.reserve(items.size() * 2);
-    for (const PageItem &item : items) {
-        if (orientation == Qt::Vertical) {
-            points.append({ item.rect.y(), 1 });
-            points.append({ item.rect.y() + item.rect.height(), -1 });
-        } else {
-            points.append({ item.rect.x(), 1 });
-            points.append({ item.rect.x() + item.rect.width(), -1 });
-        }
-    }
+    QVector<ProjectionPoint> points = itemEdges(items, orientation);
     quickSort(points.begin(), points.end(),
         [](const ProjectionPoint &a, const ProjectionPoint &b) { return a.pos < b.pos; });
     return points;
