@@ -485,9 +485,10 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
     const QString abbreviated = u"Annu. Rev. Ecol. Syst."_s;
     QVERIFY(clickReviewRow(review, reviewRow(review, 1982, abbreviated)));
     QCheckBox *keepJournal = nullptr;
+    // The boxes take the row's choices once the editor shows the copy, which a busy machine
+    // lays out a moment after the box is visible.
     QTRY_VERIFY((keepJournal = chooser->fieldCheckbox(Document::PublicationField))
-        && keepJournal->isVisible());
-    QVERIFY(!keepJournal->isChecked());
+        && keepJournal->isVisible() && !keepJournal->isChecked());
     QTest::mouseClick(keepJournal, Qt::LeftButton);
     QTRY_VERIFY(keepJournal->isChecked());
     QVERIFY(screenshot(window, u"journey-8-review-chooser.png"_s));
