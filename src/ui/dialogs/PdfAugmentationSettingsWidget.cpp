@@ -1,5 +1,7 @@
 #include "PdfAugmentationSettingsWidget.h"
 
+#include <shared/CountedText.h>
+
 #include <QCheckBox>
 #include <QVBoxLayout>
 
@@ -56,13 +58,8 @@ void PdfAugmentationSettingsWidget::updateNotesCheckBox(int stickyNotes)
 {
     if (stickyNotes > 0) {
         m_notes->setEnabled(true);
-        QString text = tr("Notes (this article has %n note(s))", nullptr, stickyNotes);
-        // Untranslated, the source would say "1 note(s)"; a translation brings its own forms.
-        if (text == u"Notes (this article has %1 note(s))"_s.arg(stickyNotes)) {
-            text = stickyNotes == 1 ? u"Notes (this article has 1 note)"_s
-                                    : u"Notes (this article has %1 notes)"_s.arg(stickyNotes);
-        }
-        m_notes->setText(text);
+        const char *source = QT_TR_NOOP("Notes (this article has %n note(s))");
+        m_notes->setText(countedText(tr(source, nullptr, stickyNotes), source, stickyNotes));
     } else {
         m_notes->setEnabled(false);
         m_notes->setChecked(false);
