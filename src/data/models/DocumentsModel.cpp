@@ -635,9 +635,9 @@ QVariant DocumentsModel::data(const QModelIndex &index, int role) const
 QVariant DocumentsModel::displayData(
     const Document::Pointer &document, Document::Field field, int role) const
 {
-    // The delegate reads markup: a tag, keyword or file name holding a "<" is shown as
-    // written, where it would otherwise read as a tag and vanish. The editor and the sort keys
-    // take the text itself.
+    // The delegate reads markup: a tag, keyword, file name or other text holding a "<" is
+    // shown as written, where it would otherwise read as a tag and vanish. The editor and the
+    // sort keys take the text itself.
     const auto shownAsWritten = [role](const QString &text) -> QString {
         return role == Qt::DisplayRole && text.contains(u'<') ? FormattedText::markupOf(text)
                                                               : text;
