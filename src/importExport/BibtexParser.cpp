@@ -403,6 +403,7 @@ StyleMarkup styleMarkup(QStringView name)
         { u"bibcorporate", StyleMarkup::Argument },
         { u"bibliteral", StyleMarkup::Argument },
         { u"bibinitial", StyleMarkup::Argument },
+        { u"autocap", StyleMarkup::Argument },
         { u"hbox", StyleMarkup::Argument },
         { u"mbox", StyleMarkup::Argument },
         { u"APACSortNoop", StyleMarkup::NothingWithArgument },
@@ -500,12 +501,17 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
                 ++end;
             const bool word = end > at + 1;
-            if (word && end < size && text.at(end) == u'{'
-                && isQuoteCommand(QStringView(text).mid(at + 1, end - at - 1))) {
+            // The starred form quotes inside a quotation: single marks.
+            const bool inner = word && end + 1 < size && text.at(end) == u'*'
+                && text.at(end + 1) == u'{'
+                && QStringView(text).mid(at + 1, end - at - 1) == u"enquote";
+            if (inner
+                || (word && end < size && text.at(end) == u'{'
+                    && isQuoteCommand(QStringView(text).mid(at + 1, end - at - 1)))) {
                 // A quotation is its text in quotation marks.
-                stripped += QChar(0x201C);
-                groups.append({ true, QChar(0x201D) });
-                at = end + 1;
+                stripped += QChar(inner ? 0x2018 : 0x201C);
+                groups.append({ true, QChar(inner ? 0x2019 : 0x201D) });
+                at = end + (inner ? 2 : 1);
                 commandWordEnd = -1;
                 continue;
             }

@@ -88,7 +88,7 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
 const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
-    { nullptr, nullptr },
+    { "hyphen", L"-" },   { nullptr, nullptr },
 };
 
 const LatexCommandParser::Mapping LatexCommandParser::specialCharacters[] = {

@@ -201,6 +201,10 @@ void TestBibtexParser::reads_data()
     QTest::newRow("quotation commands give quotation marks")
         << "@misc{m, title = {On \\mkbibquote{Being {DNA}} and \\enquote{x}}}"_ba
         << QStringList { u"misc m: title=On \u201cBeing DNA\u201d and \u201cx\u201d"_s };
+    QTest::newRow("biblatex's punctuation and quotation commands")
+        << "@misc{m, title = {methodology\\hyphen independent, and\\slash or "
+           "\\enquote*{C} \\autocap{e}xcerpt}}"_ba
+        << QStringList { u"misc m: title=methodology-independent, and/or \u2018C\u2019 excerpt"_s };
     QTest::newRow("accents without a table row")
         << "@misc{m, title = {\\={a}\\u{g}\\k e \\.{Z}}}"_ba
         << QStringList { u"misc m: title=\u0101\u011f\u0119 \u017b"_s };
