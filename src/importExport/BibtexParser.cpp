@@ -632,6 +632,111 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
     return m_latex.decode(stripped);
 }
 
+namespace {
+
+QChar scriptCharacter(QChar c, bool raised)
+{
+    static constexpr char16_t superscriptDigits[]
+        = u"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
+    if (c >= u'0' && c <= u'9')
+        return raised ? QChar(superscriptDigits[c.unicode() - u'0'])
+                      : QChar(char16_t(0x2080 + c.unicode() - u'0'));
+    switch (c.unicode()) {
+    case u'+':
+        return QChar(raised ? 0x207A : 0x208A);
+    case u'-':
+    case 0x2212:
+        return QChar(raised ? 0x207B : 0x208B);
+    case u'=':
+        return QChar(raised ? 0x207C : 0x208C);
+    case u'(':
+        return QChar(raised ? 0x207D : 0x208D);
+    case u')':
+        return QChar(raised ? 0x207E : 0x208E);
+    default:
+        return {};
+    }
+}
+
+// The script's text in script characters, or nothing when one of them has none.
+QString scriptText(QStringView text, bool raised)
+{
+    QString result;
+    for (const QChar c : text) {
+        const QChar script = scriptCharacter(c, raised);
+        if (script.isNull())
+            return {};
+        result += script;
+    }
+    return result;
+}
+
+} // namespace
+
+QString BibtexParser::withUnicodeScripts(const QString &text)
+{
+    if (!text.contains(u'_') && !text.contains(u'^') && !text.contains(u"script{"))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    bool math = false;
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const QChar c = text.at(at);
+        if (c == u'\\') {
+            const QStringView rest = QStringView(text).mid(at);
+            const bool raised = rest.startsWith(u"\\textsuperscript{");
+            if (raised || rest.startsWith(u"\\textsubscript{")) {
+                const qsizetype open = text.indexOf(u'{', at);
+                const qsizetype close = text.indexOf(u'}', open);
+                const QStringView argument = QStringView(text).mid(open + 1, close - open - 1);
+                if (close > open && !argument.contains(u'{') && !argument.contains(u'\\')) {
+                    const QString script = scriptText(argument, raised);
+                    // A raised ordinal ("19\\textsuperscript{th}") reads as its letters.
+                    result += script.isEmpty() ? argument.toString() : script;
+                    at = close + 1;
+                    continue;
+                }
+            }
+            // An escaped character, "\\$" among them, is never a math delimiter.
+            result += text.mid(at, 2);
+            at += 2;
+            continue;
+        }
+        if (c == u'$') {
+            math = !math;
+        } else if (math && (c == u'^' || c == u'_') && at + 1 < size) {
+            const bool raised = c == u'^';
+            const QStringView rest = QStringView(text).mid(at + 1);
+            qsizetype length = 0;
+            QString script;
+            if (raised && (rest.startsWith(u"\\circ") || rest.startsWith(u"{\\circ}"))
+                && !(rest.size() > 5 && rest.at(0) == u'\\' && rest.at(5).isLetter())) {
+                script = QChar(0x00B0);
+                length = rest.at(0) == u'{' ? 7 : 5;
+            } else if (rest.at(0) == u'{') {
+                const qsizetype close = rest.indexOf(u'}');
+                if (close > 1) {
+                    script = scriptText(rest.mid(1, close - 1), raised);
+                    length = close + 1;
+                }
+            } else {
+                script = scriptText(rest.first(1), raised);
+                length = 1;
+            }
+            if (!script.isEmpty()) {
+                result += script;
+                at += 1 + length;
+                continue;
+            }
+        }
+        result += c;
+        ++at;
+    }
+    return result;
+}
+
 void BibtexParser::addPredefinedStrings()
 {
     static const char *const Months[12][2] = { { "jan", "January" }, { "feb", "February" },
@@ -968,6 +1073,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             // Page ranges keep their hyphens: the page reader knows "--".
             if (field.first != "pages"_L1)
                 value = withTexDashes(value);
+            value = withUnicodeScripts(value);
             if (needsDecoding(value)) {
                 // Dropped braces and decoded line breaks leave white space to simplify again.
                 value = decodeValue(value, false);

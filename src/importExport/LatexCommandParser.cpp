@@ -50,6 +50,9 @@ const LatexCommandParser::Mapping LatexCommandParser::standardCommands[] = {
     // their names. None of them is written back.
     { "-", L"" },           { "/", L"" },
     { "TeX", L"TeX" },      { "LaTeX", L"LaTeX" },  { "BibTeX", L"BibTeX" },
+    { "LaTeXe", L"LaTeX2e" }, { "XeTeX", L"XeTeX" }, { "XeLaTeX", L"XeLaTeX" },
+    { "LuaTeX", L"LuaTeX" }, { "LuaLaTeX", L"LuaLaTeX" }, { "ConTeXt", L"ConTeXt" },
+    { "METAFONT", L"METAFONT" }, { "MF", L"METAFONT" }, { "MP", L"MetaPost" },
     { nullptr, nullptr },
 };
 
@@ -88,7 +91,8 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
 const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
-    { "hyphen", L"-" },   { nullptr, nullptr },
+    { "hyphen", L"-" },   { "textdegree", L"\u00B0" },
+    { nullptr, nullptr },
 };
 
 const LatexCommandParser::Mapping LatexCommandParser::specialCharacters[] = {

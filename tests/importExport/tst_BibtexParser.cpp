@@ -205,6 +205,13 @@ void TestBibtexParser::reads_data()
         << "@misc{m, title = {methodology\\hyphen independent, and\\slash or "
            "\\enquote*{C} \\autocap{e}xcerpt}}"_ba
         << QStringList { u"misc m: title=methodology-independent, and/or \u2018C\u2019 excerpt"_s };
+    QTest::newRow("logos, scripts and degrees")
+        << "@misc{m, title = {\\LaTeXe{} and \\XeLaTeX, CO\\textsubscript{2} in the "
+           "19\\textsuperscript{th} century, H$_2$O, x$^{2+}$, $^{13}$C at 25$^\\circ$C, "
+           "$x_i$, 5\\textdegree, 10\\$_2$}}"_ba
+        << QStringList { u"misc m: title=LaTeX2e and XeLaTeX, CO\u2082 in the 19th century, "
+                         "H\u2082O, x\u00b2\u207a, \u00b9\u00b3C at 25\u00b0C, x_i, 5\u00b0, "
+                         "10$_2"_s };
     QTest::newRow("accents without a table row")
         << "@misc{m, title = {\\={a}\\u{g}\\k e \\.{Z}}}"_ba
         << QStringList { u"misc m: title=\u0101\u011f\u0119 \u017b"_s };
