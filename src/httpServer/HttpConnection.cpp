@@ -42,6 +42,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     m_socket->setParent(this);
     http_parser_init(&m_parser, HTTP_REQUEST);
     m_parser.data = this;
+    m_idleSince.start();
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         if (m_closing) {
@@ -292,6 +293,7 @@ void HttpConnection::writeResponse(
     // Handed to the system now, not after whatever else the event loop has queued: the client
     // reads while this thread goes on.
     m_socket->flush();
+    m_idleSince.start();
 
     m_responsePending = false;
     if (m_receiving)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,8 @@ public:
 
     // Neither receiving a request nor waiting for a response: may be closed to make room.
     bool isIdle() const;
+    // Since the connection was made or its last response was written.
+    qint64 idleMilliseconds() const { return m_idleSince.elapsed(); }
     bool isOpen() const { return !m_closing; }
     // The request whose response is awaited, or null.
     HttpRequest *currentRequest() const { return m_request; }
@@ -86,4 +89,5 @@ private:
     bool m_discarded = false;
     QPointer<HttpRequest> m_request;
     QTimer m_deadline;
+    QElapsedTimer m_idleSince;
 };

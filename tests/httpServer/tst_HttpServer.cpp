@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -172,6 +173,7 @@ private Q_SLOTS:
     void unreadRepliesHoldBackLaterRequests();
     void closedClientsThatReadNothingGo();
     void clientsThatReadNothingStayWithinTheLimit();
+    void clientsPastTheLimitWaitTheirTurn();
     void idleConnectionsBeyondTheDescriptorLimit();
 
 private:
@@ -432,6 +434,34 @@ void TestHttpServer::clientsThatReadNothingStayWithinTheLimit()
     }
     QVERIFY2(most <= HttpServer::maxConnections + 1, qPrintable(QString::number(most)));
     QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+// More clients than the server holds connections, all connected before any sends its request:
+// none is closed before it could send, and each is answered once an earlier one is done.
+void TestHttpServer::clientsPastTheLimitWaitTheirTurn()
+{
+    constexpr int count = 2 * HttpServer::maxConnections;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    std::vector<QByteArray> received(count);
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *client = clients.back().get();
+        connect(client, &QTcpSocket::readyRead, this,
+            [client, &received, i] { received[size_t(i)] += client->readAll(); });
+        client->connectToHost(QHostAddress::LocalHost, m_port);
+    }
+    QTRY_VERIFY(std::all_of(clients.cbegin(), clients.cend(),
+        [](const auto &client) { return client->state() == QAbstractSocket::ConnectedState; }));
+    QTest::qWait(30);
+    for (const auto &client : clients)
+        client->write("GET /page HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    const auto answered = [&received] {
+        return int(std::count_if(received.cbegin(), received.cend(),
+            [](const QByteArray &reply) { return completeResponseLength(reply) > 0; }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answered(), count, 10000);
+    for (const QByteArray &reply : received)
+        QCOMPARE(parseReply(reply).status, 200);
 }
 
 // The clients run in a process of their own: the server's process keeps the common limit of
