@@ -239,9 +239,21 @@ int HttpConnection::onBody(http_parser *parser, const char *at, size_t length)
         return 0;
     }
     // The body of a request already answered (no route) is not kept.
-    if (self->m_request && self->m_responsePending)
+    if (self->m_request && self->m_responsePending) {
+        if (self->m_server->receivingBodyBytes() > HttpServer::maxReceivingBodyBytes) {
+            LOG_VERBOSE << "bodies being received past the common limit: request refused";
+            self->refuse(503, {});
+            http_parser_pause(parser, 1);
+            return 0;
+        }
         self->m_request->receiveBodyData(at, qsizetype(length));
+    }
     return 0;
+}
+
+qint64 HttpConnection::receivingBodyBytes() const
+{
+    return m_receiving && m_request && m_responsePending ? m_bodySize : 0;
 }
 
 int HttpConnection::onMessageComplete(http_parser *parser)

@@ -173,6 +173,14 @@ qint64 HttpServer::makeRoom()
     return 0;
 }
 
+qint64 HttpServer::receivingBodyBytes() const
+{
+    qint64 total = 0;
+    for (const HttpConnection *connection : m_connections)
+        total += connection->receivingBodyBytes();
+    return total;
+}
+
 HttpRequest *HttpServer::requestArrived(HttpConnection *connection, const QString &method,
     const QHash<QString, QString> &headers, const QUrl &url)
 {

@@ -23,8 +23,9 @@ class QTimer;
 // The local HTTP server: listens on 127.0.0.1 only, offers each request to its commands in the
 // order they were added and writes their responses. A request no command takes is answered 404,
 // a response left without status 501. It holds at most maxConnections clients, refuses a body
-// past maxBodySize (413) before reading the rest, and closes a client that has not sent a whole
-// request within the request time-out; a client that leaves its replies unread is served no
+// past maxBodySize (413), or one that takes all bodies being received past
+// maxReceivingBodyBytes (503), before reading the rest, and closes a client that has not sent a
+// whole request within the request time-out; a client that leaves its replies unread is served no
 // further until it reads, and once closed it is dropped after the same time-out. Past the limit,
 // an idle client makes room for a new one once it has had newConnectionGraceMs to send its
 // request; until then the new clients wait with the system. GUI thread; owns its commands.
@@ -40,6 +41,7 @@ public:
     Q_ENUM(PortType)
 
     static constexpr qint64 maxBodySize = 16 * 1024 * 1024;
+    static constexpr qint64 maxReceivingBodyBytes = 64 * 1024 * 1024;
     static constexpr int maxConnections = 64;
     static constexpr int defaultRequestTimeoutMs = 10000;
     static constexpr int newConnectionGraceMs = 100;
@@ -66,6 +68,9 @@ public:
     void setRequestFilter(const RequestFilter &filter) { m_filter = filter; }
     int requestTimeout() const { return m_requestTimeoutMs; }
     void setRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
+
+    // The bodies being received on all connections, counted so far.
+    qint64 receivingBodyBytes() const;
 
     // Called by the connections.
     HttpRequest *requestArrived(HttpConnection *connection, const QString &method,

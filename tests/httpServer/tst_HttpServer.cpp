@@ -169,6 +169,7 @@ private Q_SLOTS:
     void clientLeavingWhileItsHandlerAsks();
     void oversizedBody_data();
     void oversizedBody();
+    void bodiesBeingReceivedShareOneLimit();
     void tricklingClientsAreClosed();
     void unreadRepliesHoldBackLaterRequests();
     void closedClientsThatReadNothingGo();
@@ -341,6 +342,44 @@ void TestHttpServer::oversizedBody()
     QTRY_VERIFY(received.startsWith("HTTP/1.1 413 "));
     QVERIFY(received.contains("Connection: close\r\n"));
     QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+// Bodies each within the limit, sent at once on many connections, would together hold memory
+// without a bound: the one that takes them past the common limit is refused.
+void TestHttpServer::bodiesBeingReceivedShareOneLimit()
+{
+    constexpr int count = 6;
+    constexpr qsizetype bodySize = 12 * 1024 * 1024;
+    constexpr qsizetype held = bodySize - 1024 * 1024;
+    static_assert(count * held > HttpServer::maxReceivingBodyBytes);
+    static_assert((count - 1) * bodySize <= HttpServer::maxReceivingBodyBytes);
+    const QByteArray body = "{\"a\":\"" + QByteArray(bodySize - 8, 'x') + "\"}";
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    std::vector<QByteArray> received(count);
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *client = clients.back().get();
+        connect(client, &QTcpSocket::readyRead, this,
+            [client, &received, i] { received[size_t(i)] += client->readAll(); });
+        client->connectToHost(QHostAddress::LocalHost, m_port);
+        client->write("POST /page HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(held));
+    }
+    const auto refused = [&received] {
+        return std::find_if(received.cbegin(), received.cend(),
+            [](const QByteArray &reply) { return reply.startsWith("HTTP/1.1 503 "); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(refused() != received.cend(), 10000);
+    const size_t refusedClient = size_t(refused() - received.cbegin());
+    for (size_t i = 0; i < clients.size(); ++i) {
+        if (i != refusedClient)
+            clients[i]->write(body.mid(held));
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+        if (i != refusedClient)
+            QTRY_COMPARE_WITH_TIMEOUT(parseReply(received[i]).status, 200, 10000);
+    }
     QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
 }
 
