@@ -158,7 +158,7 @@ qint64 HttpServer::makeRoom()
         HttpConnection *connection = m_connections.at(i);
         if (!connection->isOpen() || !connection->isIdle())
             continue;
-        const qint64 left = newConnectionGraceMs - connection->idleMilliseconds();
+        const qint64 left = m_connectionGraceMs - connection->idleMilliseconds();
         if (left <= 0)
             victim = connection;
         else

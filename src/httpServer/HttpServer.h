@@ -27,7 +27,7 @@ class QTimer;
 // maxReceivingBodyBytes (503), before reading the rest, and closes a client that has not sent a
 // whole request within the request time-out; a client that leaves its replies unread is served no
 // further until it reads, and once closed it is dropped after the same time-out. Past the limit,
-// an idle client makes room for a new one once it has had newConnectionGraceMs to send its
+// an idle client makes room for a new one once it has had the connection grace to send its
 // request; until then the new clients wait with the system. GUI thread; owns its commands.
 class HttpServer final : public QObject
 {
@@ -44,7 +44,7 @@ public:
     static constexpr qint64 maxReceivingBodyBytes = 64 * 1024 * 1024;
     static constexpr int maxConnections = 64;
     static constexpr int defaultRequestTimeoutMs = 10000;
-    static constexpr int newConnectionGraceMs = 100;
+    static constexpr int defaultConnectionGraceMs = 100;
 
     // Decides, with the headers only, whether a request may reach the commands; one refused is
     // answered 403 and its connection closed.
@@ -68,6 +68,8 @@ public:
     void setRequestFilter(const RequestFilter &filter) { m_filter = filter; }
     int requestTimeout() const { return m_requestTimeoutMs; }
     void setRequestTimeout(int milliseconds) { m_requestTimeoutMs = milliseconds; }
+    int connectionGrace() const { return m_connectionGraceMs; }
+    void setConnectionGrace(int milliseconds) { m_connectionGraceMs = milliseconds; }
 
     // The bodies being received on all connections, counted so far.
     qint64 receivingBodyBytes() const;
@@ -103,5 +105,6 @@ private:
     QPointer<Monitor> m_monitor;
     RequestFilter m_filter;
     int m_requestTimeoutMs = defaultRequestTimeoutMs;
+    int m_connectionGraceMs = defaultConnectionGraceMs;
     bool m_active = false;
 };

@@ -479,6 +479,8 @@ void TestHttpServer::clientsThatReadNothingStayWithinTheLimit()
 // none is closed before it could send, and each is answered once an earlier one is done.
 void TestHttpServer::clientsPastTheLimitWaitTheirTurn()
 {
+    // Longer than the test itself may take to send, on a busy machine too.
+    m_server->setConnectionGrace(2000);
     constexpr int count = 2 * HttpServer::maxConnections;
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     std::vector<QByteArray> received(count);
@@ -491,7 +493,7 @@ void TestHttpServer::clientsPastTheLimitWaitTheirTurn()
     }
     QTRY_VERIFY(std::all_of(clients.cbegin(), clients.cend(),
         [](const auto &client) { return client->state() == QAbstractSocket::ConnectedState; }));
-    QTest::qWait(30);
+    QTest::qWait(100);
     for (const auto &client : clients)
         client->write("GET /page HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     const auto answered = [&received] {
