@@ -42,6 +42,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     m_socket->setParent(this);
     http_parser_init(&m_parser, HTTP_REQUEST);
     m_parser.data = this;
+    m_idleSince.start();
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         if (m_closing) {
@@ -238,9 +239,21 @@ int HttpConnection::onBody(http_parser *parser, const char *at, size_t length)
         return 0;
     }
     // The body of a request already answered (no route) is not kept.
-    if (self->m_request && self->m_responsePending)
+    if (self->m_request && self->m_responsePending) {
+        if (self->m_server->receivingBodyBytes() > HttpServer::maxReceivingBodyBytes) {
+            LOG_VERBOSE << "bodies being received past the common limit: request refused";
+            self->refuse(503, {});
+            http_parser_pause(parser, 1);
+            return 0;
+        }
         self->m_request->receiveBodyData(at, qsizetype(length));
+    }
     return 0;
+}
+
+qint64 HttpConnection::receivingBodyBytes() const
+{
+    return m_receiving && m_request && m_responsePending ? m_bodySize : 0;
 }
 
 int HttpConnection::onMessageComplete(http_parser *parser)
@@ -292,6 +305,7 @@ void HttpConnection::writeResponse(
     // Handed to the system now, not after whatever else the event loop has queued: the client
     // reads while this thread goes on.
     m_socket->flush();
+    m_idleSince.start();
 
     m_responsePending = false;
     if (m_receiving)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -15,9 +16,10 @@ class QTcpSocket;
 
 // One client connection of the local server: parses requests one at a time with http-parser and
 // writes their responses in order; a client that does not read its replies is not served
-// further until it does. A body past the size limit is refused before the rest is read,
-// and a connection that has not sent a whole request within the time limit is closed, whether it
-// is silent or trickles. GUI thread; owned by the server.
+// further until it does. A body past the size limit, or one that takes the bodies being received
+// on all connections past their common limit, is refused before the rest is read, and a connection
+// that has not sent a whole request within the time limit is closed, whether it is silent or
+// trickles. GUI thread; owned by the server.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
@@ -27,7 +29,11 @@ public:
 
     // Neither receiving a request nor waiting for a response: may be closed to make room.
     bool isIdle() const;
+    // Since the connection was made or its last response was written.
+    qint64 idleMilliseconds() const { return m_idleSince.elapsed(); }
     bool isOpen() const { return !m_closing; }
+    // What is kept of the body of the request being received.
+    qint64 receivingBodyBytes() const;
     // The request whose response is awaited, or null.
     HttpRequest *currentRequest() const { return m_request; }
 
@@ -86,4 +92,5 @@ private:
     bool m_discarded = false;
     QPointer<HttpRequest> m_request;
     QTimer m_deadline;
+    QElapsedTimer m_idleSince;
 };

@@ -15,6 +15,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,9 +29,12 @@ const QByteArray notImplementedBody = "This command has not been implemented."_b
 HttpServer::HttpServer(QObject *parent)
     : QObject(parent)
     , m_tcpServer(new QTcpServer(this))
+    , m_acceptRetry(new QTimer(this))
 {
     qRegisterMetaType<HttpServer *>("HttpServer*");
     connect(m_tcpServer, &QTcpServer::newConnection, this, &HttpServer::acceptConnections);
+    m_acceptRetry->setSingleShot(true);
+    connect(m_acceptRetry, &QTimer::timeout, this, &HttpServer::resumeAccepting);
     // Out of descriptors: the waiting clients stay queued, and accepting is tried again shortly
     // instead of spinning on a listening socket that stays readable.
     connect(
@@ -97,24 +102,49 @@ void HttpServer::addCommand(HttpCommand *command)
 
 void HttpServer::acceptConnections()
 {
-    while (QTcpSocket *socket = m_tcpServer->nextPendingConnection()) {
-        if (m_connections.size() >= maxConnections && !makeRoom()) {
-            LOG_VERBOSE << "connection refused: every connection is busy";
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    while (m_tcpServer->hasPendingConnections()) {
+        if (m_connections.size() >= maxConnections) {
+            const qint64 wait = makeRoom();
+            if (wait > 0) {
+                // The clients stay queued with the system, which holds them back, until a
+                // connection is done or an idle one has had its time.
+                m_tcpServer->pauseAccepting();
+                m_waitingForRoom = true;
+                if (!m_acceptRetry->isActive() || m_acceptRetry->remainingTime() > wait)
+                    m_acceptRetry->start(int(wait));
+                return;
+            }
+            if (wait < 0) {
+                LOG_VERBOSE << "connection refused: every connection is busy";
+                QTcpSocket *socket = m_tcpServer->nextPendingConnection();
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
         }
+        QTcpSocket *socket = m_tcpServer->nextPendingConnection();
         auto *connection = new HttpConnection(socket, this); // parent: this
         connect(connection, &HttpConnection::closed, this, &HttpServer::connectionClosed);
         m_connections.append(connection);
     }
 }
 
+void HttpServer::resumeAccepting()
+{
+    if (!m_waitingForRoom)
+        return;
+    m_waitingForRoom = false;
+    m_acceptRetry->stop();
+    m_tcpServer->resumeAccepting();
+    acceptConnections();
+}
+
 // Makes room for a new client. A connection closed already but still holding replies its client
 // has not read goes first; then the oldest one that is not waiting for a response, so that a new
 // client is served before one that holds a connection without finishing its request. Either
-// leaves at once: what its client has not read by now is dropped.
-bool HttpServer::makeRoom()
+// leaves at once: what its client has not read by now is dropped. A client connected or answered
+// only just now is given the time to send its request first.
+qint64 HttpServer::makeRoom()
 {
     HttpConnection *victim = nullptr;
     for (HttpConnection *connection : std::as_const(m_connections)) {
@@ -123,17 +153,32 @@ bool HttpServer::makeRoom()
             break;
         }
     }
+    qint64 wait = -1;
     for (qsizetype i = 0; !victim && i < m_connections.size(); ++i) {
-        if (m_connections.at(i)->isOpen() && m_connections.at(i)->isIdle())
-            victim = m_connections.at(i);
+        HttpConnection *connection = m_connections.at(i);
+        if (!connection->isOpen() || !connection->isIdle())
+            continue;
+        const qint64 left = m_connectionGraceMs - connection->idleMilliseconds();
+        if (left <= 0)
+            victim = connection;
+        else
+            wait = wait < 0 ? left : std::min(wait, left);
     }
     if (!victim)
-        return false;
+        return wait;
     const QPointer<HttpConnection> connection(victim);
     connection->close();
     if (m_connections.contains(connection.data()))
         connection->drop();
-    return true;
+    return 0;
+}
+
+qint64 HttpServer::receivingBodyBytes() const
+{
+    qint64 total = 0;
+    for (const HttpConnection *connection : m_connections)
+        total += connection->receivingBodyBytes();
+    return total;
 }
 
 HttpRequest *HttpServer::requestArrived(HttpConnection *connection, const QString &method,
@@ -211,6 +256,9 @@ void HttpServer::sendResponse(HttpRequest *request, HttpResponseData *responseDa
 void HttpServer::connectionClosed(HttpConnection *connection)
 {
     m_connections.removeOne(connection);
+    // Not from inside the closing connection's own signal.
+    if (m_waitingForRoom)
+        QMetaObject::invokeMethod(this, &HttpServer::resumeAccepting, Qt::QueuedConnection);
     connection->discard();
     QList<HttpRequest *> requests;
     for (auto it = m_openResponses.cbegin(); it != m_openResponses.cend(); ++it) {

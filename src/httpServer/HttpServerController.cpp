@@ -65,9 +65,10 @@ bool HttpServerController::isAllowed(const HttpRequest &request) const
     // is running. The log records request bodies, so it needs the secret like every route that
     // acts.
     static const QStringList openPaths { u"/"_s, u"/run"_s, u"/quilleryDesktopInfo"_s };
-    // Another Host is a web page that had its name resolve to us; an Origin is a web page
-    // posting from the browser. Neither may drive the program.
-    if (!isAllowedHost(request.header(u"host"_s)) || !request.header(u"origin"_s).isNull())
+    // Another Host is a web page that had its name resolve to us; another Origin is a web page
+    // posting from the browser. Neither may drive the program. This server's own pages (the
+    // developer's run page posts from it) still need the secret like any client.
+    if (!isAllowedHost(request.header(u"host"_s)) || !isOwnOrigin(request.header(u"origin"_s)))
         return false;
     return openPaths.contains(request.path())
         || HttpServerSecret::matches(m_secret, request.header(u"x-quillery-secret"_s).toLatin1());
@@ -78,4 +79,12 @@ bool HttpServerController::isAllowedHost(const QString &host) const
     const QString port = QString::number(m_server->listeningPort());
     return host == u"127.0.0.1:"_s + port
         || host.compare(u"localhost:"_s + port, Qt::CaseInsensitive) == 0;
+}
+
+bool HttpServerController::isOwnOrigin(const QString &origin) const
+{
+    if (origin.isNull())
+        return true;
+    const QString prefix = u"http://"_s;
+    return origin.startsWith(prefix) && isAllowedHost(origin.mid(prefix.size()));
 }

@@ -38,6 +38,8 @@ Q_SIGNALS:
 private:
     bool isAllowed(const HttpRequest &request) const;
     bool isAllowedHost(const QString &host) const;
+    // No Origin, or the origin of this server's own pages.
+    bool isOwnOrigin(const QString &origin) const;
 
     std::unique_ptr<HttpServer> m_server;
     NotificationView *m_notificationView = nullptr;

@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -168,10 +169,12 @@ private Q_SLOTS:
     void clientLeavingWhileItsHandlerAsks();
     void oversizedBody_data();
     void oversizedBody();
+    void bodiesBeingReceivedShareOneLimit();
     void tricklingClientsAreClosed();
     void unreadRepliesHoldBackLaterRequests();
     void closedClientsThatReadNothingGo();
     void clientsThatReadNothingStayWithinTheLimit();
+    void clientsPastTheLimitWaitTheirTurn();
     void idleConnectionsBeyondTheDescriptorLimit();
 
 private:
@@ -342,6 +345,44 @@ void TestHttpServer::oversizedBody()
     QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
 }
 
+// Bodies each within the limit, sent at once on many connections, would together hold memory
+// without a bound: the one that takes them past the common limit is refused.
+void TestHttpServer::bodiesBeingReceivedShareOneLimit()
+{
+    constexpr int count = 6;
+    constexpr qsizetype bodySize = 12 * 1024 * 1024;
+    constexpr qsizetype held = bodySize - 1024 * 1024;
+    static_assert(count * held > HttpServer::maxReceivingBodyBytes);
+    static_assert((count - 1) * bodySize <= HttpServer::maxReceivingBodyBytes);
+    const QByteArray body = "{\"a\":\"" + QByteArray(bodySize - 8, 'x') + "\"}";
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    std::vector<QByteArray> received(count);
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *client = clients.back().get();
+        connect(client, &QTcpSocket::readyRead, this,
+            [client, &received, i] { received[size_t(i)] += client->readAll(); });
+        client->connectToHost(QHostAddress::LocalHost, m_port);
+        client->write("POST /page HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(held));
+    }
+    const auto refused = [&received] {
+        return std::find_if(received.cbegin(), received.cend(),
+            [](const QByteArray &reply) { return reply.startsWith("HTTP/1.1 503 "); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(refused() != received.cend(), 10000);
+    const size_t refusedClient = size_t(refused() - received.cbegin());
+    for (size_t i = 0; i < clients.size(); ++i) {
+        if (i != refusedClient)
+            clients[i]->write(body.mid(held));
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+        if (i != refusedClient)
+            QTRY_COMPARE_WITH_TIMEOUT(parseReply(received[i]).status, 200, 10000);
+    }
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
 void TestHttpServer::tricklingClientsAreClosed()
 {
     m_server->setRequestTimeout(1000);
@@ -432,6 +473,36 @@ void TestHttpServer::clientsThatReadNothingStayWithinTheLimit()
     }
     QVERIFY2(most <= HttpServer::maxConnections + 1, qPrintable(QString::number(most)));
     QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+// More clients than the server holds connections, all connected before any sends its request:
+// none is closed before it could send, and each is answered once an earlier one is done.
+void TestHttpServer::clientsPastTheLimitWaitTheirTurn()
+{
+    // Longer than the test itself may take to send, on a busy machine too.
+    m_server->setConnectionGrace(2000);
+    constexpr int count = 2 * HttpServer::maxConnections;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    std::vector<QByteArray> received(count);
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *client = clients.back().get();
+        connect(client, &QTcpSocket::readyRead, this,
+            [client, &received, i] { received[size_t(i)] += client->readAll(); });
+        client->connectToHost(QHostAddress::LocalHost, m_port);
+    }
+    QTRY_VERIFY(std::all_of(clients.cbegin(), clients.cend(),
+        [](const auto &client) { return client->state() == QAbstractSocket::ConnectedState; }));
+    QTest::qWait(100);
+    for (const auto &client : clients)
+        client->write("GET /page HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    const auto answered = [&received] {
+        return int(std::count_if(received.cbegin(), received.cend(),
+            [](const QByteArray &reply) { return completeResponseLength(reply) > 0; }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(answered(), count, 10000);
+    for (const QByteArray &reply : received)
+        QCOMPARE(parseReply(reply).status, 200);
 }
 
 // The clients run in a process of their own: the server's process keeps the common limit of

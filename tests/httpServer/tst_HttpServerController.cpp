@@ -126,7 +126,8 @@ QByteArray TestHttpServerController::request(const RequestCase &c, const QByteAr
     if (!c.host.isEmpty())
         text += "Host: " + QByteArray(c.host).replace("%p", QByteArray::number(m_port)) + "\r\n";
     if (!c.origin.isEmpty())
-        text += "Origin: " + c.origin + "\r\n";
+        text
+            += "Origin: " + QByteArray(c.origin).replace("%p", QByteArray::number(m_port)) + "\r\n";
     if (c.secret == Secret::Right)
         text += "X-Quillery-Secret: " + secret + "\r\n";
     if (c.secret == Secret::Wrong)
@@ -164,6 +165,15 @@ void TestHttpServerController::requests_data()
         << requestCase("POST", "/open", local, {}, Secret::Right, link, 200, linkSent, 1);
     QTest::newRow("open with the secret from a web page")
         << requestCase("POST", "/open", local, page, Secret::Right, link, 403);
+    // The developer's page of this server, run.html, posts from the server's own origin.
+    QTest::newRow("open with the secret from the server's own page") << requestCase(
+        "POST", "/open", local, "http://127.0.0.1:%p", Secret::Right, link, 200, linkSent, 1);
+    QTest::newRow("open without secret from the server's own page")
+        << requestCase("POST", "/open", local, "http://localhost:%p", Secret::None, link, 403);
+    QTest::newRow("open with the secret from a page on another port")
+        << requestCase("POST", "/open", local, "http://127.0.0.1:1", Secret::Right, link, 403);
+    QTest::newRow("open with the secret from a page of another scheme")
+        << requestCase("POST", "/open", local, "https://127.0.0.1:%p", Secret::Right, link, 403);
     QTest::newRow("open without link")
         << requestCase("POST", "/open", local, {}, Secret::Right, "{}", 200);
     QTest::newRow("open with a form body")
