@@ -478,6 +478,20 @@ void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
     }
 }
 
+namespace {
+
+// Whether the next character of the text after any braces is an ASCII letter.
+bool letterFollows(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u'{' && c != u'}')
+            return LatexCommandParser::isAsciiLetter(c);
+    }
+    return false;
+}
+
+} // namespace
+
 QString BibtexParser::decodeValue(const QString &text, bool names) const
 {
     QString stripped;
@@ -491,6 +505,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
     };
     QVarLengthArray<Group, 32> groups;
     qsizetype commandWordEnd = -1; // in stripped: where the last command word ended
+    bool commandWordKnown = false;
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
@@ -574,7 +589,13 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 stripped += QStringView(text).mid(at, end - at);
             else
                 appendWithoutFontCommands(QStringView(text).mid(at, end - at), &stripped);
-            commandWordEnd = word && (known && !takesArgument) ? stripped.size() : -1;
+            // A command word ends where its group's braces went, known or not: "{\\foo}bar"
+            // is not "\\foobar".
+            commandWordEnd = word && !takesArgument && !stripped.isEmpty()
+                    && LatexCommandParser::isAsciiLetter(stripped.back())
+                ? stripped.size()
+                : -1;
+            commandWordKnown = known;
             at = end;
             continue;
         }
@@ -615,7 +636,9 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             continue;
         }
         // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse".
-        if (commandWordEnd == stripped.size()) {
+        // One without expansion stays as written, and needs the group only before a letter.
+        if (commandWordEnd == stripped.size()
+            && (commandWordKnown || letterFollows(QStringView(text).mid(at + 1)))) {
             stripped += u"{}"_s;
             commandWordEnd = -1;
         }

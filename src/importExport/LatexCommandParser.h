@@ -26,6 +26,8 @@ public:
     {
         QFlags<ParserState> states;
         bool takesArgument = false;
+        // A sign of mathematics, where blanks are no part of the text: the one after it stays.
+        bool keepsFollowingBlank = false;
     };
 
     enum EscapeSpecialChars { FromSettings = 0, AlwaysEscape = 1, NeverEscape = 2 };
@@ -33,6 +35,7 @@ public:
     static const Mapping standardCommands[];
     static const Mapping mathCommands[];
     static const Mapping readOnlyCommands[];
+    static const Mapping mathSigns[];
     static const Mapping specialCharacters[];
     static const Mapping specialCharacters_MathMode[];
 

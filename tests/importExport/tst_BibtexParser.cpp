@@ -178,6 +178,20 @@ void TestBibtexParser::reads_data()
            "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba
         << QStringList { u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo X"
                          "\\emphasis{Y}"_s };
+    QTest::newRow("text symbols of textcomp and of exporters")
+        << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
+           "{\\textquotedblright}, {\\textless}a{\\textgreater}, 5{\\textdegree}C, "
+           "{\\textcopyright}, {\\guillemotleft}oui{\\guillemotright}, {\\textbackslash}n}}"_ba
+        << QStringList { u"misc m: title=Alzheimer\u2019s \u201creview\u201d, <a>, 5\u00b0C, "
+                         "\u00a9, \u00aboui\u00bb, \\n"_s };
+    QTest::newRow("math symbols")
+        << "@misc{m, title = {Mass $\\pm$ 5\\,g, $\\leq$ 3, $3 \\times 4$, $x \\to \\infty$}}"_ba
+        << QStringList {
+               u"misc m: title=Mass \u00b1 5 g, \u2264 3, 3 \u00d7 4, x \u2192 \u221e"_s
+           };
+    QTest::newRow("unknown command word stays apart from the letters after it")
+        << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
+        << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
     QTest::newRow("accent over a styled letter kept as written")
         << "@misc{m, title = {\\'{\\tt x} and \\'{\\emph{a}}}}"_ba
         << QStringList { u"misc m: title=\\'{\\tt x} and \\'{\\emph{a}}"_s };
