@@ -40,6 +40,35 @@ bool isDigitByte(char c)
     return c >= '0' && c <= '9';
 }
 
+// The length of the well-formed UTF-8 sequence of more than one byte at bytes[i], or 0.
+int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype size)
+{
+    const unsigned char lead = bytes[i];
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
+        return 0;
+    for (int k = 2; k < length; ++k) {
+        if ((bytes[i + k] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
 bool isValidUtf8(const QByteArray &data)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
@@ -55,33 +84,13 @@ bool isValidUtf8(const QByteArray &data)
                 continue;
             }
         }
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
+        if (bytes[i] < 0x80) {
             ++i;
             continue;
         }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const int length = utf8SequenceLength(bytes, i, size);
+        if (length == 0)
             return false;
-        }
-        if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
-            return false;
-        for (int k = 2; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-        }
         i += length;
     }
     return true;
@@ -108,7 +117,7 @@ BibtexParser::BibtexParser(QIODevice *device)
         m_pos = 3;
     m_utf8 = isValidUtf8(m_data);
     if (!m_utf8)
-        LOG_STANDARD << "not valid UTF-8, reading as Windows-1252";
+        LOG_STANDARD << "not valid UTF-8, reading other bytes as Windows-1252";
     m_latex.addStandardMappings(LatexCommandParser::FromSettings);
     addPredefinedStrings();
     next();
@@ -276,13 +285,43 @@ QString BibtexParser::fromWindows1252(const char *bytes, qsizetype size)
     return text;
 }
 
+QString BibtexParser::fromUtf8OrWindows1252(const char *bytes, qsizetype size)
+{
+    // A file that is not UTF-8 throughout is most often UTF-8 with a few bytes of another
+    // encoding: each well-formed sequence is read as UTF-8, every other byte as Windows-1252.
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
+    QString text;
+    text.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        if (data[i] < 0x80) {
+            text += QLatin1Char(bytes[i]);
+            ++i;
+            continue;
+        }
+        const int length = utf8SequenceLength(data, i, size);
+        if (length > 0) {
+            // fromUtf8 would drop a byte-order mark that stands alone.
+            if (length == 3 && std::memcmp(bytes + i, "\xEF\xBB\xBF", 3) == 0)
+                text += QChar(0xFEFF);
+            else
+                text += QString::fromUtf8(bytes + i, length);
+            i += length;
+        } else {
+            text += fromWindows1252(bytes + i, 1);
+            ++i;
+        }
+    }
+    return text;
+}
+
 QString BibtexParser::decodeBytes(qsizetype begin, qsizetype end) const
 {
     if (end <= begin)
         return QString();
     const char *bytes = m_data.constData() + begin;
     if (!m_utf8)
-        return fromWindows1252(bytes, end - begin);
+        return fromUtf8OrWindows1252(bytes, end - begin);
     // QString::fromUtf8 drops a byte-order mark at the start: one that begins a value is text.
     qsizetype marks = 0;
     while (end - begin - 3 * marks >= 3 && std::memcmp(bytes + 3 * marks, "\xEF\xBB\xBF", 3) == 0)

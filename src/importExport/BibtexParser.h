@@ -128,6 +128,8 @@ public:
     static QString cleanFieldName(const QString &name);
     // Windows-1252 bytes as text; the five unassigned bytes keep their Latin-1 meaning.
     static QString fromWindows1252(const char *bytes, qsizetype size);
+    // Bytes of UTF-8 spoilt by bytes of Windows-1252 as text.
+    static QString fromUtf8OrWindows1252(const char *bytes, qsizetype size);
 
 private:
     bool atEnd() const { return m_pos >= m_data.size(); }

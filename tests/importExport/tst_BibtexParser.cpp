@@ -347,6 +347,18 @@ void TestBibtexParser::notUtf8IsReadAsWindows1252()
     QVERIFY(parser.hasNext());
     QCOMPARE(parser.next().value(u"title"_s), u"Caf\u00e9 \u201cquoted\u201d \u20ac 5"_s);
 
+    // A file of UTF-8 that one stray byte of another encoding spoils (two files joined, a
+    // value pasted): its UTF-8 characters stay what they are.
+    QByteArray mixed("@misc{a, title = {M\xC3\xBCller \xE2\x80\x93 Stra\xC3\x9F"
+                     "e, Caf\xE9}}\n@misc{b, title = {\xF0\x9F\x98\x80 \xC3}}");
+    QBuffer mixedBuffer(&mixed);
+    mixedBuffer.open(QIODevice::ReadOnly);
+    BibtexParser mixedParser(&mixedBuffer);
+    QVERIFY(mixedParser.hasNext());
+    QCOMPARE(mixedParser.next().value(u"title"_s), u"M\u00fcller \u2013 Stra\u00dfe, Caf\u00e9"_s);
+    QVERIFY(mixedParser.hasNext());
+    QCOMPARE(mixedParser.next().value(u"title"_s), u"\U0001F600 \u00c3"_s);
+
     QByteArray utf8("@misc{m, title = {Caf\xC3\xA9}}");
     QBuffer utf8Buffer(&utf8);
     utf8Buffer.open(QIODevice::ReadOnly);
