@@ -113,8 +113,28 @@ BibtexParser::BibtexParser(QIODevice *device)
         device->seek(0);
         m_data = device->readAll();
     }
-    if (m_data.startsWith("\xEF\xBB\xBF"))
+    if (m_data.startsWith("\xFF\xFE") || m_data.startsWith("\xFE\xFF")) {
+        // UTF-16 with its byte-order mark, as some editors on Windows save text: read as the
+        // UTF-8 it stands for.
+        const bool littleEndian = m_data.startsWith("\xFF\xFE");
+        const qsizetype units = (m_data.size() - 2) / 2;
+        QString text(units, Qt::Uninitialized);
+        const auto *bytes = reinterpret_cast<const uchar *>(m_data.constData()) + 2;
+        for (qsizetype i = 0; i < units; ++i) {
+            const uchar first = bytes[2 * i];
+            const uchar second = bytes[2 * i + 1];
+            text[i] = QChar(
+                littleEndian ? char16_t(first | second << 8) : char16_t(first << 8 | second));
+        }
+        LOG_STANDARD << "reading UTF-16" << (littleEndian ? "(little-endian)" : "(big-endian)");
+        if (m_file && m_map)
+            m_file->unmap(m_map);
+        m_file = nullptr;
+        m_map = nullptr;
+        m_data = text.toUtf8();
+    } else if (m_data.startsWith("\xEF\xBB\xBF")) {
         m_pos = 3;
+    }
     m_utf8 = isValidUtf8(m_data);
     if (!m_utf8)
         LOG_STANDARD << "not valid UTF-8, reading other bytes as Windows-1252";

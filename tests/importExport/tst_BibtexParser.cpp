@@ -139,6 +139,13 @@ void TestBibtexParser::reads_data()
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
+    QTest::newRow("UTF-16 little-endian with byte order mark")
+        << "\xFF\xFE@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0C\0a\0f\0\xE9\0"
+           "\x3D\xD8\0\xDE}\0}\0\r\0\n\0"_ba
+        << QStringList { u"misc m: title=Caf\u00e9\U0001F600"_s };
+    QTest::newRow("UTF-16 big-endian with byte order mark")
+        << "\xFE\xFF\0@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0\xE9\0}\0}"_ba
+        << QStringList { u"misc m: title=\u00e9"_s };
     QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
                                                 << QStringList { u"misc m: title=Caf\u00e9"_s };
     QTest::newRow("accent on a braced dotless i")
