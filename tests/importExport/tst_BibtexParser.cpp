@@ -174,6 +174,12 @@ void TestBibtexParser::reads_data()
            "{\\LaTeX} Guide}, note = {\\url{http://x.org}\\bibnodot{.}}}"_ba
         << QStringList { u"misc m: date=in press; note=\\url{http://x.org}; title=LaTeX Guide; "
                          "year=n.d."_s };
+    QTest::newRow("relax that binds the letters of an initial")
+        << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
+           "title = {{\\relax Ch}ristensen}}"_ba
+        << QStringList {
+               u"misc m: author={Ch}ristensen, A. and {Th}omas, B.; title=Christensen"_s
+           };
     QTest::newRow("classic sort key and biblatex-apa relax")
         << "@misc{m, title = {{\\noopsort{b}}Beta}, author = {{Epocrates\\relax}}}"_ba
         << QStringList { u"misc m: author={Epocrates}; title=Beta"_s };
