@@ -18,6 +18,8 @@ namespace {
 
 // BibtexCitationKeys::CharsNotAllowedInKeyNames as bytes: they end types, keys and names.
 constexpr const char *KeyNameStops = " \n\t\r\"#(){},=";
+// What ends a bare value that begins with a digit: the key-name stops and a comment.
+constexpr const char *BareValueStops = " \n\t\r\"#(){},=%";
 
 bool isSpaceByte(char c)
 {
@@ -914,8 +916,11 @@ BibtexParser::Token BibtexParser::readToken()
         const qsizetype begin = m_pos - 1;
         while (!atEnd() && isDigitByte(peekByte()))
             ++m_pos;
-        if (!atEnd() && isLetterByte(peekByte()))
-            readUntil(KeyNameStops, false, false);
+        // So does a bare value such as 5--7 or 1999/2000, which would otherwise end the entry
+        // there and lose the fields after it.
+        if (!atEnd() && !isDigitByte(peekByte()) && !isSpaceByte(peekByte()) && peekByte() != '%'
+            && peekByte() != '@' && !std::strchr(KeyNameStops, peekByte()))
+            readUntil(BareValueStops, false, false);
         m_tokenText = decodeBytes(begin, m_pos);
         return Token(NumberToken);
     }
@@ -1198,6 +1203,11 @@ int BibtexParser::Entry::month() const
     const qsizetype blank = text.indexOf(u' ');
     if (blank > 0)
         text.truncate(blank);
+    // biblatex's month is its number; BibTeX's styles print a number as it is.
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber, 10);
+    if (isNumber)
+        return number >= 1 && number <= 12 ? number : 0;
     // The month strings expand to English names whatever the system's language.
     const QLocale english(QLocale::English);
     const QLocale system = QLocale::system();

@@ -122,6 +122,9 @@ void TestBibtexParser::reads_data()
         << "@misc{m, title = {5\" floppy}}"_ba << QStringList { u"misc m: title=5\" floppy"_s };
     QTest::newRow("bare number with letters keeps its digits")
         << "@misc{m, year = 2010a}"_ba << QStringList { u"misc m: year=2010a"_s };
+    QTest::newRow("bare value with other characters loses no field after it")
+        << "@misc{m, pages = 5--7, year = 1999/2000, month = 10,\n note = {N}}"_ba
+        << QStringList { u"misc m: month=10; note=N; pages=5--7; year=1999/2000"_s };
     QTest::newRow("undefined string gives an empty value")
         << "@misc{m, journal = nosuch, title = {T}}"_ba
         << QStringList { u"misc m: journal=; title=T"_s };
@@ -445,7 +448,10 @@ void TestBibtexParser::month_data()
     QTest::newRow("long name") << u"January"_s << 1;
     QTest::newRow("abbreviation, any case") << u"sep"_s << 9;
     QTest::newRow("first word only") << u"March 5"_s << 3;
-    QTest::newRow("number not read") << u"3"_s << 0;
+    QTest::newRow("number") << u"3"_s << 3;
+    QTest::newRow("number with zero") << u"09"_s << 9;
+    QTest::newRow("number out of range") << u"13"_s << 0;
+    QTest::newRow("zero") << u"0"_s << 0;
     QTest::newRow("nonsense") << u"Brumaire"_s << 0;
     QTest::newRow("empty") << QString() << 0;
 }
