@@ -26,6 +26,12 @@ bool isSpaceByte(char c)
     return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// Lines end in LF, CR LF or, in files of old Mac programs, CR alone.
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 bool isAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -732,7 +738,7 @@ void BibtexParser::skipWhitespace()
         if (isSpaceByte(c)) {
             ++m_pos;
         } else if (c == '%') {
-            while (!atEnd() && peekByte() != '\n')
+            while (!atEnd() && !isLineEnd(peekByte()))
                 ++m_pos;
         } else {
             break;
@@ -829,26 +835,26 @@ void BibtexParser::skipComment()
         readUntilNested(open, open == '{' ? '}' : ')', false);
         return;
     }
-    readUntil("\n", true, true);
+    readUntil("\n\r", true, true);
 }
 
 void BibtexParser::skipToNextAt()
 {
     const char *data = m_data.constData();
     const qsizetype size = m_data.size();
-    bool atLineStart = m_pos == 0 || data[m_pos - 1] == '\n';
+    bool atLineStart = m_pos == 0 || isLineEnd(data[m_pos - 1]);
     while (m_pos < size) {
         const char c = data[m_pos];
         if (c == '@' && (m_pos == 0 || data[m_pos - 1] != '\\'))
             return;
         if (c == '%' && atLineStart) {
-            while (m_pos < size && data[m_pos] != '\n')
+            while (m_pos < size && !isLineEnd(data[m_pos]))
                 ++m_pos;
             continue;
         }
-        if (c == '\n')
+        if (isLineEnd(c))
             atLineStart = true;
-        else if (c != ' ' && c != '\t' && c != '\r')
+        else if (c != ' ' && c != '\t')
             atLineStart = false;
         ++m_pos;
     }
@@ -875,7 +881,7 @@ bool BibtexParser::entryStartsAt(qsizetype at) const
 bool BibtexParser::lineStartsEntryAt(qsizetype at) const
 {
     const char *data = m_data.constData();
-    for (qsizetype before = at - 1; before >= 0 && data[before] != '\n'; --before) {
+    for (qsizetype before = at - 1; before >= 0 && !isLineEnd(data[before]); --before) {
         if (data[before] != ' ' && data[before] != '\t' && data[before] != '\r')
             return false;
     }

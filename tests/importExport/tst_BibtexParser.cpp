@@ -265,6 +265,10 @@ void TestBibtexParser::reads_data()
         << "Write to someone@example.org or @ home.\n@misc{m, title = {T}}\n"
            "Trailing words @the end"_ba
         << QStringList { u"misc m: title=T"_s };
+    QTest::newRow("lines ended by carriage returns alone")
+        << "% Written on an old Mac\r% Encoding: MacRoman\r\r@article{a,\r  title = {One},\r"
+           "  % note = {x},\r  year = 2001\r\r@book{b, title = {Two}}\r"_ba
+        << QStringList { u"article a: title=One; year=2001"_s, u"book b: title=Two"_s };
     QTest::newRow("commented-out entry creates nothing")
         << "% @misc{old, title = {Old}}\n  %@book{older}\n@misc{m, title = {T}}"_ba
         << QStringList { u"misc m: title=T"_s };
