@@ -249,6 +249,42 @@ bool BibtexParser::isVerbatimField(const QString &name)
     return names.contains(name);
 }
 
+bool BibtexParser::isLinkField(const QString &name)
+{
+    return name == "url"_L1 || name == "doi"_L1 || name == "eprint"_L1;
+}
+
+QString BibtexParser::withoutSpecialCharacterEscapes(const QString &text)
+{
+    // Programs that write for plain bibtex escape the special characters of a link or a DOI
+    // ("10.1000/abc{\\_}def", "a\\%20b"); no link or DOI holds a backslash before them.
+    if (!text.contains(u'\\'))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        if (c == u'{' && at + 3 < size && text.at(at + 1) == u'\\'
+            && QStringView(u"_%&#$").contains(text.at(at + 2)) && text.at(at + 3) == u'}') {
+            result += text.at(at + 2);
+            at += 3;
+        } else if (c == u'\\' && at + 1 < size && QStringView(u"_%&#$").contains(text.at(at + 1))) {
+            result += text.at(at + 1);
+            ++at;
+        } else if (c == u'{' && QStringView(text).mid(at, 6) == u"{\\~{}}") {
+            result += u'~';
+            at += 5;
+        } else if (c == u'\\' && QStringView(text).mid(at, 4) == u"\\~{}") {
+            result += u'~';
+            at += 3;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 QString BibtexParser::cleanFieldName(const QString &name)
 {
     // biber skips a control character where a name is expected, as no part of it.
@@ -1039,7 +1075,8 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             continue;
         QString value;
         if (isVerbatimField(field.first)) {
-            value = field.second;
+            value = isLinkField(field.first) ? withoutSpecialCharacterEscapes(field.second)
+                                             : field.second;
         } else if (isNameField(field.first)) {
             // Split as written, as bibtex does, and decode each person on its own.
             QStringList persons = Entry::splitNameList(field.second);

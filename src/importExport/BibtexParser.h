@@ -123,6 +123,9 @@ public:
     static const QStringList &keepMultipleValuesFields();
     // Links and identifiers, read as written: no LaTeX decoding.
     static bool isVerbatimField(const QString &name);
+    // A link or identifier field, read with the escapes of special characters taken off.
+    static bool isLinkField(const QString &name);
+    static QString withoutSpecialCharacterEscapes(const QString &text);
     // A field name without control characters and without what ends a name (kept by the
     // reader only after a backslash): the name as the reader gives it and the writer writes it.
     static QString cleanFieldName(const QString &name);

@@ -134,11 +134,17 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=T"_s };
     QTest::newRow("entry without fields")
         << "@misc{lonely}"_ba << QStringList { u"misc lonely: "_s };
-    QTest::newRow("LaTeX decoded, links and identifiers as written")
+    QTest::newRow("LaTeX decoded, file links as written")
         << "@misc{m, title = {Caf\\'e \\& Stra{\\ss}e}, url = {http://x.org/a\\_b~c},"
            " doi = {10.1000/a\\_b}, file = {:C\\:\\\\a.pdf:PDF}}"_ba
-        << QStringList { u"misc m: doi=10.1000/a\\_b; file=:C\\:\\\\a.pdf:PDF; "
-                         "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
+        << QStringList { u"misc m: doi=10.1000/a_b; file=:C\\:\\\\a.pdf:PDF; "
+                         "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a_b~c"_s };
+    // As programs that write for plain bibtex escape them.
+    QTest::newRow("links and identifiers lose the escapes of special characters")
+        << "@misc{m, doi = {10.1000/abc{\\_}def\\&x}, url = {http://x.org/a{\\_}b{\\%}20c"
+           "{\\~{}}u\\#f \\url}, eprint = {hep\\_th/9901001}}"_ba
+        << QStringList { u"misc m: doi=10.1000/abc_def&x; eprint=hep_th/9901001; "
+                         "url=http://x.org/a_b%20c~u#f \\url"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
