@@ -132,8 +132,9 @@ QString BibtexGenerator::encodeValue(const QString &text) const
             if (!word && end < size)
                 ++end;
             bool takesArgument = false;
+            const QString name = text.mid(at + 1, end - at - 1);
             const bool known
-                = m_parser.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+                = m_parser.knowsCommand(name, &takesArgument) && !m_parser.isWrittenAsCommand(name);
             if (!word && !known)
                 continue;
             if (known && !takesArgument)

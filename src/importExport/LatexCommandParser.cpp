@@ -88,8 +88,12 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
 const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
-    // The text symbols of LaTeX and textcomp, as other programs export quotation marks,
-    // signs and brackets ("Alzheimer{\textquoteright}s").
+    { nullptr, nullptr },
+};
+
+// The text symbols of LaTeX and textcomp, as other programs export quotation marks, signs and
+// brackets ("Alzheimer{\textquoteright}s"), read only.
+const LatexCommandParser::Mapping LatexCommandParser::textSymbols[] = {
     { "textquoteleft", L"\u2018" },    { "textquoteright", L"\u2019" },
     { "textquotedblleft", L"\u201C" }, { "textquotedblright", L"\u201D" },
     { "textquotesingle", L"'" },        { "textquotedbl", L"\"" },
@@ -161,10 +165,15 @@ void LatexCommandParser::addStandardMappings(EscapeSpecialChars mode)
         m_expansions.insert(latex, QString::fromWCharArray(row->unicode));
         m_commands.insert(latex, CommandInfo { TextMode | MathMode, false });
     }
+    for (const Mapping *row = textSymbols; row->latex; ++row) {
+        const QString latex = QString::fromLatin1(row->latex);
+        m_expansions.insert(latex, QString::fromWCharArray(row->unicode));
+        m_commands.insert(latex, CommandInfo { TextMode | MathMode, false, false, true });
+    }
     for (const Mapping *row = mathSigns; row->latex; ++row) {
         const QString latex = QString::fromLatin1(row->latex);
         m_expansions.insert(latex, QString::fromWCharArray(row->unicode));
-        m_commands.insert(latex, CommandInfo { TextMode | MathMode, false, true });
+        m_commands.insert(latex, CommandInfo { TextMode | MathMode, false, true, true });
     }
     for (const LatexAccent &accent : latexAccents) {
         const QString name = QString::fromLatin1(accent.name);
@@ -249,6 +258,12 @@ int LatexCommandParser::readArguments(
         }
     }
     return int(text.size());
+}
+
+bool LatexCommandParser::isWrittenAsCommand(const QString &name) const
+{
+    const auto info = m_commands.constFind(name);
+    return info != m_commands.constEnd() && info->writtenAsCommand;
 }
 
 bool LatexCommandParser::knowsCommand(const QString &name, bool *takesArgument) const

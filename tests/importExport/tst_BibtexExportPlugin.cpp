@@ -227,6 +227,9 @@ void TestBibtexExportPlugin::fields_data()
     add("unknown command written as it is",
         { Document::Generic, Document::TitleField, u"\\bibcorporate{A\u00df} \u00df"_s,
             u"title = {{\\bibcorporate{A\u00df} \\ss}}"_s });
+    add("symbol commands that older versions kept as written stay commands",
+        { Document::Generic, Document::TitleField, u"x \\to y, 5\\textdegree{}C"_s,
+            u"title = {{x \\to y, 5\\textdegree{}C}}"_s });
     add("no placeholder title",
         { Document::Generic, Document::TitleField, u"No Title"_s, QString() });
     add("doi not encoded",
