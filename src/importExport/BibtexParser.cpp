@@ -635,9 +635,10 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             qsizetype next = end;
             while (next < size && text.at(next).isSpace())
                 ++next;
-            // At the start of a group it binds letters for the initials ("{\\relax Ch}ristensen").
+            // At the start of a group, or of the value, it binds letters for the initials
+            // ("{\\relax Ch}ristensen").
             const bool beforeMarkup = next >= size || text.at(next) == u'\\'
-                || text.at(next) == u'}' || (at > 0 && text.at(at - 1) == u'{');
+                || text.at(next) == u'}' || at == 0 || text.at(at - 1) == u'{';
             if (markup != StyleMarkup::None && markup != StyleMarkup::Argument
                 && (markup != StyleMarkup::Nothing || beforeMarkup)) {
                 at = end;

@@ -185,9 +185,9 @@ void TestBibtexParser::reads_data()
                          "year=n.d."_s };
     QTest::newRow("relax that binds the letters of an initial")
         << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
-           "title = {{\\relax Ch}ristensen}}"_ba
+           "title = {{\\relax Ch}ristensen}, note = {\\relax Ch}}"_ba
         << QStringList {
-               u"misc m: author={Ch}ristensen, A. and {Th}omas, B.; title=Christensen"_s
+               u"misc m: author={Ch}ristensen, A. and {Th}omas, B.; note=Ch; title=Christensen"_s
            };
     QTest::newRow("classic sort key and biblatex-apa relax")
         << "@misc{m, title = {{\\noopsort{b}}Beta}, author = {{Epocrates\\relax}}}"_ba
