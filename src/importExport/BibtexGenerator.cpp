@@ -100,8 +100,9 @@ void BibtexGenerator::writeField(const QString &rawName, const QString &value)
 
 QString BibtexGenerator::encodeValue(const QString &text) const
 {
-    // The reader drops braces and keeps "~" as a tie: a brace of the text goes out escaped, a
-    // tie as it is. A command the translator does not know was read as written and goes out
+    // The reader drops braces and reads "~" as a tie: a brace or a tilde of the text goes out
+    // escaped, a no-break space as a tie. A command the translator does not know was read as
+    // written and goes out
     // so, with its arguments; so does an accent over a group it cannot put the accent on
     // ("\\'{\\tt x}").
     QString result;
@@ -123,12 +124,7 @@ QString BibtexGenerator::encodeValue(const QString &text) const
     };
     for (qsizetype at = 0; at < size; ++at) {
         const QChar c = text.at(at);
-        if (c == u'~') {
-            flush(at);
-            result += c;
-            afterCommandWord = false;
-            start = at + 1;
-        } else if (c == u'\\') {
+        if (c == u'\\') {
             qsizetype end = at + 1;
             while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
                 ++end;
@@ -136,8 +132,9 @@ QString BibtexGenerator::encodeValue(const QString &text) const
             if (!word && end < size)
                 ++end;
             bool takesArgument = false;
+            const QString name = text.mid(at + 1, end - at - 1);
             const bool known
-                = m_parser.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+                = m_parser.knowsCommand(name, &takesArgument) && !m_parser.isWrittenAsCommand(name);
             if (!word && !known)
                 continue;
             if (known && !takesArgument)

@@ -283,6 +283,12 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
     // Where in the documents each kept child's document goes.
     QList<QPair<qsizetype, qsizetype>> children;
     while (parser.hasNext()) {
+        // A long file read on after a cancel would hold the import thread for nothing: what
+        // a cancelled job read is dropped.
+        if (job && job->isCanceled()) {
+            LOG_STANDARD << "BibTeX reading cancelled after" << documents.size() << "entries";
+            return documents;
+        }
         BibtexParser::Entry entry = parser.next();
         const bool child = crossReferences && !entry.value(u"crossref"_s).isEmpty();
         if (isStyleControlEntry(entry)) {

@@ -18,10 +18,18 @@ namespace {
 
 // BibtexCitationKeys::CharsNotAllowedInKeyNames as bytes: they end types, keys and names.
 constexpr const char *KeyNameStops = " \n\t\r\"#(){},=";
+// What ends a bare value that begins with a digit: the key-name stops and a comment.
+constexpr const char *BareValueStops = " \n\t\r\"#(){},=%";
 
 bool isSpaceByte(char c)
 {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Lines end in LF, CR LF or, in files of old Mac programs, CR alone.
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
 }
 
 bool isAsciiLetter(char c)
@@ -40,6 +48,35 @@ bool isDigitByte(char c)
     return c >= '0' && c <= '9';
 }
 
+// The length of the well-formed UTF-8 sequence of more than one byte at bytes[i], or 0.
+int utf8SequenceLength(const unsigned char *bytes, qsizetype i, qsizetype size)
+{
+    const unsigned char lead = bytes[i];
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
+        return 0;
+    for (int k = 2; k < length; ++k) {
+        if ((bytes[i + k] & 0xC0) != 0x80)
+            return 0;
+    }
+    return length;
+}
+
 bool isValidUtf8(const QByteArray &data)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
@@ -55,33 +92,13 @@ bool isValidUtf8(const QByteArray &data)
                 continue;
             }
         }
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
+        if (bytes[i] < 0x80) {
             ++i;
             continue;
         }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const int length = utf8SequenceLength(bytes, i, size);
+        if (length == 0)
             return false;
-        }
-        if (i + length > size || bytes[i + 1] < low || bytes[i + 1] > high)
-            return false;
-        for (int k = 2; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-        }
         i += length;
     }
     return true;
@@ -104,11 +121,31 @@ BibtexParser::BibtexParser(QIODevice *device)
         device->seek(0);
         m_data = device->readAll();
     }
-    if (m_data.startsWith("\xEF\xBB\xBF"))
+    if (m_data.startsWith("\xFF\xFE") || m_data.startsWith("\xFE\xFF")) {
+        // UTF-16 with its byte-order mark, as some editors on Windows save text: read as the
+        // UTF-8 it stands for.
+        const bool littleEndian = m_data.startsWith("\xFF\xFE");
+        const qsizetype units = (m_data.size() - 2) / 2;
+        QString text(units, Qt::Uninitialized);
+        const auto *bytes = reinterpret_cast<const uchar *>(m_data.constData()) + 2;
+        for (qsizetype i = 0; i < units; ++i) {
+            const uchar first = bytes[2 * i];
+            const uchar second = bytes[2 * i + 1];
+            text[i] = QChar(
+                littleEndian ? char16_t(first | second << 8) : char16_t(first << 8 | second));
+        }
+        LOG_STANDARD << "reading UTF-16" << (littleEndian ? "(little-endian)" : "(big-endian)");
+        if (m_file && m_map)
+            m_file->unmap(m_map);
+        m_file = nullptr;
+        m_map = nullptr;
+        m_data = text.toUtf8();
+    } else if (m_data.startsWith("\xEF\xBB\xBF")) {
         m_pos = 3;
+    }
     m_utf8 = isValidUtf8(m_data);
     if (!m_utf8)
-        LOG_STANDARD << "not valid UTF-8, reading as Windows-1252";
+        LOG_STANDARD << "not valid UTF-8, reading other bytes as Windows-1252";
     m_latex.addStandardMappings(LatexCommandParser::FromSettings);
     addPredefinedStrings();
     next();
@@ -212,6 +249,42 @@ bool BibtexParser::isVerbatimField(const QString &name)
     return names.contains(name);
 }
 
+bool BibtexParser::isLinkField(const QString &name)
+{
+    return name == "url"_L1 || name == "doi"_L1 || name == "eprint"_L1;
+}
+
+QString BibtexParser::withoutSpecialCharacterEscapes(const QString &text)
+{
+    // Programs that write for plain bibtex escape the special characters of a link or a DOI
+    // ("10.1000/abc{\\_}def", "a\\%20b"); no link or DOI holds a backslash before them.
+    if (!text.contains(u'\\'))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        if (c == u'{' && at + 3 < size && text.at(at + 1) == u'\\'
+            && QStringView(u"_%&#$").contains(text.at(at + 2)) && text.at(at + 3) == u'}') {
+            result += text.at(at + 2);
+            at += 3;
+        } else if (c == u'\\' && at + 1 < size && QStringView(u"_%&#$").contains(text.at(at + 1))) {
+            result += text.at(at + 1);
+            ++at;
+        } else if (c == u'{' && QStringView(text).mid(at, 6) == u"{\\~{}}") {
+            result += u'~';
+            at += 5;
+        } else if (c == u'\\' && QStringView(text).mid(at, 4) == u"\\~{}") {
+            result += u'~';
+            at += 3;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 QString BibtexParser::cleanFieldName(const QString &name)
 {
     // biber skips a control character where a name is expected, as no part of it.
@@ -276,13 +349,43 @@ QString BibtexParser::fromWindows1252(const char *bytes, qsizetype size)
     return text;
 }
 
+QString BibtexParser::fromUtf8OrWindows1252(const char *bytes, qsizetype size)
+{
+    // A file that is not UTF-8 throughout is most often UTF-8 with a few bytes of another
+    // encoding: each well-formed sequence is read as UTF-8, every other byte as Windows-1252.
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
+    QString text;
+    text.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        if (data[i] < 0x80) {
+            text += QLatin1Char(bytes[i]);
+            ++i;
+            continue;
+        }
+        const int length = utf8SequenceLength(data, i, size);
+        if (length > 0) {
+            // fromUtf8 would drop a byte-order mark that stands alone.
+            if (length == 3 && std::memcmp(bytes + i, "\xEF\xBB\xBF", 3) == 0)
+                text += QChar(0xFEFF);
+            else
+                text += QString::fromUtf8(bytes + i, length);
+            i += length;
+        } else {
+            text += fromWindows1252(bytes + i, 1);
+            ++i;
+        }
+    }
+    return text;
+}
+
 QString BibtexParser::decodeBytes(qsizetype begin, qsizetype end) const
 {
     if (end <= begin)
         return QString();
     const char *bytes = m_data.constData() + begin;
     if (!m_utf8)
-        return fromWindows1252(bytes, end - begin);
+        return fromUtf8OrWindows1252(bytes, end - begin);
     // QString::fromUtf8 drops a byte-order mark at the start: one that begins a value is text.
     qsizetype marks = 0;
     while (end - begin - 3 * marks >= 3 && std::memcmp(bytes + 3 * marks, "\xEF\xBB\xBF", 3) == 0)
@@ -479,6 +582,20 @@ void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
     }
 }
 
+namespace {
+
+// Whether the next character of the text after any braces is an ASCII letter.
+bool letterFollows(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u'{' && c != u'}')
+            return LatexCommandParser::isAsciiLetter(c);
+    }
+    return false;
+}
+
+} // namespace
+
 QString BibtexParser::decodeValue(const QString &text, bool names) const
 {
     QString stripped;
@@ -492,6 +609,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
     };
     QVarLengthArray<Group, 32> groups;
     qsizetype commandWordEnd = -1; // in stripped: where the last command word ended
+    bool commandWordKnown = false;
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
@@ -523,8 +641,10 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             qsizetype next = end;
             while (next < size && text.at(next).isSpace())
                 ++next;
-            const bool beforeMarkup
-                = next >= size || text.at(next) == u'\\' || text.at(next) == u'}';
+            // At the start of a group, or of the value, it binds letters for the initials
+            // ("{\\relax Ch}ristensen").
+            const bool beforeMarkup = next >= size || text.at(next) == u'\\'
+                || text.at(next) == u'}' || at == 0 || text.at(at - 1) == u'{';
             if (markup != StyleMarkup::None && markup != StyleMarkup::Argument
                 && (markup != StyleMarkup::Nothing || beforeMarkup)) {
                 at = end;
@@ -580,7 +700,13 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 stripped += QStringView(text).mid(at, end - at);
             else
                 appendWithoutFontCommands(QStringView(text).mid(at, end - at), &stripped);
-            commandWordEnd = word && (known && !takesArgument) ? stripped.size() : -1;
+            // A command word ends where its group's braces went, known or not: "{\\foo}bar"
+            // is not "\\foobar".
+            commandWordEnd = word && !takesArgument && !stripped.isEmpty()
+                    && LatexCommandParser::isAsciiLetter(stripped.back())
+                ? stripped.size()
+                : -1;
+            commandWordKnown = known;
             at = end;
             continue;
         }
@@ -621,7 +747,9 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             continue;
         }
         // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse".
-        if (commandWordEnd == stripped.size()) {
+        // One without expansion stays as written, and needs the group only before a letter.
+        if (commandWordEnd == stripped.size()
+            && (commandWordKnown || letterFollows(QStringView(text).mid(at + 1)))) {
             stripped += u"{}"_s;
             commandWordEnd = -1;
         }
@@ -758,7 +886,7 @@ void BibtexParser::skipWhitespace()
         if (isSpaceByte(c)) {
             ++m_pos;
         } else if (c == '%') {
-            while (!atEnd() && peekByte() != '\n')
+            while (!atEnd() && !isLineEnd(peekByte()))
                 ++m_pos;
         } else {
             break;
@@ -855,26 +983,26 @@ void BibtexParser::skipComment()
         readUntilNested(open, open == '{' ? '}' : ')', false);
         return;
     }
-    readUntil("\n", true, true);
+    readUntil("\n\r", true, true);
 }
 
 void BibtexParser::skipToNextAt()
 {
     const char *data = m_data.constData();
     const qsizetype size = m_data.size();
-    bool atLineStart = m_pos == 0 || data[m_pos - 1] == '\n';
+    bool atLineStart = m_pos == 0 || isLineEnd(data[m_pos - 1]);
     while (m_pos < size) {
         const char c = data[m_pos];
         if (c == '@' && (m_pos == 0 || data[m_pos - 1] != '\\'))
             return;
         if (c == '%' && atLineStart) {
-            while (m_pos < size && data[m_pos] != '\n')
+            while (m_pos < size && !isLineEnd(data[m_pos]))
                 ++m_pos;
             continue;
         }
-        if (c == '\n')
+        if (isLineEnd(c))
             atLineStart = true;
-        else if (c != ' ' && c != '\t' && c != '\r')
+        else if (c != ' ' && c != '\t')
             atLineStart = false;
         ++m_pos;
     }
@@ -901,7 +1029,7 @@ bool BibtexParser::entryStartsAt(qsizetype at) const
 bool BibtexParser::lineStartsEntryAt(qsizetype at) const
 {
     const char *data = m_data.constData();
-    for (qsizetype before = at - 1; before >= 0 && data[before] != '\n'; --before) {
+    for (qsizetype before = at - 1; before >= 0 && !isLineEnd(data[before]); --before) {
         if (data[before] != ' ' && data[before] != '\t' && data[before] != '\r')
             return false;
     }
@@ -942,8 +1070,11 @@ BibtexParser::Token BibtexParser::readToken()
         const qsizetype begin = m_pos - 1;
         while (!atEnd() && isDigitByte(peekByte()))
             ++m_pos;
-        if (!atEnd() && isLetterByte(peekByte()))
-            readUntil(KeyNameStops, false, false);
+        // So does a bare value such as 5--7 or 1999/2000, which would otherwise end the entry
+        // there and lose the fields after it.
+        if (!atEnd() && !isDigitByte(peekByte()) && !isSpaceByte(peekByte()) && peekByte() != '%'
+            && peekByte() != '@' && !std::strchr(KeyNameStops, peekByte()))
+            readUntil(BareValueStops, false, false);
         m_tokenText = decodeBytes(begin, m_pos);
         return Token(NumberToken);
     }
@@ -1056,7 +1187,8 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             continue;
         QString value;
         if (isVerbatimField(field.first)) {
-            value = field.second;
+            value = isLinkField(field.first) ? withoutSpecialCharacterEscapes(field.second)
+                                             : field.second;
         } else if (isNameField(field.first)) {
             // Split as written, as bibtex does, and decode each person on its own.
             QStringList persons = Entry::splitNameList(field.second);
@@ -1227,6 +1359,11 @@ int BibtexParser::Entry::month() const
     const qsizetype blank = text.indexOf(u' ');
     if (blank > 0)
         text.truncate(blank);
+    // biblatex's month is its number; BibTeX's styles print a number as it is.
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber, 10);
+    if (isNumber)
+        return number >= 1 && number <= 12 ? number : 0;
     // The month strings expand to English names whatever the system's language.
     const QLocale english(QLocale::English);
     const QLocale system = QLocale::system();

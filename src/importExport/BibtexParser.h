@@ -123,11 +123,16 @@ public:
     static const QStringList &keepMultipleValuesFields();
     // Links and identifiers, read as written: no LaTeX decoding.
     static bool isVerbatimField(const QString &name);
+    // A link or identifier field, read with the escapes of special characters taken off.
+    static bool isLinkField(const QString &name);
+    static QString withoutSpecialCharacterEscapes(const QString &text);
     // A field name without control characters and without what ends a name (kept by the
     // reader only after a backslash): the name as the reader gives it and the writer writes it.
     static QString cleanFieldName(const QString &name);
     // Windows-1252 bytes as text; the five unassigned bytes keep their Latin-1 meaning.
     static QString fromWindows1252(const char *bytes, qsizetype size);
+    // Bytes of UTF-8 spoilt by bytes of Windows-1252 as text.
+    static QString fromUtf8OrWindows1252(const char *bytes, qsizetype size);
 
 private:
     bool atEnd() const { return m_pos >= m_data.size(); }

@@ -95,6 +95,60 @@ const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { nullptr, nullptr },
 };
 
+// The text symbols of LaTeX and textcomp, as other programs export quotation marks, signs and
+// brackets ("Alzheimer{\textquoteright}s"), read only.
+const LatexCommandParser::Mapping LatexCommandParser::textSymbols[] = {
+    { "textquoteleft", L"\u2018" },    { "textquoteright", L"\u2019" },
+    { "textquotedblleft", L"\u201C" }, { "textquotedblright", L"\u201D" },
+    { "textquotesingle", L"'" },        { "textquotedbl", L"\"" },
+    { "quotedblbase", L"\u201E" },     { "quotesinglbase", L"\u201A" },
+    { "guillemotleft", L"\u00AB" },    { "guillemotright", L"\u00BB" },
+    { "guillemetleft", L"\u00AB" },    { "guillemetright", L"\u00BB" },
+    { "guilsinglleft", L"\u2039" },    { "guilsinglright", L"\u203A" },
+    { "textless", L"<" },               { "textgreater", L">" },
+    { "textbackslash", L"\\" },        { "textasciitilde", L"~" },
+    { "textasciicircum", L"^" },        { "textbar", L"|" },
+    { "textunderscore", L"_" },         { "textbraceleft", L"{" },
+    { "textbraceright", L"}" },         { "textdollar", L"$" },
+    { "textellipsis", L"\u2026" },      { "dots", L"\u2026" },
+    { "textbullet", L"\u2022" },        { "textperiodcentered", L"\u00B7" },
+    { "textdegree", L"\u00B0" },        { "textcopyright", L"\u00A9" },
+    { "copyright", L"\u00A9" },         { "textregistered", L"\u00AE" },
+    { "texttrademark", L"\u2122" },     { "textsection", L"\u00A7" },
+    { "S", L"\u00A7" },                 { "textparagraph", L"\u00B6" },
+    { "P", L"\u00B6" },                 { "textsterling", L"\u00A3" },
+    { "pounds", L"\u00A3" },            { "texteuro", L"\u20AC" },
+    { "textyen", L"\u00A5" },           { "textquestiondown", L"\u00BF" },
+    { "textexclamdown", L"\u00A1" },    { "textdagger", L"\u2020" },
+    { "dag", L"\u2020" },               { "textdaggerdbl", L"\u2021" },
+    { "ddag", L"\u2021" },              { "textmu", L"\u00B5" },
+    { "textpm", L"\u00B1" },            { "texttimes", L"\u00D7" },
+    { "textdiv", L"\u00F7" },           { "textminus", L"\u2212" },
+    { "textonehalf", L"\u00BD" },       { "textonequarter", L"\u00BC" },
+    { "textthreequarters", L"\u00BE" }, { "textordfeminine", L"\u00AA" },
+    { "textordmasculine", L"\u00BA" },  { "textvisiblespace", L"\u2423" },
+    { nullptr, nullptr },
+};
+
+// Signs of mathematics that titles and abstracts carry ("$\pm$ 5", "$x \to 0$"), read only.
+const LatexCommandParser::Mapping LatexCommandParser::mathSigns[] = {
+    { "pm", L"\u00B1" },      { "mp", L"\u2213" },       { "times", L"\u00D7" },
+    { "div", L"\u00F7" },     { "cdot", L"\u00B7" },     { "leq", L"\u2264" },
+    { "le", L"\u2264" },      { "geq", L"\u2265" },      { "ge", L"\u2265" },
+    { "neq", L"\u2260" },     { "ne", L"\u2260" },       { "approx", L"\u2248" },
+    { "simeq", L"\u2243" },   { "equiv", L"\u2261" },    { "propto", L"\u221D" },
+    { "ll", L"\u226A" },      { "gg", L"\u226B" },       { "infty", L"\u221E" },
+    { "partial", L"\u2202" }, { "nabla", L"\u2207" },    { "to", L"\u2192" },
+    { "rightarrow", L"\u2192" }, { "leftarrow", L"\u2190" },
+    { "leftrightarrow", L"\u2194" }, { "Rightarrow", L"\u21D2" },
+    { "Leftrightarrow", L"\u21D4" }, { "uparrow", L"\u2191" },
+    { "downarrow", L"\u2193" }, { "circ", L"\u2218" },   { "prime", L"\u2032" },
+    { "ell", L"\u2113" },     { "hbar", L"\u210F" },     { "varepsilon", L"\u03B5" },
+    { "vartheta", L"\u03D1" }, { "varphi", L"\u03D5" },  { "varrho", L"\u03F1" },
+    { "varsigma", L"\u03C2" }, { "omicron", L"\u03BF" },
+    { nullptr, nullptr },
+};
+
 const LatexCommandParser::Mapping LatexCommandParser::specialCharacters[] = {
     { "#", L"#" }, { "$", L"$" }, { "%", L"%" }, { "^{}", L"^" }, { "&", L"&" },
     { "_", L"_" }, { "{", L"{" }, { "}", L"}" }, { "~{}", L"~" }, { nullptr, nullptr },
@@ -114,6 +168,16 @@ void LatexCommandParser::addStandardMappings(EscapeSpecialChars mode)
         const QString latex = QString::fromLatin1(row->latex);
         m_expansions.insert(latex, QString::fromWCharArray(row->unicode));
         m_commands.insert(latex, CommandInfo { TextMode | MathMode, false });
+    }
+    for (const Mapping *row = textSymbols; row->latex; ++row) {
+        const QString latex = QString::fromLatin1(row->latex);
+        m_expansions.insert(latex, QString::fromWCharArray(row->unicode));
+        m_commands.insert(latex, CommandInfo { TextMode | MathMode, false, false, true });
+    }
+    for (const Mapping *row = mathSigns; row->latex; ++row) {
+        const QString latex = QString::fromLatin1(row->latex);
+        m_expansions.insert(latex, QString::fromWCharArray(row->unicode));
+        m_commands.insert(latex, CommandInfo { TextMode | MathMode, false, true, true });
     }
     for (const LatexAccent &accent : latexAccents) {
         const QString name = QString::fromLatin1(accent.name);
@@ -200,6 +264,12 @@ int LatexCommandParser::readArguments(
     return int(text.size());
 }
 
+bool LatexCommandParser::isWrittenAsCommand(const QString &name) const
+{
+    const auto info = m_commands.constFind(name);
+    return info != m_commands.constEnd() && info->writtenAsCommand;
+}
+
 bool LatexCommandParser::knowsCommand(const QString &name, bool *takesArgument) const
 {
     const auto info = m_commands.constFind(name);
@@ -231,7 +301,7 @@ void LatexCommandParser::readCommand(const QString &text, int *position, QString
     const bool known = info != m_commands.constEnd();
     if (known) {
         takesArgument = info->takesArgument;
-        dropWhitespace = !info->takesArgument;
+        dropWhitespace = !info->takesArgument && !info->keepsFollowingBlank;
     }
     // A command of one other character ("\\-", "\\&") ends without taking the blank after it.
     if (name.size() == 1 && !isAsciiLetter(name.at(0)))
@@ -361,10 +431,16 @@ QString LatexCommandParser::decode(const QString &text) const
     result.reserve(text.size());
     const int size = int(text.size());
     int position = 0;
+    // Where a command word without expansion ended in the result: a dropped '$' after it must
+    // not join it to the letters that follow ("$\\blob$x" is not "\\blobx").
+    qsizetype unknownWordEnd = -1;
     while (position < size) {
         const QChar c = text.at(position);
         if (c == u'$') {
             ++position;
+            if (unknownWordEnd == result.size() && position < size
+                && isAsciiLetter(text.at(position)))
+                result += u"{}"_s;
             continue;
         }
         // A tie is the blank that does not break: "W.~W. Norton", "4th~ed.".
@@ -388,10 +464,13 @@ QString LatexCommandParser::decode(const QString &text) const
         readCommand(text, &end, &command, &dropWhitespace);
         bool found = false;
         const QString expansion = expandCommand(command, &found, &dropWhitespace);
-        if (found)
+        if (found) {
             result += expansion;
-        else
+        } else {
             result += QStringView(text).mid(position, end - position);
+            if (isAsciiLetter(result.back()))
+                unknownWordEnd = result.size();
+        }
         position = end;
         if (dropWhitespace) {
             while (position < size && text.at(position).isSpace())

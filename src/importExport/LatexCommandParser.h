@@ -26,6 +26,11 @@ public:
     {
         QFlags<ParserState> states;
         bool takesArgument = false;
+        // A sign of mathematics, where blanks are no part of the text: the one after it stays.
+        bool keepsFollowingBlank = false;
+        // Read only, and not known to the writer: a text that still holds it as a command
+        // (read before it was known) is written with it as a command.
+        bool writtenAsCommand = false;
     };
 
     enum EscapeSpecialChars { FromSettings = 0, AlwaysEscape = 1, NeverEscape = 2 };
@@ -33,6 +38,8 @@ public:
     static const Mapping standardCommands[];
     static const Mapping mathCommands[];
     static const Mapping readOnlyCommands[];
+    static const Mapping textSymbols[];
+    static const Mapping mathSigns[];
     static const Mapping specialCharacters[];
     static const Mapping specialCharacters_MathMode[];
 
@@ -49,6 +56,7 @@ public:
     // Whether the name (letters, or one other character) has a mapping, and whether its
     // mappings take an argument.
     bool knowsCommand(const QString &name, bool *takesArgument = nullptr) const;
+    bool isWrittenAsCommand(const QString &name) const;
 
     // The leading run of ASCII letters, or the first character alone when there is none.
     QString commandName(const QString &latex) const;

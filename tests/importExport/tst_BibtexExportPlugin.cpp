@@ -216,14 +216,20 @@ void TestBibtexExportPlugin::fields_data()
             u"eprint = {1501.00001}"_s });
     add("braces of the text escaped and balanced",
         { Document::Generic, Document::TitleField, u"a} b {c"_s, u"title = {{a\\} b \\{c}}"_s });
-    add("tie stays a tie",
-        { Document::Generic, Document::TitleField, u"see~p. 4"_s, u"title = {see~p. 4}"_s });
+    add("no-break space is a tie",
+        { Document::Generic, Document::TitleField, u"see\u00a0p. 4"_s, u"title = {see~p. 4}"_s });
+    add("tilde is the character",
+        { Document::Generic, Document::TitleField, u"home~user, x ~ y"_s,
+            u"title = {home\\~{}user, x \\~{} y}"_s });
     add("capitals protected by the title's braces",
         { Document::Generic, Document::TitleField, u"on sRNA use"_s,
             u"title = {{on sRNA use}}"_s });
     add("unknown command written as it is",
         { Document::Generic, Document::TitleField, u"\\bibcorporate{A\u00df} \u00df"_s,
             u"title = {{\\bibcorporate{A\u00df} \\ss}}"_s });
+    add("symbol commands that older versions kept as written stay commands",
+        { Document::Generic, Document::TitleField, u"x \\to y, 5\\textdegree{}C"_s,
+            u"title = {{x \\to y, 5\\textdegree{}C}}"_s });
     add("no placeholder title",
         { Document::Generic, Document::TitleField, u"No Title"_s, QString() });
     add("doi not encoded",

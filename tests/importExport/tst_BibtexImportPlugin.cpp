@@ -126,6 +126,7 @@ private Q_SLOTS:
     void contentTest();
     void realFilesParse();
     void realFilesRoundTrip();
+    void cancelStopsTheReading();
     void fieldsWithoutPlaceAreLogged();
     void entriesCutShortAreReported();
     void noteWrittenWhereItWasRead_data();
@@ -626,6 +627,29 @@ void TestBibtexImportPlugin::realFilesRoundTrip()
                                .arg(after.size())));
         }
     }
+}
+
+void TestBibtexImportPlugin::cancelStopsTheReading()
+{
+    // Enough entries for the progress to move many times before the end.
+    QByteArray bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "@misc{k" + QByteArray::number(i) + ", title = {Entry " + QByteArray::number(i)
+            + "}, note = {" + QByteArray(200, 'x') + "}}\n";
+    QTemporaryDir folder;
+    const QString path = writeFile(folder.path(), u"long.bib"_s, bytes);
+    BibtexImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path));
+    QList<int> progress;
+    connect(&job, &WorkerJob::progressChanged, &job, [&](int done) {
+        progress.append(done);
+        if (done >= 10)
+            job.cancel();
+    });
+    job.run();
+    QVERIFY(job.isCanceled());
+    QVERIFY2(job.documents().size() < 1000, qPrintable(QString::number(job.documents().size())));
+    QCOMPARE(progress.constLast(), 10);
 }
 
 void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()

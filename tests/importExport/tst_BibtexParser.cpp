@@ -122,6 +122,9 @@ void TestBibtexParser::reads_data()
         << "@misc{m, title = {5\" floppy}}"_ba << QStringList { u"misc m: title=5\" floppy"_s };
     QTest::newRow("bare number with letters keeps its digits")
         << "@misc{m, year = 2010a}"_ba << QStringList { u"misc m: year=2010a"_s };
+    QTest::newRow("bare value with other characters loses no field after it")
+        << "@misc{m, pages = 5--7, year = 1999/2000, month = 10,\n note = {N}}"_ba
+        << QStringList { u"misc m: month=10; note=N; pages=5--7; year=1999/2000"_s };
     QTest::newRow("undefined string gives an empty value")
         << "@misc{m, journal = nosuch, title = {T}}"_ba
         << QStringList { u"misc m: journal=; title=T"_s };
@@ -131,14 +134,27 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=T"_s };
     QTest::newRow("entry without fields")
         << "@misc{lonely}"_ba << QStringList { u"misc lonely: "_s };
-    QTest::newRow("LaTeX decoded, links and identifiers as written")
+    QTest::newRow("LaTeX decoded, file links as written")
         << "@misc{m, title = {Caf\\'e \\& Stra{\\ss}e}, url = {http://x.org/a\\_b~c},"
            " doi = {10.1000/a\\_b}, file = {:C\\:\\\\a.pdf:PDF}}"_ba
-        << QStringList { u"misc m: doi=10.1000/a\\_b; file=:C\\:\\\\a.pdf:PDF; "
-                         "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
+        << QStringList { u"misc m: doi=10.1000/a_b; file=:C\\:\\\\a.pdf:PDF; "
+                         "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a_b~c"_s };
+    // As programs that write for plain bibtex escape them.
+    QTest::newRow("links and identifiers lose the escapes of special characters")
+        << "@misc{m, doi = {10.1000/abc{\\_}def\\&x}, url = {http://x.org/a{\\_}b{\\%}20c"
+           "{\\~{}}u\\#f \\url}, eprint = {hep\\_th/9901001}}"_ba
+        << QStringList { u"misc m: doi=10.1000/abc_def&x; eprint=hep_th/9901001; "
+                         "url=http://x.org/a_b%20c~u#f \\url"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
+    QTest::newRow("UTF-16 little-endian with byte order mark")
+        << "\xFF\xFE@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0C\0a\0f\0\xE9\0"
+           "\x3D\xD8\0\xDE}\0}\0\r\0\n\0"_ba
+        << QStringList { u"misc m: title=Caf\u00e9\U0001F600"_s };
+    QTest::newRow("UTF-16 big-endian with byte order mark")
+        << "\xFE\xFF\0@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0\xE9\0}\0}"_ba
+        << QStringList { u"misc m: title=\u00e9"_s };
     QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
                                                 << QStringList { u"misc m: title=Caf\u00e9"_s };
     QTest::newRow("accent on a braced dotless i")
@@ -167,6 +183,12 @@ void TestBibtexParser::reads_data()
            "{\\LaTeX} Guide}, note = {\\url{http://x.org}\\bibnodot{.}}}"_ba
         << QStringList { u"misc m: date=in press; note=\\url{http://x.org}; title=LaTeX Guide; "
                          "year=n.d."_s };
+    QTest::newRow("relax that binds the letters of an initial")
+        << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
+           "title = {{\\relax Ch}ristensen}, note = {\\relax Ch}}"_ba
+        << QStringList {
+               u"misc m: author={Ch}ristensen, A. and {Th}omas, B.; note=Ch; title=Christensen"_s
+           };
     QTest::newRow("classic sort key and biblatex-apa relax")
         << "@misc{m, title = {{\\noopsort{b}}Beta}, author = {{Epocrates\\relax}}}"_ba
         << QStringList { u"misc m: author={Epocrates}; title=Beta"_s };
@@ -178,6 +200,20 @@ void TestBibtexParser::reads_data()
            "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba
         << QStringList { u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo X"
                          "\\emphasis{Y}"_s };
+    QTest::newRow("text symbols of textcomp and of exporters")
+        << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
+           "{\\textquotedblright}, {\\textless}a{\\textgreater}, 5{\\textdegree}C, "
+           "{\\textcopyright}, {\\guillemotleft}oui{\\guillemotright}, {\\textbackslash}n}}"_ba
+        << QStringList { u"misc m: title=Alzheimer\u2019s \u201creview\u201d, <a>, 5\u00b0C, "
+                         "\u00a9, \u00aboui\u00bb, \\n"_s };
+    QTest::newRow("math symbols")
+        << "@misc{m, title = {Mass $\\pm$ 5\\,g, $\\leq$ 3, $3 \\times 4$, $x \\to \\infty$}}"_ba
+        << QStringList {
+               u"misc m: title=Mass \u00b1 5 g, \u2264 3, 3 \u00d7 4, x \u2192 \u221e"_s
+           };
+    QTest::newRow("unknown command word stays apart from the letters after it")
+        << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
+        << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
     QTest::newRow("accent over a styled letter kept as written")
         << "@misc{m, title = {\\'{\\tt x} and \\'{\\emph{a}}}}"_ba
         << QStringList { u"misc m: title=\\'{\\tt x} and \\'{\\emph{a}}"_s };
@@ -246,6 +282,10 @@ void TestBibtexParser::reads_data()
         << "Write to someone@example.org or @ home.\n@misc{m, title = {T}}\n"
            "Trailing words @the end"_ba
         << QStringList { u"misc m: title=T"_s };
+    QTest::newRow("lines ended by carriage returns alone")
+        << "% Written on an old Mac\r% Encoding: MacRoman\r\r@article{a,\r  title = {One},\r"
+           "  % note = {x},\r  year = 2001\r\r@book{b, title = {Two}}\r"_ba
+        << QStringList { u"article a: title=One; year=2001"_s, u"book b: title=Two"_s };
     QTest::newRow("commented-out entry creates nothing")
         << "% @misc{old, title = {Old}}\n  %@book{older}\n@misc{m, title = {T}}"_ba
         << QStringList { u"misc m: title=T"_s };
@@ -344,6 +384,18 @@ void TestBibtexParser::notUtf8IsReadAsWindows1252()
     QVERIFY(parser.hasNext());
     QCOMPARE(parser.next().value(u"title"_s), u"Caf\u00e9 \u201cquoted\u201d \u20ac 5"_s);
 
+    // A file of UTF-8 that one stray byte of another encoding spoils (two files joined, a
+    // value pasted): its UTF-8 characters stay what they are.
+    QByteArray mixed("@misc{a, title = {M\xC3\xBCller \xE2\x80\x93 Stra\xC3\x9F"
+                     "e, Caf\xE9}}\n@misc{b, title = {\xF0\x9F\x98\x80 \xC3}}");
+    QBuffer mixedBuffer(&mixed);
+    mixedBuffer.open(QIODevice::ReadOnly);
+    BibtexParser mixedParser(&mixedBuffer);
+    QVERIFY(mixedParser.hasNext());
+    QCOMPARE(mixedParser.next().value(u"title"_s), u"M\u00fcller \u2013 Stra\u00dfe, Caf\u00e9"_s);
+    QVERIFY(mixedParser.hasNext());
+    QCOMPARE(mixedParser.next().value(u"title"_s), u"\U0001F600 \u00c3"_s);
+
     QByteArray utf8("@misc{m, title = {Caf\xC3\xA9}}");
     QBuffer utf8Buffer(&utf8);
     utf8Buffer.open(QIODevice::ReadOnly);
@@ -417,7 +469,10 @@ void TestBibtexParser::month_data()
     QTest::newRow("long name") << u"January"_s << 1;
     QTest::newRow("abbreviation, any case") << u"sep"_s << 9;
     QTest::newRow("first word only") << u"March 5"_s << 3;
-    QTest::newRow("number not read") << u"3"_s << 0;
+    QTest::newRow("number") << u"3"_s << 3;
+    QTest::newRow("number with zero") << u"09"_s << 9;
+    QTest::newRow("number out of range") << u"13"_s << 0;
+    QTest::newRow("zero") << u"0"_s << 0;
     QTest::newRow("nonsense") << u"Brumaire"_s << 0;
     QTest::newRow("empty") << QString() << 0;
 }

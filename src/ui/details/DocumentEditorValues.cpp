@@ -29,6 +29,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Each line simplified, line ends kept; blank lines at both ends dropped.
+QString simplifiedKeepingLines(QString text)
+{
+    text.remove(u'\r');
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines)
+        line = line.simplified();
+    while (!lines.isEmpty() && lines.constFirst().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines.join(u'\n');
+}
+
 // The keyboard focus is in the editor or in one of its parts (the URL editor's rows).
 bool hasFocusWithin(const QWidget *editor)
 {
@@ -321,8 +335,12 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
         else if (field == Document::MonthField)
             value = Document::monthFromVariant(value);
     }
-    if (value.metaType().id() == QMetaType::QString)
-        value = value.toString().simplified();
+    if (value.metaType().id() == QMetaType::QString) {
+        // An abstract keeps its paragraphs, as every import reads them: only the blanks of
+        // its lines are tidied.
+        value = field == Document::AbstractField ? simplifiedKeepingLines(value.toString())
+                                                 : value.toString().simplified();
+    }
     // A DOI or an arXiv identifier is mostly copied as its link or with its label; stored is
     // the identifier itself.
     if (field == Document::DoiField)

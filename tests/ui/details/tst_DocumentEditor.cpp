@@ -444,6 +444,10 @@ void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
 
     QTest::newRow("title") << int(Document::TitleField) << u"A  new title "_s
                            << QVariant(u"A new title"_s);
+    // An abstract's paragraphs are the author's: its lines stay, their blanks are tidied.
+    QTest::newRow("abstract keeps its paragraphs")
+        << int(Document::AbstractField) << u"  Background:  one.\r\n\nMethods:\ttwo.  \n"_s
+        << QVariant(u"Background: one.\n\nMethods: two."_s);
     QTest::newRow("year") << int(Document::YearField) << u"2001"_s << QVariant(2001);
     QTest::newRow("emptied volume clears it")
         << int(Document::VolumeField) << QString() << QVariant();
