@@ -40,12 +40,14 @@
 
 #include <QSocketNotifier>
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +72,34 @@ void allowWindowlessOptions(int argc, char *argv[])
             return;
         }
     }
+}
+
+// The toolkit reads "--platform" as it reads "-platform": as the name of its window-system
+// plug-in, and ends the program when it has none of that name. "--platform" is the program's own
+// option, the styling of another operating system: the toolkit is not given it.
+struct ToolkitArguments
+{
+    int argc = 0;
+    std::vector<char *> argv;
+    // Each "--platform" with the value after it, as given.
+    QStringList platformOptions;
+};
+
+ToolkitArguments withoutPlatformOption(int argc, char *argv[])
+{
+    ToolkitArguments result;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--platform") == 0) {
+            result.platformOptions << QString::fromLocal8Bit(argv[i]);
+            if (i + 1 < argc)
+                result.platformOptions << QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        result.argv.push_back(argv[i]);
+    }
+    result.argc = int(result.argv.size());
+    result.argv.push_back(nullptr);
+    return result;
 }
 
 void linuxForceUseOnlyQuilleryPlugins()
@@ -313,14 +343,18 @@ int main(int argc, char *argv[])
     // Outlives the application object, whose end takes the web engine down: a crash there
     // leaves a dump too.
     std::optional<BreakpadCrashHandler> miniDumps;
-    QuilleryApplication application(argc, argv);
+    ToolkitArguments toolkitArguments = withoutPlatformOption(argc, argv);
+    QuilleryApplication application(toolkitArguments.argc, toolkitArguments.argv.data());
     const QString startDirectory = QDir::currentPath();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     setupTranslator(&application);
     QApplication::setQuitOnLastWindowClosed(true);
     migrateOsXSettings();
 
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    // Right after the program: after a "--" they would be taken as the link.
+    for (qsizetype i = 0; i < toolkitArguments.platformOptions.size(); ++i)
+        arguments.insert(1 + i, toolkitArguments.platformOptions.at(i));
     CommandLineOptions options;
     options.setStartDirectory(startDirectory);
     if (options.handleOptions(arguments))

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void helpEndsWithStatusZero();
     void unknownOptionEndsWithTheUsage();
     void startsShowsTheLibraryAndQuits();
+    void platformOptionIsTheProgramsOwn_data();
+    void platformOptionIsTheProgramsOwn();
     void secondStartHandsOverAndEnds();
     void secondStartWithOnlyALinkNeedsNoWindowSystem();
     void secondStartHandsOverARelativePathAsAbsolute_data();
@@ -230,6 +232,30 @@ void TestProgram::startsShowsTheLibraryAndQuits()
 
     // The clean exit was recorded: a second run offers no crash recovery and also ends.
     QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+}
+
+void TestProgram::platformOptionIsTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("told");
+    QTest::newRow("linux") << u"linux"_s << 0 << QByteArray();
+    QTest::newRow("windows") << u"windows"_s << 0 << QByteArray();
+    QTest::newRow("mac") << u"mac"_s << 0 << QByteArray();
+    QTest::newRow("unknown") << u"amiga"_s << 1 << QByteArray("Unrecognised platform: amiga");
+}
+
+// The styling of another operating system, not the toolkit's window-system plug-in of that name
+// (there is none, and the toolkit would end the program).
+void TestProgram::platformOptionIsTheProgramsOwn()
+{
+    QFETCH(QString, value);
+    QFETCH(int, status);
+    QFETCH(QByteArray, told);
+    Sandbox sandbox;
+    QByteArray output;
+    QCOMPARE(run(sandbox, { u"--platform"_s, value, u"--quit"_s }, &output), status);
+    QVERIFY2(output.contains(told), output.constData());
 }
 
 void TestProgram::secondStartHandsOverAndEnds()
