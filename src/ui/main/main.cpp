@@ -12,6 +12,7 @@
 #include <citationFormat/CslStyles.h>
 #include <data/maintenance/BackupTask.h>
 #include <data/maintenance/DataRescue.h>
+#include <httpServer/HttpServerController.h>
 #include <openapi/OpenApiEventsProxy.h>
 
 #include <shared/BreakpadCrashHandler.h>
@@ -226,12 +227,24 @@ void endFirstRunAfterUncleanExit(const CrashHandler &crashHandler)
     Settings::global()->setValue(Settings::General_FirstRun, false);
 }
 
-void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::RecoveryActions actions)
+// Returns the links that second starts handed over while the dialog was open: they wait for the
+// window.
+QStringList runCrashRecovery(
+    const CrashHandler &crashHandler, CrashRecoveryDialog::RecoveryActions actions)
 {
+    QStringList handedOver;
     if (!crashHandler.lastRunExitedCleanly()
         && crashHandler.lastRunApplicationVersion() == QCoreApplication::applicationVersion()) {
         LOG_STANDARD << "offering crash recovery";
         CrashRecoveryDialog dialog(nullptr, &crashHandler);
+        // Gone with the dialog, before the window's own server takes the port.
+        HttpServerController server(&dialog, nullptr);
+        QObject::connect(&server, &HttpServerController::handleLink, &dialog,
+            [&handedOver](const QString &link) { handedOver.append(link); });
+        QObject::connect(&server, &HttpServerController::activateRequested, &dialog, [&dialog] {
+            dialog.raise();
+            dialog.activateWindow();
+        });
         if (dialog.exec() == QDialog::Accepted)
             actions |= dialog.recoveryActions();
     }
@@ -245,6 +258,7 @@ void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::Rec
         DataRescue::resetZoteroImport();
     if (actions.testFlag(CrashRecoveryDialog::RecreateSearchIndex) && !rescue.resetMetadataIndex())
         LOG_STANDARD << "could not remove the metadata index";
+    return handedOver;
 }
 
 // SIGTERM (the session ending, a service manager) and SIGINT close the windows like the user
@@ -426,7 +440,7 @@ int main(int argc, char *argv[])
             log->setLogFilePath(u"stderr"_s);
     QCoreApplication::processEvents();
     endFirstRunAfterUncleanExit(crashHandler);
-    runCrashRecovery(crashHandler, options.recoveryActions());
+    const QStringList handedOver = runCrashRecovery(crashHandler, options.recoveryActions());
     setupThreading();
     // Usage events go to the web service through its JSON API.
     OpenApiEventsProxy::install();
@@ -440,6 +454,9 @@ int main(int argc, char *argv[])
     CslStyles::readInBackground();
     auto *startupManager = new StartupManager;
     startupManager->start(options);
+    // To the window, or waiting for it behind the first-run wizard.
+    for (const QString &link : handedOver)
+        startupManager->handleLink(link);
     LOG_STANDARD << "startup took" << startupTimer.elapsed() << "ms";
 
     const int status = QApplication::exec();

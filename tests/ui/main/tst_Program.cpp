@@ -193,6 +193,7 @@ private Q_SLOTS:
     void secondStartRefusesRepairsAndResets_data();
     void secondStartRefusesRepairsAndResets();
     void failedHandOverWithoutWindowSystemSaysSo();
+    void secondStartDuringCrashRecoveryHandsOver();
     void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
     void firstRunEndedByACrashKeepsTheFinishedTourAway();
 };
@@ -394,6 +395,30 @@ void TestProgram::failedHandOverWithoutWindowSystemSaysSo()
     const int status = run(sandbox, { u"quillery://library"_s }, &output);
     QVERIFY2(status == 1, (QByteArray::number(status) + ": " + output).constData());
     QVERIFY2(output.contains("already running but may not be responding"), output.constData());
+}
+
+// The recovery question after a crash comes before any window: a link a second start hands over
+// meanwhile waits for the window instead of being refused as by a program that does not respond.
+void TestProgram::secondStartDuringCrashRecoveryHandsOver()
+{
+    Sandbox sandbox;
+    sandbox.portInSettings = true;
+    QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+    QSettings(sandbox.home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
+        QSettings::IniFormat)
+        .setValue(u"CrashReport/lastRunExitedCleanly"_s, false);
+    QProcess first;
+    sandbox.start(&first, {});
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("offering crash recovery"), 60000);
+
+    sandbox.windowless = true;
+    sandbox.withAccount = false;
+    QByteArray output;
+    const int status = run(sandbox, { u"quillery://library"_s }, &output);
+    QVERIFY2(status == 1, (QByteArray::number(status) + ": " + output).constData());
+    QVERIFY2(!output.contains("already running"), output.constData());
+    first.kill();
+    QVERIFY(first.waitForFinished(30000));
 }
 
 void TestProgram::crashBesideAWebPageLeavesADumpAndTheRecoveryOffer()
