@@ -17,31 +17,57 @@ HttpServerController::HttpServerController(QWidget *window, NotificationView *vi
     , m_server(std::make_unique<HttpServer>())
     , m_notificationView(view)
 {
-    auto *root = new RootCommand(m_server.get(), window); // the server owns its commands
-    m_server->addCommand(root);
-    connect(root, &RootCommand::handleLink, this, &HttpServerController::handleLink);
-    connect(root, &RootCommand::activateRequested, this, &HttpServerController::activateRequested);
-    m_server->setRequestFilter([this](const HttpRequest &request) { return isAllowed(request); });
-
-    if (!m_server->setup(HttpServer::DefaultListeningPort, 0)) {
+    serveRootCommand(m_server.get(), window);
+    if (m_server->setup(HttpServer::DefaultListeningPort, 0)) {
+        // What a run that ended without removing it left names no server of ours.
+        HttpServerSecret::removePort(HttpServerSecret::readPort());
+    } else {
         if (view) {
             view->addNotification(Notification::create(
                 tr("There was a problem setting up Word plugin communication: %1")
                     .arg(m_server->errorString()),
                 false));
         }
-        return;
+        // The plug-ins know only the port of the setting and go without. A second start still
+        // hands its link over, on a port the system chooses that the port file names; the
+        // plug-ins' routes are not served there.
+        m_handOverServer = std::make_unique<HttpServer>();
+        serveRootCommand(m_handOverServer.get(), window);
+        if (!m_handOverServer->setup(HttpServer::AvailableListeningPort, 0)) {
+            m_handOverServer.reset();
+            return;
+        }
+        if (!HttpServerSecret::writePort(servingPort()))
+            LOG_STANDARD << "no port file: a second start cannot hand its link over";
+        LOG_STANDARD << "second starts hand over on port" << servingPort();
     }
     m_secret = HttpServerSecret::generate();
-    m_secretFilePath = HttpServerSecret::filePath(port());
+    m_secretFilePath = HttpServerSecret::filePath(servingPort());
     if (!HttpServerSecret::write(m_secretFilePath, m_secret))
         LOG_STANDARD << "no secret file: a second start cannot hand its link over";
-    LOG_STANDARD << "local HTTP server listening on port" << port();
+    LOG_STANDARD << "local HTTP server listening on port" << servingPort();
 }
 
 HttpServerController::~HttpServerController()
 {
     HttpServerSecret::remove(m_secretFilePath, m_secret);
+    if (m_handOverServer)
+        HttpServerSecret::removePort(servingPort());
+}
+
+void HttpServerController::serveRootCommand(HttpServer *server, QWidget *window)
+{
+    auto *root = new RootCommand(server, window); // the server owns its commands
+    server->addCommand(root);
+    connect(root, &RootCommand::handleLink, this, &HttpServerController::handleLink);
+    connect(root, &RootCommand::activateRequested, this, &HttpServerController::activateRequested);
+    server->setRequestFilter([this](const HttpRequest &request) { return isAllowed(request); });
+}
+
+quint16 HttpServerController::servingPort() const
+{
+    return quint16(
+        m_handOverServer ? m_handOverServer->listeningPort() : m_server->listeningPort());
 }
 
 bool HttpServerController::isListening() const
@@ -76,7 +102,7 @@ bool HttpServerController::isAllowed(const HttpRequest &request) const
 
 bool HttpServerController::isAllowedHost(const QString &host) const
 {
-    const QString port = QString::number(m_server->listeningPort());
+    const QString port = QString::number(servingPort());
     return host == u"127.0.0.1:"_s + port
         || host.compare(u"localhost:"_s + port, Qt::CaseInsensitive) == 0;
 }

@@ -67,6 +67,33 @@ QString HttpServerSecret::filePath(quint16 port)
     return u"%1/quillery-desktop-%2-%3.secret"_s.arg(folder).arg(::getuid()).arg(port);
 }
 
+QString HttpServerSecret::portFilePath()
+{
+    const QString folder = privateFolder();
+    if (folder.isEmpty())
+        return {};
+    return u"%1/quillery-desktop-%2.port"_s.arg(folder).arg(::getuid());
+}
+
+bool HttpServerSecret::writePort(quint16 port)
+{
+    return port != 0 && write(portFilePath(), QByteArray::number(port));
+}
+
+quint16 HttpServerSecret::readPort()
+{
+    // A port is written in decimal digits, which the secret's reader takes as they are.
+    bool isNumber = false;
+    const uint port = read(portFilePath()).toUInt(&isNumber);
+    return isNumber && port <= 0xffff ? quint16(port) : 0;
+}
+
+void HttpServerSecret::removePort(quint16 port)
+{
+    if (port != 0)
+        remove(portFilePath(), QByteArray::number(port));
+}
+
 QByteArray HttpServerSecret::generate()
 {
     std::array<quint32, 8> words {};

@@ -25,6 +25,16 @@ public:
     // Leaves a file that holds another secret by now: that is a later instance's.
     static void remove(const QString &path, const QByteArray &secret);
 
+    // Where a second start finds the running instance when another program held the port of
+    // "General/httpServerPort" and the instance listens on one the system chose: a file beside
+    // the secrets, only the user's, holding the port in decimal. Empty as filePath() is.
+    static QString portFilePath();
+    [[nodiscard]] static bool writePort(quint16 port);
+    // 0 when there is no such file, or it is not the user's alone, or holds no port.
+    static quint16 readPort();
+    // Leaves a file that names another port by now.
+    static void removePort(quint16 port);
+
     // Takes as long for every wrong guess of one length.
     static bool matches(const QByteArray &expected, const QByteArray &given);
 };

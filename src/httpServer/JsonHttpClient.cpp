@@ -18,9 +18,12 @@ using namespace Qt::StringLiterals;
 JsonHttpClient::JsonHttpClient(QObject *parent)
     : QObject(parent)
 {
-    const int port = Settings::global()->value(Settings::General_HttpServerPort).toInt();
-    // Taken modulo 65536, as the server takes it.
-    m_port = quint16(port);
+    // Taken modulo 65536, as the server takes it. A running instance that found its port taken
+    // names the one it listens on instead.
+    const quint16 running = HttpServerSecret::readPort();
+    m_port = running != 0
+        ? running
+        : quint16(Settings::global()->value(Settings::General_HttpServerPort).toInt());
     m_baseUrl = QUrl(u"http://127.0.0.1:%1"_s.arg(m_port));
     // The server is on this machine: a proxy of the system must not see the secret.
     m_manager.setProxy(QNetworkProxy::NoProxy);

@@ -8,9 +8,9 @@
 class QNetworkRequest;
 
 // A client of the running instance's local HTTP server at 127.0.0.1 and the port of
-// "General/httpServerPort". Each request sends the secret the server left for this user and
-// waits in a local event loop, at most the time limit: for the few requests of a second start,
-// before any window exists.
+// "General/httpServerPort", or the one the instance's port file names. Each request sends the
+// secret the server left for this user and waits in a local event loop, at most the time limit: for
+// the few requests of a second start, before any window exists.
 class JsonHttpClient final : public QObject
 {
     Q_OBJECT

@@ -217,7 +217,8 @@ void TestNavigatingJourneys::eachEntryShowsItsOwnNoticesAndCommands()
 QUILLERY_SANDBOXED_TEST_MAIN(TestNavigatingJourneys)
 // Another program holds the port of the window's local server, through which a second start
 // hands its file over: the window opens and says in its notice bar that the server could not be
-// set up, instead of leaving every later start to talk to the other program.
+// set up, instead of leaving every later start to talk to the other program; second starts
+// still find it.
 void TestNavigatingJourneys::aTakenLocalPortIsTold()
 {
     useDataDirectory(m_home.filePath(u"library-taken-port"_s));
@@ -233,6 +234,9 @@ void TestNavigatingJourneys::aTakenLocalPortIsTold()
     QTRY_VERIFY2(label->isVisible()
             && label->text().contains(u"problem setting up Word plugin communication"_s),
         qPrintable(label->text()));
+    // A second start still reaches this window.
+    SingleInstanceLock second;
+    QCOMPARE(second.handOverToExistingInstance(QString()), SingleInstanceLock::HandOver::Done);
     QVERIFY(screenshot(window, u"navigating-journey-taken-port.png"_s));
 }
 

@@ -9,6 +9,8 @@
 
 #include <data/store/ApplicationOAuth2.h>
 
+#include <httpServer/HttpServerController.h>
+
 #include <localData/InMemoryEventLog.h>
 
 #include <network/web/WebContentHandler.h>
@@ -36,6 +38,8 @@
 #include <QUrl>
 
 #include <unistd.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -182,6 +186,7 @@ void StartupManager::reportLinksNoProgramOpens()
 
 StartupManager::~StartupManager()
 {
+    m_onBoardingServer.reset();
     m_onBoardingState.reset();
     m_onBoardingDialog.reset();
 }
@@ -241,6 +246,18 @@ void StartupManager::createAndShowOnBoardingDialogAndMainWindow(
     OnBoardingDialogFactory::Setup setup)
 {
     createAndShowOnBoardingDialog(setup);
+    if (!m_onBoardingServer) {
+        m_onBoardingServer
+            = std::make_unique<HttpServerController>(m_onBoardingDialog.get(), nullptr);
+        connect(m_onBoardingServer.get(), &HttpServerController::handleLink, this,
+            &StartupManager::handleLink);
+        connect(m_onBoardingServer.get(), &HttpServerController::activateRequested, this, [this] {
+            if (QDialog *wizard = m_onBoardingDialog.get()) {
+                wizard->raise();
+                wizard->activateWindow();
+            }
+        });
+    }
     connect(this, &StartupManager::onBoardingAccepted, this,
         &StartupManager::closeOnboardingCreateMainWindow, Qt::UniqueConnection);
     connect(this, &StartupManager::onBoardingRejected, this, &StartupManager::exitApplication,
@@ -249,6 +266,8 @@ void StartupManager::createAndShowOnBoardingDialogAndMainWindow(
 
 void StartupManager::createAndShowMainWindow()
 {
+    // The window's server listens on the same port.
+    m_onBoardingServer.reset();
     ImportExportDialogProvider *provider
         = m_onBoardingState ? m_onBoardingState->existingImportExportHandler() : nullptr;
     MainWindow *window = WidgetFactory::instance()->createMainWindow(provider);
@@ -267,6 +286,8 @@ void StartupManager::createAndShowMainWindow()
     SplashScreen::instance()->finish(window);
     if (!m_options.link().isEmpty())
         window->handleLink(m_options.link());
+    for (const QString &link : std::exchange(m_handedOverLinks, {}))
+        window->handleLink(link);
     Q_EMIT done();
     window->show();
     // A window manager gives a new window the keyboard; a bare display leaves it nowhere, and
@@ -328,4 +349,6 @@ void StartupManager::handleLink(const QString &link)
 {
     if (m_mainWindow)
         m_mainWindow->handleLink(link);
+    else if (m_onBoardingDialog)
+        m_handedOverLinks.append(link);
 }

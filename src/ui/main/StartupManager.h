@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
+class HttpServerController;
 class QDialog;
 
 // Decides what the user sees first: the first-run wizard, or straight away the main window,
@@ -42,6 +44,7 @@ public:
     OnBoardingState *onBoardingState() const { return m_onBoardingState.get(); }
 
 public Q_SLOTS:
+    // A link handed over while the first-run wizard is shown waits for the main window.
     void handleLink(const QString &link);
     void createAndShowMainWindow();
 
@@ -68,4 +71,8 @@ private:
     std::unique_ptr<OnBoardingState> m_onBoardingState;
     CommandLineOptions m_options;
     bool m_forceSignIn = false;
+    // While the wizard of a start is shown, a second start hands its link over here; the main
+    // window's own server takes the port once the wizard is done.
+    std::unique_ptr<HttpServerController> m_onBoardingServer;
+    QStringList m_handedOverLinks;
 };

@@ -12,6 +12,7 @@
 #include <citationFormat/CslStyles.h>
 #include <data/maintenance/BackupTask.h>
 #include <data/maintenance/DataRescue.h>
+#include <httpServer/HttpServerController.h>
 #include <openapi/OpenApiEventsProxy.h>
 
 #include <shared/BreakpadCrashHandler.h>
@@ -40,12 +41,14 @@
 
 #include <QSocketNotifier>
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +73,34 @@ void allowWindowlessOptions(int argc, char *argv[])
             return;
         }
     }
+}
+
+// The toolkit reads "--platform" as it reads "-platform": as the name of its window-system
+// plug-in, and ends the program when it has none of that name. "--platform" is the program's own
+// option, the styling of another operating system: the toolkit is not given it.
+struct ToolkitArguments
+{
+    int argc = 0;
+    std::vector<char *> argv;
+    // Each "--platform" with the value after it, as given.
+    QStringList platformOptions;
+};
+
+ToolkitArguments withoutPlatformOption(int argc, char *argv[])
+{
+    ToolkitArguments result;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--platform") == 0) {
+            result.platformOptions << QString::fromLocal8Bit(argv[i]);
+            if (i + 1 < argc)
+                result.platformOptions << QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        result.argv.push_back(argv[i]);
+    }
+    result.argc = int(result.argv.size());
+    result.argv.push_back(nullptr);
+    return result;
 }
 
 void linuxForceUseOnlyQuilleryPlugins()
@@ -196,12 +227,24 @@ void endFirstRunAfterUncleanExit(const CrashHandler &crashHandler)
     Settings::global()->setValue(Settings::General_FirstRun, false);
 }
 
-void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::RecoveryActions actions)
+// Returns the links that second starts handed over while the dialog was open: they wait for the
+// window.
+QStringList runCrashRecovery(
+    const CrashHandler &crashHandler, CrashRecoveryDialog::RecoveryActions actions)
 {
+    QStringList handedOver;
     if (!crashHandler.lastRunExitedCleanly()
         && crashHandler.lastRunApplicationVersion() == QCoreApplication::applicationVersion()) {
         LOG_STANDARD << "offering crash recovery";
         CrashRecoveryDialog dialog(nullptr, &crashHandler);
+        // Gone with the dialog, before the window's own server takes the port.
+        HttpServerController server(&dialog, nullptr);
+        QObject::connect(&server, &HttpServerController::handleLink, &dialog,
+            [&handedOver](const QString &link) { handedOver.append(link); });
+        QObject::connect(&server, &HttpServerController::activateRequested, &dialog, [&dialog] {
+            dialog.raise();
+            dialog.activateWindow();
+        });
         if (dialog.exec() == QDialog::Accepted)
             actions |= dialog.recoveryActions();
     }
@@ -215,6 +258,7 @@ void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::Rec
         DataRescue::resetZoteroImport();
     if (actions.testFlag(CrashRecoveryDialog::RecreateSearchIndex) && !rescue.resetMetadataIndex())
         LOG_STANDARD << "could not remove the metadata index";
+    return handedOver;
 }
 
 // SIGTERM (the session ending, a service manager) and SIGINT close the windows like the user
@@ -313,14 +357,18 @@ int main(int argc, char *argv[])
     // Outlives the application object, whose end takes the web engine down: a crash there
     // leaves a dump too.
     std::optional<BreakpadCrashHandler> miniDumps;
-    QuilleryApplication application(argc, argv);
+    ToolkitArguments toolkitArguments = withoutPlatformOption(argc, argv);
+    QuilleryApplication application(toolkitArguments.argc, toolkitArguments.argv.data());
     const QString startDirectory = QDir::currentPath();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     setupTranslator(&application);
     QApplication::setQuitOnLastWindowClosed(true);
     migrateOsXSettings();
 
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    // Right after the program: after a "--" they would be taken as the link.
+    for (qsizetype i = 0; i < toolkitArguments.platformOptions.size(); ++i)
+        arguments.insert(1 + i, toolkitArguments.platformOptions.at(i));
     CommandLineOptions options;
     options.setStartDirectory(startDirectory);
     if (options.handleOptions(arguments))
@@ -392,7 +440,7 @@ int main(int argc, char *argv[])
             log->setLogFilePath(u"stderr"_s);
     QCoreApplication::processEvents();
     endFirstRunAfterUncleanExit(crashHandler);
-    runCrashRecovery(crashHandler, options.recoveryActions());
+    const QStringList handedOver = runCrashRecovery(crashHandler, options.recoveryActions());
     setupThreading();
     // Usage events go to the web service through its JSON API.
     OpenApiEventsProxy::install();
@@ -406,6 +454,9 @@ int main(int argc, char *argv[])
     CslStyles::readInBackground();
     auto *startupManager = new StartupManager;
     startupManager->start(options);
+    // To the window, or waiting for it behind the first-run wizard.
+    for (const QString &link : handedOver)
+        startupManager->handleLink(link);
     LOG_STANDARD << "startup took" << startupTimer.elapsed() << "ms";
 
     const int status = QApplication::exec();

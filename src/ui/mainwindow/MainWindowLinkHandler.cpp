@@ -178,6 +178,16 @@ int MainWindowLinkHandler::handleNow(const Link &link)
             : handler->handle(link.url);
         if (result == Handled)
             return Handled;
+        // A file the program cannot take (of no type it reads, a pipe) would end without a word.
+        if (handler == m_localFile && result == Invalid && link.url.isLocalFile()) {
+            LOG_STANDARD << "a file handed over from outside is of no known type";
+            m_window->showLinkNotice(
+                tr("The file %1 is of no type Quillery can add, so nothing was added to your "
+                   "library. Quillery adds PDF files, folders of them, and BibTeX, RIS and "
+                   "EndNote XML files.")
+                    .arg(QDir::toNativeSeparators(link.url.toLocalFile()).toHtmlEscaped()));
+            return Invalid;
+        }
     }
     return Ignored;
 }

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void helpEndsWithStatusZero();
     void unknownOptionEndsWithTheUsage();
     void startsShowsTheLibraryAndQuits();
+    void platformOptionIsTheProgramsOwn_data();
+    void platformOptionIsTheProgramsOwn();
     void secondStartHandsOverAndEnds();
     void secondStartWithOnlyALinkNeedsNoWindowSystem();
     void secondStartHandsOverARelativePathAsAbsolute_data();
@@ -191,6 +193,7 @@ private Q_SLOTS:
     void secondStartRefusesRepairsAndResets_data();
     void secondStartRefusesRepairsAndResets();
     void failedHandOverWithoutWindowSystemSaysSo();
+    void secondStartDuringCrashRecoveryHandsOver();
     void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
     void firstRunEndedByACrashKeepsTheFinishedTourAway();
 };
@@ -230,6 +233,30 @@ void TestProgram::startsShowsTheLibraryAndQuits()
 
     // The clean exit was recorded: a second run offers no crash recovery and also ends.
     QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+}
+
+void TestProgram::platformOptionIsTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("told");
+    QTest::newRow("linux") << u"linux"_s << 0 << QByteArray();
+    QTest::newRow("windows") << u"windows"_s << 0 << QByteArray();
+    QTest::newRow("mac") << u"mac"_s << 0 << QByteArray();
+    QTest::newRow("unknown") << u"amiga"_s << 1 << QByteArray("Unrecognised platform: amiga");
+}
+
+// The styling of another operating system, not the toolkit's window-system plug-in of that name
+// (there is none, and the toolkit would end the program).
+void TestProgram::platformOptionIsTheProgramsOwn()
+{
+    QFETCH(QString, value);
+    QFETCH(int, status);
+    QFETCH(QByteArray, told);
+    Sandbox sandbox;
+    QByteArray output;
+    QCOMPARE(run(sandbox, { u"--platform"_s, value, u"--quit"_s }, &output), status);
+    QVERIFY2(output.contains(told), output.constData());
 }
 
 void TestProgram::secondStartHandsOverAndEnds()
@@ -368,6 +395,30 @@ void TestProgram::failedHandOverWithoutWindowSystemSaysSo()
     const int status = run(sandbox, { u"quillery://library"_s }, &output);
     QVERIFY2(status == 1, (QByteArray::number(status) + ": " + output).constData());
     QVERIFY2(output.contains("already running but may not be responding"), output.constData());
+}
+
+// The recovery question after a crash comes before any window: a link a second start hands over
+// meanwhile waits for the window instead of being refused as by a program that does not respond.
+void TestProgram::secondStartDuringCrashRecoveryHandsOver()
+{
+    Sandbox sandbox;
+    sandbox.portInSettings = true;
+    QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+    QSettings(sandbox.home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
+        QSettings::IniFormat)
+        .setValue(u"CrashReport/lastRunExitedCleanly"_s, false);
+    QProcess first;
+    sandbox.start(&first, {});
+    QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("offering crash recovery"), 60000);
+
+    sandbox.windowless = true;
+    sandbox.withAccount = false;
+    QByteArray output;
+    const int status = run(sandbox, { u"quillery://library"_s }, &output);
+    QVERIFY2(status == 1, (QByteArray::number(status) + ": " + output).constData());
+    QVERIFY2(!output.contains("already running"), output.constData());
+    first.kill();
+    QVERIFY(first.waitForFinished(30000));
 }
 
 void TestProgram::crashBesideAWebPageLeavesADumpAndTheRecoveryOffer()

@@ -7,6 +7,7 @@
 #include <ui/onboarding/OnBoardingDialogFactory.h>
 #include <ui/onboarding/OnBoardingStep.h>
 #include <ui/startup/CommandLineOptions.h>
+#include <ui/startup/SingleInstanceLock.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
@@ -36,11 +37,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QFile>
-#include <QMessageBox>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void showsTheMainWindow();
     void startWithAWindowDoesNothing();
     void wizardsDocumentsReachTheLibrary();
+    void linkHandedOverWhileTheWizardIsShownReachesTheWindow();
     void wizardsFilesAlreadyInTheLibraryAreNotAddedAgain();
     void wizardsTokensAreKept();
     void linkThatNoProgramOpensIsShownAndCopied();
@@ -209,6 +213,40 @@ void TestStartupManager::wizardsDocumentsReachTheLibrary()
         types << log->fetchEvent(i).type();
     QCOMPARE(types.first(), Event::StartApplication);
     QVERIFY(types.contains(Event::OnBoardingSetups));
+}
+
+// A second start while the first run's wizard is open: its file waits for the main window
+// instead of being dropped after the wait for an answer.
+void TestStartupManager::linkHandedOverWhileTheWizardIsShownReachesTheWindow()
+{
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, QString(), Settings::SessionOnly);
+    StartupManager manager;
+    manager.start(CommandLineOptions());
+    OnBoardingDialog *wizard = nullptr;
+    QTRY_VERIFY((wizard = findWizard()) && wizard->isVisible());
+    const QString missing = QDir::temp().filePath(u"handed-over-during-the-wizard.pdf"_s);
+    QCOMPARE(SingleInstanceLock().handOverToExistingInstance(missing),
+        SingleInstanceLock::HandOver::Done);
+    QTest::qWait(50);
+    QVERIFY(wizard->isVisible());
+    QVERIFY(!manager.mainWindow());
+
+    QSignalSpy done(&manager, &StartupManager::done);
+    wizard->accept();
+    if (done.isEmpty())
+        QVERIFY(done.wait(10000));
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    auto *label
+        = m_window->form()->notificationBar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    QVERIFY(label);
+    QTRY_VERIFY2(label->isVisible() && label->text().contains(u"could not be found"_s)
+            && label->text().contains(u"handed-over-during-the-wizard.pdf"_s),
+        qPrintable(label->text()));
+    // The window's own server took the port over: later starts reach the window.
+    QCOMPARE(SingleInstanceLock().handOverToExistingInstance(QString()),
+        SingleInstanceLock::HandOver::Done);
 }
 
 bool TestStartupManager::finishWizardWith(const QList<Document::Pointer> &documents)

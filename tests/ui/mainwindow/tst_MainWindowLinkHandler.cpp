@@ -17,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -127,6 +129,10 @@ void TestMainWindowLinkHandler::initTestCase()
     QFile bib(m_dir.filePath(u"refs.bib"_s));
     QVERIFY(bib.open(QIODevice::WriteOnly));
     QVERIFY(bib.write("@article{a, title={T}}\n") > 0);
+    QFile unknown(m_dir.filePath(u"notes.xyz"_s));
+    QVERIFY(unknown.open(QIODevice::WriteOnly));
+    QVERIFY(unknown.write("some notes\n") > 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(u"pipe.bib"_s)).constData(), 0600), 0);
 }
 
 void TestMainWindowLinkHandler::chainRoutesLinks_data()
@@ -259,6 +265,15 @@ void TestMainWindowLinkHandler::handleLinkAsksBeforeImporting_data()
         << folder << false << QStringList { u"confirm %1"_s.arg(folderUrl), u"raise"_s };
     QTest::newRow("scheme link needs no confirmation")
         << u"quillery://join"_s << false << QStringList { u"join InternalLink"_s, u"raise"_s };
+    for (const QString &name : { u"notes.xyz"_s, u"pipe.bib"_s }) {
+        const QString path = m_dir.filePath(name);
+        QTest::addRow("%s is told", qPrintable(name))
+            << path << true
+            << QStringList { u"notice The file %1 is of no type Quillery can add, so nothing "
+                             "was added to your library. Quillery adds PDF files, folders of "
+                             "them, and BibTeX, RIS and EndNote XML files."_s.arg(path),
+                   u"raise"_s };
+    }
     QTest::newRow("link no handler takes still raises")
         << u"quillery://library/filter/trash"_s << false << QStringList { u"raise"_s };
 }

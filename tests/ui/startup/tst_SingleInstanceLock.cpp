@@ -24,7 +24,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class LockFile { Free, HeldByAnotherObject, ReleasedByEarlierHolder, Link, ForeignOwner };
-enum class Server { Running, RunningWithoutWindow, RunningWithAnotherSecretFile, None };
+enum class Server {
+    Running,
+    RunningWithoutWindow,
+    RunningWithAnotherSecretFile,
+    RunningWhereAPortFileWasLeft,
+    RunningWhileAnotherProgramHoldsItsPort,
+    None
+};
 
 const QString NotResponding = u"Quillery Desktop is already running but may not be responding. "
                               "Click the Quillery icon in the taskbar or dock to activate it."_s;
@@ -82,6 +89,7 @@ void TestSingleInstanceLock::initTestCase()
 void TestSingleInstanceLock::init()
 {
     QFile::remove(SingleInstanceLock::lockFilePath());
+    QFile::remove(HttpServerSecret::portFilePath());
     m_messages.clear();
     SingleInstanceLock::setMessageHandler([this](const QString &text) { m_messages << text; });
     m_port = freeLocalPort();
@@ -203,6 +211,13 @@ void TestSingleInstanceLock::handOver_data()
     QTest::newRow("secret file of another start")
         << Server::RunningWithAnotherSecretFile << link << QStringList() << false
         << QStringList { ClickToActivate };
+    // A run killed after it had to listen elsewhere left its port file behind.
+    QTest::newRow("port file of an ended run") << Server::RunningWhereAPortFileWasLeft << link
+                                               << QStringList { link } << true << QStringList();
+    // The other program takes connections and never answers them.
+    QTest::newRow("another program holds the port")
+        << Server::RunningWhileAnotherProgramHoldsItsPort << link << QStringList { link } << true
+        << QStringList();
     QTest::newRow("no running instance")
         << Server::None << link << QStringList() << false << QStringList { NotResponding };
 }
@@ -216,11 +231,18 @@ void TestSingleInstanceLock::handOver()
     QFETCH(QStringList, messages);
 
     QWidget window;
+    QTcpServer otherProgram;
+    if (server == Server::RunningWhileAnotherProgramHoldsItsPort)
+        QVERIFY(otherProgram.listen(QHostAddress::LocalHost, m_port));
+    if (server == Server::RunningWhereAPortFileWasLeft)
+        QVERIFY(HttpServerSecret::writePort(freeLocalPort()));
     std::unique_ptr<HttpServerController> controller;
     if (server != Server::None) {
         controller = std::make_unique<HttpServerController>(
             server == Server::RunningWithoutWindow ? nullptr : &window, nullptr);
-        QVERIFY(controller->isListening());
+        // The plug-ins' server stays down where another program holds its port.
+        QCOMPARE(
+            controller->isListening(), server != Server::RunningWhileAnotherProgramHoldsItsPort);
     }
     if (server == Server::RunningWithAnotherSecretFile)
         QVERIFY(HttpServerSecret::write(
@@ -238,6 +260,9 @@ void TestSingleInstanceLock::handOver()
     QCOMPARE(received, linksReceived);
     QCOMPARE(activations > 0, activated);
     QCOMPARE(m_messages, messages);
+    // Gone with the server: a later start would otherwise look for it there.
+    controller.reset();
+    QVERIFY(!QFileInfo::exists(HttpServerSecret::portFilePath()));
 }
 
 void TestSingleInstanceLock::twoStartsAtOnceOneRunsAndTakesLinksInOrder()
