@@ -341,6 +341,26 @@ QString withoutFootnoteMarks(const QString &title)
     return text.remove(marks);
 }
 
+// A line that names the paper's editor or reviewers, as a megajournal's margin does ("Editor:
+// Jane Doe, University of ...", "Academic Editor: ...", "Edited by: ...", "Reviewed by").
+bool namesEditors(const TokenLine &line)
+{
+    static const QSet<QString> roles { u"editor"_s, u"editors"_s, u"reviewer"_s, u"reviewers"_s };
+    static const QSet<QString> verbs { u"edited"_s, u"reviewed"_s };
+    for (int i = 0; i + 1 < std::min(line.count(), 3); ++i) {
+        const QString word = line.at(i).text.toLower();
+        const QString &next = line.at(i + 1).text;
+        if (roles.contains(word) && next.startsWith(u':'))
+            return true;
+        if (verbs.contains(word) && next.compare("by"_L1, Qt::CaseInsensitive) == 0)
+            return true;
+        // "Academic Editor:", "Handling Editor:": one word of the role before it.
+        if (i > 0 || !word.front().isLetter())
+            return false;
+    }
+    return false;
+}
+
 // A line that opens a suggested citation of the paper ("Citation: Doe J, Smith A (2019) ...").
 bool opensCitation(const TokenLine &line)
 {
@@ -683,6 +703,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);
     for (int i = 0; i < lineCount; ++i) {
+        if (namesEditors(annotated.lines.at(i)))
+            citation[i] = true;
         if (!opensCitation(annotated.lines.at(i)))
             continue;
         for (int j = i; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize; ++j) {

@@ -1646,8 +1646,17 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         PageNumbersExtractor2 printed(pageCount);
         candidates = printed.Extract(pageTexts);
         // Sheets numbered from 1 are the file's own, as a preprint or manuscript numbers them,
-        // not its pages in a journal.
-        if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch())
+        // not its pages in a journal. Where they are, a run of the same length from a higher
+        // number is made of affiliations' marks and section numbers.
+        const auto numbersItsSheet = [&pageTexts](qsizetype page) {
+            const QRegularExpression sheet(u"(?<!\\d)%1(?!\\d)"_s.arg(page + 1));
+            return sheet.match(pageTexts.at(page)).hasMatch();
+        };
+        bool sheetsFromOne = pageCount > 1;
+        for (qsizetype page = 0; sheetsFromOne && page < pageTexts.size(); ++page)
+            sheetsFromOne = numbersItsSheet(page);
+        if (!candidates.isEmpty()
+            && (fromOne.match(candidates.first()).hasMatch() || sheetsFromOne))
             candidates.clear();
     }
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);

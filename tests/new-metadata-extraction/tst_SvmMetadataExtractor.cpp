@@ -390,6 +390,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // A megajournal's margin names the handling editor beside the citation and dates.
+    QTest::newRow("the editor in the margin is no author")
+        << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
+           "Riverbend College\nReceived: 8 June 1988\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    QTest::newRow("an academic editor edited by no author either")
+        << u"<size 18>Deep learning\n<size 8>Academic Editor: Thomas Hassan\n"
+           "Edited by: Maria Garcia\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
     QTest::newRow("an article-type label above the title is no part of it")
         << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };

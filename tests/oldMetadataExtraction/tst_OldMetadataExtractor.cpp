@@ -453,6 +453,14 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                                             << QVector<QString> {};
     QTest::newRow("sheets numbered from 1 as \"Page n\"")
         << sheets(1, 4, u"Page %1"_s) << u"Pages"_s << QVector<QString> {};
+    // Numbered from 1 at the foot, while an affiliation's mark heads page 1 and section
+    // numbers head the pages after it: another run, "2-4", that is no page's.
+    QVector<QVector<Line>> marked = sheets(1, 3, u"%1"_s);
+    marked[0].prepend(line(u"2"_s));
+    marked[1].prepend(line(u"3"_s));
+    marked[2].prepend(line(u"4"_s));
+    QTest::newRow("sheets numbered from 1 under marks and section numbers")
+        << marked << u"Pages"_s << QVector<QString> {};
     QTest::newRow("journal pages printed as sheet numbers")
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
     QTest::newRow("a one-page file's number alone")
