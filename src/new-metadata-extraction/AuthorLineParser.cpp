@@ -171,6 +171,24 @@ bool isLetterWord(QStringView text)
 
 // "Adeyemi-Cole", "Dong-hyun": words of letters joined by single hyphens, one of them longer
 // than an initial.
+// "E le" of "E le ctro", a journal's logo that sets its name's letters round a circle: a name
+// whose words after the first are all in lower case (particles) with more letters in lower case
+// after it on its line is no name. Broken at the line's end ("A. von" over "Hoff"), it may be.
+bool particlesBeforeLetters(const TokenLine &candidate, const QString &name, const TokenLine &line)
+{
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2 || std::any_of(words.cbegin() + 1, words.cend(), [](const QString &word) {
+            return !word.front().isLower();
+        }))
+        return false;
+    for (int t = candidate.first; t <= line.last; ++t) {
+        const QString &text = line.tokens.at(t).text;
+        if (text.front().isLower() && isLetterWord(text) && !words.contains(text))
+            return true;
+    }
+    return false;
+}
+
 bool isHyphenatedWord(const QString &text)
 {
     if (!text.contains(u'-'))
@@ -374,7 +392,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
         = filterCandidates(parseCommaSeparated(nameTokens, features), features);
     for (const TokenLine &candidate : kept) {
         const QString name = tokensToAuthor(candidate, features);
-        if (!name.isEmpty())
+        if (!name.isEmpty() && !particlesBeforeLetters(candidate, name, nameTokens))
             names.append(name);
     }
     return names;

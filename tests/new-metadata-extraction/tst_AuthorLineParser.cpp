@@ -172,6 +172,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a society's grade after a name in capitals")
         << u"JOHN SMITH, M.ASME, JANE DOE, A.M.ASCE"_s
         << QStringList { u"JOHN SMITH"_s, u"JANE DOE"_s };
+    // A journal's logo sets its name's letters round a circle, a few to a line ("E le ctro").
+    QTest::newRow("a letter and a particle amid lower-case letters are no name")
+        << u"E le ctro"_s << QStringList {};
     QTest::newRow("such a particle needs a name part on both sides")
         << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;
