@@ -183,7 +183,8 @@ bool particlesBeforeLetters(const TokenLine &candidate, const QString &name, con
         return false;
     for (int t = candidate.first; t <= line.last; ++t) {
         const QString &text = line.tokens.at(t).text;
-        if (text.front().isLower() && isLetterWord(text) && !words.contains(text))
+        if (text.front().isLower() && isLetterWord(text) && text != "iD"_L1
+            && !words.contains(text))
             return true;
     }
     return false;
@@ -346,7 +347,8 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {
         const QString &text = line.at(i).text;
-        if (text.size() > 1 && text.front().isLower() && isLetterWord(text)
+        // "iD": the ORCID icon as many files give it, after names.
+        if (text.size() > 1 && text.front().isLower() && isLetterWord(text) && text != "iD"_L1
             && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text))
             ++words;

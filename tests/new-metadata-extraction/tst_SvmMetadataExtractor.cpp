@@ -403,6 +403,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    QTest::newRow("names broken over lines with ORCID icons")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe 2,* , Anna de Vries 2,3 iD , Maria\n"
+           "Garcia 3 iD , John Smith 1,3 iD\n1 Laboratory of Molecular Biology, Bergen, Norway"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna de Vries"_s, u"Maria Garcia"_s, u"John Smith"_s };
     QTest::newRow("an article-type label above the title is no part of it")
         << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
