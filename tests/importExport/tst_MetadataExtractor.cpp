@@ -281,6 +281,9 @@ void TestMetadataExtractor::classPlaceholders_data()
     QTest::newRow("acmart's conference")
         << QString() << u"Proceedings of ACM Conference (Conference\u201917)"_s << QString()
         << true;
+    QTest::newRow("acmart's conference hyphenated at a line's end")
+        << QString() << u"Proceedings of ACM Conference (Con-ference\u201917)"_s << QString()
+        << true;
     QTest::newRow("acmart's sample proceedings")
         << QString() << u"Woodstock '18: ACM Symposium on Neural Gaze Detection"_s << QString()
         << true;
