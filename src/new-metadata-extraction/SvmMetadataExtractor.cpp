@@ -1176,6 +1176,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (text.size() == 2 && text.front() == u'-');
             const bool particle = annotated.tokenFeatures.hasFeature(
                 tokens.first + t, FeatureEnum::WordList_VanName);
+            // A mark after the name ("Jane Doe \u2217 , ...") is no word of it either.
+            const bool mark = words > 0 && !text.isEmpty()
+                && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+            if (mark)
+                continue;
             // A family name's particles are no words of their own ("ROSA MAR\u00CDA ORTIZ DE
             // Z\u00C1RATE").
             if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
@@ -1393,8 +1398,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return AuthorLineParser::isInnerParticle(tokens.at(t).text)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
+    // A year is no mark: "October 2004" below the names is a date, no name's rest.
     const auto isMark = [](const QString &text) {
-        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1;
+        static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
+            && !year.match(text).hasMatch();
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set

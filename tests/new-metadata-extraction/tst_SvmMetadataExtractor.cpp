@@ -409,6 +409,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna de Vries"_s, u"Maria Garcia"_s, u"John Smith"_s };
+    QTest::newRow("a list run over lines above a date line")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Anna Smith,\nMaria Garcia, John Smith,\n"
+           "Wei Li and Laura Rossi\nOctober 2004"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s, u"Maria Garcia"_s, u"John Smith"_s,
+               u"Wei Li"_s, u"Laura Rossi"_s };
+    QTest::newRow("names each with an affiliation, the first marked")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe \u2217 , Department of Chemistry, "
+           "Valmont University, Tartu, Estonia\nAnna Smith, Department of Chemistry, Valmont "
+           "University, Tartu, Estonia\nJohn Smith, Laboratory of Molecular Biology, Hillcrest "
+           "University, Bergen, Norway\nAbstract"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s, u"John Smith"_s };
     QTest::newRow("an article-type label above the title is no part of it")
         << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
