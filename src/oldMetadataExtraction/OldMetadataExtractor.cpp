@@ -573,7 +573,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // may also be followed by any entry, the list's heading, or the page's foot.
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
-    static const QRegularExpression loneNumber(u"^\\d{1,6}$"_s);
+    // The page's number alone, also in words ("Page 2", "Page 2 of 9", "2/9").
+    static const QRegularExpression loneNumber(
+        u"^(?:page\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     constexpr qsizetype headMaxLines = 2;
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;

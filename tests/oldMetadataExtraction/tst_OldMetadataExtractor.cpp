@@ -708,6 +708,15 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                    line(u"https://doi.org/10.1103/PhysRevLett."_s, 9), line(u"115.390021"_s, 9),
                    nextEntry } }
         << u"DOI"_s << QVector<QString> {};
+    // The same with the pages' feet numbering them in words, "Page 1" and "Page 2".
+    QVector<Line> wordedFoot = listEnding(openEntry);
+    wordedFoot.last() = line(u"Page 1"_s, 10);
+    const QVector<Line> wordedRest { line(u"Journal, 67(4), 1461\u20131470."_s, 9),
+        line(u"https://doi.org/10.6802/jgr3543"_s, 9), line(u"Page 2"_s, 10) };
+    QTest::newRow("a cited work's DOI on page 2 above its foot \"Page 2\"")
+        << QVector<QVector<Line>> { wordedFoot, wordedRest } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's volume on page 2 above its foot \"Page 2\"")
+        << QVector<QVector<Line>> { wordedFoot, wordedRest } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("a cited work's broken DOI opening page 2 after an ended entry") << QVector<
         QVector<Line>> {
         listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
