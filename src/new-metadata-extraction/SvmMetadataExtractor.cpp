@@ -480,9 +480,16 @@ bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
         && !AuthorLineParser().parse(line, features).isEmpty();
 }
 
+// The signs that publishers' pages set between names besides commas: "Jane Doe \u2014 John
+// Smith", "Jane Doe a | John Smith b", "Jane Doe 1 \u00B7 John Smith 2".
+bool isNameSign(const QString &text)
+{
+    return text == u"\u2014"_s || text == "|"_L1 || text == u"\u00B7"_s || text == u"\u2022"_s;
+}
+
 bool separatesNames(const QString &text)
 {
-    return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+    return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
 }
 
@@ -1068,7 +1075,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (tokens.count() == 0)
             return false;
         const QString &last = tokens.at(tokens.count() - 1).text;
-        return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1
+        return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1 || isNameSign(last)
             || last.compare("and"_L1, Qt::CaseInsensitive) == 0;
     };
     // A line broken inside a name hands on without a separator; its own names are separated.
@@ -1076,7 +1083,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         for (int i = 0; i < tokens.count(); ++i) {
             const QString &text = tokens.at(i).text;
-            if (text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+            if (text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
                 || text.compare("and"_L1, Qt::CaseInsensitive) == 0)
                 return true;
         }
@@ -1334,10 +1341,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
     // "Williams 2, 3, and ...") is read as one line: a single word after the last separator of
     // one line, a single word before the first separator of the next.
-    const auto isSeparatorToken = [](const QString &text) {
-        return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
-            || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
-    };
+    const auto isSeparatorToken = [](const QString &text) { return separatesNames(text); };
     // A word of a name, maybe with its affiliation mark ("Berg3").
     const auto isNameWord = [](const QString &text) {
         QStringView word(text);

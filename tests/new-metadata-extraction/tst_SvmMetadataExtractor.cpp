@@ -409,6 +409,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna de Vries"_s, u"Maria Garcia"_s, u"John Smith"_s };
+    QTest::newRow("a list set apart by vertical bars run over lines")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe b,c | Anna Smith a,b | Maria\n"
+           "Garcia a | John Smith b | Ludmi\u0142a Le\nRoux a,c | Laura Rossi b\n"
+           "<size 10>a School of Computer Science, Lakeside University, Lyon, France"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s, u"Maria Garcia"_s, u"John Smith"_s,
+               u"Ludmi\u0142a Le Roux"_s, u"Laura Rossi"_s };
     QTest::newRow("a list run over lines above a date line")
         << u"<size 18>Deep learning\n<size 12>Jane Doe, Anna Smith,\nMaria Garcia, John Smith,\n"
            "Wei Li and Laura Rossi\nOctober 2004"_s
