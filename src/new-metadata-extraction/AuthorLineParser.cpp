@@ -190,6 +190,21 @@ bool particlesBeforeLetters(const TokenLine &candidate, const QString &name, con
     return false;
 }
 
+// "Isr. J. Math.", a journal's abbreviation in a running head: words of more than one letter
+// cut short by a full stop, two or more of them, name no one ("St. Clair" has one).
+bool abbreviatesWords(const TokenLine &candidate)
+{
+    int cut = 0;
+    for (int t = candidate.first; t < candidate.last; ++t) {
+        const Token &word = candidate.tokens.at(t);
+        const Token &next = candidate.tokens.at(t + 1);
+        if (word.text.size() > 1 && isLetterWord(word.text) && next.text == "."_L1
+            && (next.layout & Token::Attached))
+            ++cut;
+    }
+    return cut >= 2;
+}
+
 bool isHyphenatedWord(const QString &text)
 {
     if (!text.contains(u'-'))
@@ -394,7 +409,8 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
         = filterCandidates(parseCommaSeparated(nameTokens, features), features);
     for (const TokenLine &candidate : kept) {
         const QString name = tokensToAuthor(candidate, features);
-        if (!name.isEmpty() && !particlesBeforeLetters(candidate, name, nameTokens))
+        if (!name.isEmpty() && !particlesBeforeLetters(candidate, name, nameTokens)
+            && !abbreviatesWords(candidate))
             names.append(name);
     }
     return names;

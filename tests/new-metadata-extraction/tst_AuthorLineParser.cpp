@@ -175,6 +175,10 @@ void TestAuthorLineParser::parse_data()
     // A journal's logo sets its name's letters round a circle, a few to a line ("E le ctro").
     QTest::newRow("a letter and a particle amid lower-case letters are no name")
         << u"E le ctro"_s << QStringList {};
+    QTest::newRow("a journal's abbreviation in a running head is no name")
+        << u"Isr. J. Math."_s << QStringList {};
+    QTest::newRow("an abbreviation of words after names is none of them")
+        << u"John Smith, Jane Doe, Adv. Math. Phys."_s << twoNames;
     QTest::newRow("such a particle needs a name part on both sides")
         << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;
