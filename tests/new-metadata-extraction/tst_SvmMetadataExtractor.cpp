@@ -417,6 +417,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s, u"Maria Garcia"_s, u"John Smith"_s,
                u"Ludmi\u0142a Le Roux"_s, u"Laura Rossi"_s };
+    QTest::newRow("names each over its affiliation, one with its e-mail")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nLaboratory of Molecular Biology, Hillcrest "
+           "University, Springfield, USA\nAnna B. Smith (a.smith@lakeside.ac.uk)\nDepartment of "
+           "Civil Engineering, Eastmoor Institute of Technology, Tartu, Estonia"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna B Smith"_s };
     QTest::newRow("a list run over lines above a date line")
         << u"<size 18>Deep learning\n<size 12>Jane Doe, Anna Smith,\nMaria Garcia, John Smith,\n"
            "Wei Li and Laura Rossi\nOctober 2004"_s
