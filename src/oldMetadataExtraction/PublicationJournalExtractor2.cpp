@@ -296,6 +296,15 @@ bool longerNameBefore(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, con
     const QStringView before = wordBefore(start);
     if (before.isEmpty() || openers.contains(before.toString()))
         return false;
+    // A name that opens with its acronym in capitals starts there ("Lind and Berg BMC Biology
+    // (2020) 18:45", a running head of the authors' names and the journal's).
+    qsizetype firstEnd = start;
+    while (firstEnd < end && text.at(firstEnd).isLetter())
+        ++firstEnd;
+    const QStringView first = QStringView(text).mid(start, firstEnd - start);
+    if (first.size() > 1
+        && std::none_of(first.cbegin(), first.cend(), [](QChar c) { return c.isLower(); }))
+        return false;
     // A banner's name run into the citation that repeats it ("Cell Cell 12 (2020) 1-9").
     qsizetype last = start;
     while (last > line->first && text.at(last - 1).isSpace())

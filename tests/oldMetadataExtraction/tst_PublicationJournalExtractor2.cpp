@@ -193,6 +193,9 @@ void TestPublicationJournalExtractor2::joinsLines_data()
     QTest::newRow("a known name after a label in capitals")
         << QStringList { u"ORIGINAL ARTICLE Physical Chemistry 12 (2020) 101-117"_s }
         << QStringList { u"Physical Chemistry"_s };
+    QTest::newRow("a known name that opens with its acronym after the authors' names")
+        << QStringList { u"Lind and Berg PLOS Computational Biology (2020) 18:45"_s }
+        << QStringList { u"PLOS Computational Biology"_s };
     QTest::newRow("a known name after its article")
         << QStringList { u"The Physical Chemistry 12 (2020) 101-117"_s }
         << QStringList { u"Physical Chemistry"_s };
