@@ -570,7 +570,9 @@ bool breaksInsideName(
     int familyWords = 1;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1)
+        // Marks, and the ORCID icon read as "iD".
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
+            || text == "iD"_L1)
             continue;
         // "Eduarda dos Reis": the particles inside a family name are no words of their own.
         if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)

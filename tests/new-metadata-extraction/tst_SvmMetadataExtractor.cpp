@@ -403,6 +403,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // No line labelled: the names below the title.
+    QTest::newRow("unlabelled names below the title, initials ending a line before an icon")
+        << u"<size 18>Deep learning\n<size 12>K. Ferreira-Lund 1 , A. dos Reis 1,3 iD , Z. R.\n"
+           "Taylor 2 iD , A. Wang 3 and T. Lind 3\n<size 10>1 Centre for Climate Research, Wuhan, "
+           "China"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K Ferreira-Lund"_s, u"A dos Reis"_s, u"Z R Taylor"_s, u"A Wang"_s,
+               u"T Lind"_s };
     QTest::newRow("names broken over lines with ORCID icons")
         << u"<size 18>Deep learning\n<size 12>Jane Doe 2,* , Anna de Vries 2,3 iD , Maria\n"
            "Garcia 3 iD , John Smith 1,3 iD\n1 Laboratory of Molecular Biology, Bergen, Norway"_s
