@@ -603,6 +603,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
             continue;
+        // An entry may give a second address after its first ("doi:10.1/x" then "https:"
+        // "//doi.org/10.2/y"): it ends after that one.
+        if (!entryNext && endsWithAddress.match(text).hasMatch()
+            && opensWithAddress.match(next).hasMatch())
+            continue;
         const QRegularExpressionMatch number = laterNumber.match(next);
         int label = 0;
         for (int group = 1; group <= 3 && label == 0; ++group)

@@ -708,6 +708,21 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                    line(u"https://doi.org/10.1103/PhysRevLett."_s, 9), line(u"115.390021"_s, 9),
                    nextEntry } }
         << u"DOI"_s << QVector<QString> {};
+    // Page 2 opens with the rest of an entry that holds two addresses, the second one broken.
+    const QVector<Line> twoAddresses { line(u"Financial Time Series of graph neural"_s, 9),
+        line(u"networks. Case Reports in Oncology,"_s, 9), line(u"123(7), 784\u2013795."_s, 9),
+        line(u"doi:10.1038/s41586-021-86092-4"_s, 9), line(u"https:"_s, 9),
+        line(u"//doi.org/10.1002/anie.257656"_s, 9), nextEntry };
+    const QVector<QVector<Line>> endedThenTwoAddresses {
+        listEnding({ line(u"Wilson, P. (1986). Time series. "
+                          "Empirica, 112, 158\u2013175."_s,
+            9) }),
+        twoAddresses
+    };
+    QTest::newRow("a cited work's two addresses opening page 2: no DOI")
+        << endedThenTwoAddresses << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's two addresses opening page 2: no volume")
+        << endedThenTwoAddresses << u"Volume"_s << QVector<QString> {};
     // The same with the pages' feet numbering them in words, "Page 1" and "Page 2".
     QVector<Line> wordedFoot = listEnding(openEntry);
     wordedFoot.last() = line(u"Page 1"_s, 10);
