@@ -917,6 +917,18 @@ bool AuthorLineParser::isCitationLine(const TokenLine &line) const
             || text.compare("pp"_L1, Qt::CaseInsensitive) == 0;
         if (doiLabel || (label && (next.startsWith(u'.') || next.front().isDigit())))
             return true;
+        // A cited work's pages ("Health Association, 110(5), 445\u2013450."): marks are small
+        // numbers, a range of pages larger ones.
+        if (isDash(i) && i > 0) {
+            bool firstOk = false;
+            bool lastOk = false;
+            const int first = line.at(i - 1).text.toInt(&firstOk);
+            const int last = next.toInt(&lastOk);
+            constexpr int largestMark = 30;
+            if (firstOk && lastOk && first > largestMark && last > first && !inIdentifier(i - 1)
+                && !inIdentifier(i + 1))
+                return true;
+        }
     }
     return false;
 }

@@ -179,6 +179,10 @@ void TestAuthorLineParser::parse_data()
         << u"Isr. J. Math."_s << QStringList {};
     QTest::newRow("an abbreviation of words after names is none of them")
         << u"John Smith, Jane Doe, Adv. Math. Phys."_s << twoNames;
+    QTest::newRow("a reference entry's line with its volume and pages")
+        << u"Health Association, 110(5), 445\u2013450."_s << QStringList {};
+    QTest::newRow("names with a range of affiliation marks")
+        << u"John Smith 1\u20133, Jane Doe 2"_s << twoNames;
     QTest::newRow("such a particle needs a name part on both sides")
         << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;
