@@ -55,14 +55,16 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
             }
         }
     }
-    // Books also print the number in groups set apart by blanks ("ISBN 978 0 262 03384 8").
-    // Runs of digits and blanks are common in a page's text (tables, addresses, dates), so such
-    // a number counts only right after its label, and only when the whole run is the number.
-    static const QRegularExpression blank(u"[ \\t\u00A0\u2009\u202F]"_s);
-    static const QRegularExpression labelled(u"\\bISBN(?:[- ]?1[03])?[ \\t\u00A0]*:?[ \\t\u00A0]*"
-                                             u"([0-9](?:[ \\t\u00A0\u2009\u202F-]?[0-9]){8,11}"
-                                             u"[ \\t\u00A0\u2009\u202F-]?[0-9X])"
-                                             u"(?![0-9A-Za-z]|[ \\t\u00A0\u2009\u202F-][0-9])"_s);
+    // Books also print the number in groups set apart by blanks ("ISBN 978 0 262 03384 8") or
+    // by dashes ("978\u20130\u2013262..."). Runs of digits and blanks are common in a page's text
+    // (tables, addresses, dates), as are ranges of en dashes, so such a number counts only right
+    // after its label, and only when the whole run is the number.
+    static const QRegularExpression blank(u"[ \\t\u00A0\u2009\u202F\u2012-\u2015\u2212]"_s);
+    static const QRegularExpression labelled(
+        u"\\bISBN(?:[- ]?1[03])?[ \\t\u00A0]*:?[ \\t\u00A0]*"
+        u"([0-9](?:[ \\t\u00A0\u2009\u202F\u2012-\u2015\u2212-]?[0-9]){8,11}"
+        u"[ \\t\u00A0\u2009\u202F\u2012-\u2015\u2212-]?[0-9X])"
+        u"(?![0-9A-Za-z]|[ \\t\u00A0\u2009\u202F\u2012-\u2015\u2212-][0-9])"_s);
     for (const int length : { 13, 10 }) {
         QRegularExpressionMatchIterator matches = labelled.globalMatch(plain);
         while (matches.hasNext()) {

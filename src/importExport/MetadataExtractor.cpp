@@ -1018,10 +1018,11 @@ bool MetadataExtractor::isPlaceholderDoi(const QString &doi)
 
 bool MetadataExtractor::isPlaceholderJournal(const QString &journal)
 {
-    // IEEEtran's template head, acmart's sample conferences.
+    // IEEEtran's template head, acmart's sample conferences ("Conference'17", also hyphenated
+    // at a line's end).
     static const QRegularExpression placeholder(
         u"\\bjournal\\s+of\\s+l\\s?a\\s?t\\s?e\\s?x\\s+class\\s+files\\b"
-        "|\\bconference\\s*['\u2019]\\s?\\d\\d\\b|\\bconference\\s+acronym\\b"
+        "|\\bcon-?\\s?ference\\s*['\u2019]\\s?\\d\\d\\b|\\bconference\\s+acronym\\b"
         "|\\bneural\\s+gaze\\s+detection\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     return placeholder.match(journal).hasMatch();

@@ -171,6 +171,40 @@ bool isLetterWord(QStringView text)
 
 // "Adeyemi-Cole", "Dong-hyun": words of letters joined by single hyphens, one of them longer
 // than an initial.
+// "E le" of "E le ctro", a journal's logo that sets its name's letters round a circle: a name
+// whose words after the first are all in lower case (particles) with more letters in lower case
+// after it on its line is no name. Broken at the line's end ("A. von" over "Hoff"), it may be.
+bool particlesBeforeLetters(const TokenLine &candidate, const QString &name, const TokenLine &line)
+{
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2 || std::any_of(words.cbegin() + 1, words.cend(), [](const QString &word) {
+            return !word.front().isLower();
+        }))
+        return false;
+    for (int t = candidate.first; t <= line.last; ++t) {
+        const QString &text = line.tokens.at(t).text;
+        if (text.front().isLower() && isLetterWord(text) && text != "iD"_L1
+            && !words.contains(text))
+            return true;
+    }
+    return false;
+}
+
+// "Isr. J. Math.", a journal's abbreviation in a running head: words of more than one letter
+// cut short by a full stop, two or more of them, name no one ("St. Clair" has one).
+bool abbreviatesWords(const TokenLine &candidate)
+{
+    int cut = 0;
+    for (int t = candidate.first; t < candidate.last; ++t) {
+        const Token &word = candidate.tokens.at(t);
+        const Token &next = candidate.tokens.at(t + 1);
+        if (word.text.size() > 1 && isLetterWord(word.text) && next.text == "."_L1
+            && (next.layout & Token::Attached))
+            ++cut;
+    }
+    return cut >= 2;
+}
+
 bool isHyphenatedWord(const QString &text)
 {
     if (!text.contains(u'-'))
@@ -328,7 +362,8 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {
         const QString &text = line.at(i).text;
-        if (text.size() > 1 && text.front().isLower() && isLetterWord(text)
+        // "iD": the ORCID icon as many files give it, after names.
+        if (text.size() > 1 && text.front().isLower() && isLetterWord(text) && text != "iD"_L1
             && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text))
             ++words;
@@ -374,7 +409,8 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
         = filterCandidates(parseCommaSeparated(nameTokens, features), features);
     for (const TokenLine &candidate : kept) {
         const QString name = tokensToAuthor(candidate, features);
-        if (!name.isEmpty())
+        if (!name.isEmpty() && !particlesBeforeLetters(candidate, name, nameTokens)
+            && !abbreviatesWords(candidate))
             names.append(name);
     }
     return names;
@@ -881,6 +917,18 @@ bool AuthorLineParser::isCitationLine(const TokenLine &line) const
             || text.compare("pp"_L1, Qt::CaseInsensitive) == 0;
         if (doiLabel || (label && (next.startsWith(u'.') || next.front().isDigit())))
             return true;
+        // A cited work's pages ("Health Association, 110(5), 445\u2013450."): marks are small
+        // numbers, a range of pages larger ones.
+        if (isDash(i) && i > 0) {
+            bool firstOk = false;
+            bool lastOk = false;
+            const int first = line.at(i - 1).text.toInt(&firstOk);
+            const int last = next.toInt(&lastOk);
+            constexpr int largestMark = 30;
+            if (firstOk && lastOk && first > largestMark && last > first && !inIdentifier(i - 1)
+                && !inIdentifier(i + 1))
+                return true;
+        }
     }
     return false;
 }

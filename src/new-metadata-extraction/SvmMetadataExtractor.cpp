@@ -341,6 +341,26 @@ QString withoutFootnoteMarks(const QString &title)
     return text.remove(marks);
 }
 
+// A line that names the paper's editor or reviewers, as a megajournal's margin does ("Editor:
+// Jane Doe, University of ...", "Academic Editor: ...", "Edited by: ...", "Reviewed by").
+bool namesEditors(const TokenLine &line)
+{
+    static const QSet<QString> roles { u"editor"_s, u"editors"_s, u"reviewer"_s, u"reviewers"_s };
+    static const QSet<QString> verbs { u"edited"_s, u"reviewed"_s };
+    for (int i = 0; i + 1 < std::min(line.count(), 3); ++i) {
+        const QString word = line.at(i).text.toLower();
+        const QString &next = line.at(i + 1).text;
+        if (roles.contains(word) && next.startsWith(u':'))
+            return true;
+        if (verbs.contains(word) && next.compare("by"_L1, Qt::CaseInsensitive) == 0)
+            return true;
+        // "Academic Editor:", "Handling Editor:": one word of the role before it.
+        if (i > 0 || !word.front().isLetter())
+            return false;
+    }
+    return false;
+}
+
 // A line that opens a suggested citation of the paper ("Citation: Doe J, Smith A (2019) ...").
 bool opensCitation(const TokenLine &line)
 {
@@ -437,8 +457,10 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
         const bool elided = i > 1 && (line.at(i).layout & Token::Attached)
             && (line.at(i - 1).layout & Token::Attached)
             && (line.at(i - 1).text == "'"_L1 || line.at(i - 1).text == u"\u2019"_s);
-        // "iD": the ORCID icon as many files give it.
+        // "iD": the ORCID icon as many files give it; an e-mail address after the name ("Jane
+        // Doe (j.doe@uni.edu)").
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
+            || text.contains(u'@')
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(text) || elided)
             continue;
@@ -460,9 +482,16 @@ bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
         && !AuthorLineParser().parse(line, features).isEmpty();
 }
 
+// The signs that publishers' pages set between names besides commas: "Jane Doe \u2014 John
+// Smith", "Jane Doe a | John Smith b", "Jane Doe 1 \u00B7 John Smith 2".
+bool isNameSign(const QString &text)
+{
+    return text == u"\u2014"_s || text == "|"_L1 || text == u"\u00B7"_s || text == u"\u2022"_s;
+}
+
 bool separatesNames(const QString &text)
 {
-    return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+    return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
 }
 
@@ -541,7 +570,9 @@ bool breaksInsideName(
     int familyWords = 1;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1)
+        // Marks, and the ORCID icon read as "iD".
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
+            || text == "iD"_L1)
             continue;
         // "Eduarda dos Reis": the particles inside a family name are no words of their own.
         if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
@@ -683,6 +714,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);
     for (int i = 0; i < lineCount; ++i) {
+        if (namesEditors(annotated.lines.at(i)))
+            citation[i] = true;
         if (!opensCitation(annotated.lines.at(i)))
             continue;
         for (int j = i; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize; ++j) {
@@ -1046,7 +1079,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (tokens.count() == 0)
             return false;
         const QString &last = tokens.at(tokens.count() - 1).text;
-        return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1
+        return last.endsWith(u',') || last.endsWith(u';') || last == "&"_L1 || isNameSign(last)
             || last.compare("and"_L1, Qt::CaseInsensitive) == 0;
     };
     // A line broken inside a name hands on without a separator; its own names are separated.
@@ -1054,7 +1087,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         for (int i = 0; i < tokens.count(); ++i) {
             const QString &text = tokens.at(i).text;
-            if (text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+            if (text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
                 || text.compare("and"_L1, Qt::CaseInsensitive) == 0)
                 return true;
         }
@@ -1154,6 +1187,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (text.size() == 2 && text.front() == u'-');
             const bool particle = annotated.tokenFeatures.hasFeature(
                 tokens.first + t, FeatureEnum::WordList_VanName);
+            // A mark after the name ("Jane Doe \u2217 , ...") is no word of it either.
+            const bool mark = words > 0 && !text.isEmpty()
+                && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+            if (mark)
+                continue;
             // A family name's particles are no words of their own ("ROSA MAR\u00CDA ORTIZ DE
             // Z\u00C1RATE").
             if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
@@ -1307,10 +1345,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
     // "Williams 2, 3, and ...") is read as one line: a single word after the last separator of
     // one line, a single word before the first separator of the next.
-    const auto isSeparatorToken = [](const QString &text) {
-        return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
-            || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
-    };
+    const auto isSeparatorToken = [](const QString &text) { return separatesNames(text); };
     // A word of a name, maybe with its affiliation mark ("Berg3").
     const auto isNameWord = [](const QString &text) {
         QStringView word(text);
@@ -1371,8 +1406,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return AuthorLineParser::isInnerParticle(tokens.at(t).text)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
+    // A year is no mark: "October 2004" below the names is a date, no name's rest.
     const auto isMark = [](const QString &text) {
-        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1;
+        static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
+            && !year.match(text).hasMatch();
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set

@@ -573,7 +573,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // may also be followed by any entry, the list's heading, or the page's foot.
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
-    static const QRegularExpression loneNumber(u"^\\d{1,6}$"_s);
+    // The page's number alone, also in words ("Page 2", "Page 2 of 9", "2/9").
+    static const QRegularExpression loneNumber(
+        u"^(?:page\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     constexpr qsizetype headMaxLines = 2;
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;
@@ -599,6 +602,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
+            continue;
+        // An entry may give a second address after its first ("doi:10.1/x" then "https:"
+        // "//doi.org/10.2/y"): it ends after that one.
+        if (!entryNext && endsWithAddress.match(text).hasMatch()
+            && opensWithAddress.match(next).hasMatch())
             continue;
         const QRegularExpressionMatch number = laterNumber.match(next);
         int label = 0;
@@ -1646,8 +1654,17 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         PageNumbersExtractor2 printed(pageCount);
         candidates = printed.Extract(pageTexts);
         // Sheets numbered from 1 are the file's own, as a preprint or manuscript numbers them,
-        // not its pages in a journal.
-        if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch())
+        // not its pages in a journal. Where they are, a run of the same length from a higher
+        // number is made of affiliations' marks and section numbers.
+        const auto numbersItsSheet = [&pageTexts](qsizetype page) {
+            const QRegularExpression sheet(u"(?<!\\d)%1(?!\\d)"_s.arg(page + 1));
+            return sheet.match(pageTexts.at(page)).hasMatch();
+        };
+        bool sheetsFromOne = pageCount > 1;
+        for (qsizetype page = 0; sheetsFromOne && page < pageTexts.size(); ++page)
+            sheetsFromOne = numbersItsSheet(page);
+        if (!candidates.isEmpty()
+            && (fromOne.match(candidates.first()).hasMatch() || sheetsFromOne))
             candidates.clear();
     }
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);

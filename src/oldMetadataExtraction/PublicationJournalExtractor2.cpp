@@ -259,6 +259,68 @@ bool partedInLine(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const Q
     return after >= last->second || separators.contains(text.at(after)) || text.at(after) == u'.';
 }
 
+// Whether a capitalised word of the name's line goes on before it, right before or across a
+// small word: a known name that ends a longer one the list lacks ("Biology Methods and
+// Protocols", "Hospitality and Tourism Management, 12(8)") names that other journal. A label in
+// capitals ("ORIGINAL ARTICLE Nature ...") goes on with no name.
+bool longerNameBefore(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
+    qsizetype start, qsizetype end)
+{
+    const auto line = std::find_if(lineSpans.cbegin(), lineSpans.cend(),
+        [start](const auto &span) { return span.first <= start && start < span.second; });
+    if (line == lineSpans.cend())
+        return false;
+    // The word that ends right before position at, across blanks only.
+    const auto wordBefore = [&text, line](qsizetype at) {
+        qsizetype end = at;
+        while (end > line->first && text.at(end - 1).isSpace())
+            --end;
+        if (end == at)
+            return QStringView();
+        qsizetype begin = end;
+        while (begin > line->first && (text.at(begin - 1).isLetter() || text.at(begin - 1) == u'&'))
+            --begin;
+        return QStringView(text).mid(begin, end - begin);
+    };
+    const auto capitalised = [](QStringView word) {
+        return word.size() > 1 && word.front().isUpper()
+            && std::any_of(word.cbegin() + 1, word.cend(), [](QChar c) { return c.isLower(); })
+            && std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetter(); });
+    };
+    static const QSet<QString> smallWords { u"and"_s, u"&"_s, u"of"_s, u"for"_s };
+    // An article or a cue opens a name or a citation: "The Astrophysical Journal", "In
+    // Proceedings of ...", "Published in".
+    static const QSet<QString> openers { u"The"_s, u"A"_s, u"An"_s, u"In"_s, u"On"_s, u"At"_s,
+        u"See"_s, u"From"_s, u"Accepted"_s, u"Published"_s, u"Appeared"_s, u"Appears"_s,
+        u"Forthcoming"_s, u"Reprinted"_s, u"Copyright"_s, u"Cite"_s, u"Citation"_s };
+    const QStringView before = wordBefore(start);
+    if (before.isEmpty() || openers.contains(before.toString()))
+        return false;
+    // A name that opens with its acronym in capitals starts there ("Lind and Berg BMC Biology
+    // (2020) 18:45", a running head of the authors' names and the journal's).
+    qsizetype firstEnd = start;
+    while (firstEnd < end && text.at(firstEnd).isLetter())
+        ++firstEnd;
+    const QStringView first = QStringView(text).mid(start, firstEnd - start);
+    if (first.size() > 1
+        && std::none_of(first.cbegin(), first.cend(), [](QChar c) { return c.isLower(); }))
+        return false;
+    // A banner's name run into the citation that repeats it ("Cell Cell 12 (2020) 1-9").
+    qsizetype last = start;
+    while (last > line->first && text.at(last - 1).isSpace())
+        --last;
+    const QStringView name = QStringView(text).mid(start, end - start);
+    if (last - line->first >= name.size()
+        && QStringView(text).mid(last - name.size(), name.size()).compare(name, Qt::CaseInsensitive)
+            == 0)
+        return false;
+    if (capitalised(before))
+        return true;
+    const QStringView further = wordBefore(before.data() - text.data());
+    return smallWords.contains(before.toString()) && capitalised(further)
+        && !openers.contains(further.toString());
+}
+
 // Whether the printed text shows the abbreviation in its case: an abbreviation's word in
 // capitals, an acronym, may be printed in another ("PLoS Comput Biol" for "PLOS Comput Biol");
 // its other words keep their case ("ANN. PHYS." is no "Ann. Phys.", "oa" no "OA").
@@ -381,6 +443,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                 if (!cited && followsSmallWord(text, y))
                     continue;
                 if (!cited && !lineSpans.isEmpty() && !partedInLine(lineSpans, text, y, e))
+                    continue;
+                if (!lineSpans.isEmpty() && longerNameBefore(lineSpans, text, y, e))
                     continue;
                 if (cited)
                     withPublicationData.insert(record.journalIndex);

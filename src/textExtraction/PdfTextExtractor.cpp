@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -968,12 +969,120 @@ void readByColumn(
     *shapes = std::move(keptShapes);
 }
 
+// The accents that TeX's original encoding sets over a capital as signs of their own, which
+// the page's text gives as lines of their own above the word ("^" over "BEAUCHENE"): the
+// circumflex and the tilde, which read as ASCII signs, unlike the other accents that poppler
+// joins to their letters. Each goes over the letter under its middle, as its combining mark.
+struct LooseAccents
+{
+    // The word under an accent -> (the letter's position in the word, the combining mark).
+    QHash<const TextWord *, QVector<QPair<int, char16_t>>> marks;
+    // The lines that hold nothing but such accents, each one placed.
+    QSet<const TextLine *> placedLines;
+};
+
+char16_t looseAccentMark(const TextWord *word)
+{
+    if (word->getLength() != 1 || word->getRotation() != 0)
+        return 0;
+    switch (*word->getChar(0)) {
+    case u'^':
+    case u'\u02C6':
+        return u'\u0302';
+    case u'~':
+    case u'\u02DC':
+        return u'\u0303';
+    default:
+        return 0;
+    }
+}
+
+LooseAccents findLooseAccents(const TextPage *page)
+{
+    LooseAccents accents;
+    QVector<const TextLine *> accentLines;
+    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
+        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
+                bool onlyAccents = line->getWords() != nullptr;
+                for (const TextWord *word = line->getWords(); word && onlyAccents;
+                     word = word->getNext())
+                    onlyAccents = looseAccentMark(word) != 0;
+                if (onlyAccents)
+                    accentLines.append(line);
+            }
+        }
+    }
+    for (const TextLine *accentLine : std::as_const(accentLines)) {
+        bool allPlaced = true;
+        for (const TextWord *accent = accentLine->getWords(); accent; accent = accent->getNext()) {
+            double axMin = 0, ayMin = 0, axMax = 0, ayMax = 0;
+            accent->getBBox(&axMin, &ayMin, &axMax, &ayMax);
+            const double middle = (axMin + axMax) / 2;
+            bool placed = false;
+            for (const TextFlow *flow = page->getFlows(); flow && !placed; flow = flow->getNext()) {
+                for (const TextBlock *block = flow->getBlocks(); block && !placed;
+                     block = block->getNext()) {
+                    for (const TextLine *line = block->getLines(); line && !placed;
+                         line = line->getNext()) {
+                        if (line == accentLine)
+                            continue;
+                        for (const TextWord *word = line->getWords(); word && !placed;
+                             word = word->getNext()) {
+                            double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+                            word->getBBox(&xMin, &yMin, &xMax, &yMax);
+                            // Raised over a capital: its base line a little above the
+                            // word's, in the word's size, over its letters.
+                            const double size = word->getFontSize();
+                            const double raised = word->getBaseline() - accent->getBaseline();
+                            if (word->getRotation() != 0 || middle < xMin || middle > xMax
+                                || raised < 0.1 * size || raised > 0.6 * size
+                                || std::abs(accent->getFontSize() - size) > 0.2 * size)
+                                continue;
+                            for (int i = 0; i < word->getLength() && !placed; ++i) {
+                                double cxMin = 0, cyMin = 0, cxMax = 0, cyMax = 0;
+                                word->getCharBBox(i, &cxMin, &cyMin, &cxMax, &cyMax);
+                                const QChar letter(char16_t(*word->getChar(i)));
+                                if (middle >= cxMin && middle <= cxMax && letter.isLetter()) {
+                                    accents.marks[word].append({ i, looseAccentMark(accent) });
+                                    placed = true;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            allPlaced = allPlaced && placed;
+        }
+        if (allPlaced)
+            accents.placedLines.insert(accentLine);
+    }
+    return accents;
+}
+
+// The letters of the word with the loose accents over them, when the word's text is one
+// character a letter.
+void placeLooseAccents(const TextWord *word, const LooseAccents &accents, OldClient::Word *contents)
+{
+    const auto found = accents.marks.constFind(word);
+    if (found == accents.marks.cend() || contents->text.size() != word->getLength())
+        return;
+    QVector<QPair<int, char16_t>> marks = *found;
+    std::sort(
+        marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[at, mark] : std::as_const(marks))
+        contents->text.insert(at + 1, QChar(mark));
+    PdfTextExtractor::composeAccents(&contents->text);
+    contents->allCaps = std::all_of(contents->text.cbegin(), contents->text.cend(),
+        [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
+}
+
 // Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
 // The boxes of each line's words go to *boxes, a word joined to the one before it widening that
 // one's box.
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes,
-    bool *rotated)
+    const LooseAccents &accents, QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes,
+    QVector<LineShape> *shapes, bool *rotated)
 {
     // Centred title lines are blocks of their own: small capitals are known within the flow.
     const qsizetype flowStart = lines->size();
@@ -981,6 +1090,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
     for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
         for (const TextLine *textLine = block->getLines(); textLine;
              textLine = textLine->getNext()) {
+            if (accents.placedLines.contains(textLine))
+                continue;
             OldClient::Line line;
             QVector<QRectF> wordBoxes;
             QVector<double> startSizes;
@@ -1003,6 +1114,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 word->getBBox(&xMin, &yMin, &xMax, &yMax);
                 const QRectF box(QPointF(xMin, yMin), QPointF(xMax, yMax));
                 OldClient::Word contents = extractWordContents(word, fontStyles);
+                if (!accents.marks.isEmpty())
+                    placeLooseAccents(word, accents, &contents);
                 // The cedilla joins its letter; the rest of the word, touching the letters
                 // before the mark, joins them below.
                 const int underLetter
@@ -1302,9 +1415,10 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         QVector<LineShape> shapes;
         FontStyles fontStyles(cached->fonts);
         bool rotated = false;
+        const LooseAccents accents = findLooseAccents(cached->page);
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {
             extractFlowContents(
-                flow, includeRotated, &fontStyles, &converted, &boxes, &shapes, &rotated);
+                flow, includeRotated, &fontStyles, accents, &converted, &boxes, &shapes, &rotated);
         }
         joinSplitLines(&converted, &boxes, &shapes);
         readByColumn(&converted, &boxes, &shapes);

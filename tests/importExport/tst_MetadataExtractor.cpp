@@ -126,6 +126,13 @@ void TestMetadataExtractor::identifiersInText_data()
     QTest::newRow("ISBN in groups of blanks and no-break spaces")
         << u"ISBN\u00A0978\u00A00\u00A0262\u00A003384\u00A08"_s << QString() << QString()
         << u"9780262033848"_s;
+    QTest::newRow("ISBN-13 in groups of en dashes")
+        << u"ISBN 978\u20130\u2013262\u201303384\u20138"_s << QString() << QString()
+        << u"9780262033848"_s;
+    QTest::newRow("ISBN-10 in groups of em dashes and minus signs")
+        << u"ISBN: 0\u2014306\u201440615\u22122"_s << QString() << QString() << u"0306406152"_s;
+    QTest::newRow("a range of en dashes without a label")
+        << u"pp. 12345\u201312343"_s << QString() << QString() << QString();
     QTest::newRow("digits in groups without a label")
         << u"Table 2: 978 0 262 03384 8"_s << QString() << QString() << QString();
     QTest::newRow("a labelled run of digits longer than an ISBN")
@@ -280,6 +287,9 @@ void TestMetadataExtractor::classPlaceholders_data()
         << QString() << u"JOURNAL OF L A TEX CLASS FILES"_s << QString() << true;
     QTest::newRow("acmart's conference")
         << QString() << u"Proceedings of ACM Conference (Conference\u201917)"_s << QString()
+        << true;
+    QTest::newRow("acmart's conference hyphenated at a line's end")
+        << QString() << u"Proceedings of ACM Conference (Con-ference\u201917)"_s << QString()
         << true;
     QTest::newRow("acmart's sample proceedings")
         << QString() << u"Woodstock '18: ACM Symposium on Neural Gaze Detection"_s << QString()

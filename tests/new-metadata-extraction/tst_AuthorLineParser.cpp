@@ -172,6 +172,17 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a society's grade after a name in capitals")
         << u"JOHN SMITH, M.ASME, JANE DOE, A.M.ASCE"_s
         << QStringList { u"JOHN SMITH"_s, u"JANE DOE"_s };
+    // A journal's logo sets its name's letters round a circle, a few to a line ("E le ctro").
+    QTest::newRow("a letter and a particle amid lower-case letters are no name")
+        << u"E le ctro"_s << QStringList {};
+    QTest::newRow("a journal's abbreviation in a running head is no name")
+        << u"Isr. J. Math."_s << QStringList {};
+    QTest::newRow("an abbreviation of words after names is none of them")
+        << u"John Smith, Jane Doe, Adv. Math. Phys."_s << twoNames;
+    QTest::newRow("a reference entry's line with its volume and pages")
+        << u"Health Association, 110(5), 445\u2013450."_s << QStringList {};
+    QTest::newRow("names with a range of affiliation marks")
+        << u"John Smith 1\u20133, Jane Doe 2"_s << twoNames;
     QTest::newRow("such a particle needs a name part on both sides")
         << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;

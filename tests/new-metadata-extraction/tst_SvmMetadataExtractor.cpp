@@ -390,6 +390,64 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // A megajournal's margin names the handling editor beside the citation and dates.
+    QTest::newRow("the editor in the margin is no author")
+        << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
+           "Riverbend College\nReceived: 8 June 1988\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    QTest::newRow("an academic editor edited by no author either")
+        << u"<size 18>Deep learning\n<size 8>Academic Editor: Thomas Hassan\n"
+           "Edited by: Maria Garcia\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // No line labelled: the names below the title.
+    QTest::newRow("unlabelled names below the title, initials ending a line before an icon")
+        << u"<size 18>Deep learning\n<size 12>K. Ferreira-Lund 1 , A. dos Reis 1,3 iD , Z. R.\n"
+           "Taylor 2 iD , A. Wang 3 and T. Lind 3\n<size 10>1 Centre for Climate Research, Wuhan, "
+           "China"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K Ferreira-Lund"_s, u"A dos Reis"_s, u"Z R Taylor"_s, u"A Wang"_s,
+               u"T Lind"_s };
+    QTest::newRow("names broken over lines with ORCID icons")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe 2,* , Anna de Vries 2,3 iD , Maria\n"
+           "Garcia 3 iD , John Smith 1,3 iD\n1 Laboratory of Molecular Biology, Bergen, Norway"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna de Vries"_s, u"Maria Garcia"_s, u"John Smith"_s };
+    QTest::newRow("a list set apart by vertical bars run over lines")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe b,c | Anna Smith a,b | Maria\n"
+           "Garcia a | John Smith b | Ludmi\u0142a Le\nRoux a,c | Laura Rossi b\n"
+           "<size 10>a School of Computer Science, Lakeside University, Lyon, France"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s, u"Maria Garcia"_s, u"John Smith"_s,
+               u"Ludmi\u0142a Le Roux"_s, u"Laura Rossi"_s };
+    QTest::newRow("names each over its affiliation, one with its e-mail")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nLaboratory of Molecular Biology, Hillcrest "
+           "University, Springfield, USA\nAnna B. Smith (a.smith@lakeside.ac.uk)\nDepartment of "
+           "Civil Engineering, Eastmoor Institute of Technology, Tartu, Estonia"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna B Smith"_s };
+    QTest::newRow("a list run over lines above a date line")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Anna Smith,\nMaria Garcia, John Smith,\n"
+           "Wei Li and Laura Rossi\nOctober 2004"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s, u"Maria Garcia"_s, u"John Smith"_s,
+               u"Wei Li"_s, u"Laura Rossi"_s };
+    QTest::newRow("names each with an affiliation, the first marked")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe \u2217 , Department of Chemistry, "
+           "Valmont University, Tartu, Estonia\nAnna Smith, Department of Chemistry, Valmont "
+           "University, Tartu, Estonia\nJohn Smith, Laboratory of Molecular Biology, Hillcrest "
+           "University, Bergen, Norway\nAbstract"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s, u"John Smith"_s };
     QTest::newRow("an article-type label above the title is no part of it")
         << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };

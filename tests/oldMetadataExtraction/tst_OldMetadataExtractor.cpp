@@ -453,6 +453,14 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                                             << QVector<QString> {};
     QTest::newRow("sheets numbered from 1 as \"Page n\"")
         << sheets(1, 4, u"Page %1"_s) << u"Pages"_s << QVector<QString> {};
+    // Numbered from 1 at the foot, while an affiliation's mark heads page 1 and section
+    // numbers head the pages after it: another run, "2-4", that is no page's.
+    QVector<QVector<Line>> marked = sheets(1, 3, u"%1"_s);
+    marked[0].prepend(line(u"2"_s));
+    marked[1].prepend(line(u"3"_s));
+    marked[2].prepend(line(u"4"_s));
+    QTest::newRow("sheets numbered from 1 under marks and section numbers")
+        << marked << u"Pages"_s << QVector<QString> {};
     QTest::newRow("journal pages printed as sheet numbers")
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
     QTest::newRow("a one-page file's number alone")
@@ -700,6 +708,30 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                    line(u"https://doi.org/10.1103/PhysRevLett."_s, 9), line(u"115.390021"_s, 9),
                    nextEntry } }
         << u"DOI"_s << QVector<QString> {};
+    // Page 2 opens with the rest of an entry that holds two addresses, the second one broken.
+    const QVector<Line> twoAddresses { line(u"Financial Time Series of graph neural"_s, 9),
+        line(u"networks. Case Reports in Oncology,"_s, 9), line(u"123(7), 784\u2013795."_s, 9),
+        line(u"doi:10.1038/s41586-021-86092-4"_s, 9), line(u"https:"_s, 9),
+        line(u"//doi.org/10.1002/anie.257656"_s, 9), nextEntry };
+    const QVector<QVector<Line>> endedThenTwoAddresses {
+        listEnding({ line(u"Wilson, P. (1986). Time series. "
+                          "Empirica, 112, 158\u2013175."_s,
+            9) }),
+        twoAddresses
+    };
+    QTest::newRow("a cited work's two addresses opening page 2: no DOI")
+        << endedThenTwoAddresses << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's two addresses opening page 2: no volume")
+        << endedThenTwoAddresses << u"Volume"_s << QVector<QString> {};
+    // The same with the pages' feet numbering them in words, "Page 1" and "Page 2".
+    QVector<Line> wordedFoot = listEnding(openEntry);
+    wordedFoot.last() = line(u"Page 1"_s, 10);
+    const QVector<Line> wordedRest { line(u"Journal, 67(4), 1461\u20131470."_s, 9),
+        line(u"https://doi.org/10.6802/jgr3543"_s, 9), line(u"Page 2"_s, 10) };
+    QTest::newRow("a cited work's DOI on page 2 above its foot \"Page 2\"")
+        << QVector<QVector<Line>> { wordedFoot, wordedRest } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's volume on page 2 above its foot \"Page 2\"")
+        << QVector<QVector<Line>> { wordedFoot, wordedRest } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("a cited work's broken DOI opening page 2 after an ended entry") << QVector<
         QVector<Line>> {
         listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),

@@ -183,6 +183,31 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         u"Engineering"_s } << QStringList { u"Materials Science & Engineering"_s };
     QTest::newRow("blank after a comma") << QStringList { u"Economics,"_s, u"Finance and Trade"_s }
                                          << QStringList { u"Economics, Finance and Trade"_s };
+    // A known name that ends a longer one the list lacks ("Biology Methods and Protocols",
+    // "Hospitality and Tourism Management") names that other journal.
+    QTest::newRow("a known name after a capitalised word of its line")
+        << QStringList { u"Systems Computational Biology 12 (2020) 101-117"_s } << QStringList {};
+    QTest::newRow("a known name after a small word of a longer name")
+        << QStringList { u"Hospitality and Physical Chemistry, 12(8),"_s, u"1675-1688."_s }
+        << QStringList {};
+    QTest::newRow("a known name after a label in capitals")
+        << QStringList { u"ORIGINAL ARTICLE Physical Chemistry 12 (2020) 101-117"_s }
+        << QStringList { u"Physical Chemistry"_s };
+    QTest::newRow("a known name that opens with its acronym after the authors' names")
+        << QStringList { u"Lind and Berg PLOS Computational Biology (2020) 18:45"_s }
+        << QStringList { u"PLOS Computational Biology"_s };
+    QTest::newRow("a known name after its article")
+        << QStringList { u"The Physical Chemistry 12 (2020) 101-117"_s }
+        << QStringList { u"Physical Chemistry"_s };
+    QTest::newRow("a known name after a cue and its small word")
+        << QStringList { u"Published in Physical Chemistry, 1991, 24(4), 927-928"_s }
+        << QStringList { u"Physical Chemistry"_s };
+    QTest::newRow("a banner's name run into the citation that repeats it")
+        << QStringList { u"Physical Chemistry Physical Chemistry 43 (2021) 1363-1364"_s }
+        << QStringList { u"Physical Chemistry"_s };
+    QTest::newRow("a known name after a capitalised word of the line before") << QStringList {
+        u"Contents lists available at ScienceDirect"_s, u"Physical Chemistry 12 (2020) 101-117"_s
+    } << QStringList { u"Physical Chemistry"_s };
     QTest::newRow("one-word name on a line of its own")
         << QStringList { u"  Cell "_s, u"Body text"_s } << QStringList { u"Cell"_s };
     QTest::newRow("one-word name and full stop on a line of its own")
