@@ -36,7 +36,9 @@ public:
     struct SyncData
     {
         RemoteEnums::RemoteStatusType status = RemoteEnums::ObjectUnchanged;
-        quint64 revision = 0; // the server's, as last seen; 0 for one it never had
+        // The server's, as last seen; 0 for one it never had. A created one keeps that of a
+        // copy the server had before the document was sent again as new.
+        quint64 revision = 0;
         Annotation::Type type = Annotation::Highlight; // the table the state is kept in
     };
 

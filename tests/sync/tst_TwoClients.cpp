@@ -193,6 +193,7 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void noteSentToADocumentRemovedThere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileAddedAndRemovedOnTheOtherClient();
@@ -1282,6 +1283,36 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
     QCOMPARE(
         describe(serverAttachments(m_service->state(m_email))).contains(u"Edited on its way"_s),
         edited);
+}
+
+// A note sent by a push run to a document the other client had removed reached the server
+// all the same; once the document is sent again as new (it holds changes made here), that note
+// goes with it, once, and none stays behind on the removed one.
+void TestTwoClients::noteSentToADocumentRemovedThere()
+{
+    const QString uuid = newUuid();
+    m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const Run removed = run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, uuid } } });
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+
+    const Run pushed = run(u"a"_s, u"push"_s,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+              { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } },
+            QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, newUuid() },
+                { u"note"_s, u"Pushed note"_s } } });
+    QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.errors));
+    settleWithout(u"nothing gone"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList notes;
+    for (const QJsonValue &value : m_service->state(m_email).value(u"annotations"_s).toArray())
+        notes.append(value[u"note"_s].toString() + u" on "_s + value[u"document"_s].toString());
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(u"Pushed note"_s),
+        qPrintable(notes.join(u", "_s)));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
