@@ -373,6 +373,10 @@ private:
     // Groups removed here while their creation was under way, by UUID.
     QHash<QString, RemoteGroup> m_groupsRemovedInFlight;
     bool m_folderMoveRefused = false;
+    // What the user changed of each folder since it was last sent, as far as this session saw
+    // it: a change the server made meanwhile to another of its properties is taken.
+    enum FolderChange { FolderRenamed = 1, FolderMoved = 2, FolderSettingsChanged = 4 };
+    QHash<int, int> m_folderChangesHere;
 
 private Q_SLOTS:
     // Connected to every group by connectGroup().

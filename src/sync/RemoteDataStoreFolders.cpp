@@ -116,24 +116,30 @@ void RemoteDataStore::folderRenamed()
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
     LocalDataStore::folderRenamed();
-    if (m_applyingServerChanges <= 0)
+    if (m_applyingServerChanges <= 0) {
+        m_folderChangesHere[idFromFolder(folder)] |= FolderRenamed;
         markFolderAsModified(folder);
+    }
 }
 
 void RemoteDataStore::folderSyncDataChanged()
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LocalDataStore::folderSyncDataChanged();
-    if (folder && m_applyingServerChanges <= 0)
+    if (folder && m_applyingServerChanges <= 0) {
+        m_folderChangesHere[idFromFolder(folder)] |= FolderSettingsChanged;
         markFolderAsModified(folder);
+    }
 }
 
 void RemoteDataStore::folderParentChanged(Folder *newParent)
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LocalDataStore::folderParentChanged(newParent);
-    if (folder && m_applyingServerChanges <= 0 && folder->ascendToGroup())
+    if (folder && m_applyingServerChanges <= 0 && folder->ascendToGroup()) {
+        m_folderChangesHere[idFromFolder(folder)] |= FolderMoved;
         markFolderAsModified(folder);
+    }
 }
 
 void RemoteDataStore::markFolderAsModified(Folder *folder)
@@ -333,16 +339,26 @@ void RemoteDataStore::processModifiedFolder(
         folder->setUuid(serverFolder->uuid());
         groupFolderMapper()->updateFolderUuid(folderId, folder);
     }
+    // The client's changes win. Those this session saw made leave the other properties to the
+    // server: a folder renamed here and moved there keeps both. It stays modified, and the
+    // merged folder goes with the next group update.
+    int changedHere = ~0;
     if (m_folderSyncMap->isModified(folderId)) {
+        changedHere = m_folderChangesHere.value(folderId, ~0);
         LOG_STANDARD << "conflicting local and remote updates to folder" << remoteFolder.remoteId
                      << "using client changes";
     } else {
+        changedHere = 0;
+    }
+    if (!(changedHere & FolderRenamed))
         folder->setName(serverFolder->name());
+    if (!(changedHere & FolderSettingsChanged)) {
         folder->cloneSynchronizedData(serverFolder);
         if (serverFolder->syncPolicy() != SyncedFilter::SyncPolicyNotSet)
             folder->setSyncPolicy(serverFolder->syncPolicy());
-        updateFolderParent(remoteFolder);
     }
+    if (!(changedHere & FolderMoved))
+        updateFolderParent(remoteFolder);
     --m_applyingServerChanges;
 }
 
@@ -418,12 +434,16 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
             m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
             if (m_foldersChangedInFlight.remove(folderId))
                 m_folderSyncMap->markAsModified(folderId);
+            else
+                m_folderChangesHere.remove(folderId);
         } else if (m_folderSyncMap->isModified(folderId)) {
             // A change made while the request was under way has not been sent yet.
-            if (m_foldersChangedInFlight.remove(folderId))
+            if (m_foldersChangedInFlight.remove(folderId)) {
                 m_folderSyncMap->updateVersion(folderId, remoteFolder.version);
-            else
+            } else {
                 m_folderSyncMap->modifyCommitted(folderId, remoteFolder.version);
+                m_folderChangesHere.remove(folderId);
+            }
         }
     }
 

@@ -203,6 +203,8 @@ private Q_SLOTS:
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
     void folderMovedWhereTheOtherClientRemoved();
+    void folderRenamedHereMovedThere_data();
+    void folderRenamedHereMovedThere();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -1041,6 +1043,68 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QVERIFY2(describe(server()).contains(u"Filed |  | Sub"_s), qPrintable(describe(server())));
     QCOMPARE(describe(clientView(settled.library)), describe(server()));
     QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+// A folder renamed on one computer and moved on the other keeps both changes, whichever
+// computer synchronises first; the same change on both keeps the one sent last.
+void TestTwoClients::folderRenamedHereMovedThere_data()
+{
+    QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("then"); // A's
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    const QJsonObject rename { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s },
+        { u"name"_s, u"Renamed"_s } };
+    const QJsonObject move { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
+        { u"parent"_s, u"Second"_s } };
+    QTest::newRow("moved there, renamed here")
+        << QJsonArray { move } << QJsonArray { rename } << u"First<,Renamed<Second,Second<"_s;
+    QTest::newRow("renamed there, moved here")
+        << QJsonArray { rename } << QJsonArray { move } << u"First<,Renamed<Second,Second<"_s;
+    QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
+        { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
+                                     << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;
+}
+
+void TestTwoClients::folderRenamedHereMovedThere()
+{
+    QFETCH(QJsonArray, first);
+    QFETCH(QJsonArray, then);
+    QFETCH(QString, expected);
+
+    const quint64 top = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, top);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run sent = run(u"b"_s, u"full"_s, first);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
+    const Run edited = run(u"a"_s, u"full"_s, then);
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const auto folders = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        names.sort();
+        return names.join(u',');
+    };
+    const QJsonArray groups = m_service->state(m_email).value(u"groups"_s).toArray();
+    QHash<QString, QString> serverNames;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
+        serverNames.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray()) {
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + serverNames.value(folder[u"parent"_s].toVariant().toString()));
+    }
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folders(other.library), expected);
+    QCOMPARE(folders(run(u"a"_s, u"full"_s).library), expected);
 }
 
 // A file removed from a document on one computer goes from the other too, whatever else the
