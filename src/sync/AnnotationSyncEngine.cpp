@@ -403,6 +403,7 @@ void AnnotationSyncEngine::notifyRemoved(Annotation::Pointer annotation)
 void AnnotationSyncEngine::fetchIds()
 {
     m_annotationsToFetch.clear();
+    m_ownCopiesFetched.clear();
     LOG_ASSERT(m_proxy, actionDone(m_fetchIdsAction); return );
     m_proxy->getIds();
 }
@@ -437,11 +438,16 @@ void AnnotationSyncEngine::fetchedIds(
                     continue;
                 }
                 // An earlier create reached the server but its reply did not reach us. A note
-                // may have been edited since it left: the local text goes out as an update.
+                // may have been edited since it left: its text goes out as an update unless the
+                // server's copy, fetched to compare, holds it already.
                 setState(uuid,
                     it->type == Annotation::Note ? RemoteEnums::ObjectModified
                                                  : RemoteEnums::ObjectUnchanged,
                     record.revision);
+                if (it->type == Annotation::Note) {
+                    m_ownCopiesFetched.insert(uuid);
+                    m_annotationsToFetch.append(record);
+                }
             } else if (it->revision < record.revision) {
                 m_annotationsToFetch.append(record);
             }
@@ -513,7 +519,8 @@ QHash<QString, AnnotationSyncEngine::ConflictData> AnnotationSyncEngine::conflic
     for (const RemoteAnnotation &record : records) {
         const QString uuid = uuidOf(record);
         const auto it = m_syncData.constFind(uuid);
-        if (it == m_syncData.cend() || it->status != RemoteEnums::ObjectModified)
+        if (it == m_syncData.cend() || it->status != RemoteEnums::ObjectModified
+            || m_ownCopiesFetched.contains(uuid))
             continue;
         const Annotation::Pointer local
             = m_annotationService ? m_annotationService->fetch(uuid) : nullptr;
@@ -604,6 +611,7 @@ void AnnotationSyncEngine::applyBatch(const QList<RemoteAnnotation> &records)
             } else if (it->status == RemoteEnums::ObjectModified) {
                 // The server holds the local edit already: nothing is left to send. Otherwise a
                 // resolved conflict: the chosen note goes out against the server's revision.
+                m_ownCopiesFetched.remove(uuid);
                 const bool sent = m_annotationService
                     && sendsAsServerHolds(m_annotationService->fetch(uuid), record);
                 setState(uuid, sent ? RemoteEnums::ObjectUnchanged : RemoteEnums::ObjectModified,

@@ -129,6 +129,10 @@ private:
     RemoteDataStore *m_remoteStore;
     QHash<QString, SyncData> m_syncData;
     QList<RemoteAnnotation> m_annotationsToFetch;
+    // Notes whose create reached the server without its answer reaching us, fetched to see
+    // whether they were edited here since: only then is their text sent again. The server's
+    // copy is ours, so no conflict is offered for them.
+    QSet<QString> m_ownCopiesFetched;
     QString m_uuidBeingUpdated;
     SyncEngineAction *m_fetchIdsAction;
     SyncEngineAction *m_fetchAnnotationsAction;

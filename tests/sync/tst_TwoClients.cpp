@@ -806,6 +806,7 @@ void TestTwoClients::killedRuns()
     // The answer comes slowly: the client is killed while it waits for it or reads it, after
     // the server applied the request.
     const int callsBefore = m_service->callCount(route);
+    const int noteUpdatesBefore = m_service->callCount(u"annotations/update"_s);
     m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
     QProcess process;
     process.setProcessEnvironment(environment(u"a"_s));
@@ -892,10 +893,14 @@ void TestTwoClients::killedRuns()
     }
     if (point == KillPoint::MidAnnotationCreate
         || point == KillPoint::MidNoteCreateOfAKeptDocument) {
-        QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+        const QJsonArray notes = m_service->state(m_email).value(u"annotations"_s).toArray();
+        QCOMPARE(notes.size(), 1);
         QCOMPARE(server().size(), 20);
         QCOMPARE(describe(attachmentsOf(settled.library)),
             describe(serverAttachments(m_service->state(m_email))));
+        // The note the server made was not sent again: its text was the one here.
+        QCOMPARE(m_service->callCount(u"annotations/update"_s), noteUpdatesBefore);
+        QCOMPARE(notes.first()[u"revision"_s].toVariant().toInt(), 1);
     }
 }
 
