@@ -377,6 +377,8 @@ private:
     // it: a change the server made meanwhile to another of its properties is taken.
     enum FolderChange { FolderRenamed = 1, FolderMoved = 2, FolderSettingsChanged = 4 };
     QHash<int, int> m_folderChangesHere;
+    // The parents the group listing being applied gives its folders, by server id.
+    QHash<unsigned long long, unsigned long long> m_listedFolderParents;
 
 private Q_SLOTS:
     // Connected to every group by connectGroup().

@@ -193,6 +193,9 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
 
     QList<RemoteFolder> newFolders;
     QList<RemoteFolder> existingFolders;
+    m_listedFolderParents.clear();
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders)
+        m_listedFolderParents.insert(remoteFolder.remoteId, remoteFolder.parentRemoteId);
     for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
         if (m_folderSyncMap->isRemoved(remoteFolder.remoteId))
             continue;
@@ -375,6 +378,29 @@ void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
     Folder *parent = folderFromId(m_folderSyncMap->localId(remoteFolder.parentRemoteId));
     if (!parent && !remoteFolder.parentUuid.isNull())
         parent = folderFromUuid(remoteFolder.parentUuid);
+    if (!parent && m_folderSyncMap->isRemoved(remoteFolder.parentRemoteId)) {
+        // Moved there into a folder removed here whose removal is still to go: the folder
+        // stays, under the nearest of the listing's ancestors that stays, and goes back to the
+        // server with that parent before the removal takes the folder along.
+        unsigned long long above = remoteFolder.parentRemoteId;
+        QSet<unsigned long long> seen;
+        while (
+            above != 0 && !seen.contains(above) && !folderFromId(m_folderSyncMap->localId(above))) {
+            seen.insert(above);
+            above = m_listedFolderParents.value(above);
+        }
+        Folder *kept = above != 0 ? folderFromId(m_folderSyncMap->localId(above)) : nullptr;
+        LOG_STANDARD << "folder" << remoteFolder.remoteId
+                     << "was moved into a folder removed here; it is kept";
+        if (kept)
+            folder->setParentFolder(kept);
+        else if (Folder *current = folder->parentFolder())
+            current->removeChild(folder);
+        m_folderChangesHere[idFromFolder(folder)] |= FolderMoved;
+        markFolderAsModified(folder);
+        m_folderMoveRefused = true;
+        return;
+    }
     if (!parent) {
         LOG_STANDARD << "parent of folder" << remoteFolder.remoteId << "no longer exists";
         folder->remove();

@@ -988,6 +988,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     QTest::addColumn<QJsonArray>("removing"); // B's edits, sent first
     QTest::addColumn<QJsonArray>("moving"); // A's edits
     QTest::addColumn<QString>("expected"); // the folders as name<parent
+    QTest::addColumn<bool>("removalHeld"); // B's removal fails first and goes after A's move
     const auto move = [](const QString &parent) {
         return QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
             { u"parent"_s, parent } };
@@ -997,10 +998,13 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     };
     QTest::newRow("moved into the removed folder")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s;
+        << u"First<,Sub<"_s << false;
     QTest::newRow("moved out of the removed folder")
         << QJsonArray { remove(u"First"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"Second<,Sub<Second"_s;
+        << u"Second<,Sub<Second"_s << false;
+    QTest::newRow("moved into the removed folder, its removal sent after the move")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"First<,Sub<"_s << true;
 }
 
 void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
@@ -1008,6 +1012,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QFETCH(QJsonArray, removing);
     QFETCH(QJsonArray, moving);
     QFETCH(QString, expected);
+    QFETCH(bool, removalHeld);
 
     const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
     m_service->addFolder(m_email, 0, u"Second"_s);
@@ -1016,8 +1021,10 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
 
+    if (removalHeld)
+        m_service->failNext(u"groups/update"_s, 1, Fault { FaultKind::Status, 503 }, m_email);
     const Run removed = run(u"b"_s, u"full"_s, removing);
-    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    QVERIFY2(removed.exitCode == (removalHeld ? 3 : 0), qPrintable(removed.errors));
     const Run moved = run(u"a"_s, u"full"_s, moving);
     QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
     const Run other = run(u"b"_s, u"full"_s);
