@@ -551,6 +551,8 @@ private:
     // Makes the merge keep the local values of a document created here whose server copy is
     // the one it sent; true when some value differs.
     bool keepLocalValues(int localId, Document::Pointer local, Document::Pointer server);
+    void forgetChangesTheServerHolds(
+        const QList<RemoteDocument> &documents, const QSet<int> &stillToSend);
     // The same for its folders: records the server's folders as its base folders; true when
     // the document's folders differ from them.
     bool keepLocalFolders(

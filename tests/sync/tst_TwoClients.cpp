@@ -863,8 +863,15 @@ void TestTwoClients::killedRuns()
     }
     if (point == KillPoint::MidDocumentUpdate || point == KillPoint::MidFolderCreate)
         QCOMPARE(server().size(), 20);
-    if (point == KillPoint::MidDocumentUpdate)
+    if (point == KillPoint::MidDocumentUpdate) {
         QVERIFY2(describe(server()).contains(u"Edited | "_s), qPrintable(describe(server())));
+        // Sent once: the server's copy held the edit already, so it was not sent again.
+        for (const QJsonValue &document :
+            m_service->state(m_email).value(u"documents"_s).toArray()) {
+            if (document[u"fields"_s][u"title"_s].toString() == u"Edited"_s)
+                QCOMPARE(document[u"version"_s].toString(), u"2"_s);
+        }
+    }
     if (point == KillPoint::MidFolderCreate)
         QVERIFY2(describe(server()).contains(u"Listed 6 |  | Made here"_s),
             qPrintable(describe(server())));
@@ -1430,6 +1437,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QSet<QString> removedNotes, addedNotes;
     QHash<QString, QString> noteDocuments; // note text -> its document's UUID
     QHash<QString, QString> noteFiles; // note text -> its file's hash
+    QHash<QString, QString> noteUuids; // an edited note's texts -> its UUID
     QSet<QString> detachedFiles;
     QSet<QString> removedFolders, addedFolders; // by UUID, and by name
     QHash<QString, QString> folderUuids; // by name
@@ -1587,6 +1595,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
                                 noteFiles.value(note.value(u"note"_s).toString()));
                             scriptTexts[note.value(u"uuid"_s).toString()].append(
                                 u"N %1"_s.arg(title));
+                            const QString noteUuid = plainUuid(note.value(u"uuid"_s).toString());
+                            noteUuids.insert(u"N %1"_s.arg(title), noteUuid);
+                            noteUuids.insert(note.value(u"note"_s).toString(), noteUuid);
                         } else {
                             edits.append(QJsonObject { { u"op"_s, u"removeAnnotation"_s },
                                 { u"uuid"_s, note.value(u"uuid"_s).toString() } });
@@ -1692,8 +1703,14 @@ void TestTwoClients::randomEditsKillsAndFaults()
     }
     for (const QString &note : std::as_const(addedNotes)) {
         if (!removedNotes.contains(note) && !removedDocuments.contains(noteDocuments.value(note))
-            && !detachedFiles.contains(noteFiles.value(note)))
-            QVERIFY2(notes.contains(note), qPrintable(u"lost note "_s + note));
+            && !detachedFiles.contains(noteFiles.value(note))) {
+            // A note edited on both sides keeps one of the two texts.
+            const bool anotherText = noteUuids.contains(note)
+                && std::any_of(notes.cbegin(), notes.cend(), [&](const QString &text) {
+                       return noteUuids.value(text) == noteUuids.value(note);
+                   });
+            QVERIFY2(notes.contains(note) || anotherText, qPrintable(u"lost note "_s + note));
+        }
     }
     // Every folder either client held that nobody removed, or whose ancestors nobody removed.
     QSet<QString> serverFolders;
