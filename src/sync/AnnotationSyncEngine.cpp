@@ -229,9 +229,13 @@ void AnnotationSyncEngine::documentRecreated(int localId)
         }
         if (it != m_syncData.cend() && it->status == RemoteEnums::ObjectCreated)
             continue;
-        m_syncData.insert(uuid, { RemoteEnums::ObjectCreated, 0, type });
+        // The revision it had tells, should the server still hold it on the removed copy (a
+        // push run sent it there), that the copy is this annotation and not a true clash.
+        const quint64 revision = it != m_syncData.cend() ? it->revision : 0;
+        m_syncData.insert(uuid, { RemoteEnums::ObjectCreated, revision, type });
         m_mapper->removeSyncInfo(uuid, type);
         m_mapper->saveNewSyncInfo(annotation);
+        saveSyncData(uuid, type);
     }
     if (!annotations.isEmpty())
         Q_EMIT requestPushSync();
@@ -244,7 +248,9 @@ QList<RemoteAnnotation> AnnotationSyncEngine::remoteAnnotations(const QSet<QStri
     for (const QString &uuid : uuids) {
         RemoteAnnotation record;
         record.annotation = m_annotationService->fetch(uuid);
-        record.revision = m_syncData.value(uuid).revision;
+        // A create goes without revision; one kept from an earlier copy is the engine's own.
+        const SyncData data = m_syncData.value(uuid);
+        record.revision = data.status == RemoteEnums::ObjectCreated ? 0 : data.revision;
         if (!record.annotation)
             continue;
         const int localId = m_annotationService->documentId(record.annotation);
@@ -397,6 +403,7 @@ void AnnotationSyncEngine::notifyRemoved(Annotation::Pointer annotation)
 void AnnotationSyncEngine::fetchIds()
 {
     m_annotationsToFetch.clear();
+    m_ownCopiesFetched.clear();
     LOG_ASSERT(m_proxy, actionDone(m_fetchIdsAction); return );
     m_proxy->getIds();
 }
@@ -422,15 +429,25 @@ void AnnotationSyncEngine::fetchedIds(
             } else if (it->status == RemoteEnums::ObjectCreated) {
                 // Another document's annotation with the same UUID is a true clash: ours stays
                 // new and gets a new UUID when its create clashes again.
+                // One of ours that the server holds on a removed copy of its document (it has
+                // the revision of the copy) goes to the document as it is now by an update.
                 const bool documentNamed = record.remoteDocumentId != 0 && record.isValidRemoteId();
-                if (documentNamed && record.remoteDocumentId != serverDocumentIdOf(uuid))
+                if (documentNamed && record.remoteDocumentId != serverDocumentIdOf(uuid)) {
+                    if (it->revision != 0)
+                        setState(uuid, RemoteEnums::ObjectModified, record.revision);
                     continue;
+                }
                 // An earlier create reached the server but its reply did not reach us. A note
-                // may have been edited since it left: the local text goes out as an update.
+                // may have been edited since it left: its text goes out as an update unless the
+                // server's copy, fetched to compare, holds it already.
                 setState(uuid,
                     it->type == Annotation::Note ? RemoteEnums::ObjectModified
                                                  : RemoteEnums::ObjectUnchanged,
                     record.revision);
+                if (it->type == Annotation::Note) {
+                    m_ownCopiesFetched.insert(uuid);
+                    m_annotationsToFetch.append(record);
+                }
             } else if (it->revision < record.revision) {
                 m_annotationsToFetch.append(record);
             }
@@ -502,7 +519,8 @@ QHash<QString, AnnotationSyncEngine::ConflictData> AnnotationSyncEngine::conflic
     for (const RemoteAnnotation &record : records) {
         const QString uuid = uuidOf(record);
         const auto it = m_syncData.constFind(uuid);
-        if (it == m_syncData.cend() || it->status != RemoteEnums::ObjectModified)
+        if (it == m_syncData.cend() || it->status != RemoteEnums::ObjectModified
+            || m_ownCopiesFetched.contains(uuid))
             continue;
         const Annotation::Pointer local
             = m_annotationService ? m_annotationService->fetch(uuid) : nullptr;
@@ -593,6 +611,7 @@ void AnnotationSyncEngine::applyBatch(const QList<RemoteAnnotation> &records)
             } else if (it->status == RemoteEnums::ObjectModified) {
                 // The server holds the local edit already: nothing is left to send. Otherwise a
                 // resolved conflict: the chosen note goes out against the server's revision.
+                m_ownCopiesFetched.remove(uuid);
                 const bool sent = m_annotationService
                     && sendsAsServerHolds(m_annotationService->fetch(uuid), record);
                 setState(uuid, sent ? RemoteEnums::ObjectUnchanged : RemoteEnums::ObjectModified,

@@ -36,7 +36,9 @@ public:
     struct SyncData
     {
         RemoteEnums::RemoteStatusType status = RemoteEnums::ObjectUnchanged;
-        quint64 revision = 0; // the server's, as last seen; 0 for one it never had
+        // The server's, as last seen; 0 for one it never had. A created one keeps that of a
+        // copy the server had before the document was sent again as new.
+        quint64 revision = 0;
         Annotation::Type type = Annotation::Highlight; // the table the state is kept in
     };
 
@@ -127,6 +129,10 @@ private:
     RemoteDataStore *m_remoteStore;
     QHash<QString, SyncData> m_syncData;
     QList<RemoteAnnotation> m_annotationsToFetch;
+    // Notes whose create reached the server without its answer reaching us, fetched to see
+    // whether they were edited here since: only then is their text sent again. The server's
+    // copy is ours, so no conflict is offered for them.
+    QSet<QString> m_ownCopiesFetched;
     QString m_uuidBeingUpdated;
     SyncEngineAction *m_fetchIdsAction;
     SyncEngineAction *m_fetchAnnotationsAction;

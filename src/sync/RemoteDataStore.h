@@ -373,6 +373,12 @@ private:
     // Groups removed here while their creation was under way, by UUID.
     QHash<QString, RemoteGroup> m_groupsRemovedInFlight;
     bool m_folderMoveRefused = false;
+    // What the user changed of each folder since it was last sent, as far as this session saw
+    // it: a change the server made meanwhile to another of its properties is taken.
+    enum FolderChange { FolderRenamed = 1, FolderMoved = 2, FolderSettingsChanged = 4 };
+    QHash<int, int> m_folderChangesHere;
+    // The parents the group listing being applied gives its folders, by server id.
+    QHash<unsigned long long, unsigned long long> m_listedFolderParents;
 
 private Q_SLOTS:
     // Connected to every group by connectGroup().
@@ -545,6 +551,8 @@ private:
     // Makes the merge keep the local values of a document created here whose server copy is
     // the one it sent; true when some value differs.
     bool keepLocalValues(int localId, Document::Pointer local, Document::Pointer server);
+    void forgetChangesTheServerHolds(
+        const QList<RemoteDocument> &documents, const QSet<int> &stillToSend);
     // The same for its folders: records the server's folders as its base folders; true when
     // the document's folders differ from them.
     bool keepLocalFolders(

@@ -625,9 +625,55 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
         markDocumentAsModified(localId);
 
     processDocumentFolderLinks(documents, arrived);
+    forgetChangesTheServerHolds(
+        documents, QSet<int>(keptLocal.cbegin(), keptLocal.cend()) + foldersMovedHere);
     LOG_VERBOSE << "processNewOrModifiedDocuments() - modifying documents locally took"
                 << timer.elapsed() << "ms";
     return true;
+}
+
+void RemoteDataStore::forgetChangesTheServerHolds(
+    const QList<RemoteDocument> &documents, const QSet<int> &stillToSend)
+{
+    // A document modified here whose server copy now holds every local change (an update that
+    // reached the server before a kill or a lost answer): sending it again would only raise
+    // its version there.
+    for (const RemoteDocument &remoteDocument : documents) {
+        if (remoteDocument.status != RemoteEnums::ObjectModified || !remoteDocument.document)
+            continue;
+        const int localId = m_localToRemoteIdMap.key(remoteDocument.remoteId, 0);
+        if (localId == 0 || stillToSend.contains(localId) || !m_modifiedDocuments.contains(localId)
+            || m_documentSyncStatus.value(localId) != RemoteEnums::ObjectModified)
+            continue;
+        const Document::Pointer local = documentFromId(localId);
+        if (!local)
+            continue;
+        // Every field changed here holds the server's value; the files go by their own steps.
+        const MergeDataMapper::Values baseValues = m_mergeDataMapper->fetchBaseValues(localId);
+        const QHash<Document::Field, QVariant> localFields = local->fields();
+        const QHash<Document::Field, QVariant> serverFields = remoteDocument.document->fields();
+        const bool held = std::all_of(baseValues.cbegin(), baseValues.cend(),
+            [&localFields, &serverFields](const auto &base) {
+                return base.first != Document::FilesField
+                    && Quillery::valueEquals(
+                        localFields.value(base.first), serverFields.value(base.first));
+            });
+        if (!held)
+            continue;
+        QSet<int> serverFolders;
+        for (quint64 remoteFolderId : remoteDocument.folderIds) {
+            const int folderId = m_folderSyncMap ? m_folderSyncMap->localId(remoteFolderId) : 0;
+            if (folderId != 0)
+                serverFolders.insert(folderId);
+        }
+        const QList<int> localFolders = documentFolderIdList(local);
+        if (QSet<int>(localFolders.cbegin(), localFolders.cend()) != serverFolders)
+            continue;
+        LOG_STANDARD << "document" << localId << "holds no change the server lacks";
+        for (const auto &base : baseValues)
+            m_mergeDataMapper->clearBaseValue(localId, base.first);
+        markDocumentAsUnmodified(localId);
+    }
 }
 
 void RemoteDataStore::reserveServerDocuments(qsizetype count)

@@ -116,24 +116,30 @@ void RemoteDataStore::folderRenamed()
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
     LocalDataStore::folderRenamed();
-    if (m_applyingServerChanges <= 0)
+    if (m_applyingServerChanges <= 0) {
+        m_folderChangesHere[idFromFolder(folder)] |= FolderRenamed;
         markFolderAsModified(folder);
+    }
 }
 
 void RemoteDataStore::folderSyncDataChanged()
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LocalDataStore::folderSyncDataChanged();
-    if (folder && m_applyingServerChanges <= 0)
+    if (folder && m_applyingServerChanges <= 0) {
+        m_folderChangesHere[idFromFolder(folder)] |= FolderSettingsChanged;
         markFolderAsModified(folder);
+    }
 }
 
 void RemoteDataStore::folderParentChanged(Folder *newParent)
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LocalDataStore::folderParentChanged(newParent);
-    if (folder && m_applyingServerChanges <= 0 && folder->ascendToGroup())
+    if (folder && m_applyingServerChanges <= 0 && folder->ascendToGroup()) {
+        m_folderChangesHere[idFromFolder(folder)] |= FolderMoved;
         markFolderAsModified(folder);
+    }
 }
 
 void RemoteDataStore::markFolderAsModified(Folder *folder)
@@ -187,6 +193,9 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
 
     QList<RemoteFolder> newFolders;
     QList<RemoteFolder> existingFolders;
+    m_listedFolderParents.clear();
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders)
+        m_listedFolderParents.insert(remoteFolder.remoteId, remoteFolder.parentRemoteId);
     for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
         if (m_folderSyncMap->isRemoved(remoteFolder.remoteId))
             continue;
@@ -333,16 +342,26 @@ void RemoteDataStore::processModifiedFolder(
         folder->setUuid(serverFolder->uuid());
         groupFolderMapper()->updateFolderUuid(folderId, folder);
     }
+    // The client's changes win. Those this session saw made leave the other properties to the
+    // server: a folder renamed here and moved there keeps both. It stays modified, and the
+    // merged folder goes with the next group update.
+    int changedHere = ~0;
     if (m_folderSyncMap->isModified(folderId)) {
+        changedHere = m_folderChangesHere.value(folderId, ~0);
         LOG_STANDARD << "conflicting local and remote updates to folder" << remoteFolder.remoteId
                      << "using client changes";
     } else {
+        changedHere = 0;
+    }
+    if (!(changedHere & FolderRenamed))
         folder->setName(serverFolder->name());
+    if (!(changedHere & FolderSettingsChanged)) {
         folder->cloneSynchronizedData(serverFolder);
         if (serverFolder->syncPolicy() != SyncedFilter::SyncPolicyNotSet)
             folder->setSyncPolicy(serverFolder->syncPolicy());
-        updateFolderParent(remoteFolder);
     }
+    if (!(changedHere & FolderMoved))
+        updateFolderParent(remoteFolder);
     --m_applyingServerChanges;
 }
 
@@ -359,6 +378,29 @@ void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
     Folder *parent = folderFromId(m_folderSyncMap->localId(remoteFolder.parentRemoteId));
     if (!parent && !remoteFolder.parentUuid.isNull())
         parent = folderFromUuid(remoteFolder.parentUuid);
+    if (!parent && m_folderSyncMap->isRemoved(remoteFolder.parentRemoteId)) {
+        // Moved there into a folder removed here whose removal is still to go: the folder
+        // stays, under the nearest of the listing's ancestors that stays, and goes back to the
+        // server with that parent before the removal takes the folder along.
+        unsigned long long above = remoteFolder.parentRemoteId;
+        QSet<unsigned long long> seen;
+        while (
+            above != 0 && !seen.contains(above) && !folderFromId(m_folderSyncMap->localId(above))) {
+            seen.insert(above);
+            above = m_listedFolderParents.value(above);
+        }
+        Folder *kept = above != 0 ? folderFromId(m_folderSyncMap->localId(above)) : nullptr;
+        LOG_STANDARD << "folder" << remoteFolder.remoteId
+                     << "was moved into a folder removed here; it is kept";
+        if (kept)
+            folder->setParentFolder(kept);
+        else if (Folder *current = folder->parentFolder())
+            current->removeChild(folder);
+        m_folderChangesHere[idFromFolder(folder)] |= FolderMoved;
+        markFolderAsModified(folder);
+        m_folderMoveRefused = true;
+        return;
+    }
     if (!parent) {
         LOG_STANDARD << "parent of folder" << remoteFolder.remoteId << "no longer exists";
         folder->remove();
@@ -418,12 +460,16 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
             m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
             if (m_foldersChangedInFlight.remove(folderId))
                 m_folderSyncMap->markAsModified(folderId);
+            else
+                m_folderChangesHere.remove(folderId);
         } else if (m_folderSyncMap->isModified(folderId)) {
             // A change made while the request was under way has not been sent yet.
-            if (m_foldersChangedInFlight.remove(folderId))
+            if (m_foldersChangedInFlight.remove(folderId)) {
                 m_folderSyncMap->updateVersion(folderId, remoteFolder.version);
-            else
+            } else {
                 m_folderSyncMap->modifyCommitted(folderId, remoteFolder.version);
+                m_folderChangesHere.remove(folderId);
+            }
         }
     }
 

@@ -571,7 +571,8 @@ void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
         QVERIFY(m_server->annotations().value(bare(note->uuid())).contains("written here"));
         return;
     }
-    QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"update"_s }));
+    // The server's copy is fetched to see whether the text here is newer: it is.
+    QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"get"_s, u"update"_s }));
     QCOMPARE(m_annotations->fetch(note->uuid()), note);
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
     QCOMPARE(revision(note), qint64(1));

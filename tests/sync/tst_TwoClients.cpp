@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -193,6 +194,8 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void randomEditsKillsAndFaults();
+    void noteSentToADocumentRemovedThere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileAddedAndRemovedOnTheOtherClient();
@@ -202,6 +205,8 @@ private Q_SLOTS:
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
     void folderMovedWhereTheOtherClientRemoved();
+    void folderRenamedHereMovedThere_data();
+    void folderRenamedHereMovedThere();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -803,6 +808,7 @@ void TestTwoClients::killedRuns()
     // The answer comes slowly: the client is killed while it waits for it or reads it, after
     // the server applied the request.
     const int callsBefore = m_service->callCount(route);
+    const int noteUpdatesBefore = m_service->callCount(u"annotations/update"_s);
     m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
     QProcess process;
     process.setProcessEnvironment(environment(u"a"_s));
@@ -857,8 +863,15 @@ void TestTwoClients::killedRuns()
     }
     if (point == KillPoint::MidDocumentUpdate || point == KillPoint::MidFolderCreate)
         QCOMPARE(server().size(), 20);
-    if (point == KillPoint::MidDocumentUpdate)
+    if (point == KillPoint::MidDocumentUpdate) {
         QVERIFY2(describe(server()).contains(u"Edited | "_s), qPrintable(describe(server())));
+        // Sent once: the server's copy held the edit already, so it was not sent again.
+        for (const QJsonValue &document :
+            m_service->state(m_email).value(u"documents"_s).toArray()) {
+            if (document[u"fields"_s][u"title"_s].toString() == u"Edited"_s)
+                QCOMPARE(document[u"version"_s].toString(), u"2"_s);
+        }
+    }
     if (point == KillPoint::MidFolderCreate)
         QVERIFY2(describe(server()).contains(u"Listed 6 |  | Made here"_s),
             qPrintable(describe(server())));
@@ -889,10 +902,14 @@ void TestTwoClients::killedRuns()
     }
     if (point == KillPoint::MidAnnotationCreate
         || point == KillPoint::MidNoteCreateOfAKeptDocument) {
-        QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+        const QJsonArray notes = m_service->state(m_email).value(u"annotations"_s).toArray();
+        QCOMPARE(notes.size(), 1);
         QCOMPARE(server().size(), 20);
         QCOMPARE(describe(attachmentsOf(settled.library)),
             describe(serverAttachments(m_service->state(m_email))));
+        // The note the server made was not sent again: its text was the one here.
+        QCOMPARE(m_service->callCount(u"annotations/update"_s), noteUpdatesBefore);
+        QCOMPARE(notes.first()[u"revision"_s].toVariant().toInt(), 1);
     }
 }
 
@@ -980,6 +997,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     QTest::addColumn<QJsonArray>("removing"); // B's edits, sent first
     QTest::addColumn<QJsonArray>("moving"); // A's edits
     QTest::addColumn<QString>("expected"); // the folders as name<parent
+    QTest::addColumn<bool>("removalHeld"); // B's removal fails first and goes after A's move
     const auto move = [](const QString &parent) {
         return QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
             { u"parent"_s, parent } };
@@ -989,10 +1007,13 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     };
     QTest::newRow("moved into the removed folder")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s;
+        << u"First<,Sub<"_s << false;
     QTest::newRow("moved out of the removed folder")
         << QJsonArray { remove(u"First"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"Second<,Sub<Second"_s;
+        << u"Second<,Sub<Second"_s << false;
+    QTest::newRow("moved into the removed folder, its removal sent after the move")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"First<,Sub<"_s << true;
 }
 
 void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
@@ -1000,6 +1021,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QFETCH(QJsonArray, removing);
     QFETCH(QJsonArray, moving);
     QFETCH(QString, expected);
+    QFETCH(bool, removalHeld);
 
     const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
     m_service->addFolder(m_email, 0, u"Second"_s);
@@ -1008,8 +1030,10 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
 
+    if (removalHeld)
+        m_service->failNext(u"groups/update"_s, 1, Fault { FaultKind::Status, 503 }, m_email);
     const Run removed = run(u"b"_s, u"full"_s, removing);
-    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    QVERIFY2(removed.exitCode == (removalHeld ? 3 : 0), qPrintable(removed.errors));
     const Run moved = run(u"a"_s, u"full"_s, moving);
     QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
     const Run other = run(u"b"_s, u"full"_s);
@@ -1040,6 +1064,68 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QVERIFY2(describe(server()).contains(u"Filed |  | Sub"_s), qPrintable(describe(server())));
     QCOMPARE(describe(clientView(settled.library)), describe(server()));
     QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+// A folder renamed on one computer and moved on the other keeps both changes, whichever
+// computer synchronises first; the same change on both keeps the one sent last.
+void TestTwoClients::folderRenamedHereMovedThere_data()
+{
+    QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("then"); // A's
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    const QJsonObject rename { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s },
+        { u"name"_s, u"Renamed"_s } };
+    const QJsonObject move { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
+        { u"parent"_s, u"Second"_s } };
+    QTest::newRow("moved there, renamed here")
+        << QJsonArray { move } << QJsonArray { rename } << u"First<,Renamed<Second,Second<"_s;
+    QTest::newRow("renamed there, moved here")
+        << QJsonArray { rename } << QJsonArray { move } << u"First<,Renamed<Second,Second<"_s;
+    QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
+        { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
+                                     << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;
+}
+
+void TestTwoClients::folderRenamedHereMovedThere()
+{
+    QFETCH(QJsonArray, first);
+    QFETCH(QJsonArray, then);
+    QFETCH(QString, expected);
+
+    const quint64 top = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, top);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run sent = run(u"b"_s, u"full"_s, first);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
+    const Run edited = run(u"a"_s, u"full"_s, then);
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const auto folders = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        names.sort();
+        return names.join(u',');
+    };
+    const QJsonArray groups = m_service->state(m_email).value(u"groups"_s).toArray();
+    QHash<QString, QString> serverNames;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
+        serverNames.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray()) {
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + serverNames.value(folder[u"parent"_s].toVariant().toString()));
+    }
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folders(other.library), expected);
+    QCOMPARE(folders(run(u"a"_s, u"full"_s).library), expected);
 }
 
 // A file removed from a document on one computer goes from the other too, whatever else the
@@ -1282,6 +1368,378 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
     QCOMPARE(
         describe(serverAttachments(m_service->state(m_email))).contains(u"Edited on its way"_s),
         edited);
+}
+
+// A note sent by a push run to a document the other client had removed reached the server
+// all the same; once the document is sent again as new (it holds changes made here), that note
+// goes with it, once, and none stays behind on the removed one.
+void TestTwoClients::noteSentToADocumentRemovedThere()
+{
+    const QString uuid = newUuid();
+    m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const Run removed = run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, uuid } } });
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+
+    const Run pushed = run(u"a"_s, u"push"_s,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+              { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } },
+            QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, newUuid() },
+                { u"note"_s, u"Pushed note"_s } } });
+    QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.errors));
+    settleWithout(u"nothing gone"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList notes;
+    for (const QJsonValue &value : m_service->state(m_email).value(u"annotations"_s).toArray())
+        notes.append(value[u"note"_s].toString() + u" on "_s + value[u"document"_s].toString());
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(u"Pushed note"_s),
+        qPrintable(notes.join(u", "_s)));
+}
+
+// Both clients edit documents, folders, files and notes at random, each run meeting a fault on
+// any route or a kill at any point; once the faults stop, a few runs leave both libraries and the
+// server alike, with every document, folder, note and file that nobody removed, none twice, and
+// a further run sends nothing. The kills fall where the machine's speed puts them, so a run
+// differs from the next: it runs when SYNC_SOAK_ROUNDS is set, many seeds in turn (SYNC_SEED),
+// not in every test run. One seed's edits show in the log, for a failure to be followed.
+void TestTwoClients::randomEditsKillsAndFaults()
+{
+    const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
+    if (rounds <= 0)
+        QSKIP("a soak run: set SYNC_SOAK_ROUNDS (and SYNC_SEED)");
+    const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
+        ? quint32(qEnvironmentVariableIntValue("SYNC_SEED"))
+        : 20261231u;
+    qInfo() << "seed" << seed;
+    QRandomGenerator random(seed);
+    const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
+        u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s, u"documents/lookup"_s,
+        u"files/create"_s, u"files/upload"_s, u"files/unlink"_s, u"files/download"_s,
+        u"annotations/getIds"_s, u"annotations/get"_s, u"annotations/create"_s,
+        u"annotations/update"_s, u"annotations/delete"_s, u"members/information"_s };
+    const QList<Fault> faults { Fault { FaultKind::Status, 500 }, Fault { FaultKind::Status, 503 },
+        Fault { FaultKind::Drop }, Fault { FaultKind::CutBody }, Fault { FaultKind::ApplyThenDrop },
+        Fault { FaultKind::Slow, 200, 1500, 64 } };
+
+    for (int i = 0; i < 3; ++i)
+        m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
+    m_service->addFolder(m_email, 0, u"Start folder"_s);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    int counter = 0;
+    QSet<QString> removedDocuments; // titles removed by someone, or edited away
+    QSet<QString> addedDocuments;
+    QSet<QString> removedNotes, addedNotes;
+    QHash<QString, QString> noteDocuments; // note text -> its document's UUID
+    QHash<QString, QString> noteFiles; // note text -> its file's hash
+    QHash<QString, QString> noteUuids; // an edited note's texts -> its UUID
+    QSet<QString> detachedFiles;
+    QSet<QString> removedFolders, addedFolders; // by UUID, and by name
+    QHash<QString, QString> folderUuids; // by name
+    QMultiHash<QString, QString> folderParents; // every parent a folder was seen under
+    const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString &client : { u"a"_s, u"b"_s }) {
+            const Run now = run(client, u"none"_s);
+            QVERIFY2(now.exitCode == 0, qPrintable(now.errors));
+            QList<QJsonObject> documents;
+            for (const QJsonValue &value : now.library.value(u"documents"_s).toArray())
+                documents.append(value.toObject());
+            QHash<QString, QString> parents; // folder name -> parent name
+            for (const QJsonValue &value : now.library.value(u"folders"_s).toArray()) {
+                parents.insert(value[u"name"_s].toString(), value[u"parent"_s].toString());
+                folderUuids.insert(value[u"name"_s].toString(), value[u"uuid"_s].toString());
+            }
+            for (const QJsonValue &value : now.library.value(u"folders"_s).toArray()) {
+                const QString parent = value[u"parent"_s].toString();
+                if (!parent.isEmpty())
+                    folderParents.insert(value[u"uuid"_s].toString(), folderUuids.value(parent));
+            }
+            QStringList folderNames = parents.keys();
+            folderNames.sort();
+            QJsonArray edits;
+            QSet<QString> touched; // documents edited in this script, not removed after
+            QHash<QString, QStringList> scriptTexts; // a note's texts this script gives it
+            const int count = 1 + random.bounded(4);
+            for (int e = 0; e < count; ++e) {
+                const int kind = random.bounded(12);
+                const QString title = u"%1 %2"_s.arg(client).arg(++counter);
+                QJsonObject doc;
+                if (!documents.isEmpty())
+                    doc = pick(documents);
+                const QString docUuid = doc.value(u"uuid"_s).toString();
+                const bool haveDoc = !doc.isEmpty();
+                if (kind == 0 || !haveDoc) {
+                    const QString uuid = newUuid();
+                    addedDocuments.insert(uuid);
+                    edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+                        { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } });
+                } else if (kind == 1) {
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
+                            { u"fields"_s, QJsonObject { { u"PublisherField"_s, title } } } });
+                    touched.insert(docUuid);
+                } else if (kind == 2) {
+                    edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, docUuid },
+                        { u"add"_s, QJsonArray { u"tag%1"_s.arg(random.bounded(3)) } } });
+                    touched.insert(docUuid);
+                } else if (kind == 3 && !touched.contains(docUuid)) {
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, docUuid } });
+                    removedDocuments.insert(plainUuid(docUuid));
+                    documents.removeAll(doc);
+                } else if (kind == 4) {
+                    const QString name = u"F %1"_s.arg(title);
+                    QJsonObject create { { u"op"_s, u"createFolder"_s }, { u"name"_s, name } };
+                    if (!folderNames.isEmpty() && random.bounded(2))
+                        create.insert(u"parent"_s, pick(folderNames));
+                    edits.append(create);
+                    parents.insert(name, create.value(u"parent"_s).toString());
+                    folderNames.append(name);
+                    addedFolders.insert(name);
+                } else if (kind == 5 && !folderNames.isEmpty()) {
+                    const QString folder = pick(folderNames);
+                    const QString name = u"F %1"_s.arg(title);
+                    edits.append(QJsonObject { { u"op"_s, u"renameFolder"_s },
+                        { u"folder"_s, folder }, { u"name"_s, name } });
+                    folderUuids.insert(name, folderUuids.value(folder));
+                    folderNames.replace(folderNames.indexOf(folder), name);
+                    parents.insert(name, parents.take(folder));
+                    for (auto it = parents.begin(); it != parents.end(); ++it) {
+                        if (it.value() == folder)
+                            it.value() = name;
+                    }
+                    addedFolders.insert(name);
+                } else if (kind == 6 && folderNames.size() > 1) {
+                    const QString folder = pick(folderNames);
+                    QStringList targets { QString() };
+                    for (const QString &candidate : std::as_const(folderNames)) {
+                        QString up = candidate;
+                        while (!up.isEmpty() && up != folder)
+                            up = parents.value(up);
+                        if (up.isEmpty())
+                            targets.append(candidate);
+                    }
+                    const QString parent = pick(targets);
+                    edits.append(QJsonObject { { u"op"_s, u"moveFolder"_s },
+                        { u"folder"_s, folder }, { u"parent"_s, parent } });
+                    parents.insert(folder, parent);
+                } else if (kind == 7 && !folderNames.isEmpty()) {
+                    edits.append(QJsonObject {
+                        { u"op"_s, random.bounded(3) ? u"linkFolder"_s : u"unlinkFolder"_s },
+                        { u"doc"_s, docUuid }, { u"folder"_s, pick(folderNames) } });
+                    touched.insert(docUuid);
+                } else if (kind == 8 && random.bounded(4) == 0 && !folderNames.isEmpty()) {
+                    // Removes a leaf folder only, so the script names no folder that is gone.
+                    QStringList leaves;
+                    for (const QString &name : std::as_const(folderNames)) {
+                        if (!parents.values().contains(name))
+                            leaves.append(name);
+                    }
+                    if (leaves.isEmpty())
+                        continue;
+                    const QString folder = pick(leaves);
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, folder } });
+                    folderNames.removeAll(folder);
+                    parents.remove(folder);
+                    removedFolders.insert(folderUuids.value(folder));
+                } else if (kind == 9) {
+                    const QByteArray content = "%PDF-1.4 " + title.toUtf8()
+                        + QByteArray(1000 + random.bounded(50000), 'x');
+                    QFile file(m_dir + u"/file-"_s + QString::number(counter) + u".pdf"_s);
+                    QVERIFY(
+                        file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+                    edits.append(QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, docUuid },
+                        { u"path"_s, file.fileName() } });
+                    touched.insert(docUuid);
+                } else if (kind == 10) {
+                    const QJsonArray files = doc.value(u"files"_s).toArray();
+                    if (files.isEmpty())
+                        continue;
+                    const QString hash
+                        = pick(files.toVariantList()).toMap().value(u"hash"_s).toString();
+                    edits.append(QJsonObject {
+                        { u"op"_s, u"detachFile"_s }, { u"doc"_s, docUuid }, { u"hash"_s, hash } });
+                    detachedFiles.insert(hash);
+                    touched.insert(docUuid);
+                } else {
+                    // Notes lie on a file of their document.
+                    const QJsonArray files = doc.value(u"files"_s).toArray();
+                    const QJsonArray notes = doc.value(u"annotations"_s).toArray();
+                    if (files.isEmpty())
+                        continue;
+                    const QString file
+                        = pick(files.toVariantList()).toMap().value(u"hash"_s).toString();
+                    if (notes.isEmpty() || random.bounded(2)) {
+                        edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, docUuid },
+                            { u"uuid"_s, newUuid() }, { u"note"_s, u"N %1"_s.arg(title) },
+                            { u"file"_s, file } });
+                        noteFiles.insert(u"N %1"_s.arg(title), file);
+                        addedNotes.insert(u"N %1"_s.arg(title));
+                        noteDocuments.insert(u"N %1"_s.arg(title), plainUuid(docUuid));
+                    } else {
+                        const QJsonObject note = pick(notes.toVariantList()).toJsonObject();
+                        if (random.bounded(2)) {
+                            edits.append(QJsonObject { { u"op"_s, u"editNote"_s },
+                                { u"uuid"_s, note.value(u"uuid"_s).toString() },
+                                { u"note"_s, u"N %1"_s.arg(title) } });
+                            addedNotes.insert(u"N %1"_s.arg(title));
+                            noteDocuments.insert(u"N %1"_s.arg(title), plainUuid(docUuid));
+                            noteFiles.insert(u"N %1"_s.arg(title),
+                                noteFiles.value(note.value(u"note"_s).toString()));
+                            scriptTexts[note.value(u"uuid"_s).toString()].append(
+                                u"N %1"_s.arg(title));
+                            const QString noteUuid = plainUuid(note.value(u"uuid"_s).toString());
+                            noteUuids.insert(u"N %1"_s.arg(title), noteUuid);
+                            noteUuids.insert(note.value(u"note"_s).toString(), noteUuid);
+                        } else {
+                            edits.append(QJsonObject { { u"op"_s, u"removeAnnotation"_s },
+                                { u"uuid"_s, note.value(u"uuid"_s).toString() } });
+                            for (const QString &text :
+                                scriptTexts.value(note.value(u"uuid"_s).toString()))
+                                removedNotes.insert(text);
+                        }
+                        removedNotes.insert(note.value(u"note"_s).toString());
+                    }
+                    touched.insert(docUuid);
+                }
+            }
+            qInfo().noquote() << client << QJsonDocument(edits).toJson(QJsonDocument::Compact)
+                              << QJsonDocument(now.library.value(u"folders"_s).toArray())
+                                     .toJson(QJsonDocument::Compact);
+            const int mishap = random.bounded(4);
+            const QString route = pick(routes);
+            if (mishap == 1)
+                m_service->failNext(route, 1, pick(faults), m_email);
+            const QStringList extra { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s };
+            const QString sync = random.bounded(3) ? u"full"_s : u"push"_s;
+            if (mishap == 2) {
+                // Killed once the run calls the route, or after a while.
+                const int before = m_service->callCount(route);
+                QProcess process;
+                process.setProcessEnvironment(environment(client));
+                process.start(QStringLiteral(SYNC_CLIENT), arguments(client, sync, edits, extra));
+                QVERIFY(process.waitForStarted());
+                m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 1500, 64 }, m_email);
+                QElapsedTimer waited;
+                waited.start();
+                const int limit = random.bounded(2) ? 30 + random.bounded(400) : 8000;
+                while (process.state() != QProcess::NotRunning && waited.elapsed() < limit
+                    && m_service->callCount(route) == before)
+                    QTest::qWait(10);
+                QTest::qWait(random.bounded(300));
+                qInfo() << client << "killed" << route << waited.elapsed()
+                        << (m_service->callCount(route) > before);
+                process.kill();
+                process.waitForFinished();
+            } else {
+                const Run faulty = run(client, sync, edits, extra);
+                QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
+                if (mishap == 1)
+                    qInfo() << client << "fault" << route << faulty.exitCode;
+            }
+            m_service->clearFaults();
+        }
+    }
+
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s, u"b"_s }) {
+        const Run settled = run(
+            client, u"full"_s, {}, { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    const QJsonObject state = m_service->state(m_email);
+    qInfo().noquote() << describe(server());
+    qInfo().noquote() << describe(serverAttachments(state));
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(server()));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(server()));
+    QCOMPARE(
+        describe(attachmentsOf(runs.value(u"a"_s).library)), describe(serverAttachments(state)));
+    QCOMPARE(
+        describe(attachmentsOf(runs.value(u"b"_s).library)), describe(serverAttachments(state)));
+    const auto folderTree = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        names.sort();
+        return names.join(u',');
+    };
+    QHash<QString, QString> serverNames;
+    const QJsonArray groups = state.value(u"groups"_s).toArray();
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
+        serverNames.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray()) {
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + serverNames.value(folder[u"parent"_s].toVariant().toString()));
+    }
+    onServer.sort();
+    QCOMPARE(folderTree(runs.value(u"a"_s).library), onServer.join(u','));
+    QCOMPARE(folderTree(runs.value(u"b"_s).library), onServer.join(u','));
+    // None twice: documents by UUID, folders by name, notes by text.
+    QSet<QString> uuids;
+    for (const QJsonValue &document : state.value(u"documents"_s).toArray())
+        uuids.insert(plainUuid(document[u"uuid"_s].toString()));
+    QCOMPARE(uuids.size(), state.value(u"documents"_s).toArray().size());
+    QCOMPARE(QSet<QString>(onServer.cbegin(), onServer.cend()).size(), onServer.size());
+    QStringList notes;
+    for (const QJsonValue &note : state.value(u"annotations"_s).toArray())
+        notes.append(note[u"note"_s].toString());
+    if (QSet<QString>(notes.cbegin(), notes.cend()).size() != notes.size())
+        qInfo().noquote() << QJsonDocument(state.value(u"annotations"_s).toArray()).toJson()
+                          << QJsonDocument(state.value(u"documents"_s).toArray()).toJson();
+    QCOMPARE(QSet<QString>(notes.cbegin(), notes.cend()).size(), notes.size());
+    // Nothing that nobody removed is lost.
+    for (const QString &uuid : std::as_const(addedDocuments)) {
+        if (!removedDocuments.contains(uuid))
+            QVERIFY2(uuids.contains(uuid), qPrintable(u"lost document "_s + uuid));
+    }
+    for (const QString &note : std::as_const(addedNotes)) {
+        if (!removedNotes.contains(note) && !removedDocuments.contains(noteDocuments.value(note))
+            && !detachedFiles.contains(noteFiles.value(note))) {
+            // A note edited on both sides keeps one of the two texts.
+            const bool anotherText = noteUuids.contains(note)
+                && std::any_of(notes.cbegin(), notes.cend(), [&](const QString &text) {
+                       return noteUuids.value(text) == noteUuids.value(note);
+                   });
+            QVERIFY2(notes.contains(note) || anotherText, qPrintable(u"lost note "_s + note));
+        }
+    }
+    // Every folder either client held that nobody removed, or whose ancestors nobody removed.
+    QSet<QString> serverFolders;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
+        serverFolders.insert(plainUuid(folder[u"uuid"_s].toString()));
+    for (auto it = folderUuids.cbegin(); it != folderUuids.cend(); ++it) {
+        // A folder removed there goes with every folder below it, also those made here.
+        QSet<QString> above;
+        QStringList next { it.value() };
+        while (!next.isEmpty()) {
+            const QString uuid = next.takeLast();
+            if (!above.contains(uuid)) {
+                above.insert(uuid);
+                next += folderParents.values(uuid);
+            }
+        }
+        if (!above.intersects(removedFolders) && !serverFolders.contains(plainUuid(it.value())))
+            QVERIFY2(false, qPrintable(u"lost folder "_s + it.key()));
+    }
+    // A further run sends nothing.
+    QHash<QString, int> calls;
+    for (const QString &route : routes)
+        calls.insert(route, m_service->callCount(route));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    for (const QString &route : { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
+             u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
+             u"annotations/update"_s, u"annotations/delete"_s })
+        QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)

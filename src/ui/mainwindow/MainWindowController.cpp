@@ -119,9 +119,9 @@ void MainWindowController::selectFolderById(const QString &folderId)
 {
     if (!m_window->remoteDataStore() || selectExistingFolderById(folderId))
         return;
-    wait(SyncAction::GetGroups,
-        { { u"action"_s, u"selectExistingFolderById"_s }, { u"folderId"_s, folderId } });
-    m_window->remoteDataStore()->fetchGroups();
+    if (wait(SyncAction::GetGroups,
+            { { u"action"_s, u"selectExistingFolderById"_s }, { u"folderId"_s, folderId } }))
+        m_window->remoteDataStore()->fetchGroups();
 }
 
 // An installed style is selected at once; any other is downloaded first, from an https address
@@ -187,10 +187,10 @@ void MainWindowController::selectGroupById(quint64 groupId, const QString &tabNa
 {
     if (!m_window->remoteDataStore() || selectExistingGroupById(groupId, tabName))
         return;
-    wait(SyncAction::GetGroups,
-        { { u"action"_s, u"selectExistingGroupById"_s }, { u"groupId"_s, groupId },
-            { u"tabName"_s, tabName } });
-    m_window->remoteDataStore()->fetchGroups();
+    if (wait(SyncAction::GetGroups,
+            { { u"action"_s, u"selectExistingGroupById"_s }, { u"groupId"_s, groupId },
+                { u"tabName"_s, tabName } }))
+        m_window->remoteDataStore()->fetchGroups();
 }
 
 void MainWindowController::selectDocumentById(
@@ -205,9 +205,10 @@ void MainWindowController::selectDocumentById(
         linkTargetMissing(documentMissingText());
         return;
     }
-    wait(SyncAction::FetchUnknownDocuments,
-        { { u"action"_s, u"selectExistingDocumentById"_s }, { u"id"_s, id },
-            { u"fileToOpen"_s, fileToOpen } });
+    if (!wait(SyncAction::FetchUnknownDocuments,
+            { { u"action"_s, u"selectExistingDocumentById"_s }, { u"id"_s, id },
+                { u"fileToOpen"_s, fileToOpen } }))
+        return;
     RemoteDataStore *store = m_window->remoteDataStore();
     if (!groupId.isEmpty() && readsAsRemoteId(groupId))
         store->fetchRemoteDocument(id.toULongLong(), groupId.toULongLong());
@@ -440,10 +441,17 @@ void MainWindowController::syncProgressChanged(
     }
 }
 
-void MainWindowController::wait(SyncAction action, const QVariantHash &entry)
+bool MainWindowController::wait(SyncAction action, const QVariantHash &entry)
 {
+    // Signed out, no synchronisation runs: what is missing now stays missing.
+    const RemoteDataStore *store = m_window->remoteDataStore();
+    if (!store || !store->isAccountKeyValid()) {
+        processWaitingAction(entry);
+        return false;
+    }
     m_waiting[int(action)].append(entry);
     LOG_VERBOSE << entry.value(u"action"_s).toString() << "waits for the synchronisation";
+    return true;
 }
 
 void MainWindowController::processWaitingAction(const QVariant &entry)

@@ -62,7 +62,8 @@ private:
     void styleNotInstalled(const QString &styleId, const QString &error);
     // A link's document, folder or group is not there, nor coming with the synchronisation.
     void linkTargetMissing(const QString &text);
-    void wait(SyncAction action, const QVariantHash &entry);
+    // False when no synchronisation will come: the entry was tried and dropped at once.
+    bool wait(SyncAction action, const QVariantHash &entry);
     // Tab index as group links name them: 0 overview, 1 documents, 2 members.
     void showGroupTab(int tab);
     void processWaitingAction(const QVariant &entry);

@@ -1479,6 +1479,7 @@ void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep_data()
     QTest::addColumn<int>("step");
     // What the user is told once it is clear that nothing will be selected.
     QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("signedIn"); // signed out, no synchronisation will come
 
     const int none = 0;
     const int groups = int(MainWindowController::SyncAction::GetGroups);
@@ -1488,13 +1489,19 @@ void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep_data()
     const QString folder = u"The folder this link names is not in your library."_s;
     const QString group = u"The group this link names is not among your groups."_s;
     QTest::newRow("document by web-service id")
-        << u"selectDocumentById"_s << u"123"_s << documents << document;
+        << u"selectDocumentById"_s << u"123"_s << documents << document << true;
     QTest::newRow("missing local document")
-        << u"selectDocumentById"_s << unknownUuid << none << document;
-    QTest::newRow("document by a word") << u"selectDocumentById"_s << u"abc"_s << none << document;
+        << u"selectDocumentById"_s << unknownUuid << none << document << true;
+    QTest::newRow("document by a word")
+        << u"selectDocumentById"_s << u"abc"_s << none << document << true;
     QTest::newRow("missing local folder")
-        << u"selectFolderById"_s << unknownUuid << groups << folder;
-    QTest::newRow("group") << u"selectGroupById"_s << u"42"_s << groups << group;
+        << u"selectFolderById"_s << unknownUuid << groups << folder << true;
+    QTest::newRow("group") << u"selectGroupById"_s << u"42"_s << groups << group << true;
+    QTest::newRow("document by web-service id, signed out")
+        << u"selectDocumentById"_s << u"123"_s << none << document << false;
+    QTest::newRow("folder, signed out")
+        << u"selectFolderById"_s << unknownUuid << none << folder << false;
+    QTest::newRow("group, signed out") << u"selectGroupById"_s << u"42"_s << none << group << false;
 }
 
 void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep()
@@ -1503,9 +1510,12 @@ void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep()
     QFETCH(QString, id);
     QFETCH(int, step);
     QFETCH(QString, notice);
+    QFETCH(bool, signedIn);
     writeLibrary(3);
     MainWindow *window = openWindow();
     MainWindowController *controller = window->controller();
+    QVERIFY(window->remoteDataStore());
+    window->remoteDataStore()->setAccountKeyValid(signedIn);
     NotificationBar *notices = window->form()->notificationBar;
     const auto shown = [notices] {
         return notices->currentNotification() ? notices->currentNotification()->text() : QString();
