@@ -1244,9 +1244,11 @@ int BibtexParser::Entry::month() const
     QString text = fields.value(u"month"_s);
     if (text.isEmpty())
         return 0;
-    const qsizetype blank = text.indexOf(u' ');
-    if (blank > 0)
-        text.truncate(blank);
+    // The month's word ends at what follows it: a blank, a tie ("jun # \"~6\"", as BibTeX's
+    // own manual writes a day), a full stop ("Sept."), a dash or a slash.
+    const auto end = std::find_if(
+        text.cbegin() + 1, text.cend(), [](QChar c) { return !c.isLetterOrNumber(); });
+    text.truncate(end - text.cbegin());
     // biblatex's month is its number; BibTeX's styles print a number as it is.
     bool isNumber = false;
     const int number = text.toInt(&isNumber, 10);

@@ -458,6 +458,9 @@ void TestBibtexParser::month_data()
     QTest::newRow("long name") << u"January"_s << 1;
     QTest::newRow("abbreviation, any case") << u"sep"_s << 9;
     QTest::newRow("first word only") << u"March 5"_s << 3;
+    QTest::newRow("day after a tie") << u"June\u00a06"_s << 6;
+    QTest::newRow("abbreviation with a full stop") << u"Sept."_s << 9;
+    QTest::newRow("range of months") << u"Jan/Feb"_s << 1;
     QTest::newRow("number") << u"3"_s << 3;
     QTest::newRow("number with zero") << u"09"_s << 9;
     QTest::newRow("number out of range") << u"13"_s << 0;
