@@ -1267,9 +1267,20 @@ int BibtexParser::Entry::month() const
 
 int BibtexParser::Entry::year() const
 {
+    const QString text = fields.value(u"year"_s);
     bool ok = false;
-    const int value = fields.value(u"year"_s).toInt(&ok, 10);
-    return ok ? value : 0;
+    const int value = text.toInt(&ok, 10);
+    if (ok)
+        return value;
+    // A year with a letter that tells two works of one author and year apart ("2010a"), or
+    // the first year of a range ("1999/2000", "1999--2000"), is that year.
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 5 && text.at(digits).isDigit()
+        && text.at(digits).unicode() < 0x80)
+        ++digits;
+    if (digits < 1 || digits > 4)
+        return 0;
+    return QStringView(text).left(digits).toInt();
 }
 
 QDateTime BibtexParser::Entry::dateTime() const

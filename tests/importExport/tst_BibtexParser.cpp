@@ -490,6 +490,9 @@ void TestBibtexParser::entryValues()
     QCOMPARE(entry.note(), u"first\nsecond"_s);
     QCOMPARE(entryWith(u"pages"_s, u"e1-e10"_s).pages(), u"e1-e10"_s);
     QCOMPARE(entryWith(u"year"_s, u"circa 1900"_s).year(), 0);
+    QCOMPARE(entryWith(u"year"_s, u"2010a"_s).year(), 2010);
+    QCOMPARE(entryWith(u"year"_s, u"1999/2000"_s).year(), 1999);
+    QCOMPARE(entryWith(u"year"_s, u"123456a"_s).year(), 0);
     QVERIFY(!entryWith(u"year"_s, u"1900"_s).dateTime().isValid());
 
     BibtexParser::Entry parent;
