@@ -143,6 +143,8 @@ BibtexParser::BibtexParser(QIODevice *device)
     } else if (m_data.startsWith("\xEF\xBB\xBF")) {
         m_pos = 3;
     }
+    // Far beyond what any file's abbreviations give: each use adds a few dozen characters.
+    m_expansionBudget = (qint64(1) << 24) + 16 * qint64(m_data.size());
     m_utf8 = isValidUtf8(m_data);
     if (!m_utf8)
         LOG_STANDARD << "not valid UTF-8, reading other bytes as Windows-1252";
@@ -1168,9 +1170,16 @@ QString BibtexParser::parseValue()
             break;
         case NameToken: {
             const auto found = m_strings.constFind(m_tokenText);
-            if (found != m_strings.cend())
-                value += found.value();
-            else
+            if (found != m_strings.cend()) {
+                if (found.value().size() <= m_expansionBudget) {
+                    m_expansionBudget -= found.value().size();
+                    value += found.value();
+                } else if (m_expansionBudget >= 0) {
+                    LOG_STANDARD << "String entries expand beyond" << m_data.size()
+                                 << "bytes of file many times over: left out from byte" << m_pos;
+                    m_expansionBudget = -1;
+                }
+            } else
                 LOG_STANDARD << "String entry" << m_tokenText << "has not been defined";
             break;
         }

@@ -318,6 +318,10 @@ void TestBibtexParser::hostileInput_data()
         << u"title"_s << u"\\x"_s + u"{\\x"_s.repeated(19999) + u"}"_s.repeated(19999);
     QTest::newRow("300,000 commands") << entry("title", QByteArray("\\o").repeated(300000))
                                       << u"title"_s << u"\u00f8"_s.repeated(300000);
+    // A kilobyte that would grow to terabytes: what exceeds the file many times over is left out.
+    QTest::newRow("string doubled in 40 definitions") << "@string{a = \"xxxxxxxx\"}\n"
+            + QByteArray("@string{a = a # a}\n").repeated(40)
+            + "@misc{m, title = a}" << u"title"_s << QString();
     QTest::newRow("2,000 nested special characters")
         << entry("title", QByteArray("{\\'").repeated(2000) + "e" + QByteArray("}").repeated(2000))
         << u"title"_s << QString();
