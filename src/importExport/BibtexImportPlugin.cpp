@@ -412,6 +412,45 @@ bool BibtexImportPlugin::isNoteOfNoteField(const Document &document)
     return !read.isEmpty() && comparableNoteText(note) == read.simplified();
 }
 
+QString BibtexImportPlugin::fromExtendedNameFormat(const QString &name)
+{
+    // biblatex's "family=Vries, given=Hugo, prefix=de, useprefix=false", as biber reads it and
+    // reference managers write names with particles: the parts named by key, each one braced
+    // or not. Any piece without a key of its own makes it a name of the usual form.
+    if (!name.contains(u'='))
+        return name;
+    static const QRegularExpression keyed(u"^\\s*([a-z-]+)\\s*=\\s*(.*?)\\s*$"_s);
+    QHash<QString, QString> parts;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= name.size(); ++at) {
+        const QChar c = at < name.size() ? name.at(at) : QChar(u',');
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            --depth;
+        if (c != u',' || depth != 0)
+            continue;
+        const QRegularExpressionMatch match = keyed.match(name.mid(start, at - start));
+        if (!match.hasMatch())
+            return name;
+        QString value = match.captured(2);
+        if (value.startsWith(u'{') && value.endsWith(u'}'))
+            value = value.mid(1, value.size() - 2);
+        parts.insert(match.captured(1), value.simplified());
+        start = at + 1;
+    }
+    const QString family = parts.value(u"family"_s);
+    const QString given = parts.value(u"given"_s);
+    if (family.isEmpty() && given.isEmpty())
+        return name;
+    const QString last = (parts.value(u"prefix"_s) + u' ' + family).trimmed();
+    if (given.isEmpty())
+        return u'{' + last + u'}';
+    const QString suffix = parts.value(u"suffix"_s);
+    return u'{' + last + u"}, "_s + (suffix.isEmpty() ? QString() : suffix + u", "_s) + given;
+}
+
 QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 {
     QList<QStringList> persons;
@@ -420,7 +459,8 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         // "and others" is BibTeX's "et al.": the list goes on unnamed, no one is called so.
         if (name.trimmed() == "others"_L1 && &name == &names.last())
             continue;
-        QStringList parts = NameParser::parseName(name, NameParser::BibtexInput);
+        QStringList parts
+            = NameParser::parseName(fromExtendedNameFormat(name), NameParser::BibtexInput);
         // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
         for (QString &part : parts)
             part.replace(QChar(0x00A0), u' ');

@@ -39,6 +39,8 @@ public:
     // the child's book or journal, and no subtitle for a title of the child's own.
     static void inheritFields(BibtexParser::Entry &child, const BibtexParser::Entry &parent);
     static QList<QStringList> toPersonList(const QStringList &names);
+    // A name of biblatex's extended name format in the usual form of a BibTeX name.
+    static QString fromExtendedNameFormat(const QString &name);
     // Whether a document keeps the field's value somewhere (the fields read, crossref and the
     // fields of our own export).
     static bool isKnownField(const QString &name);

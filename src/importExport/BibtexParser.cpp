@@ -143,6 +143,8 @@ BibtexParser::BibtexParser(QIODevice *device)
     } else if (m_data.startsWith("\xEF\xBB\xBF")) {
         m_pos = 3;
     }
+    // Far beyond what any file's abbreviations give: each use adds a few dozen characters.
+    m_expansionBudget = (qint64(1) << 24) + 16 * qint64(m_data.size());
     m_utf8 = isValidUtf8(m_data);
     if (!m_utf8)
         LOG_STANDARD << "not valid UTF-8, reading other bytes as Windows-1252";
@@ -1280,9 +1282,16 @@ QString BibtexParser::parseValue()
             break;
         case NameToken: {
             const auto found = m_strings.constFind(m_tokenText);
-            if (found != m_strings.cend())
-                value += found.value();
-            else
+            if (found != m_strings.cend()) {
+                if (found.value().size() <= m_expansionBudget) {
+                    m_expansionBudget -= found.value().size();
+                    value += found.value();
+                } else if (m_expansionBudget >= 0) {
+                    LOG_STANDARD << "String entries expand beyond" << m_data.size()
+                                 << "bytes of file many times over: left out from byte" << m_pos;
+                    m_expansionBudget = -1;
+                }
+            } else
                 LOG_STANDARD << "String entry" << m_tokenText << "has not been defined";
             break;
         }
@@ -1356,9 +1365,11 @@ int BibtexParser::Entry::month() const
     QString text = fields.value(u"month"_s);
     if (text.isEmpty())
         return 0;
-    const qsizetype blank = text.indexOf(u' ');
-    if (blank > 0)
-        text.truncate(blank);
+    // The month's word ends at what follows it: a blank, a tie ("jun # \"~6\"", as BibTeX's
+    // own manual writes a day), a full stop ("Sept."), a dash or a slash.
+    const auto end = std::find_if(
+        text.cbegin() + 1, text.cend(), [](QChar c) { return !c.isLetterOrNumber(); });
+    text.truncate(end - text.cbegin());
     // biblatex's month is its number; BibTeX's styles print a number as it is.
     bool isNumber = false;
     const int number = text.toInt(&isNumber, 10);
@@ -1377,9 +1388,20 @@ int BibtexParser::Entry::month() const
 
 int BibtexParser::Entry::year() const
 {
+    const QString text = fields.value(u"year"_s);
     bool ok = false;
-    const int value = fields.value(u"year"_s).toInt(&ok, 10);
-    return ok ? value : 0;
+    const int value = text.toInt(&ok, 10);
+    if (ok)
+        return value;
+    // A year with a letter that tells two works of one author and year apart ("2010a"), or
+    // the first year of a range ("1999/2000", "1999--2000"), is that year.
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 5 && text.at(digits).isDigit()
+        && text.at(digits).unicode() < 0x80)
+        ++digits;
+    if (digits < 1 || digits > 4)
+        return 0;
+    return QStringView(text).left(digits).toInt();
 }
 
 QDateTime BibtexParser::Entry::dateTime() const

@@ -195,5 +195,8 @@ private:
     BibtexParser::Entry m_nextEntry;
     bool m_hasNext = false;
     QHash<QString, QString> m_strings;
+    // Characters that uses of @string values may still add: a string doubled in each of a few
+    // dozen definitions would otherwise grow past any memory.
+    qint64 m_expansionBudget = 0;
     LatexCommandParser m_latex;
 };

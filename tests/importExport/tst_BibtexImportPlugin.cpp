@@ -283,6 +283,16 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"W"_s, u"D"_s, u"Ross"_s },
             { u"Ludwig"_s, u"van Beethoven"_s }, { u"W"_s, u"D"_s, u"Ross"_s } }));
+    row("biblatex extended name format",
+        "@misc{k, author={family=Vries, given=Hugo, prefix=de, useprefix=false and "
+        "given={Jean-Paul}, family=Sartre and family={World Health Organization} and "
+        "given=Martin Luther, family=King, suffix=Jr. and Smith, John and Ann {=} Lee}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Hugo"_s, u"de Vries"_s },
+            { u"Jean-Paul"_s, u"Sartre"_s }, { u"World Health Organization"_s },
+            NameParser::parseName(u"King, Jr., Martin Luther"_s, NameParser::BibtexInput),
+            { u"John"_s, u"Smith"_s },
+            NameParser::parseName(u"Ann {=} Lee"_s, NameParser::BibtexInput) }));
     row("name ending in a command word", "@misc{k, author={Asl\\i and Ali Veli}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"Asl\u0131"_s }, { u"Ali"_s, u"Veli"_s } }));

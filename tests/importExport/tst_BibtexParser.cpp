@@ -329,6 +329,10 @@ void TestBibtexParser::hostileInput_data()
         << u"title"_s << u"\\x"_s + u"{\\x"_s.repeated(19999) + u"}"_s.repeated(19999);
     QTest::newRow("300,000 commands") << entry("title", QByteArray("\\o").repeated(300000))
                                       << u"title"_s << u"\u00f8"_s.repeated(300000);
+    // A kilobyte that would grow to terabytes: what exceeds the file many times over is left out.
+    QTest::newRow("string doubled in 40 definitions") << "@string{a = \"xxxxxxxx\"}\n"
+            + QByteArray("@string{a = a # a}\n").repeated(40)
+            + "@misc{m, title = a}" << u"title"_s << QString();
     QTest::newRow("2,000 nested special characters")
         << entry("title", QByteArray("{\\'").repeated(2000) + "e" + QByteArray("}").repeated(2000))
         << u"title"_s << QString();
@@ -469,6 +473,9 @@ void TestBibtexParser::month_data()
     QTest::newRow("long name") << u"January"_s << 1;
     QTest::newRow("abbreviation, any case") << u"sep"_s << 9;
     QTest::newRow("first word only") << u"March 5"_s << 3;
+    QTest::newRow("day after a tie") << u"June\u00a06"_s << 6;
+    QTest::newRow("abbreviation with a full stop") << u"Sept."_s << 9;
+    QTest::newRow("range of months") << u"Jan/Feb"_s << 1;
     QTest::newRow("number") << u"3"_s << 3;
     QTest::newRow("number with zero") << u"09"_s << 9;
     QTest::newRow("number out of range") << u"13"_s << 0;
@@ -498,6 +505,9 @@ void TestBibtexParser::entryValues()
     QCOMPARE(entry.note(), u"first\nsecond"_s);
     QCOMPARE(entryWith(u"pages"_s, u"e1-e10"_s).pages(), u"e1-e10"_s);
     QCOMPARE(entryWith(u"year"_s, u"circa 1900"_s).year(), 0);
+    QCOMPARE(entryWith(u"year"_s, u"2010a"_s).year(), 2010);
+    QCOMPARE(entryWith(u"year"_s, u"1999/2000"_s).year(), 1999);
+    QCOMPARE(entryWith(u"year"_s, u"123456a"_s).year(), 0);
     QVERIFY(!entryWith(u"year"_s, u"1900"_s).dateTime().isValid());
 
     BibtexParser::Entry parent;
