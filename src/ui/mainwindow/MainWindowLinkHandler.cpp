@@ -178,6 +178,15 @@ int MainWindowLinkHandler::handleNow(const Link &link)
             : handler->handle(link.url);
         if (result == Handled)
             return Handled;
+        // A file handed over (a second start, a file manager's "open with") that is of no kind
+        // the library takes would end without a word.
+        if (handler == m_localFile && result == Invalid && link.url.isLocalFile()
+            && QFileInfo(link.url.toLocalFile()).isFile()) {
+            m_window->showLinkNotice(
+                tr("Nothing was added from the file %1: the library takes "
+                   "PDF files and reference files (BibTeX, RIS, EndNote XML).")
+                    .arg(QDir::toNativeSeparators(link.url.toLocalFile()).toHtmlEscaped()));
+        }
     }
     return Ignored;
 }

@@ -127,6 +127,9 @@ void TestMainWindowLinkHandler::initTestCase()
     QFile bib(m_dir.filePath(u"refs.bib"_s));
     QVERIFY(bib.open(QIODevice::WriteOnly));
     QVERIFY(bib.write("@article{a, title={T}}\n") > 0);
+    QFile notes(m_dir.filePath(u"notes <draft>.odt"_s));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    QVERIFY(notes.write("PK\x03\x04") > 0);
 }
 
 void TestMainWindowLinkHandler::chainRoutesLinks_data()
@@ -259,6 +262,13 @@ void TestMainWindowLinkHandler::handleLinkAsksBeforeImporting_data()
         << folder << false << QStringList { u"confirm %1"_s.arg(folderUrl), u"raise"_s };
     QTest::newRow("scheme link needs no confirmation")
         << u"quillery://join"_s << false << QStringList { u"join InternalLink"_s, u"raise"_s };
+    const QString notes = QDir::toNativeSeparators(m_dir.filePath(u"notes <draft>.odt"_s));
+    QTest::newRow("file of no kind the library takes is told")
+        << m_dir.filePath(u"notes <draft>.odt"_s) << true
+        << QStringList { u"notice Nothing was added from the file %1: the library takes PDF "
+                         "files and reference files (BibTeX, RIS, EndNote XML)."_s.arg(
+                             notes.toHtmlEscaped()),
+               u"raise"_s };
     QTest::newRow("link no handler takes still raises")
         << u"quillery://library/filter/trash"_s << false << QStringList { u"raise"_s };
 }
