@@ -592,6 +592,7 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QCOMPARE(menu->actions().value(0), form->actionManualMerge);
     QAction *edit = window->editDocumentAction();
     QVERIFY(menu->actions().contains(edit));
+    QCOMPARE(edit->text(), u"Edit..."_s);
     QVERIFY(edit->isVisible() && edit->isEnabled());
     menu->close();
     // Edit Document opens the clicked row's document, not the table's selection behind the
