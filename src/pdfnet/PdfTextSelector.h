@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+#include <functional>
+
 class PageSegmentNode;
 
 // Text on PDF pages between two points, under a rectangle or a point, and search. Holds the
@@ -50,6 +53,13 @@ public:
 
     // Each match is the rectangles of the words it spans, in document order.
     virtual QList<QList<PdfRect>> findText(const QString &text) const = 0;
+    // findText() as a task for another thread, where it would hold the caller for long (the
+    // first search of a file of thousands of pages reads the words of every page). The task
+    // keeps what it reads alive, outlives this selector, and ends soon, with what it found so
+    // far, once stop is set. Null: findText() is quick enough where it is.
+    using FindTask
+        = std::function<QList<QList<PdfRect>>(const QString &, const std::atomic<bool> &)>;
+    virtual FindTask backgroundFind() const { return {}; }
     virtual Selection extractText(PdfPoint start, PdfPoint end, SelectionMode mode) const = 0;
     virtual QVector<LineBox> extractLineBoxes(int pageNumber) const;
 

@@ -324,7 +324,15 @@ std::unique_ptr<PDFDoc> PdfnetDocument::reopen() const
     return document;
 }
 
-void PdfnetDocument::readPageTexts() const
+int PdfnetDocument::pagesWithoutText() const
+{
+    QMutexLocker locker(&m_textMutex);
+    if (!m_doc || !m_reopenable)
+        return 0;
+    return std::max(0, m_pageCount - int(m_texts.size()));
+}
+
+void PdfnetDocument::readPageTexts(const std::atomic<bool> *stop) const
 {
     QVector<int> missing;
     {
@@ -343,14 +351,14 @@ void PdfnetDocument::readPageTexts() const
         std::min(QThread::idealThreadCount(), MaximumTextReaders), 1, int(missing.size() / 8) + 1);
     QVector<std::shared_ptr<const PdfnetPageText>> texts(missing.size());
     std::atomic<int> next = 0;
-    const auto read = [this, &missing, &texts, &next] {
+    const auto read = [this, &missing, &texts, &next, stop] {
         // A helper started late leaves the file unopened when no page is left.
         if (next >= missing.size())
             return;
         const std::unique_ptr<PDFDoc> document = reopen();
         if (!document)
             return;
-        for (int i = next++; i < missing.size(); i = next++)
+        for (int i = next++; i < missing.size() && !(stop && *stop); i = next++)
             texts[i] = readText(document.get(), missing.at(i));
     };
     QList<QFuture<void>> helpers;

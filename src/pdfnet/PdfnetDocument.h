@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -69,7 +70,10 @@ public:
     // are rendered meanwhile. Reads nothing for a file opened with a password (which is not
     // kept) or changed on disk since it was opened: pageText() then reads each page through
     // this instance.
-    void readPageTexts() const;
+    // Once stop is set, each reader ends after the page it reads.
+    void readPageTexts(const std::atomic<bool> *stop = nullptr) const;
+    // The pages whose words readPageTexts() would read; 0 when it would read none.
+    int pagesWithoutText() const;
     // Without the lock held: another instance of the file as it was opened, for one reader at a
     // time; null for a file opened with a password or changed on disk since it was opened.
     std::unique_ptr<PDFDoc> reopen() const;

@@ -206,16 +206,32 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
 
 QList<QList<PdfRect>> PdfnetPdfTextSelector::findText(const QString &text) const
 {
+    const std::atomic<bool> never = false;
+    return m_document ? findTextIn(*m_document, text, never) : QList<QList<PdfRect>>();
+}
+
+PdfTextSelector::FindTask PdfnetPdfTextSelector::backgroundFind() const
+{
+    if (!m_document || m_document->pagesWithoutText() <= PagesSearchedInPlace)
+        return {};
+    return [document = m_document](const QString &text, const std::atomic<bool> &stop) {
+        return findTextIn(*document, text, stop);
+    };
+}
+
+QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
+    const PdfnetDocument &document, const QString &text, const std::atomic<bool> &stop)
+{
     QList<QList<PdfRect>> matches;
-    if (text.isEmpty() || !m_document)
+    if (text.isEmpty())
         return matches;
-    m_document->readPageTexts();
-    const int pages = m_document->pageCount();
+    document.readPageTexts(&stop);
+    const int pages = document.pageCount();
     // The words of the document in reading order, one run across the pages.
     QList<PdfRect> rects;
     QStringList words;
-    for (int page = 1; page <= pages; ++page) {
-        const std::shared_ptr<const PdfnetPageText> pageText = m_document->pageText(page);
+    for (int page = 1; page <= pages && !stop; ++page) {
+        const std::shared_ptr<const PdfnetPageText> pageText = document.pageText(page);
         if (!pageText)
             continue;
         for (const int lineIndex : pageText->readingOrder) {

@@ -17,6 +17,9 @@ public:
     PdfnetDocument *pdfDocument() const { return m_document.get(); }
 
     QList<QList<PdfRect>> findText(const QString &text) const override;
+    // Files of more pages than this whose words are not all read yet are searched on a thread.
+    static constexpr int PagesSearchedInPlace = 1000;
+    FindTask backgroundFind() const override;
     Selection extractText(PdfPoint start, PdfPoint end, SelectionMode mode) const override;
     QVector<LineBox> extractLineBoxes(int pageNumber) const override;
 
@@ -25,5 +28,8 @@ public:
         const PdfnetPageText::Word &word, const QPointF &point, int *index, QRectF *glyphRect);
 
 private:
+    static QList<QList<PdfRect>> findTextIn(
+        const PdfnetDocument &document, const QString &text, const std::atomic<bool> &stop);
+
     std::shared_ptr<PdfnetDocument> m_document;
 };

@@ -93,9 +93,17 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     QCOMPARE(rowOfTitle(table, review), -1);
     QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
     QTRY_COMPARE(shownTitles(table), QStringList { review });
+    // The tool bar's Empty and File › Empty Trash offer themselves while the trash holds it.
+    QAction *empty = window->findChild<QAction *>(u"emptyTrashAction"_s);
+    QVERIFY(empty);
+    QTRY_VERIFY(empty->isVisible() && empty->isEnabled());
+    QVERIFY(form->actionEmptyTrash->isEnabled());
     QVERIFY(clickTitle(table, review));
     QVERIFY(chooseMenuEntry(window, form->menuFile, u"restoreDocumentAction"_s));
     QTRY_COMPARE(table->model()->rowCount(), 0);
+    QTRY_VERIFY(!empty->isEnabled());
+    QVERIFY(!form->actionEmptyTrash->isEnabled());
+    QVERIFY(screenshot(window, u"journey-5-trash-empty.png"_s));
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_COMPARE(table->model()->rowCount(), listed);
 

@@ -8,6 +8,7 @@
 #include <ui/web/WebViewFrame.h>
 
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -259,6 +260,20 @@ void TestNavigatingJourneys::aSecondStartWithAMissingFileIsTold()
         qPrintable(label->text()));
     QCOMPARE(program.table()->model()->rowCount(), 0);
     QVERIFY(screenshot(window, u"navigating-journey-missing-file.png"_s));
+
+    // A file that is there but of no kind the library takes is told too.
+    const QString notes = m_home.filePath(u"seminar notes.odt"_s);
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("PK\x03\x04 not a paper") > 0);
+    file.close();
+    SingleInstanceLock third;
+    QCOMPARE(third.handOverToExistingInstance(notes), SingleInstanceLock::HandOver::Done);
+    QTRY_VERIFY2(label->isVisible() && label->text().contains(u"is of no type Quillery can add"_s)
+            && label->text().contains(u"seminar notes.odt"_s),
+        qPrintable(label->text()));
+    QCOMPARE(program.table()->model()->rowCount(), 0);
+    QVERIFY(screenshot(window, u"navigating-journey-unknown-file.png"_s));
 }
 
 #include "tst_NavigatingJourneys.moc"

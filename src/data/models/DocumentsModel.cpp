@@ -703,6 +703,13 @@ QVariant DocumentsModel::displayData(
         // Markup of their own.
         return document->fieldValue<QVariant>(field);
     default: {
+        // Editors, translators and the other people read as the authors' line does.
+        if (FieldDescriptor::fieldDataType(field) == FieldDescriptor::PeopleData) {
+            const auto people = document->fieldValue<QList<QStringList>>(field);
+            if (role == Qt::EditRole)
+                return QVariant::fromValue(people);
+            return shownAsWritten(DocumentModelHelper::peopleLine(people));
+        }
         const QVariant value = document->fieldValue<QVariant>(field);
         if (value.typeId() == QMetaType::QString)
             return shownAsWritten(value.toString());
@@ -754,6 +761,9 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
         // The provider that draws the column: each document's files are looked at once.
         return DocumentModelHelper::dataSortRoleAttachment(m_iconProvider, document);
     default: {
+        if (FieldDescriptor::fieldDataType(field) == FieldDescriptor::PeopleData)
+            return DocumentModelHelper::peopleLine(document->fieldValue<QList<QStringList>>(field))
+                .toLower();
         // The edit role's text: the same as shown, without the markup a "<" gets.
         const QVariant display = displayData(document, field, Qt::EditRole);
         if (display.typeId() == QMetaType::QString)

@@ -165,6 +165,7 @@ struct FieldsModel::Merge
     FieldDescriptor::DataType type = FieldDescriptor::StringData;
     QSet<QString> keys;
     QVariant target;
+    MergeScope inScope;
     qsizetype values = 0;
     // The next row of the source to read, -1 before the reading starts, and the source's row
     // count as it stands, the changes announced since the start taken in.
@@ -228,7 +229,7 @@ FieldsModel::~FieldsModel()
     if (m_merges.empty())
         return;
     // Part of a source would be merged and the rest not.
-    if (!m_sourceModel) {
+    if (!mergeModel()) {
         LOG_STANDARD << m_merges.size() << "merges of field values dropped: their list is gone";
         return;
     }
@@ -243,18 +244,23 @@ void FieldsModel::init(FieldsModel::CatchAllMode mode)
 
 void FieldsModel::setSourceModel(QAbstractItemModel *model)
 {
-    if (m_sourceModel)
-        disconnect(m_sourceModel, nullptr, this, nullptr);
+    for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
     m_sourceModel = model;
     if (model) {
+        const auto connect = [this](auto &&...arguments) {
+            m_sourceConnections.append(
+                QObject::connect(std::forward<decltype(arguments)>(arguments)...));
+        };
         connect(model, &QAbstractItemModel::rowsInserted, this, &FieldsModel::documentRowsInserted);
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             &FieldsModel::documentRowsAboutToBeRemoved);
         connect(model, &QAbstractItemModel::dataChanged, this, &FieldsModel::sourceDataChanged);
         // Moved rows hold the same values, but a pass under way would miss or repeat some.
         connect(model, &QAbstractItemModel::rowsMoved, this, [this] {
-            if (!m_merges.empty() && m_merges.front()->isReading())
-                m_merges.front()->row = -1;
+            if (mergesFollowSource())
+                restartMergeReading();
             if (isUpdating())
                 scheduleUpdate();
         });
@@ -263,9 +269,56 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::layoutChanged, this, &FieldsModel::documentsModelReset);
     }
     // A merge reads the new source from its start.
+    if (mergesFollowSource())
+        restartMergeReading();
+    scheduleUpdate();
+}
+
+void FieldsModel::setMergeSource(
+    QAbstractItemModel *model, std::function<MergeScope()> scopeOfMerge)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_mergeSourceConnections))
+        disconnect(connection);
+    m_mergeSourceConnections.clear();
+    // The source itself: its own connections follow it.
+    m_mergeSource = model == m_sourceModel ? nullptr : model;
+    m_scopeOfMerge = std::move(scopeOfMerge);
+    if (m_mergeSource) {
+        const auto connect = [this](auto &&...arguments) {
+            m_mergeSourceConnections.append(
+                QObject::connect(std::forward<decltype(arguments)>(arguments)...));
+        };
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int start, int end) { mergeRowsInserted(start, end); });
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int start, int end) {
+                mergeRowsAboutToBeRemoved(start, end);
+            });
+        connect(model, &QAbstractItemModel::dataChanged, this, &FieldsModel::mergeRowsChanged);
+        connect(model, &QAbstractItemModel::modelReset, this, &FieldsModel::restartMergeReading);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &FieldsModel::restartMergeReading);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &FieldsModel::restartMergeReading);
+    }
+    restartMergeReading();
+}
+
+QAbstractItemModel *FieldsModel::mergeModel() const
+{
+    return m_mergeSource ? m_mergeSource.data() : m_sourceModel.data();
+}
+
+Document::Pointer FieldsModel::mergeDocument(int row) const
+{
+    const QAbstractItemModel *model = mergeModel();
+    if (!model)
+        return {};
+    return DocumentsModel::document(model->index(row, 0));
+}
+
+void FieldsModel::restartMergeReading()
+{
     if (!m_merges.empty() && m_merges.front()->isReading())
         m_merges.front()->row = -1;
-    scheduleUpdate();
 }
 
 void FieldsModel::setDynamicUpdate(bool on)
@@ -295,15 +348,23 @@ bool FieldsModel::doMerge(
     merge->type = type;
     merge->keys = foldedKeys(type, values);
     merge->target = target;
+    if (m_scopeOfMerge)
+        merge->inScope = m_scopeOfMerge();
     merge->values = values.size();
     m_merges.push_back(std::move(merge));
-    const int stackCount = m_undoStack ? m_undoStack->count() : 0;
+    // A push after an undo leaves the count as it was: the command on top tells.
+    const auto top = [this]() -> const QUndoCommand * {
+        return m_undoStack && m_undoStack->index() > 0
+            ? m_undoStack->command(m_undoStack->index() - 1)
+            : nullptr;
+    };
+    const QUndoCommand *topBefore = top();
     // The first slice at once: a small source is merged before this returns.
     if (m_merges.size() == 1)
         continueMerges(QDeadlineTimer(SliceMs));
     if (!m_undoStack)
         return false;
-    return isMerging() || m_undoStack->count() != stackCount;
+    return isMerging() || top() != topBefore;
 }
 
 void FieldsModel::setDocumentWriter(DocumentBatchWriter *writer)
@@ -399,7 +460,8 @@ void FieldsModel::continueMerges(const QDeadlineTimer &deadline)
 
 bool FieldsModel::readMergeRows(Merge &merge, const QDeadlineTimer &deadline)
 {
-    const int rows = m_sourceModel ? m_sourceModel->rowCount() : 0;
+    const QAbstractItemModel *model = mergeModel();
+    const int rows = model ? model->rowCount() : 0;
     if (merge.row >= 0 && rows != merge.rows) {
         // The source changed without saying so.
         LOG_VERBOSE << "merge source went from" << merge.rows << "to" << rows << "rows";
@@ -415,7 +477,7 @@ bool FieldsModel::readMergeRows(Merge &merge, const QDeadlineTimer &deadline)
     const int end
         = limited && m_rowsPerTurn > 0 ? qMin(merge.rows, merge.row + m_rowsPerTurn) : merge.rows;
     while (merge.row < end) {
-        takeMergeDocument(merge, sourceDocument(merge.row));
+        takeMergeDocument(merge, mergeDocument(merge.row));
         ++merge.row;
         if (limited && merge.row % RowsBetweenClockReads == 0 && deadline.hasExpired())
             break;
@@ -427,7 +489,7 @@ void FieldsModel::takeMergeDocument(Merge &merge, const Document::Pointer &docum
 {
     if (!document)
         return;
-    if (merge.changes(*document))
+    if ((!merge.inScope || merge.inScope(document)) && merge.changes(*document))
         merge.documents.insert(document);
     else
         merge.documents.remove(document);
@@ -740,65 +802,91 @@ void FieldsModel::finishPass()
 void FieldsModel::documentsModelReset()
 {
     // The rows may have moved: a merge reads them again.
-    if (!m_merges.empty() && m_merges.front()->isReading())
-        m_merges.front()->row = -1;
+    if (mergesFollowSource())
+        restartMergeReading();
     scheduleUpdate();
 }
 
 void FieldsModel::documentRowsInserted(const QModelIndex &, int start, int end)
 {
-    if (!m_merges.empty() && m_merges.front()->isReading()) {
-        // Rows that come before the ones a merge has read are read now.
-        Merge &merge = *m_merges.front();
-        const int count = end - start + 1;
-        merge.rows += count;
-        if (start < merge.row) {
-            for (int row = start; row <= end; ++row)
-                takeMergeDocument(merge, sourceDocument(row));
-            merge.row += count;
-        }
-    }
+    if (mergesFollowSource())
+        mergeRowsInserted(start, end);
     scheduleUpdate();
 }
 
 void FieldsModel::documentRowsAboutToBeRemoved(const QModelIndex &, int start, int end)
 {
-    if (!m_merges.empty() && m_merges.front()->isReading()) {
-        Merge &merge = *m_merges.front();
-        const int read = qMax(0, qMin(end + 1, merge.row) - start);
-        for (int row = start; row < start + read; ++row)
-            merge.documents.remove(sourceDocument(row));
-        merge.row -= read;
-        merge.rows -= end - start + 1;
-    }
+    if (mergesFollowSource())
+        mergeRowsAboutToBeRemoved(start, end);
     scheduleUpdate();
+}
+
+void FieldsModel::mergeRowsInserted(int start, int end)
+{
+    if (m_merges.empty() || !m_merges.front()->isReading())
+        return;
+    // Rows that come before the ones a merge has read are read now.
+    Merge &merge = *m_merges.front();
+    const int count = end - start + 1;
+    merge.rows += count;
+    if (start < merge.row) {
+        for (int row = start; row <= end; ++row)
+            takeMergeDocument(merge, mergeDocument(row));
+        merge.row += count;
+    }
+}
+
+void FieldsModel::mergeRowsAboutToBeRemoved(int start, int end)
+{
+    if (m_merges.empty() || !m_merges.front()->isReading())
+        return;
+    Merge &merge = *m_merges.front();
+    const int read = qMax(0, qMin(end + 1, merge.row) - start);
+    for (int row = start; row < start + read; ++row)
+        merge.documents.remove(mergeDocument(row));
+    merge.row -= read;
+    merge.rows -= end - start + 1;
+}
+
+void FieldsModel::mergeRowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const QAbstractItemModel *model = mergeModel();
+    if (!model || !topLeft.isValid() || m_merges.empty() || !m_merges.front()->isReading())
+        return;
+    Merge &merge = *m_merges.front();
+    bool merged = false;
+    for (int column = topLeft.column(); column <= bottomRight.column() && !merged; ++column) {
+        bool ok = false;
+        const int number = model->index(topLeft.row(), column, topLeft.parent())
+                               .data(DocumentsModel::FieldRole)
+                               .toInt(&ok);
+        merged = ok && merge.field == Document::Field(number);
+    }
+    if (!merged)
+        return;
+    // The rows a merge has read are read again; many of them in slices, from the start.
+    const int last = qMin(bottomRight.row(), merge.row - 1);
+    if (last - topLeft.row() >= MergeRowsReadAtOnce) {
+        merge.row = -1;
+    } else {
+        for (int row = topLeft.row(); row <= last; ++row)
+            takeMergeDocument(merge, mergeDocument(row));
+    }
 }
 
 void FieldsModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     if (!m_sourceModel || !topLeft.isValid())
         return;
-    Merge *merge
-        = !m_merges.empty() && m_merges.front()->isReading() ? m_merges.front().get() : nullptr;
+    if (mergesFollowSource())
+        mergeRowsChanged(topLeft, bottomRight);
     bool listed = false;
-    bool merged = false;
-    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
-        const QVariant field = m_sourceModel->index(topLeft.row(), column, topLeft.parent())
-                                   .data(DocumentsModel::FieldRole);
+    for (int column = topLeft.column(); column <= bottomRight.column() && !listed; ++column) {
         bool ok = false;
-        const int number = field.toInt(&ok);
-        listed = listed || (ok && m_fields.contains(Document::Field(number)));
-        merged = merged || (ok && merge && merge->field == Document::Field(number));
-    }
-    if (merged) {
-        // The rows a merge has read are read again; many of them in slices, from the start.
-        const int last = qMin(bottomRight.row(), merge->row - 1);
-        if (last - topLeft.row() >= MergeRowsReadAtOnce) {
-            merge->row = -1;
-        } else {
-            for (int row = topLeft.row(); row <= last; ++row)
-                takeMergeDocument(*merge, sourceDocument(row));
-        }
+        const int number = m_sourceModel->index(topLeft.row(), column, topLeft.parent())
+                               .data(DocumentsModel::FieldRole)
+                               .toInt(&ok);
+        listed = ok && m_fields.contains(Document::Field(number));
     }
     if (listed)
         scheduleUpdate();

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class DocumentBatchWriter;
@@ -88,6 +89,14 @@ public:
     // without an undo stack the documents change and the answer is false. An empty target, or
     // a field that is neither text, text list nor people list, changes nothing.
     bool doMerge(Document::Field field, const QList<QVariant> &values, const QVariant &target);
+    // What a merge reaches: the documents of a source model's rows that a test takes.
+    using MergeScope = std::function<bool(const Document::Pointer &)>;
+    // Merges read the rows of model (not owned) in place of the source's, and of them change
+    // only the documents that the scope made for each merge takes; scopeOfMerge is asked when
+    // the merge is asked for (a null scope takes every row). So a list of one collection's
+    // values can rename them wherever the collection's library holds them. Null model: the
+    // source's rows, still within the scope.
+    void setMergeSource(QAbstractItemModel *model, std::function<MergeScope()> scopeOfMerge);
     // Merges are written through this writer (not owned); without one through one of the
     // model's own, which writes into no store.
     void setDocumentWriter(DocumentBatchWriter *writer);
@@ -137,6 +146,15 @@ private:
 
     void init(FieldsModel::CatchAllMode mode);
     Document::Pointer sourceDocument(int row) const;
+    // The model whose rows merges read, and its document at a row.
+    QAbstractItemModel *mergeModel() const;
+    Document::Pointer mergeDocument(int row) const;
+    bool mergesFollowSource() const { return !m_mergeSource; }
+    // Keeps the merge that reads rows in step with changes of the merge model's rows.
+    void restartMergeReading();
+    void mergeRowsInserted(int start, int end);
+    void mergeRowsAboutToBeRemoved(int start, int end);
+    void mergeRowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void startPass();
     // Reads and collects what a turn's time allows; finishes the pass when all is done.
     void continuePass();
@@ -165,6 +183,10 @@ private:
     void handMergeToWriter(Merge &merge);
 
     QPointer<QAbstractItemModel> m_sourceModel;
+    QList<QMetaObject::Connection> m_sourceConnections;
+    QPointer<QAbstractItemModel> m_mergeSource;
+    std::function<MergeScope()> m_scopeOfMerge;
+    QList<QMetaObject::Connection> m_mergeSourceConnections;
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
     // updateInSlices() was called and no pass has ended since.

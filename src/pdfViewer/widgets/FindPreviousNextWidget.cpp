@@ -114,8 +114,17 @@ QWidget *FindPreviousNextWidget::centralWidget() const
     return m_central;
 }
 
+void FindPreviousNextWidget::setSearching(const QString &query)
+{
+    setMatchState(0, 0, query);
+    m_searching = true;
+    m_label->setText(matchText());
+    Q_EMIT matchStateChanged();
+}
+
 void FindPreviousNextWidget::setMatchState(int index, int count, const QString &query)
 {
+    m_searching = false;
     m_matchIndex = index;
     m_matchCount = count;
     m_query = query;
@@ -127,6 +136,8 @@ void FindPreviousNextWidget::setMatchState(int index, int count, const QString &
 
 QString FindPreviousNextWidget::matchText() const
 {
+    if (m_searching)
+        return tr("Searching for '%1'...").arg(m_query);
     if (m_matchCount != 0)
         return tr("Showing match %1 of %2").arg(m_matchIndex + 1).arg(m_matchCount);
     if (!m_query.isEmpty())

@@ -21,6 +21,9 @@ public:
 
     // index is zero-based; both buttons are enabled exactly when there are matches.
     void setMatchState(int index, int count, const QString &query);
+    // The query is being looked for: no matches yet, and the bar says so; the next
+    // setMatchState() tells what was found.
+    void setSearching(const QString &query);
     int matchIndex() const { return m_matchIndex; }
     int matchCount() const { return m_matchCount; }
     QString query() const { return m_query; }
@@ -57,6 +60,7 @@ private:
     int m_matchIndex = 0;
     int m_matchCount = 0;
     QString m_query;
+    bool m_searching = false;
     bool m_contentsVisible = false;
     double m_expansion = 0;
     QVariantAnimation *m_slide;

@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFutureWatcher>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include <QSvgRenderer>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +212,7 @@ bool PdfWidgetImpl::isChangeEnabled() const
 
 void PdfWidgetImpl::closeFile()
 {
+    stopBackgroundSearch();
     m_backend->close();
     m_renderer->reset();
     m_textSelector.reset(m_backend->createTextSelector());
@@ -244,7 +247,7 @@ void PdfWidgetImpl::setFileName(const QString &name)
     m_pageCount = opened ? m_backend->pageCount() : 0;
     // The search of the file before applies to this one too.
     if (!m_searchString.isEmpty())
-        setSearchMatches(m_textSelector->findText(m_searchString.simplified()), Qt::yellow);
+        runSearch();
     m_pageNumber = 1;
     updateZoom();
     // The scroll bars show or hide for the new pages at once, not on the next pass of the event
@@ -801,14 +804,53 @@ void PdfWidgetImpl::setSearchString(const QString &text)
     if (trimmed == m_searchString)
         return;
     m_searchString = trimmed;
-    QList<QList<PdfRect>> matches;
-    if (!m_searchString.isEmpty()) {
+    if (!m_searchString.isEmpty())
         LOG_STANDARD << "searching for '" << text << "' in file '" << m_fileName << "'";
-        // Words are found one space apart, however the string was typed.
-        matches = m_textSelector->findText(m_searchString.simplified());
-    }
-    setSearchMatches(matches, Qt::yellow);
+    runSearch();
     Q_EMIT searchStringChanged(m_searchString);
+}
+
+void PdfWidgetImpl::runSearch()
+{
+    stopBackgroundSearch();
+    if (m_searchString.isEmpty()) {
+        setSearchMatches({}, Qt::yellow);
+        return;
+    }
+    // Words are found one space apart, however the string was typed.
+    const QString query = m_searchString.simplified();
+    PdfTextSelector::FindTask find = m_textSelector->backgroundFind();
+    if (!find) {
+        setSearchMatches(m_textSelector->findText(query), Qt::yellow);
+        return;
+    }
+    // The first search of a file of thousands of pages reads every page's words: the view
+    // goes on meanwhile, and the bar says that the search runs.
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_searchStop = stop;
+    using Matches = QList<QList<PdfRect>>;
+    auto *watcher = new QFutureWatcher<Matches>(this); // deleted once finished
+    const QString searched = m_searchString;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, stop, searched] {
+        watcher->deleteLater();
+        if (*stop || searched != m_searchString)
+            return;
+        m_searchStop.reset();
+        setSearchMatches(watcher->result(), Qt::yellow);
+    });
+    watcher->setFuture(
+        QtConcurrent::run([find = std::move(find), query, stop] { return find(query, *stop); }));
+    m_searchMatches.clear();
+    m_currentMatch = -1;
+    searchBar()->setSearching(m_searchString);
+    annotationsChanged();
+}
+
+void PdfWidgetImpl::stopBackgroundSearch()
+{
+    if (m_searchStop)
+        *m_searchStop = true;
+    m_searchStop.reset();
 }
 
 void PdfWidgetImpl::setSearchMatches(const QList<QList<PdfRect>> &matches, const QColor &colour)
@@ -891,6 +933,8 @@ void PdfWidgetImpl::select(const QList<Annotation::Pointer> &annotations)
 
 void PdfWidgetImpl::annotationsSelected(const QList<Annotation::Pointer> &annotations)
 {
+    // The annotations take the place of a search's matches still to come.
+    stopBackgroundSearch();
     QList<QList<PdfRect>> regions;
     for (const Annotation::Pointer &annotation : annotations) {
         if (annotation)

@@ -194,6 +194,11 @@ private:
     // The committed selection's lines united, in viewport pixels.
     QRect selectionViewportRect() const;
     void setSearchMatches(const QList<QList<PdfRect>> &matches, const QColor &colour);
+    // Finds the search string, on a thread when the text selector would hold the view for
+    // long there; the matches come once it is done, unless the string or the file changed.
+    void runSearch();
+    // A search on a thread is not waited for any more.
+    void stopBackgroundSearch();
     // The search bar shows the current match and the count.
     void updateSearchBar();
     // The page point under a viewport point; a point between pages or beside them is taken
@@ -243,6 +248,8 @@ private:
     std::unique_ptr<PdfTextSelector> m_textSelector;
     QString m_searchString;
     QList<QList<PdfRect>> m_searchMatches;
+    // Set to end the search running on a thread, if one runs.
+    std::shared_ptr<std::atomic<bool>> m_searchStop;
     int m_currentMatch = -1;
     QColor m_matchColour;
     ToolMode m_toolMode = ToolMode::NoToolMode;

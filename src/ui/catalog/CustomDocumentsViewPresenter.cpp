@@ -328,10 +328,14 @@ void fillDocumentActionPanel(DocumentSimpleActionPanel *panel, int selectedCount
         panel->setActionText(
             CustomDocumentsViewPresenter::tr("These documents are not in your library"));
     } else {
-        panel->setActionText(
-            CustomDocumentsViewPresenter::tr("%1 of %2 documents are not in your library")
-                .arg(notInLibraryCount)
-                .arg(selectedCount));
+        // English says "is" of one document, whatever the number after it.
+        const QString text = notInLibraryCount == 1
+            ? CustomDocumentsViewPresenter::tr("1 of %1 documents is not in your library")
+                  .arg(selectedCount)
+            : CustomDocumentsViewPresenter::tr("%1 of %2 documents are not in your library")
+                  .arg(notInLibraryCount)
+                  .arg(selectedCount);
+        panel->setActionText(text);
     }
     const QString button = allHaveFiles ? CustomDocumentsViewPresenter::tr("Save PDF")
         : noneHaveFiles                 ? CustomDocumentsViewPresenter::tr("Save Reference")

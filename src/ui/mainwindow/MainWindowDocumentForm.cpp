@@ -39,7 +39,7 @@ void MainWindow::setupDocumentForm()
 
     connect(m_ui->actionManualEntry, &QAction::triggered, this, &MainWindow::addDocumentManually);
 
-    m_editDocumentAction = new QAction(tr("Edit Document..."), this);
+    m_editDocumentAction = new QAction(tr("Edit..."), this);
     m_editDocumentAction->setObjectName(u"editDocumentAction"_s);
     connect(m_editDocumentAction, &QAction::triggered, this, &MainWindow::editSelectedDocument);
     // A window command that scripts and menus find by name; which menus offer it is the menus'

@@ -6,6 +6,7 @@
 #include <data/models/FieldsModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Filter.h>
+#include <data/records/Group.h>
 
 #include <ui/dialogs/ComboHeaderView.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h>
@@ -117,6 +118,21 @@ void MainWindow::setupFieldsModels()
         model->setSourceModel(m_documentsFilter);
         // Renames write their documents a slice at a time, after what the writer has queued.
         model->setDocumentWriter(m_documentWriter);
+        // The list holds the values of the collection shown; renaming one ("Rename all
+        // instances") reaches every document of the library or group that the collection lies
+        // in, and none of another.
+        model->setMergeSource(m_documentsModel, [this]() -> FieldsModel::MergeScope {
+            Filter *collection = currentCollection();
+            if (QPointer<Group> group = collection ? collection->ascendToGroup() : nullptr) {
+                return [group](const Document::Pointer &document) {
+                    return group && document->group() == group;
+                };
+            }
+            // A list outside any library: the documents it shows.
+            return [collection = QPointer<Filter>(collection)](const Document::Pointer &document) {
+                return collection && collection->accepts(document);
+            };
+        });
         m_fieldsModels.insert(field, model);
     }
     m_fieldsView->setDragEnabled(true);

@@ -168,6 +168,8 @@ private Q_SLOTS:
     void otherTextShownAsWritten_data();
     void otherTextShownAsWritten();
     void namesTagsAndKeywordsShownAsWritten();
+    void peopleColumnsShowTheirNames_data();
+    void peopleColumnsShowTheirNames();
     void rowsFollowTheGroupsAndTheStore();
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
@@ -425,6 +427,43 @@ void TestDocumentsModel::namesTagsAndKeywordsShownAsWritten()
     QTextDocument toolTip;
     toolTip.setHtml(model.index(0, Document::AuthorsField).data(Qt::ToolTipRole).toString());
     QVERIFY2(toolTip.toPlainText().contains(u"Doe <ed.>"_s), qPrintable(toolTip.toPlainText()));
+}
+
+void TestDocumentsModel::peopleColumnsShowTheirNames_data()
+{
+    QTest::addColumn<Document::Field>("field");
+    QTest::newRow("editors") << Document::EditorsField;
+    QTest::newRow("translators") << Document::TranslatorsField;
+    QTest::newRow("cast") << Document::CastField;
+    QTest::newRow("producers") << Document::ProducersField;
+}
+
+// The people of a column other than the authors read as the authors' column reads them, and
+// sort by the same line.
+void TestDocumentsModel::peopleColumnsShowTheirNames()
+{
+    QFETCH(Document::Field, field);
+    Library library(0);
+    const QList<QStringList> people { { u"Anne"_s, u"Zed <ed.>"_s }, { u"Bo"_s, u"Young"_s } };
+    const Document::Pointer first = makeDocument(u"First"_s);
+    first->setFieldValue(field, QVariant::fromValue(people));
+    const Document::Pointer second = makeDocument(u"Second"_s);
+    second->setFieldValue(field, QVariant::fromValue(QList<QStringList> { { u"Al"_s, u"Abe"_s } }));
+    library.group.addDocuments({ first, second });
+    DocumentsModel model(&library.store, nullptr);
+    const int column = model.columnForField(field);
+    const int row = model.rowOfDocument(first.data());
+    QVERIFY(column >= 0 && row >= 0);
+
+    const QModelIndex index = model.index(row, column);
+    QCOMPARE(FormattedText::fromHtml(index.data(Qt::DisplayRole).toString()).text(),
+        u"Zed <ed.>, Anne; Young, Bo"_s);
+    QCOMPARE(index.data(Qt::EditRole).value<QList<QStringList>>(), people);
+    const QVariant firstKey = index.data(DocumentsModel::SortRole);
+    const QVariant secondKey
+        = model.index(model.rowOfDocument(second.data()), column).data(DocumentsModel::SortRole);
+    QCOMPARE(firstKey.typeId(), int(QMetaType::QString));
+    QVERIFY(secondKey.toString() < firstKey.toString());
 }
 
 void TestDocumentsModel::rowsFollowTheGroupsAndTheStore()

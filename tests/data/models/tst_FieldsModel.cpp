@@ -135,6 +135,7 @@ private Q_SLOTS:
     void mergesInEveryDocumentAsOneStep_data();
     void mergesInEveryDocumentAsOneStep();
     void mergesALargeSourceOverSeveralTurns();
+    void mergesReachTheirScopeBeyondTheSource();
     void changeDuringAMergeIsMergedToo_data();
     void changeDuringAMergeIsMergedToo();
     void dropsOfForeignDataAreRefused_data();
@@ -536,15 +537,64 @@ void TestFieldsModel::mergesALargeSourceOverSeveralTurns()
     QCOMPARE(DocumentsModel::document(source.index(1, 0))->tags(), QStringList { u"other"_s });
 }
 
+// The list shows one collection's values; a rename reaches every document of the library it
+// lies in, and none of another library, whichever the scope is when the rename is asked for.
+void TestFieldsModel::mergesReachTheirScopeBeyondTheSource()
+{
+    DocumentSource library;
+    const Document::Pointer shown = tagged({ u"ml"_s });
+    const Document::Pointer elsewhere = tagged({ u"ML"_s, u"keep"_s });
+    const Document::Pointer otherLibrary = tagged({ u"ml"_s });
+    for (const Document::Pointer &document : { shown, elsewhere, otherLibrary })
+        library.append(document);
+    DocumentSource collection;
+    collection.append(shown);
+    QSet<const Document *> outOfScope { otherLibrary.data() };
+    QUndoStack stack;
+    FieldsModel model(Document::TagsField, &stack, FieldsModel::ShowCatchAll);
+    model.setSourceModel(&collection);
+    model.setMergeSource(&library, [&outOfScope]() -> FieldsModel::MergeScope {
+        return [outOfScope](const Document::Pointer &document) {
+            return !outOfScope.contains(document.data());
+        };
+    });
+    model.update();
+    QCOMPARE(model.displayedStrings(), (QStringList { All, u"ml"_s }));
+
+    QVERIFY(model.doMerge(Document::TagsField, { u"ml"_s }, u"learning"_s));
+    QTRY_VERIFY(!model.isMerging());
+    QCOMPARE(shown->tags(), QStringList { u"learning"_s });
+    QCOMPARE(elsewhere->tags(), (QStringList { u"learning"_s, u"keep"_s }));
+    QCOMPARE(otherLibrary->tags(), QStringList { u"ml"_s });
+    QCOMPARE(stack.count(), 1);
+    stack.undo();
+    QCOMPARE(elsewhere->tags(), (QStringList { u"ML"_s, u"keep"_s }));
+
+    // The scope is the one of the moment the rename is asked for.
+    outOfScope = { elsewhere.data() };
+    QVERIFY(model.doMerge(Document::TagsField, { u"ml"_s }, u"ai"_s));
+    QTRY_VERIFY(!model.isMerging());
+    QCOMPARE(shown->tags(), QStringList { u"ai"_s });
+    QCOMPARE(elsewhere->tags(), (QStringList { u"ML"_s, u"keep"_s }));
+    QCOMPARE(otherLibrary->tags(), QStringList { u"ai"_s });
+}
+
 void TestFieldsModel::changeDuringAMergeIsMergedToo_data()
 {
     QTest::addColumn<SourceChange>("change");
-    QTest::newRow("a row inserted ahead") << SourceChange::Insert;
-    QTest::newRow("a row inserted among the rows read") << SourceChange::InsertBeforeRead;
-    QTest::newRow("a read row removed") << SourceChange::RemoveRead;
-    QTest::newRow("a read row's value changed") << SourceChange::EditRead;
-    QTest::newRow("the source sorted") << SourceChange::Sort;
-    QTest::newRow("rows filtered out") << SourceChange::Hide;
+    // The merge reads a source of its own, the list showing the filtered rows.
+    QTest::addColumn<bool>("ownSource");
+    for (const bool own : { false, true }) {
+        const auto row = [own](const char *name) -> QTestData & {
+            return QTest::addRow("%s%s", name, own ? ", merge source" : "");
+        };
+        row("a row inserted ahead") << SourceChange::Insert << own;
+        row("a row inserted among the rows read") << SourceChange::InsertBeforeRead << own;
+        row("a read row removed") << SourceChange::RemoveRead << own;
+        row("a read row's value changed") << SourceChange::EditRead << own;
+        row("the source sorted") << SourceChange::Sort << own;
+        row("rows filtered out") << SourceChange::Hide << own;
+    }
 }
 
 // A change of the source while a merge reads it: the merge changes what the source holds once
@@ -552,6 +602,7 @@ void TestFieldsModel::changeDuringAMergeIsMergedToo_data()
 void TestFieldsModel::changeDuringAMergeIsMergedToo()
 {
     QFETCH(SourceChange, change);
+    QFETCH(bool, ownSource);
     DocumentSource source;
     for (int i = 0; i < 10; ++i) {
         source.append(tagged({ i % 3 ? u"a"_s : u"x"_s }));
@@ -564,6 +615,8 @@ void TestFieldsModel::changeDuringAMergeIsMergedToo()
     FieldsModel model(Document::TagsField, &stack, FieldsModel::ShowCatchAll);
     model.setRowsPerTurn(2);
     model.setSourceModel(&collection);
+    if (ownSource)
+        model.setMergeSource(&source, {});
     QVERIFY(model.doMerge(Document::TagsField, { u"a"_s }, u"b"_s));
     QVERIFY(model.isMerging());
 
@@ -598,12 +651,14 @@ void TestFieldsModel::changeDuringAMergeIsMergedToo()
         left += DocumentsModel::document(source.index(row, 0))->tags();
     left.removeDuplicates();
     left.sort();
-    const QStringList expected = change == SourceChange::Hide ? QStringList { u"a"_s, u"x"_s }
-                                                              : QStringList { u"b"_s, u"x"_s };
+    // Rows the list no longer shows are still the merge source's.
+    const bool hidden = change == SourceChange::Hide && !ownSource;
+    const QStringList expected
+        = hidden ? QStringList { u"a"_s, u"x"_s } : QStringList { u"b"_s, u"x"_s };
     QCOMPARE(left, expected);
     if (change == SourceChange::RemoveRead)
         QCOMPARE(second->tags(), QStringList { u"a"_s });
-    QCOMPARE(stack.count(), change == SourceChange::Hide ? 0 : 1);
+    QCOMPARE(stack.count(), hidden ? 0 : 1);
 }
 
 void TestFieldsModel::dropsOfForeignDataAreRefused_data()

@@ -168,6 +168,7 @@ private Q_SLOTS:
     void protectedFileAsksForItsPassword_data();
     void protectedFileAsksForItsPassword();
     void searchBarShowsAndStepsMatches();
+    void firstSearchOfALongFileLeavesTheViewFree();
     void selectionActionBar_data();
     void selectionActionBar();
     void copyKeyTakesTheSelectionBeforeTheWindow();
@@ -612,6 +613,48 @@ void tst_PdfWidgetImpl::protectedFileAsksForItsPassword()
     QCOMPARE(m_widget->errorText().isEmpty(), opens);
     if (!opens)
         QVERIFY2(m_widget->errorText().contains(u"password"_s), qPrintable(m_widget->errorText()));
+}
+
+// The first search of a file of more than a thousand pages reads the words of every page: it
+// runs on a thread, the view goes on, and the bar says that it searches. A search typed over it
+// is the one whose matches come; once the words are read, a search is found at once.
+void tst_PdfWidgetImpl::firstSearchOfALongFileLeavesTheViewFree()
+{
+    const QString tex = m_dir.filePath(u"long-manual.tex"_s);
+    QFile source(tex);
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("\\pdfoutput=1 \\pdfpagewidth=612bp \\pdfpageheight=792bp\n"
+                 "\\pdfhorigin=0bp \\pdfvorigin=0bp \\font\\body=cmr10 at 12bp \\body\n"
+                 "\\newcount\\n \\n=0\n"
+                 "\\loop \\advance\\n by 1\n"
+                 "\\shipout\\vbox to 792bp{\\vskip 72bp\\moveright 72bp"
+                 "\\hbox{Page \\number\\n\\ of the manual, where a fox runs.}\\vss}\n"
+                 "\\ifnum\\n<1199 \\repeat\n"
+                 "\\shipout\\vbox to 792bp{\\vskip 72bp\\moveright 72bp"
+                 "\\hbox{The last page names the okapi.}\\vss}\n"
+                 "\\end\n");
+    source.close();
+    const QString pdf = PdfFixtures::makePdf(tex, m_dir.path());
+    QVERIFY(!pdf.isEmpty());
+    m_widget->setFileName(pdf);
+    QCOMPARE(m_widget->pageCount(), 1200);
+    FindPreviousNextWidget *bar = m_widget->searchBar();
+
+    m_widget->setSearchString(u"okapi"_s);
+    QCOMPARE(bar->matchText(), u"Searching for 'okapi'..."_s);
+    QVERIFY(bar->contentsVisible());
+    QVERIFY(!m_widget->hasMatch());
+    m_widget->setSearchString(u"zebra"_s);
+    QCOMPARE(bar->matchText(), u"Searching for 'zebra'..."_s);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->matchText(), u"No matches for the phrase 'zebra'"_s, 120000);
+    QTest::qWait(100);
+    QCOMPARE(bar->matchText(), u"No matches for the phrase 'zebra'"_s);
+
+    m_widget->setSearchString(u"okapi"_s);
+    QCOMPARE(bar->matchText(), u"Showing match 1 of 1"_s);
+    QCOMPARE(m_widget->pageNumber(), 1200);
+    m_widget->setSearchString(u"fox"_s);
+    QCOMPARE(bar->matchCount(), 1199);
 }
 
 void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()

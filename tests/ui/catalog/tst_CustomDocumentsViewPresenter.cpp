@@ -110,6 +110,8 @@ void TestCustomDocumentsViewPresenter::actionPanelRows_data()
         << u"Save Reference"_s;
     QTest::newRow("some missing, mixed files")
         << 5 << 2 << false << false << u"2 of 5 documents are not in your library"_s << u"Save"_s;
+    QTest::newRow("one of several missing")
+        << 2 << 1 << true << false << u"1 of 2 documents is not in your library"_s << u"Save PDF"_s;
 }
 
 void TestCustomDocumentsViewPresenter::actionPanelRows()

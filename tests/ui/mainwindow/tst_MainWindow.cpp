@@ -930,6 +930,9 @@ void TestMainWindow::emptyTrashAsksAndDeletesEverything()
     documents.at(1)->setFieldValue(Document::DeduplicatedField, true);
     selectEntry(form, u"All Deleted Documents"_s);
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    QAction *empty = window->action(ActionFactory::EmptyTrash);
+    QVERIFY(empty->isVisible());
+    QTRY_VERIFY(empty->isEnabled());
 
     answerQuestions(window, false);
     window->emptyTrash();
@@ -944,7 +947,9 @@ void TestMainWindow::emptyTrashAsksAndDeletesEverything()
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
     QCOMPARE(window->dataStore()->libraryGroup()->documents(), { documents.at(2) });
 
-    // An empty trash has nothing to ask about.
+    // An empty trash has nothing to ask about, and says so by its commands.
+    QTRY_VERIFY(!empty->isEnabled());
+    QVERIFY(!form->actionEmptyTrash->isEnabled());
     window->emptyTrash();
     QCOMPARE(m_questions.size(), 1);
 }

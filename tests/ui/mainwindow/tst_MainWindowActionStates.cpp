@@ -227,8 +227,11 @@ void TestMainWindowActionStates::rules_data()
     row("merge in web view", webView | multiple | writable, "actionManualMerge", false, true);
 
     // The trash's own commands.
-    row("empty trash in trash", trash, "EmptyTrash", true, true);
-    row("empty trash menu in library", library, "actionEmptyTrash", false, true);
+    row("empty trash in trash", trash | S::CollectionNotEmptyState, "EmptyTrash", true, true);
+    row("empty trash, nothing in it", trash, "EmptyTrash", true, false);
+    row("empty trash menu, nothing in it", trash, "actionEmptyTrash", true, false);
+    row("empty trash menu in library", library | S::CollectionNotEmptyState, "actionEmptyTrash",
+        false, true);
     row("restore with selection", trash | selected, "RestoreDocument", true, true);
     row("restore without", trash, "RestoreDocument", true, false);
     row("delete for good with selection", trash | selected, "RemoveDocumentTrashContext", true,

@@ -409,6 +409,15 @@ void TestMainWindowCommands::renameCommandsRunTheDialogOnTheSelection()
     window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
     QTableView *view = window->form()->documentsView;
     QTRY_COMPARE(view->model()->rowCount(), 2);
+    // The first row's paper has a file, the second's none.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile pdf(dir.filePath(u"paper one.pdf"_s));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    DocumentsModel::document(view->model()->index(0, 0))
+        ->setFiles({ DocumentFile(u"5e7c0ffee1"_s, QUrl::fromLocalFile(pdf.fileName()), QUrl()) });
     view->selectAll();
     QList<RenameDialog *> runs;
     MainWindow::DialogHooks hooks;
@@ -430,6 +439,14 @@ void TestMainWindowCommands::renameCommandsRunTheDialogOnTheSelection()
     view->clearSelection();
     command->trigger();
     QCOMPARE(runs.size(), 1);
+
+    // A paper without files: the user is told why nothing opens.
+    view->selectRow(1);
+    command->setEnabled(true);
+    command->trigger();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(window->statusBar()->currentMessage(),
+        u"The selected documents have no files to rename."_s);
 }
 
 void TestMainWindowCommands::sendByEmailCommandsRunTheDialog_data()
@@ -575,6 +592,7 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QCOMPARE(menu->actions().value(0), form->actionManualMerge);
     QAction *edit = window->editDocumentAction();
     QVERIFY(menu->actions().contains(edit));
+    QCOMPARE(edit->text(), u"Edit..."_s);
     QVERIFY(edit->isVisible() && edit->isEnabled());
     menu->close();
     // Edit Document opens the clicked row's document, not the table's selection behind the

@@ -31,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The window's "Add Entry Manually..." and "Edit Document..." run the document dialog.
+// The window's "Add Entry Manually..." and "Edit..." run the document dialog.
 class TestMainWindowDocumentForm : public QObject
 {
     Q_OBJECT

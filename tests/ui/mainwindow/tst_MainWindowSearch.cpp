@@ -6,6 +6,7 @@
 #include <data/models/DocumentsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
+#include <data/records/Folder.h>
 #include <data/search/SearchNotification.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -28,12 +29,15 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <QUndoStack>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -129,6 +133,7 @@ private Q_SLOTS:
     void filterFallsBackWhenItsValueGoes_data();
     void filterFallsBackWhenItsValueGoes();
     void escapeClearsTheSearchAndTheValueFilter();
+    void renamingAValueReachesTheWholeLibrary();
 
 private:
     // Opens the library of the titles above with a title engine that knows them.
@@ -449,6 +454,62 @@ void TestMainWindowSearch::escapeClearsTheSearchAndTheValueFilter()
     QVERIFY(search->text().isEmpty());
     QTRY_COMPARE(shownTitles(view).size(), 3);
     QCOMPARE(list->currentIndex().row(), 0);
+}
+
+// The list shows the tags of the folder's one paper; dropping one tag onto another renames it
+// ("Rename all instances") in every paper of the library, in the folder or not, as one step.
+void TestMainWindowSearch::renamingAValueReachesTheWholeLibrary()
+{
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        Document::Pointer inFolder = Document::create();
+        inFolder->setFieldValue(Document::TitleField, u"Plant growth"_s);
+        inFolder->setTags({ u"green"_s, u"plants"_s });
+        Document::Pointer outside = Document::create();
+        outside->setFieldValue(Document::TitleField, u"Animal growth"_s);
+        outside->setTags({ u"Green"_s, u"animals"_s });
+        LibraryGroup *library = store.libraryGroup();
+        library->addDocuments({ inFolder, outside });
+        auto *folder = new Folder(u"Reading"_s, nullptr, &store, &store); // owned by the store
+        library->addFolder(folder);
+        folder->accept({ inFolder });
+        store.commitAutoTransaction();
+    }
+    MainWindow *window = MainWindowTestSupport::openWindow();
+    m_window = window;
+    window->resize(1200, 700);
+    QVERIFY(selectEntry(window, u"Reading"_s));
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(titlesInOrder(view), QStringList { u"Plant growth"_s });
+    Document::Pointer outside;
+    for (const Document::Pointer &document : window->dataStore()->libraryGroup()->documents()) {
+        if (document->fieldValue<QString>(Document::TitleField) == u"Animal growth"_s)
+            outside = document;
+    }
+    QVERIFY(outside);
+
+    QComboBox *fields = window->fieldsComboBox();
+    fields->setCurrentIndex(fields->findData(int(Document::TagsField)));
+    QAbstractItemModel *values = window->fieldsView()->model();
+    const auto rowOf = [values](const QString &text) {
+        return values->match(values->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly)
+            .value(0);
+    };
+    QTRY_VERIFY(rowOf(u"plants"_s).isValid());
+    QVERIFY(!rowOf(u"animals"_s).isValid());
+    std::unique_ptr<QMimeData> dragged(values->mimeData({ rowOf(u"green"_s) }));
+    QVERIFY(values->dropMimeData(dragged.get(), Qt::MoveAction, -1, 0, rowOf(u"plants"_s)));
+
+    QTRY_COMPARE(outside->tags(), (QStringList { u"plants"_s, u"animals"_s }));
+    const Document::Pointer inFolder = DocumentsModel::document(view->model()->index(0, 0));
+    QCOMPARE(inFolder->tags(), QStringList { u"plants"_s });
+    QUndoStack *undoStack = window->propertiesContextMapper()->undoStack();
+    undoStack->undo();
+    QCOMPARE(outside->tags(), (QStringList { u"Green"_s, u"animals"_s }));
+    QCOMPARE(inFolder->tags(), (QStringList { u"green"_s, u"plants"_s }));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowSearch)
