@@ -21,9 +21,40 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Every data sync of this program passes here: it tells whether the organiser's journal was
+// synced while it held a line and the file to move was still in its place.
+namespace {
+struct JournalSyncWatch
+{
+    QByteArray journal; // the journal's path with its folder resolved
+    QByteArray source;
+    std::atomic<bool> syncedBeforeTheMove { false };
+} journalSyncWatch;
+} // namespace
+
+extern "C" int fdatasync(int descriptor)
+{
+    using Sync = int (*)(int);
+    static const auto next = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
+    if (!journalSyncWatch.journal.isEmpty()) {
+        char target[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+        const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+        struct stat status;
+        if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal
+            && ::fstat(descriptor, &status) == 0 && status.st_size > 0
+            && ::access(journalSyncWatch.source.constData(), F_OK) == 0)
+            journalSyncWatch.syncedBeforeTheMove = true;
+    }
+    return next(descriptor);
+}
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +151,8 @@ private Q_SLOTS:
     void movedFilesLeaveNothingToRecoverOnceKept();
     void aRunKilledMidwayLosesNoFile_data();
     void aRunKilledMidwayLosesNoFile();
+    void aMoveIsOnTheDiskBeforeTheFileMoves();
+    void copiesLeftByEarlierRunsAreSwept();
 
 private:
     MapSettingStore m_store;
@@ -583,6 +616,70 @@ void TestOrganizer::aRunKilledMidwayLosesNoFile()
     }
     QCOMPARE(unfinishedCopies(fixture.organizerFolder()), QStringList());
     QCOMPARE(QFileInfo(fixture.organizer->moveJournal()->path()).size(), 0);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+// A power cut, unlike a kill, also takes what the journal had written but not yet put on the
+// disk: the line of a move must be there before the file leaves its place.
+void TestOrganizer::aMoveIsOnTheDiskBeforeTheFileMoves()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, FiledContent);
+    store.documents = { documentWithFiles(u"T"_s, { { source, FiledContent } }) };
+    fixture.organizer->setDataStore(&store);
+    const QFileInfo journal(fixture.organizer->moveJournal()->path());
+    journalSyncWatch.journal = QFile::encodeName(
+        QFileInfo(journal.absolutePath()).canonicalFilePath() + u'/' + journal.fileName());
+    journalSyncWatch.source = QFile::encodeName(source);
+    journalSyncWatch.syncedBeforeTheMove = false;
+    const auto unwatch = qScopeGuard([] { journalSyncWatch.journal.clear(); });
+
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    QTRY_COMPARE(store.documents.first()->files().first().localFilePath(),
+        fixture.organizerFolder() + u"/T.pdf"_s);
+    QVERIFY(!QFileInfo::exists(source));
+    QVERIFY(journalSyncWatch.syncedBeforeTheMove);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+// Runs before the journal was kept left their unfinished copies where they were cut short:
+// the next start sweeps the organiser's folder of them, and of nothing else.
+void TestOrganizer::copiesLeftByEarlierRunsAreSwept()
+{
+    OrganizerFixture fixture;
+    const QString folder = fixture.organizerFolder();
+    const QStringList strays { writeFile(folder + u"/.quillery-copy-Ab12Cd"_s, "%PDF part"),
+        writeFile(folder + u"/Smith/2020/.quillery-copy-x9Y8z7"_s, "%PDF"),
+        writeFile(folder + u"/.hidden/.quillery-copy-000000"_s, "%PDF") };
+    const QByteArray namedContent = "%PDF named";
+    const QString named = writeFile(folder + u"/.quillery-copy-Named1"_s, namedContent);
+    const QStringList kept { named, writeFile(folder + u"/.quillery-copy-notes.txt"_s, "notes"),
+        writeFile(folder + u"/.quillery-copy-Ab12C"_s, "short"),
+        writeFile(folder + u"/quillery-copy-Ab12Cd"_s, "not hidden"),
+        writeFile(fixture.path(u"user/.quillery-copy-Qw3rty"_s), "the user's folder"),
+        // Reached through a link inside the organiser's folder: still the user's own.
+        writeFile(fixture.path(u"elsewhere/.quillery-copy-Zx4Cv5"_s), "linked") };
+    QVERIFY(QFile::link(fixture.path(u"elsewhere"_s), folder + u"/linked"_s));
+    CountingStore store;
+    store.documents = { documentWithFiles(u"Named"_s, { { named, namedContent } }) };
+
+    fixture.organizer->setDataStore(&store);
+    const QString journal = fixture.organizer->moveJournal()->path();
+    for (const QString &path : strays)
+        QTRY_VERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QTRY_VERIFY(QFileInfo::exists(journal)); // the sweep is done
+    for (const QString &path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    fixture.organizer->setDataStore(nullptr);
+    fixture.organizer->waitForFinished();
+
+    // Swept once: a later start that finds the journal empty leaves the folders alone.
+    const QString later = writeFile(folder + u"/.quillery-copy-L8ter0"_s, "%PDF");
+    fixture.organizer->setDataStore(&store);
+    QVERIFY(!fixture.organizer->moveJournal()->strayCopiesPossible());
+    QVERIFY(QFileInfo::exists(later));
     fixture.organizer->setDataStore(nullptr);
 }
 
