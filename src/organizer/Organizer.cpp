@@ -116,8 +116,13 @@ void Organizer::sweepStrayCopies()
     }
     bool read = false;
     QSet<QString> paths = m_dataStore->listKnownFiles(&read);
+    if (!read) {
+        // Any copy could be a file a document names: the next start sweeps again.
+        LOG_STANDARD << "Not sweeping unfinished copies: the library's files could not be read";
+        return;
+    }
     auto *job = new StrayCopiesJob(
-        folder, std::make_shared<FilesInUse>(std::move(paths), read), m_journal);
+        folder, std::make_shared<FilesInUse>(std::move(paths), true), m_journal);
     job->setAutoDelete(true);
     setupThread();
     // Handed over before any job of this store: none of them writes a copy meanwhile.

@@ -665,6 +665,20 @@ void TestOrganizer::copiesLeftByEarlierRunsAreSwept()
     CountingStore store;
     store.documents = { documentWithFiles(u"Named"_s, { { named, namedContent } }) };
 
+    // A library that cannot tell which files it names keeps every copy until a later start.
+    store.knownFilesUnreadable = true;
+    fixture.organizer->setDataStore(&store);
+    // Behind the sweep on the organiser's thread: once it is done, so is the sweep.
+    FindUnusedFilesJob *behind = fixture.organizer->findUnusedFiles();
+    QVERIFY(behind);
+    QSignalSpy done(behind, &WorkerJob::finished);
+    QVERIFY(done.wait());
+    for (const QString &path : strays)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    fixture.organizer->setDataStore(nullptr);
+    fixture.organizer->waitForFinished();
+    store.knownFilesUnreadable = false;
+
     fixture.organizer->setDataStore(&store);
     const QString journal = fixture.organizer->moveJournal()->path();
     for (const QString &path : strays)
