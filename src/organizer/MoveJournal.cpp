@@ -104,13 +104,32 @@ bool MoveJournal::append(const QByteArray &text, bool toDisk)
         LOG_STANDARD << "Cannot write the organiser's journal to the disk" << m_path;
         return false;
     }
+    m_onDisk = true;
     return true;
 }
 
 void MoveJournal::emptyWhenSettled()
 {
-    if (m_open.isEmpty() && m_descriptor >= 0 && ::ftruncate(m_descriptor, 0) != 0)
+    if (!m_open.isEmpty() || m_holds > 0 || m_descriptor < 0)
+        return;
+    if (::ftruncate(m_descriptor, 0) != 0)
         LOG_STANDARD << "Cannot empty the organiser's journal" << m_path;
+    else
+        m_onDisk = false;
+}
+
+void MoveJournal::hold()
+{
+    const QMutexLocker locker(&m_mutex);
+    ++m_holds;
+}
+
+void MoveJournal::release()
+{
+    const QMutexLocker locker(&m_mutex);
+    if (m_holds > 0)
+        --m_holds;
+    emptyWhenSettled();
 }
 
 bool MoveJournal::noteMove(const Move &move)
@@ -136,7 +155,7 @@ void MoveJournal::settle(const QString &hash, const QString &oldPath, const QStr
 bool MoveJournal::noteTemporary(const QString &path)
 {
     const QMutexLocker locker(&m_mutex);
-    if (!append(line({ u"T"_s, path }), m_open.isEmpty()))
+    if (!append(line({ u"T"_s, path }), !m_onDisk))
         return false;
     ++m_open[temporaryKey(path)];
     return true;
@@ -180,9 +199,10 @@ QList<MoveJournal::Move> MoveJournal::takeInterrupted()
     file.close();
     if (!m_open.isEmpty())
         return moves;
-    if (m_descriptor >= 0)
-        ::ftruncate(m_descriptor, 0);
-    else if (m_sweepDue)
+    if (m_descriptor >= 0) {
+        if (::ftruncate(m_descriptor, 0) == 0)
+            m_onDisk = false;
+    } else if (m_sweepDue)
         QFile::remove(m_path); // made again by sweepDone(), else the next start sweeps too
     return moves;
 }

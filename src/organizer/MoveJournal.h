@@ -40,6 +40,11 @@ public:
     // first line after the journal was emptied goes to the disk at once: after a power cut the
     // journal then holds something, and the next start looks for copies left behind.
     bool noteTemporary(const QString &path);
+
+    // While a job runs: the journal is not emptied between its files, so that its first line
+    // on the disk stands for all of them and each copy costs no wait for the disk.
+    void hold();
+    void release();
     // Once it was renamed into place or removed.
     void temporaryGone(const QString &path);
 
@@ -63,6 +68,9 @@ private:
     QMutex m_mutex;
     int m_descriptor = -1;
     bool m_sweepDue = false;
+    // Lines are on the disk since the journal was last emptied.
+    bool m_onDisk = false;
+    int m_holds = 0;
     // Moves and temporaries noted and not yet settled, by key, with their counts.
     QHash<QString, int> m_open;
 };

@@ -34,8 +34,21 @@ namespace {
 struct JournalSyncWatch
 {
     QByteArray journal; // the journal's path with its folder resolved
-    QByteArray source;
-    std::atomic<bool> syncedBeforeTheMove { false };
+    QByteArray present; // a path that must still exist at the sync, when not empty
+    QByteArray absent; // a path that must not exist yet, when not empty
+    std::atomic<bool> syncedInTime { false };
+    std::atomic<int> syncs { 0 };
+
+    void watch(const QString &journalPath, const QString &presentPath, const QString &absentPath)
+    {
+        const QFileInfo info(journalPath);
+        journal = QFile::encodeName(
+            QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName());
+        present = QFile::encodeName(presentPath);
+        absent = QFile::encodeName(absentPath);
+        syncedInTime = false;
+        syncs = 0;
+    }
 } journalSyncWatch;
 } // namespace
 
@@ -48,10 +61,15 @@ extern "C" int fdatasync(int descriptor)
         const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
         const ssize_t size = ::readlink(link.constData(), target, sizeof target);
         struct stat status;
-        if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal
-            && ::fstat(descriptor, &status) == 0 && status.st_size > 0
-            && ::access(journalSyncWatch.source.constData(), F_OK) == 0)
-            journalSyncWatch.syncedBeforeTheMove = true;
+        if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal) {
+            ++journalSyncWatch.syncs;
+            if (::fstat(descriptor, &status) == 0 && status.st_size > 0
+                && (journalSyncWatch.present.isEmpty()
+                    || ::access(journalSyncWatch.present.constData(), F_OK) == 0)
+                && (journalSyncWatch.absent.isEmpty()
+                    || ::access(journalSyncWatch.absent.constData(), F_OK) != 0))
+                journalSyncWatch.syncedInTime = true;
+        }
     }
     return next(descriptor);
 }
@@ -152,6 +170,7 @@ private Q_SLOTS:
     void aRunKilledMidwayLosesNoFile_data();
     void aRunKilledMidwayLosesNoFile();
     void aMoveIsOnTheDiskBeforeTheFileMoves();
+    void copiesAreNotedOnTheDiskOncePerRun();
     void copiesLeftByEarlierRunsAreSwept();
 
 private:
@@ -628,11 +647,7 @@ void TestOrganizer::aMoveIsOnTheDiskBeforeTheFileMoves()
     const QString source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, FiledContent);
     store.documents = { documentWithFiles(u"T"_s, { { source, FiledContent } }) };
     fixture.organizer->setDataStore(&store);
-    const QFileInfo journal(fixture.organizer->moveJournal()->path());
-    journalSyncWatch.journal = QFile::encodeName(
-        QFileInfo(journal.absolutePath()).canonicalFilePath() + u'/' + journal.fileName());
-    journalSyncWatch.source = QFile::encodeName(source);
-    journalSyncWatch.syncedBeforeTheMove = false;
+    journalSyncWatch.watch(fixture.organizer->moveJournal()->path(), source, QString());
     const auto unwatch = qScopeGuard([] { journalSyncWatch.journal.clear(); });
 
     QVERIFY(
@@ -640,7 +655,37 @@ void TestOrganizer::aMoveIsOnTheDiskBeforeTheFileMoves()
     QTRY_COMPARE(store.documents.first()->files().first().localFilePath(),
         fixture.organizerFolder() + u"/T.pdf"_s);
     QVERIFY(!QFileInfo::exists(source));
-    QVERIFY(journalSyncWatch.syncedBeforeTheMove);
+    QVERIFY(journalSyncWatch.syncedInTime);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+// A copy cut short by a power cut leaves a hidden file that only the journal tells the next start
+// of: its note is on the disk before the copy is made. Once is enough for a run, whose copies
+// then cost no wait for the disk each.
+void TestOrganizer::copiesAreNotedOnTheDiskOncePerRun()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    for (const QString &title : { u"A"_s, u"B"_s, u"C"_s }) {
+        const QByteArray content = "%PDF " + title.toLatin1();
+        store.documents.append(documentWithFiles(
+            title, { { writeFile(fixture.path(u"user/%1.pdf"_s.arg(title)), content), content } }));
+    }
+    fixture.organizer->setDataStore(&store);
+    // The sweep of a first start is over: it makes the journal.
+    QTRY_VERIFY(QFileInfo::exists(fixture.organizer->moveJournal()->path()));
+    const QString folder = fixture.organizerFolder();
+    journalSyncWatch.watch(
+        fixture.organizer->moveJournal()->path(), QString(), folder + u"/A.pdf"_s);
+    const auto unwatch = qScopeGuard([] { journalSyncWatch.journal.clear(); });
+
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    for (const QString &title : { u"A"_s, u"B"_s, u"C"_s })
+        QTRY_VERIFY(QFileInfo::exists(folder + u'/' + title + u".pdf"_s));
+    QTRY_COMPARE(store.documents.last()->files().first().localFilePath().startsWith(folder), true);
+    QVERIFY(journalSyncWatch.syncedInTime);
+    QCOMPARE(journalSyncWatch.syncs.load(), 1);
     fixture.organizer->setDataStore(nullptr);
 }
 
