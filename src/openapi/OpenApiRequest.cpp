@@ -367,9 +367,13 @@ void OpenApiRequest::replyFinished()
             = reply->reply() && reply->reply()->error() == QNetworkReply::OperationCanceledError;
         if (!wasCanceled)
             reply->logResponse(body);
-        // Only a refused token is renewed: a server failure is reported as it is, since a
-        // repeated POST could do its work twice.
-        if (!wasCanceled && status == 401 && m_tokenRefreshCount < maxTokenRefreshes) {
+        // A refused token is renewed and the call repeated. The service also answers some
+        // tokens it no longer takes with 500, so a reading call is repeated on 500 too; a call
+        // that sends something is not, since it may have done its work before the failure.
+        const bool reading
+            = reply->reply() && reply->reply()->operation() == QNetworkAccessManager::GetOperation;
+        const bool renew = status == 401 || (status == 500 && reading);
+        if (!wasCanceled && renew && m_tokenRefreshCount < maxTokenRefreshes) {
             ++m_tokenRefreshCount;
             reply->writeToVerboseLog(u"OpenAPI response"_s, json, body);
             reply->deleteLater();

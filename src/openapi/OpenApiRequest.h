@@ -25,9 +25,10 @@ class QNetworkRequest;
 // its category and API version, starts calls through get(), post(), put() and deleteMethod(),
 // and reads the answers in processCallResult() and processCallFailed(). The base builds and
 // sends the request, tells JSON answers from files, checks the expected status, renews the
-// access token when the service refuses it (401, at most five times per call) and sends the
-// call again, and logs failures. Requests of one token store that are refused together share
-// one renewal, which stores what it gets even when their calls are canceled. GUI thread.
+// access token when the service refuses it (401, or 500 for a reading call; at most five times
+// per call) and sends the call again, and logs failures. Requests of one token store that are
+// refused together share one renewal, which stores what it gets even when their calls are canceled.
+// GUI thread.
 class OpenApiRequest : public QObject
 {
     Q_OBJECT

@@ -51,17 +51,35 @@ MoveJournal::~MoveJournal()
         ::close(m_descriptor);
 }
 
-bool MoveJournal::append(const QByteArray &text)
+bool MoveJournal::open()
 {
+    if (m_descriptor >= 0)
+        return true;
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QDir().mkpath(folder);
+    const QByteArray path = QFile::encodeName(m_path);
+    const bool existed = ::access(path.constData(), F_OK) == 0;
+    m_descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (m_descriptor < 0) {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        m_descriptor = ::open(
-            QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (m_descriptor < 0) {
-            LOG_STANDARD << "Cannot open the organiser's journal" << m_path;
-            return false;
+        LOG_STANDARD << "Cannot open the organiser's journal" << m_path;
+        return false;
+    }
+    // A new journal's name goes to the disk too, else a power cut can take the whole file.
+    if (!existed) {
+        const int folderDescriptor
+            = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderDescriptor >= 0) {
+            ::fsync(folderDescriptor);
+            ::close(folderDescriptor);
         }
     }
+    return true;
+}
+
+bool MoveJournal::append(const QByteArray &text, bool toDisk)
+{
+    if (!open())
+        return false;
     const char *data = text.constData();
     qsizetype size = text.size();
     while (size > 0) {
@@ -75,19 +93,49 @@ bool MoveJournal::append(const QByteArray &text)
         data += written;
         size -= written;
     }
+    if (!toDisk)
+        return true;
+    int synced;
+    do
+        synced = ::fdatasync(m_descriptor);
+    while (synced != 0 && errno == EINTR);
+    // EINVAL: a file that cannot be synced, on a file system without a disk.
+    if (synced != 0 && errno != EINVAL) {
+        LOG_STANDARD << "Cannot write the organiser's journal to the disk" << m_path;
+        return false;
+    }
+    m_onDisk = true;
     return true;
 }
 
 void MoveJournal::emptyWhenSettled()
 {
-    if (m_open.isEmpty() && m_descriptor >= 0 && ::ftruncate(m_descriptor, 0) != 0)
+    if (!m_open.isEmpty() || m_holds > 0 || m_descriptor < 0)
+        return;
+    if (::ftruncate(m_descriptor, 0) != 0)
         LOG_STANDARD << "Cannot empty the organiser's journal" << m_path;
+    else
+        m_onDisk = false;
+}
+
+void MoveJournal::hold()
+{
+    const QMutexLocker locker(&m_mutex);
+    ++m_holds;
+}
+
+void MoveJournal::release()
+{
+    const QMutexLocker locker(&m_mutex);
+    if (m_holds > 0)
+        --m_holds;
+    emptyWhenSettled();
 }
 
 bool MoveJournal::noteMove(const Move &move)
 {
     const QMutexLocker locker(&m_mutex);
-    if (!append(line({ u"M"_s, move.hash, move.oldPath, move.newPath })))
+    if (!append(line({ u"M"_s, move.hash, move.oldPath, move.newPath }), true))
         return false;
     ++m_open[moveKey(move.hash, move.oldPath, move.newPath)];
     return true;
@@ -107,7 +155,7 @@ void MoveJournal::settle(const QString &hash, const QString &oldPath, const QStr
 bool MoveJournal::noteTemporary(const QString &path)
 {
     const QMutexLocker locker(&m_mutex);
-    if (!append(line({ u"T"_s, path })))
+    if (!append(line({ u"T"_s, path }), !m_onDisk))
         return false;
     ++m_open[temporaryKey(path)];
     return true;
@@ -129,8 +177,11 @@ QList<MoveJournal::Move> MoveJournal::takeInterrupted()
     const QMutexLocker locker(&m_mutex);
     QList<Move> moves;
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_sweepDue = true;
         return moves;
+    }
+    m_sweepDue = file.size() > 0;
     while (!file.atEnd()) {
         // A line cut short by the stop reads as no array and is passed over.
         const QJsonArray fields = QJsonDocument::fromJson(file.readLine()).array();
@@ -148,9 +199,17 @@ QList<MoveJournal::Move> MoveJournal::takeInterrupted()
     file.close();
     if (!m_open.isEmpty())
         return moves;
-    if (m_descriptor >= 0)
-        ::ftruncate(m_descriptor, 0);
-    else
-        QFile::remove(m_path);
+    if (m_descriptor >= 0) {
+        if (::ftruncate(m_descriptor, 0) == 0)
+            m_onDisk = false;
+    } else if (m_sweepDue)
+        QFile::remove(m_path); // made again by sweepDone(), else the next start sweeps too
     return moves;
+}
+
+void MoveJournal::sweepDone()
+{
+    const QMutexLocker locker(&m_mutex);
+    m_sweepDue = false;
+    open();
 }

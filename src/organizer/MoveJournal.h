@@ -29,14 +29,22 @@ public:
 
     QString path() const { return m_path; }
 
-    // Before the file is moved (or, when its new place holds it already, removed); false when
-    // it could not be written down, and the file must then stay where it is.
+    // Before the file is moved (or, when its new place holds it already, removed), and on the
+    // disk when it returns, so that a power cut after the move cannot lose the line; false
+    // when it could not be written down, and the file must then stay where it is.
     bool noteMove(const Move &move);
     // Once the new path is with the library, or the move did not happen.
     void settle(const QString &hash, const QString &oldPath, const QString &newPath);
 
-    // Before the temporary file is made; false when it could not be written down.
+    // Before the temporary file is made; false when it could not be written down. Only the
+    // first line after the journal was emptied goes to the disk at once: after a power cut the
+    // journal then holds something, and the next start looks for copies left behind.
     bool noteTemporary(const QString &path);
+
+    // While a job runs: the journal is not emptied between its files, so that its first line
+    // on the disk stands for all of them and each copy costs no wait for the disk.
+    void hold();
+    void release();
     // Once it was renamed into place or removed.
     void temporaryGone(const QString &path);
 
@@ -44,14 +52,25 @@ public:
     // temporary copies it names are removed and the journal is emptied. Called before any job
     // of this run notes anything.
     QList<Move> takeInterrupted();
+    // Whether copies of an earlier run may lie in the organiser's folders unnoted: the last
+    // run did not end with the journal empty (a power cut may have taken lines), or no run
+    // kept a journal and no sweep was made since. Known once takeInterrupted() returned.
+    bool strayCopiesPossible() const { return m_sweepDue; }
+    // The sweep for such copies is done: until then every start sweeps again.
+    void sweepDone();
 
 private:
-    bool append(const QByteArray &line);
+    bool open();
+    bool append(const QByteArray &line, bool toDisk);
     void emptyWhenSettled();
 
     const QString m_path;
     QMutex m_mutex;
     int m_descriptor = -1;
+    bool m_sweepDue = false;
+    // Lines are on the disk since the journal was last emptied.
+    bool m_onDisk = false;
+    int m_holds = 0;
     // Moves and temporaries noted and not yet settled, by key, with their counts.
     QHash<QString, int> m_open;
 };

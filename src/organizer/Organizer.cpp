@@ -5,6 +5,7 @@
 #include "MoveJournal.h"
 #include "OrganizerJob.h"
 #include "OrganizerThread.h"
+#include "StrayCopiesJob.h"
 
 #include <data/store/DataStore.h>
 
@@ -101,7 +102,31 @@ void Organizer::setDataStore(DataStore *dataStore)
             + Locations::safeFileName(dataStore->key()) + u"-organiser.journal"_s);
         recoverInterruptedMoves(journal->takeInterrupted());
         m_journal = std::move(journal);
+        if (m_journal->strayCopiesPossible())
+            sweepStrayCopies();
     }
+}
+
+void Organizer::sweepStrayCopies()
+{
+    const QString folder = organizerLocation();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        m_journal->sweepDone();
+        return;
+    }
+    bool read = false;
+    QSet<QString> paths = m_dataStore->listKnownFiles(&read);
+    if (!read) {
+        // Any copy could be a file a document names: the next start sweeps again.
+        LOG_STANDARD << "Not sweeping unfinished copies: the library's files could not be read";
+        return;
+    }
+    auto *job = new StrayCopiesJob(
+        folder, std::make_shared<FilesInUse>(std::move(paths), true), m_journal);
+    job->setAutoDelete(true);
+    setupThread();
+    // Handed over before any job of this store: none of them writes a copy meanwhile.
+    m_thread->enqueueJob(job);
 }
 
 void Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)

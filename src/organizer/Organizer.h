@@ -179,6 +179,8 @@ private:
     bool isOrganizing() const;
     // Gives the documents the places of files that a run stopped by force had moved.
     void recoverInterruptedMoves(const QList<MoveJournal::Move> &moves);
+    // Removes on the organiser's thread the copies runs left behind unnoted.
+    void sweepStrayCopies();
     // One turn of the whole-library request; schedules the next while work is left.
     void continueLibraryPass();
     // Drops what is left of the whole-library request; the work it held back may start.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cerrno>
@@ -340,6 +341,12 @@ void OrganizerJob::run()
         return;
     }
 
+    if (m_journal)
+        m_journal->hold();
+    const auto releaseJournal = qScopeGuard([this] {
+        if (m_journal)
+            m_journal->release();
+    });
     const Document::Pointer document = Document::create();
     const int total = countFilesToOrganize();
     int processed = 0;

@@ -263,11 +263,12 @@ void TestOApi1Requests::calls()
     QSignalSpy failures(request.get(), spec.failedSignal);
     QSignalSpy finished(request.get(), &OpenApiRequest::finished);
     spec.start(request.get());
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(10000));
 
     const QList<RecordedRequest> sent = m_service->apiRequests();
-    QCOMPARE(sent.size(), 1);
-    const RecordedRequest &asked = sent.first();
+    // A reading call that the server fails goes again after each of five token renewals.
+    QCOMPARE(sent.size(), status == 500 && spec.verb == "GET" ? 6 : 1);
+    const RecordedRequest &asked = sent.last(); // the last carries the token renewed last
     QCOMPARE(asked.method, spec.verb);
     QCOMPARE(asked.path, spec.path);
     // The token travels last among the query items, also for a POST.

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void refusedRefreshTokenSignsInAgain();
     void callsRefusedTogetherShareOneRenewal();
     void aRenewalDoesNotUndoASignOut();
+    void serverFailureOfASendingCallIsNotRepeated();
     void secondCallReplacesTheFirst();
     void silentNetworkEndsTheCall();
     void jsonByMediaType_data();
@@ -173,10 +174,11 @@ void TestOpenApiRequest::answers_data()
         << OpenApiStandIn::error(404, "no such thing") << false << false << own << 200u << ""
         << ""
         << "" << int(ApiError::INVALIDURI) << "no such thing" << 0 << 1;
-    QTest::newRow("500 is the server's failure, no renewal")
+    // The service may answer a token it no longer takes with 500: a reading call is repeated.
+    QTest::newRow("500 after five renewals")
         << OpenApiStandIn::error(500, "broken") << true << false << own << 200u << ""
         << ""
-        << "" << int(ApiError::UNKNOWN) << "broken" << 0 << 1;
+        << "" << int(ApiError::UNKNOWN) << "broken" << 5 << 6;
     QTest::newRow("401, renewal, repeat with the new token")
         << object << false << true << own << 200u << ""
         << R"({"a":1})"
@@ -442,6 +444,22 @@ void TestOpenApiRequest::aRenewalDoesNotUndoASignOut()
 }
 
 // Outside the contract, but it must not crash: the later call is the one that reports.
+// A call that sends something may have done its work before the server failed: it goes once.
+void TestOpenApiRequest::serverFailureOfASendingCallIsNotRepeated()
+{
+    const QString path = u"/probe/thing/"_s;
+    m_service->answerOpenly("POST", path, OpenApiStandIn::error(500, "broken"));
+    ProbeRequest request(m_session);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.post(request.createQueryPath(u"thing"_s), { { u"a"_s, u"1"_s } }));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(request.failures.size(), 1);
+    QCOMPARE(request.failures.first().error.errorType(), ApiError::UNKNOWN);
+    QCOMPARE(request.failures.first().error.debugMessage(), u"broken"_s);
+    QCOMPARE(m_service->grants().size(), 0);
+    QCOMPARE(m_service->apiRequests().size(), 1);
+}
+
 void TestOpenApiRequest::secondCallReplacesTheFirst()
 {
     StandInReply slow = OpenApiStandIn::json(R"({"first": 1})");

@@ -21,9 +21,58 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Every data sync of this program passes here: it tells whether the organiser's journal was
+// synced while it held a line and the file to move was still in its place.
+namespace {
+struct JournalSyncWatch
+{
+    QByteArray journal; // the journal's path with its folder resolved
+    QByteArray present; // a path that must still exist at the sync, when not empty
+    QByteArray absent; // a path that must not exist yet, when not empty
+    std::atomic<bool> syncedInTime { false };
+    std::atomic<int> syncs { 0 };
+
+    void watch(const QString &journalPath, const QString &presentPath, const QString &absentPath)
+    {
+        const QFileInfo info(journalPath);
+        journal = QFile::encodeName(
+            QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName());
+        present = QFile::encodeName(presentPath);
+        absent = QFile::encodeName(absentPath);
+        syncedInTime = false;
+        syncs = 0;
+    }
+} journalSyncWatch;
+} // namespace
+
+extern "C" int fdatasync(int descriptor)
+{
+    using Sync = int (*)(int);
+    static const auto next = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
+    if (!journalSyncWatch.journal.isEmpty()) {
+        char target[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+        const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+        struct stat status;
+        if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal) {
+            ++journalSyncWatch.syncs;
+            if (::fstat(descriptor, &status) == 0 && status.st_size > 0
+                && (journalSyncWatch.present.isEmpty()
+                    || ::access(journalSyncWatch.present.constData(), F_OK) == 0)
+                && (journalSyncWatch.absent.isEmpty()
+                    || ::access(journalSyncWatch.absent.constData(), F_OK) != 0))
+                journalSyncWatch.syncedInTime = true;
+        }
+    }
+    return next(descriptor);
+}
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +169,9 @@ private Q_SLOTS:
     void movedFilesLeaveNothingToRecoverOnceKept();
     void aRunKilledMidwayLosesNoFile_data();
     void aRunKilledMidwayLosesNoFile();
+    void aMoveIsOnTheDiskBeforeTheFileMoves();
+    void copiesAreNotedOnTheDiskOncePerRun();
+    void copiesLeftByEarlierRunsAreSwept();
 
 private:
     MapSettingStore m_store;
@@ -583,6 +635,110 @@ void TestOrganizer::aRunKilledMidwayLosesNoFile()
     }
     QCOMPARE(unfinishedCopies(fixture.organizerFolder()), QStringList());
     QCOMPARE(QFileInfo(fixture.organizer->moveJournal()->path()).size(), 0);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+// A power cut, unlike a kill, also takes what the journal had written but not yet put on the
+// disk: the line of a move must be there before the file leaves its place.
+void TestOrganizer::aMoveIsOnTheDiskBeforeTheFileMoves()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, FiledContent);
+    store.documents = { documentWithFiles(u"T"_s, { { source, FiledContent } }) };
+    fixture.organizer->setDataStore(&store);
+    journalSyncWatch.watch(fixture.organizer->moveJournal()->path(), source, QString());
+    const auto unwatch = qScopeGuard([] { journalSyncWatch.journal.clear(); });
+
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    QTRY_COMPARE(store.documents.first()->files().first().localFilePath(),
+        fixture.organizerFolder() + u"/T.pdf"_s);
+    QVERIFY(!QFileInfo::exists(source));
+    QVERIFY(journalSyncWatch.syncedInTime);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+// A copy cut short by a power cut leaves a hidden file that only the journal tells the next start
+// of: its note is on the disk before the copy is made. Once is enough for a run, whose copies
+// then cost no wait for the disk each.
+void TestOrganizer::copiesAreNotedOnTheDiskOncePerRun()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    for (const QString &title : { u"A"_s, u"B"_s, u"C"_s }) {
+        const QByteArray content = "%PDF " + title.toLatin1();
+        store.documents.append(documentWithFiles(
+            title, { { writeFile(fixture.path(u"user/%1.pdf"_s.arg(title)), content), content } }));
+    }
+    fixture.organizer->setDataStore(&store);
+    // The sweep of a first start is over: it makes the journal.
+    QTRY_VERIFY(QFileInfo::exists(fixture.organizer->moveJournal()->path()));
+    const QString folder = fixture.organizerFolder();
+    journalSyncWatch.watch(
+        fixture.organizer->moveJournal()->path(), QString(), folder + u"/A.pdf"_s);
+    const auto unwatch = qScopeGuard([] { journalSyncWatch.journal.clear(); });
+
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    for (const QString &title : { u"A"_s, u"B"_s, u"C"_s })
+        QTRY_VERIFY(QFileInfo::exists(folder + u'/' + title + u".pdf"_s));
+    QTRY_COMPARE(store.documents.last()->files().first().localFilePath().startsWith(folder), true);
+    QVERIFY(journalSyncWatch.syncedInTime);
+    QCOMPARE(journalSyncWatch.syncs.load(), 1);
+    fixture.organizer->setDataStore(nullptr);
+}
+
+// Runs before the journal was kept left their unfinished copies where they were cut short:
+// the next start sweeps the organiser's folder of them, and of nothing else.
+void TestOrganizer::copiesLeftByEarlierRunsAreSwept()
+{
+    OrganizerFixture fixture;
+    const QString folder = fixture.organizerFolder();
+    const QStringList strays { writeFile(folder + u"/.quillery-copy-Ab12Cd"_s, "%PDF part"),
+        writeFile(folder + u"/Smith/2020/.quillery-copy-x9Y8z7"_s, "%PDF"),
+        writeFile(folder + u"/.hidden/.quillery-copy-000000"_s, "%PDF") };
+    const QByteArray namedContent = "%PDF named";
+    const QString named = writeFile(folder + u"/.quillery-copy-Named1"_s, namedContent);
+    const QStringList kept { named, writeFile(folder + u"/.quillery-copy-notes.txt"_s, "notes"),
+        writeFile(folder + u"/.quillery-copy-Ab12C"_s, "short"),
+        writeFile(folder + u"/quillery-copy-Ab12Cd"_s, "not hidden"),
+        writeFile(fixture.path(u"user/.quillery-copy-Qw3rty"_s), "the user's folder"),
+        // Reached through a link inside the organiser's folder: still the user's own.
+        writeFile(fixture.path(u"elsewhere/.quillery-copy-Zx4Cv5"_s), "linked") };
+    QVERIFY(QFile::link(fixture.path(u"elsewhere"_s), folder + u"/linked"_s));
+    CountingStore store;
+    store.documents = { documentWithFiles(u"Named"_s, { { named, namedContent } }) };
+
+    // A library that cannot tell which files it names keeps every copy until a later start.
+    store.knownFilesUnreadable = true;
+    fixture.organizer->setDataStore(&store);
+    // Behind the sweep on the organiser's thread: once it is done, so is the sweep.
+    FindUnusedFilesJob *behind = fixture.organizer->findUnusedFiles();
+    QVERIFY(behind);
+    QSignalSpy done(behind, &WorkerJob::finished);
+    QVERIFY(done.wait());
+    for (const QString &path : strays)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    fixture.organizer->setDataStore(nullptr);
+    fixture.organizer->waitForFinished();
+    store.knownFilesUnreadable = false;
+
+    fixture.organizer->setDataStore(&store);
+    const QString journal = fixture.organizer->moveJournal()->path();
+    for (const QString &path : strays)
+        QTRY_VERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    QTRY_VERIFY(QFileInfo::exists(journal)); // the sweep is done
+    for (const QString &path : kept)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    fixture.organizer->setDataStore(nullptr);
+    fixture.organizer->waitForFinished();
+
+    // Swept once: a later start that finds the journal empty leaves the folders alone.
+    const QString later = writeFile(folder + u"/.quillery-copy-L8ter0"_s, "%PDF");
+    fixture.organizer->setDataStore(&store);
+    QVERIFY(!fixture.organizer->moveJournal()->strayCopiesPossible());
+    QVERIFY(QFileInfo::exists(later));
     fixture.organizer->setDataStore(nullptr);
 }
 

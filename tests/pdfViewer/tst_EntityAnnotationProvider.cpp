@@ -325,7 +325,7 @@ void TestEntityAnnotationProvider::notReadyAnswers_data()
     QTest::newRow("202 under the default limit") << 202 << 1 << 1;
     QTest::newRow("204 under the default limit") << 204 << 1 << 1;
     QTest::newRow("202 throughout with a limit of 3") << 202 << 3 << 3;
-    QTest::newRow("other statuses are not polled") << 500 << 3 << 1;
+    QTest::newRow("other statuses are not polled") << 503 << 3 << 1;
 }
 
 void TestEntityAnnotationProvider::notReadyAnswers()

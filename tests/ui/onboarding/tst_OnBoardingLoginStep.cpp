@@ -273,7 +273,7 @@ void TestOnBoardingLoginStep::signInOutcomes()
     if (outcome.service == Service::TokenCut)
         m_api->setTokenReply(OpenApiStandIn::json(R"({"access_token": "access-1", "refr)"));
     if (outcome.profileFails)
-        m_api->answer("GET", QString::fromLatin1(profilePath), OpenApiStandIn::error(500, "down"));
+        m_api->answer("GET", QString::fromLatin1(profilePath), OpenApiStandIn::error(503, "down"));
 
     auto step = makeStep();
     QSignalSpy updated(step.get(), &OnBoardingStep::updated);
