@@ -1437,7 +1437,8 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QSet<QString> removedNotes, addedNotes;
     QHash<QString, QString> noteDocuments; // note text -> its document's UUID
     QHash<QString, QString> noteFiles; // note text -> its file's hash
-    QHash<QString, QString> noteUuids; // an edited note's texts -> its UUID
+    QHash<QString, QString> noteUuids; // a note's texts -> its UUID
+    QSet<QString> removedNoteUuids;
     QSet<QString> detachedFiles;
     QSet<QString> removedFolders, addedFolders; // by UUID, and by name
     QHash<QString, QString> folderUuids; // by name
@@ -1577,9 +1578,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     const QString file
                         = pick(files.toVariantList()).toMap().value(u"hash"_s).toString();
                     if (notes.isEmpty() || random.bounded(2)) {
+                        const QString noteUuid = newUuid();
                         edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, docUuid },
-                            { u"uuid"_s, newUuid() }, { u"note"_s, u"N %1"_s.arg(title) },
+                            { u"uuid"_s, noteUuid }, { u"note"_s, u"N %1"_s.arg(title) },
                             { u"file"_s, file } });
+                        noteUuids.insert(u"N %1"_s.arg(title), noteUuid);
                         noteFiles.insert(u"N %1"_s.arg(title), file);
                         addedNotes.insert(u"N %1"_s.arg(title));
                         noteDocuments.insert(u"N %1"_s.arg(title), plainUuid(docUuid));
@@ -1604,6 +1607,8 @@ void TestTwoClients::randomEditsKillsAndFaults()
                             for (const QString &text :
                                 scriptTexts.value(note.value(u"uuid"_s).toString()))
                                 removedNotes.insert(text);
+                            // Removed there: an edit made here meanwhile may go with it.
+                            removedNoteUuids.insert(plainUuid(note.value(u"uuid"_s).toString()));
                         }
                         removedNotes.insert(note.value(u"note"_s).toString());
                     }
@@ -1703,7 +1708,8 @@ void TestTwoClients::randomEditsKillsAndFaults()
     }
     for (const QString &note : std::as_const(addedNotes)) {
         if (!removedNotes.contains(note) && !removedDocuments.contains(noteDocuments.value(note))
-            && !detachedFiles.contains(noteFiles.value(note))) {
+            && !detachedFiles.contains(noteFiles.value(note))
+            && !removedNoteUuids.contains(noteUuids.value(note))) {
             // A note edited on both sides keeps one of the two texts.
             const bool anotherText = noteUuids.contains(note)
                 && std::any_of(notes.cbegin(), notes.cend(), [&](const QString &text) {
