@@ -405,10 +405,15 @@ void SqliteSearchJob::takeWaitingMatches()
         // library takes long: past a few thousand entries it makes room for a large library's.
         constexpr int ManyEntries = 4096;
         constexpr int LargeLibrary = 1 << 17;
-        if (publishedResult().count() + m_unpublished.count() + m_waitingMatches.size()
-                - m_nextWaitingMatch
-            >= ManyEntries)
+        const qsizetype entries = publishedResult().count() + m_unpublished.count()
+            + m_waitingMatches.size() - m_nextWaitingMatch;
+        if (entries >= ManyEntries) {
             reserveResult(LargeLibrary);
+            // So does the part being made, which starts empty after each part published: room
+            // for the entries it takes before it is published.
+            if (m_unpublished.count() == 0)
+                m_unpublished.reserve(m_mostEntriesPerPart);
+        }
         int taken = 0;
         while (m_nextWaitingMatch < m_waitingMatches.size()) {
             // The clock is read now and then: reading it costs about as much as a match.
