@@ -13,8 +13,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -582,38 +580,11 @@ SqliteSearchIndex::SearchIterator::SearchIterator(
 {
 }
 
-struct SqliteSearchIndex::SearchIterator::LaterRows
-{
-    SqliteDatabase database;
-    std::thread reader;
-    std::atomic<bool> stop = false;
-    // Filled by the reader; read once it has ended.
-    QVector<SqliteSearchIndex::DocumentMatch> matches;
-    QString failure;
-    qsizetype next = 0;
-
-    ~LaterRows()
-    {
-        stop = true;
-        if (reader.joinable())
-            reader.join();
-    }
-
-    void wait()
-    {
-        if (reader.joinable())
-            reader.join();
-    }
-};
-
 SqliteSearchIndex::SearchIterator::~SearchIterator() = default;
 
 bool SqliteSearchIndex::SearchIterator::isFinished() const
 {
-    if (m_query->hasResult())
-        return false;
-    return !m_laterRows
-        || (!m_laterRows->reader.joinable() && m_laterRows->next >= m_laterRows->matches.size());
+    return !m_query->hasResult();
 }
 
 void SqliteSearchIndex::SearchIterator::noteFailure()
@@ -624,18 +595,6 @@ void SqliteSearchIndex::SearchIterator::noteFailure()
 
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
 {
-    if (!m_query->hasResult() && m_laterRows) {
-        m_laterRows->wait();
-        if (m_failure.isEmpty())
-            m_failure = m_laterRows->failure;
-        const qsizetype start = m_laterRows->next;
-        const qsizetype count = std::min<qsizetype>(n, m_laterRows->matches.size() - start);
-        m_laterRows->next += count;
-        QVector<DocumentMatch> matches = m_laterRows->matches.sliced(start, count);
-        if (m_laterRows->next >= m_laterRows->matches.size())
-            m_laterRows.reset();
-        return matches;
-    }
     ReadStatistics statistics;
     statistics.fieldNameLists = &m_fieldNameLists;
     if (!m_matchedDocids.isEmpty())
@@ -891,9 +850,10 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBest
     commitPendingChanges();
     const QString matchText = ftsSearchQuery(query);
     if (wholeResult && !matchText.isEmpty() && !query.clauses.isEmpty()) {
-        if (std::unique_ptr<SearchIterator> iterator
-            = scanBestFields(query, matchText, fieldWeights))
+        if (std::unique_ptr<SearchIterator> iterator = scanBestFields(query, matchText)) {
+            iterator->m_fieldWeights = fieldWeights;
             return iterator;
+        }
     }
     auto statement = std::make_unique<SqlQuery>(database());
     // The fields are looked at in the row's text: offsets() is never asked for.
@@ -914,8 +874,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBest
 }
 
 std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFields(
-    const SearchParser::OrQuery &query, const QString &matchText,
-    const QHash<QString, int> &fieldWeights)
+    const SearchParser::OrQuery &query, const QString &matchText)
 {
     // Reading a row's text through the MATCH looks the row up in two tables, which costs about
     // twice a pass over the rows in their stored order: where most documents match, their
@@ -941,54 +900,14 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
     if (qint64(docids.size()) * 4 < rows)
         return nullptr;
     std::sort(docids.begin(), docids.end());
-    const QString scanText = u"SELECT Documents.id, fieldNames, fieldOffsets, '', c0content, "
-                             "Documents.docid FROM Documents CROSS JOIN DocumentFullText_content "
-                             "ON DocumentFullText_content.docid = Documents.docid"_s;
-    // Reading the rows' text takes most of the time: where many match, a connection of its
-    // own reads the later half of the rows on a thread of its own meanwhile. Writes come from
-    // this thread only, so both read the same rows.
-    constexpr qsizetype LeastMatchesToShare = 8192;
-    qint64 lastOwnRow = -1;
-    auto later = std::make_unique<SearchIterator::LaterRows>();
-    if (docids.size() >= LeastMatchesToShare) {
-        SqlQuery bounds(database());
-        if (bounds.exec(u"SELECT MIN(rowid), MAX(rowid) FROM Documents"_s) && bounds.next()
-            && later->database.open(m_path, SqliteDatabase::ReadOnly))
-            lastOwnRow = (bounds.value(0).toLongLong() + bounds.value(1).toLongLong()) / 2;
-    }
     auto statement = std::make_unique<SqlQuery>(database());
-    statement->prepare(
-        scanText + (lastOwnRow >= 0 ? u" WHERE Documents.rowid <= :last"_s : QString()));
-    if (lastOwnRow >= 0)
-        statement->bindValue(":last", lastOwnRow);
+    statement->prepare(u"SELECT Documents.id, fieldNames, fieldOffsets, '', c0content, "
+                       "Documents.docid FROM Documents CROSS JOIN DocumentFullText_content "
+                       "ON DocumentFullText_content.docid = Documents.docid"_s);
     if (statement->exec())
         statement->next();
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_matchedDocids = std::move(docids);
-    iterator->m_fieldWeights = fieldWeights;
-    if (lastOwnRow >= 0) {
-        SearchIterator::LaterRows *rows = later.get();
-        const QVector<qint64> *matched = &iterator->m_matchedDocids;
-        rows->reader
-            = std::thread([this, rows, matched, query, fieldWeights, scanText, lastOwnRow] {
-                  SqlQuery statement(&rows->database);
-                  statement.prepare(scanText + u" WHERE Documents.rowid > :last"_s);
-                  statement.bindValue(":last", lastOwnRow);
-                  if (statement.exec())
-                      statement.next();
-                  ReadStatistics statistics;
-                  QHash<QByteArray, FieldNameList> lists;
-                  statistics.fieldNameLists = &lists;
-                  statistics.matchedDocids = matched;
-                  while (statement.hasResult() && !rows->stop.load(std::memory_order_relaxed)) {
-                      // Without offsets() the read touches nothing of the index's own.
-                      rows->matches += readResults(
-                          &statement, 1000, query, false, &fieldWeights, &statistics);
-                  }
-                  rows->failure = SqliteFtsUtils::readFailure(statement);
-              });
-        iterator->m_laterRows = std::move(later);
-    }
     iterator->noteFailure();
     return iterator;
 }

@@ -110,9 +110,6 @@ public:
         QHash<QByteArray, FieldNameList> m_fieldNameLists;
         // Set when the statement reads every row: the docids the MATCH found, in order.
         QVector<qint64> m_matchedDocids;
-        // The rows after the statement's, read meanwhile through a connection of their own.
-        struct LaterRows;
-        std::unique_ptr<LaterRows> m_laterRows;
         QString m_failure;
 
         void noteFailure();
@@ -220,8 +217,8 @@ private:
     };
     // searchBestFields() of a result of most rows, read in one pass; null where few rows match
     // or the MATCH failed.
-    std::unique_ptr<SearchIterator> scanBestFields(const SearchParser::OrQuery &query,
-        const QString &matchText, const QHash<QString, int> &fieldWeights);
+    std::unique_ptr<SearchIterator> scanBestFields(
+        const SearchParser::OrQuery &query, const QString &matchText);
     QVector<SqliteSearchIndex::DocumentMatch> readResults(SqlQuery *query, int n,
         const SearchParser::OrQuery &orQuery, bool offsetsLater,
         const QHash<QString, int> *fieldWeights, ReadStatistics *statistics);

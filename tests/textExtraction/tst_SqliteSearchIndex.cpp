@@ -84,7 +84,6 @@ private Q_SLOTS:
     void bestFieldAndShownSnippetsAgreeWithOffsets();
     void wholeResultFindsWhatTheMatchFinds_data();
     void wholeResultFindsWhatTheMatchFinds();
-    void wholeResultOfManyRowsFindsWhatTheMatchFinds();
     void verifiesFieldsAndExclusions_data();
     void verifiesFieldsAndExclusions();
     void hostileTermsNeverBreakTheStatement_data();
@@ -493,49 +492,6 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
     QVERIFY(!throughMatch.contains(u"!"_s));
     QCOMPARE(inOnePass, throughMatch);
     QCOMPARE(Ids(throughMatch.keyBegin(), throughMatch.keyEnd()), search(query));
-}
-
-// Thousands of matches are read in two halves, the later one through a connection of its own:
-// every match once with its best field, rows replaced after the pass began included.
-void TestSqliteSearchIndex::wholeResultOfManyRowsFindsWhatTheMatchFinds()
-{
-    constexpr int Documents = 11000;
-    for (int i = 0; i < Documents; ++i) {
-        Fields fields { { u"title"_s,
-            i % 3 == 0 ? u"The paper %1"_s.arg(i) : u"Paper %1"_s.arg(i) } };
-        if (i % 5 != 0)
-            fields.append({ u"abstract"_s, u"on the théorie of the graph"_s });
-        if (i % 11 == 0)
-            fields.append({ u"keywords"_s, u"THÉ"_s });
-        m_index->index(document(u"d%1"_s.arg(i), fields));
-    }
-    for (int i = 0; i < Documents; i += 97)
-        m_index->index(document(u"d%1"_s.arg(i), { { u"keywords"_s, u"the replaced"_s } }));
-    m_index->commitPendingChanges();
-    const QHash<QString, int> weights
-        = { { u"title"_s, 5 }, { u"abstract"_s, 3 }, { u"keywords"_s, 2 } };
-    const SearchParser::OrQuery the = query({ { term(u"the"_s) } });
-    const auto read = [&](bool wholeResult) {
-        QMap<QString, QString> bestFields;
-        auto iterator = m_index->searchBestFields(the, weights, wholeResult);
-        while (!iterator->isFinished()) {
-            for (const Index::DocumentMatch &match : iterator->getResults(500)) {
-                if (bestFields.contains(match.id))
-                    bestFields.insert(u"!"_s, match.id);
-                bestFields.insert(match.id,
-                    match.fieldMatches.isEmpty() ? QString() : match.fieldMatches.at(0).field);
-            }
-        }
-        if (!iterator->failure().isEmpty())
-            bestFields.insert(u"!"_s, iterator->failure());
-        return bestFields;
-    };
-    const QMap<QString, QString> throughMatch = read(false);
-    QVERIFY(throughMatch.size() > 8192);
-    QVERIFY(!throughMatch.contains(u"!"_s));
-    QCOMPARE(read(true), throughMatch);
-    QCOMPARE(throughMatch.value(u"d3"_s), u"title"_s);
-    QCOMPARE(throughMatch.value(u"d97"_s), u"keywords"_s);
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()
