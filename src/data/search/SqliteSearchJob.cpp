@@ -305,9 +305,10 @@ void SqliteSearchJob::publishNow()
     // Every part shown costs a pass over all the rows of the list: a result of most of a
     // large library comes in parts that grow, twice the one before, instead of one part per
     // 10,000 entries. Their growth stops where putting a part's rows in place would hold the
-    // window as long as the pass.
+    // window as long as the pass: the list takes a part in slices, and at 300,000 documents
+    // parts of 80,000 hold it no longer than those of 40,000 did while sparing three passes.
     constexpr int FirstMostEntries = 10000;
-    constexpr int LargestMostEntries = 40000;
+    constexpr int LargestMostEntries = 80000;
     m_mostEntriesPerPart
         = m_published ? std::min(m_mostEntriesPerPart * 2, LargestMostEntries) : FirstMostEntries;
     m_published = true;
