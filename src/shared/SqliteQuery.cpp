@@ -183,6 +183,16 @@ bool SqliteQuery::finish()
     return finalized;
 }
 
+QByteArrayView SqliteQuery::utf8Text(int column) const
+{
+    if (m_state != OnRow || sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!text)
+        return {};
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+}
+
 QVariant SqliteQuery::value(int column) const
 {
     if (m_state != OnRow) {

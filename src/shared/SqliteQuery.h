@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -46,6 +47,10 @@ public:
     bool finish();
 
     QVariant value(int column) const;
+    // The column's text as SQLite keeps it (UTF-8), without a copy: valid until the statement
+    // steps, is reset or finished, or the column is read otherwise. Null for a value that is
+    // not text, NULL included, and when no row is current.
+    QByteArrayView utf8Text(int column) const;
 
     // A name carries its prefix, as in ":name". Binding after an execution resets the
     // statement first; the other parameters keep their values.

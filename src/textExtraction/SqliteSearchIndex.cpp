@@ -9,6 +9,7 @@
 #include <shared/SqlQueryCache.h>
 #include <shared/SqliteDatabase.h>
 
+#include <QStringDecoder>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -375,25 +376,36 @@ QVector<int> fieldsByWeight(const QStringList &fieldNames, const QHash<QString, 
     return fields;
 }
 
+// A text read as UTF-8 from the file, as SqliteQuery::value() makes it a string: a leading
+// U+FEFF is the text's own.
+QString utf8String(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(text.sliced(3));
+    return QString::fromUtf8(text);
+}
+
 // The row's field names, and with weights its fields by weight, shared with the rows read
-// before that have the same.
-const SqliteSearchIndex::FieldNameList &fieldNameList(const QString &fieldNames,
-    const QHash<QString, int> *weights, QHash<QString, SqliteSearchIndex::FieldNameList> *lists)
+// before that have the same. Looked up by the stored text, so that no string is made for a
+// list seen before.
+const SqliteSearchIndex::FieldNameList &fieldNameList(QByteArrayView fieldNames,
+    const QHash<QString, int> *weights, QHash<QByteArray, SqliteSearchIndex::FieldNameList> *lists)
 {
     // A library whose documents have fields of their own each would fill the table: past this
     // it starts again.
     constexpr qsizetype MostLists = 512;
-    const auto found = lists->constFind(fieldNames);
+    const auto found
+        = lists->constFind(QByteArray::fromRawData(fieldNames.data(), fieldNames.size()));
     if (found != lists->cend())
         return *found;
     if (lists->size() >= MostLists)
         lists->clear();
     SqliteSearchIndex::FieldNameList list;
     if (!fieldNames.isEmpty())
-        list.names = fieldNames.split(u' ');
+        list.names = utf8String(fieldNames).split(u' ');
     if (weights)
         list.byWeight = fieldsByWeight(list.names, *weights);
-    return *lists->insert(fieldNames, list);
+    return *lists->insert(fieldNames.toByteArray(), list);
 }
 
 // The stored field of the highest weight that holds one of the terms; -1 when none does.
@@ -430,6 +442,130 @@ int bestField(const SqliteSearchIndex::DocumentContent &content, const QVector<T
             if (term.words.size() > 1 && holdsTerm(text, words, term))
                 return field;
         }
+    }
+    return -1;
+}
+
+// The terms of a best-field read, all of one word, looked for in each row's text as read.
+struct RowTextTerms
+{
+    QVector<TermCheck> terms;
+    // The words that are plain ASCII, with their prefix flags: the only ones a word of ASCII
+    // letters can be.
+    QList<std::pair<QByteArray, bool>> asciiWords;
+};
+
+// The terms of a best-field read whose rows need no check beyond MATCH and hold no phrase:
+// each row's best field is then found without a DocumentContent made of it. Empty otherwise.
+std::optional<RowTextTerms> rowTextTerms(const QVector<TermCheck> &terms, bool verified)
+{
+    if (verified || terms.isEmpty())
+        return std::nullopt;
+    RowTextTerms result;
+    result.terms = terms;
+    for (const TermCheck &term : terms) {
+        if (term.words.size() != 1)
+            return std::nullopt;
+        const QString &word = term.words.first();
+        if (isAscii(word))
+            result.asciiWords.append({ word.toLatin1(), term.prefix });
+    }
+    return result;
+}
+
+// The numbers of a stored list ("0 12 40") as splitNumberList() reads them; false for a list
+// that holds anything but numbers of up to 9 digits between blanks.
+bool readNumberList(QByteArrayView text, QVarLengthArray<int, 32> *numbers)
+{
+    numbers->clear();
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        int number = 0;
+        int digits = 0;
+        for (; i < text.size() && text[i] != ' '; ++i, ++digits) {
+            if (text[i] < '0' || text[i] > '9' || digits == 9)
+                return false;
+            number = number * 10 + (text[i] - '0');
+        }
+        numbers->append(number);
+    }
+    return true;
+}
+
+// A row's text read as UTF-8 into a string kept from row to row, as SqliteQuery::value()
+// reads it (a leading U+FEFF is the text's own); false for a text that is not valid UTF-8.
+bool readRowText(QByteArrayView text, QString *buffer)
+{
+    if (!text.isValidUtf8())
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    buffer->resize(text.size());
+    const QChar *end = decoder.appendToBuffer(buffer->data(), text);
+    buffer->resize(end - buffer->constData());
+    return true;
+}
+
+// Whether a field of ASCII characters holds one of the words: its words are the runs of ASCII
+// letters and digits, compared without letter case, as wordIs() compares them.
+bool asciiTextHolds(QStringView text, const QList<std::pair<QByteArray, bool>> &words)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    const char16_t *data = text.utf16();
+    while (i < size) {
+        while (i < size && !isAsciiWordCharacter(data[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < size && isAsciiWordCharacter(data[i]))
+            ++i;
+        const qsizetype length = i - start;
+        if (length == 0)
+            break;
+        for (const auto &[word, prefix] : words) {
+            if (length < word.size() || (!prefix && length != word.size()))
+                continue;
+            qsizetype k = 0;
+            while (k < word.size() && lower(data[start + k]) == char16_t(word[k]))
+                ++k;
+            if (k == word.size())
+                return true;
+        }
+    }
+    return false;
+}
+
+// bestField() of a row of single-word terms, its text and field offsets as read: a field of
+// ASCII text is looked at in a tighter loop.
+int bestFieldOfRow(QStringView text, const QVarLengthArray<int, 32> &offsets, int fieldNameCount,
+    const RowTextTerms &terms, const QVector<int> &byWeight)
+{
+    const int fields = int(std::min<qsizetype>(offsets.size(), fieldNameCount));
+    const int length = int(text.size());
+    for (const int field : byWeight) {
+        if (field >= fields)
+            continue;
+        // As getFieldStartEnd() bounds the field.
+        const int start = std::clamp(offsets.at(field) + (field > 0 ? 1 : 0), 0, length);
+        const int end = field + 1 < offsets.size()
+            ? std::clamp(offsets.at(field + 1), start, length)
+            : length;
+        const QStringView fieldText = text.sliced(start, end - start);
+        const bool found = QtPrivate::isAscii(fieldText)
+            ? asciiTextHolds(fieldText, terms.asciiWords)
+            : forEachWord(fieldText, [&](const WordSpan &word) {
+                  return std::any_of(
+                      terms.terms.cbegin(), terms.terms.cend(), [&](const TermCheck &term) {
+                          return wordIs(fieldText, word, term.words.first(), term.prefix);
+                      });
+              });
+        if (found)
+            return field;
     }
     return -1;
 }
@@ -872,9 +1008,17 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
     QVector<DocumentMatch> matches;
     QVector<DocumentContent> contents;
     QVector<qint64> docids;
-    QHash<QString, FieldNameList> ownLists;
-    QHash<QString, FieldNameList> *lists
+    QHash<QByteArray, FieldNameList> ownLists;
+    QHash<QByteArray, FieldNameList> *lists
         = statistics->fieldNameLists ? statistics->fieldNameLists : &ownLists;
+    // A result of most of the library reads most rows' text: where the terms allow it, a row's
+    // best field is found in its text decoded into one string kept from row to row, its field
+    // lists and offsets read in place.
+    const std::optional<RowTextTerms> rowTerms = fieldWeights
+        ? rowTextTerms(terms, needsVerification(clauses, verifyAnyField))
+        : std::nullopt;
+    QVarLengthArray<int, 32> offsets;
+    QString rowText;
     while (matches.size() < n && query->hasResult()) {
         if (statistics->matchedDocids) {
             const qint64 docid = query->value(5).toLongLong();
@@ -884,10 +1028,26 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
                 continue;
             }
         }
+        const FieldNameList &fieldList = fieldNameList(query->utf8Text(1), fieldWeights, lists);
+        if (rowTerms) {
+            const QByteArrayView offsetsText = query->utf8Text(2);
+            const QByteArrayView text = query->utf8Text(4);
+            if (!offsetsText.isNull() && !text.isNull() && readNumberList(offsetsText, &offsets)
+                && readRowText(text, &rowText)) {
+                const int field = bestFieldOfRow(
+                    rowText, offsets, int(fieldList.names.size()), *rowTerms, fieldList.byWeight);
+                DocumentMatch match { query->value(0).toString(), {} };
+                if (field >= 0)
+                    match.fieldMatches.append(FieldMatch { fieldList.names.at(field), {}, {} });
+                statistics->lastDocid = query->value(5).toLongLong();
+                ++statistics->rowsRead;
+                query->next();
+                matches.append(std::move(match));
+                continue;
+            }
+        }
         DocumentContent content;
         const QString id = query->value(0).toString();
-        const FieldNameList &fieldList
-            = fieldNameList(query->value(1).toString(), fieldWeights, lists);
         content.fieldNames = fieldList.names;
         const QVector<int> byWeight = fieldList.byWeight;
         content.fieldOffsets = SqliteFtsUtils::splitNumberList(query->value(2).toString());

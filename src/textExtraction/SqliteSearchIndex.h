@@ -107,7 +107,7 @@ public:
         bool m_offsetsLater = false;
         // Set for searchBestFields(): by index field name.
         std::optional<QHash<QString, int>> m_fieldWeights;
-        QHash<QString, FieldNameList> m_fieldNameLists;
+        QHash<QByteArray, FieldNameList> m_fieldNameLists;
         // Set when the statement reads every row: the docids the MATCH found, in order.
         QVector<qint64> m_matchedDocids;
         QString m_failure;
@@ -209,9 +209,9 @@ private:
     {
         int rowsRead = 0;
         qint64 lastDocid = 0;
-        // The field lists read so far by their text: most rows share one of a few, and a row's
-        // list then shares the one made for the first.
-        QHash<QString, FieldNameList> *fieldNameLists = nullptr;
+        // The field lists read so far by their stored text: most rows share one of a few, and a
+        // row's list then shares the one made for the first.
+        QHash<QByteArray, FieldNameList> *fieldNameLists = nullptr;
         // When set, the rows read are every row: only these docids (in order) are matches.
         const QVector<qint64> *matchedDocids = nullptr;
     };

@@ -385,6 +385,10 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
     QTest::newRow("three-byte characters") << accented << query({ { term(u"große"_s) } });
     QTest::newRow("after a surrogate pair") << accented << query({ { term(u"resume"_s) } });
     QTest::newRow("many hits in a long field") << accented << query({ { term(u"noël1*"_s) } });
+    const Fields folded = { { u"abstract"_s, u"the tea"_s }, { u"authors"_s, u"Thé Chá"_s },
+        { u"title"_s, u"😀 THÉ"_s } };
+    QTest::newRow("accented word of the title folded to the word")
+        << folded << query({ { term(u"the"_s) } });
 }
 
 void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets()

@@ -326,8 +326,10 @@ bool DocumentsModel::uuidsAreUnique() const
 int DocumentsModel::rowOfUuid(const QString &uuid) const
 {
     lookUpPendingUuids();
-    const Document::Pointer document = m_documentsByUuid.value(uuid);
-    return document ? rowOf(document.data()) : -1;
+    // Asked for every entry of a result of most of the library: the record's pointer is read
+    // in place, without a reference taken and given back.
+    const auto found = m_documentsByUuid.constFind(uuid);
+    return found != m_documentsByUuid.cend() && *found ? rowOf(found->data()) : -1;
 }
 
 bool DocumentsModel::lookUpPendingUuids(QDeadlineTimer deadline) const
