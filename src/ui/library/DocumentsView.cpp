@@ -116,6 +116,10 @@ DocumentsView::DocumentsView(QWidget *parent)
     m_rowHeader->setSizeHintOption(viewOptionsV4());
 
     setEditTriggers(QAbstractItemView::SelectedClicked);
+    // Whole rows are selected: Tab leaves the list for the next control instead of walking its
+    // cells, which picked the next document after a few presses. An inline edit still moves on
+    // to the next cell with Tab.
+    setTabKeyNavigation(false);
     connect(this, &QAbstractItemView::doubleClicked, this, &DocumentsView::itemDoubleClicked);
 
     m_viewOptions[SearchView].columns.append(Document::SearchResultField);
