@@ -4,6 +4,7 @@
 
 #include <shared/CitationNumbers.h>
 
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -93,8 +94,20 @@ QVariant CitationsDocumentsModel::createMimeData(
     const QString html = numberCitations(references.join(QString()));
     if (format == u"text/html")
         return convertUnicodeToXmlEntities(html);
-    QTextDocument text;
-    text.setHtml(html);
+    return plainText(html);
+}
+
+QString CitationsDocumentsModel::plainText(const QString &html)
+{
+    // A numbered style sets each number in a margin block beside its reference; as blocks of
+    // their own they would put the number on a line above the reference.
+    const QRegularExpression margin(
+        uR"(<div class="csl-left-margin">(.*?)</div>\s*<div class="csl-right-inline">)"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    QString joined = html;
+    joined.replace(margin, uR"(<div class="csl-right-inline">\1 )"_s);
+    QTextDocument text; // never laid out
+    text.setHtml(joined);
     return text.toPlainText();
 }
 

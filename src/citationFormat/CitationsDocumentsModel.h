@@ -28,6 +28,9 @@ public:
     static QString numberCitations(const QString &html);
     // Every UTF-16 unit above 126 as a numeric character reference.
     static QString convertUnicodeToXmlEntities(const QString &text);
+    // The plain text of formatted references, one a line; a numbered style's number leads its
+    // reference's line. Safe on any thread.
+    static QString plainText(const QString &html);
 
 private Q_SLOTS:
     void updateStyle();

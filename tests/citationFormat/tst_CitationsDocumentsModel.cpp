@@ -315,6 +315,10 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
             && numbered.indexOf(u"[3]"_s) < numbered.indexOf(u"Rings"_s),
         qPrintable(numbered));
     QVERIFY(!numbered.contains(u"citation-number"_s));
+    // A drop into a text editor keeps each number on its reference's line.
+    QVERIFY2(numbered.split(u'\n', Qt::SkipEmptyParts).value(1).startsWith(u"[2] "_s)
+            && numbered.split(u'\n', Qt::SkipEmptyParts).value(1).contains(u"Atoms"_s),
+        qPrintable(numbered));
     QVERIFY(model.createMimeData(u"text/html"_s, three).toString().contains(u"[2]"_s));
     const QString number = CitationNumbers::placeholder();
     QCOMPARE(CitationsDocumentsModel::numberCitations(

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void paneEditsUndoRedoAndStay();
     void hiddenDocumentsKeepTheirTags();
     void tagListShowsTheLibrarysTagsAfterRestart();
+    void tabLeavesTheListForTheDetailsAndBack();
 
 private:
     QTemporaryDir m_home;
@@ -307,6 +308,51 @@ void TestEditingJourneys::tagListShowsTheLibrarysTagsAfterRestart()
     QVERIFY(list && list->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(listedValues(window).mid(1), tags, 10000);
     QVERIFY(screenshot(window, u"journey-10-tags-after-restart.png"_s));
+}
+
+// A user at the keyboard: a row clicked, then Tab towards the details pane. Each press leaves the
+// chosen document chosen, and the pane's fields are reached; Shift+Tab comes back to the list.
+void TestEditingJourneys::tabLeavesTheListForTheDetailsAndBack()
+{
+    useDataDirectory(m_home.filePath(u"library-11"_s));
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-11"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(table->model()->rowCount() > 3);
+    const QString title = bibtexTitles().at(2);
+    QVERIFY(clickTitle(table, title));
+    QTRY_VERIFY(table->hasFocus());
+    const QList<Document::Pointer> chosen = window->selectedDocuments();
+    QCOMPARE(chosen.size(), 1);
+
+    DetailsNotesPane *pane = window->detailsPane();
+    const auto shownTitle = [pane] {
+        const Document::Pointer shown = pane->documentEditor()->document();
+        return shown ? shown->fieldValue<QString>(Document::TitleField) : QString();
+    };
+    QTRY_COMPARE(shownTitle(), title);
+    const auto inPane = [pane] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && pane->isAncestorOf(focus);
+    };
+    int presses = 0;
+    for (; presses < 8 && !inPane(); ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(window->selectedDocuments(), chosen);
+        QVERIFY2(!table->hasFocus(), qPrintable(u"press %1"_s.arg(presses + 1)));
+    }
+    QVERIFY2(inPane(), qPrintable(QApplication::focusWidget()->metaObject()->className()));
+    QTRY_COMPARE(shownTitle(), title);
+    QVERIFY(screenshot(window, u"journey-11-tab-in-pane.png"_s));
+
+    for (int back = 0; back < presses && !table->hasFocus(); ++back)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(table->hasFocus());
+    QCOMPARE(window->selectedDocuments(), chosen);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)

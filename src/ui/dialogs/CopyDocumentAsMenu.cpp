@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
-#include <QTextDocument>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -98,10 +97,8 @@ void CopyDocumentAsMenu::setAbbreviationsStore(AbbreviationsStore *store)
 
 CopyDocumentAsMenu::BibliographyForms CopyDocumentAsMenu::bibliographyForms(const QString &html)
 {
-    // A text document of its own is safe off the GUI thread: it is never laid out.
-    QTextDocument text;
-    text.setHtml(html);
-    return { CitationsDocumentsModel::convertUnicodeToXmlEntities(html), text.toPlainText() };
+    return { CitationsDocumentsModel::convertUnicodeToXmlEntities(html),
+        CitationsDocumentsModel::plainText(html) };
 }
 
 QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const BibliographyForms &forms)

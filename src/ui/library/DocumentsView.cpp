@@ -116,6 +116,10 @@ DocumentsView::DocumentsView(QWidget *parent)
     m_rowHeader->setSizeHintOption(viewOptionsV4());
 
     setEditTriggers(QAbstractItemView::SelectedClicked);
+    // Whole rows are selected: Tab leaves the list for the next control instead of walking its
+    // cells, which picked the next document after a few presses. An inline edit still moves on
+    // to the next cell with Tab.
+    setTabKeyNavigation(false);
     connect(this, &QAbstractItemView::doubleClicked, this, &DocumentsView::itemDoubleClicked);
 
     m_viewOptions[SearchView].columns.append(Document::SearchResultField);
@@ -258,7 +262,10 @@ void DocumentsView::applyViewMode()
         m_horizontalHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return;
     }
-    if (m_viewMode == TableView)
+    // The columns are rebuilt below, which lets go of the selection: the documents chosen go
+    // with the user into the table or the citations.
+    const bool keepsSelection = m_viewMode == TableView || m_viewMode == CitationsView;
+    if (keepsSelection)
         m_savedSelection = selectedDocuments();
     setShowGrid(false);
     setWordWrap(true);
@@ -313,7 +320,7 @@ void DocumentsView::applyViewMode()
     // Selected once the rows are in the table's order and no further reset (a stored layout
     // taken in) lets go of them: selected before the sort, the selection would be taken out and
     // put back around it, each selected row found twice.
-    if (m_viewMode == TableView)
+    if (keepsSelection)
         reselectSavedSelection();
 }
 

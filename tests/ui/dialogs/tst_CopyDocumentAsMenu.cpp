@@ -162,6 +162,13 @@ void TestCopyDocumentAsMenu::numberedStyleNumbersEachReference()
             !form.contains(u"[4]"_s) && !form.contains(u"citation-number"_s), qPrintable(form));
         QVERIFY2(form.indexOf(u"Salts"_s) < form.indexOf(u"Tides"_s), qPrintable(form));
     }
+    // As text each number leads its reference's line, as a reader sets it.
+    const QStringList lines = data->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).startsWith(u"[1] J. Smith"_s) && lines.at(0).contains(u"Salts"_s),
+        qPrintable(data->text()));
+    QVERIFY2(lines.at(1).startsWith(u"[2] A. Jones"_s) && lines.at(2).startsWith(u"[3] A. "_s),
+        qPrintable(data->text()));
 }
 
 void TestCopyDocumentAsMenu::styleThatCannotFormatReportsAndCopiesNothing()

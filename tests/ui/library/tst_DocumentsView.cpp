@@ -162,6 +162,7 @@ private Q_SLOTS:
     void tableSelectionSurvivesColumnChange();
     void selectionThroughSwitchToTheTable_data();
     void selectionThroughSwitchToTheTable();
+    void selectionThroughSwitchToTheCitations();
     void storedLayoutIsRestored();
     void layoutIsSavedAfterResize();
     void highlightText();
@@ -578,6 +579,30 @@ void TestDocumentsView::selectionThroughSwitchToTheTable()
     QCOMPARE(changes.last().at(1).value<QItemSelection>(), QItemSelection());
     QCOMPARE(changes.last().at(0).value<QItemSelection>().indexes().size(),
         4 * view.model()->columnCount());
+}
+
+// Documents chosen in the table stay chosen in the citations layout the user switches to, and
+// back in the table again.
+void TestDocumentsView::selectionThroughSwitchToTheCitations()
+{
+    Fixture fixture(12, false);
+    DocumentsView &view = *fixture.view;
+    view.setViewMode(DocumentsView::TableView);
+    view.setSortField(Document::TitleField, Qt::DescendingOrder);
+    QItemSelection chosen;
+    for (const int row : { 1, 4, 5 })
+        chosen.select(
+            view.model()->index(row, 0), view.model()->index(row, view.model()->columnCount() - 1));
+    view.selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    const QList<Document::Pointer> documents = view.selectedDocuments();
+    QCOMPARE(documents.size(), 3);
+
+    for (const auto mode : { DocumentsView::CitationsView, DocumentsView::TableView }) {
+        view.setViewMode(mode);
+        QVERIFY2(DocumentsSelectionModel::sameDocuments(view.selectedDocuments(), documents),
+            qPrintable(QString::number(view.selectedDocuments().size())));
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 3);
+    }
 }
 
 void TestDocumentsView::storedLayoutIsRestored()
