@@ -91,8 +91,7 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
 const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
-    { "hyphen", L"-" },   { "textdegree", L"\u00B0" },
-    { nullptr, nullptr },
+    { "hyphen", L"-" },   { nullptr, nullptr },
 };
 
 // The text symbols of LaTeX and textcomp, as other programs export quotation marks, signs and
