@@ -392,6 +392,19 @@ bool holdsYear(const TokenLine &line)
     return false;
 }
 
+// The last line of a suggested citation: its volume, issue and pages ("72(11): 2180\u20132181.",
+// "Journal 12: e1004.") or its DOI.
+bool endsCitation(const TokenLine &line)
+{
+    static const QRegularExpression pages(
+        u"\\d+(\\(\\w+\\))?:\\w+([\\x{2013}\\x{2014}-]\\w+)?\\.?$"_s);
+    QString text;
+    for (int i = 0; i < line.count(); ++i)
+        text += line.at(i).text;
+    return pages.match(text).hasMatch() || text.contains("doi"_L1, Qt::CaseInsensitive)
+        || (text.contains(u"10."_s) && text.contains(u'/'));
+}
+
 // A footnote of the authors' ORCID identifiers ("ORCID(s): 0000-0002-1604-3073 (B.v. Dijk);"
 // and its next line "0000-0001-6096-2009 (A. Tsernova)"): it names authors found above,
 // abridged, after their identifiers. (An identifier after a name, "[0000-...]", is a mark.)
@@ -718,10 +731,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             citation[i] = true;
         if (!opensCitation(annotated.lines.at(i)))
             continue;
-        for (int j = i; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize; ++j) {
+        int j = i;
+        for (; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize; ++j) {
             citation[j] = true;
             if (holdsYear(annotated.lines.at(j)))
                 break;
+        }
+        // The year in a narrow margin comes before the cited title and journal ("Otieno A
+        // (2021) A Hierarchical", "Forecasting Approach to", "Plumes. American Journal of
+        // Primatology", "72(11): 2180-2181."): up to the line of its pages, in its size.
+        constexpr int citedLines = 6;
+        for (int k = j + 1;
+             k < lineCount && k <= j + citedLines && std::abs(fontSize(k) - fontSize(i)) < sameSize;
+             ++k) {
+            if (!endsCitation(annotated.lines.at(k)))
+                continue;
+            for (int m = j + 1; m <= k; ++m)
+                citation[m] = true;
+            break;
         }
     }
     // A running head's "Guo et al." comes with the journal's name or the paper's short title

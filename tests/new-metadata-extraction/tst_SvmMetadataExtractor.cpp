@@ -390,6 +390,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // A narrow margin sets the cited title and journal after the year, in the citation's size.
+    QTest::newRow("a suggested citation's journal after its year gives no names")
+        << u"<size 8>Citation: Doe J, Smith A (2021) A\nHierarchical Approach to Ash\n"
+           "Plumes. American Journal of Primatology\n72(11): 2180\u20132181.\n"
+           "<size 18>Deep learning\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 1, -1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
     // A megajournal's margin names the handling editor beside the citation and dates.
     QTest::newRow("the editor in the margin is no author")
         << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
