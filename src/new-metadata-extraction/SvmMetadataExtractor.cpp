@@ -1433,11 +1433,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return AuthorLineParser::isInnerParticle(tokens.at(t).text)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
-    // A year is no mark: "October 2004" below the names is a date, no name's rest.
+    // A year is no mark: "October 2004" below the names is a date, no name's rest. The ORCID
+    // icon read as "iD" is one.
     const auto isMark = [](const QString &text) {
         static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
-        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
-            && !year.match(text).hasMatch();
+        return text == "iD"_L1 || (std::count_if(text.cbegin(), text.cend(), [](QChar c) {
+            return c.isLetter();
+        }) <= 1 && !year.match(text).hasMatch());
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set

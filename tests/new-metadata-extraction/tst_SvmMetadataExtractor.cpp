@@ -685,6 +685,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katarzyna T Silva"_s, u"Sergei N Singh"_s };
+    QTest::newRow("a list's last name broken after its initial before marks and iD is read")
+        << u"<size 18>Deep learning\n<size 12>Thandeka R. Schmidt \u2020 & Hiroshi D.\n"
+           "Thorsteinsd\u00F3ttir \u2021,\u00A7 iD\nThe text"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Thandeka R Schmidt"_s, u"Hiroshi D Thorsteinsd\u00F3ttir"_s };
     QTest::newRow("a whole name at the line's end takes no word of the next line")
         << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLakeside\nThe text"_s
             + body
