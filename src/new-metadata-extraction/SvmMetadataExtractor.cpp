@@ -727,7 +727,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);
     for (int i = 0; i < lineCount; ++i) {
-        if (namesEditors(annotated.lines.at(i)))
+        // Nor does the article's kind ("Article", "Research Article") below the journal's name,
+        // which reads as a name's rest after a one-word journal ("Macromolecules").
+        if (namesEditors(annotated.lines.at(i)) || isArticleTypeLabel(annotated.lines.at(i)))
             citation[i] = true;
         if (!opensCitation(annotated.lines.at(i)))
             continue;

@@ -398,6 +398,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, -1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    QTest::newRow("the journal's one word over the article's kind is no name")
+        << u"<size 14>Macromolecules\nArticle\nOPEN ACCESS\n<size 18>Deep learning\n"
+           "<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
     // A megajournal's margin names the handling editor beside the citation and dates.
     QTest::newRow("the editor in the margin is no author")
         << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
