@@ -723,6 +723,48 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
     QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    // An author's e-mail address alone on its line below the name, as small capitals break it
+    // ("O. MULLER@ LAKESIDE. AC. UK"), names no one; the line above it that reads as a name
+    // which the address's own part spells ("Ottokar M\u00FCller", "o.muller") is the author's.
+    {
+        static const QRegularExpression address(u"^([\\w.+-]+)@[\\w-]+(?:\\.[\\w-]+)+$"_s);
+        const auto folded = [](const QString &text) {
+            QString letters;
+            for (const QChar c : text.normalized(QString::NormalizationForm_KD)) {
+                if (c.isLetter())
+                    letters += c.toLower();
+            }
+            return letters;
+        };
+        for (int i = 0; i < lineCount; ++i) {
+            const TokenLine &line = annotated.lines.at(i);
+            QString text;
+            for (int t = 0; t < line.count(); ++t)
+                text += line.at(t).text;
+            const QRegularExpressionMatch match = address.match(text);
+            if (!match.hasMatch())
+                continue;
+            if (lineLabels.at(i) == LineClassifier::AuthorLine)
+                lineLabels[i] = LineClassifier::OtherLine;
+            if (i == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine)
+                continue;
+            // The address's longest run of letters ("muller", or "emaityt" for
+            // "\u017Demaityt\u0117") stands in the name's last word.
+            QString run;
+            for (const QString &part : match.captured(1).split(QRegularExpression(u"[^\\w]+"_s)))
+                run = folded(part).size() > run.size() ? folded(part) : run;
+            constexpr int shortestRun = 4;
+            if (run.size() < shortestRun)
+                continue;
+            const QStringList names
+                = parser.parse(annotated.lines.at(i - 1), annotated.tokenFeatures);
+            if (names.size() != 1)
+                continue;
+            const QString family = folded(names.first().section(u' ', -1));
+            if (family.contains(run) || run.contains(family))
+                lineLabels[i - 1] = LineClassifier::AuthorLine;
+        }
+    }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);

@@ -404,6 +404,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // Small capitals break an address after its dots ("O.MULLER@LAKESIDE.AC.UK").
+    QTest::newRow("a name above its e-mail address is read, the address not")
+        << u"<size 18>Deep learning\n<size 12>Ottokar M\u00FCller\n<size 9>O. MULLER@ LAKESIDE. "
+           u"AC. UK\n"
+           "School of Computer Science, Lakeside University\n<size 12>Elif Otieno\n"
+           "<size 9>e.otieno@riverbend.org"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ottokar M\u00FCller"_s, u"Elif Otieno"_s };
     // A megajournal's margin names the handling editor beside the citation and dates.
     QTest::newRow("the editor in the margin is no author")
         << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
