@@ -1346,8 +1346,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // of ..." "Anna Berg" "Institute of ..."): there a line right below an affiliation's is one.
     // The affiliation's last line may name only its place ("USA", "Brazil and"): the lines of
     // its run above it, in its style, count too.
+    // A lone "AND" between the blocks, in a face of its own, stands between them too.
     constexpr int mostAffiliationRunLines = 4;
     const auto belowAffiliation = [&](int line) {
+        const TokenLine &joining = annotated.lines.at(line - 1);
+        if (line > 1 && joining.count() == 1
+            && joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0)
+            --line;
         const TokenLine &last = annotated.lines.at(line - 1);
         for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
             const TokenLine &before = annotated.lines.at(above);
