@@ -392,6 +392,19 @@ bool holdsYear(const TokenLine &line)
     return false;
 }
 
+// The last line of a suggested citation: its volume, issue and pages ("72(11): 2180\u20132181.",
+// "Journal 12: e1004.") or its DOI.
+bool endsCitation(const TokenLine &line)
+{
+    static const QRegularExpression pages(
+        u"\\d+(\\(\\w+\\))?:\\w+([\\x{2013}\\x{2014}-]\\w+)?\\.?$"_s);
+    QString text;
+    for (int i = 0; i < line.count(); ++i)
+        text += line.at(i).text;
+    return pages.match(text).hasMatch() || text.contains("doi"_L1, Qt::CaseInsensitive)
+        || (text.contains(u"10."_s) && text.contains(u'/'));
+}
+
 // A footnote of the authors' ORCID identifiers ("ORCID(s): 0000-0002-1604-3073 (B.v. Dijk);"
 // and its next line "0000-0001-6096-2009 (A. Tsernova)"): it names authors found above,
 // abridged, after their identifiers. (An identifier after a name, "[0000-...]", is a mark.)
@@ -710,18 +723,76 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
     QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    // An author's e-mail address alone on its line below the name, as small capitals break it
+    // ("O. MULLER@ LAKESIDE. AC. UK"), names no one; the line above it that reads as a name
+    // which the address's own part spells ("Ottokar M\u00FCller", "o.muller") is the author's.
+    {
+        static const QRegularExpression address(u"^([\\w.+-]+)@[\\w-]+(?:\\.[\\w-]+)+$"_s);
+        const auto folded = [](const QString &text) {
+            QString letters;
+            for (const QChar c : text.normalized(QString::NormalizationForm_KD)) {
+                if (c.isLetter())
+                    letters += c.toLower();
+            }
+            return letters;
+        };
+        for (int i = 0; i < lineCount; ++i) {
+            const TokenLine &line = annotated.lines.at(i);
+            QString text;
+            for (int t = 0; t < line.count(); ++t)
+                text += line.at(t).text;
+            const QRegularExpressionMatch match = address.match(text);
+            if (!match.hasMatch())
+                continue;
+            if (lineLabels.at(i) == LineClassifier::AuthorLine)
+                lineLabels[i] = LineClassifier::OtherLine;
+            if (i == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine)
+                continue;
+            // The address's longest run of letters ("muller", or "emaityt" for
+            // "\u017Demaityt\u0117") stands in the name's last word.
+            QString run;
+            for (const QString &part : match.captured(1).split(QRegularExpression(u"[^\\w]+"_s)))
+                run = folded(part).size() > run.size() ? folded(part) : run;
+            constexpr int shortestRun = 4;
+            if (run.size() < shortestRun)
+                continue;
+            const QStringList names
+                = parser.parse(annotated.lines.at(i - 1), annotated.tokenFeatures);
+            if (names.size() != 1)
+                continue;
+            const QString family = folded(names.first().section(u' ', -1));
+            if (family.contains(run) || run.contains(family))
+                lineLabels[i - 1] = LineClassifier::AuthorLine;
+        }
+    }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);
     for (int i = 0; i < lineCount; ++i) {
-        if (namesEditors(annotated.lines.at(i)))
+        // Nor does the article's kind ("Article", "Research Article") below the journal's name,
+        // which reads as a name's rest after a one-word journal ("Macromolecules").
+        if (namesEditors(annotated.lines.at(i)) || isArticleTypeLabel(annotated.lines.at(i)))
             citation[i] = true;
         if (!opensCitation(annotated.lines.at(i)))
             continue;
-        for (int j = i; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize; ++j) {
+        int j = i;
+        for (; j < lineCount && std::abs(fontSize(j) - fontSize(i)) < sameSize; ++j) {
             citation[j] = true;
             if (holdsYear(annotated.lines.at(j)))
                 break;
+        }
+        // The year in a narrow margin comes before the cited title and journal ("Otieno A
+        // (2021) A Hierarchical", "Forecasting Approach to", "Plumes. American Journal of
+        // Primatology", "72(11): 2180-2181."): up to the line of its pages, in its size.
+        constexpr int citedLines = 6;
+        for (int k = j + 1;
+             k < lineCount && k <= j + citedLines && std::abs(fontSize(k) - fontSize(i)) < sameSize;
+             ++k) {
+            if (!endsCitation(annotated.lines.at(k)))
+                continue;
+            for (int m = j + 1; m <= k; ++m)
+                citation[m] = true;
+            break;
         }
     }
     // A running head's "Guo et al." comes with the journal's name or the paper's short title
@@ -1275,8 +1346,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // of ..." "Anna Berg" "Institute of ..."): there a line right below an affiliation's is one.
     // The affiliation's last line may name only its place ("USA", "Brazil and"): the lines of
     // its run above it, in its style, count too.
+    // A lone "AND" between the blocks, in a face of its own, stands between them too.
     constexpr int mostAffiliationRunLines = 4;
     const auto belowAffiliation = [&](int line) {
+        const TokenLine &joining = annotated.lines.at(line - 1);
+        if (line > 1 && joining.count() == 1
+            && joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0)
+            --line;
         const TokenLine &last = annotated.lines.at(line - 1);
         for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
             const TokenLine &before = annotated.lines.at(above);
@@ -1406,11 +1482,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return AuthorLineParser::isInnerParticle(tokens.at(t).text)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
-    // A year is no mark: "October 2004" below the names is a date, no name's rest.
+    // A year is no mark: "October 2004" below the names is a date, no name's rest. The ORCID
+    // icon read as "iD" is one.
     const auto isMark = [](const QString &text) {
         static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
-        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
-            && !year.match(text).hasMatch();
+        return text == "iD"_L1 || (std::count_if(text.cbegin(), text.cend(), [](QChar c) {
+            return c.isLetter();
+        }) <= 1 && !year.match(text).hasMatch());
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set

@@ -390,6 +390,48 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // A narrow margin sets the cited title and journal after the year, in the citation's size.
+    QTest::newRow("a suggested citation's journal after its year gives no names")
+        << u"<size 8>Citation: Doe J, Smith A (2021) A\nHierarchical Approach to Ash\n"
+           "Plumes. American Journal of Primatology\n72(11): 2180\u20132181.\n"
+           "<size 18>Deep learning\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 1, -1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    QTest::newRow("the journal's one word over the article's kind is no name")
+        << u"<size 14>Macromolecules\nArticle\nOPEN ACCESS\n<size 18>Deep learning\n"
+           "<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // Small capitals break an address after its dots ("O.MULLER@LAKESIDE.AC.UK").
+    QTest::newRow("a name above its e-mail address is read, the address not")
+        << u"<size 18>Deep learning\n<size 12>Ottokar M\u00FCller\n<size 9>O. MULLER@ LAKESIDE. "
+           u"AC. UK\n"
+           "School of Computer Science, Lakeside University\n<size 12>Elif Otieno\n"
+           "<size 9>e.otieno@riverbend.org"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ottokar M\u00FCller"_s, u"Elif Otieno"_s };
+    // A class that sets each name over its address, "AND" between the blocks in its own face,
+    // the names in the text's size.
+    QTest::newRow("a name below a lone \"AND\" between blocks of names is read")
+        << u"<size 18>Deep learning\n<size 7>BY\n<size 10>Thandeka Gunnlaugsson\n"
+           "<size 9>Centre for Climate Research, Bergen, Norway\n"
+           "e-mail: t.gunnlaugsson@lakeside.ac.uk\n<size 7><i>AND</i>\n<size 10>Wanjiru Weber\n"
+           "<size 9>Centre for Climate Research, Bergen, Norway\ne-mail: w.weber@southport.edu.au\n"
+           "<size 7><i>AND</i>\n<size 10>Milica Kamau\n"
+           "<size 9>Department of Economics, Westfield University, Lyon, France\n"
+           "e-mail: m.kamau@kitano-u.ac.jp\n<size 7><i>AND</i>\n<size 10>Folake Esposito\n"
+           "<size 9>Department of Statistics, Southport University, Nairobi, Kenya\n"
+           "<size 10>The present work addresses a problem of long standing interest in the field.\n"
+           "We describe the data, the method and the experiments in turn, and discuss the\n"
+           "results in the light of earlier studies. Our findings suggest that the proposed\n"
+           "approach performs well across a wide range of conditions, while remaining simple."_s
+        << QList<int> { 2, 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Thandeka Gunnlaugsson"_s, u"Wanjiru Weber"_s, u"Milica Kamau"_s,
+               u"Folake Esposito"_s };
     // A megajournal's margin names the handling editor beside the citation and dates.
     QTest::newRow("the editor in the margin is no author")
         << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
@@ -677,6 +719,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katarzyna T Silva"_s, u"Sergei N Singh"_s };
+    QTest::newRow("a list's last name broken after its initial before marks and iD is read")
+        << u"<size 18>Deep learning\n<size 12>Thandeka R. Schmidt \u2020 & Hiroshi D.\n"
+           "Thorsteinsd\u00F3ttir \u2021,\u00A7 iD\nThe text"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Thandeka R Schmidt"_s, u"Hiroshi D Thorsteinsd\u00F3ttir"_s };
     QTest::newRow("a whole name at the line's end takes no word of the next line")
         << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLakeside\nThe text"_s
             + body
