@@ -328,25 +328,42 @@ void ImportJobCollection::addToFilter(
 
 void ImportJobCollection::filterRemovalRequested(Filter *filter)
 {
-    if (!filter || filter != m_filter)
+    if (!filter || !m_filter)
         return;
-    Filter *parent = m_filter->parentFilter();
-    if (parent)
-        disconnect(parent, &Filter::aboutToRemoveChildFilter, this,
-            &ImportJobCollection::filterRemovalRequested);
-    m_filter = parent;
-    watchParentOf(parent);
+    // Removing a folder takes its sub-folders out of the library with it: the target then goes
+    // with any of its ancestors, and the documents go to the nearest filter that stays.
+    bool enclosesTarget = false;
+    for (Filter *ancestor = m_filter; ancestor; ancestor = ancestor->parentFilter()) {
+        if (ancestor == filter) {
+            enclosesTarget = true;
+            break;
+        }
+    }
+    if (!enclosesTarget)
+        return;
+    m_filter = filter->parentFilter();
+    watchParentOf(m_filter);
 }
 
 void ImportJobCollection::watchParentOf(Filter *filter)
 {
-    Filter *parent = filter ? filter->parentFilter() : nullptr;
-    if (!parent)
-        return;
-    disconnect(parent, &Filter::aboutToRemoveChildFilter, this,
-        &ImportJobCollection::filterRemovalRequested);
-    connect(parent, &Filter::aboutToRemoveChildFilter, this,
-        &ImportJobCollection::filterRemovalRequested);
+    stopWatchingAncestors();
+    for (Filter *parent = filter ? filter->parentFilter() : nullptr; parent;
+         parent = parent->parentFilter()) {
+        connect(parent, &Filter::aboutToRemoveChildFilter, this,
+            &ImportJobCollection::filterRemovalRequested, Qt::UniqueConnection);
+        m_watchedAncestors.append(parent);
+    }
+}
+
+void ImportJobCollection::stopWatchingAncestors()
+{
+    for (const QPointer<Filter> &ancestor : std::as_const(m_watchedAncestors)) {
+        if (ancestor)
+            disconnect(ancestor, &Filter::aboutToRemoveChildFilter, this,
+                &ImportJobCollection::filterRemovalRequested);
+    }
+    m_watchedAncestors.clear();
 }
 
 void ImportJobCollection::reportIfFinished()

@@ -91,11 +91,13 @@ private:
         DuplicateFinderJob *search, const QUrl &url);
     void startDuplicateSearch(const QList<Document::Pointer> &documents, const ImportTask &task);
     void watchParentOf(Filter *filter);
+    void stopWatchingAncestors();
     void reportIfFinished();
 
     QList<ImportJob *> m_jobs;
     QSet<Document::Pointer> m_documents;
     QPointer<Filter> m_filter; // null once the target is gone without notice
+    QList<QPointer<Filter>> m_watchedAncestors; // told when the target or one of them goes
     DocumentCopyMovePolicy *m_policy;
     QPointer<SearchEngineDuplicateFinder> m_duplicateFinder; // a child of the collection
     QHash<DuplicateFinderJob *, ImportTask> m_pendingSearches;
