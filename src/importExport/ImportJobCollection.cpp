@@ -90,6 +90,31 @@ QString ImportJobCollection::primaryFileHash(const Document::Pointer &document)
     return files.isEmpty() ? QString() : files.first().hash();
 }
 
+bool ImportJobCollection::relinkMissingFiles(
+    const Document::Pointer &document, const QString &hash, const QUrl &url)
+{
+    if (!document || hash.isEmpty())
+        return false;
+    QList<DocumentFile> files = document->files();
+    bool matched = false;
+    bool changed = false;
+    for (DocumentFile &file : files) {
+        if (file.hash() != hash)
+            continue;
+        matched = true;
+        const bool present = file.localFileState() == 1 && QFileInfo::exists(file.localFilePath())
+            && !file.isUnlinked();
+        if (!present) {
+            file.setLocalFile(url);
+            file.setUnlinked(false);
+            changed = true;
+        }
+    }
+    if (changed)
+        document->setFiles(files);
+    return matched;
+}
+
 void ImportJobCollection::watchedJobImportCompleted(
     ImportJob *job, const QList<Document::Pointer> &documents)
 {
@@ -124,8 +149,13 @@ void ImportJobCollection::watchedJobImportExisting(ImportJob *job, const QString
         }
     }
     QList<Document::Pointer> documents;
-    if (chosen)
+    if (chosen) {
+        // The file added again is where the library's copy went: an attachment whose file is
+        // gone now points at it.
+        if (job && job->url(false).isLocalFile())
+            relinkMissingFiles(chosen, job->contentHash(), job->url(false));
         documents.append(chosen);
+    }
     startDuplicateSearch(documents, ImportTask { job ? job->url(false) : QUrl() });
 }
 
@@ -213,28 +243,9 @@ void ImportJobCollection::linkFileToExistingDocuments(const Document::Pointer &i
     for (const Document::Pointer &document : existing) {
         if (!document)
             continue;
+        if (relinkMissingFiles(document, hash, url))
+            continue;
         QList<DocumentFile> files = document->files();
-        if (!hash.isEmpty() && !files.isEmpty()) {
-            bool matched = false;
-            bool changed = false;
-            for (DocumentFile &file : files) {
-                if (file.hash() != hash)
-                    continue;
-                matched = true;
-                const bool present = file.localFileState() == 1
-                    && QFileInfo::exists(file.localFilePath()) && !file.isUnlinked();
-                if (!present) {
-                    file.setLocalFile(url);
-                    file.setUnlinked(false);
-                    changed = true;
-                }
-            }
-            if (matched) {
-                if (changed)
-                    document->setFiles(files);
-                continue;
-            }
-        }
         if (!imported) {
             files.append(DocumentFile(hash, url, QUrl()));
             document->setFiles(files);

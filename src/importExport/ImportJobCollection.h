@@ -54,6 +54,10 @@ public:
     void documentRemoved(Document::Pointer document) override;
 
     static QString primaryFileHash(const Document::Pointer &document);
+    // Points the document's attachments with the hash whose local copy is gone at the file;
+    // returns whether any attachment has the hash.
+    static bool relinkMissingFiles(
+        const Document::Pointer &document, const QString &hash, const QUrl &url);
     // Attaches the imported file to the duplicates; keep becomes false when every duplicate
     // declined (it already carries other files).
     void linkFileToExistingDocuments(const Document::Pointer &imported,
