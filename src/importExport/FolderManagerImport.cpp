@@ -194,7 +194,9 @@ void FolderManagerImport::fileAdded(const QString &file)
     connect(job, &WorkerJob::finished, job, &QObject::deleteLater);
     Q_EMIT importJobsStarted({ job });
 
-    if (m_currentBatch) {
+    // A batch that has reported is on its way out (its receiver deletes it later): a job joining
+    // it would never be handed over.
+    if (m_currentBatch && !m_currentBatch->allTasksFinished()) {
         m_currentBatch->addJobs({ job });
         return;
     }

@@ -90,6 +90,31 @@ QString ImportJobCollection::primaryFileHash(const Document::Pointer &document)
     return files.isEmpty() ? QString() : files.first().hash();
 }
 
+bool ImportJobCollection::relinkMissingFiles(
+    const Document::Pointer &document, const QString &hash, const QUrl &url)
+{
+    if (!document || hash.isEmpty())
+        return false;
+    QList<DocumentFile> files = document->files();
+    bool matched = false;
+    bool changed = false;
+    for (DocumentFile &file : files) {
+        if (file.hash() != hash)
+            continue;
+        matched = true;
+        const bool present = file.localFileState() == 1 && QFileInfo::exists(file.localFilePath())
+            && !file.isUnlinked();
+        if (!present) {
+            file.setLocalFile(url);
+            file.setUnlinked(false);
+            changed = true;
+        }
+    }
+    if (changed)
+        document->setFiles(files);
+    return matched;
+}
+
 void ImportJobCollection::watchedJobImportCompleted(
     ImportJob *job, const QList<Document::Pointer> &documents)
 {
@@ -124,8 +149,13 @@ void ImportJobCollection::watchedJobImportExisting(ImportJob *job, const QString
         }
     }
     QList<Document::Pointer> documents;
-    if (chosen)
+    if (chosen) {
+        // The file added again is where the library's copy went: an attachment whose file is
+        // gone now points at it.
+        if (job && job->url(false).isLocalFile())
+            relinkMissingFiles(chosen, job->contentHash(), job->url(false));
         documents.append(chosen);
+    }
     startDuplicateSearch(documents, ImportTask { job ? job->url(false) : QUrl() });
 }
 
@@ -213,28 +243,9 @@ void ImportJobCollection::linkFileToExistingDocuments(const Document::Pointer &i
     for (const Document::Pointer &document : existing) {
         if (!document)
             continue;
+        if (relinkMissingFiles(document, hash, url))
+            continue;
         QList<DocumentFile> files = document->files();
-        if (!hash.isEmpty() && !files.isEmpty()) {
-            bool matched = false;
-            bool changed = false;
-            for (DocumentFile &file : files) {
-                if (file.hash() != hash)
-                    continue;
-                matched = true;
-                const bool present = file.localFileState() == 1
-                    && QFileInfo::exists(file.localFilePath()) && !file.isUnlinked();
-                if (!present) {
-                    file.setLocalFile(url);
-                    file.setUnlinked(false);
-                    changed = true;
-                }
-            }
-            if (matched) {
-                if (changed)
-                    document->setFiles(files);
-                continue;
-            }
-        }
         if (!imported) {
             files.append(DocumentFile(hash, url, QUrl()));
             document->setFiles(files);
@@ -328,25 +339,42 @@ void ImportJobCollection::addToFilter(
 
 void ImportJobCollection::filterRemovalRequested(Filter *filter)
 {
-    if (!filter || filter != m_filter)
+    if (!filter || !m_filter)
         return;
-    Filter *parent = m_filter->parentFilter();
-    if (parent)
-        disconnect(parent, &Filter::aboutToRemoveChildFilter, this,
-            &ImportJobCollection::filterRemovalRequested);
-    m_filter = parent;
-    watchParentOf(parent);
+    // Removing a folder takes its sub-folders out of the library with it: the target then goes
+    // with any of its ancestors, and the documents go to the nearest filter that stays.
+    bool enclosesTarget = false;
+    for (Filter *ancestor = m_filter; ancestor; ancestor = ancestor->parentFilter()) {
+        if (ancestor == filter) {
+            enclosesTarget = true;
+            break;
+        }
+    }
+    if (!enclosesTarget)
+        return;
+    m_filter = filter->parentFilter();
+    watchParentOf(m_filter);
 }
 
 void ImportJobCollection::watchParentOf(Filter *filter)
 {
-    Filter *parent = filter ? filter->parentFilter() : nullptr;
-    if (!parent)
-        return;
-    disconnect(parent, &Filter::aboutToRemoveChildFilter, this,
-        &ImportJobCollection::filterRemovalRequested);
-    connect(parent, &Filter::aboutToRemoveChildFilter, this,
-        &ImportJobCollection::filterRemovalRequested);
+    stopWatchingAncestors();
+    for (Filter *parent = filter ? filter->parentFilter() : nullptr; parent;
+         parent = parent->parentFilter()) {
+        connect(parent, &Filter::aboutToRemoveChildFilter, this,
+            &ImportJobCollection::filterRemovalRequested, Qt::UniqueConnection);
+        m_watchedAncestors.append(parent);
+    }
+}
+
+void ImportJobCollection::stopWatchingAncestors()
+{
+    for (const QPointer<Filter> &ancestor : std::as_const(m_watchedAncestors)) {
+        if (ancestor)
+            disconnect(ancestor, &Filter::aboutToRemoveChildFilter, this,
+                &ImportJobCollection::filterRemovalRequested);
+    }
+    m_watchedAncestors.clear();
 }
 
 void ImportJobCollection::reportIfFinished()

@@ -54,6 +54,10 @@ public:
     void documentRemoved(Document::Pointer document) override;
 
     static QString primaryFileHash(const Document::Pointer &document);
+    // Points the document's attachments with the hash whose local copy is gone at the file;
+    // returns whether any attachment has the hash.
+    static bool relinkMissingFiles(
+        const Document::Pointer &document, const QString &hash, const QUrl &url);
     // Attaches the imported file to the duplicates; keep becomes false when every duplicate
     // declined (it already carries other files).
     void linkFileToExistingDocuments(const Document::Pointer &imported,
@@ -91,11 +95,13 @@ private:
         DuplicateFinderJob *search, const QUrl &url);
     void startDuplicateSearch(const QList<Document::Pointer> &documents, const ImportTask &task);
     void watchParentOf(Filter *filter);
+    void stopWatchingAncestors();
     void reportIfFinished();
 
     QList<ImportJob *> m_jobs;
     QSet<Document::Pointer> m_documents;
     QPointer<Filter> m_filter; // null once the target is gone without notice
+    QList<QPointer<Filter>> m_watchedAncestors; // told when the target or one of them goes
     DocumentCopyMovePolicy *m_policy;
     QPointer<SearchEngineDuplicateFinder> m_duplicateFinder; // a child of the collection
     QHash<DuplicateFinderJob *, ImportTask> m_pendingSearches;

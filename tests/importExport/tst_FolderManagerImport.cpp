@@ -26,6 +26,7 @@ private Q_SLOTS:
     void addCheckedFolder();
     void newFilesJoinOneBatch_data();
     void newFilesJoinOneBatch();
+    void fileFoundAsABatchEndsStartsTheNext();
 
 private:
     QTemporaryDir m_dir;
@@ -166,6 +167,34 @@ void TestFolderManagerImport::newFilesJoinOneBatch()
     QSignalSpy nextFinished(
         created.last().at(0).value<ImportJobCollection *>(), &ImportJobCollection::allJobsFinished);
     QVERIFY(nextFinished.wait(20000));
+}
+
+// The receiver deletes a batch later, on its report: a file the monitor reports before then goes
+// to a new batch, not to one that has reported and is about to go.
+void TestFolderManagerImport::fileFoundAsABatchEndsStartsTheNext()
+{
+    const QString folder = m_dir.filePath(u"ending"_s);
+    MemoryLibrary library;
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportExportManager manager;
+    FolderManagerImport folders({}, &manager, &library.store, &policy);
+    QList<QList<Document::Pointer>> reports;
+    const QString late = writeFile(folder, u"late.pdf"_s, pdfBytes() + "late");
+    connect(&folders, &FolderManagerImport::importCollectionCreated, this,
+        [&](ImportJobCollection *batch) {
+            connect(batch, &ImportJobCollection::allJobsFinished, batch, &QObject::deleteLater);
+            connect(batch, &ImportJobCollection::allJobsFinished, this,
+                [&](const QList<Document::Pointer> &documents) {
+                    reports.append(documents);
+                    if (reports.size() == 1)
+                        folders.fileAdded(late); // before the deferred deletion
+                });
+        });
+    folders.fileAdded(writeFile(folder, u"first.pdf"_s, pdfBytes() + "first"));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 2, 20000);
+    QCOMPARE(reports.at(1).size(), 1);
+    QCOMPARE(reports.at(1).first()->files().first().localFilePath(), late);
+    QCOMPARE(reports.at(1).first()->group(), library.group);
 }
 
 QTEST_GUILESS_MAIN(TestFolderManagerImport)

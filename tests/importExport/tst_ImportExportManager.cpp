@@ -139,6 +139,7 @@ private Q_SLOTS:
     void choosesThePlugin();
     void catchAllImportLandsInTheTargetFilter();
     void fileAlreadyInTheLibraryIsNotImportedAgain();
+    void movedFileAddedAgainIsLinkedWhereItIsNow();
     void jobOutlivesItsManager();
     void failuresAreReported_data();
     void failuresAreReported();
@@ -262,6 +263,34 @@ void TestImportExportManager::fileAlreadyInTheLibraryIsNotImportedAgain()
     QCOMPARE(existing.count(), 1);
     QCOMPARE(existing.first().at(0).toStringList(), QStringList { known->uuid() });
     QCOMPARE(job->existingDocumentsUuids(), QStringList { known->uuid() });
+}
+
+// The library's copy was moved or renamed outside the program: adding the file again points the
+// document at it instead of leaving it missing.
+void TestImportExportManager::movedFileAddedAgainIsLinkedWhereItIsNow()
+{
+    const QByteArray bytes = pdfBytes() + "moved";
+    const QString gone = m_dir.filePath(u"moved/old name.pdf"_s);
+    const QString present
+        = writeFile(m_dir.filePath(u"moved/elsewhere"_s), u"new name.pdf"_s, bytes);
+    MemoryLibrary library;
+    const Document::Pointer known = library.addDocument(
+        u"known"_s, { DocumentFile(sha1Hex(bytes), QUrl::fromLocalFile(gone), QUrl()) });
+    DocumentsModel model(&library.store, nullptr);
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportExportManager manager;
+    manager.setDocumentsModel(&model);
+
+    ImportJob *job = manager.importFromFile(present, true);
+    QVERIFY(job);
+    job->setAutoDelete(true);
+    ImportJobCollection collection({ job }, library.folder, &policy, &library.store);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(0).value<QList<Document::Pointer>>(), { known });
+    QCOMPARE(known->files().size(), 1);
+    QCOMPARE(known->files().first().localFilePath(), present);
+    QVERIFY(library.folder->accepts(known));
 }
 
 void TestImportExportManager::jobOutlivesItsManager()

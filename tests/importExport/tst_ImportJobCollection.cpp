@@ -47,6 +47,8 @@ private Q_SLOTS:
     void existingFileReportOfUnknownUuidsAddsNothing();
     void readOnlyGroupReceivesNothing();
     void removedTargetHandsOverToItsParent();
+    void removedEnclosingFolderHandsOverToWhatStays_data();
+    void removedEnclosingFolderHandsOverToWhatStays();
     void documentRemovedFromLibraryIsNotReported();
     void nullJobDoesNotKeepTheBatchOpen();
 };
@@ -350,6 +352,35 @@ void TestImportJobCollection::removedTargetHandsOverToItsParent()
     // The new target is watched in turn.
     Q_EMIT library.group->aboutToRemoveChildFilter(library.folder);
     QCOMPARE(collection.filter(), library.group);
+}
+
+void TestImportJobCollection::removedEnclosingFolderHandsOverToWhatStays_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("removed from the library") << false;
+    QTest::newRow("deleted") << true;
+}
+
+// Removing a folder takes its sub-folders with it: an import into one of them ends in the
+// library, not in a folder that is no longer there.
+void TestImportJobCollection::removedEnclosingFolderHandsOverToWhatStays()
+{
+    QFETCH(bool, deleted);
+    MemoryLibrary library;
+    auto *inner = new Folder(u"Inner"_s, library.folder, library.folder,
+        &library.store); // owned by its parent folder
+    ImportJob job(nullptr, nullptr, QUrl());
+    ImportJobCollection collection({ &job }, inner, nullptr, &library.store);
+    if (deleted)
+        delete library.folder;
+    else
+        library.group->removeFolder(library.folder);
+    QCOMPARE(collection.filter(), library.group);
+
+    const Document::Pointer document = importedDocument(u"a"_s, QString(), QUrl());
+    Q_EMIT job.importCompleted({ document });
+    QCOMPARE(document->group(), library.group);
+    QVERIFY(library.group->accepts(document));
 }
 
 void TestImportJobCollection::documentRemovedFromLibraryIsNotReported()
