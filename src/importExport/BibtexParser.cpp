@@ -447,13 +447,27 @@ bool BibtexParser::isFontCommand(QStringView name)
 }
 
 // What an unknown command keeps as written loses its font commands too, so that the text
-// reads the same when it is read again from a file this program wrote.
+// reads the same when it is read again from a file this program wrote. For the same reason an
+// "@" braced at the start of a line is the writer's guard against the line reading as the next
+// entry: it is the "@" alone here too, as it is where the braces are dropped.
 void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
 {
+    const auto atLineStart = [&text](qsizetype at) {
+        while (at > 0
+            && (text.at(at - 1) == u' ' || text.at(at - 1) == u'\t' || text.at(at - 1) == u'\r'
+                || text.at(at - 1) == u'\f' || text.at(at - 1) == u'\v'))
+            --at;
+        return at > 0 && text.at(at - 1) == u'\n';
+    };
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
         const QChar c = text.at(at);
+        if (c == u'{' && text.mid(at, 3) == u"{@}" && atLineStart(at)) {
+            *out += u'@';
+            at += 3;
+            continue;
+        }
         if (c != u'\\' || at + 1 >= size) {
             *out += c;
             ++at;
