@@ -447,11 +447,14 @@ bool BibtexParser::isFontCommand(QStringView name)
 }
 
 // What an unknown command keeps as written loses its font commands too, so that the text
-// reads the same when it is read again from a file this program wrote. For the same reason an
-// "@" braced at the start of a line is the writer's guard against the line reading as the next
-// entry: it is the "@" alone here too, as it is where the braces are dropped.
+// reads the same when it is read again from a file this program wrote. For the same reason the
+// writer's guards lose their braces here too, as they do where braces are dropped: an "@" braced
+// at the start of a line (lest the line read as the next entry), and the "{}" that keeps dashes
+// side by side apart.
 void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
 {
+    const auto isDash
+        = [](QChar c) { return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014); };
     const auto atLineStart = [&text](qsizetype at) {
         while (at > 0
             && (text.at(at - 1) == u' ' || text.at(at - 1) == u'\t' || text.at(at - 1) == u'\r'
@@ -466,6 +469,11 @@ void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
         if (c == u'{' && text.mid(at, 3) == u"{@}" && atLineStart(at)) {
             *out += u'@';
             at += 3;
+            continue;
+        }
+        if (c == u'{' && text.mid(at, 2) == u"{}" && at > 0 && isDash(text.at(at - 1))
+            && at + 2 < size && isDash(text.at(at + 2))) {
+            at += 2;
             continue;
         }
         if (c != u'\\' || at + 1 >= size) {

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void headerAndEmptyEntries();
     void fieldNamesLoseControlCharacters();
     void linesStartingWithAnEntryStayInTheValue();
+    void valuesReadBackAsWritten_data();
+    void valuesReadBackAsWritten();
     void keysAreUniqueAndValid();
     void repeatedKeysAreWrittenOnce();
     void generateCitationKeysStoresKeys();
@@ -357,6 +359,36 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
     QCOMPARE(entries.first().value(u"note"_s), fields.value(u"note"_s));
     QCOMPARE(entries.first().value(u"abstract"_s), fields.value(u"abstract"_s));
     QCOMPARE(entries.first().value(u"annote"_s), fields.value(u"annote"_s));
+}
+
+void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("value");
+    // The writer keeps dashes side by side apart with "{}"; in the group of a command the
+    // reader keeps as written, the "{}" stays unless the reader knows it for the writer's.
+    QTest::newRow("dashes side by side in a command's group")
+        << u"see \\glshyperlink{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
+    // An accent without a group takes the next character: over a tie or a sign it stays as
+    // it was read, not as a backslash and a dot.
+    QTest::newRow("accent without a group over what it cannot accent")
+        << u"e \\.~? or \\'$ or \\.\\foo"_s;
+}
+
+// Each value read from a file comes back from the writer as the reader gave it.
+void TestBibtexExportPlugin::valuesReadBackAsWritten()
+{
+    QFETCH(QString, value);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        BibtexGenerator generator(&buffer);
+        generator.writeEntry(u"misc"_s, u"k"_s, { { u"note"_s, value } });
+    }
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QVERIFY(parser.hasNext());
+    QCOMPARE(parser.next().value(u"note"_s), value);
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
