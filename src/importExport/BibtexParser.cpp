@@ -448,10 +448,10 @@ bool BibtexParser::isFontCommand(QStringView name)
 
 // What an unknown command keeps as written loses its font commands too, so that the text
 // reads the same when it is read again from a file this program wrote. For the same reason the
-// writer's guards lose their braces here too, as they do where braces are dropped: an "@" braced
-// at the start of a line (lest the line read as the next entry), and the "{}" that keeps dashes
-// side by side apart.
-void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
+// writer's guards in any command's group lose their braces, as they do where braces are
+// dropped: an "@" braced at the start of a line (lest the line read as the next entry), and the
+// "{}" that keeps dashes side by side apart.
+void BibtexParser::appendKeptAsWritten(QStringView text, bool keepFontCommands, QString *out)
 {
     const auto isDash
         = [](QChar c) { return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014); };
@@ -484,7 +484,7 @@ void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
         qsizetype end = at + 1;
         while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
             ++end;
-        if (end == at + 1) {
+        if (end == at + 1 || keepFontCommands) {
             // "\\", "\{" and the like: two characters of the text.
             *out += text.mid(at, 2);
             at += 2;
@@ -598,10 +598,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 if (complete)
                     end = groupEnd;
             }
-            if (known)
-                stripped += QStringView(text).mid(at, end - at);
-            else
-                appendWithoutFontCommands(QStringView(text).mid(at, end - at), &stripped);
+            appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             commandWordEnd = word && (known && !takesArgument) ? stripped.size() : -1;
             at = end;
             continue;

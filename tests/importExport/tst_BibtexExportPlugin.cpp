@@ -368,6 +368,8 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // reader keeps as written, the "{}" stays unless the reader knows it for the writer's.
     QTest::newRow("dashes side by side in a command's group")
         << u"see \\glshyperlink{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
+    QTest::newRow("dashes side by side in an accent's group")
+        << u"\\k{m\u2014\u2014-} \\={\u2013\u2013}"_s;
     // An accent without a group takes the next character: over a tie or a sign it stays as
     // it was read, not as a backslash and a dot.
     QTest::newRow("accent without a group over what it cannot accent")
