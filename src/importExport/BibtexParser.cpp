@@ -514,6 +514,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
     };
     QVarLengthArray<Group, 32> groups;
     qsizetype commandWordEnd = -1; // in stripped: where the last command word ended
+    qsizetype unknownWordEnd = -1; // the same for a command kept as written, without a group
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
@@ -584,6 +585,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ++end;
             bool takesArgument = false;
             const bool known = m_latex.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+            const qsizetype wordEnd = end;
             if (!known || takesArgument) {
                 // The command's own groups belong to it: an accent's argument, or what a
                 // command without a mapping keeps as written.
@@ -600,6 +602,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             }
             appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             commandWordEnd = word && (known && !takesArgument) ? stripped.size() : -1;
+            unknownWordEnd = word && !known && end == wordEnd ? stripped.size() : -1;
             at = end;
             continue;
         }
@@ -639,10 +642,14 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             ++at;
             continue;
         }
-        // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse".
-        if (commandWordEnd == stripped.size()) {
+        // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse", nor is
+        // "{\\foo}bar" "\\foobar".
+        if (commandWordEnd == stripped.size()
+            || (unknownWordEnd == stripped.size() && at + 1 < size
+                && LatexCommandParser::isAsciiLetter(text.at(at + 1)))) {
             stripped += u"{}"_s;
             commandWordEnd = -1;
+            unknownWordEnd = -1;
         }
         ++at;
     }

@@ -136,6 +136,11 @@ void TestBibtexParser::reads_data()
            " doi = {10.1000/a\\_b}, file = {:C\\:\\\\a.pdf:PDF}}"_ba
         << QStringList { u"misc m: doi=10.1000/a\\_b; file=:C\\:\\\\a.pdf:PDF; "
                          "title=Caf\u00e9 & Stra\u00dfe; url=http://x.org/a\\_b~c"_s };
+    // The dropped brace ends the word of a command kept as written: "\\bibnodot" would be
+    // another command, which the next reading drops.
+    QTest::newRow("unknown command word ended by a brace")
+        << "@misc{m, note = {{\\bibnodo}t {\\foo} b {\\foo}.}}"_ba
+        << QStringList { u"misc m: note=\\bibnodo{}t \\foo b \\foo."_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
