@@ -214,9 +214,10 @@ bool BibtexParser::isVerbatimField(const QString &name)
 
 QString BibtexParser::cleanFieldName(const QString &name)
 {
-    // biber skips a control character where a name is expected, as no part of it.
+    // biber skips a control character where a name is expected, as no part of it. A comment
+    // sign that follows one is none either: the name written out would start a comment.
     const auto dropped = [](QChar c) {
-        return c.category() == QChar::Other_Control
+        return c.category() == QChar::Other_Control || c == u'%'
             || (c.unicode() < 0x80 && std::strchr(KeyNameStops, char(c.unicode())));
     };
     if (std::none_of(name.cbegin(), name.cend(), dropped))

@@ -105,9 +105,11 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=A long title"_s };
     QTest::newRow("abstract keeps its line breaks")
         << "@misc{m, abstract = {a  \n  b}}"_ba << QStringList { u"misc m: abstract=a \nb"_s };
+    // Nor is a comment sign behind one ("\0%hand"): written out, it would start a comment.
     QTest::newRow("control characters are no part of a field name")
-        << "@misc{m, ti\x01tle\x7f = {T}, \x1fye\0ar = 1999, n\\\tote = {N}, \x02 = {x}}"_ba
-        << QStringList { u"misc m: n\\ote=N; title=T; year=1999"_s };
+        << "@misc{m, ti\x01tle\x7f = {T}, \x1fye\0ar = 1999, n\\\tote = {N}, \0%hand = {H},"
+           " \x02 = {x}}"_ba
+        << QStringList { u"misc m: hand=H; n\\ote=N; title=T; year=1999"_s };
     QTest::newRow("a value may begin with a byte-order mark")
         << "\xEF\xBB\xBF@misc{m, note = {\xEF\xBB\xBF\xEF\xBB\xBF"
            "a}, title = {{\xEF\xBB\xBF}}}"_ba
