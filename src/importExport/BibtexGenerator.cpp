@@ -158,7 +158,7 @@ QString BibtexGenerator::encodeValue(const QString &text) const
                 m_parser.readCommand(text, &argumentEnd, nullptr, nullptr);
                 const QString command = text.mid(at, argumentEnd - at);
                 if (argumentEnd <= end || command.back() == u'{' || command.back() == u'}'
-                    || m_parser.decode(command) != command)
+                    || command.back() == u'\\' || m_parser.decode(command) != command)
                     continue;
                 end = argumentEnd;
             } else if (known) {

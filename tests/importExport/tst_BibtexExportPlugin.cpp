@@ -363,34 +363,38 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
 
 void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
 {
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     // The writer keeps dashes side by side apart with "{}"; in the group of a command the
     // reader keeps as written, the "{}" stays unless the reader knows it for the writer's.
     QTest::newRow("dashes side by side in a command's group")
-        << u"see \\glshyperlink{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
+        << u"note"_s << u"see \\glshyperlink{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
     QTest::newRow("dashes side by side in an accent's group")
-        << u"\\k{m\u2014\u2014-} \\={\u2013\u2013}"_s;
+        << u"note"_s << u"\\k{m\u2014\u2014-} \\={\u2013\u2013}"_s;
     // An accent without a group takes the next character: over a tie or a sign it stays as
     // it was read, not as a backslash and a dot.
     QTest::newRow("accent without a group over what it cannot accent")
-        << u"e \\.~? or \\'$ or \\.\\foo"_s;
+        << u"note"_s << u"e \\.~? or \\'$ or \\.\\foo"_s;
+    // The title's braces go round it: a backslash at its end would escape the closing one.
+    QTest::newRow("accent over a backslash that ends the title") << u"title"_s << u"Ends \\k\\"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.
 void TestBibtexExportPlugin::valuesReadBackAsWritten()
 {
+    QFETCH(QString, field);
     QFETCH(QString, value);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         BibtexGenerator generator(&buffer);
-        generator.writeEntry(u"misc"_s, u"k"_s, { { u"note"_s, value } });
+        generator.writeEntry(u"misc"_s, u"k"_s, { { field, value } });
     }
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
     BibtexParser parser(&buffer);
     QVERIFY(parser.hasNext());
-    QCOMPARE(parser.next().value(u"note"_s), value);
+    QCOMPARE(parser.next().value(field), value);
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
