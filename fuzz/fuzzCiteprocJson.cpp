@@ -66,7 +66,8 @@ void checkWriters(const QVariant &value, const QByteArray &input)
 }
 
 // A person of given names alone goes out as a family name, as the one name it is: a name of
-// given names alone is left out of citations. Such a person is compared as that one name.
+// given names alone is left out of citations. Such a person is compared as that one name, and
+// one of blanks alone as the empty name it goes out as.
 void asOneNameWhereNoFamilyName(const Document::Pointer &document)
 {
     for (const Document::Field field :
@@ -74,7 +75,8 @@ void asOneNameWhereNoFamilyName(const Document::Pointer &document)
         QList<QStringList> people = document->fieldValue<QList<QStringList>>(field);
         bool changed = false;
         for (QStringList &person : people) {
-            if (person.size() > 1 && person.last().trimmed().isEmpty()) {
+            if (!person.isEmpty() && person.last().trimmed().isEmpty()
+                && person != QStringList { QString() }) {
                 person = QStringList { person.mid(0, person.size() - 1).join(u' ').trimmed() };
                 changed = true;
             }
