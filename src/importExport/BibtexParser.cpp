@@ -543,12 +543,14 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ? styleMarkup(QStringView(text).mid(at + 1, end - at - 1))
                 : StyleMarkup::None;
             // A command that prints nothing goes where markup stands, before another command or
-            // at the end of a group; before a word it may be what parts an accent from it.
+            // at the end of a group; before a word it may be what parts an accent from it. A
+            // character beyond ASCII right after it counts as a command: the writer writes most
+            // letters beyond ASCII as one ("\\\"{\\i}").
             qsizetype next = end;
             while (next < size && text.at(next).isSpace())
                 ++next;
-            const bool beforeMarkup
-                = next >= size || text.at(next) == u'\\' || text.at(next) == u'}';
+            const bool beforeMarkup = next >= size || text.at(next) == u'\\'
+                || text.at(next) == u'}' || (next == end && text.at(next).unicode() >= 0x80);
             if (markup != StyleMarkup::None && markup != StyleMarkup::Argument
                 && (markup != StyleMarkup::Nothing || beforeMarkup)) {
                 at = end;

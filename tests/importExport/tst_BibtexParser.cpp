@@ -143,6 +143,11 @@ void TestBibtexParser::reads_data()
     QTest::newRow("unknown command word ended by a brace")
         << "@misc{m, note = {{\\bibnodo}t {\\foo} b {\\foo}.}}"_ba
         << QStringList { u"misc m: note=\\bibnodo{}t \\foo b \\foo."_s };
+    // A letter the writer writes as a command ("\\\"{\\i}") follows the one that prints
+    // nothing as another command would: it goes there too.
+    QTest::newRow("command that prints nothing before a letter beyond ASCII")
+        << "@misc{m, note = {\\protect\xc3\xaf and \\relax\xc3\xa9 \\relax e}}"_ba
+        << QStringList { u"misc m: note=\u00ef and \u00e9 \\relax e"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
