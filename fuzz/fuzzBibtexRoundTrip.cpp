@@ -43,6 +43,13 @@ QList<QStringList> persons(const QStringList &names)
     return result;
 }
 
+// A tilde of a value goes out as a tie ("$\sim$" and "\~{}" read as one), which comes back as
+// the no-break space it prints: the writer takes a tilde for a tie on purpose.
+QString tiesAsBlanks(QString text)
+{
+    return text.replace(u'~', QChar(0x00A0));
+}
+
 // Control characters shown as \uXXXX, so that the report shows where the texts differ.
 QByteArray visible(const QString &text)
 {
@@ -110,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                         a.append(p.join(u'|'));
                     fail(it.key(), b.join(u" / "_s), a.join(u" / "_s), buffer.data());
                 }
-            } else if (again.first().value(it.key()) != it.value()) {
+            } else if (tiesAsBlanks(again.first().value(it.key())) != tiesAsBlanks(it.value())) {
                 fail(it.key(), it.value(), again.first().value(it.key()), buffer.data());
             }
         }

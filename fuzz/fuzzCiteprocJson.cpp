@@ -65,11 +65,33 @@ void checkWriters(const QVariant &value, const QByteArray &input)
             QString::fromUtf8(textOf(again)), line.toUtf8());
 }
 
+// A person of given names alone goes out as a family name, as the one name it is: a name of
+// given names alone is left out of citations. Such a person is compared as that one name, and
+// one of blanks alone as the empty name it goes out as.
+void asOneNameWhereNoFamilyName(const Document::Pointer &document)
+{
+    for (const Document::Field field :
+        { Document::AuthorsField, Document::EditorsField, Document::TranslatorsField }) {
+        QList<QStringList> people = document->fieldValue<QList<QStringList>>(field);
+        bool changed = false;
+        for (QStringList &person : people) {
+            if (!person.isEmpty() && person.last().trimmed().isEmpty()
+                && person != QStringList { QString() }) {
+                person = QStringList { person.mid(0, person.size() - 1).join(u' ').trimmed() };
+                changed = true;
+            }
+        }
+        if (changed)
+            document->setFieldValue(field, QVariant::fromValue(people));
+    }
+}
+
 void checkItem(const QVariantMap &item)
 {
     QVariantMap copy = item;
     const Document::Pointer document = CiteprocJsonToDocument::getDocument(&copy);
     const QVariantMap made = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, true);
+    asOneNameWhereNoFamilyName(document);
     // As a word-processor field stores it, and as the citation engine gets it.
     const QString stored = DocumentToCiteprocJson::serialize(made);
     bool ok = false;

@@ -13,6 +13,8 @@
 #include <QDomDocument>
 #include <QTextStream>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,8 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const RemoteDocument &back = again.documents.first();
         if (back.remoteId != document.remoteId)
             RoundTripCheck::fail(u"the remote id"_s, document.remoteId, back.remoteId, bytes);
-        if (!back.document)
+        if (!back.document) {
+            // A document of values that hold nothing (a day 0 outside a date, a flag that is
+            // false) is written without them, and reads back as none.
+            const QHash<Document::Field, QVariant> fields = document.document->fields();
+            const bool holdsNothing
+                = std::all_of(fields.cbegin(), fields.cend(), [](const QVariant &value) {
+                      const QString text = value.toString();
+                      return text.isEmpty() || text == u"0"_s || text == u"false"_s;
+                  });
+            if (holdsNothing)
+                continue;
             RoundTripCheck::fail(u"the document"_s, true, false, bytes);
+        }
         QSet<Document::Field> skipped;
         for (int field = 0; field <= Document::BibtexNoteField; ++field) {
             if (!RemoteDocumentXmlParser::syncField(Document::Field(field)))

@@ -148,11 +148,21 @@ QString BibtexGenerator::encodeValue(const QString &text) const
                 = m_parser.readArguments(text, int(end), u'{', u'}', &complete);
             if (complete)
                 end = groupEnd;
-            if (known) {
+            if (known && !complete) {
+                // An accent without a group takes the next character, or the next command, as
+                // the reader reads it: over what it cannot accent ("\\.~") it stays as written.
+                int argumentEnd = int(at);
+                m_parser.readCommand(text, &argumentEnd, nullptr, nullptr);
+                const QString command = text.mid(at, argumentEnd - at);
+                if (argumentEnd <= end || command.back() == u'{' || command.back() == u'}'
+                    || command.back() == u'\\' || m_parser.decode(command) != command)
+                    continue;
+                end = argumentEnd;
+            } else if (known) {
                 // The reader keeps an accent's group as written and decodes it alone: what it
                 // could not decode is written back unchanged, anything else as its text.
                 const QString command = text.mid(at, end - at);
-                if (!complete || m_parser.decode(command) != command)
+                if (m_parser.decode(command) != command)
                     continue;
             }
             flush(at);

@@ -289,9 +289,10 @@ QString BibtexParser::withoutSpecialCharacterEscapes(const QString &text)
 
 QString BibtexParser::cleanFieldName(const QString &name)
 {
-    // biber skips a control character where a name is expected, as no part of it.
+    // biber skips a control character where a name is expected, as no part of it. A comment
+    // sign that follows one is none either: the name written out would start a comment.
     const auto dropped = [](QChar c) {
-        return c.category() == QChar::Other_Control
+        return c.category() == QChar::Other_Control || c == u'%'
             || (c.unicode() < 0x80 && std::strchr(KeyNameStops, char(c.unicode())));
     };
     if (std::none_of(name.cbegin(), name.cend(), dropped))
@@ -552,13 +553,35 @@ bool BibtexParser::isFontCommand(QStringView name)
 }
 
 // What an unknown command keeps as written loses its font commands too, so that the text
-// reads the same when it is read again from a file this program wrote.
-void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
+// reads the same when it is read again from a file this program wrote. For the same reason the
+// writer's guards in any command's group lose their braces, as they do where braces are
+// dropped: an "@" braced at the start of a line (lest the line read as the next entry), and the
+// "{}" that keeps dashes side by side apart.
+void BibtexParser::appendKeptAsWritten(QStringView text, bool keepFontCommands, QString *out)
 {
+    const auto isDash
+        = [](QChar c) { return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014); };
+    const auto atLineStart = [&text](qsizetype at) {
+        while (at > 0
+            && (text.at(at - 1) == u' ' || text.at(at - 1) == u'\t' || text.at(at - 1) == u'\r'
+                || text.at(at - 1) == u'\f' || text.at(at - 1) == u'\v'))
+            --at;
+        return at > 0 && text.at(at - 1) == u'\n';
+    };
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
         const QChar c = text.at(at);
+        if (c == u'{' && text.mid(at, 3) == u"{@}" && atLineStart(at)) {
+            *out += u'@';
+            at += 3;
+            continue;
+        }
+        if (c == u'{' && text.mid(at, 2) == u"{}" && at > 0 && isDash(text.at(at - 1))
+            && at + 2 < size && isDash(text.at(at + 2))) {
+            at += 2;
+            continue;
+        }
         if (c != u'\\' || at + 1 >= size) {
             *out += c;
             ++at;
@@ -567,7 +590,7 @@ void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
         qsizetype end = at + 1;
         while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
             ++end;
-        if (end == at + 1) {
+        if (end == at + 1 || keepFontCommands) {
             // "\\", "\{" and the like: two characters of the text.
             *out += text.mid(at, 2);
             at += 2;
@@ -639,14 +662,18 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ? styleMarkup(QStringView(text).mid(at + 1, end - at - 1))
                 : StyleMarkup::None;
             // A command that prints nothing goes where markup stands, before another command or
-            // at the end of a group; before a word it may be what parts an accent from it.
+            // at the end of a group; before a word it may be what parts an accent from it. A
+            // character beyond ASCII right after it counts as a command: the writer writes most
+            // letters beyond ASCII as one ("\\\"{\\i}").
             qsizetype next = end;
             while (next < size && text.at(next).isSpace())
                 ++next;
             // At the start of a group, or of the value, it binds letters for the initials
-            // ("{\\relax Ch}ristensen").
+            // ("{\\relax Ch}ristensen"); right before a letter beyond ASCII it cannot be what
+            // parts an accent from it ("\\protect\u00ef").
             const bool beforeMarkup = next >= size || text.at(next) == u'\\'
-                || text.at(next) == u'}' || at == 0 || text.at(at - 1) == u'{';
+                || text.at(next) == u'}' || at == 0 || text.at(at - 1) == u'{'
+                || (next == end && text.at(next).unicode() >= 0x80);
             if (markup != StyleMarkup::None && markup != StyleMarkup::Argument
                 && (markup != StyleMarkup::Nothing || beforeMarkup)) {
                 at = end;
@@ -698,10 +725,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 if (complete)
                     end = groupEnd;
             }
-            if (known)
-                stripped += QStringView(text).mid(at, end - at);
-            else
-                appendWithoutFontCommands(QStringView(text).mid(at, end - at), &stripped);
+            appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             // A command word ends where its group's braces went, known or not: "{\\foo}bar"
             // is not "\\foobar".
             commandWordEnd = word && !takesArgument && !stripped.isEmpty()

@@ -177,7 +177,8 @@ private:
     static bool isQuoteCommand(QStringView name);
     // Whether a command only sets the font of its text.
     static bool isFontCommand(QStringView name);
-    static void appendWithoutFontCommands(QStringView text, QString *out);
+    // What a command keeps as written, its font commands left out unless keepFontCommands.
+    static void appendKeptAsWritten(QStringView text, bool keepFontCommands, QString *out);
     void addPredefinedStrings();
     QString parseValue();
     QPair<QString, QString> parseField();

@@ -30,7 +30,7 @@ QString joinWords(const QStringList &words, qsizetype begin, qsizetype end)
 }
 
 // A name-part element of up to three capitals, dots between them allowed; its letters, or
-// nothing when the element is no group of initials.
+// nothing when the element is no group of initials. Dots alone are none: the element stays.
 std::optional<QStringList> initialsOf(const QString &element)
 {
     QStringList letters;
@@ -41,6 +41,8 @@ std::optional<QStringList> initialsOf(const QString &element)
             return std::nullopt;
         letters.append(QString(c));
     }
+    if (letters.isEmpty() && !element.isEmpty())
+        return std::nullopt;
     return letters;
 }
 

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void headerAndEmptyEntries();
     void fieldNamesLoseControlCharacters();
     void linesStartingWithAnEntryStayInTheValue();
+    void valuesReadBackAsWritten_data();
+    void valuesReadBackAsWritten();
     void keysAreUniqueAndValid();
     void repeatedKeysAreWrittenOnce();
     void generateCitationKeysStoresKeys();
@@ -340,11 +342,13 @@ void TestBibtexExportPlugin::fieldNamesLoseControlCharacters()
 }
 
 // A note that holds a BibTeX entry on a line of its own, or a letter the writer encodes with a
-// brace ("@e\\`{A}" from "@eÀ"), comes back whole instead of as a second entry.
+// brace ("@e\\`{A}" from "@eÀ"), comes back whole instead of as a second entry; so does such a
+// line within the group of a command the reader keeps as written (a link broken over lines).
 void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
 {
     const QHash<QString, QString> fields { { u"note"_s, u"See:\n@book{k, title = {T}}"_s },
-        { u"abstract"_s, u"a\n@e\u00c0"_s } };
+        { u"abstract"_s, u"a\n@e\u00c0"_s },
+        { u"annote"_s, u"\\url{http://mi\n@sym.example.org/x}. \\url{a\n@misc{b}}"_s } };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -360,6 +364,43 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().value(u"note"_s), fields.value(u"note"_s));
     QCOMPARE(entries.first().value(u"abstract"_s), fields.value(u"abstract"_s));
+    QCOMPARE(entries.first().value(u"annote"_s), fields.value(u"annote"_s));
+}
+
+void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    // The writer keeps dashes side by side apart with "{}"; in the group of a command the
+    // reader keeps as written, the "{}" stays unless the reader knows it for the writer's.
+    QTest::newRow("dashes side by side in a command's group")
+        << u"note"_s << u"see \\glshyperlink{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
+    QTest::newRow("dashes side by side in an accent's group")
+        << u"note"_s << u"\\k{m\u2014\u2014-} \\={\u2013\u2013}"_s;
+    // An accent without a group takes the next character: over a tie or a sign it stays as
+    // it was read, not as a backslash and a dot.
+    QTest::newRow("accent without a group over what it cannot accent")
+        << u"note"_s << u"e \\.~? or \\'$ or \\.\\foo"_s;
+    // The title's braces go round it: a backslash at its end would escape the closing one.
+    QTest::newRow("accent over a backslash that ends the title") << u"title"_s << u"Ends \\k\\"_s;
+}
+
+// Each value read from a file comes back from the writer as the reader gave it.
+void TestBibtexExportPlugin::valuesReadBackAsWritten()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        BibtexGenerator generator(&buffer);
+        generator.writeEntry(u"misc"_s, u"k"_s, { { field, value } });
+    }
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QVERIFY(parser.hasNext());
+    QCOMPARE(parser.next().value(field), value);
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()

@@ -105,9 +105,11 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=A long title"_s };
     QTest::newRow("abstract keeps its line breaks")
         << "@misc{m, abstract = {a  \n  b}}"_ba << QStringList { u"misc m: abstract=a \nb"_s };
+    // Nor is a comment sign behind one ("\0%hand"): written out, it would start a comment.
     QTest::newRow("control characters are no part of a field name")
-        << "@misc{m, ti\x01tle\x7f = {T}, \x1fye\0ar = 1999, n\\\tote = {N}, \x02 = {x}}"_ba
-        << QStringList { u"misc m: n\\ote=N; title=T; year=1999"_s };
+        << "@misc{m, ti\x01tle\x7f = {T}, \x1fye\0ar = 1999, n\\\tote = {N}, \0%hand = {H},"
+           " \x02 = {x}}"_ba
+        << QStringList { u"misc m: hand=H; n\\ote=N; title=T; year=1999"_s };
     QTest::newRow("a value may begin with a byte-order mark")
         << "\xEF\xBB\xBF@misc{m, note = {\xEF\xBB\xBF\xEF\xBB\xBF"
            "a}, title = {{\xEF\xBB\xBF}}}"_ba
@@ -145,6 +147,16 @@ void TestBibtexParser::reads_data()
            "{\\~{}}u\\#f \\url}, eprint = {hep\\_th/9901001}}"_ba
         << QStringList { u"misc m: doi=10.1000/abc_def&x; eprint=hep_th/9901001; "
                          "url=http://x.org/a_b%20c~u#f \\url"_s };
+    // The dropped brace ends the word of a command kept as written: "\\bibnodot" would be
+    // another command, which the next reading drops.
+    QTest::newRow("unknown command word ended by a brace")
+        << "@misc{m, note = {{\\bibnodo}t {\\foo} b {\\foo}.}}"_ba
+        << QStringList { u"misc m: note=\\bibnodo{}t \\foo b \\foo."_s };
+    // A letter the writer writes as a command ("\\\"{\\i}") follows the one that prints
+    // nothing as another command would: it goes there too.
+    QTest::newRow("command that prints nothing before a letter beyond ASCII")
+        << "@misc{m, note = {\\protect\xc3\xaf and \\relax\xc3\xa9 \\relax e}}"_ba
+        << QStringList { u"misc m: note=\u00ef and \u00e9 \\relax e"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };

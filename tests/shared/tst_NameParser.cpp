@@ -183,6 +183,11 @@ void TestNameParser::bibtex_data()
     QTest::newRow("initials split")
         << u"Smith, JRR"_s << QStringList { u"JRR"_s, QString(), u"Smith"_s, QString() }
         << parts(u"J / R / R / Smith"_s);
+    // A dot alone holds no initials: it stays, as it does when braced with a blank ("{. }").
+    QTest::newRow("dot alone stays")
+        << u"Mohawk, Jennifer . Ltd"_s
+        << QStringList { u"Jennifer . Ltd"_s, QString(), u"Mohawk"_s, QString() }
+        << parts(u"Jennifer / . / Ltd / Mohawk"_s);
     QTest::newRow("leading blank")
         << u" Jones, Bob"_s << QStringList { u"Bob"_s, QString(), u"Jones"_s, QString() }
         << parts(u"Bob / Jones"_s);
