@@ -293,7 +293,9 @@ void DocumentEditor::mergeDocument(Document::Pointer from, DocumentEditor::SetRe
 
 QVariant DocumentEditor::mergeNameField(const QVariant &current, const QVariant &incoming) const
 {
-    static const QRegularExpression nonWord(u"\\W"_s);
+    // Letters of every script are word characters, not only those of ASCII.
+    static const QRegularExpression nonWord(
+        u"\\W"_s, QRegularExpression::UseUnicodePropertiesOption);
     const auto currentPeople = current.value<QList<QStringList>>();
     QList<QStringList> merged = incoming.value<QList<QStringList>>();
     QHash<QString, QStringList> byLastName;
