@@ -27,6 +27,17 @@ bool isReturnKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The most UTF-16 units of text, up to length, that end on a whole character: a character
+// pair cut in two would be stored as half of one.
+qsizetype wholeCharactersIn(const QString &text, qsizetype length)
+{
+    length = std::clamp<qsizetype>(length, 0, text.size());
+    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate()
+        && text.at(length).isLowSurrogate())
+        --length;
+    return length;
+}
+
 } // namespace
 
 ExpandingTextEdit::ExpandingTextEdit(QWidget *parent)
@@ -297,7 +308,7 @@ void ExpandingTextEdit::insertFromMimeData(const QMimeData *source)
         QTextCursor cursor = textCursor();
         const int kept = int(document()->characterCount()) - 1
             - int(cursor.selectionEnd() - cursor.selectionStart());
-        text.truncate(std::max(0, m_maxLength - kept));
+        text.truncate(wholeCharactersIn(text, m_maxLength - kept));
     }
     textCursor().insertText(text);
     ensureCursorVisible();
@@ -351,9 +362,10 @@ void ExpandingTextEdit::limitMaxLength()
     m_maxLengthReached = plainText.size() >= m_maxLength;
     // A longer text the program set is kept whole: the limit only keeps typing from growing
     // the text past it.
-    const int allowed = std::max(m_maxLength, m_lengthBeforeEdit);
-    if (!m_userEditing || plainText.size() <= allowed)
+    const int limit = std::max(m_maxLength, m_lengthBeforeEdit);
+    if (!m_userEditing || plainText.size() <= limit)
         return;
+    const int allowed = int(wholeCharactersIn(plainText, limit));
     QTextCursor cursor = textCursor();
     const int position = cursor.position();
     setPlainText(plainText.left(allowed));
