@@ -2,6 +2,7 @@
 
 #include "TextEditCompleter.h"
 
+#include <quillery/StringUtils.h>
 #include <shared/FormattedText.h>
 #include <shared/widgets/GreyText.h>
 
@@ -25,17 +26,6 @@ const QColor HoverColor(225, 225, 225);
 bool isReturnKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// The most UTF-16 units of text, up to length, that end on a whole character: a character
-// pair cut in two would be stored as half of one.
-qsizetype wholeCharactersIn(const QString &text, qsizetype length)
-{
-    length = std::clamp<qsizetype>(length, 0, text.size());
-    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate()
-        && text.at(length).isLowSurrogate())
-        --length;
-    return length;
 }
 
 } // namespace
@@ -308,7 +298,8 @@ void ExpandingTextEdit::insertFromMimeData(const QMimeData *source)
         QTextCursor cursor = textCursor();
         const int kept = int(document()->characterCount()) - 1
             - int(cursor.selectionEnd() - cursor.selectionStart());
-        text.truncate(wholeCharactersIn(text, m_maxLength - kept));
+        // Cut on a whole character: half of a character pair would be stored.
+        text = StringUtils::truncated(text, std::max(0, m_maxLength - kept));
     }
     textCursor().insertText(text);
     ensureCursorVisible();
@@ -365,10 +356,11 @@ void ExpandingTextEdit::limitMaxLength()
     const int limit = std::max(m_maxLength, m_lengthBeforeEdit);
     if (!m_userEditing || plainText.size() <= limit)
         return;
-    const int allowed = int(wholeCharactersIn(plainText, limit));
+    const QString kept = StringUtils::truncated(plainText, limit);
+    const int allowed = int(kept.size());
     QTextCursor cursor = textCursor();
     const int position = cursor.position();
-    setPlainText(plainText.left(allowed));
+    setPlainText(kept);
     cursor = textCursor();
     cursor.setPosition(std::min(position, allowed));
     setTextCursor(cursor);
