@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QTextDocument>
 #include <QTimeZone>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -179,9 +180,14 @@ bool NoteEditor::event(QEvent *event)
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto *help = static_cast<QHelpEvent *>(event);
-    if (isReadOnly())
-        QToolTip::showText(help->globalPos(), tr("Only %1 can edit this note").arg(author()), this);
-    else if (m_authorDotRect.contains(help->pos()))
+    if (isReadOnly()) {
+        // The author's name is another user's own text: a tool tip would read a tag in it as
+        // markup and show something else.
+        QString text = tr("Only %1 can edit this note").arg(author());
+        if (Qt::mightBeRichText(text))
+            text = Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+        QToolTip::showText(help->globalPos(), text, this);
+    } else if (m_authorDotRect.contains(help->pos()))
         QToolTip::showText(help->globalPos(), tr("This is your note"), this);
     else
         QToolTip::hideText();

@@ -153,7 +153,9 @@ void DocumentEditor::lookupIdentifier(Document::Field field)
     LOG_ASSERT(!kind.isEmpty() && widget && edit, return);
     m_lookupRunning = true;
     m_activeLookupWidget = widget;
-    setWidgetText(edit, prepareTextLookup(kind, widgetText(edit)));
+    // "DOI: 10.1000/x", as papers print it, leaves a blank after the prefix: sent with it,
+    // the identifier is found by no service and no answer would fit the editor's text.
+    setWidgetText(edit, prepareTextLookup(kind, widgetText(edit)).trimmed());
     m_lookupProxy->lookup(kind, widgetText(edit));
     m_lookupRequestId = m_lookupProxy->lastRequestId();
     widget->setState(LookupWidget::Retrieving);
@@ -293,7 +295,9 @@ void DocumentEditor::mergeDocument(Document::Pointer from, DocumentEditor::SetRe
 
 QVariant DocumentEditor::mergeNameField(const QVariant &current, const QVariant &incoming) const
 {
-    static const QRegularExpression nonWord(u"\\W"_s);
+    // Letters of every script are word characters, not only those of ASCII.
+    static const QRegularExpression nonWord(
+        u"\\W"_s, QRegularExpression::UseUnicodePropertiesOption);
     const auto currentPeople = current.value<QList<QStringList>>();
     QList<QStringList> merged = incoming.value<QList<QStringList>>();
     QHash<QString, QStringList> byLastName;

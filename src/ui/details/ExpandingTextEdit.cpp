@@ -2,6 +2,7 @@
 
 #include "TextEditCompleter.h"
 
+#include <quillery/StringUtils.h>
 #include <shared/FormattedText.h>
 #include <shared/widgets/GreyText.h>
 
@@ -297,7 +298,8 @@ void ExpandingTextEdit::insertFromMimeData(const QMimeData *source)
         QTextCursor cursor = textCursor();
         const int kept = int(document()->characterCount()) - 1
             - int(cursor.selectionEnd() - cursor.selectionStart());
-        text.truncate(std::max(0, m_maxLength - kept));
+        // Cut on a whole character: half of a character pair would be stored.
+        text = StringUtils::truncated(text, std::max(0, m_maxLength - kept));
     }
     textCursor().insertText(text);
     ensureCursorVisible();
@@ -351,12 +353,14 @@ void ExpandingTextEdit::limitMaxLength()
     m_maxLengthReached = plainText.size() >= m_maxLength;
     // A longer text the program set is kept whole: the limit only keeps typing from growing
     // the text past it.
-    const int allowed = std::max(m_maxLength, m_lengthBeforeEdit);
-    if (!m_userEditing || plainText.size() <= allowed)
+    const int limit = std::max(m_maxLength, m_lengthBeforeEdit);
+    if (!m_userEditing || plainText.size() <= limit)
         return;
+    const QString kept = StringUtils::truncated(plainText, limit);
+    const int allowed = int(kept.size());
     QTextCursor cursor = textCursor();
     const int position = cursor.position();
-    setPlainText(plainText.left(allowed));
+    setPlainText(kept);
     cursor = textCursor();
     cursor.setPosition(std::min(position, allowed));
     setTextCursor(cursor);

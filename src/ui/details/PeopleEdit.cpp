@@ -330,8 +330,10 @@ bool PeopleEdit::findMatches(const QStringList &words, QList<qsizetype> &matches
         return std::all_of(words.cbegin(), words.cend(),
             [&value](const QString &word) { return startsWordIn(value, word); });
     };
-    // While the user extends the last word, search only what the last search found.
-    if (!words.isEmpty() && !m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)) {
+    // While the user extends the last word, search only what the last search found; an
+    // earlier word changed or taken away may let other values fit.
+    if (!words.isEmpty() && !m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)
+        && words.sliced(0, words.size() - 1) == m_lastLeadingWords) {
         for (const qsizetype row : m_lastMatches) {
             if (holdsWords(m_values.at(row)))
                 matches.append(row);
@@ -370,8 +372,10 @@ void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
         matches.clear();
         findMatches(words, matches);
     }
-    if (!words.isEmpty())
+    if (!words.isEmpty()) {
         m_lastWord = words.last();
+        m_lastLeadingWords = words.sliced(0, words.size() - 1);
+    }
 
     // A letter or two match thousands of a large library's names: the list shows the best
     // ones, and the next letters narrow down all of them. Sorting and laying out every match

@@ -131,6 +131,9 @@ private:
     QPointer<FieldsModel> m_autoCompleteModel;
     Document::Field m_autoCompleteFieldType = Document::Field(0);
     QString m_lastWord;
+    // The words before the last one of the last search: the next search narrows down its
+    // matches only while these stay as they are.
+    QStringList m_lastLeadingWords;
     // The rows in m_values of every value the last search found, of which the list shows the
     // best.
     QList<qsizetype> m_lastMatches;

@@ -178,6 +178,17 @@ void TestDocumentEditorLookup::mergeNameField_data()
     QTest::newRow("last name compared exactly")
         << People { { u"Marie"_s, u"curie"_s } } << People { { u"M."_s, u"Curie"_s } }
         << People { { u"M."_s, u"Curie"_s } };
+    // Letters of every script are word characters: a given name in another script, or an
+    // initial that is not a Latin letter, is no prefix of every current name.
+    QTest::newRow("other given name in Chinese stays incoming")
+        << People { { u"小明"_s, u"王"_s } } << People { { u"大伟"_s, u"王"_s } }
+        << People { { u"大伟"_s, u"王"_s } };
+    QTest::newRow("initial of an accented letter stays incoming")
+        << People { { u"Bengt"_s, u"Åberg"_s } } << People { { u"Å."_s, u"Åberg"_s } }
+        << People { { u"Å."_s, u"Åberg"_s } };
+    QTest::newRow("accented initial takes the full given name")
+        << People { { u"Émile"_s, u"Zola"_s } } << People { { u"É."_s, u"Zola"_s } }
+        << People { { u"Émile"_s, u"Zola"_s } };
     QTest::newRow("nothing current") << People {} << People { { u"M."_s, u"Curie"_s } }
                                      << People { { u"M."_s, u"Curie"_s } };
     QTest::newRow("institution") << People { { u"World Health Organization"_s } }

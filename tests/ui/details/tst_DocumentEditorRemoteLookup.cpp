@@ -85,6 +85,10 @@ void TestDocumentEditorRemoteLookup::lookupMergesIntoTheEditorsOnly_data()
     QTest::addColumn<QString>("year");
     QTest::newRow("doi with prefix") << Document::DoiField << u"doi:10.1000/xyz123"_s
                                      << u"Catalogue Title"_s << u"1905"_s;
+    // As papers print it: the blank after the colon reaches the service, which answers for
+    // the identifier.
+    QTest::newRow("doi with prefix and a blank")
+        << Document::DoiField << u"DOI: 10.1000/xyz123"_s << u"Catalogue Title"_s << u"1905"_s;
     QTest::newRow("pmid with leading zeros") << Document::PmidField << u"0012345"_s
                                              << u"PubMed Title"_s << u"2001"_s;
     QTest::newRow("arxiv of another version") << Document::ArxivIdField << u"1234.5678v1"_s

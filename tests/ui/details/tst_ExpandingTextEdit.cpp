@@ -114,6 +114,9 @@ void TestExpandingTextEdit::lengthCapStopsTypingOnly_data()
         << QString() << QString() << u"abcdefghijklmno"_s << u"abcdefghij"_s;
     QTest::newRow("paste after typing fills up to the limit")
         << QString() << u"abc"_s << u"defghijklmno"_s << u"abcdefghij"_s;
+    // U+1D6FC, a mathematical alpha as pasted from a paper, is a pair of UTF-16 units.
+    QTest::newRow("a character pair that does not fit is left out whole")
+        << QString() << QString() << u"abcdefghi\U0001D6FCxyz"_s << u"abcdefghi"_s;
     QTest::newRow("a longer text from the program is kept whole")
         << u"a text of twenty one"_s << u"xyz"_s << u"more"_s << u"a text of twenty one"_s;
 }

@@ -2,9 +2,12 @@
 #include <pdfViewer/widgets/NoteEditor.h>
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,8 @@ private Q_SLOTS:
     void setNoteWithTheSameTextIsNoChange();
     void closeButtonNeedsPressAndReleaseOnIt();
     void dragPaintsOpaqueUntilRelease();
+    void readOnlyToolTipNamesTheAuthorAsWritten_data();
+    void readOnlyToolTipNamesTheAuthorAsWritten();
 };
 
 void TestNoteEditor::closingReportsEdits_data()
@@ -112,6 +117,38 @@ void TestNoteEditor::dragPaintsOpaqueUntilRelease()
     QTest::mouseRelease(editor, Qt::LeftButton, {}, QPoint(40, 40));
     QVERIFY(editor->translucent());
     page.grab().save(QCoreApplication::applicationDirPath() + u"/note-editor.png"_s);
+}
+
+void TestNoteEditor::readOnlyToolTipNamesTheAuthorAsWritten_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::newRow("plain name") << u"Eve Example"_s;
+    QTest::newRow("name holding markup") << u"<b>Eve</b> & <i>Co</i>"_s;
+}
+
+void TestNoteEditor::readOnlyToolTipNamesTheAuthorAsWritten()
+{
+    QFETCH(QString, author);
+    NoteEditor editor(NoteEditor::CloseButton, true, nullptr);
+    editor.resize(264, 240);
+    editor.setAuthor(author);
+    editor.setReadOnly(true);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QPoint at(20, 60);
+    QHelpEvent help(QEvent::ToolTip, at, editor.mapToGlobal(at));
+    QCoreApplication::sendEvent(&editor, &help);
+    const QString shown = QToolTip::text();
+    // What the tool tip shows, as it reads the text.
+    QTextDocument displayed;
+    if (Qt::mightBeRichText(shown))
+        displayed.setHtml(shown);
+    else
+        displayed.setPlainText(shown);
+    QCOMPARE(displayed.toPlainText(), u"Only %1 can edit this note"_s.arg(author));
+    if (!Qt::mightBeRichText(author))
+        QCOMPARE(shown, u"Only %1 can edit this note"_s.arg(author));
+    QToolTip::hideText();
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestNoteEditor)

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void summaryWhileUnfocused_data();
     void summaryWhileUnfocused();
     void completionOffersLibraryPersons();
+    void completionWidensWhenAnEarlierWordGoes();
     void completionShowsNamesAsWritten();
     void institutionRowEntersTypedTextProtected_data();
     void institutionRowEntersTypedTextProtected();
@@ -397,6 +398,29 @@ QStringList rows(const PeopleEdit &edit)
 }
 
 } // namespace
+
+void TestPeopleEdit::completionWidensWhenAnEarlierWordGoes()
+{
+    AuthorsLibrary library({ { { u"John"_s, u"Smith"_s }, { u"Ann"_s, u"Jones"_s } },
+        { { u"Anna"_s, u"Smithers"_s } }, { { u"Jo"_s, u"Smith"_s } } });
+    Window window(Kind::Text);
+    window.edit->setAutoCompleteModel(&library.model);
+    QVERIFY(window.focusEditor());
+
+    QTest::keyClicks(window.edit, u"john smi"_s);
+    QCOMPARE(rows(*window.edit),
+        QStringList({ u"john smi (Institution/Organization)"_s, u"Smith, John"_s }));
+    // The last word stays as it was, but the first one is taken away: every name with a word
+    // starting with "smi" fits again.
+    QTest::keyClick(window.edit, Qt::Key_Home);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window.edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(window.edit, Qt::Key_Delete);
+    QCOMPARE(window.edit->toPlainText(), u"smi"_s);
+    QCOMPARE(rows(*window.edit),
+        QStringList({ u"smi (Institution/Organization)"_s, u"Smithers, Anna"_s, u"Smith, John"_s,
+            u"Smith, Jo"_s }));
+}
 
 void TestPeopleEdit::completionOffersLibraryPersons()
 {
