@@ -1517,6 +1517,13 @@ void MainWindow::raiseWindow()
         showNormal();
     raise();
     activateWindow();
+    // A question still open stays in front of the window it belongs to: without a window manager
+    // to keep it there, the raise would cover it and leave the program waiting for an answer
+    // that cannot be given.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 bool MainWindow::confirmImportFromOutside(const QList<QUrl> &urls)

@@ -228,6 +228,7 @@ private Q_SLOTS:
     void linksAfterReadySelectWhatTheyName_data();
     void linksAfterReadySelectWhatTheyName();
     void handedOverLinkIsAnsweredBeforeItsQuestion();
+    void raisingTheWindowKeepsAnOpenQuestionInFront();
     void linksBeforeTheLibraryIsReadActOnIt();
     void documentLinkScrollsTheTableToTheDocument();
     void styleLinkSelectsTheStyleOrSaysWhyNot_data();
@@ -1191,6 +1192,26 @@ void TestMainWindow::handedOverLinkIsAnsweredBeforeItsQuestion()
     QCOMPARE(int(status), 200);
     QTRY_COMPARE(questions, 1);
     QVERIFY(secondStart->wait(5000));
+}
+
+void TestMainWindow::raisingTheWindowKeepsAnOpenQuestionInFront()
+{
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    // A question still waiting for its answer when a later start raises the window: without a
+    // window manager to keep it above, the window would cover it.
+    QMessageBox question(QMessageBox::Question, u"Add to Library"_s, u"Add it?"_s,
+        QMessageBox::Yes | QMessageBox::No, window);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&question));
+    question.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &question);
+
+    window->raiseWindow();
+    QTest::qWait(100);
+    QCOMPARE(QApplication::activeWindow(), &question);
+    question.reject();
 }
 
 void TestMainWindow::linksAfterReadySelectWhatTheyName()
