@@ -754,14 +754,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (const QString &part : match.captured(1).split(QRegularExpression(u"[^\\w]+"_s)))
                 run = folded(part).size() > run.size() ? folded(part) : run;
             constexpr int shortestRun = 4;
-            if (run.size() < shortestRun)
+            constexpr int shortestFamily = 2;
+            if (run.size() < shortestFamily)
                 continue;
             const QStringList names
                 = parser.parse(annotated.lines.at(i - 1), annotated.tokenFeatures);
             if (names.size() != 1)
                 continue;
-            const QString family = folded(names.first().section(u' ', -1));
-            if (family.contains(run) || run.contains(family))
+            const QString lastWord = names.first().section(u' ', -1);
+            const QString family = folded(lastWord);
+            // Many addresses leave out the letters with accents ("Wr\u00F3blewska" as
+            // "wrblewska"); a short family name must be the whole run ("v.liu" for "V. Liu").
+            QString plain;
+            for (const QChar c : lastWord) {
+                if (c.isLetter() && c.unicode() < 0x80)
+                    plain += c.toLower();
+            }
+            const bool spelled = run.size() >= shortestRun
+                ? family.contains(run) || run.contains(family) || plain.contains(run)
+                    || (plain.size() >= shortestRun && run.contains(plain))
+                : run == family;
+            if (spelled)
                 lineLabels[i - 1] = LineClassifier::AuthorLine;
         }
     }

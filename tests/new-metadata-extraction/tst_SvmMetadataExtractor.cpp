@@ -413,6 +413,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ottokar M\u00FCller"_s, u"Elif Otieno"_s };
+    // Addresses that leave out a name's accented letters, and a family name of three letters.
+    QTest::newRow("a name above an address without its accents or of a short name is read")
+        << u"<size 18>Deep learning\n<size 12>Maarja Wr\u00F3blewska\n<size "
+           u"9>m.wrblewska@eastmoor.edu\n"
+           "Department of Chemistry, Valmont University\n<size 12>V. Liu\n"
+           "<size 9>v.liu@northbridge.edu\nFaculty of Medicine, Riverbend College\n"
+           "<size 12>Hemi Davis\n<size 9>h.davis@valmont.fr"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, 1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Maarja Wr\u00F3blewska"_s, u"V Liu"_s, u"Hemi Davis"_s };
     // A class that sets each name over its address, "AND" between the blocks in its own face,
     // the names in the text's size.
     QTest::newRow("a name below a lone \"AND\" between blocks of names is read")
