@@ -1361,10 +1361,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // its run above it, in its style, count too.
     // A lone "AND" between the blocks, in a face of its own, stands between them too.
     constexpr int mostAffiliationRunLines = 4;
+    const auto isLoneAnd = [&](int line) {
+        const TokenLine &joining = annotated.lines.at(line);
+        return joining.count() == 1
+            && joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+    };
     const auto belowAffiliation = [&](int line) {
-        const TokenLine &joining = annotated.lines.at(line - 1);
-        if (line > 1 && joining.count() == 1
-            && joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0)
+        if (line > 1 && isLoneAnd(line - 1))
             --line;
         const TokenLine &last = annotated.lines.at(line - 1);
         for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
@@ -1392,10 +1395,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || annotated.lines.at(i).count() == 0)
             continue;
         // The author line of names above it: an affiliation or a place that the classifiers
-        // labelled as names, set in its own style, is passed over.
+        // labelled as names, set in its own style, is passed over, and so is the lone "AND"
+        // between the blocks, which they may label as a title line.
         int author = i - 1;
         while (author >= 0 && i - author <= affiliationLines * mostBlocksInRow
-            && !namesAuthors(author) && lineLabels.at(author) != LineClassifier::TitleLine)
+            && !namesAuthors(author)
+            && (lineLabels.at(author) != LineClassifier::TitleLine || isLoneAnd(author)))
             --author;
         // Affiliation lines stand between them: the line right below a running head's name is
         // the journal's ("van der Berg" then "Systematic Parasitology").
