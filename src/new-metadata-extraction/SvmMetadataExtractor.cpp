@@ -571,10 +571,16 @@ bool breaksInsideName(
     if ((words > 1 && !givenNames) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
+    // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
+    const auto elides = [&next](int token) {
+        const QString &text = next.at(token).text;
+        return (text == "'"_L1 || text == u"\u2019"_s) && token + 1 < next.count()
+            && AuthorLineParser::isInnerParticle(next.at(token + 1).text);
+    };
     int surname = 0;
     while (surname < next.count()
         && (isNameInitial(next.at(surname).text) || next.at(surname).text == "."_L1
-            || AuthorLineParser::isInnerParticle(next.at(surname).text)
+            || AuthorLineParser::isInnerParticle(next.at(surname).text) || elides(surname)
             || features.hasFeature(next.first + surname, FeatureEnum::WordList_VanName)))
         ++surname;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))

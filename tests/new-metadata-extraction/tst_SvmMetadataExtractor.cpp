@@ -414,6 +414,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ottokar M\u00FCller"_s, u"Elif Otieno"_s };
     // Addresses that leave out a name's accented letters, and a family name of three letters.
+    QTest::newRow("names below the title broken before a family name with an elided article")
+        << u"<size 18>Deep learning\n<size 12>Ottilie L. Gudmundsson 1,2, and Aroha K.\n"
+           "van \u2019t Hof 1,3"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ottilie L Gudmundsson"_s, u"Aroha K van \u2019t Hof"_s };
     QTest::newRow("a name above an address without its accents or of a short name is read")
         << u"<size 18>Deep learning\n<size 12>Maarja Wr\u00F3blewska\n<size "
            u"9>m.wrblewska@eastmoor.edu\n"
