@@ -784,6 +784,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 lineLabels[i - 1] = LineClassifier::AuthorLine;
         }
     }
+    // A lone "BY" below the title, in a face of its own, opens the names: the line after it
+    // that reads as names is the first author's.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (line.count() != 1 || line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0
+            || lineLabels.at(i + 1) != LineClassifier::OtherLine)
+            continue;
+        const TokenLine &next = annotated.lines.at(i + 1);
+        if (readsAsNames(next, annotated.tokenFeatures)
+            && !parser.parse(next, annotated.tokenFeatures).isEmpty())
+            lineLabels[i + 1] = LineClassifier::AuthorLine;
+    }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);

@@ -450,6 +450,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s << andBlockNames;
+    QTest::newRow("the name below a lone \"BY\" is read")
+        << andBlocks
+        << QList<int> { 2, 2, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s << andBlockNames;
     QTest::newRow("a name below a lone \"AND\" labelled title is read")
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, 2, 1, -1, -1, 2, -1, -1, -1, 2, 1, -1, -1, -1, -1, -1 }
