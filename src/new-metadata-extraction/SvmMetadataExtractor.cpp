@@ -571,10 +571,16 @@ bool breaksInsideName(
     if ((words > 1 && !givenNames) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
+    // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
+    const auto elides = [&next](int token) {
+        const QString &text = next.at(token).text;
+        return (text == "'"_L1 || text == u"\u2019"_s) && token + 1 < next.count()
+            && AuthorLineParser::isInnerParticle(next.at(token + 1).text);
+    };
     int surname = 0;
     while (surname < next.count()
         && (isNameInitial(next.at(surname).text) || next.at(surname).text == "."_L1
-            || AuthorLineParser::isInnerParticle(next.at(surname).text)
+            || AuthorLineParser::isInnerParticle(next.at(surname).text) || elides(surname)
             || features.hasFeature(next.first + surname, FeatureEnum::WordList_VanName)))
         ++surname;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))
@@ -754,16 +760,41 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (const QString &part : match.captured(1).split(QRegularExpression(u"[^\\w]+"_s)))
                 run = folded(part).size() > run.size() ? folded(part) : run;
             constexpr int shortestRun = 4;
-            if (run.size() < shortestRun)
+            constexpr int shortestFamily = 2;
+            if (run.size() < shortestFamily)
                 continue;
             const QStringList names
                 = parser.parse(annotated.lines.at(i - 1), annotated.tokenFeatures);
             if (names.size() != 1)
                 continue;
-            const QString family = folded(names.first().section(u' ', -1));
-            if (family.contains(run) || run.contains(family))
+            const QString lastWord = names.first().section(u' ', -1);
+            const QString family = folded(lastWord);
+            // Many addresses leave out the letters with accents ("Wr\u00F3blewska" as
+            // "wrblewska"); a short family name must be the whole run ("v.liu" for "V. Liu").
+            QString plain;
+            for (const QChar c : lastWord) {
+                if (c.isLetter() && c.unicode() < 0x80)
+                    plain += c.toLower();
+            }
+            const bool spelled = run.size() >= shortestRun
+                ? family.contains(run) || run.contains(family) || plain.contains(run)
+                    || (plain.size() >= shortestRun && run.contains(plain))
+                : run == family;
+            if (spelled)
                 lineLabels[i - 1] = LineClassifier::AuthorLine;
         }
+    }
+    // A lone "BY" below the title, in a face of its own, opens the names: the line after it
+    // that reads as names is the first author's.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (line.count() != 1 || line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0
+            || lineLabels.at(i + 1) != LineClassifier::OtherLine)
+            continue;
+        const TokenLine &next = annotated.lines.at(i + 1);
+        if (readsAsNames(next, annotated.tokenFeatures)
+            && !parser.parse(next, annotated.tokenFeatures).isEmpty())
+            lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
@@ -1348,10 +1379,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // its run above it, in its style, count too.
     // A lone "AND" between the blocks, in a face of its own, stands between them too.
     constexpr int mostAffiliationRunLines = 4;
+    const auto isLoneAnd = [&](int line) {
+        const TokenLine &joining = annotated.lines.at(line);
+        return joining.count() == 1
+            && joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+    };
     const auto belowAffiliation = [&](int line) {
-        const TokenLine &joining = annotated.lines.at(line - 1);
-        if (line > 1 && joining.count() == 1
-            && joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0)
+        if (line > 1 && isLoneAnd(line - 1))
             --line;
         const TokenLine &last = annotated.lines.at(line - 1);
         for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
@@ -1379,10 +1413,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || annotated.lines.at(i).count() == 0)
             continue;
         // The author line of names above it: an affiliation or a place that the classifiers
-        // labelled as names, set in its own style, is passed over.
+        // labelled as names, set in its own style, is passed over, and so is the lone "AND"
+        // between the blocks, which they may label as a title line.
         int author = i - 1;
         while (author >= 0 && i - author <= affiliationLines * mostBlocksInRow
-            && !namesAuthors(author) && lineLabels.at(author) != LineClassifier::TitleLine)
+            && !namesAuthors(author)
+            && (lineLabels.at(author) != LineClassifier::TitleLine || isLoneAnd(author)))
             --author;
         // Affiliation lines stand between them: the line right below a running head's name is
         // the journal's ("van der Berg" then "Systematic Parasitology").

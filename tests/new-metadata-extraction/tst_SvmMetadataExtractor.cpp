@@ -413,25 +413,51 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ottokar M\u00FCller"_s, u"Elif Otieno"_s };
+    // Addresses that leave out a name's accented letters, and a family name of three letters.
+    QTest::newRow("names below the title broken before a family name with an elided article")
+        << u"<size 18>Deep learning\n<size 12>Ottilie L. Gudmundsson 1,2, and Aroha K.\n"
+           "van \u2019t Hof 1,3"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ottilie L Gudmundsson"_s, u"Aroha K van \u2019t Hof"_s };
+    QTest::newRow("a name above an address without its accents or of a short name is read")
+        << u"<size 18>Deep learning\n<size 12>Maarja Wr\u00F3blewska\n<size "
+           u"9>m.wrblewska@eastmoor.edu\n"
+           "Department of Chemistry, Valmont University\n<size 12>V. Liu\n"
+           "<size 9>v.liu@northbridge.edu\nFaculty of Medicine, Riverbend College\n"
+           "<size 12>Hemi Davis\n<size 9>h.davis@valmont.fr"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, 1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Maarja Wr\u00F3blewska"_s, u"V Liu"_s, u"Hemi Davis"_s };
     // A class that sets each name over its address, "AND" between the blocks in its own face,
     // the names in the text's size.
+    const QString andBlocks
+        = u"<size 18>Deep learning\n<size 7>BY\n<size 10>Thandeka Gunnlaugsson\n"
+          "<size 9>Centre for Climate Research, Bergen, Norway\n"
+          "e-mail: t.gunnlaugsson@lakeside.ac.uk\n<size 7><i>AND</i>\n<size 10>Wanjiru Weber\n"
+          "<size 9>Centre for Climate Research, Bergen, Norway\ne-mail: w.weber@southport.edu.au\n"
+          "<size 7><i>AND</i>\n<size 10>Milica Kamau\n"
+          "<size 9>Department of Economics, Westfield University, Lyon, France\n"
+          "e-mail: m.kamau@kitano-u.ac.jp\n<size 7><i>AND</i>\n<size 10>Folake Esposito\n"
+          "<size 9>Department of Statistics, Southport University, Nairobi, Kenya\n"
+          "<size 10>The present work addresses a problem of long standing interest in the field.\n"
+          "We describe the data, the method and the experiments in turn, and discuss the\n"
+          "results in the light of earlier studies. Our findings suggest that the proposed\n"
+          "approach performs well across a wide range of conditions, while remaining simple."_s;
+    const QStringList andBlockNames { u"Thandeka Gunnlaugsson"_s, u"Wanjiru Weber"_s,
+        u"Milica Kamau"_s, u"Folake Esposito"_s };
     QTest::newRow("a name below a lone \"AND\" between blocks of names is read")
-        << u"<size 18>Deep learning\n<size 7>BY\n<size 10>Thandeka Gunnlaugsson\n"
-           "<size 9>Centre for Climate Research, Bergen, Norway\n"
-           "e-mail: t.gunnlaugsson@lakeside.ac.uk\n<size 7><i>AND</i>\n<size 10>Wanjiru Weber\n"
-           "<size 9>Centre for Climate Research, Bergen, Norway\ne-mail: w.weber@southport.edu.au\n"
-           "<size 7><i>AND</i>\n<size 10>Milica Kamau\n"
-           "<size 9>Department of Economics, Westfield University, Lyon, France\n"
-           "e-mail: m.kamau@kitano-u.ac.jp\n<size 7><i>AND</i>\n<size 10>Folake Esposito\n"
-           "<size 9>Department of Statistics, Southport University, Nairobi, Kenya\n"
-           "<size 10>The present work addresses a problem of long standing interest in the field.\n"
-           "We describe the data, the method and the experiments in turn, and discuss the\n"
-           "results in the light of earlier studies. Our findings suggest that the proposed\n"
-           "approach performs well across a wide range of conditions, while remaining simple."_s
+        << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
-        << u"Deep learning"_s
-        << QStringList { u"Thandeka Gunnlaugsson"_s, u"Wanjiru Weber"_s, u"Milica Kamau"_s,
-               u"Folake Esposito"_s };
+        << u"Deep learning"_s << andBlockNames;
+    QTest::newRow("the name below a lone \"BY\" is read")
+        << andBlocks
+        << QList<int> { 2, 2, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s << andBlockNames;
+    QTest::newRow("a name below a lone \"AND\" labelled title is read")
+        << andBlocks
+        << QList<int> { 2, 2, 1, -1, -1, 2, 1, -1, -1, 2, -1, -1, -1, 2, 1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s << andBlockNames;
     // A megajournal's margin names the handling editor beside the citation and dates.
     QTest::newRow("the editor in the margin is no author")
         << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
