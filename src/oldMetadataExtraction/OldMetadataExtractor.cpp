@@ -495,6 +495,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
         u"|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // "Materials Letters 141 (1987) 1634-1655. http:" or "Public Health, 39(5), 94-122.
+    // doi:10.1/x": an entry's journal, volume, pages and address, its last line.
+    static const QRegularExpression sourceAndAddress(
+        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
+        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.\\s"
+        u"(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
@@ -736,12 +744,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
-            const bool entryEnd
-                = addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch();
+            const bool sourceEnd = sourceAndAddress.match(text).hasMatch();
+            const bool entryEnd = addressAlone.match(text).hasMatch()
+                || pagesAndAddress.match(text).hasMatch() || sourceEnd;
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
-            // then "935915").
-            const bool restFollows = entryEnd && brokenAddress.match(text).hasMatch()
-                && i + 2 < texts.size() && addressRest.match(next).hasMatch();
+            // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x").
+            const bool restFollows = entryEnd && i + 2 < texts.size()
+                && ((brokenAddress.match(text).hasMatch() && addressRest.match(next).hasMatch())
+                    || (text.endsWith(u':') && next.startsWith(u"//"_s)
+                        && address.match(next).hasMatch()));
             const qsizetype afterAt = restFollows ? i + 2 : i + 1;
             const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
             // An address alone (no pages before it) is the page's own where nothing can have
@@ -749,7 +760,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // list's first entry, and where it is set in another size than the entry below (a
             // footnote's DOI above a list that a column or the footnote's place puts next).
             const auto partedEnd = [&] {
-                if (pagesAndAddress.match(text).hasMatch())
+                if (sourceEnd || pagesAndAddress.match(text).hasMatch())
                     return true;
                 if (isHeading(after))
                     return continuesEntry

@@ -637,6 +637,26 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("the end of an entry at the top of the other column: pages")
         << QVector<QVector<Line>> { columns } << u"Pages"_s << QVector<QString> {};
 
+    // So is an entry's end that goes on with its address, broken after "http:".
+    // The entry cut gives no year before its end.
+    QVector<Line> addressed = columns;
+    addressed[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. http:"_s, 9);
+    addressed[5]
+        = line(u"[14] Lewis, W., Heat exchangers, Ecology 106 (1986) 1423\u20131441."_s, 9);
+    addressed.insert(5, line(u"//dx.doi.org/10.1103/PhysRevLett.130.794305"_s, 9));
+    addressed[addressed.size() - 3]
+        = line(u"[1] Harris, P., Wireless channels, Biology 23 (2004) 1954\u20131968."_s, 9);
+    addressed[addressed.size() - 2]
+        = line(u"[13] Fontaine, A., Okonkwo-Bright, F., Peatland carbon, Journal of"_s, 9);
+    // The page's foot, in the entries' size, reads as the open entry's end.
+    addressed.last() = line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 9);
+    QTest::newRow("the end of an entry at the top of the other column: DOI")
+        << QVector<QVector<Line>> { addressed } << u"DOI"_s << QVector<QString> {};
+    addressed[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. doi:10.1103/x.7"_s, 9);
+    addressed.remove(5);
+    QTest::newRow("the end of an entry at the top of the other column: DOI on its line")
+        << QVector<QVector<Line>> { addressed } << u"DOI"_s << QVector<QString> {};
+
     // A line that names its year does not end an entry that names its own: it is the paper's.
     QVector<Line> ownLine = columns;
     ownLine[4] = line(u"Alpine Letters 12 (2019) 233\u2013241."_s, 9);
