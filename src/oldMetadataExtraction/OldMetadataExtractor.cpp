@@ -511,6 +511,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // An address that a line's end broke, and the rest of it alone on the next line.
     static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
+    static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
+        QRegularExpression::CaseInsensitiveOption);
 
     QSet<QString> names;
     for (const QString &name : headings)
@@ -581,9 +583,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // may also be followed by any entry, the list's heading, or the page's foot.
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
-    // The page's number alone, also in words ("Page 2", "Page 2 of 9", "2/9").
+    // The page's number alone, also in words or between dashes ("Page 2", "Page 2 of 9", "2/9",
+    // "- 2 -").
     static const QRegularExpression loneNumber(
-        u"^(?:page\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?$"_s,
+        u"^(?:page\\s?|[-\\x{2010}-\\x{2014}]\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?"
+        u"(?:\\s?[-\\x{2010}-\\x{2014}])?$"_s,
         QRegularExpression::CaseInsensitiveOption);
     constexpr qsizetype headMaxLines = 2;
     const bool withSizes = sizes.size() == texts.size();
@@ -607,6 +611,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
         const bool entryNext
             = continuesEntry && (footFollows || largerFollows || isHeading(next) || nextEntry);
+        // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then
+        // "1016/j.rse.2019.04.657").
+        if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
+            continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))

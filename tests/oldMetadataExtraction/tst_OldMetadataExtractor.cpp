@@ -692,6 +692,21 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
         << QVector<QString> {};
 
+    // An entry that page 1 leaves open above the page's number set between dashes, larger than
+    // the list, goes on on page 2 with its DOI.
+    QVector<Line> dashed = plainLines(numbered(u"Body text of the paper"_s, 6));
+    dashed += QVector<Line> { line(u"References and Notes"_s, 10, true),
+        line(u"[1] Vainio, T., Dubois, N., Forest fires of microbes, World Journal of"_s, 8),
+        line(u"Radiology Vol. 113, No. 11, pp. 1693\u20131720,"_s, 8),
+        line(u"\u20131\u2013"_s, 10) };
+    const QVector<Line> dashedRest {
+        line(u"November 1957. http://dx.doi.org/10."_s, 8), line(u"1016/j.rse.1957.04.657"_s, 8),
+        line(u"[2] Rossi, S., Wind turbines, BMC Anesthesiology Vol. 66, pp. 1924\u20131948."_s, 8)
+    };
+    QTest::newRow("a cited work's DOI below the page's number in dashes")
+        << QVector<QVector<Line>> { dashed, dashedRest + plainLines(numbered(u"Text"_s, 4)) }
+        << u"DOI"_s << QVector<QString> {};
+
     // An entry that page 1 leaves open goes on on page 2 below a running head set smaller.
     QVector<Line> open = plainLines(numbered(u"Body text of the paper"_s, 6));
     open += QVector<Line> { line(u"References"_s, 10, true),
