@@ -820,13 +820,20 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression entryTail(
         u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
-        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.$"_s);
+        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?"
+        u"(?:\\s\\((?:1[6-9]|20)\\d\\d[a-z]?\\))?\\.$"_s);
+    // The year after the pages may stand on a line of its own ("Journal 86, 396" then "(1988).").
+    static const QRegularExpression yearAlone(u"^\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\.$"_s);
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
         cut.append({ entrySize, entryYear });
     for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
-        const QString text = texts.at(i).trimmed();
+        const QString next = texts.at(i + 1).trimmed();
+        const bool yearBelow
+            = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
+        const QString text
+            = yearBelow ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
         if (list.at(i) || !entryTail.match(text).hasMatch())
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
@@ -837,6 +844,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (entry == cut.cend())
             continue;
         list[i] = true;
+        if (yearBelow)
+            list[i + 1] = true;
         cut.erase(entry);
     }
     // The list goes on on the next page after an entry left open at the page's end, below a

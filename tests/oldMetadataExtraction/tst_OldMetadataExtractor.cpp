@@ -657,6 +657,20 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("the end of an entry at the top of the other column: DOI on its line")
         << QVector<QVector<Line>> { addressed } << u"DOI"_s << QVector<QString> {};
 
+    // And one whose year, after its volume and page, the column's width put on a line of its own.
+    QVector<Line> yearBelow = columns;
+    yearBelow[4] = line(u"Journal of Applied Things 86, 396"_s, 9);
+    yearBelow[5]
+        = line(u"[3] Kim, F. Microbial communities revisited. Ecology 42, 716 (1974)."_s, 9);
+    yearBelow.insert(5, line(u"(1988)."_s, 9));
+    yearBelow[yearBelow.size() - 3]
+        = line(u"[1] Jones, E. Medical images revisited. Cliometrica 40, 152 (2020)."_s, 9);
+    yearBelow[yearBelow.size() - 2] = line(u"[2] Walker, B. Power grids revisited. Asian"_s, 9);
+    QTest::newRow("the end of an entry at the top of the other column, its year below: journal")
+        << QVector<QVector<Line>> { yearBelow } << u"PublJournal"_s << QVector<QString> {};
+    QTest::newRow("the end of an entry at the top of the other column, its year below: volume")
+        << QVector<QVector<Line>> { yearBelow } << u"Volume"_s << QVector<QString> {};
+
     // A line that names its year does not end an entry that names its own: it is the paper's.
     QVector<Line> ownLine = columns;
     ownLine[4] = line(u"Alpine Letters 12 (2019) 233\u2013241."_s, 9);
