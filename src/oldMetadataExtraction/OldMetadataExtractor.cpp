@@ -565,13 +565,28 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
     const auto sizeAt = [&sizes](qsizetype i) { return i < sizes.size() ? sizes.at(i) : -1; };
+    // The page's number alone, also in words or between dashes ("Page 2", "Page 2 of 9", "2/9",
+    // "- 2 -").
+    static const QRegularExpression loneNumber(
+        u"^(?:page\\s?|[-\\x{2010}-\\x{2014}]\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?"
+        u"(?:\\s?[-\\x{2010}-\\x{2014}])?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     // The largest size from each line to the page's end. A line of an entry may have most of
     // its letters in a smaller size (a journal's name in an italic that the font sets small)
-    // beside its volume and pages in the entry's own size: the foot has none of it.
+    // beside its volume and pages in the entry's own size: the foot has none of it. The page's
+    // number that ends the page may be set larger than the foot's note above it, and the note
+    // is told by its own size, a sign or a link in it set larger.
     QVector<int> largestBelow(sizes.size() == texts.size() ? texts.size() : 0, -1);
+    const bool numberLast = !largestBelow.isEmpty()
+        && loneNumber.match(texts.at(largestBelow.size() - 1).trimmed()).hasMatch();
     for (qsizetype i = largestBelow.size() - 1; i >= 0; --i) {
+        if (numberLast && i == largestBelow.size() - 1)
+            continue;
         const int below = i + 1 < largestBelow.size() ? largestBelow.at(i + 1) : -1;
-        const int largest = largestSizes.size() == texts.size() ? largestSizes.at(i) : -1;
+        const int largest
+            = largestSizes.size() == texts.size() && !(numberLast && i == largestBelow.size() - 2)
+            ? largestSizes.at(i)
+            : -1;
         largestBelow[i] = qMax(qMax(sizes.at(i), largest), below);
     }
     // The end of an entry that the page before began: the lines that open the page, in the
@@ -583,12 +598,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // may also be followed by any entry, the list's heading, or the page's foot.
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
-    // The page's number alone, also in words or between dashes ("Page 2", "Page 2 of 9", "2/9",
-    // "- 2 -").
-    static const QRegularExpression loneNumber(
-        u"^(?:page\\s?|[-\\x{2010}-\\x{2014}]\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?"
-        u"(?:\\s?[-\\x{2010}-\\x{2014}])?$"_s,
-        QRegularExpression::CaseInsensitiveOption);
     constexpr qsizetype headMaxLines = 2;
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;

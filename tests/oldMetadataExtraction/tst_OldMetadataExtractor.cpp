@@ -721,6 +721,23 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << QVector<QVector<Line>> { dashed, dashedRest + plainLines(numbered(u"Text"_s, 4)) }
         << u"DOI"_s << QVector<QString> {};
 
+    // An entry that ends page 1 with its pages above a foot set smaller and the page's number
+    // set larger than the list: its address opens page 2.
+    QVector<Line> footBelow = plainLines(numbered(u"Body text of the paper"_s, 6));
+    footBelow += QVector<Line> { line(u"References"_s, 14, true),
+        line(
+            u"Schmidt, P. (2000). Graph networks. Archives of Microbiology, 86(9), 527\u2013554."_s,
+            8),
+        line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 7), line(u"334"_s, 9) };
+    // The note's licence sign is set in the number's size.
+    footBelow[footBelow.size() - 2].words.last().style.fontSize = 9;
+    const QVector<Line> addressFirst { line(u"https://doi.org/10.1007/s11401-021-3591-8"_s, 8),
+        line(u"Nakamura-Lindt, R., Ashworth-Pennington, D.,"_s, 8),
+        line(u"Ferreira-Lund, E. (1986). Tidal energy. Mental Health, 67(1), 715\u2013724."_s, 8) };
+    QTest::newRow("a cited work's DOI opening page 2 below a foot and a larger number")
+        << QVector<QVector<Line>> { footBelow, addressFirst + plainLines(numbered(u"Text"_s, 4)) }
+        << u"DOI"_s << QVector<QString> {};
+
     // An entry that page 1 leaves open goes on on page 2 below a running head set smaller.
     QVector<Line> open = plainLines(numbered(u"Body text of the paper"_s, 6));
     open += QVector<Line> { line(u"References"_s, 10, true),
