@@ -495,6 +495,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
         u"|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // "Materials Letters 141 (1987) 1634-1655. http:" or "Public Health, 39(5), 94-122.
+    // doi:10.1/x": an entry's journal, volume, pages and address, its last line.
+    static const QRegularExpression sourceAndAddress(
+        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
+        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.\\s"
+        u"(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
@@ -503,6 +511,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // An address that a line's end broke, and the rest of it alone on the next line.
     static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
+    static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
+        QRegularExpression::CaseInsensitiveOption);
 
     QSet<QString> names;
     for (const QString &name : headings)
@@ -555,13 +565,28 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
     const auto sizeAt = [&sizes](qsizetype i) { return i < sizes.size() ? sizes.at(i) : -1; };
+    // The page's number alone, also in words or between dashes ("Page 2", "Page 2 of 9", "2/9",
+    // "- 2 -").
+    static const QRegularExpression loneNumber(
+        u"^(?:page\\s?|[-\\x{2010}-\\x{2014}]\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?"
+        u"(?:\\s?[-\\x{2010}-\\x{2014}])?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     // The largest size from each line to the page's end. A line of an entry may have most of
     // its letters in a smaller size (a journal's name in an italic that the font sets small)
-    // beside its volume and pages in the entry's own size: the foot has none of it.
+    // beside its volume and pages in the entry's own size: the foot has none of it. The page's
+    // number that ends the page may be set larger than the foot's note above it, and the note
+    // is told by its own size, a sign or a link in it set larger.
     QVector<int> largestBelow(sizes.size() == texts.size() ? texts.size() : 0, -1);
+    const bool numberLast = !largestBelow.isEmpty()
+        && loneNumber.match(texts.at(largestBelow.size() - 1).trimmed()).hasMatch();
     for (qsizetype i = largestBelow.size() - 1; i >= 0; --i) {
+        if (numberLast && i == largestBelow.size() - 1)
+            continue;
         const int below = i + 1 < largestBelow.size() ? largestBelow.at(i + 1) : -1;
-        const int largest = largestSizes.size() == texts.size() ? largestSizes.at(i) : -1;
+        const int largest
+            = largestSizes.size() == texts.size() && !(numberLast && i == largestBelow.size() - 2)
+            ? largestSizes.at(i)
+            : -1;
         largestBelow[i] = qMax(qMax(sizes.at(i), largest), below);
     }
     // The end of an entry that the page before began: the lines that open the page, in the
@@ -573,10 +598,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // may also be followed by any entry, the list's heading, or the page's foot.
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
-    // The page's number alone, also in words ("Page 2", "Page 2 of 9", "2/9").
-    static const QRegularExpression loneNumber(
-        u"^(?:page\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?$"_s,
-        QRegularExpression::CaseInsensitiveOption);
     constexpr qsizetype headMaxLines = 2;
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;
@@ -599,6 +620,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
         const bool entryNext
             = continuesEntry && (footFollows || largerFollows || isHeading(next) || nextEntry);
+        // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then
+        // "1016/j.rse.2019.04.657").
+        if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
+            continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
@@ -736,12 +761,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
-            const bool entryEnd
-                = addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch();
+            const bool sourceEnd = sourceAndAddress.match(text).hasMatch();
+            const bool entryEnd = addressAlone.match(text).hasMatch()
+                || pagesAndAddress.match(text).hasMatch() || sourceEnd;
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
-            // then "935915").
-            const bool restFollows = entryEnd && brokenAddress.match(text).hasMatch()
-                && i + 2 < texts.size() && addressRest.match(next).hasMatch();
+            // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x").
+            const bool restFollows = entryEnd && i + 2 < texts.size()
+                && ((brokenAddress.match(text).hasMatch() && addressRest.match(next).hasMatch())
+                    || (text.endsWith(u':') && next.startsWith(u"//"_s)
+                        && address.match(next).hasMatch()));
             const qsizetype afterAt = restFollows ? i + 2 : i + 1;
             const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
             // An address alone (no pages before it) is the page's own where nothing can have
@@ -749,7 +777,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // list's first entry, and where it is set in another size than the entry below (a
             // footnote's DOI above a list that a column or the footnote's place puts next).
             const auto partedEnd = [&] {
-                if (pagesAndAddress.match(text).hasMatch())
+                if (sourceEnd || pagesAndAddress.match(text).hasMatch())
                     return true;
                 if (isHeading(after))
                     return continuesEntry
@@ -801,13 +829,20 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression entryTail(
         u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
-        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.$"_s);
+        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?"
+        u"(?:\\s\\((?:1[6-9]|20)\\d\\d[a-z]?\\))?\\.$"_s);
+    // The year after the pages may stand on a line of its own ("Journal 86, 396" then "(1988).").
+    static const QRegularExpression yearAlone(u"^\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\.$"_s);
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
         cut.append({ entrySize, entryYear });
     for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
-        const QString text = texts.at(i).trimmed();
+        const QString next = texts.at(i + 1).trimmed();
+        const bool yearBelow
+            = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
+        const QString text
+            = yearBelow ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
         if (list.at(i) || !entryTail.match(text).hasMatch())
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
@@ -818,6 +853,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (entry == cut.cend())
             continue;
         list[i] = true;
+        if (yearBelow)
+            list[i + 1] = true;
         cut.erase(entry);
     }
     // The list goes on on the next page after an entry left open at the page's end, below a

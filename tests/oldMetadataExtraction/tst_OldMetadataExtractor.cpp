@@ -637,6 +637,40 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("the end of an entry at the top of the other column: pages")
         << QVector<QVector<Line>> { columns } << u"Pages"_s << QVector<QString> {};
 
+    // So is an entry's end that goes on with its address, broken after "http:".
+    // The entry cut gives no year before its end.
+    QVector<Line> addressed = columns;
+    addressed[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. http:"_s, 9);
+    addressed[5]
+        = line(u"[14] Lewis, W., Heat exchangers, Ecology 106 (1986) 1423\u20131441."_s, 9);
+    addressed.insert(5, line(u"//dx.doi.org/10.1103/PhysRevLett.130.794305"_s, 9));
+    addressed[addressed.size() - 3]
+        = line(u"[1] Harris, P., Wireless channels, Biology 23 (2004) 1954\u20131968."_s, 9);
+    addressed[addressed.size() - 2]
+        = line(u"[13] Fontaine, A., Okonkwo-Bright, F., Peatland carbon, Journal of"_s, 9);
+    // The page's foot, in the entries' size, reads as the open entry's end.
+    addressed.last() = line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 9);
+    QTest::newRow("the end of an entry at the top of the other column: DOI")
+        << QVector<QVector<Line>> { addressed } << u"DOI"_s << QVector<QString> {};
+    addressed[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. doi:10.1103/x.7"_s, 9);
+    addressed.remove(5);
+    QTest::newRow("the end of an entry at the top of the other column: DOI on its line")
+        << QVector<QVector<Line>> { addressed } << u"DOI"_s << QVector<QString> {};
+
+    // And one whose year, after its volume and page, the column's width put on a line of its own.
+    QVector<Line> yearBelow = columns;
+    yearBelow[4] = line(u"Journal of Applied Things 86, 396"_s, 9);
+    yearBelow[5]
+        = line(u"[3] Kim, F. Microbial communities revisited. Ecology 42, 716 (1974)."_s, 9);
+    yearBelow.insert(5, line(u"(1988)."_s, 9));
+    yearBelow[yearBelow.size() - 3]
+        = line(u"[1] Jones, E. Medical images revisited. Cliometrica 40, 152 (2020)."_s, 9);
+    yearBelow[yearBelow.size() - 2] = line(u"[2] Walker, B. Power grids revisited. Asian"_s, 9);
+    QTest::newRow("the end of an entry at the top of the other column, its year below: journal")
+        << QVector<QVector<Line>> { yearBelow } << u"PublJournal"_s << QVector<QString> {};
+    QTest::newRow("the end of an entry at the top of the other column, its year below: volume")
+        << QVector<QVector<Line>> { yearBelow } << u"Volume"_s << QVector<QString> {};
+
     // A line that names its year does not end an entry that names its own: it is the paper's.
     QVector<Line> ownLine = columns;
     ownLine[4] = line(u"Alpine Letters 12 (2019) 233\u2013241."_s, 9);
@@ -671,6 +705,38 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("a cited work's DOI below the page's number")
         << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
         << QVector<QString> {};
+
+    // An entry that page 1 leaves open above the page's number set between dashes, larger than
+    // the list, goes on on page 2 with its DOI.
+    QVector<Line> dashed = plainLines(numbered(u"Body text of the paper"_s, 6));
+    dashed += QVector<Line> { line(u"References and Notes"_s, 10, true),
+        line(u"[1] Vainio, T., Dubois, N., Forest fires of microbes, World Journal of"_s, 8),
+        line(u"Radiology Vol. 113, No. 11, pp. 1693\u20131720,"_s, 8),
+        line(u"\u20131\u2013"_s, 10) };
+    const QVector<Line> dashedRest {
+        line(u"November 1957. http://dx.doi.org/10."_s, 8), line(u"1016/j.rse.1957.04.657"_s, 8),
+        line(u"[2] Rossi, S., Wind turbines, BMC Anesthesiology Vol. 66, pp. 1924\u20131948."_s, 8)
+    };
+    QTest::newRow("a cited work's DOI below the page's number in dashes")
+        << QVector<QVector<Line>> { dashed, dashedRest + plainLines(numbered(u"Text"_s, 4)) }
+        << u"DOI"_s << QVector<QString> {};
+
+    // An entry that ends page 1 with its pages above a foot set smaller and the page's number
+    // set larger than the list: its address opens page 2.
+    QVector<Line> footBelow = plainLines(numbered(u"Body text of the paper"_s, 6));
+    footBelow += QVector<Line> { line(u"References"_s, 14, true),
+        line(
+            u"Schmidt, P. (2000). Graph networks. Archives of Microbiology, 86(9), 527\u2013554."_s,
+            8),
+        line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 7), line(u"334"_s, 9) };
+    // The note's licence sign is set in the number's size.
+    footBelow[footBelow.size() - 2].words.last().style.fontSize = 9;
+    const QVector<Line> addressFirst { line(u"https://doi.org/10.1007/s11401-021-3591-8"_s, 8),
+        line(u"Nakamura-Lindt, R., Ashworth-Pennington, D.,"_s, 8),
+        line(u"Ferreira-Lund, E. (1986). Tidal energy. Mental Health, 67(1), 715\u2013724."_s, 8) };
+    QTest::newRow("a cited work's DOI opening page 2 below a foot and a larger number")
+        << QVector<QVector<Line>> { footBelow, addressFirst + plainLines(numbered(u"Text"_s, 4)) }
+        << u"DOI"_s << QVector<QString> {};
 
     // An entry that page 1 leaves open goes on on page 2 below a running head set smaller.
     QVector<Line> open = plainLines(numbered(u"Body text of the paper"_s, 6));
