@@ -668,9 +668,14 @@ QString RemoteDocumentXmlParser::readRaw(QXmlStreamReader *reader)
         case QXmlStreamReader::StartElement:
             ++depth;
             writer.writeStartElement(reader->qualifiedName().toString());
-            for (const QXmlStreamAttribute &attribute : reader->attributes())
-                writer.writeAttribute(
-                    attribute.qualifiedName().toString(), attribute.value().toString());
+            for (const QXmlStreamAttribute &attribute : reader->attributes()) {
+                // Read without namespace processing, the answer's declarations come as
+                // attributes; they belong to the answer, not to the note.
+                const QStringView name = attribute.qualifiedName();
+                if (name == u"xmlns"_s || name.startsWith(u"xmlns:"_s))
+                    continue;
+                writer.writeAttribute(name.toString(), attribute.value().toString());
+            }
             break;
         case QXmlStreamReader::EndElement:
             --depth;

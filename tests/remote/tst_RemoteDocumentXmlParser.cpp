@@ -47,7 +47,9 @@ QString answer(const QString &documents)
 
 RemoteDocument streamRead(const QString &xml)
 {
+    // As the documents proxy's worker reads its answers.
     XmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
     reader.readToStartElement();
     reader.readToStartElement();
     if (reader.name() == u"documents"_s)
@@ -343,6 +345,11 @@ void TestRemoteDocumentXmlParser::readers_data()
         << u"<m:document><m:id>1</m:id><m:note>A <m:bold>b</m:bold> &amp; c</m:note></m:document>"_s
         << u"NoteField"_s << u"<m:note>A <m:bold>b</m:bold> &amp; c</m:note>"_s
         << u"<m:note>A <m:bold>b</m:bold> &amp; c</m:note>\n"_s;
+    QTest::newRow("note declaring namespaces")
+        << u"<m:document><m:id>1</m:id><m:note xmlns:m=\"urn:test\" xmlns:x=\"urn:x\" "
+           u"x:a=\"1\">A</m:note></m:document>"_s
+        << u"NoteField"_s << u"<m:note x:a=\"1\">A</m:note>"_s
+        << u"<m:note xmlns:m=\"urn:test\" xmlns:x=\"urn:x\" x:a=\"1\">A</m:note>\n"_s;
     QTest::newRow("empty note") << u"<m:document><m:id>1</m:id><m:note></m:note></m:document>"_s
                                 << u"NoteField"_s << u"<m:note/>"_s << u"<m:note/>\n"_s;
     QTest::newRow("shared group with a word for an id")
