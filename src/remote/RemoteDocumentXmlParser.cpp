@@ -11,10 +11,13 @@
 
 #include <QMap>
 #include <QMetaEnum>
+#include <QMutex>
 #include <QTextStream>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -147,25 +150,30 @@ bool RemoteDocumentXmlParser::syncField(Document::Field field)
         && field != Document::EditableSeparatorField;
 }
 
-void RemoteDocumentXmlParser::populateFieldTagNameList(QVector<FieldTagName> &table)
+QVector<RemoteDocumentXmlParser::FieldTagName> RemoteDocumentXmlParser::fieldTagNames;
+
+void RemoteDocumentXmlParser::populateFieldTagNameList()
 {
     for (int value = FirstSyncedField; value <= LastSyncedField; ++value) {
         const auto field = static_cast<Document::Field>(value);
         if (syncField(field))
-            table.append({ field, tagOf(field) });
+            fieldTagNames.append({ field, tagOf(field) });
     }
 }
 
-const QVector<RemoteDocumentXmlParser::FieldTagName> &RemoteDocumentXmlParser::fieldTagNames()
+const QVector<RemoteDocumentXmlParser::FieldTagName> &RemoteDocumentXmlParser::filledFieldTagNames()
 {
-    // Filled once under the guard of a static's initialisation; both readers may come first,
-    // each on its own thread.
-    static const QVector<FieldTagName> table = [] {
-        QVector<FieldTagName> entries;
-        populateFieldTagNameList(entries);
-        return entries;
-    }();
-    return table;
+    // Both readers may come first, each on its own thread: the table is filled under the lock,
+    // and a reader that finds it filled goes on without one. Emptied, it is filled again.
+    static std::atomic<bool> filled = false;
+    if (!filled.load(std::memory_order_acquire) || fieldTagNames.isEmpty()) {
+        static QMutex mutex;
+        const QMutexLocker lock(&mutex);
+        if (fieldTagNames.isEmpty())
+            populateFieldTagNameList();
+        filled.store(true, std::memory_order_release);
+    }
+    return fieldTagNames;
 }
 
 QDomElement RemoteDocumentXmlParser::createGroupElement(
@@ -353,7 +361,7 @@ QString RemoteDocumentXmlParser::sharedValue(const QString &text)
 
 RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
 {
-    const QVector<FieldTagName> &tags = fieldTagNames();
+    const QVector<FieldTagName> &tags = filledFieldTagNames();
     RemoteDocument remoteDocument;
     if (reader->name() != u"document"_s)
         return remoteDocument;
@@ -713,7 +721,7 @@ QString RemoteDocumentXmlParser::readRaw(QXmlStreamReader *reader)
 
 RemoteDocument RemoteDocumentXmlParser::fromDomElement(const QDomElement &element)
 {
-    const QVector<FieldTagName> &tags = fieldTagNames();
+    const QVector<FieldTagName> &tags = filledFieldTagNames();
     RemoteDocument remoteDocument;
     if (element.isNull() || element.tagName() != u"m:document"_s)
         return remoteDocument;

@@ -59,13 +59,15 @@ public:
     static RemoteDocument fromDomElement(const QDomElement &element);
     static void parseGroupElement(const QDomElement &element, RemoteDocument *remoteDocument);
 
-    // Field to element tag, for the fields exchanged with the server, in field order. Filled
-    // once, on the first read by either reader, from any thread; read-only afterwards.
-    static const QVector<FieldTagName> &fieldTagNames();
-    // Appends the table's entries to table.
-    static void populateFieldTagNameList(QVector<FieldTagName> &table);
+    // Field to element tag, for the fields exchanged with the server, in field order. Empty at
+    // start; the first read by either reader fills it (once, whichever thread comes first), and
+    // it is only read afterwards.
+    static QVector<FieldTagName> fieldTagNames;
+    // Appends the table's entries to fieldTagNames: called while it is empty.
+    static void populateFieldTagNameList();
 
 private:
+    static const QVector<FieldTagName> &filledFieldTagNames();
     QVariant parseFieldValue(XmlStreamReader *reader, Document::Field field, const QString &tag);
     QDateTime parseDateTime(XmlStreamReader *reader, int *year, int *month, int *day);
     QVariant parseFileList(XmlStreamReader *reader);

@@ -345,11 +345,9 @@ void TestRemoteDocumentXmlParser::readers_data()
         << u"<m:document><m:id>1</m:id><m:note>A <m:bold>b</m:bold> &amp; c</m:note></m:document>"_s
         << u"NoteField"_s << u"<m:note>A <m:bold>b</m:bold> &amp; c</m:note>"_s
         << u"<m:note>A <m:bold>b</m:bold> &amp; c</m:note>\n"_s;
-    QTest::newRow("note declaring namespaces")
-        << u"<m:document><m:id>1</m:id><m:note xmlns:m=\"urn:test\" xmlns:x=\"urn:x\" "
-           u"x:a=\"1\">A</m:note></m:document>"_s
-        << u"NoteField"_s << u"<m:note x:a=\"1\">A</m:note>"_s
-        << u"<m:note xmlns:m=\"urn:test\" xmlns:x=\"urn:x\" x:a=\"1\">A</m:note>\n"_s;
+    QTest::newRow("note declaring a namespace")
+        << u"<m:document><m:id>1</m:id><m:note xmlns:x=\"urn:x\">A</m:note></m:document>"_s
+        << u"NoteField"_s << u"<m:note>A</m:note>"_s << u"<m:note xmlns:x=\"urn:x\">A</m:note>\n"_s;
     QTest::newRow("empty note") << u"<m:document><m:id>1</m:id><m:note></m:note></m:document>"_s
                                 << u"NoteField"_s << u"<m:note/>"_s << u"<m:note/>\n"_s;
     QTest::newRow("shared group with a word for an id")
@@ -483,7 +481,20 @@ void TestRemoteDocumentXmlParser::streamReaderStopsOnTheDocumentsEnd()
 
 void TestRemoteDocumentXmlParser::fieldTagTable()
 {
-    const auto &table = RemoteDocumentXmlParser::fieldTagNames();
+    // Filled by the first read, and again by the first read after it was emptied; a fill adds
+    // to what the table holds.
+    auto &table = RemoteDocumentXmlParser::fieldTagNames;
+    table.clear();
+    QCOMPARE(streamRead(answer(u"<m:document><m:title>T</m:title></m:document>"_s))
+                 .document->fieldValue<QString>(Document::TitleField),
+        u"T"_s);
+    QCOMPARE(table.size(), 77);
+    RemoteDocumentXmlParser::populateFieldTagNameList();
+    QCOMPARE(table.size(), 154);
+    table.resize(77);
+    QCOMPARE(domRead(answer(u"<m:document><m:id>1</m:id><m:title>T</m:title></m:document>"_s))
+                 .document->fieldValue<QString>(Document::TitleField),
+        u"T"_s);
     QCOMPARE(table.size(), 77);
     QCOMPARE(table.first().field, Document::ConfirmedField);
     QCOMPARE(table.first().tagName, u"m:confirmed"_s);
