@@ -58,6 +58,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto [ok, read] = readAnswer(method, answer(method, inner));
     Q_UNUSED(ok);
 
+    // The files proxy reads its answers as a DOM: every document element of the answer through
+    // the DOM reader, written back as an update and read again, keeps its remote id.
+    QDomDocument dom;
+    if (dom.setContent(answer(method, inner), false)) {
+        const QDomNodeList elements = dom.elementsByTagName(u"m:document"_s);
+        for (int i = 0; i < elements.size(); ++i) {
+            const RemoteDocument fromDom
+                = RemoteDocumentXmlParser::fromDomElement(elements.at(i).toElement());
+            QDomDocument xml;
+            QDomElement root = xml.createElement(u"m:documents"_s);
+            xml.appendChild(root);
+            root.appendChild(RemoteDocumentXmlParser::toDomElement(fromDom, xml,
+                RemoteDocumentXmlParser::OutputFlags(RemoteDocumentXmlParser::IncludeFields
+                    | RemoteDocumentXmlParser::IncludeGroup
+                    | RemoteDocumentXmlParser::IncludeEmptyFields)));
+            const RemoteDocument back
+                = RemoteDocumentXmlParser::fromDomElement(root.firstChildElement());
+            if (back.remoteId != fromDom.remoteId)
+                RoundTripCheck::fail(
+                    u"the remote id read as a DOM"_s, fromDom.remoteId, back.remoteId, inner);
+        }
+    }
+
     QSet<quint64> ids;
     for (const RemoteDocument &document : read.documents) {
         if (document.remoteId == 0)
