@@ -17,6 +17,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -124,6 +125,11 @@ QDomElement noteElement(QDomDocument document, const QString &stored)
             document, formatted.isEmpty() ? u"<m:note></m:note>"_s : formatted);
     }
     return note;
+}
+
+bool isNamespaceDeclaration(QStringView attributeName)
+{
+    return attributeName == u"xmlns"_s || attributeName.startsWith(u"xmlns:"_s);
 }
 
 bool parseUnsigned(const QString &text, quint64 *value)
@@ -368,7 +374,11 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
 
     QHash<Document::Field, QVariant> fields;
     const QXmlStreamAttributes attributes = reader->attributes();
-    if (!attributes.isEmpty()) {
+    // Read without namespace processing, a namespace declared on the element comes as an
+    // attribute too; it tells nothing of the document's flags.
+    const bool flagsGiven = std::any_of(attributes.cbegin(), attributes.cend(),
+        [](const QXmlStreamAttribute &a) { return !isNamespaceDeclaration(a.qualifiedName()); });
+    if (flagsGiven) {
         for (const FlagAttribute &flag : flagAttributes())
             fields.insert(flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));
         fields.insert(Document::PrivacyField,
@@ -680,7 +690,7 @@ QString RemoteDocumentXmlParser::readRaw(QXmlStreamReader *reader)
                 // Read without namespace processing, the answer's declarations come as
                 // attributes; they belong to the answer, not to the note.
                 const QStringView name = attribute.qualifiedName();
-                if (name == u"xmlns"_s || name.startsWith(u"xmlns:"_s))
+                if (isNamespaceDeclaration(name))
                     continue;
                 writer.writeAttribute(name.toString(), attribute.value().toString());
             }

@@ -263,6 +263,9 @@ void TestRemoteDocumentXmlParser::readers_data()
         << u"<m:file><m:id>5</m:id></m:file>"_s << u"remoteId"_s << u"0"_s << u"0"_s;
     QTest::newRow("only an id") << u"<m:document><m:id>77</m:id></m:document>"_s << u"status"_s
                                 << u"ObjectUnchanged"_s << u"ObjectUnchanged"_s;
+    QTest::newRow("only an id, the namespace declared on the element")
+        << u"<m:document xmlns:m=\"urn:test\"><m:id>77</m:id></m:document>"_s << u"status"_s
+        << u"ObjectUnchanged"_s << u"ObjectUnchanged"_s;
     QTest::newRow("id and version")
         << u"<m:document><m:id>77</m:id><m:version>4</m:version></m:document>"_s << u"status"_s
         << u"ObjectUnchanged"_s << u"ObjectModified"_s;
@@ -286,6 +289,12 @@ void TestRemoteDocumentXmlParser::readers_data()
            u"PrivacyField,HideFromQuilleryWebIndexField"_s
         << u"ConfirmedField,DeduplicatedField,DeletionPendingField,FavouriteField,ReadField,"
            u"TypeField,UuidField,ImporterField,PrivacyField,HideFromQuilleryWebIndexField"_s;
+    QTest::newRow("a namespace declared on the element sets no flag")
+        << u"<m:document xmlns:m=\"urn:test\"><m:id>1</m:id><m:title>T</m:title></m:document>"_s
+        << u"fields"_s << u"TitleField"_s
+        << u"ConfirmedField,DeduplicatedField,DeletionPendingField,FavouriteField,ReadField,"
+           u"TypeField,UuidField,ImporterField,PrivacyField,TitleField,"
+           u"HideFromQuilleryWebIndexField"_s;
     QTest::newRow("public in capitals")
         << u"<m:document m:isPublic=\"TRUE\"><m:id>1</m:id><m:title>T</m:title></m:document>"_s
         << u"PrivacyField"_s << u"NormalDocument"_s << u"NormalDocument"_s;
