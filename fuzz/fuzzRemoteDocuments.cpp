@@ -13,8 +13,6 @@
 #include <QDomDocument>
 #include <QTextStream>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -111,13 +109,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             RoundTripCheck::fail(u"the remote id"_s, document.remoteId, back.remoteId, bytes);
         if (!back.document) {
             // A document of values that hold nothing (a day 0 outside a date, a flag that is
-            // false) is written without them, and reads back as none.
+            // false), or only of values never sent (an identifier of an unknown kind, kept
+            // under no field), is written without them, and reads back as none.
             const QHash<Document::Field, QVariant> fields = document.document->fields();
-            const bool holdsNothing
-                = std::all_of(fields.cbegin(), fields.cend(), [](const QVariant &value) {
-                      const QString text = value.toString();
-                      return text.isEmpty() || text == u"0"_s || text == u"false"_s;
-                  });
+            bool holdsNothing = true;
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+                if (it.key() < Document::ConfirmedField || it.key() > Document::YearField
+                    || !RemoteDocumentXmlParser::syncField(it.key()))
+                    continue;
+                const QString text = it->toString();
+                if (!text.isEmpty() && text != u"0"_s && text != u"false"_s)
+                    holdsNothing = false;
+            }
             if (holdsNothing)
                 continue;
             RoundTripCheck::fail(u"the document"_s, true, false, bytes);
