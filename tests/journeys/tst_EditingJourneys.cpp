@@ -108,6 +108,7 @@ private Q_SLOTS:
     void tagListShowsTheLibrarysTagsAfterRestart();
     void tabLeavesTheListForTheDetailsAndBack();
     void yearWithALetterIsKeptAndTold();
+    void tagsTakenOffComeBackWithUndo();
 
 private:
     QTemporaryDir m_home;
@@ -408,6 +409,51 @@ void TestEditingJourneys::yearWithALetterIsKeptAndTold()
     QTRY_COMPARE_WITH_TIMEOUT(document->fieldValue<int>(Document::YearField), 2011, 10000);
     QVERIFY(!note()->isVisible());
     QCOMPARE(yearEdit->text(), u"2011"_s);
+}
+
+// The user tags a paper, moves on, comes back later and takes the tag off again: Edit › Undo
+// brings the tag back, and a second Undo takes it off as it was at first.
+void TestEditingJourneys::tagsTakenOffComeBackWithUndo()
+{
+    useDataDirectory(m_home.filePath(u"library-13"_s));
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-13"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString title = bibtexTitles().at(4);
+    const QString other = bibtexTitles().at(1);
+    QVERIFY(clickTitle(table, title));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document()
+        && editor->document()->fieldValue<QString>(Document::TitleField) == title);
+    const Document::Pointer document = editor->document();
+    const QStringList before = document->tags();
+    QVERIFY(openDetails(window));
+    QTextEdit *tags = fieldEditor(window, Document::TagsField);
+    typeAtEnd(tags, before.isEmpty() ? u"seminar"_s : u"; seminar"_s);
+    QVERIFY(clickTitle(table, other));
+    QTRY_VERIFY_WITH_TIMEOUT(document->tags().contains(u"seminar"_s), 10000);
+    const QStringList tagged = document->tags();
+
+    QVERIFY(clickTitle(table, title));
+    QTRY_COMPARE(editor->document(), document);
+    tags = fieldEditor(window, Document::TagsField);
+    typeAtEnd(tags, QString());
+    QTest::keyClick(tags, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(tags, Qt::Key_Backspace);
+    QVERIFY(clickTitle(table, other));
+    QTRY_VERIFY_WITH_TIMEOUT(document->tags().isEmpty(), 10000);
+
+    auto *undo = window->findChild<QAction *>(u"undoAction"_s);
+    QVERIFY(undo);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, undo));
+    QTRY_COMPARE(document->tags(), tagged);
+    QVERIFY(screenshot(window, u"journey-13-tags-back.png"_s));
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, undo));
+    QTRY_COMPARE(document->tags(), before);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)
