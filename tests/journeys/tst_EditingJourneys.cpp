@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void hiddenDocumentsKeepTheirTags();
     void tagListShowsTheLibrarysTagsAfterRestart();
     void tabLeavesTheListForTheDetailsAndBack();
+    void yearWithALetterIsKeptAndTold();
+    void tagsTakenOffComeBackWithUndo();
 
 private:
     QTemporaryDir m_home;
@@ -353,6 +356,104 @@ void TestEditingJourneys::tabLeavesTheListForTheDetailsAndBack()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QVERIFY(table->hasFocus());
     QCOMPARE(window->selectedDocuments(), chosen);
+}
+
+// The user types a year with a slip of the finger in it and leaves the field: the year the
+// document had stays, the field keeps what was typed and says it is no year. Mended, it is saved.
+void TestEditingJourneys::yearWithALetterIsKeptAndTold()
+{
+    useDataDirectory(m_home.filePath(u"library-12"_s));
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-12"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString title = bibtexTitles().at(3);
+    QVERIFY(clickTitle(table, title));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_COMPARE(editor->document() ? editor->document()->fieldValue<QString>(Document::TitleField)
+                                    : QString(),
+        title);
+    const Document::Pointer document = editor->document();
+    const int year = document->fieldValue<int>(Document::YearField);
+    QVERIFY(year > 0);
+    QVERIFY(openDetails(window));
+    auto *yearEdit = qobject_cast<QLineEdit *>(editor->fieldEditor(Document::YearField));
+    QVERIFY(yearEdit);
+    const auto retype = [yearEdit](const QString &text) {
+        QTest::mouseClick(yearEdit, Qt::LeftButton, {}, yearEdit->rect().center());
+        QTRY_VERIFY(yearEdit->hasFocus());
+        QTest::keyClick(yearEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(yearEdit, text);
+        QTest::keyClick(yearEdit, Qt::Key_Tab);
+        QTRY_VERIFY(!yearEdit->hasFocus());
+    };
+
+    retype(u"20x1"_s);
+    const auto note = [yearEdit] {
+        return yearEdit->findChild<QLabel *>(u"documentEditorYearFieldRefusedLabel"_s);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(note() && note()->isVisible(), 10000);
+    QVERIFY(screenshot(window, u"journey-12-year-refused.png"_s));
+    QCOMPARE(note()->text(), u"Not a year"_s);
+    QCOMPARE(yearEdit->text(), u"20x1"_s);
+    QCOMPARE(document->fieldValue<int>(Document::YearField), year);
+    // Another save comes by itself a little later: the text and its note stay.
+    QTest::qWait(1500);
+    QCOMPARE(yearEdit->text(), u"20x1"_s);
+    QVERIFY(note()->isVisible());
+
+    retype(u"2011"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(document->fieldValue<int>(Document::YearField), 2011, 10000);
+    QVERIFY(!note()->isVisible());
+    QCOMPARE(yearEdit->text(), u"2011"_s);
+}
+
+// The user tags a paper, moves on, comes back later and takes the tag off again: Edit › Undo
+// brings the tag back, and a second Undo takes it off as it was at first.
+void TestEditingJourneys::tagsTakenOffComeBackWithUndo()
+{
+    useDataDirectory(m_home.filePath(u"library-13"_s));
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-13"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString title = bibtexTitles().at(4);
+    const QString other = bibtexTitles().at(1);
+    QVERIFY(clickTitle(table, title));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document()
+        && editor->document()->fieldValue<QString>(Document::TitleField) == title);
+    const Document::Pointer document = editor->document();
+    const QStringList before = document->tags();
+    QVERIFY(openDetails(window));
+    QTextEdit *tags = fieldEditor(window, Document::TagsField);
+    typeAtEnd(tags, before.isEmpty() ? u"seminar"_s : u"; seminar"_s);
+    QVERIFY(clickTitle(table, other));
+    QTRY_VERIFY_WITH_TIMEOUT(document->tags().contains(u"seminar"_s), 10000);
+    const QStringList tagged = document->tags();
+
+    QVERIFY(clickTitle(table, title));
+    QTRY_COMPARE(editor->document(), document);
+    tags = fieldEditor(window, Document::TagsField);
+    typeAtEnd(tags, QString());
+    QTest::keyClick(tags, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(tags, Qt::Key_Backspace);
+    QVERIFY(clickTitle(table, other));
+    QTRY_VERIFY_WITH_TIMEOUT(document->tags().isEmpty(), 10000);
+
+    auto *undo = window->findChild<QAction *>(u"undoAction"_s);
+    QVERIFY(undo);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, undo));
+    QTRY_COMPARE(document->tags(), tagged);
+    QVERIFY(screenshot(window, u"journey-13-tags-back.png"_s));
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, undo));
+    QTRY_COMPARE(document->tags(), before);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)

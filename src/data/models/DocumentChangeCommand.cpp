@@ -1,5 +1,6 @@
 #include "DocumentChangeCommand.h"
 
+#include <data/records/DocumentValueComparison.h>
 #include <shared/DebugLog.h>
 
 #include <QCoreApplication>
@@ -51,8 +52,18 @@ bool DocumentChangeCommand::mergeWith(const QUndoCommand *other)
         if (!m_oldValues.contains(it.key()))
             return false;
     }
+    QHash<Document::Field, QVariant> merged = m_newValues;
     for (auto it = later->m_newValues.cbegin(); it != later->m_newValues.cend(); ++it)
-        m_newValues.insert(it.key(), it.value());
+        merged.insert(it.key(), it.value());
+    // An edit that takes the fields back to where they were before the first one would leave a
+    // step that changes nothing: Undo would seem to do nothing and the first edit could not be
+    // had back. It stays a step of its own.
+    bool restores = true;
+    for (auto it = m_oldValues.cbegin(); it != m_oldValues.cend() && restores; ++it)
+        restores = Quillery::valueEquals(it.value(), merged.value(it.key()));
+    if (restores)
+        return false;
+    m_newValues = merged;
     return true;
 }
 

@@ -113,6 +113,12 @@ bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Resize && watched == m_editors.value(Document::CitationKeyField))
         placeCitationKeyInUseLabel();
+    if (event->type() == QEvent::Resize) {
+        for (const QPointer<QLabel> &label : std::as_const(m_refusedTextLabels)) {
+            if (label && label->parentWidget() == watched)
+                placeFieldWarningLabel(label, label->parentWidget());
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

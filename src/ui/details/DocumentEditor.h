@@ -196,8 +196,16 @@ public:
     void setSearchEngine(SearchEngine *engine);
     SearchEngine *searchEngine() const { return m_searchEngine; }
     bool citationKeyInUse() const { return m_citationKeyInUse; }
+    // Fields whose editor holds a text that is no value of the field (a year with a letter):
+    // save() leaves them as stored and says so beside the editor, which keeps the text.
+    QList<Document::Field> refusedFields() const;
     void citationKeyInUseChanged(bool inUse);
     void placeCitationKeyInUseLabel();
+    // A note at the right end inside a field's editor.
+    static void placeFieldWarningLabel(QLabel *label, const QWidget *editor);
+    // A day, month or year text that the field cannot hold; an empty text clears the field.
+    static bool isRefusedDateText(Document::Field field, const QString &text);
+    void showRefusedText(Document::Field field, bool refused);
     // The search matches words of keys; only an exactly equal key of another document counts.
     static bool isCitationKeyInUse(
         const QString &key, const QList<Document::Pointer> &found, const QString &shownUuid);
@@ -312,6 +320,8 @@ private:
     QList<int> m_peopleFormatStatus;
     QHash<LookupWidget *, Document::Field> m_lookupWidgetFields;
     QHash<Document::Field, QLabel *> m_fieldWarningLabels;
+    // The notes of refused texts, made when first needed; each goes with its editor.
+    QHash<Document::Field, QPointer<QLabel>> m_refusedTextLabels;
     bool m_singleDocumentFieldsEnabled = false;
     // The single-document rows were hidden by setSingleDocumentFieldsEnabled(false): a type
     // shown afterwards leaves them hidden.

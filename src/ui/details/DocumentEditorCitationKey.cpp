@@ -129,13 +129,17 @@ void DocumentEditor::citationKeyInUseChanged(bool inUse)
 
 void DocumentEditor::placeCitationKeyInUseLabel()
 {
-    QLabel *indicator = m_fieldWarningLabels.value(Document::CitationKeyField);
-    const QWidget *editor = m_editors.value(Document::CitationKeyField);
-    if (!indicator || !editor)
+    placeFieldWarningLabel(m_fieldWarningLabels.value(Document::CitationKeyField),
+        m_editors.value(Document::CitationKeyField));
+}
+
+void DocumentEditor::placeFieldWarningLabel(QLabel *label, const QWidget *editor)
+{
+    if (!label || !editor)
         return;
-    const QSize size = indicator->sizeHint();
-    indicator->setGeometry(editor->width() - size.width() - 4,
-        (editor->height() - size.height()) / 2, size.width(), size.height());
+    const QSize size = label->sizeHint();
+    label->setGeometry(editor->width() - size.width() - 4, (editor->height() - size.height()) / 2,
+        size.width(), size.height());
 }
 
 void DocumentEditor::cancelDuplicateKeySearch()

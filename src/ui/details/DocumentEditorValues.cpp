@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMetaEnum>
 #include <QScopeGuard>
@@ -92,6 +94,10 @@ void DocumentEditor::setDocument(Document::Pointer document)
     const auto lowerDepth = qScopeGuard([this] { --m_updateDepth; });
 
     cancelDuplicateKeySearch();
+    for (const QPointer<QLabel> &label : std::as_const(m_refusedTextLabels)) {
+        if (label)
+            label->hide();
+    }
     if (document != m_document) {
         // Text typed for the old document must not stay on show, and be saved, as the new one's.
         QWidget *focus = QApplication::focusWidget();
@@ -399,12 +405,20 @@ void DocumentEditor::save()
     const Document::Pointer document = m_document;
     m_savedChanges = 0;
     const QList<Document::Field> fields = m_editors.keys();
+    QSet<Document::Field> refused;
     for (Document::Field field : fields) {
         // Only what the user changed is written: an untouched value keeps its stored form,
         // also when it is longer than its editor allows.
         const auto loaded = m_loadedSnapshots.constFind(field);
         if (loaded == m_loadedSnapshots.cend() || *loaded == editorSnapshot(field))
             continue;
+        // A year the field cannot hold would be stored as none: the stored one stays, and the
+        // editor keeps the text for the user to mend.
+        if (isRefusedDateText(field, editorSnapshot(field))) {
+            refused.insert(field);
+            showRefusedText(field, true);
+            continue;
+        }
         switch (field) {
         case Document::FilesField:
             document->setFiles(editorFiles(filesEdit()));
@@ -433,9 +447,83 @@ void DocumentEditor::save()
     if (m_savedChanges > 0)
         document->updateModifiedTime();
     m_savedChanges = -1;
-    for (Document::Field field : fields)
-        rememberEditorSnapshot(field);
+    for (Document::Field field : fields) {
+        if (!refused.contains(field))
+            rememberEditorSnapshot(field);
+    }
     setNotModified();
+}
+
+bool DocumentEditor::isRefusedDateText(Document::Field field, const QString &text)
+{
+    const QString simplified = text.simplified();
+    if (simplified.isEmpty())
+        return false;
+    switch (field) {
+    case Document::DayField:
+    case Document::YearField: {
+        bool number = false;
+        simplified.toInt(&number);
+        return !number;
+    }
+    case Document::MonthField: {
+        // A month outside the year would be shown as none.
+        const int month = Document::monthFromVariant(simplified);
+        return month < 1 || month > 12;
+    }
+    default:
+        return false;
+    }
+}
+
+QList<Document::Field> DocumentEditor::refusedFields() const
+{
+    QList<Document::Field> fields;
+    for (auto it = m_refusedTextLabels.cbegin(); it != m_refusedTextLabels.cend(); ++it) {
+        if (it.value() && !it.value()->isHidden())
+            fields.append(it.key());
+    }
+    return fields;
+}
+
+void DocumentEditor::showRefusedText(Document::Field field, bool refused)
+{
+    auto *line = qobject_cast<QLineEdit *>(m_editors.value(field));
+    QPointer<QLabel> &label = m_refusedTextLabels[field];
+    if (!refused || !line) {
+        if (label)
+            label->hide();
+        return;
+    }
+    if (!label || label->parentWidget() != line) {
+        // Inside the editor at its right end, as the note of a citation key in use: it goes as
+        // soon as the text is changed.
+        label = new QLabel(line);
+        label->setObjectName(u"documentEditor%1RefusedLabel"_s.arg(Document::nameFromField(field)));
+        label->setStyleSheet(u"QLabel { color: #b00000; }"_s);
+        line->installEventFilter(this);
+        connect(line, &QLineEdit::textChanged, label, &QWidget::hide);
+    }
+    switch (field) {
+    case Document::DayField:
+        label->setText(tr("Not a day"));
+        label->setToolTip(tr("Write the day in digits, such as 14. The day saved before is kept "
+                             "until then."));
+        break;
+    case Document::MonthField:
+        label->setText(tr("Not a month"));
+        label->setToolTip(tr("Write the month's name or its number, 1 to 12. The month saved "
+                             "before is kept until then."));
+        break;
+    default:
+        label->setText(tr("Not a year"));
+        label->setToolTip(tr("Write the year in digits, such as 2021. The year saved before is "
+                             "kept until then."));
+        break;
+    }
+    placeFieldWarningLabel(label, line);
+    label->raise();
+    label->show();
 }
 
 // Unsaved edits

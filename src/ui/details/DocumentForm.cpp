@@ -189,6 +189,10 @@ void DocumentForm::buttonPressed(QAbstractButton *button)
     switch (ui.buttonBox->buttonRole(button)) {
     case QDialogButtonBox::AcceptRole:
         ui.metadataWidget->save();
+        // A year the editor refused stays on show beside its note, for the user to mend:
+        // closing now would drop it unsaid.
+        if (!ui.metadataWidget->refusedFields().isEmpty())
+            break;
         commitToDocument();
         accept();
         break;

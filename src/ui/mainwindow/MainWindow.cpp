@@ -1564,6 +1564,9 @@ bool MainWindow::ask(const Question &question)
     if (m_questionHandler)
         return m_questionHandler(question);
     QMessageBox box(question.icon, question.title, question.text, QMessageBox::NoButton, this);
+    // The questions quote what the user wrote (a folder's name, a file's path) and break their
+    // lines with line feeds: none of it is markup.
+    box.setTextFormat(Qt::PlainText);
     box.setInformativeText(question.informativeText);
     if (question.acceptText.isEmpty()) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -662,9 +662,13 @@ void MainWindow::allImportJobsFinished()
                            "format that can be read, or are damaged: %1.",
             nullptr, unread)
                             .arg(quotedList(m_unreadImports)));
-    if (m_importCounter > 0 && known > 0)
-        problems.append(tr("Already in your library, so not added again: %1.")
-                            .arg(quotedList(m_titlesAlreadyInLibrary.mid(0, known))));
+    if (m_importCounter > 0 && known > 0) {
+        // Copies of one paper are one name to the user, however many of them were met.
+        QStringList named = m_titlesAlreadyInLibrary.mid(0, known);
+        named.removeDuplicates();
+        problems.append(
+            tr("Already in your library, so not added again: %1.").arg(quotedList(named)));
+    }
     // What was imported without a file it named, or with a field left out, is told too: the
     // count alone reads as if everything had come in whole.
     if (m_importCounter > 0 && !m_importWarnings.isEmpty()) {
@@ -825,6 +829,7 @@ void MainWindow::addImportedDocuments(const QList<Document::Pointer> &documents)
         return;
     LOG_STANDARD << "imported documents whose files the library holds, not added:"
                  << notAdded.size();
+    notAdded.removeDuplicates();
     addNotification(Notification::Pointer::create(QIcon(),
         tr("Already in your library, so not added again: %1.").arg(quotedList(notAdded)), false,
         nullptr));

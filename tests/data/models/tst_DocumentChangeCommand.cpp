@@ -37,6 +37,7 @@ private Q_SLOTS:
     void mergesEditsWithinTheFieldsOfTheFirst_data();
     void mergesEditsWithinTheFieldsOfTheFirst();
     void editsOfTwoDocumentsNeverMerge();
+    void editThatTakesTheFirstBackIsAStepOfItsOwn();
 };
 
 void TestDocumentChangeCommand::initTestCase()
@@ -104,6 +105,28 @@ void TestDocumentChangeCommand::editsOfTwoDocumentsNeverMerge()
     stack.undo();
     QCOMPARE(first->note(), u"Same"_s);
     QVERIFY(second->note().isEmpty());
+}
+
+// Tags added to a document, and later taken off again: folded together, the step would change
+// nothing, so Undo seemed to do nothing and the tags could not be had back.
+void TestDocumentChangeCommand::editThatTakesTheFirstBackIsAStepOfItsOwn()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Start"_s);
+    QUndoStack stack;
+    edit(stack, document, { Document::TitleField }, u"First"_s);
+    edit(stack, document, { Document::TitleField }, u"Start"_s);
+    QCOMPARE(stack.count(), 2);
+    stack.undo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"First"_s);
+    stack.undo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Start"_s);
+    stack.redo();
+    stack.redo();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Start"_s);
+    // Further edits of the field still fold into the one that is on top.
+    edit(stack, document, { Document::TitleField }, u"Third"_s);
+    QCOMPARE(stack.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentChangeCommand)

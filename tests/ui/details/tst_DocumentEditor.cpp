@@ -76,6 +76,8 @@ private Q_SLOTS:
     void additionalNoteFieldIsShownForEveryType();
     void savedEditIsInTheLibraryAfterReopening_data();
     void savedEditIsInTheLibraryAfterReopening();
+    void dateTextTheFieldCannotHoldIsRefused_data();
+    void dateTextTheFieldCannotHoldIsRefused();
     void untouchedLongAbstractSurvivesSavingAnotherField();
     void modifiedTimeIsStampedOnlyWhenAValueChanged();
     void untouchedValueKeepsItsStoredForm();
@@ -512,6 +514,77 @@ void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening()
     QVERIFY(read);
     const QVariant value = read->fields().value(key);
     QVERIFY2(Quillery::valueEquals(value, stored), qPrintable(QDebug::toString(value)));
+}
+
+void TestDocumentEditor::dateTextTheFieldCannotHoldIsRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("mended");
+    QTest::addColumn<QVariant>("stored");
+
+    QTest::newRow("year with a letter")
+        << int(Document::YearField) << u"20x1"_s << u"Not a year"_s << u" 2011"_s << QVariant(2011);
+    QTest::newRow("year in words") << int(Document::YearField) << u"nineteen ten"_s
+                                   << u"Not a year"_s << QString() << QVariant(0);
+    QTest::newRow("day with its suffix")
+        << int(Document::DayField) << u"14th"_s << u"Not a day"_s << u"14"_s << QVariant(14);
+    QTest::newRow("month no month names")
+        << int(Document::MonthField) << u"Smarch"_s << u"Not a month"_s << u"5"_s << QVariant(5);
+    QTest::newRow("month past the year's end")
+        << int(Document::MonthField) << u"13"_s << u"Not a month"_s << u"12"_s << QVariant(12);
+}
+
+// A text the field cannot hold would be stored as no value, and the field emptied without a
+// word: the value stays as it was, the editor keeps the text and says what is wrong, until the
+// user mends it.
+void TestDocumentEditor::dateTextTheFieldCannotHoldIsRefused()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    QFETCH(QString, mended);
+    QFETCH(QVariant, stored);
+    const auto key = Document::Field(field);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::NewspaperArticle);
+    document->setFieldValue(Document::TitleField, u"Tides of the estuary"_s);
+    document->setFieldValue(Document::YearField, 2001);
+    document->setFieldValue(Document::MonthField, 3);
+    document->setFieldValue(Document::DayField, 9);
+    const QVariant before = document->fieldValue<QVariant>(key);
+    DocumentEditor editor;
+    editor.resize(500, 700);
+    editor.show();
+    editor.setDocument(document);
+    auto *line = qobject_cast<QLineEdit *>(editor.fieldEditor(key));
+    QVERIFY(line);
+
+    typeInto(editor, key, typed);
+    editor.save();
+    QVERIFY(Quillery::valueEquals(document->fieldValue<QVariant>(key), before));
+    QCOMPARE(line->text(), typed);
+    auto *note = line->findChild<QLabel *>(
+        u"documentEditor%1RefusedLabel"_s.arg(Document::nameFromField(key)));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), said);
+    QVERIFY(!note->toolTip().isEmpty());
+    QCOMPARE(editor.refusedFields(), QList<Document::Field> { key });
+    QVERIFY(line->rect().contains(note->geometry()));
+    // Saved again, as the pane does on every change of focus: still refused.
+    editor.save();
+    QVERIFY(Quillery::valueEquals(document->fieldValue<QVariant>(key), before));
+    QVERIFY(note->isVisible());
+
+    typeInto(editor, key, mended);
+    QVERIFY(note->isHidden());
+    editor.save();
+    QVERIFY(note->isHidden());
+    QVERIFY(editor.refusedFields().isEmpty());
+    const QVariant value = document->fieldValue<QVariant>(key);
+    QVERIFY2(value.toInt() == stored.toInt(), qPrintable(QDebug::toString(value)));
 }
 
 void TestDocumentEditor::untouchedLongAbstractSurvivesSavingAnotherField()

@@ -5,6 +5,7 @@
 #include <ui/details/FileListEdit.h>
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void editOnlyChangesTheDocumentOnSave();
     void documentOfAReadOnlyGroupIsShownOnly();
     void changeElsewhereWhileOpenSurvivesSave();
+    void refusedYearKeepsTheDialogOpen();
     void newDocument_data();
     void newDocument();
     void attachedFileOpensThroughTheFileOpener();
@@ -131,6 +133,37 @@ void TestDocumentForm::changeElsewhereWhileOpenSurvivesSave()
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"New title"_s);
     QCOMPARE(document->fieldValue<QString>(Document::AbstractField), u"Synchronised abstract"_s);
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"7"_s);
+}
+
+// Save with a year the field cannot hold: the dialog stays open with the text and its note,
+// the document keeps its year; once mended, Save writes it.
+void TestDocumentForm::refusedYearKeepsTheDialogOpen()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Old title"_s);
+    document->setFieldValue(Document::YearField, 2001);
+    int firstResult = -1;
+    QString kept;
+    bool told = false;
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        form->show();
+        auto *year = qobject_cast<QLineEdit *>(form->editor()->fieldEditor(Document::YearField));
+        if (!year)
+            return int(QDialog::Rejected);
+        year->setText(u"20x1"_s);
+        press(form, QDialogButtonBox::Save);
+        firstResult = form->result();
+        kept = year->text();
+        told = form->editor()->refusedFields() == QList<Document::Field> { Document::YearField };
+        year->setText(u"2011"_s);
+        press(form, QDialogButtonBox::Save);
+        return form->result();
+    });
+    DocumentForm::editDocument(document, {}, nullptr, nullptr, nullptr);
+    QCOMPARE(firstResult, int(QDialog::Rejected));
+    QCOMPARE(kept, u"20x1"_s);
+    QVERIFY(told);
+    QCOMPARE(document->fieldValue<int>(Document::YearField), 2011);
 }
 
 void TestDocumentForm::newDocument_data()

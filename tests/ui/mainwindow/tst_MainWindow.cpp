@@ -47,6 +47,7 @@
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
 
+#include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
@@ -71,6 +72,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUndoStack>
@@ -205,6 +207,7 @@ private Q_SLOTS:
     void deleteKeyActsByEntryAndModifiers();
     void trashedDocumentsComeBackByUndoAndRestore();
     void emptyTrashAsksAndDeletesEverything();
+    void questionsShowWhatTheUserWroteAsWritten();
     void markingSetsTheFieldOfTheSelection_data();
     void markingSetsTheFieldOfTheSelection();
     void contextMenusOfferTheEntriesOfTheCollection_data();
@@ -953,6 +956,36 @@ void TestMainWindow::emptyTrashAsksAndDeletesEverything()
     QVERIFY(!form->actionEmptyTrash->isEnabled());
     window->emptyTrash();
     QCOMPARE(m_questions.size(), 1);
+}
+
+// The window's questions quote the user's names: a folder called so is no markup, and the
+// question's line breaks stay.
+void TestMainWindow::questionsShowWhatTheUserWroteAsWritten()
+{
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    RemoteDataStore *store = window->remoteDataStore();
+    const QString name = u"Reading <b>list</b> & more"_s;
+    auto *folder = new Folder(name, nullptr, store, store); // owned by the library
+    store->libraryGroup()->addFolder(folder);
+    QVERIFY(window->selectFilter(folder));
+    QTreeView *sidebar = window->form()->foldersView;
+    sidebar->setFocus();
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        format = box->textFormat();
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    QTest::keyClick(sidebar, Qt::Key_Delete);
+    QTRY_VERIFY(!text.isEmpty());
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(text.contains(u"'%1'"_s.arg(name)), qPrintable(text));
+    QVERIFY(store->libraryGroup()->allFolders().contains(folder));
 }
 
 void TestMainWindow::markingSetsTheFieldOfTheSelection_data()

@@ -230,6 +230,7 @@ private Q_SLOTS:
     void problemsBeyondTheFirstFewAreCounted();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
+    void copiesOfOnePaperNameItOnce();
     void noticeShowsTitlesAndNamesAsWritten();
     void zoteroLibraryImportsLikeAnyFile();
     void pastedTextWithNothingToImportSaysSo_data();
@@ -687,6 +688,60 @@ void TestMainWindowImport::fileAddedAgainUnderAnotherNameIsNamed()
     const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
     QVERIFY(shown);
     QVERIFY2(shown->text().contains(title), qPrintable(shown->text()));
+}
+
+// A folder of copies of two papers the library holds: each paper is named once, though every
+// copy is counted.
+void TestMainWindowImport::copiesOfOnePaperNameItOnce()
+{
+    MainWindow *window = openWindow();
+    const QString kept = m_files.path() + u"/kept"_s;
+    const QByteArray first = pdfContent(u"first paper.pdf"_s);
+    const QByteArray second = pdfContent(u"second paper.pdf"_s);
+    window->importUrls({ QUrl::fromLocalFile(writeFile(kept, u"first paper.pdf"_s, first)),
+                           QUrl::fromLocalFile(writeFile(kept, u"second paper.pdf"_s, second)) },
+        u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 2);
+    QStringList titles;
+    for (const Document::Pointer &document : libraryDocuments())
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    QVERIFY(!titles.contains(QString()));
+    window->form()->notificationBar->dismissNotification();
+
+    const QString copies = m_files.path() + u"/copies"_s;
+    for (int i = 1; i <= 3; ++i) {
+        writeFile(copies, u"first, copy %1.pdf"_s.arg(i), first);
+        writeFile(copies, u"second, copy %1.pdf"_s.arg(i), second);
+    }
+    window->importUrls({ QUrl::fromLocalFile(copies) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        u"All 6 documents are already in your library; nothing was added"_s);
+    QCOMPARE(libraryDocuments().size(), 2);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    for (const QString &title : std::as_const(titles))
+        QVERIFY2(shown->text().count(u'"' + title + u'"') == 1, qPrintable(shown->text()));
+    QVERIFY2(!shown->text().contains(u"more"_s), qPrintable(shown->text()));
+    window->form()->notificationBar->dismissNotification();
+
+    // The same for copies read before the library was: the first-run wizard's hand-over.
+    const Document::Pointer held = libraryDocuments().constFirst();
+    QList<Document::Pointer> handedOver;
+    for (int i = 0; i < 3; ++i) {
+        Document::Pointer copy = Document::create();
+        copy->setFieldValue(Document::TitleField, held->fieldValue<QString>(Document::TitleField));
+        copy->setFiles(held->files());
+        handedOver.append(copy);
+    }
+    window->addImportedDocuments(handedOver);
+    const Notification::Pointer told = window->form()->notificationBar->currentNotification();
+    QVERIFY(told);
+    QCOMPARE(told->text(),
+        u"Already in your library, so not added again: \"%1\"."_s.arg(
+            held->fieldValue<QString>(Document::TitleField)));
+    QCOMPARE(libraryDocuments().size(), 2);
 }
 
 // The import notice is rich text; what it quotes of the user's data is shown as written. A title
