@@ -577,24 +577,33 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
 {
     m_importCounter += int(jobs.size());
     for (ImportJob *job : jobs) {
-        // Direct, so that it runs ahead of the job tracker's own handling of the end, whose
-        // report is queued to this thread just as this count is.
+        // What a job hands on to its batch is counted when it is handed on: a cancel that
+        // lands between the hand-over and the job's end does not take those documents back,
+        // and a later cancel of their duplicate search is counted by the batch. Direct, so
+        // that each count is queued ahead of the job tracker's own handling of the end.
+        const auto count = [this](int documents) {
+            QMetaObject::invokeMethod(
+                this, [this, documents] { m_importedDocuments += documents; },
+                QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+        };
+        connect(
+            job, &ImportJob::importCompleted, this,
+            [count](const QList<Document::Pointer> &documents) { count(int(documents.size())); },
+            Qt::DirectConnection);
+        // A file the library holds already stands for its document, which the duplicate
+        // check then names as one already in the library.
+        connect(
+            job, &ImportJob::importExistingDocuments, this, [count] { count(1); },
+            Qt::DirectConnection);
         connect(
             job, &WorkerJob::finished, this,
             [this, job] {
-                // A file the library holds already stands for its document, which the
-                // duplicate check then names as one already in the library.
-                // A cancelled job's documents were read, not imported.
-                const int count = job->isCanceled() ? 0
-                                                    : int(job->documents().size())
-                        + (job->existingDocumentsUuids().isEmpty() ? 0 : 1);
                 const QString unread = job->error() != ImportJob::NoError && !job->isCanceled()
                     ? inputName(job)
                     : QString();
                 const QStringList warnings = job->warnings();
                 const bool canceled = job->isCanceled();
-                const auto add = [this, count, unread, warnings, canceled] {
-                    m_importedDocuments += count;
+                const auto add = [this, unread, warnings, canceled] {
                     m_importCanceled = m_importCanceled || canceled;
                     if (!unread.isEmpty())
                         m_unreadImports.append(unread);

@@ -11,6 +11,7 @@
 #include <data/store/DataStore.h>
 
 #include <importExport/ImportExportManager.h>
+#include <importExport/ImportJob.h>
 #include <importExport/ImportPlugin.h>
 #include <importExport/ImportPluginRegistry.h>
 #include <importExport/WebMetadataFetcher.h>
@@ -49,6 +50,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -155,6 +157,27 @@ public:
     QList<Document::Pointer> importDocuments(ImportJob *, QIODevice *) override { return {}; }
 };
 
+// Reads one paper from any file and has its job cancelled the moment the paper is handed on,
+// as a cancel click can land while a job is between handing its documents on and ending.
+class CancelledOnHandOver final : public ImportPlugin
+{
+public:
+    CancelledOnHandOver()
+        : ImportPlugin(u"cancelled-on-hand-over"_s, ImportPlugin::ReferenceFormat)
+    {
+        setTitle(u"Cancelled on hand-over"_s);
+        setUrlPattern(WildcardPattern(u"*.handover"_s));
+    }
+    QList<Document::Pointer> importDocuments(ImportJob *job, QIODevice *) override
+    {
+        QObject::connect(
+            job, &ImportJob::importCompleted, job, [job] { job->cancel(); }, Qt::DirectConnection);
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"Handed On Before The Cancel"_s);
+        return { document };
+    }
+};
+
 // Keeps the search engine's worker busy until release(), so that every search (among them the
 // duplicate search of an import) waits meanwhile.
 class SearchHold final
@@ -221,6 +244,7 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
     void overlappingImportsOfOneNewFileAddItOnce();
+    void aCancelAfterTheHandOverCountsWhatWasAdded();
     void summaryFollowsTheCount_data();
     void summaryFollowsTheCount();
     void messageCountsTheDocumentsOfAFile_data();
@@ -503,6 +527,27 @@ void TestMainWindowImport::overlappingImportsOfOneNewFileAddItOnce()
     window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
     waitUntilIdle();
     QCOMPARE(libraryDocuments().size(), 1);
+}
+
+// A job cancelled after it handed its paper on: the paper is added, and the status line
+// counts it instead of saying that nothing was added.
+void TestMainWindowImport::aCancelAfterTheHandOverCountsWhatWasAdded()
+{
+    MainWindow *window = openWindow();
+    ImportExportManager *manager = window->importExportDialogProvider()->importExportManager();
+    QVERIFY(manager);
+    ImportPluginRegistry registry;
+    registry.registerImportPlugin(new CancelledOnHandOver()); // owned by the registry
+    ImportPluginRegistry *before = manager->pluginRegistry();
+    manager->setPluginRegistry(&registry);
+    const auto restore = qScopeGuard([manager, before] { manager->setPluginRegistry(before); });
+    const QString file = writeFile(m_files.path() + u"/handover"_s, u"list.handover"_s, "x");
+
+    window->importUrls({ QUrl::fromLocalFile(file) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 1);
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        u"Import cancelled after 1 document had been added"_s);
 }
 
 void TestMainWindowImport::summaryFollowsTheCount_data()
