@@ -44,7 +44,8 @@ void DesktopLinkOpener::install()
         || QStandardPaths::findExecutable(openerProgram).isEmpty())
         return;
     auto *opener = new DesktopLinkOpener(openerProgram, QCoreApplication::instance());
-    for (const QString &scheme : { u"http"_s, u"https"_s, u"mailto"_s })
+    opener->m_schemes = { u"http"_s, u"https"_s, u"mailto"_s };
+    for (const QString &scheme : std::as_const(opener->m_schemes))
         QDesktopServices::setUrlHandler(scheme, opener, "open");
 }
 
@@ -60,6 +61,12 @@ DesktopLinkOpener::DesktopLinkOpener(const QString &program, QObject *parent)
     : QObject(parent)
     , m_program(program)
 {
+}
+
+DesktopLinkOpener::~DesktopLinkOpener()
+{
+    for (const QString &scheme : std::as_const(m_schemes))
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 void DesktopLinkOpener::setFallbackReport(Report notOpened)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -29,6 +30,8 @@ public:
 
     // The program is looked up in PATH when it starts.
     explicit DesktopLinkOpener(const QString &program, QObject *parent = nullptr);
+    // Gives back the schemes it was installed for: the toolkit warns on every quit otherwise.
+    ~DesktopLinkOpener() override;
 
 public Q_SLOTS:
     // The toolkit's handler slot: returns at once, the opener runs without blocking the thread.
@@ -39,4 +42,5 @@ Q_SIGNALS:
 
 private:
     QString m_program;
+    QStringList m_schemes;
 };

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void reportsWhenNoProgramOpensTheLink_data();
     void reportsWhenNoProgramOpensTheLink();
     void aTestHandlerStillTakesTheLink();
+    void goingAwayGivesItsSchemesBack();
 
 private:
     void writeOpener(const QByteArray &script, bool executable);
@@ -55,6 +57,15 @@ void TestDesktopLinkOpener::cleanupTestCase()
     qputenv("PATH", m_path);
     for (const QString &scheme : { u"http"_s, u"https"_s, u"mailto"_s })
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// Last: it takes the installed opener away. The toolkit warned at every quit before.
+void TestDesktopLinkOpener::goingAwayGivesItsSchemesBack()
+{
+    auto *opener = qApp->findChild<DesktopLinkOpener *>();
+    QVERIFY(opener);
+    QTest::failOnWarning(QRegularExpression(u"registered URL handler"_s));
+    delete opener;
 }
 
 void TestDesktopLinkOpener::writeOpener(const QByteArray &script, bool executable)
