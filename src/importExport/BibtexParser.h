@@ -180,6 +180,16 @@ private:
     // What a command keeps as written, its font commands left out unless keepFontCommands.
     static void appendKeptAsWritten(QStringView text, bool keepFontCommands, QString *out);
     void addPredefinedStrings();
+    // The commands a @preamble defines (\def, \newcommand and the like) that the reader can
+    // expand: up to nine plain arguments, a body of text and commands the reader knows.
+    void learnMacros(const QString &preamble);
+    bool isPlainMacroBody(const QString &body, int parameters) const;
+    // The value with the file's own commands expanded; as written when an expansion goes too
+    // deep or grows too large (a command that expands to itself).
+    QString withMacrosExpanded(const QString &text) const;
+    // Appends the text with its commands expanded; false when an expansion inside another goes
+    // too deep or spends the budget of the outermost one's growth.
+    bool expandMacros(const QString &text, int depth, qsizetype *budget, QString *out) const;
     QString parseValue();
     QPair<QString, QString> parseField();
     BibtexParser::Entry parseRecordEntry();
@@ -199,5 +209,11 @@ private:
     // Characters that uses of @string values may still add: a string doubled in each of a few
     // dozen definitions would otherwise grow past any memory.
     qint64 m_expansionBudget = 0;
+    struct Macro
+    {
+        int parameters = 0;
+        QString body; // "#1" to "#9" stand for the arguments
+    };
+    QHash<QString, BibtexParser::Macro> m_macros;
     LatexCommandParser m_latex;
 };

@@ -296,6 +296,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("name ending in a command word", "@misc{k, author={Asl\\i and Ali Veli}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"Asl\u0131"_s }, { u"Ali"_s, u"Veli"_s } }));
+    row("names with commands of the preamble",
+        "@preamble{\"\\def\\acro#1{{\\sc #1}}\"}\n"
+        "@misc{k, author={Smith, \\acro{J}. and {\\acro{Real Academia} Espa\\~{n}ola}}}",
+        Document::AuthorsField,
+        QVariant::fromValue(
+            QList<QStringList> { { u"J"_s, u"Smith"_s }, { u"Real Academia Espa\u00f1ola"_s } }));
 }
 
 void TestBibtexImportPlugin::fieldMapping()
@@ -821,6 +827,10 @@ void TestBibtexImportPlugin::xamplFields()
     QCOMPARE(book->fieldValue<QList<QStringList>>(Document::AuthorsField).size(), 1);
     QCOMPARE(
         book->fieldValue<QList<QStringList>>(Document::AuthorsField).first().last(), u"Knuth"_s);
+    // the year a command of the file's preamble writes after its sort key
+    const Document::Pointer set = byKey(documents, u"whole-set"_s);
+    QVERIFY(set);
+    QCOMPARE(set->fieldValue<int>(Document::YearField), 1968);
 }
 
 void TestBibtexImportPlugin::biblatexExamplesFields()
