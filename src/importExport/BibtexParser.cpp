@@ -534,6 +534,11 @@ StyleMarkup styleMarkup(QStringView name)
 
 } // namespace
 
+bool BibtexParser::isReadAsMarkup(QStringView name)
+{
+    return styleMarkup(name) != StyleMarkup::None || isFontCommand(name) || isQuoteCommand(name);
+}
+
 bool BibtexParser::isQuoteCommand(QStringView name)
 {
     return name == u"mkbibquote" || name == u"enquote" || name == u"textquote";

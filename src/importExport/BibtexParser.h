@@ -126,6 +126,9 @@ public:
     // A link or identifier field, read with the escapes of special characters taken off.
     static bool isLinkField(const QString &name);
     static QString withoutSpecialCharacterEscapes(const QString &text);
+    // Whether the reader reads the command (its name, without the backslash) as markup of a
+    // style or font: it drops it, or puts other text in its place.
+    static bool isReadAsMarkup(QStringView name);
     // A field name without control characters and without what ends a name (kept by the
     // reader only after a backslash): the name as the reader gives it and the writer writes it.
     static QString cleanFieldName(const QString &name);

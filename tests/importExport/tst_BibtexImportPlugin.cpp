@@ -972,7 +972,10 @@ void TestBibtexImportPlugin::roundTrip_data()
     // Every part the writer has to protect, as a given name, a last name and a name alone.
     const QStringList awkwardParts { u"Jean, Paul"_s, u"John, Jr."_s, u"Smith and Sons"_s,
         u"de la Cruz"_s, u"Asl\u0131"_s, u"S\u00f8"_s, u"Stra\u00df"_s, u"O'Neil-Smith"_s,
-        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\acro"_s, u"Jr."_s };
+        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\acro"_s, u"Jr."_s,
+        // what a command's group kept as written leaves when the group's braces go
+        u"\\newcommand\\noopsort[1]"_s, u"\\foo\\BIP"_s, u"x\\relax"_s, u"\\x\\emph y"_s,
+        u"\\bibnodate"_s };
     for (const QString &part : awkwardParts) {
         QTest::newRow(qPrintable(u"name part: "_s + part))
             << int(Document::JournalArticle) << int(Document::AuthorsField)
