@@ -832,7 +832,7 @@ QString scriptText(QStringView text, bool raised)
 
 } // namespace
 
-QString BibtexParser::withUnicodeScripts(const QString &text)
+QString BibtexParser::withUnicodeScripts(const QString &text) const
 {
     if (!text.contains(u'_') && !text.contains(u'^') && !text.contains(u"script{"))
         return text;
@@ -855,6 +855,27 @@ QString BibtexParser::withUnicodeScripts(const QString &text)
                     // A raised ordinal ("19\\textsuperscript{th}") reads as its letters.
                     result += script.isEmpty() ? argument.toString() : script;
                     at = close + 1;
+                    continue;
+                }
+            }
+            // What the decoder keeps as written, an unknown command with its groups, stays so:
+            // a "$" there opens or closes no mathematics of the text around it.
+            qsizetype end = at + 1;
+            while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
+                ++end;
+            const QStringView name = QStringView(text).mid(at + 1, end - at - 1);
+            if (!name.isEmpty() && !m_latex.knowsCommand(name.toString())
+                && !isReadAsMarkup(name)) {
+                bool complete = false;
+                const qsizetype optionalEnd
+                    = m_latex.readArguments(text, int(end), u'[', u']', &complete);
+                if (complete)
+                    end = optionalEnd;
+                const qsizetype groupEnd
+                    = m_latex.readArguments(text, int(end), u'{', u'}', &complete);
+                if (complete) {
+                    result += QStringView(text).mid(at, groupEnd - at);
+                    at = groupEnd;
                     continue;
                 }
             }

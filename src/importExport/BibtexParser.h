@@ -169,7 +169,7 @@ private:
     QString decodeValue(const QString &text, bool names) const;
     // Raised and lowered digits and signs as the characters Unicode has for them ("H$_2$O",
     // "$^{13}$C", "CO\\textsubscript{2}", "25$^\\circ$C"); other scripts keep their text.
-    static QString withUnicodeScripts(const QString &text);
+    QString withUnicodeScripts(const QString &text) const;
     // TeX's dash ligatures: "--" an en dash, "---" an em dash; "-{}-" stays two hyphens.
     static QString withTexDashes(const QString &text);
     // Composed characters (NFC), an accent on a dotless i or j put on the plain letter.

@@ -989,6 +989,8 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Eve"_s, u"Jean, Paul"_s, u"Smith, Jr."_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
         u"\\acro{ACM} and \\species{in vitro} at C:\\temp"_s);
+    row("a dollar in an unknown command's group", Document::JournalArticle, Document::TitleField,
+        u"\\foo{$^(} and \\species{$x^2$}"_s);
     row("accent over a styled letter", Document::JournalArticle, Document::TitleField,
         u"\\'{\\tt x} and \\'{\\emph{a}}, \\c{\\tt c}"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);
