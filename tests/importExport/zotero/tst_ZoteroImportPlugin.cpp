@@ -67,7 +67,7 @@ private Q_SLOTS:
     void fieldsOfTheirOwnTypes();
     void creatorsOfEveryType_data();
     void creatorsOfEveryType();
-    void lastNamesLoseBlanksAtTheirEnds();
+    void namesLoseBlanksAtTheirEnds();
     void failingStatementFailsTheRun();
     void cancelledRunReturnsNoEmptyDocuments();
     void eachRunStartsAfresh();
@@ -502,11 +502,12 @@ void TestZoteroImportPlugin::creatorsOfEveryType()
             (QList<QStringList> { { u"Other"_s, u"Person"_s } }));
 }
 
-void TestZoteroImportPlugin::lastNamesLoseBlanksAtTheirEnds()
+void TestZoteroImportPlugin::namesLoseBlanksAtTheirEnds()
 {
     const QString path = library(u"zotero-current.sql"_s,
         "UPDATE creators SET lastName = ' Doe  ' WHERE creatorID = 1;"
-        "UPDATE creators SET firstName = ' Other ', lastName = '\tvan der Person ' "
+        "UPDATE creators SET firstName = char(10) || 'Other' || char(9) || 'Ann', "
+        "lastName = '\tvan der Person ' "
         "WHERE creatorID = 4;");
     QVERIFY(!path.isEmpty());
     ZoteroImportPlugin plugin;
@@ -517,7 +518,7 @@ void TestZoteroImportPlugin::lastNamesLoseBlanksAtTheirEnds()
     QVERIFY(study);
     QCOMPARE(study->authors(),
         (QList<QStringList> {
-            { u"Jane"_s, u"Q."_s, u"Doe"_s }, { u"Other"_s, u"van der Person"_s } }));
+            { u"Jane"_s, u"Q."_s, u"Doe"_s }, { u"Other"_s, u"Ann"_s, u"van der Person"_s } }));
 }
 
 void TestZoteroImportPlugin::failingStatementFailsTheRun()
