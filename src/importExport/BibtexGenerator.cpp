@@ -61,7 +61,11 @@ QString BibtexGenerator::withTexDashes(const QString &text)
         // dash or as a run of hyphens ("——" as "---{}---", not "------").
         if (isDash(c) && at > 0 && isDash(text.at(at - 1)))
             result += u"{}"_s;
-        if (c == QChar(0x2013))
+        // After a backslash a dash is a command of its own, which the reader keeps as
+        // written; "\\--" would read as a hyphenation hint and a hyphen.
+        if (at > 0 && text.at(at - 1) == u'\\')
+            result += c;
+        else if (c == QChar(0x2013))
             result += u"--"_s;
         else if (c == QChar(0x2014))
             result += u"---"_s;

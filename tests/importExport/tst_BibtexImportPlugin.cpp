@@ -991,6 +991,8 @@ void TestBibtexImportPlugin::roundTrip_data()
         u"\\acro{ACM} and \\species{in vitro} at C:\\temp"_s);
     row("a dollar in an unknown command's group", Document::JournalArticle, Document::TitleField,
         u"\\foo{$^(} and \\species{$x^2$}"_s);
+    row("dashes after a backslash in a command's group", Document::JournalArticle,
+        Document::TitleField, u"\\foo{a \\\u2013 b \\\u2014 c}"_s);
     row("accent over a styled letter", Document::JournalArticle, Document::TitleField,
         u"\\'{\\tt x} and \\'{\\emph{a}}, \\c{\\tt c}"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);
