@@ -141,7 +141,8 @@ QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
                 = m_parser.knowsCommand(name, &takesArgument) && !m_parser.isWrittenAsCommand(name);
             if (!word && !known)
                 continue;
-            if (namePart && !known && BibtexParser::isReadAsMarkup(name))
+            if (namePart && !known
+                && (BibtexParser::isReadAsMarkup(name) || m_parser.knowsCommand(name)))
                 continue;
             if (known && !takesArgument)
                 continue;

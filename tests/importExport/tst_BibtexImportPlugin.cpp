@@ -975,7 +975,7 @@ void TestBibtexImportPlugin::roundTrip_data()
         u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\acro"_s, u"Jr."_s,
         // what a command's group kept as written leaves when the group's braces go
         u"\\newcommand\\noopsort[1]"_s, u"\\foo\\BIP"_s, u"x\\relax"_s, u"\\x\\emph y"_s,
-        u"\\bibnodate"_s };
+        u"\\bibnodate"_s, u"\\newcommand\\to"_s, u"\\x\\textquoteright s"_s };
     for (const QString &part : awkwardParts) {
         QTest::newRow(qPrintable(u"name part: "_s + part))
             << int(Document::JournalArticle) << int(Document::AuthorsField)
