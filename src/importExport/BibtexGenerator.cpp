@@ -61,7 +61,11 @@ QString BibtexGenerator::withTexDashes(const QString &text)
         // dash or as a run of hyphens ("——" as "---{}---", not "------").
         if (isDash(c) && at > 0 && isDash(text.at(at - 1)))
             result += u"{}"_s;
-        if (c == QChar(0x2013))
+        // After a backslash a dash is a command of its own, which the reader keeps as
+        // written; "\\--" would read as a hyphenation hint and a hyphen.
+        if (at > 0 && text.at(at - 1) == u'\\')
+            result += c;
+        else if (c == QChar(0x2013))
             result += u"--"_s;
         else if (c == QChar(0x2014))
             result += u"---"_s;
@@ -98,7 +102,7 @@ void BibtexGenerator::writeField(const QString &rawName, const QString &value)
     m_stream << name << " = {" << text << u'}';
 }
 
-QString BibtexGenerator::encodeValue(const QString &text) const
+QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
 {
     // The reader drops braces and reads "~" as a tie: a brace or a tilde of the text goes out
     // escaped, a no-break space as a tie. A command the translator does not know was read as
@@ -136,6 +140,9 @@ QString BibtexGenerator::encodeValue(const QString &text) const
             const bool known
                 = m_parser.knowsCommand(name, &takesArgument) && !m_parser.isWrittenAsCommand(name);
             if (!word && !known)
+                continue;
+            if (namePart && !known
+                && (BibtexParser::isReadAsMarkup(name) || m_parser.knowsCommand(name)))
                 continue;
             if (known && !takesArgument)
                 continue;
@@ -184,7 +191,7 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         // A tilde in a name is the character itself: written bare it would be read as a tie.
         static const QRegularExpression bareTilde(u"(?<!\\\\)~"_s);
         const QString encoded = ExportUtilities::balanceBibtexBraces(
-            encodeValue(part.simplified()).replace(bareTilde, u"\\~{}"_s));
+            encodeValue(part.simplified(), true).replace(bareTilde, u"\\~{}"_s));
         const bool split = encoded.contains(u',') || (protectBlanks && encoded.contains(u' '))
             || BibtexParser::Entry::splitNameList(encoded) != QStringList { encoded };
         if (split)

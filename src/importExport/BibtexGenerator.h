@@ -30,7 +30,10 @@ public:
     static QString monthVariableName(int month);
     QString addBracesToPreserveCapitalization(const QString &text) const;
     // The LaTeX encoding; "~" and commands the translator does not know stay as they stand.
-    QString encodeValue(const QString &text) const;
+    // A name part's commands that the reader reads as markup or as a sign go out as text: they
+    // stand in a part only where a command's group kept them as written, and that group's braces
+    // are gone.
+    QString encodeValue(const QString &text, bool namePart = false) const;
     static bool isVerbatimField(const QString &name);
     // En and em dashes as TeX writes them ("--", "---"); two hyphens in a row as "-{}-", so that
     // they are read back as hyphens.

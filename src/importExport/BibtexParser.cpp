@@ -534,6 +534,11 @@ StyleMarkup styleMarkup(QStringView name)
 
 } // namespace
 
+bool BibtexParser::isReadAsMarkup(QStringView name)
+{
+    return styleMarkup(name) != StyleMarkup::None || isFontCommand(name) || isQuoteCommand(name);
+}
+
 bool BibtexParser::isQuoteCommand(QStringView name)
 {
     return name == u"mkbibquote" || name == u"enquote" || name == u"textquote";
@@ -827,7 +832,7 @@ QString scriptText(QStringView text, bool raised)
 
 } // namespace
 
-QString BibtexParser::withUnicodeScripts(const QString &text)
+QString BibtexParser::withUnicodeScripts(const QString &text) const
 {
     if (!text.contains(u'_') && !text.contains(u'^') && !text.contains(u"script{"))
         return text;
@@ -850,6 +855,27 @@ QString BibtexParser::withUnicodeScripts(const QString &text)
                     // A raised ordinal ("19\\textsuperscript{th}") reads as its letters.
                     result += script.isEmpty() ? argument.toString() : script;
                     at = close + 1;
+                    continue;
+                }
+            }
+            // What the decoder keeps as written, an unknown command with its groups, stays so:
+            // a "$" there opens or closes no mathematics of the text around it.
+            qsizetype end = at + 1;
+            while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
+                ++end;
+            const QStringView name = QStringView(text).mid(at + 1, end - at - 1);
+            if (!name.isEmpty() && !m_latex.knowsCommand(name.toString())
+                && !isReadAsMarkup(name)) {
+                bool complete = false;
+                const qsizetype optionalEnd
+                    = m_latex.readArguments(text, int(end), u'[', u']', &complete);
+                if (complete)
+                    end = optionalEnd;
+                const qsizetype groupEnd
+                    = m_latex.readArguments(text, int(end), u'{', u'}', &complete);
+                if (complete) {
+                    result += QStringView(text).mid(at, groupEnd - at);
+                    at = groupEnd;
                     continue;
                 }
             }
@@ -889,6 +915,245 @@ QString BibtexParser::withUnicodeScripts(const QString &text)
         ++at;
     }
     return result;
+}
+
+namespace {
+
+// Commands the reader reads in ways of its own, whatever a file defines them as.
+bool isReservedCommand(QStringView name)
+{
+    static constexpr QStringView names[] { u"url", u"href", u"path", u"doi", u"verb",
+        u"textsuperscript", u"textsubscript", u"def", u"gdef", u"edef", u"xdef", u"let",
+        u"newcommand", u"renewcommand", u"providecommand", u"DeclareRobustCommand", u"input",
+        u"ifx", u"else", u"fi", u"undefined" };
+    return std::any_of(std::begin(names), std::end(names),
+        [name](QStringView reserved) { return reserved == name; });
+}
+
+// The name of the command whose backslash is at, and where it ends: a run of ASCII letters,
+// or the one character after the backslash.
+QStringView commandNameAt(const QString &text, qsizetype at, qsizetype *end)
+{
+    qsizetype e = at + 1;
+    while (e < text.size() && LatexCommandParser::isAsciiLetter(text.at(e)))
+        ++e;
+    if (e == at + 1 && e < text.size())
+        ++e;
+    *end = e;
+    return QStringView(text).mid(at + 1, e - at - 1);
+}
+
+qsizetype skipBlanks(const QString &text, qsizetype at)
+{
+    while (at < text.size() && text.at(at).isSpace())
+        ++at;
+    return at;
+}
+
+} // namespace
+
+bool BibtexParser::isPlainMacroBody(const QString &body, int parameters) const
+{
+    const qsizetype size = body.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = body.at(at);
+        if (c == u'#') {
+            // Only the arguments: "##" and the like belong to definitions inside the body.
+            if (at + 1 >= size || body.at(at + 1) < u'1'
+                || body.at(at + 1).unicode() >= u'1' + parameters)
+                return false;
+            ++at;
+            continue;
+        }
+        // Mathematics, alignment and comments are beyond what a field's text can hold.
+        if (c == u'$' || c == u'^' || c == u'_' || c == u'&' || c == u'%')
+            return false;
+        if (c != u'\\')
+            continue;
+        qsizetype end = 0;
+        const QStringView name = commandNameAt(body, at, &end);
+        const bool word = !name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front());
+        const bool known = m_latex.knowsCommand(name.toString())
+            || (word
+                && (isFontCommand(name) || styleMarkup(name) != StyleMarkup::None
+                    || isQuoteCommand(name) || m_macros.contains(name.toString())));
+        if (!known || isReservedCommand(name))
+            return false;
+        at = end - 1;
+    }
+    return true;
+}
+
+void BibtexParser::learnMacros(const QString &text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype at = text.indexOf(u'\\'); at >= 0; at = text.indexOf(u'\\', at)) {
+        qsizetype end = 0;
+        const QStringView command = commandNameAt(text, at, &end);
+        at = end;
+        const bool def = command == u"def" || command == u"gdef";
+        const bool keepsFirst = command == u"newcommand" || command == u"providecommand";
+        if (!def && !keepsFirst && command != u"renewcommand" && command != u"DeclareRobustCommand")
+            continue;
+        qsizetype i = at;
+        if (!def && i < size && text.at(i) == u'*')
+            ++i;
+        i = skipBlanks(text, i);
+        const bool braced = !def && i < size && text.at(i) == u'{';
+        if (braced)
+            i = skipBlanks(text, i + 1);
+        if (i >= size || text.at(i) != u'\\')
+            continue;
+        const QString name = commandNameAt(text, i, &i).toString();
+        if (name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front()))
+            continue;
+        if (braced) {
+            i = skipBlanks(text, i);
+            if (i >= size || text.at(i) != u'}')
+                continue;
+            ++i;
+        }
+        i = skipBlanks(text, i);
+        int parameters = 0;
+        if (def) {
+            // "#1#2{": anything else before the body delimits an argument, which is not plain.
+            while (i + 1 < size && parameters < 9 && text.at(i) == u'#'
+                && text.at(i + 1) == QChar(char16_t(u'1' + parameters))) {
+                ++parameters;
+                i += 2;
+            }
+        } else if (i < size && text.at(i) == u'[') {
+            const qsizetype close = text.indexOf(u']', i);
+            bool number = false;
+            parameters = close < 0
+                ? -1
+                : QStringView(text).mid(i + 1, close - i - 1).trimmed().toInt(&number);
+            if (!number || parameters < 0 || parameters > 9)
+                continue;
+            i = skipBlanks(text, close + 1);
+            // An optional argument with its default.
+            if (i < size && text.at(i) == u'[')
+                continue;
+        }
+        if (i >= size || text.at(i) != u'{')
+            continue;
+        bool complete = false;
+        const qsizetype bodyEnd = m_latex.readArguments(text, int(i), u'{', u'}', &complete);
+        if (!complete)
+            continue;
+        at = bodyEnd;
+        const bool known = m_latex.knowsCommand(name) || isFontCommand(name)
+            || styleMarkup(name) != StyleMarkup::None || isQuoteCommand(name)
+            || isReservedCommand(name);
+        if (known || (keepsFirst && m_macros.contains(name)))
+            continue;
+        const QString body = text.mid(i + 1, bodyEnd - i - 2);
+        if (isPlainMacroBody(body, parameters))
+            m_macros.insert(name, Macro { parameters, body });
+        else
+            m_macros.remove(name);
+    }
+}
+
+QString BibtexParser::withMacrosExpanded(const QString &text) const
+{
+    if (m_macros.isEmpty() || !text.contains(u'\\'))
+        return text;
+    QString result;
+    expandMacros(text, 0, nullptr, &result);
+    return result;
+}
+
+bool BibtexParser::expandMacros(
+    const QString &text, int depth, qsizetype *budget, QString *out) const
+{
+    // Far beyond what plain abbreviations give; a command that expands to itself, or to
+    // ever more of itself, reaches one of them.
+    constexpr int MaxDepth = 16;
+    const qsizetype size = text.size();
+    qsizetype copied = 0;
+    qsizetype at = text.indexOf(u'\\');
+    while (at >= 0) {
+        qsizetype end = 0;
+        const QStringView name = commandNameAt(text, at, &end);
+        const auto macro = name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front())
+            ? m_macros.constEnd()
+            : m_macros.constFind(name.toString());
+        if (macro == m_macros.constEnd()) {
+            at = text.indexOf(u'\\', end);
+            continue;
+        }
+        // Arguments as TeX reads them: a braced group, a command or one character.
+        QStringList arguments;
+        qsizetype next = end;
+        for (int k = 0; k < macro->parameters; ++k) {
+            next = skipBlanks(text, next);
+            if (next >= size || text.at(next) == u'}')
+                break;
+            if (text.at(next) == u'{') {
+                bool complete = false;
+                const qsizetype close
+                    = m_latex.readArguments(text, int(next), u'{', u'}', &complete);
+                if (!complete)
+                    break;
+                arguments.append(text.mid(next + 1, close - next - 2));
+                next = close;
+            } else if (text.at(next) == u'\\') {
+                qsizetype argumentEnd = 0;
+                commandNameAt(text, next, &argumentEnd);
+                arguments.append(text.mid(next, argumentEnd - next));
+                next = argumentEnd;
+            } else {
+                arguments.append(text.at(next));
+                ++next;
+            }
+        }
+        if (arguments.size() < macro->parameters) {
+            // A group left open is no argument: the command stays as written.
+            at = text.indexOf(u'\\', end);
+            continue;
+        }
+        // A command word ends at the blanks after it.
+        if (macro->parameters == 0)
+            next = skipBlanks(text, next);
+        // In braces, as TeX keeps the expansion's tokens apart from the text after it.
+        QString substituted;
+        substituted.reserve(macro->body.size() + 2);
+        substituted += u'{';
+        const QString &body = macro->body;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            const QChar c = body.at(i);
+            if (c == u'\\' && i + 1 < body.size()) {
+                substituted += QStringView(body).mid(i, 2);
+                ++i;
+            } else if (c == u'#' && i + 1 < body.size()) {
+                substituted += arguments.at(body.at(i + 1).unicode() - u'1');
+                ++i;
+            } else {
+                substituted += c;
+            }
+        }
+        substituted += u'}';
+        qsizetype ownBudget = 8 * size + 4096;
+        qsizetype *left = depth == 0 ? &ownBudget : budget;
+        *left -= substituted.size();
+        QString expanded;
+        if (depth >= MaxDepth || *left < 0
+            || !expandMacros(substituted, depth + 1, left, &expanded)) {
+            if (depth > 0)
+                return false;
+            LOG_STANDARD << "The preamble's command" << name.toString()
+                         << "expands without end: kept as written";
+            at = text.indexOf(u'\\', end);
+            continue;
+        }
+        *out += QStringView(text).mid(copied, at - copied);
+        *out += expanded;
+        copied = next;
+        at = text.indexOf(u'\\', next);
+    }
+    *out += QStringView(text).mid(copied);
+    return true;
 }
 
 void BibtexParser::addPredefinedStrings()
@@ -1164,7 +1429,7 @@ BibtexParser::Entry BibtexParser::next()
             parseStringEntry();
             break;
         case PreambleToken:
-            parseValue();
+            learnMacros(parseValue());
             break;
         case CommentToken:
             skipComment();
@@ -1219,6 +1484,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             // Split as written, as bibtex does, and decode each person on its own.
             QStringList persons = Entry::splitNameList(field.second);
             for (QString &person : persons) {
+                person = withMacrosExpanded(person);
                 if (needsDecoding(person))
                     person = decodeValue(person, true).simplified();
                 person = composed(person);
@@ -1227,7 +1493,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             value = persons.join(u" and "_s);
             entry.names.insert(field.first, persons);
         } else {
-            value = field.second;
+            value = withMacrosExpanded(field.second);
             // Page ranges keep their hyphens: the page reader knows "--".
             if (field.first != "pages"_L1)
                 value = withTexDashes(value);

@@ -126,6 +126,9 @@ public:
     // A link or identifier field, read with the escapes of special characters taken off.
     static bool isLinkField(const QString &name);
     static QString withoutSpecialCharacterEscapes(const QString &text);
+    // Whether the reader reads the command (its name, without the backslash) as markup of a
+    // style or font: it drops it, or puts other text in its place.
+    static bool isReadAsMarkup(QStringView name);
     // A field name without control characters and without what ends a name (kept by the
     // reader only after a backslash): the name as the reader gives it and the writer writes it.
     static QString cleanFieldName(const QString &name);
@@ -166,7 +169,7 @@ private:
     QString decodeValue(const QString &text, bool names) const;
     // Raised and lowered digits and signs as the characters Unicode has for them ("H$_2$O",
     // "$^{13}$C", "CO\\textsubscript{2}", "25$^\\circ$C"); other scripts keep their text.
-    static QString withUnicodeScripts(const QString &text);
+    QString withUnicodeScripts(const QString &text) const;
     // TeX's dash ligatures: "--" an en dash, "---" an em dash; "-{}-" stays two hyphens.
     static QString withTexDashes(const QString &text);
     // Composed characters (NFC), an accent on a dotless i or j put on the plain letter.
@@ -180,6 +183,16 @@ private:
     // What a command keeps as written, its font commands left out unless keepFontCommands.
     static void appendKeptAsWritten(QStringView text, bool keepFontCommands, QString *out);
     void addPredefinedStrings();
+    // The commands a @preamble defines (\def, \newcommand and the like) that the reader can
+    // expand: up to nine plain arguments, a body of text and commands the reader knows.
+    void learnMacros(const QString &preamble);
+    bool isPlainMacroBody(const QString &body, int parameters) const;
+    // The value with the file's own commands expanded; as written when an expansion goes too
+    // deep or grows too large (a command that expands to itself).
+    QString withMacrosExpanded(const QString &text) const;
+    // Appends the text with its commands expanded; false when an expansion inside another goes
+    // too deep or spends the budget of the outermost one's growth.
+    bool expandMacros(const QString &text, int depth, qsizetype *budget, QString *out) const;
     QString parseValue();
     QPair<QString, QString> parseField();
     BibtexParser::Entry parseRecordEntry();
@@ -199,5 +212,11 @@ private:
     // Characters that uses of @string values may still add: a string doubled in each of a few
     // dozen definitions would otherwise grow past any memory.
     qint64 m_expansionBudget = 0;
+    struct Macro
+    {
+        int parameters = 0;
+        QString body; // "#1" to "#9" stand for the arguments
+    };
+    QHash<QString, BibtexParser::Macro> m_macros;
     LatexCommandParser m_latex;
 };

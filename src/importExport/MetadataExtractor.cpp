@@ -218,17 +218,30 @@ bool isNumeralSuffix(const QString &word)
     return word == u"II" || word == u"III" || word == u"IV";
 }
 
-// "O'BRIEN-SMITH" as "O'Brien-Smith".
+// "O'BRIEN-SMITH" as "O'Brien-Smith". An accent written as a mark of its own belongs to the
+// letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small letters
+// ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
+// above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
+// "\u039D\u03AF\u03BA\u03BF\u03C2").
 QString capitalizedWords(const QString &text)
 {
-    QString result = text.toLower();
+    QString result = text;
+    result.replace(QChar(0x0130), u'I');
+    result = result.toLower();
+    const qsizetype size = result.size();
     bool wordStart = true;
-    for (QChar &c : result) {
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = result.at(at);
         if (c.isLetter()) {
-            if (wordStart)
-                c = c.toUpper();
+            if (wordStart) {
+                result[at] = c.toUpper();
+            } else if (c == QChar(0x03C3)
+                && (at + 1 == size
+                    || !(result.at(at + 1).isLetter() || result.at(at + 1).isMark()))) {
+                result[at] = QChar(0x03C2);
+            }
             wordStart = false;
-        } else {
+        } else if (!c.isMark()) {
             wordStart = true;
         }
     }

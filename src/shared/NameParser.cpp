@@ -303,7 +303,8 @@ std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString 
     auto record = [&](QString word, QChar ending) {
         word.remove(u'{');
         word.remove(u'}');
-        if (word.isEmpty()) {
+        // A braced blank ("{ }") is no word either: no part of a name is blank.
+        if (word.trimmed().isEmpty()) {
             if (ending == u',' && !endings.isEmpty())
                 endings.last() = ending;
             return;

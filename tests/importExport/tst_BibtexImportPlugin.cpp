@@ -296,6 +296,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("name ending in a command word", "@misc{k, author={Asl\\i and Ali Veli}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"Asl\u0131"_s }, { u"Ali"_s, u"Veli"_s } }));
+    row("names with commands of the preamble",
+        "@preamble{\"\\def\\acro#1{{\\sc #1}}\"}\n"
+        "@misc{k, author={Smith, \\acro{J}. and {\\acro{Real Academia} Espa\\~{n}ola}}}",
+        Document::AuthorsField,
+        QVariant::fromValue(
+            QList<QStringList> { { u"J"_s, u"Smith"_s }, { u"Real Academia Espa\u00f1ola"_s } }));
 }
 
 void TestBibtexImportPlugin::fieldMapping()
@@ -821,6 +827,10 @@ void TestBibtexImportPlugin::xamplFields()
     QCOMPARE(book->fieldValue<QList<QStringList>>(Document::AuthorsField).size(), 1);
     QCOMPARE(
         book->fieldValue<QList<QStringList>>(Document::AuthorsField).first().last(), u"Knuth"_s);
+    // the year a command of the file's preamble writes after its sort key
+    const Document::Pointer set = byKey(documents, u"whole-set"_s);
+    QVERIFY(set);
+    QCOMPARE(set->fieldValue<int>(Document::YearField), 1968);
 }
 
 void TestBibtexImportPlugin::biblatexExamplesFields()
@@ -962,7 +972,10 @@ void TestBibtexImportPlugin::roundTrip_data()
     // Every part the writer has to protect, as a given name, a last name and a name alone.
     const QStringList awkwardParts { u"Jean, Paul"_s, u"John, Jr."_s, u"Smith and Sons"_s,
         u"de la Cruz"_s, u"Asl\u0131"_s, u"S\u00f8"_s, u"Stra\u00df"_s, u"O'Neil-Smith"_s,
-        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\acro"_s, u"Jr."_s };
+        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\acro"_s, u"Jr."_s,
+        // what a command's group kept as written leaves when the group's braces go
+        u"\\newcommand\\noopsort[1]"_s, u"\\foo\\BIP"_s, u"x\\relax"_s, u"\\x\\emph y"_s,
+        u"\\bibnodate"_s, u"\\newcommand\\to"_s, u"\\x\\textquoteright s"_s };
     for (const QString &part : awkwardParts) {
         QTest::newRow(qPrintable(u"name part: "_s + part))
             << int(Document::JournalArticle) << int(Document::AuthorsField)
@@ -976,6 +989,10 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Eve"_s, u"Jean, Paul"_s, u"Smith, Jr."_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
         u"\\acro{ACM} and \\species{in vitro} at C:\\temp"_s);
+    row("a dollar in an unknown command's group", Document::JournalArticle, Document::TitleField,
+        u"\\foo{$^(} and \\species{$x^2$}"_s);
+    row("dashes after a backslash in a command's group", Document::JournalArticle,
+        Document::TitleField, u"\\foo{a \\\u2013 b \\\u2014 c}"_s);
     row("accent over a styled letter", Document::JournalArticle, Document::TitleField,
         u"\\'{\\tt x} and \\'{\\emph{a}}, \\c{\\tt c}"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);

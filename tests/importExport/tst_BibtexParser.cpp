@@ -178,6 +178,25 @@ void TestBibtexParser::reads_data()
     QTest::newRow("commands without argument take no group")
         << "@misc{m, title = {AT\\&{T} Labs}, note = {Stra\\ss[ and caf\\'e}}"_ba
         << QStringList { u"misc m: note=Stra\u00df[ and caf\u00e9; title=AT&T Labs"_s };
+    // The forms of the preambles of TeX Live's own bibliographies.
+    QTest::newRow("commands the preamble defines are expanded")
+        << "@preamble{\"\\ifx \\undefined \\acro \\def\\acro#1{{\\sc #1}} \\fi \" # "
+           "\"\\def \\booktitle #1{{{\\em #1}}}\" # \"\\providecommand{\\emdash}{---}\" # "
+           "\"\\newcommand{\\switchargs}[2]{#2#1}\\def\\PiC{{\\sc pic}}\"}\n"
+           "@misc{m, title = {\\acro{DVIPDF} and \\booktitle{The \\LaTeX{} Companion}"
+           "\\emdash a review of \\PiC tures}, year = {\\switchargs{--90}{1968}},"
+           " author = {Smith, \\acro{J}. and {\\acro{Real Academia} Espa\\~{n}ola}}}"_ba
+        << QStringList { u"misc m: author=Smith, {{J}}. and {{{Real Academia}} Espa\u00f1ola}; "
+                         "title=DVIPDF and The LaTeX Companion\u2014a review of pictures; "
+                         "year=1968\u201390"_s };
+    QTest::newRow("preamble commands beyond plain text stay as written")
+        << "@preamble{\"\\def\\x{a}\\def\\y{\\x}\\def\\x{\\y}\\def\\Dash{\\penalty0---}"
+           "\\def\\toenglish #1\\endtoenglish{[#1]}\\newcommand{\\opt}[1][a]{#1}"
+           "\\def\\ss{s}\\newcommand{\\one}[1]{#1}\"}\n"
+           "@misc{m, title = {\\x, \\Dash, \\toenglish a\\endtoenglish, \\opt{b}, Stra\\ss e,"
+           " \\one}}"_ba
+        << QStringList { u"misc m: title=\\x, \\Dash, \\toenglish a\\endtoenglish, \\opt{b}, "
+                         "Stra\u00dfe, \\one"_s };
     QTest::newRow("unknown command kept as written")
         << "@misc{m, title = {{\\acro{ACM}} at {\\em Work}}}"_ba
         << QStringList { u"misc m: title=\\acro{ACM} at Work"_s };

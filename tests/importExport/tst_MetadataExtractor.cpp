@@ -522,6 +522,14 @@ void TestMetadataExtractor::authorNames_data()
         << u"Martin Luther King Jr."_s << QStringList { u"Martin"_s, u"Luther"_s, u"King Jr."_s };
     QTest::newRow("two particles in capitals")
         << u"MARIE DE LA ROSA"_s << QStringList { u"Marie"_s, u"de la Rosa"_s };
+    QTest::newRow("Turkish capitals") << u"\u00C7\u0130\u011EDEM \u015EAH\u0130N"_s
+                                      << QStringList { u"\u00C7i\u011Fdem"_s, u"\u015Eahin"_s };
+    QTest::newRow("Greek capitals")
+        << u"\u039D\u038A\u039A\u039F\u03A3 \u03A0\u0391\u03A0\u0391\u0394\u038C\u03A0\u039F\u03A5\u039B\u039F\u03A3"_s
+        << QStringList { u"\u039D\u03AF\u03BA\u03BF\u03C2"_s,
+               u"\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2"_s };
+    QTest::newRow("capitals with an accent as a mark of its own")
+        << u"E\u0301MILE ZOLA"_s << QStringList { u"E\u0301mile"_s, u"Zola"_s };
 }
 
 void TestMetadataExtractor::authorNames()

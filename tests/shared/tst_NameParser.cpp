@@ -188,6 +188,10 @@ void TestNameParser::bibtex_data()
         << u"Mohawk, Jennifer . Ltd"_s
         << QStringList { u"Jennifer . Ltd"_s, QString(), u"Mohawk"_s, QString() }
         << parts(u"Jennifer / . / Ltd / Mohawk"_s);
+    QTest::newRow("braced blank is no word")
+        << u"Smith, John { } Paul"_s
+        << QStringList { u"John Paul"_s, QString(), u"Smith"_s, QString() }
+        << parts(u"John / Paul / Smith"_s);
     QTest::newRow("leading blank")
         << u" Jones, Bob"_s << QStringList { u"Bob"_s, QString(), u"Jones"_s, QString() }
         << parts(u"Bob / Jones"_s);

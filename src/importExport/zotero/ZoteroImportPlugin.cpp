@@ -384,8 +384,10 @@ void ZoteroImportPlugin::prepareToReadDocuments()
         [this](SqlQuery *row) {
             QString first = row->value(1).toString();
             first.replace(u',', u' ');
-            QStringList parts = first.split(u' ', Qt::SkipEmptyParts);
-            parts.append(row->value(2).toString());
+            // A tab or a line break parts given names as a blank does.
+            QStringList parts = first.simplified().split(u' ', Qt::SkipEmptyParts);
+            // A last name pasted with a blank at an end ("Doe ") is no other name.
+            parts.append(row->value(2).toString().trimmed());
             m_creators.insert(row->value(0).toInt(), parts);
         });
     readPairs(u"SELECT creatorTypeID,creatorType FROM creatorTypes"_s, [this](SqlQuery *row) {

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void fieldsOfTheirOwnTypes();
     void creatorsOfEveryType_data();
     void creatorsOfEveryType();
+    void namesLoseBlanksAtTheirEnds();
     void failingStatementFailsTheRun();
     void cancelledRunReturnsNoEmptyDocuments();
     void eachRunStartsAfresh();
@@ -499,6 +500,25 @@ void TestZoteroImportPlugin::creatorsOfEveryType()
     if (field != Document::NullField)
         QCOMPARE(document->fieldValue<QList<QStringList>>(field),
             (QList<QStringList> { { u"Other"_s, u"Person"_s } }));
+}
+
+void TestZoteroImportPlugin::namesLoseBlanksAtTheirEnds()
+{
+    const QString path = library(u"zotero-current.sql"_s,
+        "UPDATE creators SET lastName = ' Doe  ' WHERE creatorID = 1;"
+        "UPDATE creators SET firstName = char(10) || 'Other' || char(9) || 'Ann', "
+        "lastName = '\tvan der Person ' "
+        "WHERE creatorID = 4;");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer study = withTitle(documents, StudyTitle);
+    QVERIFY(study);
+    QCOMPARE(study->authors(),
+        (QList<QStringList> {
+            { u"Jane"_s, u"Q."_s, u"Doe"_s }, { u"Other"_s, u"Ann"_s, u"van der Person"_s } }));
 }
 
 void TestZoteroImportPlugin::failingStatementFailsTheRun()
