@@ -163,6 +163,7 @@ enum class KillPoint {
     MidNoteCreateOfAKeptDocument, // a note added to a document removed on the server
     MidDocumentUpdate,
     MidFileUpload,
+    MidFileUploadTaken, // the content reached the server and was linked, its answer lost
     MidFolderCreate, // a new folder and a document put in it
     MidNoteUpdate,
     MidFileUnlink, // a file removed here that the server has
@@ -492,15 +493,21 @@ void TestTwoClients::removedByTheOtherClient_data()
     QTest::addColumn<QString>("edit"); // what A does to the document B removed
     QTest::addColumn<QString>("faultRoute"); // A's run meets a dropped connection there
     QTest::addColumn<bool>("kept");
-    QTest::newRow("note added") << u"addNote"_s << QString() << true;
-    QTest::newRow("note edited") << u"editNote"_s << QString() << true;
-    QTest::newRow("file attached") << u"attachFile"_s << QString() << true;
-    QTest::newRow("title edited") << u"editDocument"_s << QString() << true;
+    // A second file of the document, on the web and fetched by B, whose download failed here.
+    QTest::addColumn<bool>("unfetched");
+    QTest::newRow("note added") << u"addNote"_s << QString() << true << false;
+    QTest::newRow("note edited") << u"editNote"_s << QString() << true << false;
+    QTest::newRow("file attached") << u"attachFile"_s << QString() << true << false;
+    QTest::newRow("title edited") << u"editDocument"_s << QString() << true << false;
     QTest::newRow("note added, its create dropped")
-        << u"addNote"_s << u"annotations/create"_s << true;
+        << u"addNote"_s << u"annotations/create"_s << true << false;
     QTest::newRow("title edited, the file's upload dropped")
-        << u"editDocument"_s << u"files/create"_s << true;
-    QTest::newRow("nothing") << QString() << QString() << false;
+        << u"editDocument"_s << u"files/create"_s << true << false;
+    QTest::newRow("note added, a file never fetched here")
+        << u"addNote"_s << QString() << true << true;
+    QTest::newRow("title edited, a file never fetched here")
+        << u"editDocument"_s << QString() << true << true;
+    QTest::newRow("nothing") << QString() << QString() << false << false;
 }
 
 void TestTwoClients::removedByTheOtherClient()
@@ -508,9 +515,10 @@ void TestTwoClients::removedByTheOtherClient()
     QFETCH(QString, edit);
     QFETCH(QString, faultRoute);
     QFETCH(bool, kept);
+    QFETCH(bool, unfetched);
 
     const QString uuid = newUuid();
-    m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    const quint64 shared = m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
     m_service->addDocument(m_email, entry(newUuid(), u"Other"_s));
     const auto writeFile = [this](const QString &name, const QByteArray &content) {
         QFile file(m_dir + u'/' + name);
@@ -530,7 +538,14 @@ void TestTwoClients::removedByTheOtherClient()
             QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, note },
                 { u"note"_s, u"Old note"_s }, { u"file"_s, paperHash } } });
     QVERIFY2(annotated.exitCode == 0, qPrintable(annotated.errors));
+    QString unfetchedHash;
+    if (unfetched) {
+        unfetchedHash = m_service->addFileContent("%PDF-1.4 fetched there only", u"b.pdf"_s);
+        QVERIFY(m_service->linkFile(m_email, shared, unfetchedHash));
+        m_service->failNext(u"files/download"_s, 10, Fault { FaultKind::Status, 500 }, m_email);
+    }
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    m_service->clearFaults();
     const Run seen = run(u"b"_s, u"full"_s);
     QVERIFY2(seen.exitCode == 0, qPrintable(seen.errors));
     const View before = serverAttachments(m_service->state(m_email));
@@ -580,7 +595,9 @@ void TestTwoClients::removedByTheOtherClient()
             qPrintable(line));
         if (edit == u"addNote"_s)
             QVERIFY2(line.contains(u"New note"_s), qPrintable(line));
+        // A file that went from the web with the document and never came here is gone.
         QCOMPARE(line.section(u" | "_s, 1).split(u',').size(), edit == u"attachFile"_s ? 2 : 1);
+        QVERIFY2(unfetchedHash.isEmpty() || !line.contains(unfetchedHash), qPrintable(line));
     }
     QCOMPARE(describe(attachmentsOf(last.library)), describe(onServer));
     QCOMPARE(describe(attachmentsOf(other.library)), describe(onServer));
@@ -706,6 +723,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid note create of a kept document") << KillPoint::MidNoteCreateOfAKeptDocument;
     QTest::newRow("mid document update") << KillPoint::MidDocumentUpdate;
     QTest::newRow("mid file upload") << KillPoint::MidFileUpload;
+    QTest::newRow("mid file upload, the content taken") << KillPoint::MidFileUploadTaken;
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
     QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
     QTest::newRow("mid file unlink") << KillPoint::MidFileUnlink;
@@ -767,7 +785,8 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Listed 4"_s },
             { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Edited"_s } } } });
         break;
-    case KillPoint::MidFileUpload: {
+    case KillPoint::MidFileUpload:
+    case KillPoint::MidFileUploadTaken: {
         route = u"files/create"_s;
         const QByteArray content = "%PDF-1.4 uploaded " + QByteArray(64 * 1024, 'u');
         QFile file(m_dir + u"/upload.pdf"_s);
@@ -809,13 +828,20 @@ void TestTwoClients::killedRuns()
     // the server applied the request.
     const int callsBefore = m_service->callCount(route);
     const int noteUpdatesBefore = m_service->callCount(u"annotations/update"_s);
-    m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    if (point == KillPoint::MidFileUploadTaken) {
+        // The link by hash finds no content and is answered at once; the content follows.
+        m_service->failNext(route, 1, Fault { FaultKind::Slow, 0, 0 }, m_email);
+        m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 20000 }, m_email);
+    } else {
+        m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    }
     QProcess process;
     process.setProcessEnvironment(environment(u"a"_s));
     process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, edits, {}));
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(route) > callsBefore
-            || process.state() == QProcess::NotRunning,
+    const int callsAwaited = callsBefore + (point == KillPoint::MidFileUploadTaken ? 2 : 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_service->callCount(route) >= callsAwaited || process.state() == QProcess::NotRunning,
         30000);
     if (process.state() != QProcess::NotRunning) {
         QTest::qWait(500);
@@ -875,7 +901,14 @@ void TestTwoClients::killedRuns()
     if (point == KillPoint::MidFolderCreate)
         QVERIFY2(describe(server()).contains(u"Listed 6 |  | Made here"_s),
             qPrintable(describe(server())));
-    if (point == KillPoint::MidFileUpload) {
+    if (point == KillPoint::MidFileUploadTaken) {
+        // The server had taken it: the listing tells so, and nothing is sent again.
+        QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(fileHash),
+            qPrintable(describe(serverAttachments(m_service->state(m_email)))));
+        QCOMPARE(m_service->callCount(route), callsAwaited);
+        QCOMPARE(m_service->callCount(u"files/upload"_s), 0);
+    }
+    if (point == KillPoint::MidFileUpload || point == KillPoint::MidFileUploadTaken) {
         // Sent once, and the document has it on both sides.
         QCOMPARE(describe(attachmentsOf(settled.library)),
             describe(serverAttachments(m_service->state(m_email))));
