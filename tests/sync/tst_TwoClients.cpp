@@ -199,6 +199,8 @@ private Q_SLOTS:
     void noteSentToADocumentRemovedThere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
+    void fileRemovedBeforeItsUploadWent_data();
+    void fileRemovedBeforeItsUploadWent();
     void fileAddedAndRemovedOnTheOtherClient();
     void noteChangedWhileItsCreateIsOnItsWay_data();
     void noteChangedWhileItsCreateIsOnItsWay();
@@ -1305,6 +1307,75 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     }
 
     settleWithout(hash);
+}
+
+// A file removed while its upload waits behind a download of the same run never reached the
+// server: nothing is sent for it, also when the run is then killed, or fails at another upload.
+void TestTwoClients::fileRemovedBeforeItsUploadWent_data()
+{
+    QTest::addColumn<bool>("killed"); // during the download, else an earlier upload fails
+    QTest::newRow("killed during the download") << true;
+    QTest::newRow("an earlier upload fails") << false;
+}
+
+void TestTwoClients::fileRemovedBeforeItsUploadWent()
+{
+    QFETCH(bool, killed);
+
+    const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const QString fetched = m_service->addFileContent("%PDF-1.4 from the web", u"web.pdf"_s);
+    QVERIFY(m_service->linkFile(m_email, id, fetched));
+    const auto write = [this](const QString &name, const QByteArray &content) {
+        QFile file(m_dir + u'/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
+            ? file.fileName()
+            : QString();
+    };
+    const QString earlier = write(u"earlier.pdf"_s, "%PDF-1.4 sent first");
+    const QString removed = write(u"removed.pdf"_s, "%PDF-1.4 removed before it went");
+    QVERIFY(!earlier.isEmpty() && !removed.isEmpty());
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash("%PDF-1.4 removed before it went", QCryptographicHash::Sha1)
+            .toHex());
+    QJsonArray edits;
+    if (!killed) {
+        edits.append(QJsonObject {
+            { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s }, { u"path"_s, earlier } });
+        m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Status, 400 }, m_email);
+    }
+    edits.append(QJsonObject {
+        { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s }, { u"path"_s, removed } });
+
+    const QString during = m_dir + u"/during.json"_s;
+    const int unlinksBefore = m_service->callCount(u"files/unlink"_s);
+    m_service->failNext(
+        u"files/download"_s, 1, Fault { FaultKind::Slow, 0, killed ? 20000 : 2000 }, m_email);
+    QProcess process;
+    startUntilCalled(
+        &process, edits, during, u"files/download"_s, m_service->callCount(u"files/download"_s));
+    if (QTest::currentTestFailed())
+        return;
+    QFile later(during + u".part"_s);
+    QVERIFY(later.open(QIODevice::WriteOnly));
+    later.write(QJsonDocument(QJsonArray { QJsonObject { { u"op"_s, u"detachFile"_s },
+                                  { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } })
+                    .toJson());
+    later.close();
+    QVERIFY(later.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    if (killed) {
+        process.kill(); // SIGKILL
+        process.waitForFinished();
+    } else {
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0 || process.exitCode() == 3,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    }
+    m_service->clearFaults();
+
+    settleWithout(hash);
+    QCOMPARE(m_service->callCount(u"files/unlink"_s), unlinksBefore);
 }
 
 // A file that came from the web to a document made here, and that the web then lost, goes
