@@ -790,7 +790,9 @@ void TestTwoClients::killedRuns()
     case KillPoint::MidFileUpload:
     case KillPoint::MidFileUploadTaken: {
         route = u"files/create"_s;
-        const QByteArray content = "%PDF-1.4 uploaded " + QByteArray(64 * 1024, 'u');
+        // The server keeps contents across accounts: each row sends one of its own.
+        const QByteArray content
+            = "%PDF-1.4 uploaded " + QByteArray::number(int(point)) + QByteArray(64 * 1024, 'u');
         QFile file(m_dir + u"/upload.pdf"_s);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
