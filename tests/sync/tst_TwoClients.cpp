@@ -1511,7 +1511,8 @@ void TestTwoClients::noteSentToADocumentRemovedThere()
 // server alike, with every document, folder, note and file that nobody removed, none twice, and
 // a further run sends nothing. The kills fall where the machine's speed puts them, so a run
 // differs from the next: it runs when SYNC_SOAK_ROUNDS is set, many seeds in turn (SYNC_SEED),
-// not in every test run. One seed's edits show in the log, for a failure to be followed.
+// not in every test run. One seed's edits show in the log, for a failure to be followed. Some
+// runs take the script's last edits while they go on.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -1749,6 +1750,49 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         << (m_service->callCount(route) > before);
                 process.kill();
                 process.waitForFinished();
+            } else if (edits.size() > 1 && random.bounded(2)) {
+                // The script's last edits are made while the run goes on, after a while; those
+                // the run ended too soon for follow it.
+                if (mishap != 1)
+                    m_service->failNext(
+                        route, 1, Fault { FaultKind::Slow, 200, 1500, 64 }, m_email);
+                QJsonArray later;
+                for (int split = 1 + random.bounded(edits.size() - 1); edits.size() > split;)
+                    later.prepend(edits.takeAt(edits.size() - 1));
+                const QString during = m_dir + u"/during-%1.json"_s.arg(counter);
+                const int before = m_service->callCount(route);
+                QProcess process;
+                process.setProcessEnvironment(environment(client));
+                process.start(QStringLiteral(SYNC_CLIENT),
+                    arguments(
+                        client, sync, edits, extra + QStringList { u"--edits-during"_s, during }));
+                QVERIFY(process.waitForStarted());
+                // Once the run calls the route (whose answer comes slowly), or after a while.
+                const int limit = random.bounded(2) ? random.bounded(400) : 5000;
+                QElapsedTimer waited;
+                waited.start();
+                while (process.state() != QProcess::NotRunning && waited.elapsed() < limit
+                    && m_service->callCount(route) == before)
+                    QTest::qWait(10);
+                QTest::qWait(random.bounded(200));
+                QFile file(during + u".part"_s);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(QJsonDocument(later).toJson());
+                file.close();
+                QVERIFY(file.rename(during));
+                QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(90000));
+                const QString errors = QString::fromUtf8(process.readAllStandardError());
+                QVERIFY2(process.exitStatus() == QProcess::NormalExit
+                        && (process.exitCode() == 0 || process.exitCode() == 3),
+                    qPrintable(errors));
+                const bool taken = QFile::exists(during + u".done"_s);
+                qInfo() << client << (mishap == 1 ? "fault" : "") << route << "edits during"
+                        << later.size() << (taken ? "taken" : "after") << process.exitCode();
+                if (!taken) {
+                    QFile::remove(during);
+                    const Run after = run(client, u"none"_s, later, { u"--skip-gone"_s });
+                    QVERIFY2(after.exitCode == 0, qPrintable(after.errors));
+                }
             } else {
                 const Run faulty = run(client, sync, edits, extra);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
