@@ -1548,6 +1548,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QSet<QString> removedNoteUuids;
     QSet<QString> detachedFiles;
     QSet<QString> removedFolders, addedFolders; // by UUID, and by name
+    QSet<QString> removedNewFolders; // by name: removed in the script that made them
     QHash<QString, QString> folderUuids; // by name
     QMultiHash<QString, QString> folderParents; // every parent a folder was seen under
     const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
@@ -1656,7 +1657,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, folder } });
                     folderNames.removeAll(folder);
                     parents.remove(folder);
-                    removedFolders.insert(folderUuids.value(folder));
+                    if (!folderUuids.value(folder).isEmpty())
+                        removedFolders.insert(folderUuids.value(folder));
+                    else // made in this script, and seen by a name that is its own
+                        removedNewFolders.insert(folder);
                 } else if (kind == 9) {
                     const QByteArray content = "%PDF-1.4 " + title.toUtf8()
                         + QByteArray(1000 + random.bounded(50000), 'x');
@@ -1739,8 +1743,17 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 process.start(QStringLiteral(SYNC_CLIENT), arguments(client, sync, edits, extra));
                 QVERIFY(process.waitForStarted());
                 m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 1500, 64 }, m_email);
+                // Not before the script's edits are in the library, as the client tells when it
+                // starts its run: a kill before then loses them with nothing synchronised.
                 QElapsedTimer waited;
                 waited.start();
+                QByteArray told;
+                while (process.state() != QProcess::NotRunning && !told.contains(" run, key ")
+                    && waited.elapsed() < 30000) {
+                    QTest::qWait(10);
+                    told += process.readAllStandardError();
+                }
+                waited.restart();
                 const int limit = random.bounded(2) ? 30 + random.bounded(400) : 8000;
                 while (process.state() != QProcess::NotRunning && waited.elapsed() < limit
                     && m_service->callCount(route) == before)
@@ -1872,6 +1885,12 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QSet<QString> serverFolders;
     for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
         serverFolders.insert(plainUuid(folder[u"uuid"_s].toString()));
+    // One made and removed by one script, the removal among the edits made during its run,
+    // may have been seen by the other client in between.
+    for (const QString &name : std::as_const(removedNewFolders)) {
+        if (!folderUuids.value(name).isEmpty())
+            removedFolders.insert(folderUuids.value(name));
+    }
     for (auto it = folderUuids.cbegin(); it != folderUuids.cend(); ++it) {
         // A folder removed there goes with every folder below it, also those made here.
         QSet<QString> above;
