@@ -1035,6 +1035,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     QTest::addColumn<QJsonArray>("moving"); // A's edits
     QTest::addColumn<QString>("expected"); // the folders as name<parent
     QTest::addColumn<bool>("removalHeld"); // B's removal fails first and goes after A's move
+    QTest::addColumn<QString>("movingSync"); // the run that sends A's edits
     const auto move = [](const QString &parent) {
         return QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
             { u"parent"_s, parent } };
@@ -1044,13 +1045,23 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     };
     QTest::newRow("moved into the removed folder")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s << false;
+        << u"First<,Sub<"_s << false << u"full"_s;
     QTest::newRow("moved out of the removed folder")
         << QJsonArray { remove(u"First"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"Second<,Sub<Second"_s << false;
+        << u"Second<,Sub<Second"_s << false << u"full"_s;
     QTest::newRow("moved into the removed folder, its removal sent after the move")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s << true;
+        << u"First<,Sub<"_s << true << u"full"_s;
+    // A push run reads no listing: the move names a parent the web no longer has, and the
+    // folder, kept for a change of its own, goes back to the web with what is in it.
+    const QJsonObject rename { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Second"_s },
+        { u"name"_s, u"Renamed"_s } };
+    QTest::newRow("moved into the removed folder, renamed there, by a push run")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s), rename }
+        << u"First<,Renamed<,Sub<Renamed"_s << false << u"push"_s;
+    QTest::newRow("moved into the removed folder by a push run")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"First<,Sub<"_s << false << u"push"_s;
 }
 
 void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
@@ -1059,6 +1070,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QFETCH(QJsonArray, moving);
     QFETCH(QString, expected);
     QFETCH(bool, removalHeld);
+    QFETCH(QString, movingSync);
 
     const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
     m_service->addFolder(m_email, 0, u"Second"_s);
@@ -1071,12 +1083,13 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
         m_service->failNext(u"groups/update"_s, 1, Fault { FaultKind::Status, 503 }, m_email);
     const Run removed = run(u"b"_s, u"full"_s, removing);
     QVERIFY2(removed.exitCode == (removalHeld ? 3 : 0), qPrintable(removed.errors));
-    const Run moved = run(u"a"_s, u"full"_s, moving);
+    const Run moved = run(u"a"_s, movingSync, moving);
     QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
-    const Run other = run(u"b"_s, u"full"_s);
-    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     const Run settled = run(u"a"_s, u"full"_s);
     QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
 
     const auto folders = [](const QJsonObject &library) {
         QStringList names;
