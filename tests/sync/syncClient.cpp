@@ -194,6 +194,10 @@ private:
             // there, which is then renamed to FILE.done.
             auto *poll = new QTimer(this);
             connect(poll, &QTimer::timeout, this, [this, poll] {
+                if (m_finished) {
+                    poll->stop(); // too late: the run has ended and the library is closed
+                    return;
+                }
                 QFile file(m_args.value(u"edits-during"_s));
                 if (!file.exists() || !file.open(QIODevice::ReadOnly))
                     return;
