@@ -433,6 +433,9 @@ public:
     QList<RemoteGroup> m_removedGroups; // removed locally, waiting for the server
     QList<RemoteFile> m_filesToDownload;
     QList<RemoteFile> m_filesToUpload;
+    // Uploads that went out in this session and whose answer was no success: they may have
+    // reached the server.
+    QList<RemoteFile> m_uploadsSent;
     QList<RemoteFile> m_filesToRemoveFromWeb;
     ConditionTwoWayHash<int, quint64, NonNullKeyAndValue<int, quint64>> m_localToRemoteIdMap;
     QHash<int, RemoteEnums::RemoteStatusType> m_documentSyncStatus;

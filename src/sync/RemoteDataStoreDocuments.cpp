@@ -951,12 +951,13 @@ bool RemoteDataStore::keepRemovedDocument(int localId, quint64 remoteId)
     m_mergeDataMapper->deleteMergeData(localId);
 
     // The server's copies of the files went with its document: they are all sent again once
-    // the document is back, and those removed here have nothing left to remove there.
+    // the document is back, and those removed here have nothing left to remove there. A file
+    // that never came here went with them: nobody can fetch it any more.
     const QList<DocumentFile> files = document->files();
     QList<DocumentFile> local;
     local.reserve(files.size());
     for (DocumentFile file : files) {
-        if (file.isUnlinked())
+        if (file.isUnlinked() || file.localFile().isEmpty())
             continue;
         file.setRemoteFile(QUrl());
         local.append(file);

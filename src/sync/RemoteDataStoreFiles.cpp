@@ -112,13 +112,15 @@ void RemoteDataStore::handleUnlinkedFiles(Document::Pointer document)
     for (const DocumentFile &file : files) {
         if (file.isUnlinked()) {
             if (file.remoteFileState() == 0) {
-                // A file that never reached the server has nothing to remove there. One whose
-                // upload is on its way stays marked removed: the upload may reach the server,
-                // and the removal must follow it there, also when the run is stopped before
-                // the answer comes.
-                if (!m_filesToUpload.contains(
-                        unlinkRecord(remoteIdFromDocument(document), file.hash())))
+                // A file that never reached the server has nothing to remove there, and one
+                // still waiting for its upload is not sent. One whose upload went out stays
+                // marked removed: the upload may reach the server, and the removal must
+                // follow it there, also when the run is stopped before the answer comes.
+                const RemoteFile record = unlinkRecord(remoteIdFromDocument(document), file.hash());
+                if (!m_uploadsSent.contains(record)) {
+                    m_filesToUpload.removeOne(record);
                     continue;
+                }
                 kept.append(file);
                 continue;
             }

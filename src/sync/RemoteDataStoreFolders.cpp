@@ -428,6 +428,7 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
     const int groupId = m_groups.key(group, 0);
     const QSet<int> sentForCreation = m_foldersSentForCreation.take(groupId);
     QSet<unsigned long long> confirmed;
+    QHash<int, RemoteFolder> committed; // by local id: as the server answers for them
     bool removedInFlight = false;
     for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
         LOG_ASSERT(remoteFolder.remoteId, continue);
@@ -458,10 +459,12 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
         const int folderId = idFromFolder(folder);
         if (m_folderSyncMap->isCreated(folderId)) {
             m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
-            if (m_foldersChangedInFlight.remove(folderId))
+            if (m_foldersChangedInFlight.remove(folderId)) {
                 m_folderSyncMap->markAsModified(folderId);
-            else
+            } else {
                 m_folderChangesHere.remove(folderId);
+                committed.insert(folderId, remoteFolder);
+            }
         } else if (m_folderSyncMap->isModified(folderId)) {
             // A change made while the request was under way has not been sent yet.
             if (m_foldersChangedInFlight.remove(folderId)) {
@@ -469,8 +472,27 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
             } else {
                 m_folderSyncMap->modifyCommitted(folderId, remoteFolder.version);
                 m_folderChangesHere.remove(folderId);
+                committed.insert(folderId, remoteFolder);
             }
         }
+    }
+    // A parent the server no longer has (removed there, unknown to a run without a listing)
+    // was not taken: the folder stays moved here, to go again once the listing has told what
+    // became of that parent. Its version is the server's, so the listing alone would not.
+    for (auto it = committed.cbegin(); it != committed.cend(); ++it) {
+        Folder *folder = folderFromId(it.key());
+        Folder *parent = folder ? folder->parentFolder() : nullptr;
+        const unsigned long long here
+            = parent ? m_folderSyncMap->serverId(idFromFolder(parent)) : 0;
+        const bool taken = it->parentRemoteId != 0
+            ? it->parentRemoteId == here
+            : (parent ? !it->parentUuid.isNull() && it->parentUuid == parent->uuid()
+                      : it->parentUuid.isNull());
+        if (!folder || taken)
+            continue;
+        LOG_STANDARD << "folder" << it.key() << "was not moved where it was sent by the server";
+        m_folderSyncMap->markAsModified(it.key());
+        m_folderChangesHere[it.key()] |= FolderMoved;
     }
 
     const QVector<unsigned long long> removed = m_folderSyncMap->removedFolders(groupId);

@@ -4,10 +4,13 @@
 //
 //   syncClient --data DIR --server URL --email E --password-hash H
 //              [--script FILE] [--op JSON]... [--sync full|push|none] [--resolve local|web]
-//              [--timeout SECONDS] [--edits-during FILE] [--print]
+//              [--timeout SECONDS] [--edits-during FILE] [--skip-gone] [--print]
 //
 // --edits-during FILE applies the edits of FILE (a JSON array as a script holds) while the run
 // goes on, once the file is there, and renames it to FILE.done.
+//
+// --skip-gone passes over the edits that name a document, folder or note no longer there, or
+// move a folder below itself, as a user no longer can make them; those of --edits-during always.
 //
 // --resolve answers the conflict dialogs of documents and sticky notes, keeping the local or the
 // web service's values; without it conflicts stay, as when the user cancels.
@@ -177,8 +180,7 @@ private:
                 fail(1, u"--op is not a JSON object: %1"_s.arg(error.errorString()));
             edits.append(parsed.object());
         }
-        for (const QJsonValue &edit : std::as_const(edits))
-            apply(edit.toObject());
+        applyAll(edits, m_args.isSet(u"skip-gone"_s));
         m_store->savePendingModifications();
         m_store->commitAutoTransaction();
 
@@ -192,14 +194,19 @@ private:
             // there, which is then renamed to FILE.done.
             auto *poll = new QTimer(this);
             connect(poll, &QTimer::timeout, this, [this, poll] {
+                if (m_finished) {
+                    poll->stop(); // too late: the run has ended and the library is closed
+                    return;
+                }
                 QFile file(m_args.value(u"edits-during"_s));
                 if (!file.exists() || !file.open(QIODevice::ReadOnly))
                     return;
                 poll->stop();
                 const QJsonArray later = QJsonDocument::fromJson(file.readAll()).array();
                 file.close();
-                for (const QJsonValue &edit : later)
-                    apply(edit.toObject());
+                // The run may have taken away what an edit names, as the user would have
+                // seen it go.
+                applyAll(later, true);
                 m_store->savePendingModifications();
                 file.rename(file.fileName() + u".done"_s);
             });
@@ -282,7 +289,54 @@ private:
         return documents;
     }
 
-    Document::Pointer document(const QJsonObject &edit) const
+    Folder *findFolder(const QString &name) const
+    {
+        const QList<Folder *> folders = m_store->allFolders();
+        for (Folder *folder : folders) {
+            if (folder->name() == name)
+                return folder;
+        }
+        return nullptr;
+    }
+
+    void applyAll(const QJsonArray &edits, bool skipGone)
+    {
+        for (const QJsonValue &edit : edits) {
+            if (!skipGone || targetsThere(edit.toObject())) {
+                apply(edit.toObject());
+                continue;
+            }
+            std::fprintf(stderr, "syncClient: gone meanwhile: %s\n",
+                QJsonDocument(edit.toObject()).toJson(QJsonDocument::Compact).constData());
+        }
+    }
+
+    // Whether what the edit names is still there, and a folder it moves can go where it says.
+    bool targetsThere(const QJsonObject &edit) const
+    {
+        const QString op = edit.value(u"op"_s).toString();
+        if (edit.contains(u"doc"_s) && !findDocument(edit))
+            return false;
+        Folder *moved = nullptr;
+        if (edit.contains(u"folder"_s) && !(moved = findFolder(edit.value(u"folder"_s).toString())))
+            return false;
+        const QString parentName = edit.value(u"parent"_s).toString();
+        Folder *parent = parentName.isEmpty() ? nullptr : findFolder(parentName);
+        if (!parentName.isEmpty() && !parent)
+            return false;
+        if (op == "moveFolder"_L1) {
+            for (Folder *up = parent; up; up = up->parentFolder()) {
+                if (up == moved)
+                    return false;
+            }
+        }
+        if ((op == "editNote"_L1 || op == "removeAnnotation"_L1)
+            && !m_store->annotationService()->fetch(uuidOf(edit)))
+            return false;
+        return true;
+    }
+
+    Document::Pointer findDocument(const QJsonObject &edit) const
     {
         const QString key = edit.value(u"doc"_s).toString();
         bool isUuid = false;
@@ -293,16 +347,20 @@ private:
                 || document->fieldValue<QString>(Document::TitleField) == key)
                 return document;
         }
-        fail(1, u"no document %1"_s.arg(key));
+        return {};
+    }
+
+    Document::Pointer document(const QJsonObject &edit) const
+    {
+        if (const Document::Pointer found = findDocument(edit))
+            return found;
+        fail(1, u"no document %1"_s.arg(edit.value(u"doc"_s).toString()));
     }
 
     Folder *folder(const QString &name) const
     {
-        const QList<Folder *> folders = m_store->allFolders();
-        for (Folder *folder : folders) {
-            if (folder->name() == name)
-                return folder;
-        }
+        if (Folder *found = findFolder(name))
+            return found;
         fail(1, u"no folder %1"_s.arg(name));
     }
 
@@ -542,6 +600,7 @@ int main(int argc, char *argv[])
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), u"value"_s));
     parser.addOption(QCommandLineOption(u"print"_s));
     parser.addOption(QCommandLineOption(u"plain"_s));
+    parser.addOption(QCommandLineOption(u"skip-gone"_s));
     parser.process(app);
     if (!parser.isSet(u"data"_s))
         fail(1, u"--data is needed"_s);

@@ -163,6 +163,7 @@ enum class KillPoint {
     MidNoteCreateOfAKeptDocument, // a note added to a document removed on the server
     MidDocumentUpdate,
     MidFileUpload,
+    MidFileUploadTaken, // the content reached the server and was linked, its answer lost
     MidFolderCreate, // a new folder and a document put in it
     MidNoteUpdate,
     MidFileUnlink, // a file removed here that the server has
@@ -198,6 +199,8 @@ private Q_SLOTS:
     void noteSentToADocumentRemovedThere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
+    void fileRemovedBeforeItsUploadWent_data();
+    void fileRemovedBeforeItsUploadWent();
     void fileAddedAndRemovedOnTheOtherClient();
     void noteChangedWhileItsCreateIsOnItsWay_data();
     void noteChangedWhileItsCreateIsOnItsWay();
@@ -492,15 +495,21 @@ void TestTwoClients::removedByTheOtherClient_data()
     QTest::addColumn<QString>("edit"); // what A does to the document B removed
     QTest::addColumn<QString>("faultRoute"); // A's run meets a dropped connection there
     QTest::addColumn<bool>("kept");
-    QTest::newRow("note added") << u"addNote"_s << QString() << true;
-    QTest::newRow("note edited") << u"editNote"_s << QString() << true;
-    QTest::newRow("file attached") << u"attachFile"_s << QString() << true;
-    QTest::newRow("title edited") << u"editDocument"_s << QString() << true;
+    // A second file of the document, on the web and fetched by B, whose download failed here.
+    QTest::addColumn<bool>("unfetched");
+    QTest::newRow("note added") << u"addNote"_s << QString() << true << false;
+    QTest::newRow("note edited") << u"editNote"_s << QString() << true << false;
+    QTest::newRow("file attached") << u"attachFile"_s << QString() << true << false;
+    QTest::newRow("title edited") << u"editDocument"_s << QString() << true << false;
     QTest::newRow("note added, its create dropped")
-        << u"addNote"_s << u"annotations/create"_s << true;
+        << u"addNote"_s << u"annotations/create"_s << true << false;
     QTest::newRow("title edited, the file's upload dropped")
-        << u"editDocument"_s << u"files/create"_s << true;
-    QTest::newRow("nothing") << QString() << QString() << false;
+        << u"editDocument"_s << u"files/create"_s << true << false;
+    QTest::newRow("note added, a file never fetched here")
+        << u"addNote"_s << QString() << true << true;
+    QTest::newRow("title edited, a file never fetched here")
+        << u"editDocument"_s << QString() << true << true;
+    QTest::newRow("nothing") << QString() << QString() << false << false;
 }
 
 void TestTwoClients::removedByTheOtherClient()
@@ -508,9 +517,10 @@ void TestTwoClients::removedByTheOtherClient()
     QFETCH(QString, edit);
     QFETCH(QString, faultRoute);
     QFETCH(bool, kept);
+    QFETCH(bool, unfetched);
 
     const QString uuid = newUuid();
-    m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    const quint64 shared = m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
     m_service->addDocument(m_email, entry(newUuid(), u"Other"_s));
     const auto writeFile = [this](const QString &name, const QByteArray &content) {
         QFile file(m_dir + u'/' + name);
@@ -530,7 +540,14 @@ void TestTwoClients::removedByTheOtherClient()
             QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, note },
                 { u"note"_s, u"Old note"_s }, { u"file"_s, paperHash } } });
     QVERIFY2(annotated.exitCode == 0, qPrintable(annotated.errors));
+    QString unfetchedHash;
+    if (unfetched) {
+        unfetchedHash = m_service->addFileContent("%PDF-1.4 fetched there only", u"b.pdf"_s);
+        QVERIFY(m_service->linkFile(m_email, shared, unfetchedHash));
+        m_service->failNext(u"files/download"_s, 10, Fault { FaultKind::Status, 500 }, m_email);
+    }
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    m_service->clearFaults();
     const Run seen = run(u"b"_s, u"full"_s);
     QVERIFY2(seen.exitCode == 0, qPrintable(seen.errors));
     const View before = serverAttachments(m_service->state(m_email));
@@ -580,7 +597,9 @@ void TestTwoClients::removedByTheOtherClient()
             qPrintable(line));
         if (edit == u"addNote"_s)
             QVERIFY2(line.contains(u"New note"_s), qPrintable(line));
+        // A file that went from the web with the document and never came here is gone.
         QCOMPARE(line.section(u" | "_s, 1).split(u',').size(), edit == u"attachFile"_s ? 2 : 1);
+        QVERIFY2(unfetchedHash.isEmpty() || !line.contains(unfetchedHash), qPrintable(line));
     }
     QCOMPARE(describe(attachmentsOf(last.library)), describe(onServer));
     QCOMPARE(describe(attachmentsOf(other.library)), describe(onServer));
@@ -706,6 +725,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid note create of a kept document") << KillPoint::MidNoteCreateOfAKeptDocument;
     QTest::newRow("mid document update") << KillPoint::MidDocumentUpdate;
     QTest::newRow("mid file upload") << KillPoint::MidFileUpload;
+    QTest::newRow("mid file upload, the content taken") << KillPoint::MidFileUploadTaken;
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
     QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
     QTest::newRow("mid file unlink") << KillPoint::MidFileUnlink;
@@ -767,9 +787,12 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Listed 4"_s },
             { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Edited"_s } } } });
         break;
-    case KillPoint::MidFileUpload: {
+    case KillPoint::MidFileUpload:
+    case KillPoint::MidFileUploadTaken: {
         route = u"files/create"_s;
-        const QByteArray content = "%PDF-1.4 uploaded " + QByteArray(64 * 1024, 'u');
+        // The server keeps contents across accounts: each row sends one of its own.
+        const QByteArray content
+            = "%PDF-1.4 uploaded " + QByteArray::number(int(point)) + QByteArray(64 * 1024, 'u');
         QFile file(m_dir + u"/upload.pdf"_s);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
         file.close();
@@ -809,13 +832,20 @@ void TestTwoClients::killedRuns()
     // the server applied the request.
     const int callsBefore = m_service->callCount(route);
     const int noteUpdatesBefore = m_service->callCount(u"annotations/update"_s);
-    m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    if (point == KillPoint::MidFileUploadTaken) {
+        // The link by hash finds no content and is answered at once; the content follows.
+        m_service->failNext(route, 1, Fault { FaultKind::Slow, 0, 0 }, m_email);
+        m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 20000 }, m_email);
+    } else {
+        m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    }
     QProcess process;
     process.setProcessEnvironment(environment(u"a"_s));
     process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, edits, {}));
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(route) > callsBefore
-            || process.state() == QProcess::NotRunning,
+    const int callsAwaited = callsBefore + (point == KillPoint::MidFileUploadTaken ? 2 : 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_service->callCount(route) >= callsAwaited || process.state() == QProcess::NotRunning,
         30000);
     if (process.state() != QProcess::NotRunning) {
         QTest::qWait(500);
@@ -875,7 +905,14 @@ void TestTwoClients::killedRuns()
     if (point == KillPoint::MidFolderCreate)
         QVERIFY2(describe(server()).contains(u"Listed 6 |  | Made here"_s),
             qPrintable(describe(server())));
-    if (point == KillPoint::MidFileUpload) {
+    if (point == KillPoint::MidFileUploadTaken) {
+        // The server had taken it: the listing tells so, and nothing is sent again.
+        QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(fileHash),
+            qPrintable(describe(serverAttachments(m_service->state(m_email)))));
+        QCOMPARE(m_service->callCount(route), callsAwaited);
+        QCOMPARE(m_service->callCount(u"files/upload"_s), 0);
+    }
+    if (point == KillPoint::MidFileUpload || point == KillPoint::MidFileUploadTaken) {
         // Sent once, and the document has it on both sides.
         QCOMPARE(describe(attachmentsOf(settled.library)),
             describe(serverAttachments(m_service->state(m_email))));
@@ -998,6 +1035,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     QTest::addColumn<QJsonArray>("moving"); // A's edits
     QTest::addColumn<QString>("expected"); // the folders as name<parent
     QTest::addColumn<bool>("removalHeld"); // B's removal fails first and goes after A's move
+    QTest::addColumn<QString>("movingSync"); // the run that sends A's edits
     const auto move = [](const QString &parent) {
         return QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
             { u"parent"_s, parent } };
@@ -1007,13 +1045,23 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     };
     QTest::newRow("moved into the removed folder")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s << false;
+        << u"First<,Sub<"_s << false << u"full"_s;
     QTest::newRow("moved out of the removed folder")
         << QJsonArray { remove(u"First"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"Second<,Sub<Second"_s << false;
+        << u"Second<,Sub<Second"_s << false << u"full"_s;
     QTest::newRow("moved into the removed folder, its removal sent after the move")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s << true;
+        << u"First<,Sub<"_s << true << u"full"_s;
+    // A push run reads no listing: the move names a parent the web no longer has, and the
+    // folder, kept for a change of its own, goes back to the web with what is in it.
+    const QJsonObject rename { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Second"_s },
+        { u"name"_s, u"Renamed"_s } };
+    QTest::newRow("moved into the removed folder, renamed there, by a push run")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s), rename }
+        << u"First<,Renamed<,Sub<Renamed"_s << false << u"push"_s;
+    QTest::newRow("moved into the removed folder by a push run")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"First<,Sub<"_s << false << u"push"_s;
 }
 
 void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
@@ -1022,6 +1070,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QFETCH(QJsonArray, moving);
     QFETCH(QString, expected);
     QFETCH(bool, removalHeld);
+    QFETCH(QString, movingSync);
 
     const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
     m_service->addFolder(m_email, 0, u"Second"_s);
@@ -1034,12 +1083,13 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
         m_service->failNext(u"groups/update"_s, 1, Fault { FaultKind::Status, 503 }, m_email);
     const Run removed = run(u"b"_s, u"full"_s, removing);
     QVERIFY2(removed.exitCode == (removalHeld ? 3 : 0), qPrintable(removed.errors));
-    const Run moved = run(u"a"_s, u"full"_s, moving);
+    const Run moved = run(u"a"_s, movingSync, moving);
     QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
-    const Run other = run(u"b"_s, u"full"_s);
-    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     const Run settled = run(u"a"_s, u"full"_s);
     QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
 
     const auto folders = [](const QJsonObject &library) {
         QStringList names;
@@ -1274,6 +1324,75 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     settleWithout(hash);
 }
 
+// A file removed while its upload waits behind a download of the same run never reached the
+// server: nothing is sent for it, also when the run is then killed, or fails at another upload.
+void TestTwoClients::fileRemovedBeforeItsUploadWent_data()
+{
+    QTest::addColumn<bool>("killed"); // during the download, else an earlier upload fails
+    QTest::newRow("killed during the download") << true;
+    QTest::newRow("an earlier upload fails") << false;
+}
+
+void TestTwoClients::fileRemovedBeforeItsUploadWent()
+{
+    QFETCH(bool, killed);
+
+    const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const QString fetched = m_service->addFileContent("%PDF-1.4 from the web", u"web.pdf"_s);
+    QVERIFY(m_service->linkFile(m_email, id, fetched));
+    const auto write = [this](const QString &name, const QByteArray &content) {
+        QFile file(m_dir + u'/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
+            ? file.fileName()
+            : QString();
+    };
+    const QString earlier = write(u"earlier.pdf"_s, "%PDF-1.4 sent first");
+    const QString removed = write(u"removed.pdf"_s, "%PDF-1.4 removed before it went");
+    QVERIFY(!earlier.isEmpty() && !removed.isEmpty());
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash("%PDF-1.4 removed before it went", QCryptographicHash::Sha1)
+            .toHex());
+    QJsonArray edits;
+    if (!killed) {
+        edits.append(QJsonObject {
+            { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s }, { u"path"_s, earlier } });
+        m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Status, 400 }, m_email);
+    }
+    edits.append(QJsonObject {
+        { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s }, { u"path"_s, removed } });
+
+    const QString during = m_dir + u"/during.json"_s;
+    const int unlinksBefore = m_service->callCount(u"files/unlink"_s);
+    m_service->failNext(
+        u"files/download"_s, 1, Fault { FaultKind::Slow, 0, killed ? 20000 : 2000 }, m_email);
+    QProcess process;
+    startUntilCalled(
+        &process, edits, during, u"files/download"_s, m_service->callCount(u"files/download"_s));
+    if (QTest::currentTestFailed())
+        return;
+    QFile later(during + u".part"_s);
+    QVERIFY(later.open(QIODevice::WriteOnly));
+    later.write(QJsonDocument(QJsonArray { QJsonObject { { u"op"_s, u"detachFile"_s },
+                                  { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } })
+                    .toJson());
+    later.close();
+    QVERIFY(later.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    if (killed) {
+        process.kill(); // SIGKILL
+        process.waitForFinished();
+    } else {
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0 || process.exitCode() == 3,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    }
+    m_service->clearFaults();
+
+    settleWithout(hash);
+    QCOMPARE(m_service->callCount(u"files/unlink"_s), unlinksBefore);
+}
+
 // A file that came from the web to a document made here, and that the web then lost, goes
 // here too: the document's merge base of attachments still held the list before the file came.
 void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
@@ -1405,7 +1524,8 @@ void TestTwoClients::noteSentToADocumentRemovedThere()
 // server alike, with every document, folder, note and file that nobody removed, none twice, and
 // a further run sends nothing. The kills fall where the machine's speed puts them, so a run
 // differs from the next: it runs when SYNC_SOAK_ROUNDS is set, many seeds in turn (SYNC_SEED),
-// not in every test run. One seed's edits show in the log, for a failure to be followed.
+// not in every test run. One seed's edits show in the log, for a failure to be followed. Some
+// runs take the script's last edits while they go on.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -1441,6 +1561,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QSet<QString> removedNoteUuids;
     QSet<QString> detachedFiles;
     QSet<QString> removedFolders, addedFolders; // by UUID, and by name
+    QSet<QString> removedNewFolders; // by name: removed in the script that made them
     QHash<QString, QString> folderUuids; // by name
     QMultiHash<QString, QString> folderParents; // every parent a folder was seen under
     const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
@@ -1549,7 +1670,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, folder } });
                     folderNames.removeAll(folder);
                     parents.remove(folder);
-                    removedFolders.insert(folderUuids.value(folder));
+                    if (!folderUuids.value(folder).isEmpty())
+                        removedFolders.insert(folderUuids.value(folder));
+                    else // made in this script, and seen by a name that is its own
+                        removedNewFolders.insert(folder);
                 } else if (kind == 9) {
                     const QByteArray content = "%PDF-1.4 " + title.toUtf8()
                         + QByteArray(1000 + random.bounded(50000), 'x');
@@ -1632,8 +1756,17 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 process.start(QStringLiteral(SYNC_CLIENT), arguments(client, sync, edits, extra));
                 QVERIFY(process.waitForStarted());
                 m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 1500, 64 }, m_email);
+                // Not before the script's edits are in the library, as the client tells when it
+                // starts its run: a kill before then loses them with nothing synchronised.
                 QElapsedTimer waited;
                 waited.start();
+                QByteArray told;
+                while (process.state() != QProcess::NotRunning && !told.contains(" run, key ")
+                    && waited.elapsed() < 30000) {
+                    QTest::qWait(10);
+                    told += process.readAllStandardError();
+                }
+                waited.restart();
                 const int limit = random.bounded(2) ? 30 + random.bounded(400) : 8000;
                 while (process.state() != QProcess::NotRunning && waited.elapsed() < limit
                     && m_service->callCount(route) == before)
@@ -1643,6 +1776,49 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         << (m_service->callCount(route) > before);
                 process.kill();
                 process.waitForFinished();
+            } else if (edits.size() > 1 && random.bounded(2)) {
+                // The script's last edits are made while the run goes on, after a while; those
+                // the run ended too soon for follow it.
+                if (mishap != 1)
+                    m_service->failNext(
+                        route, 1, Fault { FaultKind::Slow, 200, 1500, 64 }, m_email);
+                QJsonArray later;
+                for (int split = 1 + random.bounded(edits.size() - 1); edits.size() > split;)
+                    later.prepend(edits.takeAt(edits.size() - 1));
+                const QString during = m_dir + u"/during-%1.json"_s.arg(counter);
+                const int before = m_service->callCount(route);
+                QProcess process;
+                process.setProcessEnvironment(environment(client));
+                process.start(QStringLiteral(SYNC_CLIENT),
+                    arguments(
+                        client, sync, edits, extra + QStringList { u"--edits-during"_s, during }));
+                QVERIFY(process.waitForStarted());
+                // Once the run calls the route (whose answer comes slowly), or after a while.
+                const int limit = random.bounded(2) ? random.bounded(400) : 5000;
+                QElapsedTimer waited;
+                waited.start();
+                while (process.state() != QProcess::NotRunning && waited.elapsed() < limit
+                    && m_service->callCount(route) == before)
+                    QTest::qWait(10);
+                QTest::qWait(random.bounded(200));
+                QFile file(during + u".part"_s);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(QJsonDocument(later).toJson());
+                file.close();
+                QVERIFY(file.rename(during));
+                QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(90000));
+                const QString errors = QString::fromUtf8(process.readAllStandardError());
+                QVERIFY2(process.exitStatus() == QProcess::NormalExit
+                        && (process.exitCode() == 0 || process.exitCode() == 3),
+                    qPrintable(errors));
+                const bool taken = QFile::exists(during + u".done"_s);
+                qInfo() << client << (mishap == 1 ? "fault" : "") << route << "edits during"
+                        << later.size() << (taken ? "taken" : "after") << process.exitCode();
+                if (!taken) {
+                    QFile::remove(during);
+                    const Run after = run(client, u"none"_s, later, { u"--skip-gone"_s });
+                    QVERIFY2(after.exitCode == 0, qPrintable(after.errors));
+                }
             } else {
                 const Run faulty = run(client, sync, edits, extra);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
@@ -1722,6 +1898,12 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QSet<QString> serverFolders;
     for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
         serverFolders.insert(plainUuid(folder[u"uuid"_s].toString()));
+    // One made and removed by one script, the removal among the edits made during its run,
+    // may have been seen by the other client in between.
+    for (const QString &name : std::as_const(removedNewFolders)) {
+        if (!folderUuids.value(name).isEmpty())
+            removedFolders.insert(folderUuids.value(name));
+    }
     for (auto it = folderUuids.cbegin(); it != folderUuids.cend(); ++it) {
         // A folder removed there goes with every folder below it, also those made here.
         QSet<QString> above;

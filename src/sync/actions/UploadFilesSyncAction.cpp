@@ -65,6 +65,8 @@ void UploadFilesSyncAction::uploadNextFile()
                 : group->remoteId;
             entry.document = document;
             m_remoteDataStore->m_dataTransferred = true;
+            if (!m_remoteDataStore->m_uploadsSent.contains(entry))
+                m_remoteDataStore->m_uploadsSent.append(entry);
             m_filesProxy->create(entry);
             return;
         }
@@ -92,6 +94,7 @@ void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
         job->incrementCurrentActionProgress(1);
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     if (!files.isEmpty()) {
+        m_remoteDataStore->m_uploadsSent.removeOne(files.first());
         unlinkWhatWasRemovedMeanwhile(file);
         takeAddressFromAnswer(file);
         updateDocumentBaseValue();
@@ -236,6 +239,11 @@ void UploadFilesSyncAction::fileUploadFailed(const ApiError &error)
     if (SynchronizeJob *job = m_driver->syncJob())
         job->incrementCurrentActionProgress(1);
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    // Refused here, before the content went: the server has not linked the file.
+    if (!files.isEmpty()
+        && (error.errorType() == ApiError::CLIENTFILENOTFOUND
+            || error.errorType() == ApiError::CLIENTFILECONTENTCHANGED))
+        m_remoteDataStore->m_uploadsSent.removeOne(files.first());
     switch (error.errorType()) {
     case ApiError::CLIENTFILENOTFOUND:
         break;
