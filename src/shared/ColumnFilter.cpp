@@ -27,9 +27,14 @@ void ColumnFilter::setSourceModel(QAbstractItemModel *model)
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
-    // The source left sorts its rows itself again.
-    if (m_ranked && m_rankedModel && m_ordered)
-        m_ranked->setRowsOrderedAbove(false);
+    // The source left sorts its rows itself again, in the next turn: a view lets go of its
+    // model just before the model goes, which would sort every row for nothing.
+    if (m_ranked && m_rankedModel && m_ordered) {
+        RankedRowsSource *ranked = m_ranked;
+        QMetaObject::invokeMethod(
+            m_rankedModel.data(), [ranked] { ranked->setRowsOrderedAbove(false); },
+            Qt::QueuedConnection);
+    }
     m_ranked = nullptr;
     m_rankedModel = nullptr;
     m_ordered = false;

@@ -695,6 +695,18 @@ void TestSearchFilter::orderMadeAboveIsTheSortsOrder()
         going.append(many.at(i));
     group.removeDocuments(going);
     checkSameRows("many removed");
+
+    // Let go of, the filter sorts its rows itself again.
+    ordered.columns.setSourceModel(nullptr);
+    QTRY_VERIFY(!ordered.filter.rowsOrderedAbove());
+    const auto keys = [&model, field](const SearchFilter &filter) {
+        QVariantList shown;
+        const int sortColumn = model.columnForField(Document::Field(field));
+        for (int row = 0; row < filter.rowCount(); ++row)
+            shown.append(filter.index(row, sortColumn).data(DocumentsModel::SortRole));
+        return shown;
+    };
+    QCOMPARE(keys(ordered.filter), keys(sorted.filter));
 }
 
 void TestSearchFilter::bestScoreFirst()
