@@ -1,10 +1,21 @@
 #include "ColumnFilter.h"
 
 #include "DebugLog.h"
+#include "RankedRowsSource.h"
 
 #include <QMimeData>
+#include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Past this many runs of rows coming or going at once, they come or go as one run moved in
+// place by a new layout: each run told apart costs the views a pass over the rows below it.
+constexpr size_t MostRuns = 16;
+
+} // namespace
 
 ColumnFilter::ColumnFilter(QObject *parent)
     : QAbstractProxyModel(parent)
@@ -16,6 +27,20 @@ void ColumnFilter::setSourceModel(QAbstractItemModel *model)
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
+    // The source left sorts its rows itself again, in the next turn: a view lets go of its
+    // model just before the model goes, which would sort every row for nothing.
+    if (m_ranked && m_rankedModel && m_ordered) {
+        RankedRowsSource *ranked = m_ranked;
+        QMetaObject::invokeMethod(
+            m_rankedModel.data(), [ranked] { ranked->setRowsOrderedAbove(false); },
+            Qt::QueuedConnection);
+    }
+    m_ranked = nullptr;
+    m_rankedModel = nullptr;
+    m_ordered = false;
+    m_pendingColumn = -1;
+    m_toSource.clear();
+    m_fromSource.clear();
     // A view lets go of its model before the model is deleted; that is no failed check.
     if (!model) {
         beginResetModel();
@@ -54,10 +79,299 @@ void ColumnFilter::setSourceModel(QAbstractItemModel *model)
             &ColumnFilter::sourceModelAboutToBeReset),
         connect(model, &QAbstractItemModel::modelReset, this, &ColumnFilter::sourceModelReset),
     };
+    m_ranked = dynamic_cast<RankedRowsSource *>(model);
+    if (m_ranked)
+        m_rankedModel = model;
     m_columns.clear();
     rebuildSourceToProxyMap(model->columnCount());
     QAbstractProxyModel::setSourceModel(model);
     endResetModel();
+}
+
+void ColumnFilter::setOrdersRowsFromRanks(bool orders)
+{
+    if (orders == m_ordersFromRanks)
+        return;
+    m_ordersFromRanks = orders;
+    if (!m_ordered)
+        return;
+    beginResetModel();
+    m_ordered = false;
+    m_toSource.clear();
+    m_fromSource.clear();
+    if (m_ranked && m_rankedModel)
+        m_ranked->setRowsOrderedAbove(false);
+    endResetModel();
+}
+
+bool ColumnFilter::wantsOrder() const
+{
+    return m_ordersFromRanks && m_ranked && m_rankedModel && sourceModel() == m_rankedModel
+        && m_sortColumn >= 0 && m_sortColumn < sourceModel()->columnCount()
+        && !m_ranked->ordersRowsItself();
+}
+
+int ColumnFilter::rowOfSource(int sourceRow) const
+{
+    if (!m_ordered)
+        return sourceRow;
+    return sourceRow >= 0 && size_t(sourceRow) < m_fromSource.size()
+        ? m_fromSource[size_t(sourceRow)]
+        : -1;
+}
+
+void ColumnFilter::rebuildRowsOfSource()
+{
+    m_fromSource.assign(size_t(std::max(sourceModel()->rowCount(), 0)), -1);
+    for (size_t row = 0; row < m_toSource.size(); ++row) {
+        const int sourceRow = m_toSource[row];
+        if (sourceRow >= 0 && size_t(sourceRow) < m_fromSource.size())
+            m_fromSource[size_t(sourceRow)] = int(row);
+    }
+}
+
+bool ColumnFilter::goesBefore(int sourceRow, int otherSourceRow)
+{
+    return m_sortOrder == Qt::AscendingOrder
+        ? m_ranked->rowLessThan(m_sortColumn, sourceRow, otherSourceRow)
+        : m_ranked->rowLessThan(m_sortColumn, otherSourceRow, sourceRow);
+}
+
+void ColumnFilter::orderRows(std::vector<int> &rows, int tieColumn, Qt::SortOrder tieOrder)
+{
+    if (rows.size() < 2)
+        return;
+    const std::vector<int> ranks = m_ranked->rowRanks(m_sortColumn);
+    orderByRanks(rows, ranks);
+    if (tieColumn < 0)
+        return;
+    // Rows of equal keys go in the tie column's order, then in their order before.
+    const auto rankOf = [&ranks](int sourceRow) {
+        return sourceRow >= 0 && size_t(sourceRow) < ranks.size() ? ranks[size_t(sourceRow)] : -1;
+    };
+    const auto tie = [&](int left, int right) {
+        const int leftRank = rankOf(left);
+        const int rightRank = rankOf(right);
+        if (leftRank >= 0 && rightRank >= 0)
+            return leftRank == rightRank;
+        return !goesBefore(left, right) && !goesBefore(right, left);
+    };
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t begin = 0; begin < rows.size();) {
+        size_t end = begin + 1;
+        while (end < rows.size() && tie(rows[begin], rows[end]))
+            ++end;
+        if (end - begin > 1)
+            runs.emplace_back(begin, end);
+        begin = end;
+    }
+    // The tie column's keys are compared once the sort column's are no longer needed: the
+    // source keeps the keys of one column at a time.
+    const auto tieBefore = [this, tieColumn, tieOrder](int left, int right) {
+        return tieOrder == Qt::AscendingOrder ? m_ranked->rowLessThan(tieColumn, left, right)
+                                              : m_ranked->rowLessThan(tieColumn, right, left);
+    };
+    for (const auto &[begin, end] : runs)
+        std::stable_sort(rows.begin() + qsizetype(begin), rows.begin() + qsizetype(end), tieBefore);
+}
+
+void ColumnFilter::orderByRanks(std::vector<int> &rows, const std::vector<int> &ranks)
+{
+    const auto rankOf = [&ranks](int sourceRow) {
+        return sourceRow >= 0 && size_t(sourceRow) < ranks.size() ? ranks[size_t(sourceRow)] : -1;
+    };
+    int most = -1;
+    bool ranked = true;
+    for (const int row : rows) {
+        const int rank = rankOf(row);
+        if (rank < 0) {
+            ranked = false;
+            break;
+        }
+        most = std::max(most, rank);
+    }
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    if (!ranked) {
+        // Rows whose keys changed since the ranks were made are compared by their keys.
+        std::stable_sort(rows.begin(), rows.end(), [&](int left, int right) {
+            const int leftRank = rankOf(left);
+            const int rightRank = rankOf(right);
+            if (leftRank >= 0 && rightRank >= 0)
+                return ascending ? leftRank < rightRank : rightRank < leftRank;
+            return goesBefore(left, right);
+        });
+        return;
+    }
+    // One pass: each rank's rows in their order, the ranks in the sort's order.
+    std::vector<int> starts(size_t(most) + 2, 0);
+    for (const int row : rows)
+        ++starts[size_t(ascending ? rankOf(row) : most - rankOf(row)) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<int> ordered(rows.size());
+    for (const int row : rows)
+        ordered[size_t(starts[size_t(ascending ? rankOf(row) : most - rankOf(row))]++)] = row;
+    rows = std::move(ordered);
+}
+
+std::vector<qsizetype> ColumnFilter::placesOf(
+    const std::vector<int> &coming, const std::vector<int> &rows)
+{
+    // As the source's own sort places rows that come in: the first of a run after the rows it
+    // ties with, found from the last run's place on, and the rows after it in the same place
+    // as long as the row shown there does not go before them.
+    std::vector<qsizetype> places;
+    places.reserve(coming.size());
+    const qsizetype count = qsizetype(rows.size());
+    qsizetype low = 0;
+    for (size_t next = 0; next < coming.size();) {
+        qsizetype high = count - 1;
+        while (low <= high) {
+            const qsizetype middle = (low + high) / 2;
+            if (goesBefore(coming[next], rows[size_t(middle)]))
+                high = middle - 1;
+            else
+                low = middle + 1;
+        }
+        const qsizetype at = low;
+        places.push_back(at);
+        for (++next; next < coming.size(); ++next) {
+            if (at < count && goesBefore(rows[size_t(at)], coming[next]))
+                break;
+            places.push_back(at);
+        }
+    }
+    return places;
+}
+
+void ColumnFilter::changeOrder(std::vector<int> order)
+{
+    if (order == m_toSource)
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList persistent = persistentIndexList();
+    std::vector<int> sourceRows;
+    sourceRows.reserve(size_t(persistent.size()));
+    for (const QModelIndex &index : persistent)
+        sourceRows.push_back(index.isValid() ? sourceRowOf(index.row()) : -1);
+    m_toSource = std::move(order);
+    rebuildRowsOfSource();
+    QModelIndexList to;
+    to.reserve(persistent.size());
+    for (qsizetype i = 0; i < persistent.size(); ++i) {
+        const int row = rowOfSource(sourceRows[size_t(i)]);
+        to.append(row >= 0 ? index(row, persistent.at(i).column()) : QModelIndex());
+    }
+    changePersistentIndexList(persistent, to);
+    Q_EMIT layoutChanged();
+}
+
+void ColumnFilter::orderAfresh()
+{
+    const bool order = wantsOrder();
+    if (m_ranked && m_rankedModel && order != m_ordered) {
+        if (order || m_ranked->ordersRowsItself()) {
+            m_ranked->setRowsOrderedAbove(order);
+        } else {
+            // The source sorts its rows again, which it cannot do inside the change it tells.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_ranked && m_rankedModel && !m_ordered)
+                        m_ranked->setRowsOrderedAbove(false);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    m_ordered = order;
+    m_toSource.clear();
+    m_fromSource.clear();
+    m_orderedColumn = -1;
+    if (!m_ordered)
+        return;
+    m_toSource.resize(size_t(sourceModel()->rowCount()));
+    std::iota(m_toSource.begin(), m_toSource.end(), 0);
+    orderRows(m_toSource);
+    rebuildRowsOfSource();
+    m_orderedColumn = m_sortColumn;
+    m_orderedOrder = m_sortOrder;
+}
+
+bool ColumnFilter::isSortedAlready() const
+{
+    if (m_ordered)
+        return m_orderedColumn == m_sortColumn && m_orderedOrder == m_sortOrder;
+    // A source that keeps its order when sorted again by the same column and order leaves
+    // its rows as they are, as does this.
+    const auto *sorting = qobject_cast<const QSortFilterProxyModel *>(sourceModel());
+    return sorting && sorting->dynamicSortFilter() && sorting->sortColumn() == m_sortColumn
+        && sorting->sortOrder() == m_sortOrder;
+}
+
+void ColumnFilter::sortRows()
+{
+    if (!sourceModel() || m_sortColumn < 0)
+        return;
+    if (!wantsOrder()) {
+        m_pendingColumn = -1;
+        if (!m_ordered) {
+            sourceModel()->sort(m_sortColumn, m_sortOrder);
+            return;
+        }
+        // The source orders its rows itself again: the rows are then its rows in its order.
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList persistent = persistentIndexList();
+        QList<QPersistentModelIndex> sources;
+        sources.reserve(persistent.size());
+        for (const QModelIndex &index : persistent)
+            sources.append(QPersistentModelIndex(mapToSource(index)));
+        m_ordered = false;
+        m_toSource.clear();
+        m_fromSource.clear();
+        m_sortingSource = true;
+        m_ranked->setRowsOrderedAbove(false);
+        sourceModel()->sort(m_sortColumn, m_sortOrder);
+        m_sortingSource = false;
+        QModelIndexList to;
+        to.reserve(persistent.size());
+        for (qsizetype i = 0; i < persistent.size(); ++i) {
+            const QPersistentModelIndex &source = sources.at(i);
+            to.append(
+                source.isValid() ? index(source.row(), persistent.at(i).column()) : QModelIndex());
+        }
+        changePersistentIndexList(persistent, to);
+        Q_EMIT layoutChanged();
+        return;
+    }
+    const bool sortedAlready = isSortedAlready();
+    // The source's sort keeps its rows where they are and takes the column and order, which
+    // its later re-filters and a query need.
+    m_sortingSource = true;
+    m_ranked->setRowsOrderedAbove(true);
+    sourceModel()->sort(m_sortColumn, m_sortOrder);
+    m_sortingSource = false;
+    const int before = std::exchange(m_pendingColumn, -1);
+    const bool sortedBefore = before >= 0 && before != m_sortColumn;
+    if (!m_ordered) {
+        // The same rows in the same order: nothing to tell.
+        m_toSource.resize(size_t(sourceModel()->rowCount()));
+        std::iota(m_toSource.begin(), m_toSource.end(), 0);
+        rebuildRowsOfSource();
+        m_ordered = true;
+        if (sortedAlready && !sortedBefore) {
+            m_orderedColumn = m_sortColumn;
+            m_orderedOrder = m_sortOrder;
+            return;
+        }
+    } else if (!sortedBefore && m_orderedColumn == m_sortColumn && m_orderedOrder == m_sortOrder) {
+        // The rows stay in that order through every change: ordered again, they would not
+        // move.
+        return;
+    }
+    std::vector<int> order = m_toSource;
+    orderRows(order, sortedBefore ? before : -1, m_pendingOrder);
+    changeOrder(std::move(order));
+    m_orderedColumn = m_sortColumn;
+    m_orderedOrder = m_sortOrder;
 }
 
 void ColumnFilter::rebuildSourceToProxyMap(int sourceColumnCount)
@@ -79,7 +393,25 @@ void ColumnFilter::setColumns(const QList<int> &columns)
     // so the layout change passes through a consistent proxy; the reset comes last.
     if (m_sortColumn < 0 || !columns.contains(m_sortColumn))
         m_sortColumn = columns.first();
-    sourceModel()->sort(m_sortColumn, m_sortOrder);
+    if (wantsOrder()) {
+        // Sorted by this column and then by the column the view's header shows, as the view
+        // does once it has taken the new columns, the rows are ordered once, by the header's
+        // column and then by this one where keys tie. Should the view not sort, they are
+        // ordered by this column in the next turn.
+        if (!isSortedAlready()) {
+            m_pendingColumn = m_sortColumn;
+            m_pendingOrder = m_sortOrder;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_pendingColumn >= 0)
+                    sortRows();
+            },
+            Qt::QueuedConnection);
+    } else {
+        sortRows();
+    }
     beginResetModel();
     m_columns = QVector<int>(columns.cbegin(), columns.cend());
     rebuildSourceToProxyMap(sourceModel()->columnCount());
@@ -112,7 +444,7 @@ void ColumnFilter::sort(int column, Qt::SortOrder order)
         return;
     m_sortOrder = order;
     m_sortColumn = m_columns.at(column);
-    sourceModel()->sort(m_sortColumn, order);
+    sortRows();
 }
 
 QModelIndex ColumnFilter::index(int row, int column, const QModelIndex &parent) const
@@ -138,6 +470,8 @@ int ColumnFilter::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !sourceModel())
         return 0;
+    if (m_ordered)
+        return int(m_toSource.size());
     return sourceModel()->rowCount();
 }
 
@@ -150,7 +484,9 @@ QModelIndex ColumnFilter::mapToSource(const QModelIndex &proxyIndex) const
 {
     if (!proxyIndex.isValid() || !sourceModel() || !isColumnValid(proxyIndex.column()))
         return QModelIndex();
-    return sourceModel()->index(proxyIndex.row(), m_columns.at(proxyIndex.column()));
+    if (m_ordered && size_t(proxyIndex.row()) >= m_toSource.size())
+        return QModelIndex();
+    return sourceModel()->index(sourceRowOf(proxyIndex.row()), m_columns.at(proxyIndex.column()));
 }
 
 QModelIndex ColumnFilter::mapFromSource(const QModelIndex &sourceIndex) const
@@ -160,15 +496,20 @@ QModelIndex ColumnFilter::mapFromSource(const QModelIndex &sourceIndex) const
     const int proxyColumn = m_sourceToProxy.value(sourceIndex.column(), -1);
     if (proxyColumn < 0)
         return QModelIndex();
-    return index(sourceIndex.row(), proxyColumn);
+    const int row = rowOfSource(sourceIndex.row());
+    return row >= 0 ? index(row, proxyColumn) : QModelIndex();
 }
 
 QVariant ColumnFilter::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (!sourceModel())
         return QVariant();
-    if (orientation == Qt::Vertical)
-        return sourceModel()->headerData(section, orientation, role);
+    if (orientation == Qt::Vertical) {
+        if (m_ordered && (section < 0 || size_t(section) >= m_toSource.size()))
+            return QVariant();
+        return sourceModel()->headerData(
+            m_ordered ? sourceRowOf(section) : section, orientation, role);
+    }
     if (!isColumnValid(section))
         return QVariant();
     return sourceModel()->headerData(m_columns.at(section), orientation, role);
@@ -292,31 +633,203 @@ void ColumnFilter::sourceDataChanged(const QModelIndex &from, const QModelIndex 
     }
     if (first < 0)
         return;
-    Q_EMIT dataChanged(index(from.row(), first), index(to.row(), last));
+    if (!m_ordered) {
+        Q_EMIT dataChanged(index(from.row(), first), index(to.row(), last));
+        return;
+    }
+    if (m_sortColumn >= from.column() && m_sortColumn <= to.column())
+        placeChangedRows(from.row(), to.row());
+    // The changed rows are scattered over the order: told as the run that holds them.
+    int top = -1;
+    int bottom = -1;
+    for (int sourceRow = from.row(); sourceRow <= to.row(); ++sourceRow) {
+        const int row = rowOfSource(sourceRow);
+        if (row < 0)
+            continue;
+        top = top < 0 ? row : std::min(top, row);
+        bottom = std::max(bottom, row);
+    }
+    if (top >= 0)
+        Q_EMIT dataChanged(index(top, first), index(bottom, last));
+}
+
+void ColumnFilter::placeChangedRows(int firstSourceRow, int lastSourceRow)
+{
+    // As the source's own sort does: where a changed row is out of order, the changed rows
+    // leave and come back in the sort's order, then the source's, each after the rows it ties
+    // with.
+    std::vector<int> changed;
+    for (int sourceRow = std::max(firstSourceRow, 0); sourceRow <= lastSourceRow; ++sourceRow) {
+        if (rowOfSource(sourceRow) >= 0)
+            changed.push_back(sourceRow);
+    }
+    if (changed.empty())
+        return;
+    // Nothing moves while each changed row still goes neither before the row above it nor
+    // after the row below it.
+    const int count = int(m_toSource.size());
+    const bool outOfOrder = std::any_of(changed.cbegin(), changed.cend(), [&](int sourceRow) {
+        const int row = rowOfSource(sourceRow);
+        return (row > 0 && goesBefore(sourceRow, m_toSource[size_t(row - 1)]))
+            || (row + 1 < count && goesBefore(m_toSource[size_t(row + 1)], sourceRow));
+    });
+    if (!outOfOrder)
+        return;
+    std::vector<int> kept;
+    kept.reserve(m_toSource.size() - changed.size());
+    for (const int sourceRow : m_toSource) {
+        if (sourceRow < firstSourceRow || sourceRow > lastSourceRow)
+            kept.push_back(sourceRow);
+    }
+    std::stable_sort(changed.begin(), changed.end(),
+        [this](int left, int right) { return goesBefore(left, right); });
+    const std::vector<qsizetype> places = placesOf(changed, kept);
+    std::vector<int> order;
+    order.reserve(m_toSource.size());
+    size_t next = 0;
+    for (size_t row = 0; row <= kept.size(); ++row) {
+        while (next < changed.size() && size_t(places[next]) == row)
+            order.push_back(changed[next++]);
+        if (row < kept.size())
+            order.push_back(kept[row]);
+    }
+    changeOrder(std::move(order));
 }
 
 void ColumnFilter::sourceRowsAboutToBeInserted(const QModelIndex &parent, int start, int end)
 {
-    if (!parent.isValid())
+    if (!parent.isValid() && !m_ordered)
         beginInsertRows(QModelIndex(), start, end);
 }
 
-void ColumnFilter::sourceRowsInserted(const QModelIndex &parent, int, int)
+void ColumnFilter::sourceRowsInserted(const QModelIndex &parent, int start, int end)
 {
-    if (!parent.isValid())
+    if (parent.isValid())
+        return;
+    if (m_ordered)
+        insertOrderedRows(start, end);
+    else
         endInsertRows();
+}
+
+void ColumnFilter::insertOrderedRows(int first, int last)
+{
+    const int count = last - first + 1;
+    for (int &sourceRow : m_toSource) {
+        if (sourceRow >= first)
+            sourceRow += count;
+    }
+    rebuildRowsOfSource();
+    // As the source's own sort does: in the sort's order, then the source's, each after the
+    // rows it ties with.
+    std::vector<int> coming(static_cast<size_t>(count));
+    std::iota(coming.begin(), coming.end(), first);
+    std::stable_sort(coming.begin(), coming.end(),
+        [this](int left, int right) { return goesBefore(left, right); });
+    const std::vector<qsizetype> places = placesOf(coming, m_toSource);
+    size_t runs = 0;
+    for (size_t i = 0; i < places.size(); ++i)
+        runs += i == 0 || places[i] != places[i - 1] ? 1 : 0;
+    if (runs <= MostRuns) {
+        // From the last place up, so that the places before stay where they were found.
+        for (size_t end = coming.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0 && places[begin - 1] == places[end - 1])
+                --begin;
+            const int at = int(places[end - 1]);
+            beginInsertRows(QModelIndex(), at, at + int(end - begin) - 1);
+            m_toSource.insert(m_toSource.begin() + at, coming.begin() + qsizetype(begin),
+                coming.begin() + qsizetype(end));
+            rebuildRowsOfSource();
+            endInsertRows();
+            end = begin;
+        }
+        return;
+    }
+    // Many runs: the rows come in at the end, and a new layout puts them in place.
+    const int rows = int(m_toSource.size());
+    beginInsertRows(QModelIndex(), rows, rows + count - 1);
+    std::vector<int> kept = m_toSource;
+    m_toSource.insert(m_toSource.end(), coming.begin(), coming.end());
+    rebuildRowsOfSource();
+    endInsertRows();
+    std::vector<int> order;
+    order.reserve(m_toSource.size());
+    size_t next = 0;
+    for (size_t row = 0; row <= kept.size(); ++row) {
+        while (next < coming.size() && size_t(places[next]) == row)
+            order.push_back(coming[next++]);
+        if (row < kept.size())
+            order.push_back(kept[row]);
+    }
+    changeOrder(std::move(order));
 }
 
 void ColumnFilter::sourceRowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
-    if (!parent.isValid())
+    if (parent.isValid())
+        return;
+    if (m_ordered)
+        removeOrderedRows(start, end);
+    else
         beginRemoveRows(QModelIndex(), start, end);
 }
 
-void ColumnFilter::sourceRowsRemoved(const QModelIndex &parent, int, int)
+void ColumnFilter::removeOrderedRows(int first, int last)
 {
-    if (!parent.isValid())
+    std::vector<int> going;
+    for (int sourceRow = first; sourceRow <= last; ++sourceRow) {
+        const int row = rowOfSource(sourceRow);
+        if (row >= 0)
+            going.push_back(row);
+    }
+    std::sort(going.begin(), going.end());
+    size_t runs = 0;
+    for (size_t i = 0; i < going.size(); ++i)
+        runs += i == 0 || going[i] != going[i - 1] + 1 ? 1 : 0;
+    if (runs > MostRuns) {
+        // Many runs: a new layout moves the rows that go to the end, and they go as one run.
+        std::vector<int> order;
+        order.reserve(m_toSource.size());
+        for (const int sourceRow : m_toSource) {
+            if (sourceRow < first || sourceRow > last)
+                order.push_back(sourceRow);
+        }
+        const int staying = int(order.size());
+        for (const int row : going)
+            order.push_back(m_toSource[size_t(row)]);
+        changeOrder(std::move(order));
+        going.resize(m_toSource.size() - size_t(staying));
+        std::iota(going.begin(), going.end(), staying);
+    }
+    // From the last run up, so that the rows above stay where they are.
+    for (size_t end = going.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && going[begin - 1] + 1 == going[begin])
+            --begin;
+        beginRemoveRows(QModelIndex(), going[begin], going[end - 1]);
+        m_toSource.erase(
+            m_toSource.begin() + going[begin], m_toSource.begin() + going[end - 1] + 1);
+        rebuildRowsOfSource();
         endRemoveRows();
+        end = begin;
+    }
+}
+
+void ColumnFilter::sourceRowsRemoved(const QModelIndex &parent, int start, int end)
+{
+    if (parent.isValid())
+        return;
+    if (!m_ordered) {
+        endRemoveRows();
+        return;
+    }
+    const int count = end - start + 1;
+    for (int &sourceRow : m_toSource) {
+        if (sourceRow > end)
+            sourceRow -= count;
+    }
+    rebuildRowsOfSource();
 }
 
 void ColumnFilter::sourceRowsAboutToBeMoved(const QModelIndex &sourceParent, int start, int end,
@@ -324,11 +837,22 @@ void ColumnFilter::sourceRowsAboutToBeMoved(const QModelIndex &sourceParent, int
 {
     if (sourceParent.isValid() || destinationParent.isValid())
         return;
+    if (m_ordered) {
+        // Where the rows are shown follows their keys, not their place in the source.
+        m_movingAsLayout = true;
+        sourceLayoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+        return;
+    }
     m_movingRows = beginMoveRows(QModelIndex(), start, end, QModelIndex(), destinationRow);
 }
 
 void ColumnFilter::sourceRowsMoved(const QModelIndex &, int, int, const QModelIndex &, int)
 {
+    if (m_movingAsLayout) {
+        m_movingAsLayout = false;
+        sourceLayoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+        return;
+    }
     if (!m_movingRows)
         return;
     m_movingRows = false;
@@ -357,8 +881,22 @@ void ColumnFilter::sourceHeaderDataChanged(Qt::Orientation orientation, int star
         Q_EMIT headerDataChanged(Qt::Horizontal, first, last);
 }
 
-void ColumnFilter::sourceLayoutAboutToBeChanged()
+void ColumnFilter::sourceLayoutAboutToBeChanged(
+    const QList<QPersistentModelIndex> &, QAbstractItemModel::LayoutChangeHint hint)
 {
+    if (m_sortingSource)
+        return;
+    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(sourceModel());
+    if (m_ordered && hint == QAbstractItemModel::VerticalSortHint && proxy
+        && proxy->sourceModel()) {
+        // A new order of the same rows, which stay where they are shown: each is found again
+        // by its row in the source's source, which the source's sort leaves alone.
+        m_keepingOrder = true;
+        m_keptRows.resize(m_toSource.size());
+        for (size_t row = 0; row < m_toSource.size(); ++row)
+            m_keptRows[row] = proxy->mapToSource(proxy->index(m_toSource[row], 0)).row();
+        return;
+    }
     Q_EMIT layoutAboutToBeChanged();
     m_savedPersistentIndexes.clear();
     const QModelIndexList persistent = persistentIndexList();
@@ -368,8 +906,54 @@ void ColumnFilter::sourceLayoutAboutToBeChanged()
             { proxyIndex, QPersistentModelIndex(mapToSource(proxyIndex)) });
 }
 
-void ColumnFilter::sourceLayoutChanged()
+void ColumnFilter::sourceLayoutChanged(
+    const QList<QPersistentModelIndex> &, QAbstractItemModel::LayoutChangeHint)
 {
+    if (m_sortingSource)
+        return;
+    if (std::exchange(m_keepingOrder, false)) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(sourceModel());
+        const QAbstractItemModel *below = proxy ? proxy->sourceModel() : nullptr;
+        std::vector<int> order(m_keptRows.size(), -1);
+        bool found = below != nullptr;
+        for (size_t row = 0; found && row < m_keptRows.size(); ++row) {
+            order[row] = proxy->mapFromSource(below->index(m_keptRows[row], 0)).row();
+            found = order[row] >= 0;
+        }
+        if (found && order.size() == size_t(sourceModel()->rowCount())) {
+            m_toSource = std::move(order);
+            rebuildRowsOfSource();
+            m_keptRows.clear();
+            return;
+        }
+        // Not the same rows after all: the rows are ordered afresh, those shown kept by their
+        // rows in the source's source.
+        Q_EMIT layoutAboutToBeChanged();
+        const QModelIndexList persistent = persistentIndexList();
+        std::vector<int> keptRows;
+        keptRows.reserve(size_t(persistent.size()));
+        for (const QModelIndex &index : persistent) {
+            keptRows.push_back(index.isValid() && size_t(index.row()) < m_keptRows.size()
+                    ? m_keptRows[size_t(index.row())]
+                    : -1);
+        }
+        m_keptRows.clear();
+        orderAfresh();
+        QModelIndexList to;
+        to.reserve(persistent.size());
+        for (qsizetype i = 0; i < persistent.size(); ++i) {
+            const int sourceRow = below && keptRows[size_t(i)] >= 0
+                ? proxy->mapFromSource(below->index(keptRows[size_t(i)], 0)).row()
+                : -1;
+            const int row = rowOfSource(sourceRow);
+            to.append(row >= 0 ? index(row, persistent.at(i).column()) : QModelIndex());
+        }
+        changePersistentIndexList(persistent, to);
+        Q_EMIT layoutChanged();
+        return;
+    }
+    // The rows are those the source has now, ordered here from its order where their keys tie.
+    orderAfresh();
     QModelIndexList from;
     QModelIndexList to;
     from.reserve(m_savedPersistentIndexes.size());
@@ -377,8 +961,8 @@ void ColumnFilter::sourceLayoutChanged()
     for (const auto &[proxyIndex, sourceIndex] : std::as_const(m_savedPersistentIndexes)) {
         from.append(proxyIndex);
         // Same proxy column: a repeated source column must not jump to its first copy.
-        to.append(
-            sourceIndex.isValid() ? index(sourceIndex.row(), proxyIndex.column()) : QModelIndex());
+        const int row = sourceIndex.isValid() ? rowOfSource(sourceIndex.row()) : -1;
+        to.append(row >= 0 ? index(row, proxyIndex.column()) : QModelIndex());
     }
     m_savedPersistentIndexes.clear();
     changePersistentIndexList(from, to);
@@ -393,5 +977,6 @@ void ColumnFilter::sourceModelAboutToBeReset()
 void ColumnFilter::sourceModelReset()
 {
     rebuildSourceToProxyMap(sourceModel()->columnCount());
+    orderAfresh();
     endResetModel();
 }

@@ -4,11 +4,20 @@
 #include <QList>
 #include <QPair>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QVector>
+
+#include <vector>
+
+class RankedRowsSource;
 
 // Shows chosen columns of a flat table model, in a chosen order and possibly more than once,
 // with every row of the source. The source keeps its own column numbering; sorting, header
-// data and drag and drop pass through with the column mapped. GUI thread only.
+// data and drag and drop pass through with the column mapped. With rows ordered from ranks
+// (setOrdersRowsFromRanks) over a RankedRowsSource that has no order of its own, the rows are
+// shown in the sort column's order made here from the source's ranks, as the source's sort
+// would order them (equal keys keeping their order, rows coming in after the rows they tie
+// with); the source's sort then keeps its rows as they come. GUI thread only.
 class ColumnFilter : public QAbstractProxyModel
 {
     Q_OBJECT
@@ -48,6 +57,10 @@ public:
     // The proxy column sorted by; falls back to the first shown column when the stored sort
     // column is no longer shown. -1 while no column is shown.
     int currentSortColumn();
+    // Off by default; a change resets the model.
+    void setOrdersRowsFromRanks(bool orders);
+    // The rows are in an order made here.
+    bool ordersRows() const { return m_ordered; }
 
 private Q_SLOTS:
     void sourceColumnsInserted(const QModelIndex &parent, int start, int end);
@@ -63,13 +76,41 @@ private Q_SLOTS:
     void sourceRowsMoved(const QModelIndex &sourceParent, int start, int end,
         const QModelIndex &destinationParent, int destinationRow);
     void sourceHeaderDataChanged(Qt::Orientation orientation, int start, int end);
-    void sourceLayoutAboutToBeChanged();
-    void sourceLayoutChanged();
+    void sourceLayoutAboutToBeChanged(
+        const QList<QPersistentModelIndex> &parents, QAbstractItemModel::LayoutChangeHint hint);
+    void sourceLayoutChanged(
+        const QList<QPersistentModelIndex> &parents, QAbstractItemModel::LayoutChangeHint hint);
     void sourceModelAboutToBeReset();
     void sourceModelReset();
 
 private:
     void rebuildSourceToProxyMap(int sourceColumnCount);
+    // Sorts the source by the sort column, or orders the rows here.
+    void sortRows();
+    // Whether the rows are to be ordered here now.
+    bool wantsOrder() const;
+    // A sort by the sort column and order would leave the rows as they are.
+    bool isSortedAlready() const;
+    // The source's rows as they are now, ordered here if they are to be.
+    void orderAfresh();
+    int sourceRowOf(int row) const { return m_ordered ? m_toSource[size_t(row)] : row; }
+    int rowOfSource(int sourceRow) const;
+    void rebuildRowsOfSource();
+    // Orders source rows, kept in their order where their keys tie, or first in the order of
+    // the tie column there.
+    void orderRows(
+        std::vector<int> &rows, int tieColumn = -1, Qt::SortOrder tieOrder = Qt::AscendingOrder);
+    void orderByRanks(std::vector<int> &rows, const std::vector<int> &ranks);
+    // Whether the source row goes before the other in the sort's order.
+    bool goesBefore(int sourceRow, int otherSourceRow);
+    // Where source rows in the sort's order come in among these rows.
+    std::vector<qsizetype> placesOf(const std::vector<int> &coming, const std::vector<int> &rows);
+    // Makes the rows these source rows in this order, telling it as a new layout.
+    void changeOrder(std::vector<int> order);
+    // The rows whose sort keys changed go where the sort puts them.
+    void placeChangedRows(int firstSourceRow, int lastSourceRow);
+    void insertOrderedRows(int first, int last);
+    void removeOrderedRows(int first, int last);
 
     QVector<int> m_columns;
     QVector<int> m_sourceToProxy;
@@ -78,4 +119,28 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_movingRows = false;
+
+    bool m_ordersFromRanks = false;
+    // The source as a RankedRowsSource, while it is the source.
+    RankedRowsSource *m_ranked = nullptr;
+    QPointer<QAbstractItemModel> m_rankedModel;
+    bool m_ordered = false;
+    // The column of a sort the view's own sort follows at once: the rows are ordered by both
+    // then. -1 when none waits.
+    int m_pendingColumn = -1;
+    Qt::SortOrder m_pendingOrder = Qt::AscendingOrder;
+    // The column and order the rows are in while ordered; -1 when not known.
+    int m_orderedColumn = -1;
+    Qt::SortOrder m_orderedOrder = Qt::AscendingOrder;
+    // While ordered: the source row of each row, and the row of each source row (or -1).
+    std::vector<int> m_toSource;
+    std::vector<int> m_fromSource;
+    // The source's own sort, asked for here, keeps the order of its rows.
+    bool m_sortingSource = false;
+    // A source's sort under way while ordered: each row's row in the source's source, which
+    // its sort does not change.
+    bool m_keepingOrder = false;
+    std::vector<int> m_keptRows;
+    // A move of source rows taken as a new layout.
+    bool m_movingAsLayout = false;
 };

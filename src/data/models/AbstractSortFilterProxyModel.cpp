@@ -359,6 +359,91 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
 bool AbstractSortFilterProxyModel::lessThan(
     const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
+    // The proxy above orders the rows: a sort here keeps them as they are, at the cost of the
+    // fewest comparisons a sort makes.
+    if (m_rowsOrderedAbove)
+        return false;
+    return keyLessThan(sourceLeft, sourceRight);
+}
+
+void AbstractSortFilterProxyModel::useSortKeysOf(const QModelIndex &sourceIndex) const
+{
+    const Qt::CaseSensitivity cs = sortCaseSensitivity();
+    const bool localeAware = isSortLocaleAware();
+    if (sourceIndex.column() != m_sortKeysColumn || sortRole() != m_sortKeysRole) {
+        // The source rows' bottom rows stay: they are the same for every column.
+        std::vector<int> bottomRows = std::move(m_bottomRows);
+        const qsizetype unmappedLookups = m_unmappedLookups;
+        forgetSortKeys();
+        m_bottomRows = std::move(bottomRows);
+        m_unmappedLookups = unmappedLookups;
+        m_sortKeysColumn = sourceIndex.column();
+        m_sortKeysRole = sortRole();
+        m_bottomColumn = mapToBottom(sourceIndex).column();
+    }
+    if (cs != m_ranksCaseSensitivity || localeAware != m_ranksLocaleAware) {
+        m_ranks.clear();
+        m_sourceRanks.clear();
+        m_ranksRefused = false;
+        m_ranksCaseSensitivity = cs;
+        m_ranksLocaleAware = localeAware;
+    }
+}
+
+void AbstractSortFilterProxyModel::setRowsOrderedAbove(bool above)
+{
+    if (above == m_rowsOrderedAbove)
+        return;
+    m_rowsOrderedAbove = above;
+    // The rows are in the order they came in, which no sort of the same column would change.
+    if (!above && !ordersRowsItself() && sortColumn() >= 0 && sourceModel())
+        invalidate();
+}
+
+std::vector<int> AbstractSortFilterProxyModel::rowRanks(int column)
+{
+    const int rows = rowCount();
+    std::vector<int> ranks(size_t(std::max(rows, 0)), -1);
+    if (rows <= 0 || !m_bottom || !m_sourceIsFlat)
+        return ranks;
+    const QModelIndex first = mapToSource(index(0, column));
+    if (!first.isValid())
+        return ranks;
+    useSortKeysOf(first);
+    // Ranked here only where the document table has them at hand; otherwise the rows are
+    // compared key by key, as a sort here would, until those comparisons have paid for
+    // ranking.
+    if (m_ranks.empty() && !m_ranksRefused && hasRanksAtHand())
+        rankAllRows();
+    if (m_ranks.empty())
+        return ranks;
+    const int sourceRows = sourceModel()->rowCount();
+    if (m_sourceRanks.size() != size_t(sourceRows))
+        rankSourceRows();
+    const bool bySource = m_sourceRanks.size() == size_t(sourceRows);
+    for (int row = 0; row < rows; ++row) {
+        const int sourceRow = mapToSource(index(row, column)).row();
+        if (sourceRow < 0)
+            continue;
+        if (bySource) {
+            ranks[size_t(row)] = m_sourceRanks[size_t(sourceRow)];
+            continue;
+        }
+        const int bottom = bottomRow(sourceRow);
+        if (bottom >= 0 && size_t(bottom) < m_ranks.size())
+            ranks[size_t(row)] = m_ranks[size_t(bottom)];
+    }
+    return ranks;
+}
+
+bool AbstractSortFilterProxyModel::rowLessThan(int column, int left, int right)
+{
+    return keyLessThan(mapToSource(index(left, column)), mapToSource(index(right, column)));
+}
+
+bool AbstractSortFilterProxyModel::keyLessThan(
+    const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
+{
     // A sort of many rows of a flat source compares two numbers by source row: with a hundred
     // thousand rows, all else a comparison would ask is most of the sort's time.
     if (m_sourceIsFlat && sourceLeft.column() == m_sortKeysColumn
@@ -372,21 +457,9 @@ bool AbstractSortFilterProxyModel::lessThan(
         || sourceLeft.column() != sourceRight.column() || !m_bottom)
         return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 
-    const Qt::CaseSensitivity cs = sortCaseSensitivity();
-    const bool localeAware = isSortLocaleAware();
-    if (sourceLeft.column() != m_sortKeysColumn || sortRole() != m_sortKeysRole) {
-        forgetSortKeys();
-        m_sortKeysColumn = sourceLeft.column();
-        m_sortKeysRole = sortRole();
-        m_bottomColumn = mapToBottom(sourceLeft).column();
-    }
-    if (cs != m_ranksCaseSensitivity || localeAware != m_ranksLocaleAware) {
-        m_ranks.clear();
-        m_sourceRanks.clear();
-        m_ranksRefused = false;
-        m_ranksCaseSensitivity = cs;
-        m_ranksLocaleAware = localeAware;
-    }
+    useSortKeysOf(sourceLeft);
+    const Qt::CaseSensitivity cs = m_ranksCaseSensitivity;
+    const bool localeAware = m_ranksLocaleAware;
 
     const int leftRow = bottomRow(sourceLeft.row());
     const int rightRow = bottomRow(sourceRight.row());

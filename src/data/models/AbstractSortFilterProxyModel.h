@@ -6,6 +6,8 @@
 #include <QSortFilterProxyModel>
 #include <QVariant>
 
+#include <shared/RankedRowsSource.h>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -18,7 +20,9 @@
 // column (the other direction, another filter here or in a proxy below) compare two numbers;
 // at once when the document table holds those places, made on workers.
 // The proxies in between must pass the sort role's data through unchanged.
-class AbstractSortFilterProxyModel : public QSortFilterProxyModel
+// A proxy above a flat source may take the column's order over (RankedRowsSource): this
+// proxy's own sort then keeps the rows as they come.
+class AbstractSortFilterProxyModel : public QSortFilterProxyModel, public RankedRowsSource
 {
     Q_OBJECT
 public:
@@ -43,6 +47,15 @@ public:
     QModelIndex index(
         int row, int column, const QModelIndex &parent = QModelIndex()) const override;
 
+    // A source that is not flat is always sorted here.
+    bool ordersRowsItself() const override { return !m_sourceIsFlat; }
+    // Turned off with no order of its own, the rows are sorted here again.
+    void setRowsOrderedAbove(bool above) override;
+    bool rowsOrderedAbove() const { return m_rowsOrderedAbove; }
+    // By this proxy's rows, in the order of a sort without any ordering of a subclass.
+    std::vector<int> rowRanks(int column) override;
+    bool rowLessThan(int column, int left, int right) override;
+
 protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
     // The kept sort key of a source index of the column lessThan() compared last.
@@ -51,6 +64,10 @@ protected:
     bool sourceIsFlat() const { return m_sourceIsFlat; }
 
 private:
+    // The comparison of lessThan() by the kept keys and ranks.
+    bool keyLessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const;
+    // Takes the sort settings for keys of the source column of this index.
+    void useSortKeysOf(const QModelIndex &sourceIndex) const;
     const QVariant &bottomSortKey(int bottomRow) const;
     int bottomRow(int sourceRow) const;
     void rankAllRows() const;
@@ -73,6 +90,7 @@ private:
     // A sort asks for no parents then: each comparison would ask the source for two.
     bool m_sourceIsFlat = false;
     bool m_emptyKeysLast = false;
+    bool m_rowsOrderedAbove = false;
     mutable int m_bottomColumn = -1;
     // Source row to bottom row, made when a sort asks for many rows; empty when not made
     // (or the source is the bottom).

@@ -1074,10 +1074,20 @@ bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePare
     return document && m_result.contains(documentKey(document));
 }
 
+bool SearchFilter::ordersRowsItself() const
+{
+    return !m_searchParameters.isEmpty() || AbstractSortFilterProxyModel::ordersRowsItself();
+}
+
 bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
-    if (m_searchParameters.isEmpty())
+    if (m_searchParameters.isEmpty()) {
+        // Asked for every pair a sort of the whole list compares, which keeps the rows as
+        // they are when a proxy above orders them.
+        if (rowsOrderedAbove())
+            return false;
         return AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
+    }
     // Asked for every pair a sort compares: with every row's match at hand, two numbers decide.
     if (sourceIsFlat() && m_rowMatchesWhole && size_t(sourceLeft.row()) < m_rowMatches.size()
         && size_t(sourceRight.row()) < m_rowMatches.size()) {

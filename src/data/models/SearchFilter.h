@@ -79,6 +79,8 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+    // A query orders the rows by score.
+    bool ordersRowsItself() const override;
 
 public Q_SLOTS:
     // Parses the text and starts a search; a text that does not parse changes nothing.

@@ -10,6 +10,7 @@
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/DocumentFile.h>
+#include <shared/ColumnFilter.h>
 
 #include <QAction>
 
@@ -18,6 +19,9 @@ using namespace Qt::StringLiterals;
 void MainWindow::setupDocumentsTable()
 {
     DocumentsView *view = m_ui->documentsView;
+    // Without a query the table's order is made from the ranks the filters keep, in one pass
+    // over the rows: a sort of a large library by the toolkit compares each row many times.
+    view->columnFilter()->setOrdersRowsFromRanks(true);
     view->setModel(m_searchFilter);
     // The view keeps its selection model: its model is a fixed column filter over the searches.
     m_selectedDocumentsMapper = new SelectedDocumentsMapper(view->selectionModel());

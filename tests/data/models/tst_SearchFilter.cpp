@@ -7,6 +7,7 @@
 #include <data/records/Group.h>
 #include <data/search/DocumentSearchParser.h>
 
+#include <shared/ColumnFilter.h>
 #include <shared/ItemDataRoles.h>
 
 #include <quillery/Uuid.h>
@@ -219,6 +220,43 @@ struct PartsLibrary
     SearchFilter filter;
 };
 
+// The main window's list: a field filter, the search filter sorting by the table's keys, and the
+// columns shown, which may order the rows themselves.
+struct ListChain
+{
+    ListChain(DocumentsModel *model, SearchEngine *engine, bool ordersFromRanks)
+    {
+        fieldFilter.setSourceModel(model);
+        filter.setSortRole(DocumentsModel::SortRole);
+        filter.setSortLocaleAware(true);
+        filter.setDynamicSortFilter(true);
+        filter.setSourceModel(&fieldFilter);
+        filter.setSearchEngine(engine);
+        columns.setOrdersRowsFromRanks(ordersFromRanks);
+        columns.setSourceModel(&filter);
+        columns.setColumns({ model->columnForField(Document::TitleField),
+            model->columnForField(Document::YearField),
+            model->columnForField(Document::PublicationField) });
+    }
+    QList<const Document *> order() const
+    {
+        QList<const Document *> shown;
+        for (int row = 0; row < columns.rowCount(); ++row)
+            shown.append(DocumentsModel::document(columns.index(row, 0)).data());
+        return shown;
+    }
+    bool search(const QString &text)
+    {
+        QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+        filter.setFilterFixedString(text);
+        return !filter.searchInProgress() || finished.wait();
+    }
+
+    SearchFilter fieldFilter;
+    SearchFilter filter;
+    ColumnFilter columns;
+};
+
 QStringList numberedTitles(int count)
 {
     QStringList titles;
@@ -245,6 +283,8 @@ private Q_SLOTS:
     void rowsSharingAKeyAreAllShown_data();
     void rowsSharingAKeyAreAllShown();
     void bestScoreFirst();
+    void orderMadeAboveIsTheSortsOrder_data();
+    void orderMadeAboveIsTheSortsOrder();
     void partsOfAResultComeInPlace_data();
     void partsOfAResultComeInPlace();
     void currentRowKeptWhileRowsComeIn_data();
@@ -494,6 +534,179 @@ void TestSearchFilter::rowsSharingAKeyAreAllShown()
     QStringList titles = library.titles();
     titles.sort();
     QCOMPARE(titles, (QStringList { u"Animal growth"_s, u"Plant growth"_s, u"Rocks"_s }));
+}
+
+void TestSearchFilter::orderMadeAboveIsTheSortsOrder_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<Qt::SortOrder>("order");
+    for (const auto &[field, name] :
+        { std::pair(Document::TitleField, "title"), std::pair(Document::YearField, "year"),
+            std::pair(Document::PublicationField, "publication") }) {
+        QTest::addRow("%s ascending", name) << int(field) << Qt::AscendingOrder;
+        QTest::addRow("%s descending", name) << int(field) << Qt::DescendingOrder;
+    }
+}
+
+// The rows ordered above the search filter from its ranks are in the order of the filter's own
+// sort: equal keys in their order before the sort, empty keys last (first in descending
+// order), through a search and its clearing, edits of the keys and documents coming and going;
+// the selected rows and the current row show the same documents throughout.
+void TestSearchFilter::orderMadeAboveIsTheSortsOrder()
+{
+    QFETCH(int, field);
+    QFETCH(Qt::SortOrder, order);
+    // Many equal titles, years and publications, and empty ones, in no order.
+    const struct
+    {
+        const char *title;
+        int year;
+        const char *publication;
+    } rows[] = {
+        { "Plant growth", 2001, "Nature" },
+        { "Rocks", 1999, "" },
+        { "animal growth", 2001, "Science" },
+        { "Sand", 0, "Nature" },
+        { "Rocks", 2010, "Nature" },
+        { "", 1999, "science" },
+        { "Plant growth", 0, "" },
+        { "Éboulis", 2001, "Nature" },
+        { "Rocks", 1999, "Science" },
+        { "sand", 2010, "" },
+        { "Growth rings", 2001, "Nature" },
+        { "", 0, "Science" },
+    };
+    FakeDataStore store;
+    Group group(u"Group"_s, nullptr, nullptr);
+    const auto makeRow = [](const char *title, int year, const char *publication) {
+        Document::Pointer document = makeDocument(QString::fromUtf8(title));
+        document->setYear(year);
+        document->setFieldValue(Document::PublicationField, QString::fromUtf8(publication));
+        return document;
+    };
+    DocumentList documents;
+    for (const auto &row : rows)
+        documents.append(makeRow(row.title, row.year, row.publication));
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    TitleEngine engine(documents);
+    ListChain sorted(&model, &engine, false);
+    ListChain ordered(&model, &engine, true);
+    QAbstractItemModelTester tester(
+        &ordered.columns, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int column
+        = int(ordered.columns.columns().indexOf(model.columnForField(Document::Field(field))));
+    const int yearColumn
+        = int(ordered.columns.columns().indexOf(model.columnForField(Document::YearField)));
+
+    QItemSelectionModel selection(&ordered.columns);
+    QList<const Document *> chosen;
+    const Document *current = nullptr;
+    const auto choose = [&](const QList<int> &indexes, int currentIndex) {
+        QItemSelection rowsChosen;
+        chosen.clear();
+        for (const int i : indexes) {
+            const int row = ordered.order().indexOf(documents.at(i).data());
+            rowsChosen.select(ordered.columns.index(row, 0), ordered.columns.index(row, 2));
+            chosen.append(documents.at(i).data());
+        }
+        selection.select(rowsChosen, QItemSelectionModel::ClearAndSelect);
+        current = documents.at(currentIndex).data();
+        selection.setCurrentIndex(ordered.columns.index(ordered.order().indexOf(current), 0),
+            QItemSelectionModel::NoUpdate);
+        std::sort(chosen.begin(), chosen.end());
+    };
+    const auto checkSameRows = [&](const char *step) {
+        const QList<const Document *> expected = sorted.order();
+        if (ordered.order() != expected)
+            qWarning() << step;
+        QCOMPARE(ordered.order(), expected);
+        QCOMPARE(ordered.columns.ordersRows(), ordered.filter.searchParameters().isEmpty());
+        QList<const Document *> selected;
+        for (const QModelIndex &index : selection.selectedRows())
+            selected.append(DocumentsModel::document(index).data());
+        std::sort(selected.begin(), selected.end());
+        QCOMPARE(selected, chosen);
+        QCOMPARE(DocumentsModel::document(selection.currentIndex()).data(), current);
+    };
+    const auto sortBoth = [&](int by, Qt::SortOrder direction) {
+        sorted.columns.sort(by, direction);
+        ordered.columns.sort(by, direction);
+    };
+
+    // Sorted by year first, the rows of equal keys keep the years' order.
+    sortBoth(yearColumn, Qt::DescendingOrder);
+    choose({ 1, 4, 8, 11 }, 4);
+    checkSameRows("by year");
+    sortBoth(column, order);
+    checkSameRows("sorted");
+    sortBoth(column, order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    sortBoth(column, order);
+    checkSameRows("sorted back");
+
+    // A search orders by score, and its clearing brings the column's order back, the view
+    // sorting before the empty search's rows come.
+    QVERIFY(sorted.search(u"growth"_s));
+    QVERIFY(ordered.search(u"growth"_s));
+    // The search's layout shows another column.
+    sortBoth(column == yearColumn ? 0 : yearColumn, Qt::AscendingOrder);
+    choose({ 0, 2, 10 }, 2);
+    checkSameRows("searched");
+    sorted.filter.setFilterFixedString(QString());
+    ordered.filter.setFilterFixedString(QString());
+    sortBoth(column, order);
+    checkSameRows("cleared");
+    QTRY_VERIFY(!sorted.filter.searchInProgress() && !ordered.filter.searchInProgress());
+    checkSameRows("cleared and filtered again");
+
+    // An edited key moves its row after the rows it now ties with.
+    const auto edit = [&](int i, Document::Field edited, const QVariant &value) {
+        QVERIFY(model.setData(
+            model.index(model.rowOfDocument(documents.at(i).data()), model.columnForField(edited)),
+            value));
+    };
+    choose({ 3, 5, 9 }, 9);
+    edit(9, Document::TitleField, u"Rocks"_s);
+    edit(9, Document::YearField, 2001);
+    edit(9, Document::PublicationField, u"Nature"_s);
+    checkSameRows("edited");
+    edit(0, Document::TitleField, u"Sand"_s);
+    edit(0, Document::YearField, 0);
+    edit(0, Document::PublicationField, QString());
+    checkSameRows("emptied");
+
+    // Documents coming, one and many at a time, go after the rows they tie with.
+    group.addDocuments({ makeRow("Rocks", 1999, "Nature") });
+    checkSameRows("one added");
+    DocumentList many;
+    for (int i = 0; i < 40; ++i)
+        many.append(
+            makeRow(rows[i % 12].title, rows[(i * 5) % 12].year, rows[(i * 7) % 12].publication));
+    group.addDocuments(many);
+    checkSameRows("many added");
+
+    // Documents going, a few and scattered many.
+    group.removeDocument(documents.at(4));
+    chosen.removeOne(documents.at(4).data());
+    checkSameRows("one removed");
+    DocumentList going;
+    for (int i = 0; i < many.size(); i += 2)
+        going.append(many.at(i));
+    group.removeDocuments(going);
+    checkSameRows("many removed");
+
+    // Let go of, the filter sorts its rows itself again.
+    ordered.columns.setSourceModel(nullptr);
+    QTRY_VERIFY(!ordered.filter.rowsOrderedAbove());
+    const auto keys = [&model, field](const SearchFilter &filter) {
+        QVariantList shown;
+        const int sortColumn = model.columnForField(Document::Field(field));
+        for (int row = 0; row < filter.rowCount(); ++row)
+            shown.append(filter.index(row, sortColumn).data(DocumentsModel::SortRole));
+        return shown;
+    };
+    QCOMPARE(keys(ordered.filter), keys(sorted.filter));
 }
 
 void TestSearchFilter::bestScoreFirst()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+// A flat model whose rows a proxy above it may put in a column's order itself, from ranks the
+// model keeps, in place of a sort of the model's own: the proxy orders the rows in one pass
+// where a sort compares each row many times. Implemented beside a QAbstractItemModel.
+class RankedRowsSource
+{
+public:
+    virtual ~RankedRowsSource() = default;
+
+    // The model orders its rows by something of its own (a search's scores): the proxy above
+    // shows them in the model's order.
+    virtual bool ordersRowsItself() const = 0;
+    // While on, the model's own sort keeps its rows in the order they come in (a re-filter
+    // brings them in the source's order) and leaves the column's order to the proxy above.
+    virtual void setRowsOrderedAbove(bool above) = 0;
+    // The place of each row's key in the column's ascending order, the model's sort settings
+    // applied; equal keys share a place, and a row whose place is not known has -1.
+    virtual std::vector<int> rowRanks(int column) = 0;
+    // Whether the left row's key sorts before the right row's in ascending order.
+    virtual bool rowLessThan(int column, int left, int right) = 0;
+};
