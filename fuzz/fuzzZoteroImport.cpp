@@ -87,7 +87,10 @@ QList<Document::Pointer> importLibrary(const QString &path)
 {
     ZoteroImportPlugin plugin;
     QFile file(path);
-    return plugin.openAndImportDocuments(nullptr, &file, true);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    if (!plugin.importSuccess())
+        std::fprintf(stderr, "the import failed: %s\n", qPrintable(plugin.errorText()));
+    return documents;
 }
 
 QList<Document::Pointer> importRis(const QByteArray &bytes)
