@@ -93,6 +93,28 @@ inline QString shown(const QVariant &value)
     std::abort();
 }
 
+inline bool hasBlankAtAnEnd(const QString &text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+}
+
+// A reader trims every part of a person's name: one with a blank at an end fails the run.
+inline void failOnPaddedNameParts(
+    Document::Field field, const QVariant &value, const QByteArray &input)
+{
+    if (!value.canConvert<QList<QStringList>>() || value.userType() == QMetaType::QString
+        || value.userType() == QMetaType::QStringList)
+        return;
+    const QList<QStringList> persons = value.value<QList<QStringList>>();
+    for (const QStringList &person : persons) {
+        for (const QString &part : person) {
+            if (hasBlankAtAnEnd(part))
+                fail(Document::nameFromField(field) + QStringLiteral(" has a padded name part"),
+                    value, value, input);
+        }
+    }
+}
+
 // The first change of a field outside the fatal ones is reported once, with its input, and the
 // run goes on: so one run lists every field the writer does not yet carry back.
 inline void report(

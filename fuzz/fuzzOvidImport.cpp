@@ -49,32 +49,16 @@ qsizetype markerLines(const QByteArray &bytes)
     return count;
 }
 
-bool hasBlankAtAnEnd(const QString &text)
-{
-    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-}
-
 void checkDocument(const Document::Pointer &document, const QByteArray &input)
 {
     const QHash<Document::Field, QVariant> fields = document->fields();
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         const QVariant &value = it.value();
         if (value.userType() == QMetaType::QString && it.key() != Document::NoteField
-            && hasBlankAtAnEnd(value.toString()))
+            && RoundTripCheck::hasBlankAtAnEnd(value.toString()))
             RoundTripCheck::fail(
                 Document::nameFromField(it.key()) + u" ends in a blank"_s, value, value, input);
-        if (value.canConvert<QList<QStringList>>() && value.userType() != QMetaType::QString
-            && value.userType() != QMetaType::QStringList) {
-            const QList<QStringList> persons = value.value<QList<QStringList>>();
-            for (const QStringList &person : persons) {
-                for (const QString &part : person) {
-                    if (hasBlankAtAnEnd(part))
-                        RoundTripCheck::fail(
-                            Document::nameFromField(it.key()) + u" has a padded name part"_s, value,
-                            value, input);
-                }
-            }
-        }
+        RoundTripCheck::failOnPaddedNameParts(it.key(), value, input);
     }
 }
 

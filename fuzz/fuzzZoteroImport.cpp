@@ -103,29 +103,11 @@ QList<Document::Pointer> importRis(const QByteArray &bytes)
     return job.documents();
 }
 
-bool hasBlankAtAnEnd(const QString &text)
-{
-    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-}
-
 void checkDocument(const Document::Pointer &document, const QByteArray &input)
 {
     const QHash<Document::Field, QVariant> fields = document->fields();
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        const QVariant &value = it.value();
-        if (value.canConvert<QList<QStringList>>() && value.userType() != QMetaType::QString
-            && value.userType() != QMetaType::QStringList) {
-            const QList<QStringList> persons = value.value<QList<QStringList>>();
-            for (const QStringList &person : persons) {
-                for (const QString &part : person) {
-                    if (hasBlankAtAnEnd(part))
-                        RoundTripCheck::fail(
-                            Document::nameFromField(it.key()) + u" has a padded name part"_s, value,
-                            value, input);
-                }
-            }
-        }
-    }
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        RoundTripCheck::failOnPaddedNameParts(it.key(), it.value(), input);
 }
 
 } // namespace

@@ -147,14 +147,7 @@ QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
             if (known && !takesArgument)
                 continue;
             bool complete = false;
-            const qsizetype optionalEnd
-                = m_parser.readArguments(text, int(end), u'[', u']', &complete);
-            if (complete)
-                end = optionalEnd;
-            const qsizetype groupEnd
-                = m_parser.readArguments(text, int(end), u'{', u'}', &complete);
-            if (complete)
-                end = groupEnd;
+            end = m_parser.readCommandGroups(text, int(end), &complete);
             if (known && !complete) {
                 // An accent without a group takes the next character, or the next command, as
                 // the reader reads it: over what it cannot accent ("\\.~") it stays as written.

@@ -720,15 +720,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 // The command's own groups belong to it: an accent's argument, or what a
                 // command without a mapping keeps as written.
                 // A group left open is no argument: its brace is an ordinary one.
-                bool complete = false;
-                const qsizetype optionalEnd
-                    = m_latex.readArguments(text, int(end), u'[', u']', &complete);
-                if (complete)
-                    end = optionalEnd;
-                const qsizetype groupEnd
-                    = m_latex.readArguments(text, int(end), u'{', u'}', &complete);
-                if (complete)
-                    end = groupEnd;
+                end = m_latex.readCommandGroups(text, int(end), nullptr);
             }
             appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             // A command word ends where its group's braces went, known or not: "{\\foo}bar"
@@ -867,12 +859,7 @@ QString BibtexParser::withUnicodeScripts(const QString &text) const
             if (!name.isEmpty() && !m_latex.knowsCommand(name.toString())
                 && !isReadAsMarkup(name)) {
                 bool complete = false;
-                const qsizetype optionalEnd
-                    = m_latex.readArguments(text, int(end), u'[', u']', &complete);
-                if (complete)
-                    end = optionalEnd;
-                const qsizetype groupEnd
-                    = m_latex.readArguments(text, int(end), u'{', u'}', &complete);
+                const qsizetype groupEnd = m_latex.readCommandGroups(text, int(end), &complete);
                 if (complete) {
                     result += QStringView(text).mid(at, groupEnd - at);
                     at = groupEnd;

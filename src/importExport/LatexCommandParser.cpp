@@ -263,6 +263,18 @@ int LatexCommandParser::readArguments(
     return int(text.size());
 }
 
+int LatexCommandParser::readCommandGroups(const QString &text, int position, bool *braced) const
+{
+    bool complete = false;
+    const int optionalEnd = readArguments(text, position, u'[', u']', &complete);
+    if (complete)
+        position = optionalEnd;
+    const int groupEnd = readArguments(text, position, u'{', u'}', &complete);
+    if (braced)
+        *braced = complete;
+    return complete ? groupEnd : position;
+}
+
 bool LatexCommandParser::isWrittenAsCommand(const QString &name) const
 {
     const auto info = m_commands.constFind(name);

@@ -69,6 +69,10 @@ public:
     // character there is not open.
     int readArguments(
         const QString &text, int position, QChar open, QChar close, bool *complete) const;
+    // For a command's name ending at position: the position after its optional "[...]" and
+    // then its "{...}" group, each taken only when it closes (an unclosed one is text);
+    // *braced tells whether the "{...}" group was taken.
+    int readCommandGroups(const QString &text, int position, bool *braced) const;
     // Reads the command whose backslash is at *position; *position ends after the command.
     // A command known to take no argument takes no group, only an empty "{}" that ends its
     // word; an accent's argument may be one further command, whose own argument is not read.
