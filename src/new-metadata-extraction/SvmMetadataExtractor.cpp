@@ -839,6 +839,47 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citation[beside] = true;
         }
     }
+    // A class that sets each name over its address, a lone "AND" between the blocks, may end a
+    // page after an "AND": the next block's name follows the page's number and the next page's
+    // running head ("JANE DOE, JOHN SMITH AND ...", the journal's short name). Those lines name
+    // no one; the first line after them in the face and size of the block's name, over a line
+    // in those of its address, is the next author's.
+    {
+        constexpr int blockLinesAbove = 4;
+        constexpr int furnitureLines = 8;
+        const auto alike = [&annotated](int a, int b) {
+            const TokenLine &x = annotated.lines.at(a);
+            const TokenLine &y = annotated.lines.at(b);
+            return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+                && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+        };
+        const auto pageNumber = [&annotated](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            return tokens.count() == 1 && isNumberToken(tokens.at(0).text);
+        };
+        for (int i = 1; i + 2 < lineCount; ++i) {
+            const TokenLine &joining = annotated.lines.at(i);
+            if (joining.count() != 1
+                || joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) != 0)
+                continue;
+            int name = i - 1;
+            while (name > 0 && i - name < blockLinesAbove
+                && lineLabels.at(name) != LineClassifier::AuthorLine)
+                --name;
+            if (lineLabels.at(name) != LineClassifier::AuthorLine || name + 1 >= i
+                || alike(name, name + 1) || !pageNumber(i + 1))
+                continue;
+            for (int j = i + 2; j + 1 < lineCount && j <= i + furnitureLines; ++j) {
+                if (!alike(j, name) || !readsAsNames(annotated.lines.at(j), annotated.tokenFeatures)
+                    || !alike(j + 1, name + 1))
+                    continue;
+                for (int k = i + 1; k < j; ++k)
+                    citation[k] = true;
+                lineLabels[j] = LineClassifier::AuthorLine;
+                break;
+            }
+        }
+    }
     // A line that goes on with the sentence of the line before, in its size, names no author:
     // an acknowledgement's funders and thanked people ("... and by the Universit\u00E9" then
     // "Cadi Ayyad."). The rules below keep away from it as from a citation.

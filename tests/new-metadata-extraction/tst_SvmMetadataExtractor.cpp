@@ -458,6 +458,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, 2, 1, -1, -1, 2, -1, -1, -1, 2, 1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s << andBlockNames;
+    // The page ends after a lone "AND": the next block's name follows the page's number and
+    // the next page's running head, which names the authors in capitals.
+    QTest::newRow("a name after a lone \"AND\" ending the page and the next page's head")
+        << u"<size 18>Deep learning\n<size 7>BY\n<size 10>Thandeka Gunnlaugsson\n"
+           "<size 9>Centre for Climate Research, Bergen, Norway\n"
+           "e-mail: t.gunnlaugsson@lakeside.ac.uk\n<size 7><i>AND</i>\n<size 10>Wanjiru Weber\n"
+           "<size 9>Centre for Climate Research, Bergen, Norway\ne-mail: w.weber@southport.edu.au\n"
+           "<size 7><i>AND</i>\n<size 10>1529\n"
+           "<size 8>THANDEKA GUNNLAUGSSON, WANJIRU WEBER, MILICA KAMAU\n1530\n"
+           "AND FOLAKE ESPOSITO\nIsr. J. Math.\n<size 10>Milica Kamau\n"
+           "<size 9>Department of Economics, Westfield University, Lyon, France\n"
+           "e-mail: m.kamau@kitano-u.ac.jp\n<size 7><i>AND</i>\n<size 10>Folake Esposito\n"
+           "<size 9>Department of Statistics, Southport University, Nairobi, Kenya\n"
+           "<size 10>The present work addresses a problem of long standing interest in the field.\n"
+           "We describe the data, the method and the experiments in turn, and discuss the\n"
+           "results in the light of earlier studies. Our findings suggest that the proposed\n"
+           "approach performs well across a wide range of conditions, while remaining simple."_s
+        << QList<int> { 2, 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, -1, -1, -1,
+               -1, -1, -1, -1 }
+        << u"Deep learning"_s << andBlockNames;
     // A megajournal's margin names the handling editor beside the citation and dates.
     QTest::newRow("the editor in the margin is no author")
         << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
