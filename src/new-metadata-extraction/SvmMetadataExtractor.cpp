@@ -816,10 +816,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // (2021) A Hierarchical", "Forecasting Approach to", "Plumes. American Journal of
         // Primatology", "72(11): 2180-2181."): up to the line of its pages, in its size.
         constexpr int citedLines = 6;
+        // Its pages may stand alone on the line after the volume's ("36(6):" then "868-870").
+        static const QRegularExpression pagesAlone(u"^\\w+[\\x{2013}\\x{2014}-]\\w+\\.?$"_s);
+        const auto endsVolumeLine = [&annotated](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            return tokens.count() > 0 && tokens.at(tokens.count() - 1).text.endsWith(u':');
+        };
         for (int k = j + 1;
              k < lineCount && k <= j + citedLines && std::abs(fontSize(k) - fontSize(i)) < sameSize;
              ++k) {
-            if (!endsCitation(annotated.lines.at(k)))
+            if (!endsCitation(annotated.lines.at(k))
+                && !(k > j + 1 && endsVolumeLine(k - 1)
+                    && pagesAlone.match(tokenLineText(annotated.lines.at(k))).hasMatch()))
                 continue;
             for (int m = j + 1; m <= k; ++m)
                 citation[m] = true;
@@ -1139,6 +1147,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (lineLabels.at(i) == LineClassifier::AuthorLine
                 && (floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))))
             lineLabels[i] = LineClassifier::OtherLine;
+    }
+    // A megajournal's margin may hold the only lines labelled title, set smaller than the text
+    // ("Data Availability Statement: All relevant"), while the page's largest lines, larger than
+    // the text, go unlabelled: where names follow those as they follow a title, they are the
+    // title, as where no line is labelled title.
+    {
+        double largestLabelled = -1.0;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::TitleLine)
+                largestLabelled = std::max(largestLabelled, fontSize(i));
+        }
+        if (largestLabelled >= 0 && largestLabelled < bodySize - sameSize) {
+            const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
+            if (first >= 0 && fontSize(first) > bodySize + sameSize
+                && !isArticleTypeLabel(annotated.lines.at(first))
+                && !namesBelowTitle(annotated, last, citation).isEmpty()) {
+                for (int i = 0; i < lineCount; ++i) {
+                    if (lineLabels.at(i) == LineClassifier::TitleLine)
+                        lineLabels[i] = LineClassifier::OtherLine;
+                }
+            }
+        }
     }
     const auto allBold = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);

@@ -485,6 +485,28 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // The classifiers label only a margin's line as title, set smaller than the text, and
+    // neither the title nor the names: the page's largest lines with the names below them.
+    QTest::newRow("a margin's small line labelled title yields to the largest lines")
+        << u"<size 8>Citation: Doe J, Smith A (2021) Deep\nlearning. Journal of Things 12(3): "
+           u"1-9.\n"
+           "<b>Data Availability Statement:</b> All relevant\ndata are within the paper.\n"
+           "<size 18><b>Deep learning for parsing</b>\n<size 12><b>Jane Doe 1, Anna Smith 2</b>\n"
+           "<size 9>1 School of Computer Science, Lakeside University, Graz, Austria\n"
+           "<size 10>The present work addresses a problem of long standing interest in the field.\n"
+           "We describe the data, the method and the experiments in turn, and discuss the\n"
+           "results in the light of earlier studies. Our findings suggest that the proposed\n"
+           "approach performs well across a wide range of conditions, while remaining simple."_s
+        << QList<int> { 1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // A narrow margin breaks the citation's pages from its volume's line.
+    QTest::newRow("a suggested citation's pages on a line of their own give no names")
+        << u"<size 8>Citation: Doe J, Smith A (2021) Towards\nFrugal Estimation of Sensor\n"
+           "Heat Exchangers Under Uncertainty\nRouting at Scale. Journal of\n"
+           "Things 36(6):\n868\u2013870\n<size 18>Deep learning\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1, 2, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
     QTest::newRow("an academic editor edited by no author either")
         << u"<size 18>Deep learning\n<size 8>Academic Editor: Thomas Hassan\n"
            "Edited by: Maria Garcia\n<size 12>Jane Doe1, Anna Smith2"_s
