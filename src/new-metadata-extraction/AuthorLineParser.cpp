@@ -385,10 +385,12 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // A line that opens in lower case with no particle nor separator goes on with the sentence
     // of the line before ("the Coordena\u00E7\u00E3o de ...", "na\u00E7\u00E3o de
     // Aperfei\u00E7oamento de ..." after "Coorde-"): an acknowledgement's, not a list of names.
+    // The ORCID icon read as "iD" after the last name of the line before may open it ("iD , C.
+    // Rautenbach").
     if (line.count() > 0 && !byline) {
         const QString &first = line.at(0).text;
         if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
-            && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
+            && first != "iD"_L1 && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
             && !isInnerParticle(first))
             return names;
     }

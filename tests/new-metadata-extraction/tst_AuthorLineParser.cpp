@@ -289,6 +289,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an acknowledgement's word broken at the line before")
         << u"na\u00E7\u00E3o de Aperfei\u00E7oamento de Pessoal de N\u00EDvel Superior"_s
         << QStringList {};
+    // The reading may put the ORCID icon after the line's last name at the next line's start.
+    QTest::newRow("a line of names opening with the ORCID icon")
+        << u"iD , C. Rautenbach, L. Patel"_s << QStringList { u"C Rautenbach"_s, u"L Patel"_s };
     QTest::newRow("a line of names opening with a particle")
         << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
     QTest::newRow("a journal's name opening with the article")
