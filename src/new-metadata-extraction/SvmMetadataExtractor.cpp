@@ -1042,6 +1042,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // the smaller lines among them tells the blocks. A block sets one name a line.
     QList<bool> blockNames(lineCount, false);
     {
+        QList<bool> inBlocks(lineCount, false);
+        QList<double> affiliationSizes;
         constexpr int blockLines = 10;
         double namesSize = 0;
         for (int i = 0; i < lineCount; ++i) {
@@ -1127,8 +1129,34 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 else if (unlabelledNames(i))
                     lineLabels[i] = LineClassifier::AuthorLine;
                 blockNames[i] = namesLine(i);
+                inBlocks[i] = true;
+                if (!blockNames.at(i) && fontSize(i) < namesSize - nearlySameSize)
+                    affiliationSizes.append(fontSize(i));
             }
             first = end;
+        }
+        // The reading may put the last blocks' affiliations after the column's text: there a
+        // line in the size of the blocks' affiliations, next to one in that size that names an
+        // institution or ends in a country ("Google Research", "Mountain View, CA", "USA"), is
+        // an affiliation's too.
+        const auto inAffiliationSize = [&](int i) {
+            return std::any_of(affiliationSizes.cbegin(), affiliationSizes.cend(),
+                [&](double size) { return std::abs(fontSize(i) - size) < sameSize; });
+        };
+        const auto besideAffiliation = [&](int i) {
+            for (const int beside : { i - 1, i + 1 }) {
+                if (beside >= 0 && beside < lineCount
+                    && std::abs(fontSize(beside) - fontSize(i)) < sameSize
+                    && (namesAffiliation(annotated.lines.at(beside), false)
+                        || endsInCountry(annotated.lines.at(beside))))
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < lineCount; ++i) {
+            if (!inBlocks.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine
+                && inAffiliationSize(i) && besideAffiliation(i))
+                lineLabels[i] = LineClassifier::OtherLine;
         }
     }
     // An article type's words in lower case right below a title line in its size end that title

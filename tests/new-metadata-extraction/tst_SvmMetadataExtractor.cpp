@@ -1184,6 +1184,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"F M Souza-Lima"_s, u"H T Fujiwara"_s, u"H Patel"_s };
+    // The reading may put the last blocks' affiliations after the column's text.
+    QTest::newRow("an affiliation's line in the blocks' affiliation size after the text is none")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\nJohn Smith\n<size 12>IIT Bombay\n"
+           "Mumbai, India\n<size 14>Anna Berg\n<size 12>Kansas State University\n"
+           "Manhattan, KS, USA"_s
+            + body + body + body + u"\n<size 12>Google Research\nMountain View, CA\nUSA"_s
+        << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1 }
+        << u"Deep learning"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
     QTest::newRow("a line of names among blocks of names set large is one more of them")
         << u"<size 18>Deep learning\n<size 14>S. Vainio \u2217\n<size 12>ETH Z\u00FCrich\n"
            "Z\u00FCrich, Switzerland\n<size 14>L. Lindqvist\nJ.-H. Lee\nJ.-W. Park \u2020\n"
