@@ -1876,6 +1876,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         constexpr int mostWrappedWords = 5;
         const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
         const int wordsAfter = wordsInPart(following, 0, 1);
+        // Below a whole name, a word alone over another word alone, both read as names, in one
+        // size, is the next name wrapped ("Ji-Hoon Lee" then "Jae-won" then "Papadopoulos"), not
+        // the rest of this one, whatever its last word's lists say.
+        const int below = next + 1;
+        if (wordsBefore >= 2 && following.count() == 1 && below < lineCount
+            && lineLabels.at(next) == LineClassifier::AuthorLine
+            && lineLabels.at(below) == LineClassifier::AuthorLine && !citation.at(below)
+            && annotated.lines.at(below).count() == 1
+            && isNameWord(annotated.lines.at(below).at(0).text)
+            && !isParticle(annotated.lines.at(below), 0)
+            && std::abs(fontSize(below) - fontSize(next)) < nearlySameSize)
+            return -1;
         const bool afterParticle = isParticle(tokens, tokens.count() - 1) && wordsBefore >= 1
             && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
         // A narrow block wraps shorter names too: a word alone is no name ("Petra" then

@@ -1256,6 +1256,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Yerlan Villanueva"_s, u"Petra Delacroix-Marchal"_s };
+    QTest::newRow("a word alone on its line runs on after a name ending in a given name")
+        << u"<size 18>Deep learning\n<size 12>Ji-Hoon Lee\nJae-won\nPapadopoulos\n"
+           "Jordan Chaudhary\n<size 10>Google Research\nMountain View, CA"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ji-Hoon Lee"_s, u"Jae-won Papadopoulos"_s, u"Jordan Chaudhary"_s };
     QTest::newRow("given names that end in an initial run on to the family name")
         << u"<size 18>Deep learning\n<size 12>Kater\u0159ina C.\nChaudhary\n"
            "<size 10>Sorbonne Universit\u00E9"_s
