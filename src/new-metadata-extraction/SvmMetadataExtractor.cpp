@@ -920,10 +920,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return tokens.count() == 1 && isNumberToken(tokens.at(0).text)
             && tokens.at(0).text.size() <= 4;
     };
+    // The page's running head or foot, set smaller, and a figure's caption may stand between
+    // them too ("... supported by the Funda\u00E7\u00E3o", "Zhou et al.", "Figure 1: ...", "de
+    // Amparo \u00E0 Pesquisa ..."): the line before is the one above them in the line's size.
+    constexpr int mostLinesBetween = 3;
+    const auto setApart = [&](int line, int of) {
+        return fontSize(line) < fontSize(of) - sameSize || opensCaption(annotated.lines.at(line));
+    };
     for (int i = 1; i < lineCount; ++i) {
         int b = i - 1;
         while (b > 0 && isLineNumber(b))
             --b;
+        int apart = b;
+        while (apart > 0 && b - apart < mostLinesBetween && setApart(apart, i))
+            --apart;
+        if (apart < b && std::abs(fontSize(apart) - fontSize(i)) < sameSize && !setApart(apart, i))
+            b = apart;
         const TokenLine &before = annotated.lines.at(b);
         if (before.count() == 0 || lineLabels.at(b) == LineClassifier::AuthorLine
             || std::abs(fontSize(i) - fontSize(b)) >= sameSize)

@@ -1244,6 +1244,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"\n<size 8>Hospital Readmissions: A Field Study"_s
         << QList<int> { 2, 1, -1, -1, 1 } << u"Hospital Readmissions: A Field Study"_s
         << QStringList { u"Jane Doe"_s };
+    // The page's running head and a figure's caption stand between the sentence's lines.
+    QTest::newRow("a funder's name after a running head and a caption is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Dr. Jae-Won Park and "
+           "Dr. Alasdair MacDonald\nfor discussions. This work was supported by the "
+           "Funda\u00E7\u00E3o\n<size 7>CHI \u201994, April 3, 1994, Lisbon, Portugal\n"
+           "Zhou et al.\n<size 10>Figure 1: Location of the study area.\n"
+           "de Amparo \u00E0 Pesquisa do Estado de S\u00E3o Paulo (FAPESP)\nand by the NAVER Corp."_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a sentence broken after its preposition names no funder")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>This "
            "work was supported by\nJST CREST Grant Number JPMJCR18A4 and by the"_s
