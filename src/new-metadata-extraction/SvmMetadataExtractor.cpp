@@ -1110,6 +1110,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             int start = first;
             while (start > 0 && unlabelledNames(start - 1))
                 --start;
+            // The reading may give the first block whole before the others' names: its name,
+            // which the classifiers left out, right below the title, its lines set smaller.
+            int firstBlock = start - 1;
+            while (firstBlock > 0 && start - firstBlock <= blockLines
+                && fontSize(firstBlock) < namesSize - nearlySameSize
+                && lineLabels.at(firstBlock) == LineClassifier::OtherLine)
+                --firstBlock;
+            if (firstBlock > 0 && firstBlock < start - 1 && unlabelledNames(firstBlock)
+                && lineLabels.at(firstBlock - 1) == LineClassifier::TitleLine)
+                start = firstBlock;
             int last = first;
             int row = first - start + 1;
             for (int i = first + 1;

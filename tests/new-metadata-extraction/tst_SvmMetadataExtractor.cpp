@@ -1192,6 +1192,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body + u"\n<size 12>Google Research\nMountain View, CA\nUSA"_s
         << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1 }
         << u"Deep learning"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
+    // The reading may give the first block whole before the others' names.
+    QTest::newRow("the first block's name right below the title, left out, is one of them")
+        << u"<size 18>Deep learning\n<size 14>Ois\u00EDn Miller \u2217\n<size 12>PhD Student\n"
+           "Huawei Noah\u2019s Ark Lab\nShenzhen, China\no.miller@lakeside.ac.uk\n"
+           "<size 14>Makana Wrothesley \u2217\nAurimas Tamm \u2020\n"
+           "<size 12>m.wrothesley@southport.edu.au\nGoogle Research\nMountain View, CA, USA"_s
+            + body + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Ois\u00EDn Miller"_s, u"Makana Wrothesley"_s, u"Aurimas Tamm"_s };
     QTest::newRow("a line of names among blocks of names set large is one more of them")
         << u"<size 18>Deep learning\n<size 14>S. Vainio \u2217\n<size 12>ETH Z\u00FCrich\n"
            "Z\u00FCrich, Switzerland\n<size 14>L. Lindqvist\nJ.-H. Lee\nJ.-W. Park \u2020\n"
