@@ -1949,6 +1949,62 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
         return afterParticle || lastWordAlone || restAlone ? next : -1;
     };
+    // A name wrapped in its block makes the block taller than the others of its row: the
+    // reading gives their lines between the name's parts ("Pedro R." "Alibaba Group"
+    // "Garc\u00EDa-P\u00E9rez", "Mohammad Reza" ... "Hosseini"). A block's line of given names
+    // alone, or of a given name and its initials, goes on at the next line in its size past
+    // those set smaller, when that holds a family name's one word alone, maybe with its marks.
+    const auto wrapsAcross = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (!blockNames.at(line) || tokens.count() == 0 || holdsSeparator(line))
+            return -1;
+        int words = 0;
+        bool givenOnly = true;
+        for (int t = 0; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            if (isNameWord(text)) {
+                ++words;
+                givenOnly = givenOnly
+                    && annotated.tokenFeatures.hasFeature(
+                        tokens.first + t, FeatureEnum::WordList_FirstName);
+            } else if (!isInitialPart(text) && text != "."_L1) {
+                return -1;
+            }
+        }
+        const int last = tokens.count() - 1;
+        const bool endsInInitial = isInitialPart(tokens.at(last).text)
+            || (last > 0 && tokens.at(last).text == "."_L1
+                && isInitialPart(tokens.at(last - 1).text));
+        constexpr int mostGivenWords = 3;
+        if (words == 0 || words > mostGivenWords || !(endsInInitial || givenOnly))
+            return -1;
+        constexpr int mostLinesBetween = 10;
+        for (int m = line + 1; m < lineCount && m - line <= mostLinesBetween; ++m) {
+            if (fontSize(m) < fontSize(line) - nearlySameSize)
+                continue;
+            const TokenLine &rest = annotated.lines.at(m);
+            if (std::abs(fontSize(m) - fontSize(line)) >= nearlySameSize || citation.at(m)
+                || floats.at(m) || lineLabels.at(m) == LineClassifier::TitleLine
+                || holdsSeparator(m) || restOfNameEnd(rest) != 1 || !isNameWord(rest.at(0).text)
+                || isParticle(rest, 0)
+                || annotated.tokenFeatures.hasFeature(rest.first, FeatureEnum::WordList_FirstName))
+                return -1;
+            for (int t = 1; t < rest.count(); ++t) {
+                if (!isMark(rest.at(t).text))
+                    return -1;
+            }
+            // A word alone over another word alone, maybe with its marks, is a name of its own,
+            // wrapped ("Kazimiera" then "Featherstonehaugh \u2020").
+            const int below = m + 1;
+            if (below < lineCount && std::abs(fontSize(below) - fontSize(m)) < nearlySameSize
+                && !holdsSeparator(below) && restOfNameEnd(annotated.lines.at(below)) == 1
+                && isNameWord(annotated.lines.at(below).at(0).text))
+                return -1;
+            return m;
+        }
+        return -1;
+    };
+    QList<bool> joinedAcross(lineCount, false);
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
         for (int i = 0; i < lineCount; ++i) {
@@ -1966,6 +2022,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // the front matter, set in the title's size, not a title of their own.
     bool namesBelowFirstTitle = false;
     for (int i = 0; i < lineCount; ++i) {
+        if (joinedAcross.at(i)) {
+            otherLines.append(i);
+            inTitleBlock = false;
+            continue;
+        }
         const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
             && fontSize(i) >= smallestTitleSize
             && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)))
@@ -2024,6 +2085,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if ((wrapped || (last == i && blockNames.at(i) && !holdsSeparator(i)))
                 && names.size() > 1)
                 names = QStringList { names.join(u' ') };
+            if (const int across
+                = last == i && lineLabels.at(i) == LineClassifier::AuthorLine && !repeatsTitle
+                    ? wrapsAcross(i)
+                    : -1;
+                across >= 0) {
+                const TokenLine &rest = annotated.lines.at(across);
+                names = QStringList { parser.tokensToAuthor(run, annotated.tokenFeatures) + u' '
+                    + parser.tokensToAuthor(
+                        TokenLine(rest.tokens, rest.first, rest.first), annotated.tokenFeatures) };
+                joinedAcross[across] = true;
+            }
             // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that

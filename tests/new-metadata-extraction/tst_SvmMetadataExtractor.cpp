@@ -1202,6 +1202,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s
         << QStringList { u"Ois\u00EDn Miller"_s, u"Makana Wrothesley"_s, u"Aurimas Tamm"_s };
+    // A name wrapped in its block makes the block taller: the reading gives other blocks' lines
+    // between the name's parts.
+    QTest::newRow("a name wrapped in its block is read across the other blocks' lines")
+        << u"<size 18>Deep learning\n<size 14>Thi Minh Anh\nNguyen\n<size 12>IIT Bombay\n"
+           "Mumbai, India\n<size 14>Alasdair R.\nMacDonald\n\u00D3lafur K. Ragnarsson\nPedro R.\n"
+           "<size 12>Alibaba Group\n<size 14>Garc\u00EDa-P\u00E9rez\n<size 12>Hangzhou, China\n"
+           "<size 14>Mohammad Reza\n<size 12>o.ragnarsson@southport.edu.au\nGoogle Research\n"
+           "Mountain View, CA\nUSA\na.macdonald@northbridge.edu\n<size 14>Hosseini\n"
+           "<size 12>p.garciaperez@southport.edu.au\nSchool of Computing\n<size 14>Ioana Tesfaye\n"
+           "<size 12>NAVER Corp.\nSeongnam, South Korea\n<size 14>Kazimiera\n"
+           "Featherstonehaugh \u2020\n<size 12>Carnegie Mellon University"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, 1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1,
+               1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Thi Minh Anh Nguyen"_s, u"Alasdair R MacDonald"_s,
+               u"\u00D3lafur K Ragnarsson"_s, u"Pedro R Garc\u00EDa-P\u00E9rez"_s,
+               u"Mohammad Reza Hosseini"_s, u"Ioana Tesfaye"_s, u"Kazimiera Featherstonehaugh"_s };
     QTest::newRow("a line of names among blocks of names set large is one more of them")
         << u"<size 18>Deep learning\n<size 14>S. Vainio \u2217\n<size 12>ETH Z\u00FCrich\n"
            "Z\u00FCrich, Switzerland\n<size 14>L. Lindqvist\nJ.-H. Lee\nJ.-W. Park \u2020\n"
