@@ -124,6 +124,14 @@ bool opensDedication(const TokenLine &line)
                 || second == "honor"_L1));
 }
 
+// The footnote of an author's further affiliation ("Also with IIT Bombay.", "Also at the
+// Institute of ..."): a place, no one.
+bool opensFurtherAffiliation(const TokenLine &line)
+{
+    return line.count() > 2 && line.at(0).text.compare("also"_L1, Qt::CaseInsensitive) == 0
+        && (line.at(1).text == "with"_L1 || line.at(1).text == "at"_L1);
+}
+
 // A degree or a society's grade printed with dots and no blanks ("Ph.D.", "P.E.", "M.ASCE",
 // "S.M.ASCE"), maybe followed by an affiliation mark: no name. Only letters of one or two and
 // the acronyms of societies that print such grades, the last maybe cut short, stand between
@@ -377,7 +385,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
 {
     QStringList names;
     if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line) || opensDedication(line))
+        || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline

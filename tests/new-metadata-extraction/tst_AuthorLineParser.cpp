@@ -292,6 +292,8 @@ void TestAuthorLineParser::parse_data()
     // The reading may put the ORCID icon after the line's last name at the next line's start.
     QTest::newRow("a line of names opening with the ORCID icon")
         << u"iD , C. Rautenbach, L. Patel"_s << QStringList { u"C Rautenbach"_s, u"L Patel"_s };
+    QTest::newRow("a footnote of an author's further affiliation")
+        << u"Also with IIT Bombay."_s << QStringList {};
     QTest::newRow("a line of names opening with a particle")
         << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
     QTest::newRow("a journal's name opening with the article")
