@@ -1910,8 +1910,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !isParticle(annotated.lines.at(below), 0)
             && std::abs(fontSize(below) - fontSize(next)) < nearlySameSize)
             return -1;
-        const bool afterParticle = isParticle(tokens, tokens.count() - 1) && wordsBefore >= 1
-            && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
+        // The particles may follow initials alone ("J.-W. H. van de" then "Meent").
+        const bool afterParticle = isParticle(tokens, tokens.count() - 1)
+            && (wordsBefore >= 1 || isInitialPart(tokens.at(0).text)) && wordsAfter >= 1
+            && wordsBefore + wordsAfter <= mostWrappedWords;
         // A narrow block wraps shorter names too: a word alone is no name ("Petra" then
         // "Delacroix-Marchal"), nor are given names that end in an initial ("Kater\u0159ina C."
         // then "Chaudhary"). Two words may be a whole name ("Jane Doe" then "Google"): the rest

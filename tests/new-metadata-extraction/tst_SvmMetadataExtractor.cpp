@@ -1165,6 +1165,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Maria Fernanda Rodrigues de Albuquerque"_s,
                u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("initials and particles alone on their line run on to the family name")
+        << u"<size 18>Deep learning\n<size 14>J.-W. H. van de\nMeent\nL. Field\n<size 12>Inria\n"
+           "Rennes, France"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"J-W H van de Meent"_s, u"L Field"_s };
     QTest::newRow("a long name alone on its line runs on to a last word read as names")
         << u"<size 18>Deep learning\n<size 12>Juan Sebasti\u00E1n Villanueva\nEcheverr\u00EDa\n"
            "<size 10>King Abdullah University of\nScience and Technology"_s
