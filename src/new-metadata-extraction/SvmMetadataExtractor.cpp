@@ -924,6 +924,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // them too ("... supported by the Funda\u00E7\u00E3o", "Zhou et al.", "Figure 1: ...", "de
     // Amparo \u00E0 Pesquisa ..."): the line before is the one above them in the line's size.
     constexpr int mostLinesBetween = 3;
+    QList<bool> goesOnWithSentence(lineCount, false);
     const auto setApart = [&](int line, int of) {
         return fontSize(line) < fontSize(of) - sameSize || opensCaption(annotated.lines.at(line));
     };
@@ -937,7 +938,36 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (apart < b && std::abs(fontSize(apart) - fontSize(i)) < sameSize && !setApart(apart, i))
             b = apart;
         const TokenLine &before = annotated.lines.at(b);
-        if (before.count() == 0 || lineLabels.at(b) == LineClassifier::AuthorLine
+        const auto readsAsSentence = [&](int line) {
+            return lineLabels.at(line) == LineClassifier::OtherLine
+                && AuthorLineParser::readsAsSentence(
+                    annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        // A short line of a narrow column is a paragraph's too where a sentence's line in its
+        // size stands above it.
+        int above = b - 1;
+        while (above > 0 && isLineNumber(above))
+            --above;
+        const bool sentenceAbove = above >= 0 && std::abs(fontSize(above) - fontSize(b)) < sameSize
+            && readsAsSentence(above);
+        // The classifiers may label a line of the sentence as title or names ("This work was
+        // supported by the Funda\u00E7\u00E3o de Amparo \u00E0"), also one that goes on with
+        // the sentence already, which may be cut after its article in turn.
+        // The line above ends a sentence of its own, as no title does ("... for discussions.").
+        const auto endsSentenceInside = [&annotated](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            for (int t = 1; t < tokens.count(); ++t) {
+                const QString &word = tokens.at(t - 1).text;
+                if (tokens.at(t).text == "."_L1 && word.size() > 1 && word.front().isLower())
+                    return true;
+            }
+            return false;
+        };
+        const bool mislabelled = before.count() > 0 && sentenceAbove && endsSentenceInside(above)
+            && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures);
+        if (before.count() == 0
+            || (lineLabels.at(b) == LineClassifier::AuthorLine && !mislabelled
+                && !goesOnWithSentence.at(b))
             || std::abs(fontSize(i) - fontSize(b)) >= sameSize)
             continue;
         const QString &last = before.at(before.count() - 1).text;
@@ -946,24 +976,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             u"under"_s, u"to"_s };
         const bool cut
             = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
-        const auto readsAsSentence = [&](int line) {
-            return lineLabels.at(line) == LineClassifier::OtherLine
-                && AuthorLineParser::readsAsSentence(
-                    annotated.lines.at(line), annotated.tokenFeatures);
-        };
-        const bool sentence = readsAsSentence(b);
-        // A short line of a narrow column is a paragraph's too where a sentence's line in its
-        // size stands above it.
-        int above = b - 1;
-        while (above > 0 && isLineNumber(above))
-            --above;
-        const bool paragraph = before.count() >= paragraphTokens
-            || (above >= 0 && std::abs(fontSize(above) - fontSize(b)) < sameSize
-                && readsAsSentence(above));
+        const bool sentence = readsAsSentence(b) || mislabelled;
+        const bool paragraph = before.count() >= paragraphTokens || sentenceAbove;
         // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
         // of names runs on, however short its line.
-        if (cut || (sentence && paragraph && !endsSentence) || (sentence && last == "and"_L1))
+        if (cut || (sentence && paragraph && !endsSentence) || (sentence && last == "and"_L1)) {
             citation[i] = true;
+            goesOnWithSentence[i] = true;
+        }
     }
     // Captions, table cells, section headings and a class's notices are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);

@@ -1288,6 +1288,32 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // The classifiers may label a line of the sentence itself as title or names.
+    QTest::newRow("a funder after a sentence's line labelled title is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Xiao-Ming Li and Dr. "
+           "Jae-Won Park for discussions.\nThis work was supported by the Funda\u00E7\u00E3o de "
+           "Amparo \u00E0\nPesquisa do Estado de S\u00E3o Paulo (FAPESP) and by the\n"
+           "Pontif\u00EDcia Universidade Cat\u00F3lica do Rio de Janeiro."_s
+            + body
+        << QList<int> { 2, 1, -1, 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("names below a title in the text's size that reads as a sentence stay")
+        << u"<b>A scalable calibration approach to financial time</b>\n<b>series: Clinical "
+           "representation at scale</b>\nJi-hoon Harris, Thi T\u0161ernova, Wojs\u0142aw\n"
+           "W\u00F3jcikiewicz\n<b>Abstract</b>\nthe method and the experiments in turn, and "
+           "discuss the results in the light of earlier studies."_s
+        << QList<int> { -1, 2, 1, 1, -1, -1 }
+        << u"A scalable calibration approach to financial time series: Clinical representation "
+           "at scale"_s
+        << QStringList { u"Ji-hoon Harris"_s, u"Thi T\u0161ernova"_s,
+               u"Wojs\u0142aw W\u00F3jcikiewicz"_s };
+    QTest::newRow("a funder after a sentence's line labelled names is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Dr. Jae-Won Park for "
+           "discussions. This work was supported by the National Science\nFoundation (NSF) "
+           "under Grant No. IIS-1845487 and by the\nIIT Bombay."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a sentence broken after its preposition names no funder")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>This "
            "work was supported by\nJST CREST Grant Number JPMJCR18A4 and by the"_s
