@@ -1478,14 +1478,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto runsOver = [&annotated, &namesBeforeComma](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &previous = annotated.lines.at(line - 1);
-        if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0
-            || namesBeforeComma(line))
+        if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0)
             return false;
         const Token &last = previous.at(previous.count() - 1);
         const float size = tokens.at(0).relativeSize;
-        return last.text.startsWith(u',')
-            || (std::abs(size - last.relativeSize) < float(sameSize)
-                && size < previous.at(0).relativeSize - float(sameSize));
+        const bool inOwnSize = std::abs(size - last.relativeSize) < float(sameSize)
+            && size < previous.at(0).relativeSize - float(sameSize);
+        // In its own size, an institution's name that reads as one before its comma
+        // ("Universit\u00E9" then "Mohammed V, Morocco") runs over too.
+        if (namesBeforeComma(line) && !inOwnSize)
+            return false;
+        return last.text.startsWith(u',') || inOwnSize;
     };
     const auto joinsNamedLines = [&](int line, int author) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)

@@ -364,6 +364,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + affiliation + u"<size 10>The present work, in short"_s + body
         << QList<int> { 1, -1, -1, -1, -1, -1 } << QString()
         << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
+    // An institution's name may read as a name before its comma ("Universit\u00E9" then
+    // "Mohammed V, Morocco").
+    QTest::newRow("a name below an affiliation run over that reads as a name is one more")
+        << u"<size 10>JANE DOE, <size 8>Institute of Things, Germany and Universit\u00E9\n"
+           "Mohammed V, Morocco\n<size 10>JOHN SMITH, <size 8>Institute of Things, Germany and "
+           "Universidad\nPolit\u00E9cnica de Madrid, Spain\n<size 10>The present work, in short"_s
+            + body
+        << QList<int> { 1, 1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
     QTest::newRow("a line not handing on is no names")
         << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
         << QList<int> { -1, 1, -1, -1, -1 } << QString()
