@@ -1276,7 +1276,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
             && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
                 || (allBold(titleLine) && allBold(line)))
-            && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
+            && (std::abs(fontSize(line) - fontSize(titleLine)) < sameSize
+                || (wordSize(annotated.lines.at(line)) >= 0
+                    && std::abs(wordSize(annotated.lines.at(line))
+                           - wordSize(annotated.lines.at(titleLine)))
+                        < sameSize));
     };
     for (int i = lineCount - 2; i >= 0; --i) {
         if (continuesTitle(i, i + 1))

@@ -304,6 +304,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 11>Key words: parsing"_s
             + body
         << QList<int> { 2, 2, 2, 2, -1, -1 } << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("a title's last line with a smaller footnote mark is the title's")
+        << u"<size 14>NONLINEAR DESIGN FOR PROTEIN FOLDING\nFROM NOISY OBSERVATIONS <size "
+           "9>\u22C6\n<size 10>Wanjiru Patel <size 5>\u2217"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 }
+        << u"NONLINEAR DESIGN FOR PROTEIN FOLDING FROM NOISY OBSERVATIONS"_s
+        << QStringList { u"Wanjiru Patel"_s };
     QTest::newRow("a subtitle set a little smaller stays")
         << u"<size 18>Deep learning\n<size 15>for parsing"_s + body << QList<int> { 2, 2, -1, -1 }
         << u"Deep learning for parsing"_s << QStringList {};
