@@ -323,8 +323,11 @@ std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &ann
     for (int i = 0; i < lineCount; ++i) {
         if (!candidate(i) || std::abs(fontSize(i) - largest) >= sameSize)
             continue;
+        // A footnote mark set smaller may end the run's last line ("exchangers \u22C6").
         int last = i;
-        while (last + 1 < lineCount && std::abs(fontSize(last + 1) - largest) < sameSize
+        while (last + 1 < lineCount
+            && (std::abs(fontSize(last + 1) - largest) < sameSize
+                || std::abs(wordSize(annotated.lines.at(last + 1)) - largest) < sameSize)
             && candidate(last + 1))
             ++last;
         return { i, last };

@@ -311,6 +311,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 }
         << u"NONLINEAR DESIGN FOR PROTEIN FOLDING FROM NOISY OBSERVATIONS"_s
         << QStringList { u"Wanjiru Patel"_s };
+    QTest::newRow("an unlabelled title's last line with a smaller footnote mark is the title's")
+        << u"<size 14>An equivariant representation approach to heat\nexchangers <size 9>\u22C6\n"
+           "<size 10>K. Hrab\u011B<size 5>b,d,1,\u2217<size 10>, I. Hashimoto<size 5>a,d<size 10>, "
+           "J. L. Rodr\u00EDguez Zapatero<size 5>e"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1 }
+        << u"An equivariant representation approach to heat exchangers"_s
+        << QStringList { u"K Hrab\u011B"_s, u"I Hashimoto"_s, u"J L Rodr\u00EDguez Zapatero"_s };
     QTest::newRow("a subtitle set a little smaller stays")
         << u"<size 18>Deep learning\n<size 15>for parsing"_s + body << QList<int> { 2, 2, -1, -1 }
         << u"Deep learning for parsing"_s << QStringList {};
