@@ -18,10 +18,13 @@ bool isApostrophe(const QString &text)
     return text == "'"_L1 || text == u"\u2019"_s;
 }
 
+// Besides commas and "and": the signs that publishers' pages set between names ("Jane Doe |
+// John Smith", "J. Doe \u00B7 J. Smith", "Jane Doe \u2014 John Smith").
 bool isSeparator(const QString &text)
 {
     return text.contains(u',') || text.contains(u';') || text.contains(u'&')
-        || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+        || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || text == "|"_L1 || text == u"\u00B7"_s
+        || text == u"\u2022"_s || text == u"\u2014"_s;
 }
 
 // "Texas A&M University", "AT&T Labs": an ampersand with no blank on either side is a word's.
