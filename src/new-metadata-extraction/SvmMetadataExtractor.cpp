@@ -1602,6 +1602,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
                 ++dictionaryWords;
         }
+        // An affiliation set one part to a line ends in its city over its country alone ("Hillcrest
+        // University", "Porto Alegre", "Brazil"): the city names no one.
+        const auto countryAlone = [&](int line) {
+            const TokenLine &country = annotated.lines.at(line);
+            bool named = false;
+            for (int t = 0; t < country.count(); ++t) {
+                if (!AuthorLineParser::isCountryNameWord(country.at(t).text))
+                    return false;
+                named = named || AuthorLineParser::isCountryName(country.at(t).text);
+            }
+            return named && endsInCountry(country);
+        };
+        if (i + 1 < lineCount && opensAlike(i, i + 1) && countryAlone(i + 1))
+            continue;
         if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }

@@ -972,6 +972,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("a city over its country below an affiliation names no one")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nLaboratory of Molecular "
+           "Biology\nHillcrest University\nPorto Alegre\nBrazil"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s };
     QTest::newRow("a footnote's street named after a person names no one")
         << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nAlso at Universidad de "
            "La Laguna,\nAvenida Astrof\u00EDsico Francisco S\u00E1nchez s/n, San Crist\u00F3bal de "
