@@ -837,6 +837,39 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             break;
         }
     }
+    // A class's notice ("Draft version June 24, 2021") names no one, and neither does a line
+    // that a draft's "Submitted to ..." spells in its words: the journal's name in the head.
+    {
+        const auto letters = [](const TokenLine &line, int from) {
+            QString key;
+            for (int t = from; t < line.count(); ++t) {
+                for (const QChar c : line.at(t).text) {
+                    if (c.isLetter())
+                        key.append(c.toCaseFolded());
+                }
+            }
+            return key;
+        };
+        QStringList submittedTo;
+        for (int i = 0; i < lineCount; ++i) {
+            const TokenLine &line = annotated.lines.at(i);
+            if (isClassNotice(line))
+                citation[i] = true;
+            for (int t = 0; t + 2 < line.count() && t < 2; ++t) {
+                if (line.at(t).text.compare("submitted"_L1, Qt::CaseInsensitive) == 0
+                    && line.at(t + 1).text == "to"_L1)
+                    submittedTo.append(letters(line, t + 2));
+            }
+        }
+        constexpr int shortestJournal = 6;
+        for (int i = 0; i < lineCount && !submittedTo.isEmpty(); ++i) {
+            const QString key = letters(annotated.lines.at(i), 0);
+            if (key.size() >= shortestJournal
+                && std::any_of(submittedTo.cbegin(), submittedTo.cend(),
+                    [&key](const QString &journal) { return journal.contains(key); }))
+                citation[i] = true;
+        }
+    }
     // A running head's "Guo et al." comes with the journal's name or the paper's short title
     // on the line before or after it, in its size, set smaller than the text: no names either.
     for (int i = 0; i < lineCount; ++i) {

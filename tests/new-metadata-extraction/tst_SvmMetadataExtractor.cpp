@@ -1543,6 +1543,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 10>Deep learning"_s
             + body + body + body
         << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // The journal's head beside it: "Draft version June 24, - Information," then "2021" then
+    // "GMS Medizin - Bibliothek", the journal the paper is submitted to.
+    QTest::newRow("a class's draft notice and the journal it is submitted to are no names")
+        << u"<size 8>Draft version June 24, - Information,\n2021\nGMS Medizin - Bibliothek\n"
+           "Typeset using LATEX twocolumn style in AASTeX631\n<size 10><b>Deep learning</b>\n"
+           "<size 9>G. Yoon 1 and Bartholom\u00E4us Nakashima-Oyelowo 2\n<size 10>Submitted to GMS "
+           "Medizin - Bibliothek - Information"_s
+            + body + body + body
+        << QList<int> { -1, -1, 1, -1, 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"G Yoon"_s, u"Bartholom\u00E4us Nakashima-Oyelowo"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
