@@ -1313,7 +1313,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
                 || (allBold(titleLine) && allBold(line)))
             && (std::abs(fontSize(line) - fontSize(titleLine)) < sameSize
-                || (wordSize(annotated.lines.at(line)) >= 0
+                || (fontSize(titleLine) > bodySize + sameSize && allBold(titleLine) == allBold(line)
+                    && wordSize(annotated.lines.at(line)) >= 0
                     && std::abs(wordSize(annotated.lines.at(line))
                            - wordSize(annotated.lines.at(titleLine)))
                         < sameSize));

@@ -311,6 +311,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 }
         << u"NONLINEAR DESIGN FOR PROTEIN FOLDING FROM NOISY OBSERVATIONS"_s
         << QStringList { u"Wanjiru Patel"_s };
+    QTest::newRow("a name in a small bold title's size below it is no line of it")
+        << u"<size 10><b>On the characterization of microbial communities</b>\nMatthias "
+           "Villeneuve-Aubert <size 5>a)\n<size 12><i>Czech Technical University in Prague, "
+           "Prague, Czech Republic</i>\n<size 10>(Dated: August 17, 2002)\n<size 12>of long "
+           "standing interest in the field. We describe the data, the method and the "
+           "experiments\nin turn, and discuss the results in the light of earlier studies."_s
+        << QList<int> { 2, -1, -1, -1, -1, -1 }
+        << u"On the characterization of microbial communities"_s
+        << QStringList { u"Matthias Villeneuve-Aubert"_s };
     QTest::newRow("an unlabelled title's last line with a smaller footnote mark is the title's")
         << u"<size 14>An equivariant representation approach to heat\nexchangers <size 9>\u22C6\n"
            "<size 10>K. Hrab\u011B<size 5>b,d,1,\u2217<size 10>, I. Hashimoto<size 5>a,d<size 10>, "
