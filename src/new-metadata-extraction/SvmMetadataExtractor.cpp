@@ -870,6 +870,29 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citation[i] = true;
         }
     }
+    // The journal's name in the head above the title, labelled as names ("Revista Chilena de
+    // Historia Natural"), is one that the page names before a volume or year, a citation's
+    // line end between them aside ("... Revista" then "Chilena de Historia Natural 155(8):").
+    // The title is the first line labelled so, or the first of the largest if that comes first.
+    {
+        int firstTitle = 0;
+        while (firstTitle < lineCount && lineLabels.at(firstTitle) != LineClassifier::TitleLine)
+            ++firstTitle;
+        const int largest = largestLines(annotated, lineCount, QList<bool>(lineCount, false)).first;
+        if (largest >= 0)
+            firstTitle = std::min(firstTitle, largest);
+        for (int i = 0; i < firstTitle && firstTitle < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine || citation.at(i))
+                continue;
+            QStringList others;
+            for (int j = 0; j < lineCount; ++j) {
+                if (j != i)
+                    others.append(tokenLineText(annotated.lines.at(j)));
+            }
+            if (isNamedByCitation(tokenLineText(annotated.lines.at(i)), { others.join(u' ') }))
+                citation[i] = true;
+        }
+    }
     // A running head's "Guo et al." comes with the journal's name or the paper's short title
     // on the line before or after it, in its size, set smaller than the text: no names either.
     for (int i = 0; i < lineCount; ++i) {

@@ -423,6 +423,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // The journal's name in the head, above the title, which the citation names before its
+    // volume across a line's end.
+    QTest::newRow("a journal's name above the title that the citation names is no name")
+        << u"<size 8>Revista Chilena de Historia Natural\n<size 7>Citation: de los Santos A, "
+           "Oliveira F (2021) Protein\nfolding: Lessons learned. Revista\nChilena de Historia "
+           "Natural 155(8):\n1661\u20131663.\n<size 18>Protein folding: Lessons learned\n<size "
+           "12>Akiko de los Santos 1,2,* , Folake Oliveira 1,3"_s
+            + body
+        << QList<int> { 1, 1, 1, -1, -1, 2, -1, -1, -1 } << u"Protein folding: Lessons learned"_s
+        << QStringList { u"Akiko de los Santos"_s, u"Folake Oliveira"_s };
+    QTest::newRow("names below an unlabelled title that a reference format cites stay")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe and John Smith\n<size 9>ACM Reference "
+           "Format:\nJane Doe and John Smith. 2019. Deep learning. In Proceedings.\n<size "
+           "14>Deep learning"_s
+            + body
+        << QList<int> { -1, 1, -1, -1, 2, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     // A narrow margin sets the cited title and journal after the year, in the citation's size.
     QTest::newRow("a suggested citation's journal after its year gives no names")
         << u"<size 8>Citation: Doe J, Smith A (2021) A\nHierarchical Approach to Ash\n"
