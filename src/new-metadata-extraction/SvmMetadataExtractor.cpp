@@ -542,23 +542,26 @@ bool breaksInsideName(
         --part;
     if (part == 0)
         return false;
+    // The particles of a family name: the lists' and the inner ones ("de los").
+    const auto particle = [&](int t) {
+        return features.hasFeature(line.first + t, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(line.at(t).text);
+    };
     int words = 0;
     bool initials = true;
     for (int t = part; t < line.count(); ++t) {
         const QString &text = line.at(t).text;
         if (isNameWordText(text))
             ++words;
-        else if (!isNameInitial(text) && text != "."_L1
-            && !features.hasFeature(line.first + t, FeatureEnum::WordList_VanName))
+        else if (!isNameInitial(text) && text != "."_L1 && !particle(t))
             initials = false;
     }
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
     // Manuel") before a family name of one or two words, maybe with the particles that open it
     // ("Yassine Abd El" then "Kader and ...").
     int particlesAfter = 0;
-    while (line.count() - particlesAfter > part + 1
-        && features.hasFeature(
-            line.first + line.count() - 1 - particlesAfter, FeatureEnum::WordList_VanName)) {
+    while (
+        line.count() - particlesAfter > part + 1 && particle(line.count() - 1 - particlesAfter)) {
         if (isNameWordText(line.at(line.count() - 1 - particlesAfter).text))
             --words;
         ++particlesAfter;

@@ -470,6 +470,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ottilie L Gudmundsson"_s, u"Aroha K van \u2019t Hof"_s };
+    QTest::newRow("names below the title broken after a family name's particles")
+        << u"<size 18>Deep learning\n<size 12><b>Elif Wright <size 7>2,3,*<size 12>, Keoni de "
+           "Vries <size 7>1,3<size 12>, Min-jun de los</b>\n<b>Santos <size 7>3<size 12>, Siti "
+           "Petrovi\u0107 <size 7>1 <size 12>& R\u016Bta Lindqvist <size 7>1</b>\n<size "
+           "8>Research Unit for Energy Systems, Nairobi, Kenya"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Elif Wright"_s, u"Keoni de Vries"_s, u"Min-jun de los Santos"_s,
+               u"Siti Petrovi\u0107"_s, u"R\u016Bta Lindqvist"_s };
     QTest::newRow("a name above an address without its accents or of a short name is read")
         << u"<size 18>Deep learning\n<size 12>Maarja Wr\u00F3blewska\n<size "
            u"9>m.wrblewska@eastmoor.edu\n"
