@@ -2111,7 +2111,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return -1;
     };
     QList<bool> joinedAcross(lineCount, false);
-    // A line of names labelled title, set in the size of an author line, is one more of them.
+    // A line of names labelled title, set in the size of an author line, is one more of them;
+    // a suggested citation's is not.
     const auto inAuthorSize = [&](int line) {
         for (int i = 0; i < lineCount; ++i) {
             if (lineLabels.at(i) == LineClassifier::AuthorLine
@@ -2148,7 +2149,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             titleBlockEnds.last() = i;
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine
             || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
-                && inAuthorSize(i)
+                && inAuthorSize(i) && !citation.at(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
             bool wrapped = false;

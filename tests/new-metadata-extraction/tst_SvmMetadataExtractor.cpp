@@ -440,6 +440,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 1, -1, -1, 2, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // The classifiers may label the margin's citation as title, in the size of marks that they
+    // label as names.
+    QTest::newRow("a suggested citation labelled title gives no names")
+        << u"<size 18>Deep learning\n<size 8>1,3\n<size 12>Jane Doe 1,3 , Anna Smith 1\n<size "
+           "8>Citation: Doe J, Smith\nA, Rossi L, Wang W (2018) Deep\nlearning. Journal of Things "
+           "180(1): 1306\u20131307"_s
+            + body
+        << QList<int> { 2, 1, 1, 2, 2, 2, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
     // A narrow margin sets the cited title and journal after the year, in the citation's size.
     QTest::newRow("a suggested citation's journal after its year gives no names")
         << u"<size 8>Citation: Doe J, Smith A (2021) A\nHierarchical Approach to Ash\n"
