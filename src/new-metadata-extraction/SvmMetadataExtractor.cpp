@@ -2400,8 +2400,36 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const bool broken = readsAsNameLine(line)
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
         const QStringList found = namesOf(line);
-        if (found.isEmpty() && !broken)
-            break;
+        if (found.isEmpty() && !broken) {
+            // Classes that group the names by their affiliations set each group's affiliation
+            // below its names in a face of its own (revtex's italics): the next group's names
+            // follow in the first names' face and size.
+            const auto alike = [&annotated](int a, int b) {
+                const TokenLine &x = annotated.lines.at(a);
+                const TokenLine &y = annotated.lines.at(b);
+                return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+                    && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+            };
+            constexpr int mostAffiliationLines = 3;
+            int next = line;
+            while (next < lineCount && next - line < mostAffiliationLines
+                && annotated.lines.at(next).count() > 0
+                && annotated.lines.at(next).at(0).format != annotated.lines.at(first).at(0).format
+                && namesOf(next).isEmpty())
+                ++next;
+            if (next == line || next >= lineCount || !alike(next, first))
+                break;
+            const QStringList group = namesOf(next);
+            if (group.isEmpty())
+                break;
+            for (const QString &name : group) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+            from = next;
+            line = next;
+            continue;
+        }
         if (broken) {
             const QStringList before = parser.parse(
                 TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),

@@ -1008,6 +1008,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("unlabelled names grouped by affiliation below the title are read")
+        << u"<size 18>Deep learning\n<size 12>Francesca Romano \u2217 and Ahmed Abu "
+           u"Bakr\n<i>American "
+           "University of Beirut, Beirut, Lebanon</i>\nAna Mar\u00EDa Guti\u00E9rrez Salazar and "
+           "Henrik Xu\n<i>Universit\u00E9 Cadi Ayyad, Marrakech, Morocco</i>\nJos\u00E9 Manuel "
+           "Fern\u00E1ndez Rubio\n<i>Universidad Nacional Aut\u00F3noma de M\u00E9xico, Ciudad de "
+           "M\u00E9xico, Mexico and</i>\n<i>American University of Beirut, Beirut, Lebanon</i>"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Francesca Romano"_s, u"Ahmed Abu Bakr"_s,
+               u"Ana Mar\u00EDa Guti\u00E9rrez Salazar"_s, u"Henrik Xu"_s,
+               u"Jos\u00E9 Manuel Fern\u00E1ndez Rubio"_s };
     QTest::newRow("names grouped below an affiliation whose last line names only its place")
         << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\n<i>Department of "
            "Physics, Tsinghua University, Haidian,\nBeijing, China and\nInstitute of Physics, "
