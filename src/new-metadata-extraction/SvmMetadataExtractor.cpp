@@ -517,6 +517,12 @@ bool isNameInitial(const QString &text)
     return text.size() == 1 && text.front().isUpper();
 }
 
+// An apostrophe, straight or typographic.
+bool isApostropheText(const QString &text)
+{
+    return text == "'"_L1 || text == u"\u2019"_s;
+}
+
 // A word of a name, maybe with its affiliation mark ("Berg3").
 bool isNameWordText(const QString &text)
 {
@@ -894,6 +900,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             if (isNamedByCitation(tokenLineText(annotated.lines.at(i)), { others.join(u' ') }))
                 citation[i] = true;
+        }
+    }
+    // The footnote of the authors' addresses ("Authors' addresses: Jane Doe, ..., Germany;
+    // John Smith, ...") names them again among their places, up to its full stop at the end of
+    // a line, in its size: none of its lines holds a name of its own.
+    for (int i = 0; i < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (line.count() < 3 || !line.at(0).text.startsWith("author"_L1, Qt::CaseInsensitive)
+            || !isApostropheText(line.at(1).text)
+            || !line.at(2).text.startsWith("address"_L1, Qt::CaseInsensitive))
+            continue;
+        constexpr int mostAddressLines = 30;
+        for (int j = i; j < lineCount && j - i < mostAddressLines
+             && std::abs(fontSize(j) - fontSize(i)) < sameSize;
+             ++j) {
+            citation[j] = true;
+            const TokenLine &tokens = annotated.lines.at(j);
+            if (tokens.count() > 0 && tokens.at(tokens.count() - 1).text.endsWith(u'.'))
+                break;
         }
     }
     // A running head's "Guo et al." comes with the journal's name or the paper's short title

@@ -449,6 +449,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 2, 2, 2, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // acmart's footnote of the authors' addresses names them again among their places.
+    QTest::newRow("the authors' addresses name no one more")
+        << u"<size 18>Deep learning\n<size 12>HENRIK LINDQVIST, Indian Institute of Science, "
+           "India\nMATEO YAMAMOTO, American University of Beirut, Lebanon"_s
+            + body
+            + u"\n<size 7>Authors\u2019 addresses: Henrik Lindqvist, Graduate School of "
+              "Information\nScience, Indian Institute of Science, Bengaluru, 560012,\nIndia; "
+              "Mateo Yamamoto, American University of\nBeirut, Sint-Pietersnieuwstraat 41, "
+              "Beirut, Lebanon and Universidad\nNacional Aut\u00F3noma de M\u00E9xico, Haidian "
+              "District, Ciudad de M\u00E9xico,\nCDMX, 04510, Mexico, m.yamamoto@riverbend.org."_s
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"HENRIK LINDQVIST"_s, u"MATEO YAMAMOTO"_s };
     // A narrow margin sets the cited title and journal after the year, in the citation's size.
     QTest::newRow("a suggested citation's journal after its year gives no names")
         << u"<size 8>Citation: Doe J, Smith A (2021) A\nHierarchical Approach to Ash\n"
