@@ -2029,9 +2029,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int wordsAfter = wordsInPart(following, 0, 1);
         // Below a whole name, a word alone over another word alone, both read as names, in one
         // size, is the next name wrapped ("Ji-Hoon Lee" then "Jae-won" then "Papadopoulos"), not
-        // the rest of this one, whatever its last word's lists say.
+        // the rest of this one, whatever its last word's lists say; a name that ends in a
+        // particle or an initial is no whole one ("Ana Clara Ferreira da" then "Silva").
         const int below = next + 1;
-        if (wordsBefore >= 2 && following.count() == 1 && below < lineCount
+        const int lastToken = tokens.count() - 1;
+        const bool endsWhole = !isParticle(tokens, lastToken)
+            && !isInitialPart(tokens.at(lastToken).text) && tokens.at(lastToken).text != "."_L1;
+        if (wordsBefore >= 2 && endsWhole && following.count() == 1 && below < lineCount
             && lineLabels.at(next) == LineClassifier::AuthorLine
             && lineLabels.at(below) == LineClassifier::AuthorLine && !citation.at(below)
             && annotated.lines.at(below).count() == 1

@@ -1430,6 +1430,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ji-Hoon Lee"_s, u"Jae-won Papadopoulos"_s, u"Jordan Chaudhary"_s };
+    QTest::newRow("a name ending in a particle runs on above two words alone")
+        << u"<size 18>Deep learning\n<size 12>Ana Clara Ferreira da\nSilva\nWiremu\n"
+           "Cholmondeley\nHaruto Pham\n<size 10>Google Research\nMountain View, CA"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ana Clara Ferreira da Silva"_s, u"Wiremu Cholmondeley"_s,
+               u"Haruto Pham"_s };
     QTest::newRow("given names that end in an initial run on to the family name")
         << u"<size 18>Deep learning\n<size 12>Kater\u0159ina C.\nChaudhary\n"
            "<size 10>Sorbonne Universit\u00E9"_s
