@@ -2421,9 +2421,16 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             || std::abs(wordSize(annotated.lines.at(line)) - wordSize(annotated.lines.at(first)))
             < sameSize;
     };
-    for (int line = first + 1;
-         line < lineCount && names.size() < maxNamesBelowTitle && sizedAlike(line); ++line) {
-        const TokenLine &previous = annotated.lines.at(line - 1);
+    // A line of raised marks that the reading sets apart may stand between the list's lines.
+    int previousLine = first;
+    for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
+        if (holdsNoWord(annotated.lines.at(line)) && line + 1 < lineCount
+            && !holdsNoWord(annotated.lines.at(line + 1)))
+            continue;
+        if (!sizedAlike(line))
+            break;
+        const TokenLine &previous = annotated.lines.at(previousLine);
+        previousLine = line;
         // The list's last name may leave its family name alone on the next line ("..., and
         // Deepa" then "Kobayashi"), which names no one of its own.
         const bool broken = readsAsNameLine(line)
@@ -2457,6 +2464,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             }
             from = next;
             line = next;
+            previousLine = next;
             continue;
         }
         if (broken) {

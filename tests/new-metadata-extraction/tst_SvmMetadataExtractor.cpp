@@ -491,6 +491,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ottilie L Gudmundsson"_s, u"Aroha K van \u2019t Hof"_s };
+    // The reading may set a name's raised marks on a line of their own between its lines.
+    QTest::newRow("unlabelled names below the title with marks on lines between them")
+        << u"<size 18>Deep learning\n<size 7>1,2\n<size 12>Sanjay W. Thompson\n<size 7>1\n"
+           "<size 12>and Thi R. Aksoy\n<size 9>1 Faculty of Medicine, Riverbend College, "
+           "Nairobi, Kenya"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sanjay W Thompson"_s, u"Thi R Aksoy"_s };
     QTest::newRow("names below the title broken after a family name's particles")
         << u"<size 18>Deep learning\n<size 12><b>Elif Wright <size 7>2,3,*<size 12>, Keoni de "
            "Vries <size 7>1,3<size 12>, Min-jun de los</b>\n<b>Santos <size 7>3<size 12>, Siti "
