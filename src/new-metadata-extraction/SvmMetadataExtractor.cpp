@@ -2152,6 +2152,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     QStringList titleBlocks;
     QList<int> titleBlockEnds;
+    QList<int> titleBlockStarts;
     QList<int> otherLines;
     bool inTitleBlock = false;
     // Lines labelled title that begin after the names below a title are the text that follows
@@ -2173,6 +2174,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (!inTitleBlock) {
                 titleBlocks.append(QString());
                 titleBlockEnds.append(i);
+                titleBlockStarts.append(i);
             }
             appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
@@ -2268,6 +2270,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 if (namedByCitation(titleBlocks.at(b))) {
                     titleBlocks.removeAt(b);
                     titleBlockEnds.removeAt(b);
+                    titleBlockStarts.removeAt(b);
                 }
             }
         }
@@ -2291,6 +2294,64 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     } else if (result.authors.isEmpty()) {
         result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+    }
+    // A margin's line that runs past its column may make the reading give the names above the
+    // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"
+    // "Smith 2" then the title): where no names were found, the lines right above the title in
+    // one size and face that hold nothing but names, past the smaller lines between them, are
+    // one list, read across its breaks.
+    if (result.authors.isEmpty() && !titleBlockStarts.isEmpty()) {
+        const int title = titleBlockStarts.first();
+        const auto alike = [&annotated](int a, int b) {
+            const TokenLine &x = annotated.lines.at(a);
+            const TokenLine &y = annotated.lines.at(b);
+            return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+                && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+        };
+        const auto candidate = [&](int line) {
+            return !citation.at(line) && !floats.at(line)
+                && lineLabels.at(line) != LineClassifier::TitleLine
+                && fontSize(line) < fontSize(title) - sameSize
+                && !holdsNoWord(annotated.lines.at(line))
+                && holdsOnlyNameWords(annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        // The names are the largest of those lines, measured by their words (marks set smaller
+        // aside); the margin's are set smaller.
+        const auto wordsSize = [&](int i) {
+            const float size = wordSize(annotated.lines.at(i));
+            return size >= 0 ? std::max(double(size), fontSize(i)) : fontSize(i);
+        };
+        constexpr int mostLinesAbove = 12;
+        double namesSize = -1.0;
+        for (int i = title - 1; i >= 0 && title - i <= mostLinesAbove; --i) {
+            if (candidate(i))
+                namesSize = std::max(namesSize, wordsSize(i));
+        }
+        QList<int> run;
+        int skipped = 0;
+        for (int i = title - 1; i >= 0 && title - i <= mostLinesAbove; --i) {
+            if (candidate(i) && std::abs(wordsSize(i) - namesSize) < sameSize
+                && (run.isEmpty() || alike(i, run.first()))) {
+                run.prepend(i);
+                continue;
+            }
+            if (wordsSize(i) >= namesSize - nearlySameSize)
+                break;
+            ++skipped;
+        }
+        // The margin's lines between them show the reading's fault; a line set smaller right
+        // above the title only may be the journal's head.
+        bool between = false;
+        for (int k = 1; k < run.size() && !between; ++k)
+            between = run.at(k) - run.at(k - 1) > 1;
+        if (run.size() > 1 && between && skipped > 0) {
+            QStringList texts;
+            for (int line : std::as_const(run))
+                texts.append(tokenLineText(annotated.lines.at(line)));
+            const AnnotatedLines joined = tokenize(texts.join(u' '), false, nullptr);
+            if (joined.lines.size() == 1)
+                result.authors = parser.parse(joined.lines.first(), joined.tokenFeatures);
+        }
     }
     // A running head of a single author's paper names the family name alone ("de la Cruz"
     // above "Juan de la Cruz"): it is no author of its own.

@@ -461,6 +461,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
               "District, Ciudad de M\u00E9xico,\nCDMX, 04510, Mexico, m.yamamoto@riverbend.org."_s
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"HENRIK LINDQVIST"_s, u"MATEO YAMAMOTO"_s };
+    // A margin's line that runs past its column makes the reading give the names above the
+    // title, among the margin's lines.
+    QTest::newRow("names above the title among the margin's lines are read as one list")
+        << u"<size 7><b>Citation:</b> Chen L, Pacheco-Quispe\nO, Villeneuve-Aubert F (2017)\n"
+           "Coastal Erosion: Real-Time\nDynamics Under Uncertainty.\n<size 12><b>Ljubomir Chen "
+           "<size 5>1,3<size 12>, Oluwaseun Pacheco-Quispe <size 5>3<size 12>, Folake</b>\n<size "
+           "7>Medical Humanities 52(12):\n1607\u20131609.\n<size 12><b>Villeneuve-Aubert <size "
+           "5>2,3</b>\n<size 7>https://doi.org/10.1109/TPAMI.2017.1031570\n<size 18><b>Coastal "
+           "Erosion: Real-Time Dynamics Under Uncertainty</b>"_s
+            + body + body
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, -1 }
+        << u"Coastal Erosion: Real-Time Dynamics Under Uncertainty"_s
+        << QStringList { u"Ljubomir Chen"_s, u"Oluwaseun Pacheco-Quispe"_s,
+               u"Folake Villeneuve-Aubert"_s };
     // A narrow margin sets the cited title and journal after the year, in the citation's size.
     QTest::newRow("a suggested citation's journal after its year gives no names")
         << u"<size 8>Citation: Doe J, Smith A (2021) A\nHierarchical Approach to Ash\n"
