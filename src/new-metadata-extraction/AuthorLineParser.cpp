@@ -18,10 +18,13 @@ bool isApostrophe(const QString &text)
     return text == "'"_L1 || text == u"\u2019"_s;
 }
 
+// Besides commas and "and": the signs that publishers' pages set between names ("Jane Doe |
+// John Smith", "J. Doe \u00B7 J. Smith", "Jane Doe \u2014 John Smith").
 bool isSeparator(const QString &text)
 {
     return text.contains(u',') || text.contains(u';') || text.contains(u'&')
-        || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+        || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || text == "|"_L1 || text == u"\u00B7"_s
+        || text == u"\u2022"_s || text == u"\u2014"_s;
 }
 
 // "Texas A&M University", "AT&T Labs": an ampersand with no blank on either side is a word's.
@@ -122,6 +125,14 @@ bool opensDedication(const TokenLine &line)
         || (first == "in"_L1
             && (second == "memory"_L1 || second == "memoriam"_L1 || second == "honour"_L1
                 || second == "honor"_L1));
+}
+
+// The footnote of an author's further affiliation ("Also with IIT Bombay.", "Also at the
+// Institute of ..."): a place, no one.
+bool opensFurtherAffiliation(const TokenLine &line)
+{
+    return line.count() > 2 && line.at(0).text.compare("also"_L1, Qt::CaseInsensitive) == 0
+        && (line.at(1).text == "with"_L1 || line.at(1).text == "at"_L1);
 }
 
 // A degree or a society's grade printed with dots and no blanks ("Ph.D.", "P.E.", "M.ASCE",
@@ -377,7 +388,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
 {
     QStringList names;
     if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line) || opensDedication(line))
+        || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline
@@ -385,10 +396,12 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // A line that opens in lower case with no particle nor separator goes on with the sentence
     // of the line before ("the Coordena\u00E7\u00E3o de ...", "na\u00E7\u00E3o de
     // Aperfei\u00E7oamento de ..." after "Coorde-"): an acknowledgement's, not a list of names.
+    // The ORCID icon read as "iD" after the last name of the line before may open it ("iD , C.
+    // Rautenbach").
     if (line.count() > 0 && !byline) {
         const QString &first = line.at(0).text;
         if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
-            && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
+            && first != "iD"_L1 && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
             && !isInnerParticle(first))
             return names;
     }

@@ -323,8 +323,11 @@ std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &ann
     for (int i = 0; i < lineCount; ++i) {
         if (!candidate(i) || std::abs(fontSize(i) - largest) >= sameSize)
             continue;
+        // A footnote mark set smaller may end the run's last line ("exchangers \u22C6").
         int last = i;
-        while (last + 1 < lineCount && std::abs(fontSize(last + 1) - largest) < sameSize
+        while (last + 1 < lineCount
+            && (std::abs(fontSize(last + 1) - largest) < sameSize
+                || std::abs(wordSize(annotated.lines.at(last + 1)) - largest) < sameSize)
             && candidate(last + 1))
             ++last;
         return { i, last };
@@ -514,6 +517,12 @@ bool isNameInitial(const QString &text)
     return text.size() == 1 && text.front().isUpper();
 }
 
+// An apostrophe, straight or typographic.
+bool isApostropheText(const QString &text)
+{
+    return text == "'"_L1 || text == u"\u2019"_s;
+}
+
 // A word of a name, maybe with its affiliation mark ("Berg3").
 bool isNameWordText(const QString &text)
 {
@@ -539,23 +548,26 @@ bool breaksInsideName(
         --part;
     if (part == 0)
         return false;
+    // The particles of a family name: the lists' and the inner ones ("de los").
+    const auto particle = [&](int t) {
+        return features.hasFeature(line.first + t, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(line.at(t).text);
+    };
     int words = 0;
     bool initials = true;
     for (int t = part; t < line.count(); ++t) {
         const QString &text = line.at(t).text;
         if (isNameWordText(text))
             ++words;
-        else if (!isNameInitial(text) && text != "."_L1
-            && !features.hasFeature(line.first + t, FeatureEnum::WordList_VanName))
+        else if (!isNameInitial(text) && text != "."_L1 && !particle(t))
             initials = false;
     }
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
     // Manuel") before a family name of one or two words, maybe with the particles that open it
     // ("Yassine Abd El" then "Kader and ...").
     int particlesAfter = 0;
-    while (line.count() - particlesAfter > part + 1
-        && features.hasFeature(
-            line.first + line.count() - 1 - particlesAfter, FeatureEnum::WordList_VanName)) {
+    while (
+        line.count() - particlesAfter > part + 1 && particle(line.count() - 1 - particlesAfter)) {
         if (isNameWordText(line.at(line.count() - 1 - particlesAfter).text))
             --words;
         ++particlesAfter;
@@ -816,14 +828,97 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // (2021) A Hierarchical", "Forecasting Approach to", "Plumes. American Journal of
         // Primatology", "72(11): 2180-2181."): up to the line of its pages, in its size.
         constexpr int citedLines = 6;
+        // Its pages may stand alone on the line after the volume's ("36(6):" then "868-870").
+        static const QRegularExpression pagesAlone(u"^\\w+[\\x{2013}\\x{2014}-]\\w+\\.?$"_s);
+        const auto endsVolumeLine = [&annotated](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            return tokens.count() > 0 && tokens.at(tokens.count() - 1).text.endsWith(u':');
+        };
         for (int k = j + 1;
              k < lineCount && k <= j + citedLines && std::abs(fontSize(k) - fontSize(i)) < sameSize;
              ++k) {
-            if (!endsCitation(annotated.lines.at(k)))
+            if (!endsCitation(annotated.lines.at(k))
+                && !(k > j + 1 && endsVolumeLine(k - 1)
+                    && pagesAlone.match(tokenLineText(annotated.lines.at(k))).hasMatch()))
                 continue;
             for (int m = j + 1; m <= k; ++m)
                 citation[m] = true;
             break;
+        }
+    }
+    // A class's notice ("Draft version June 24, 2021") names no one, and neither does a line
+    // that a draft's "Submitted to ..." spells in its words: the journal's name in the head.
+    {
+        const auto letters = [](const TokenLine &line, int from) {
+            QString key;
+            for (int t = from; t < line.count(); ++t) {
+                for (const QChar c : line.at(t).text) {
+                    if (c.isLetter())
+                        key.append(c.toCaseFolded());
+                }
+            }
+            return key;
+        };
+        QStringList submittedTo;
+        for (int i = 0; i < lineCount; ++i) {
+            const TokenLine &line = annotated.lines.at(i);
+            if (isClassNotice(line))
+                citation[i] = true;
+            for (int t = 0; t + 2 < line.count() && t < 2; ++t) {
+                if (line.at(t).text.compare("submitted"_L1, Qt::CaseInsensitive) == 0
+                    && line.at(t + 1).text == "to"_L1)
+                    submittedTo.append(letters(line, t + 2));
+            }
+        }
+        constexpr int shortestJournal = 6;
+        for (int i = 0; i < lineCount && !submittedTo.isEmpty(); ++i) {
+            const QString key = letters(annotated.lines.at(i), 0);
+            if (key.size() >= shortestJournal
+                && std::any_of(submittedTo.cbegin(), submittedTo.cend(),
+                    [&key](const QString &journal) { return journal.contains(key); }))
+                citation[i] = true;
+        }
+    }
+    // The journal's name in the head above the title, labelled as names ("Revista Chilena de
+    // Historia Natural"), is one that the page names before a volume or year, a citation's
+    // line end between them aside ("... Revista" then "Chilena de Historia Natural 155(8):").
+    // The title is the first line labelled so, or the first of the largest if that comes first.
+    {
+        int firstTitle = 0;
+        while (firstTitle < lineCount && lineLabels.at(firstTitle) != LineClassifier::TitleLine)
+            ++firstTitle;
+        const int largest = largestLines(annotated, lineCount, QList<bool>(lineCount, false)).first;
+        if (largest >= 0)
+            firstTitle = std::min(firstTitle, largest);
+        for (int i = 0; i < firstTitle && firstTitle < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine || citation.at(i))
+                continue;
+            QStringList others;
+            for (int j = 0; j < lineCount; ++j) {
+                if (j != i)
+                    others.append(tokenLineText(annotated.lines.at(j)));
+            }
+            if (isNamedByCitation(tokenLineText(annotated.lines.at(i)), { others.join(u' ') }))
+                citation[i] = true;
+        }
+    }
+    // The footnote of the authors' addresses ("Authors' addresses: Jane Doe, ..., Germany;
+    // John Smith, ...") names them again among their places, up to its full stop at the end of
+    // a line, in its size: none of its lines holds a name of its own.
+    for (int i = 0; i < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (line.count() < 3 || !line.at(0).text.startsWith("author"_L1, Qt::CaseInsensitive)
+            || !isApostropheText(line.at(1).text)
+            || !line.at(2).text.startsWith("address"_L1, Qt::CaseInsensitive))
+            continue;
+        constexpr int mostAddressLines = 30;
+        for (int j = i; j < lineCount && j - i < mostAddressLines
+             && std::abs(fontSize(j) - fontSize(i)) < sameSize;
+             ++j) {
+            citation[j] = true;
+            const TokenLine &tokens = annotated.lines.at(j);
+            if (tokens.count() > 0 && tokens.at(tokens.count() - 1).text.endsWith(u'.'))
+                break;
         }
     }
     // A running head's "Guo et al." comes with the journal's name or the paper's short title
@@ -837,6 +932,47 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && lineLabels.at(beside) != LineClassifier::TitleLine
                 && std::abs(fontSize(beside) - fontSize(i)) < sameSize)
                 citation[beside] = true;
+        }
+    }
+    // A class that sets each name over its address, a lone "AND" between the blocks, may end a
+    // page after an "AND": the next block's name follows the page's number and the next page's
+    // running head ("JANE DOE, JOHN SMITH AND ...", the journal's short name). Those lines name
+    // no one; the first line after them in the face and size of the block's name, over a line
+    // in those of its address, is the next author's.
+    {
+        constexpr int blockLinesAbove = 4;
+        constexpr int furnitureLines = 8;
+        const auto alike = [&annotated](int a, int b) {
+            const TokenLine &x = annotated.lines.at(a);
+            const TokenLine &y = annotated.lines.at(b);
+            return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+                && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+        };
+        const auto pageNumber = [&annotated](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            return tokens.count() == 1 && isNumberToken(tokens.at(0).text);
+        };
+        for (int i = 1; i + 2 < lineCount; ++i) {
+            const TokenLine &joining = annotated.lines.at(i);
+            if (joining.count() != 1
+                || joining.at(0).text.compare("and"_L1, Qt::CaseInsensitive) != 0)
+                continue;
+            int name = i - 1;
+            while (name > 0 && i - name < blockLinesAbove
+                && lineLabels.at(name) != LineClassifier::AuthorLine)
+                --name;
+            if (lineLabels.at(name) != LineClassifier::AuthorLine || name + 1 >= i
+                || alike(name, name + 1) || !pageNumber(i + 1))
+                continue;
+            for (int j = i + 2; j + 1 < lineCount && j <= i + furnitureLines; ++j) {
+                if (!alike(j, name) || !readsAsNames(annotated.lines.at(j), annotated.tokenFeatures)
+                    || !alike(j + 1, name + 1))
+                    continue;
+                for (int k = i + 1; k < j; ++k)
+                    citation[k] = true;
+                lineLabels[j] = LineClassifier::AuthorLine;
+                break;
+            }
         }
     }
     // A line that goes on with the sentence of the line before, in its size, names no author:
@@ -871,12 +1007,54 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return tokens.count() == 1 && isNumberToken(tokens.at(0).text)
             && tokens.at(0).text.size() <= 4;
     };
+    // The page's running head or foot, set smaller, and a figure's caption may stand between
+    // them too ("... supported by the Funda\u00E7\u00E3o", "Zhou et al.", "Figure 1: ...", "de
+    // Amparo \u00E0 Pesquisa ..."): the line before is the one above them in the line's size.
+    constexpr int mostLinesBetween = 3;
+    QList<bool> goesOnWithSentence(lineCount, false);
+    const auto setApart = [&](int line, int of) {
+        return fontSize(line) < fontSize(of) - sameSize || opensCaption(annotated.lines.at(line));
+    };
     for (int i = 1; i < lineCount; ++i) {
         int b = i - 1;
         while (b > 0 && isLineNumber(b))
             --b;
+        int apart = b;
+        while (apart > 0 && b - apart < mostLinesBetween && setApart(apart, i))
+            --apart;
+        if (apart < b && std::abs(fontSize(apart) - fontSize(i)) < sameSize && !setApart(apart, i))
+            b = apart;
         const TokenLine &before = annotated.lines.at(b);
-        if (before.count() == 0 || lineLabels.at(b) == LineClassifier::AuthorLine
+        const auto readsAsSentence = [&](int line) {
+            return lineLabels.at(line) == LineClassifier::OtherLine
+                && AuthorLineParser::readsAsSentence(
+                    annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        // A short line of a narrow column is a paragraph's too where a sentence's line in its
+        // size stands above it.
+        int above = b - 1;
+        while (above > 0 && isLineNumber(above))
+            --above;
+        const bool sentenceAbove = above >= 0 && std::abs(fontSize(above) - fontSize(b)) < sameSize
+            && readsAsSentence(above);
+        // The classifiers may label a line of the sentence as title or names ("This work was
+        // supported by the Funda\u00E7\u00E3o de Amparo \u00E0"), also one that goes on with
+        // the sentence already, which may be cut after its article in turn.
+        // The line above ends a sentence of its own, as no title does ("... for discussions.").
+        const auto endsSentenceInside = [&annotated](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            for (int t = 1; t < tokens.count(); ++t) {
+                const QString &word = tokens.at(t - 1).text;
+                if (tokens.at(t).text == "."_L1 && word.size() > 1 && word.front().isLower())
+                    return true;
+            }
+            return false;
+        };
+        const bool mislabelled = before.count() > 0 && sentenceAbove && endsSentenceInside(above)
+            && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures);
+        if (before.count() == 0
+            || (lineLabels.at(b) == LineClassifier::AuthorLine && !mislabelled
+                && !goesOnWithSentence.at(b))
             || std::abs(fontSize(i) - fontSize(b)) >= sameSize)
             continue;
         const QString &last = before.at(before.count() - 1).text;
@@ -885,24 +1063,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             u"under"_s, u"to"_s };
         const bool cut
             = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
-        const auto readsAsSentence = [&](int line) {
-            return lineLabels.at(line) == LineClassifier::OtherLine
-                && AuthorLineParser::readsAsSentence(
-                    annotated.lines.at(line), annotated.tokenFeatures);
-        };
-        const bool sentence = readsAsSentence(b);
-        // A short line of a narrow column is a paragraph's too where a sentence's line in its
-        // size stands above it.
-        int above = b - 1;
-        while (above > 0 && isLineNumber(above))
-            --above;
-        const bool paragraph = before.count() >= paragraphTokens
-            || (above >= 0 && std::abs(fontSize(above) - fontSize(b)) < sameSize
-                && readsAsSentence(above));
+        const bool sentence = readsAsSentence(b) || mislabelled;
+        const bool paragraph = before.count() >= paragraphTokens || sentenceAbove;
         // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
         // of names runs on, however short its line.
-        if (cut || (sentence && paragraph && !endsSentence) || (sentence && last == "and"_L1))
+        if (cut || (sentence && paragraph && !endsSentence) || (sentence && last == "and"_L1)) {
             citation[i] = true;
+            goesOnWithSentence[i] = true;
+        }
     }
     // Captions, table cells, section headings and a class's notices are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
@@ -993,6 +1161,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // the smaller lines among them tells the blocks. A block sets one name a line.
     QList<bool> blockNames(lineCount, false);
     {
+        QList<bool> inBlocks(lineCount, false);
+        QList<double> affiliationSizes;
         constexpr int blockLines = 10;
         double namesSize = 0;
         for (int i = 0; i < lineCount; ++i) {
@@ -1047,6 +1217,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             int start = first;
             while (start > 0 && unlabelledNames(start - 1))
                 --start;
+            // The reading may give the first block whole before the others' names: its name,
+            // which the classifiers left out, right below the title, its lines set smaller.
+            int firstBlock = start - 1;
+            while (firstBlock > 0 && start - firstBlock <= blockLines
+                && fontSize(firstBlock) < namesSize - nearlySameSize
+                && lineLabels.at(firstBlock) == LineClassifier::OtherLine)
+                --firstBlock;
+            if (firstBlock > 0 && firstBlock < start - 1 && unlabelledNames(firstBlock)
+                && lineLabels.at(firstBlock - 1) == LineClassifier::TitleLine)
+                start = firstBlock;
             int last = first;
             int row = first - start + 1;
             for (int i = first + 1;
@@ -1078,8 +1258,34 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 else if (unlabelledNames(i))
                     lineLabels[i] = LineClassifier::AuthorLine;
                 blockNames[i] = namesLine(i);
+                inBlocks[i] = true;
+                if (!blockNames.at(i) && fontSize(i) < namesSize - nearlySameSize)
+                    affiliationSizes.append(fontSize(i));
             }
             first = end;
+        }
+        // The reading may put the last blocks' affiliations after the column's text: there a
+        // line in the size of the blocks' affiliations, next to one in that size that names an
+        // institution or ends in a country ("Google Research", "Mountain View, CA", "USA"), is
+        // an affiliation's too.
+        const auto inAffiliationSize = [&](int i) {
+            return std::any_of(affiliationSizes.cbegin(), affiliationSizes.cend(),
+                [&](double size) { return std::abs(fontSize(i) - size) < sameSize; });
+        };
+        const auto besideAffiliation = [&](int i) {
+            for (const int beside : { i - 1, i + 1 }) {
+                if (beside >= 0 && beside < lineCount
+                    && std::abs(fontSize(beside) - fontSize(i)) < sameSize
+                    && (namesAffiliation(annotated.lines.at(beside), false)
+                        || endsInCountry(annotated.lines.at(beside))))
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < lineCount; ++i) {
+            if (!inBlocks.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine
+                && inAffiliationSize(i) && besideAffiliation(i))
+                lineLabels[i] = LineClassifier::OtherLine;
         }
     }
     // An article type's words in lower case right below a title line in its size end that title
@@ -1098,6 +1304,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (lineLabels.at(i) == LineClassifier::AuthorLine
                 && (floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))))
             lineLabels[i] = LineClassifier::OtherLine;
+    }
+    // A megajournal's margin may hold the only lines labelled title, set smaller than the text
+    // ("Data Availability Statement: All relevant"), while the page's largest lines, larger than
+    // the text, go unlabelled: where names follow those as they follow a title, they are the
+    // title, as where no line is labelled title.
+    {
+        double largestLabelled = -1.0;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::TitleLine)
+                largestLabelled = std::max(largestLabelled, fontSize(i));
+        }
+        if (largestLabelled >= 0 && largestLabelled < bodySize - sameSize) {
+            const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
+            if (first >= 0 && fontSize(first) > bodySize + sameSize
+                && !isArticleTypeLabel(annotated.lines.at(first))
+                && !namesBelowTitle(annotated, last, citation).isEmpty()) {
+                for (int i = 0; i < lineCount; ++i) {
+                    if (lineLabels.at(i) == LineClassifier::TitleLine)
+                        lineLabels[i] = LineClassifier::OtherLine;
+                }
+            }
+        }
     }
     const auto allBold = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
@@ -1135,7 +1363,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
             && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
                 || (allBold(titleLine) && allBold(line)))
-            && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
+            && (std::abs(fontSize(line) - fontSize(titleLine)) < sameSize
+                || (fontSize(titleLine) > bodySize + sameSize && allBold(titleLine) == allBold(line)
+                    && wordSize(annotated.lines.at(line)) >= 0
+                    && std::abs(wordSize(annotated.lines.at(line))
+                           - wordSize(annotated.lines.at(titleLine)))
+                        < sameSize));
     };
     for (int i = lineCount - 2; i >= 0; --i) {
         if (continuesTitle(i, i + 1))
@@ -1337,14 +1570,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto runsOver = [&annotated, &namesBeforeComma](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &previous = annotated.lines.at(line - 1);
-        if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0
-            || namesBeforeComma(line))
+        if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0)
             return false;
         const Token &last = previous.at(previous.count() - 1);
         const float size = tokens.at(0).relativeSize;
-        return last.text.startsWith(u',')
-            || (std::abs(size - last.relativeSize) < float(sameSize)
-                && size < previous.at(0).relativeSize - float(sameSize));
+        const bool inOwnSize = std::abs(size - last.relativeSize) < float(sameSize)
+            && size < previous.at(0).relativeSize - float(sameSize);
+        // In its own size, an institution's name that reads as one before its comma
+        // ("Universit\u00E9" then "Mohammed V, Morocco") runs over too.
+        if (namesBeforeComma(line) && !inOwnSize)
+            return false;
+        return last.text.startsWith(u',') || inOwnSize;
     };
     const auto joinsNamedLines = [&](int line, int author) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
@@ -1451,6 +1687,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
                 ++dictionaryWords;
         }
+        // An affiliation set one part to a line ends in its city over its country alone ("Hillcrest
+        // University", "Porto Alegre", "Brazil"): the city names no one.
+        const auto countryAlone = [&](int line) {
+            const TokenLine &country = annotated.lines.at(line);
+            bool named = false;
+            for (int t = 0; t < country.count(); ++t) {
+                if (!AuthorLineParser::isCountryNameWord(country.at(t).text))
+                    return false;
+                named = named || AuthorLineParser::isCountryName(country.at(t).text);
+            }
+            return named && endsInCountry(country);
+        };
+        if (i + 1 < lineCount && opensAlike(i, i + 1) && countryAlone(i + 1))
+            continue;
         if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -1777,8 +2027,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         constexpr int mostWrappedWords = 5;
         const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
         const int wordsAfter = wordsInPart(following, 0, 1);
-        const bool afterParticle = isParticle(tokens, tokens.count() - 1) && wordsBefore >= 1
-            && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
+        // Below a whole name, a word alone over another word alone, both read as names, in one
+        // size, is the next name wrapped ("Ji-Hoon Lee" then "Jae-won" then "Papadopoulos"), not
+        // the rest of this one, whatever its last word's lists say; a name that ends in a
+        // particle or an initial is no whole one ("Ana Clara Ferreira da" then "Silva").
+        const int below = next + 1;
+        const int lastToken = tokens.count() - 1;
+        const bool endsWhole = !isParticle(tokens, lastToken)
+            && !isInitialPart(tokens.at(lastToken).text) && tokens.at(lastToken).text != "."_L1;
+        if (wordsBefore >= 2 && endsWhole && following.count() == 1 && below < lineCount
+            && lineLabels.at(next) == LineClassifier::AuthorLine
+            && lineLabels.at(below) == LineClassifier::AuthorLine && !citation.at(below)
+            && annotated.lines.at(below).count() == 1
+            && isNameWord(annotated.lines.at(below).at(0).text)
+            && !isParticle(annotated.lines.at(below), 0)
+            && std::abs(fontSize(below) - fontSize(next)) < nearlySameSize)
+            return -1;
+        // The particles may follow initials alone ("J.-W. H. van de" then "Meent").
+        const bool afterParticle = isParticle(tokens, tokens.count() - 1)
+            && (wordsBefore >= 1 || isInitialPart(tokens.at(0).text)) && wordsAfter >= 1
+            && wordsBefore + wordsAfter <= mostWrappedWords;
         // A narrow block wraps shorter names too: a word alone is no name ("Petra" then
         // "Delacroix-Marchal"), nor are given names that end in an initial ("Kater\u0159ina C."
         // then "Chaudhary"). Two words may be a whole name ("Jane Doe" then "Google"): the rest
@@ -1816,7 +2084,64 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
         return afterParticle || lastWordAlone || restAlone ? next : -1;
     };
-    // A line of names labelled title, set in the size of an author line, is one more of them.
+    // A name wrapped in its block makes the block taller than the others of its row: the
+    // reading gives their lines between the name's parts ("Pedro R." "Alibaba Group"
+    // "Garc\u00EDa-P\u00E9rez", "Mohammad Reza" ... "Hosseini"). A block's line of given names
+    // alone, or of a given name and its initials, goes on at the next line in its size past
+    // those set smaller, when that holds a family name's one word alone, maybe with its marks.
+    const auto wrapsAcross = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (!blockNames.at(line) || tokens.count() == 0 || holdsSeparator(line))
+            return -1;
+        int words = 0;
+        bool givenOnly = true;
+        for (int t = 0; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            if (isNameWord(text)) {
+                ++words;
+                givenOnly = givenOnly
+                    && annotated.tokenFeatures.hasFeature(
+                        tokens.first + t, FeatureEnum::WordList_FirstName);
+            } else if (!isInitialPart(text) && text != "."_L1) {
+                return -1;
+            }
+        }
+        const int last = tokens.count() - 1;
+        const bool endsInInitial = isInitialPart(tokens.at(last).text)
+            || (last > 0 && tokens.at(last).text == "."_L1
+                && isInitialPart(tokens.at(last - 1).text));
+        constexpr int mostGivenWords = 3;
+        if (words == 0 || words > mostGivenWords || !(endsInInitial || givenOnly))
+            return -1;
+        constexpr int mostLinesBetween = 10;
+        for (int m = line + 1; m < lineCount && m - line <= mostLinesBetween; ++m) {
+            if (fontSize(m) < fontSize(line) - nearlySameSize)
+                continue;
+            const TokenLine &rest = annotated.lines.at(m);
+            if (std::abs(fontSize(m) - fontSize(line)) >= nearlySameSize || citation.at(m)
+                || floats.at(m) || lineLabels.at(m) == LineClassifier::TitleLine
+                || holdsSeparator(m) || restOfNameEnd(rest) != 1 || !isNameWord(rest.at(0).text)
+                || isParticle(rest, 0)
+                || annotated.tokenFeatures.hasFeature(rest.first, FeatureEnum::WordList_FirstName))
+                return -1;
+            for (int t = 1; t < rest.count(); ++t) {
+                if (!isMark(rest.at(t).text))
+                    return -1;
+            }
+            // A word alone over another word alone, maybe with its marks, is a name of its own,
+            // wrapped ("Kazimiera" then "Featherstonehaugh \u2020").
+            const int below = m + 1;
+            if (below < lineCount && std::abs(fontSize(below) - fontSize(m)) < nearlySameSize
+                && !holdsSeparator(below) && restOfNameEnd(annotated.lines.at(below)) == 1
+                && isNameWord(annotated.lines.at(below).at(0).text))
+                return -1;
+            return m;
+        }
+        return -1;
+    };
+    QList<bool> joinedAcross(lineCount, false);
+    // A line of names labelled title, set in the size of an author line, is one more of them;
+    // a suggested citation's is not.
     const auto inAuthorSize = [&](int line) {
         for (int i = 0; i < lineCount; ++i) {
             if (lineLabels.at(i) == LineClassifier::AuthorLine
@@ -1827,12 +2152,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     QStringList titleBlocks;
     QList<int> titleBlockEnds;
+    QList<int> titleBlockStarts;
     QList<int> otherLines;
     bool inTitleBlock = false;
     // Lines labelled title that begin after the names below a title are the text that follows
     // the front matter, set in the title's size, not a title of their own.
     bool namesBelowFirstTitle = false;
     for (int i = 0; i < lineCount; ++i) {
+        if (joinedAcross.at(i)) {
+            otherLines.append(i);
+            inTitleBlock = false;
+            continue;
+        }
         const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
             && fontSize(i) >= smallestTitleSize
             && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)))
@@ -1843,12 +2174,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (!inTitleBlock) {
                 titleBlocks.append(QString());
                 titleBlockEnds.append(i);
+                titleBlockStarts.append(i);
             }
             appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine
             || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
-                && inAuthorSize(i)
+                && inAuthorSize(i) && !citation.at(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
             bool wrapped = false;
@@ -1891,6 +2223,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if ((wrapped || (last == i && blockNames.at(i) && !holdsSeparator(i)))
                 && names.size() > 1)
                 names = QStringList { names.join(u' ') };
+            if (const int across
+                = last == i && lineLabels.at(i) == LineClassifier::AuthorLine && !repeatsTitle
+                    ? wrapsAcross(i)
+                    : -1;
+                across >= 0) {
+                const TokenLine &rest = annotated.lines.at(across);
+                names = QStringList { parser.tokensToAuthor(run, annotated.tokenFeatures) + u' '
+                    + parser.tokensToAuthor(
+                        TokenLine(rest.tokens, rest.first, rest.first), annotated.tokenFeatures) };
+                joinedAcross[across] = true;
+            }
             // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that
@@ -1927,6 +2270,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 if (namedByCitation(titleBlocks.at(b))) {
                     titleBlocks.removeAt(b);
                     titleBlockEnds.removeAt(b);
+                    titleBlockStarts.removeAt(b);
                 }
             }
         }
@@ -1950,6 +2294,64 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     } else if (result.authors.isEmpty()) {
         result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+    }
+    // A margin's line that runs past its column may make the reading give the names above the
+    // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"
+    // "Smith 2" then the title): where no names were found, the lines right above the title in
+    // one size and face that hold nothing but names, past the smaller lines between them, are
+    // one list, read across its breaks.
+    if (result.authors.isEmpty() && !titleBlockStarts.isEmpty()) {
+        const int title = titleBlockStarts.first();
+        const auto alike = [&annotated](int a, int b) {
+            const TokenLine &x = annotated.lines.at(a);
+            const TokenLine &y = annotated.lines.at(b);
+            return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+                && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+        };
+        const auto candidate = [&](int line) {
+            return !citation.at(line) && !floats.at(line)
+                && lineLabels.at(line) != LineClassifier::TitleLine
+                && fontSize(line) < fontSize(title) - sameSize
+                && !holdsNoWord(annotated.lines.at(line))
+                && holdsOnlyNameWords(annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        // The names are the largest of those lines, measured by their words (marks set smaller
+        // aside); the margin's are set smaller.
+        const auto wordsSize = [&](int i) {
+            const float size = wordSize(annotated.lines.at(i));
+            return size >= 0 ? std::max(double(size), fontSize(i)) : fontSize(i);
+        };
+        constexpr int mostLinesAbove = 12;
+        double namesSize = -1.0;
+        for (int i = title - 1; i >= 0 && title - i <= mostLinesAbove; --i) {
+            if (candidate(i))
+                namesSize = std::max(namesSize, wordsSize(i));
+        }
+        QList<int> run;
+        int skipped = 0;
+        for (int i = title - 1; i >= 0 && title - i <= mostLinesAbove; --i) {
+            if (candidate(i) && std::abs(wordsSize(i) - namesSize) < sameSize
+                && (run.isEmpty() || alike(i, run.first()))) {
+                run.prepend(i);
+                continue;
+            }
+            if (wordsSize(i) >= namesSize - nearlySameSize)
+                break;
+            ++skipped;
+        }
+        // The margin's lines between them show the reading's fault; a line set smaller right
+        // above the title only may be the journal's head.
+        bool between = false;
+        for (int k = 1; k < run.size() && !between; ++k)
+            between = run.at(k) - run.at(k - 1) > 1;
+        if (run.size() > 1 && between && skipped > 0) {
+            QStringList texts;
+            for (int line : std::as_const(run))
+                texts.append(tokenLineText(annotated.lines.at(line)));
+            const AnnotatedLines joined = tokenize(texts.join(u' '), false, nullptr);
+            if (joined.lines.size() == 1)
+                result.authors = parser.parse(joined.lines.first(), joined.tokenFeatures);
+        }
     }
     // A running head of a single author's paper names the family name alone ("de la Cruz"
     // above "Juan de la Cruz"): it is no author of its own.
@@ -2080,16 +2482,52 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             || std::abs(wordSize(annotated.lines.at(line)) - wordSize(annotated.lines.at(first)))
             < sameSize;
     };
-    for (int line = first + 1;
-         line < lineCount && names.size() < maxNamesBelowTitle && sizedAlike(line); ++line) {
-        const TokenLine &previous = annotated.lines.at(line - 1);
+    // A line of raised marks that the reading sets apart may stand between the list's lines.
+    int previousLine = first;
+    for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
+        if (holdsNoWord(annotated.lines.at(line)) && line + 1 < lineCount
+            && !holdsNoWord(annotated.lines.at(line + 1)))
+            continue;
+        if (!sizedAlike(line))
+            break;
+        const TokenLine &previous = annotated.lines.at(previousLine);
+        previousLine = line;
         // The list's last name may leave its family name alone on the next line ("..., and
         // Deepa" then "Kobayashi"), which names no one of its own.
         const bool broken = readsAsNameLine(line)
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
         const QStringList found = namesOf(line);
-        if (found.isEmpty() && !broken)
-            break;
+        if (found.isEmpty() && !broken) {
+            // Classes that group the names by their affiliations set each group's affiliation
+            // below its names in a face of its own (revtex's italics): the next group's names
+            // follow in the first names' face and size.
+            const auto alike = [&annotated](int a, int b) {
+                const TokenLine &x = annotated.lines.at(a);
+                const TokenLine &y = annotated.lines.at(b);
+                return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+                    && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+            };
+            constexpr int mostAffiliationLines = 3;
+            int next = line;
+            while (next < lineCount && next - line < mostAffiliationLines
+                && annotated.lines.at(next).count() > 0
+                && annotated.lines.at(next).at(0).format != annotated.lines.at(first).at(0).format
+                && namesOf(next).isEmpty())
+                ++next;
+            if (next == line || next >= lineCount || !alike(next, first))
+                break;
+            const QStringList group = namesOf(next);
+            if (group.isEmpty())
+                break;
+            for (const QString &name : group) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+            from = next;
+            line = next;
+            previousLine = next;
+            continue;
+        }
         if (broken) {
             const QStringList before = parser.parse(
                 TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),

@@ -289,6 +289,18 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an acknowledgement's word broken at the line before")
         << u"na\u00E7\u00E3o de Aperfei\u00E7oamento de Pessoal de N\u00EDvel Superior"_s
         << QStringList {};
+    // The reading may put the ORCID icon after the line's last name at the next line's start.
+    QTest::newRow("a line of names opening with the ORCID icon")
+        << u"iD , C. Rautenbach, L. Patel"_s << QStringList { u"C Rautenbach"_s, u"L Patel"_s };
+    QTest::newRow("a footnote of an author's further affiliation")
+        << u"Also with IIT Bombay."_s << QStringList {};
+    // Publishers' pages set bars, em dashes or middle dots between names.
+    QTest::newRow("names with initials set apart by bars")
+        << u"E. Vermeulen-Botha c | O. W. O\u2019Brien | N. L\u00F6wenstein"_s
+        << QStringList { u"E Vermeulen-Botha"_s, u"O W O\u2019Brien"_s, u"N L\u00F6wenstein"_s };
+    QTest::newRow("names with initials set apart by middle dots")
+        << u"E. Vermeulen \u00B7 O. W. Brien \u00B7 N. Lowenstein"_s
+        << QStringList { u"E Vermeulen"_s, u"O W Brien"_s, u"N Lowenstein"_s };
     QTest::newRow("a line of names opening with a particle")
         << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
     QTest::newRow("a journal's name opening with the article")

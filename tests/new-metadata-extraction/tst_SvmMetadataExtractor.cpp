@@ -304,6 +304,30 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 11>Key words: parsing"_s
             + body
         << QList<int> { 2, 2, 2, 2, -1, -1 } << u"Deep learning for parsing"_s << QStringList {};
+    QTest::newRow("a title's last line with a smaller footnote mark is the title's")
+        << u"<size 14>NONLINEAR DESIGN FOR PROTEIN FOLDING\nFROM NOISY OBSERVATIONS <size "
+           "9>\u22C6\n<size 10>Wanjiru Patel <size 5>\u2217"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 }
+        << u"NONLINEAR DESIGN FOR PROTEIN FOLDING FROM NOISY OBSERVATIONS"_s
+        << QStringList { u"Wanjiru Patel"_s };
+    QTest::newRow("a name in a small bold title's size below it is no line of it")
+        << u"<size 10><b>On the characterization of microbial communities</b>\nMatthias "
+           "Villeneuve-Aubert <size 5>a)\n<size 12><i>Czech Technical University in Prague, "
+           "Prague, Czech Republic</i>\n<size 10>(Dated: August 17, 2002)\n<size 12>of long "
+           "standing interest in the field. We describe the data, the method and the "
+           "experiments\nin turn, and discuss the results in the light of earlier studies."_s
+        << QList<int> { 2, -1, -1, -1, -1, -1 }
+        << u"On the characterization of microbial communities"_s
+        << QStringList { u"Matthias Villeneuve-Aubert"_s };
+    QTest::newRow("an unlabelled title's last line with a smaller footnote mark is the title's")
+        << u"<size 14>An equivariant representation approach to heat\nexchangers <size 9>\u22C6\n"
+           "<size 10>K. Hrab\u011B<size 5>b,d,1,\u2217<size 10>, I. Hashimoto<size 5>a,d<size 10>, "
+           "J. L. Rodr\u00EDguez Zapatero<size 5>e"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1 }
+        << u"An equivariant representation approach to heat exchangers"_s
+        << QStringList { u"K Hrab\u011B"_s, u"I Hashimoto"_s, u"J L Rodr\u00EDguez Zapatero"_s };
     QTest::newRow("a subtitle set a little smaller stays")
         << u"<size 18>Deep learning\n<size 15>for parsing"_s + body << QList<int> { 2, 2, -1, -1 }
         << u"Deep learning for parsing"_s << QStringList {};
@@ -364,6 +388,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + affiliation + u"<size 10>The present work, in short"_s + body
         << QList<int> { 1, -1, -1, -1, -1, -1 } << QString()
         << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
+    // An institution's name may read as a name before its comma ("Universit\u00E9" then
+    // "Mohammed V, Morocco").
+    QTest::newRow("a name below an affiliation run over that reads as a name is one more")
+        << u"<size 10>JANE DOE, <size 8>Institute of Things, Germany and Universit\u00E9\n"
+           "Mohammed V, Morocco\n<size 10>JOHN SMITH, <size 8>Institute of Things, Germany and "
+           "Universidad\nPolit\u00E9cnica de Madrid, Spain\n<size 10>The present work, in short"_s
+            + body
+        << QList<int> { 1, 1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
     QTest::newRow("a line not handing on is no names")
         << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
         << QList<int> { -1, 1, -1, -1, -1 } << QString()
@@ -390,6 +423,58 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // The journal's name in the head, above the title, which the citation names before its
+    // volume across a line's end.
+    QTest::newRow("a journal's name above the title that the citation names is no name")
+        << u"<size 8>Revista Chilena de Historia Natural\n<size 7>Citation: de los Santos A, "
+           "Oliveira F (2021) Protein\nfolding: Lessons learned. Revista\nChilena de Historia "
+           "Natural 155(8):\n1661\u20131663.\n<size 18>Protein folding: Lessons learned\n<size "
+           "12>Akiko de los Santos 1,2,* , Folake Oliveira 1,3"_s
+            + body
+        << QList<int> { 1, 1, 1, -1, -1, 2, -1, -1, -1 } << u"Protein folding: Lessons learned"_s
+        << QStringList { u"Akiko de los Santos"_s, u"Folake Oliveira"_s };
+    QTest::newRow("names below an unlabelled title that a reference format cites stay")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe and John Smith\n<size 9>ACM Reference "
+           "Format:\nJane Doe and John Smith. 2019. Deep learning. In Proceedings.\n<size "
+           "14>Deep learning"_s
+            + body
+        << QList<int> { -1, 1, -1, -1, 2, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // The classifiers may label the margin's citation as title, in the size of marks that they
+    // label as names.
+    QTest::newRow("a suggested citation labelled title gives no names")
+        << u"<size 18>Deep learning\n<size 8>1,3\n<size 12>Jane Doe 1,3 , Anna Smith 1\n<size "
+           "8>Citation: Doe J, Smith\nA, Rossi L, Wang W (2018) Deep\nlearning. Journal of Things "
+           "180(1): 1306\u20131307"_s
+            + body
+        << QList<int> { 2, 1, 1, 2, 2, 2, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // acmart's footnote of the authors' addresses names them again among their places.
+    QTest::newRow("the authors' addresses name no one more")
+        << u"<size 18>Deep learning\n<size 12>HENRIK LINDQVIST, Indian Institute of Science, "
+           "India\nMATEO YAMAMOTO, American University of Beirut, Lebanon"_s
+            + body
+            + u"\n<size 7>Authors\u2019 addresses: Henrik Lindqvist, Graduate School of "
+              "Information\nScience, Indian Institute of Science, Bengaluru, 560012,\nIndia; "
+              "Mateo Yamamoto, American University of\nBeirut, Sint-Pietersnieuwstraat 41, "
+              "Beirut, Lebanon and Universidad\nNacional Aut\u00F3noma de M\u00E9xico, Haidian "
+              "District, Ciudad de M\u00E9xico,\nCDMX, 04510, Mexico, m.yamamoto@riverbend.org."_s
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"HENRIK LINDQVIST"_s, u"MATEO YAMAMOTO"_s };
+    // A margin's line that runs past its column makes the reading give the names above the
+    // title, among the margin's lines.
+    QTest::newRow("names above the title among the margin's lines are read as one list")
+        << u"<size 7><b>Citation:</b> Chen L, Pacheco-Quispe\nO, Villeneuve-Aubert F (2017)\n"
+           "Coastal Erosion: Real-Time\nDynamics Under Uncertainty.\n<size 12><b>Ljubomir Chen "
+           "<size 5>1,3<size 12>, Oluwaseun Pacheco-Quispe <size 5>3<size 12>, Folake</b>\n<size "
+           "7>Medical Humanities 52(12):\n1607\u20131609.\n<size 12><b>Villeneuve-Aubert <size "
+           "5>2,3</b>\n<size 7>https://doi.org/10.1109/TPAMI.2017.1031570\n<size 18><b>Coastal "
+           "Erosion: Real-Time Dynamics Under Uncertainty</b>"_s
+            + body + body
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1, -1, -1, 2, -1, -1, -1, -1 }
+        << u"Coastal Erosion: Real-Time Dynamics Under Uncertainty"_s
+        << QStringList { u"Ljubomir Chen"_s, u"Oluwaseun Pacheco-Quispe"_s,
+               u"Folake Villeneuve-Aubert"_s };
     // A narrow margin sets the cited title and journal after the year, in the citation's size.
     QTest::newRow("a suggested citation's journal after its year gives no names")
         << u"<size 8>Citation: Doe J, Smith A (2021) A\nHierarchical Approach to Ash\n"
@@ -420,6 +505,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ottilie L Gudmundsson"_s, u"Aroha K van \u2019t Hof"_s };
+    // The reading may set a name's raised marks on a line of their own between its lines.
+    QTest::newRow("unlabelled names below the title with marks on lines between them")
+        << u"<size 18>Deep learning\n<size 7>1,2\n<size 12>Sanjay W. Thompson\n<size 7>1\n"
+           "<size 12>and Thi R. Aksoy\n<size 9>1 Faculty of Medicine, Riverbend College, "
+           "Nairobi, Kenya"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sanjay W Thompson"_s, u"Thi R Aksoy"_s };
+    QTest::newRow("names below the title broken after a family name's particles")
+        << u"<size 18>Deep learning\n<size 12><b>Elif Wright <size 7>2,3,*<size 12>, Keoni de "
+           "Vries <size 7>1,3<size 12>, Min-jun de los</b>\n<b>Santos <size 7>3<size 12>, Siti "
+           "Petrovi\u0107 <size 7>1 <size 12>& R\u016Bta Lindqvist <size 7>1</b>\n<size "
+           "8>Research Unit for Energy Systems, Nairobi, Kenya"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Elif Wright"_s, u"Keoni de Vries"_s, u"Min-jun de los Santos"_s,
+               u"Siti Petrovi\u0107"_s, u"R\u016Bta Lindqvist"_s };
     QTest::newRow("a name above an address without its accents or of a short name is read")
         << u"<size 18>Deep learning\n<size 12>Maarja Wr\u00F3blewska\n<size "
            u"9>m.wrblewska@eastmoor.edu\n"
@@ -458,12 +560,54 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, 2, 1, -1, -1, 2, -1, -1, -1, 2, 1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s << andBlockNames;
+    // The page ends after a lone "AND": the next block's name follows the page's number and
+    // the next page's running head, which names the authors in capitals.
+    QTest::newRow("a name after a lone \"AND\" ending the page and the next page's head")
+        << u"<size 18>Deep learning\n<size 7>BY\n<size 10>Thandeka Gunnlaugsson\n"
+           "<size 9>Centre for Climate Research, Bergen, Norway\n"
+           "e-mail: t.gunnlaugsson@lakeside.ac.uk\n<size 7><i>AND</i>\n<size 10>Wanjiru Weber\n"
+           "<size 9>Centre for Climate Research, Bergen, Norway\ne-mail: w.weber@southport.edu.au\n"
+           "<size 7><i>AND</i>\n<size 10>1529\n"
+           "<size 8>THANDEKA GUNNLAUGSSON, WANJIRU WEBER, MILICA KAMAU\n1530\n"
+           "AND FOLAKE ESPOSITO\nIsr. J. Math.\n<size 10>Milica Kamau\n"
+           "<size 9>Department of Economics, Westfield University, Lyon, France\n"
+           "e-mail: m.kamau@kitano-u.ac.jp\n<size 7><i>AND</i>\n<size 10>Folake Esposito\n"
+           "<size 9>Department of Statistics, Southport University, Nairobi, Kenya\n"
+           "<size 10>The present work addresses a problem of long standing interest in the field.\n"
+           "We describe the data, the method and the experiments in turn, and discuss the\n"
+           "results in the light of earlier studies. Our findings suggest that the proposed\n"
+           "approach performs well across a wide range of conditions, while remaining simple."_s
+        << QList<int> { 2, 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, -1, -1, -1,
+               -1, -1, -1, -1 }
+        << u"Deep learning"_s << andBlockNames;
     // A megajournal's margin names the handling editor beside the citation and dates.
     QTest::newRow("the editor in the margin is no author")
         << u"<size 18>Deep learning\n<size 8>Editor: Thomas Hassan, Faculty of Medicine,\n"
            "Riverbend College\nReceived: 8 June 1988\n<size 12>Jane Doe1, Anna Smith2"_s
             + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // The classifiers label only a margin's line as title, set smaller than the text, and
+    // neither the title nor the names: the page's largest lines with the names below them.
+    QTest::newRow("a margin's small line labelled title yields to the largest lines")
+        << u"<size 8>Citation: Doe J, Smith A (2021) Deep\nlearning. Journal of Things 12(3): "
+           u"1-9.\n"
+           "<b>Data Availability Statement:</b> All relevant\ndata are within the paper.\n"
+           "<size 18><b>Deep learning for parsing</b>\n<size 12><b>Jane Doe 1, Anna Smith 2</b>\n"
+           "<size 9>1 School of Computer Science, Lakeside University, Graz, Austria\n"
+           "<size 10>The present work addresses a problem of long standing interest in the field.\n"
+           "We describe the data, the method and the experiments in turn, and discuss the\n"
+           "results in the light of earlier studies. Our findings suggest that the proposed\n"
+           "approach performs well across a wide range of conditions, while remaining simple."_s
+        << QList<int> { 1, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // A narrow margin breaks the citation's pages from its volume's line.
+    QTest::newRow("a suggested citation's pages on a line of their own give no names")
+        << u"<size 8>Citation: Doe J, Smith A (2021) Towards\nFrugal Estimation of Sensor\n"
+           "Heat Exchangers Under Uncertainty\nRouting at Scale. Journal of\n"
+           "Things 36(6):\n868\u2013870\n<size 18>Deep learning\n<size 12>Jane Doe1, Anna Smith2"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1, 2, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
     QTest::newRow("an academic editor edited by no author either")
         << u"<size 18>Deep learning\n<size 8>Academic Editor: Thomas Hassan\n"
@@ -898,6 +1042,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("unlabelled names grouped by affiliation below the title are read")
+        << u"<size 18>Deep learning\n<size 12>Francesca Romano \u2217 and Ahmed Abu "
+           u"Bakr\n<i>American "
+           "University of Beirut, Beirut, Lebanon</i>\nAna Mar\u00EDa Guti\u00E9rrez Salazar and "
+           "Henrik Xu\n<i>Universit\u00E9 Cadi Ayyad, Marrakech, Morocco</i>\nJos\u00E9 Manuel "
+           "Fern\u00E1ndez Rubio\n<i>Universidad Nacional Aut\u00F3noma de M\u00E9xico, Ciudad de "
+           "M\u00E9xico, Mexico and</i>\n<i>American University of Beirut, Beirut, Lebanon</i>"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Francesca Romano"_s, u"Ahmed Abu Bakr"_s,
+               u"Ana Mar\u00EDa Guti\u00E9rrez Salazar"_s, u"Henrik Xu"_s,
+               u"Jos\u00E9 Manuel Fern\u00E1ndez Rubio"_s };
     QTest::newRow("names grouped below an affiliation whose last line names only its place")
         << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\n<i>Department of "
            "Physics, Tsinghua University, Haidian,\nBeijing, China and\nInstitute of Physics, "
@@ -906,6 +1062,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("a city over its country below an affiliation names no one")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nLaboratory of Molecular "
+           "Biology\nHillcrest University\nPorto Alegre\nBrazil"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s };
     QTest::newRow("a footnote's street named after a person names no one")
         << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nAlso at Universidad de "
            "La Laguna,\nAvenida Astrof\u00EDsico Francisco S\u00E1nchez s/n, San Crist\u00F3bal de "
@@ -1123,6 +1285,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Maria Fernanda Rodrigues de Albuquerque"_s,
                u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("initials and particles alone on their line run on to the family name")
+        << u"<size 18>Deep learning\n<size 14>J.-W. H. van de\nMeent\nL. Field\n<size 12>Inria\n"
+           "Rennes, France"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"J-W H van de Meent"_s, u"L Field"_s };
     QTest::newRow("a long name alone on its line runs on to a last word read as names")
         << u"<size 18>Deep learning\n<size 12>Juan Sebasti\u00E1n Villanueva\nEcheverr\u00EDa\n"
            "<size 10>King Abdullah University of\nScience and Technology"_s
@@ -1142,6 +1310,42 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"F M Souza-Lima"_s, u"H T Fujiwara"_s, u"H Patel"_s };
+    // The reading may put the last blocks' affiliations after the column's text.
+    QTest::newRow("an affiliation's line in the blocks' affiliation size after the text is none")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\nJohn Smith\n<size 12>IIT Bombay\n"
+           "Mumbai, India\n<size 14>Anna Berg\n<size 12>Kansas State University\n"
+           "Manhattan, KS, USA"_s
+            + body + body + body + u"\n<size 12>Google Research\nMountain View, CA\nUSA"_s
+        << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1 }
+        << u"Deep learning"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
+    // The reading may give the first block whole before the others' names.
+    QTest::newRow("the first block's name right below the title, left out, is one of them")
+        << u"<size 18>Deep learning\n<size 14>Ois\u00EDn Miller \u2217\n<size 12>PhD Student\n"
+           "Huawei Noah\u2019s Ark Lab\nShenzhen, China\no.miller@lakeside.ac.uk\n"
+           "<size 14>Makana Wrothesley \u2217\nAurimas Tamm \u2020\n"
+           "<size 12>m.wrothesley@southport.edu.au\nGoogle Research\nMountain View, CA, USA"_s
+            + body + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Ois\u00EDn Miller"_s, u"Makana Wrothesley"_s, u"Aurimas Tamm"_s };
+    // A name wrapped in its block makes the block taller: the reading gives other blocks' lines
+    // between the name's parts.
+    QTest::newRow("a name wrapped in its block is read across the other blocks' lines")
+        << u"<size 18>Deep learning\n<size 14>Thi Minh Anh\nNguyen\n<size 12>IIT Bombay\n"
+           "Mumbai, India\n<size 14>Alasdair R.\nMacDonald\n\u00D3lafur K. Ragnarsson\nPedro R.\n"
+           "<size 12>Alibaba Group\n<size 14>Garc\u00EDa-P\u00E9rez\n<size 12>Hangzhou, China\n"
+           "<size 14>Mohammad Reza\n<size 12>o.ragnarsson@southport.edu.au\nGoogle Research\n"
+           "Mountain View, CA\nUSA\na.macdonald@northbridge.edu\n<size 14>Hosseini\n"
+           "<size 12>p.garciaperez@southport.edu.au\nSchool of Computing\n<size 14>Ioana Tesfaye\n"
+           "<size 12>NAVER Corp.\nSeongnam, South Korea\n<size 14>Kazimiera\n"
+           "Featherstonehaugh \u2020\n<size 12>Carnegie Mellon University"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, 1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1,
+               1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Thi Minh Anh Nguyen"_s, u"Alasdair R MacDonald"_s,
+               u"\u00D3lafur K Ragnarsson"_s, u"Pedro R Garc\u00EDa-P\u00E9rez"_s,
+               u"Mohammad Reza Hosseini"_s, u"Ioana Tesfaye"_s, u"Kazimiera Featherstonehaugh"_s };
     QTest::newRow("a line of names among blocks of names set large is one more of them")
         << u"<size 18>Deep learning\n<size 14>S. Vainio \u2217\n<size 12>ETH Z\u00FCrich\n"
            "Z\u00FCrich, Switzerland\n<size 14>L. Lindqvist\nJ.-H. Lee\nJ.-W. Park \u2020\n"
@@ -1194,6 +1398,42 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"\n<size 8>Hospital Readmissions: A Field Study"_s
         << QList<int> { 2, 1, -1, -1, 1 } << u"Hospital Readmissions: A Field Study"_s
         << QStringList { u"Jane Doe"_s };
+    // The page's running head and a figure's caption stand between the sentence's lines.
+    QTest::newRow("a funder's name after a running head and a caption is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Dr. Jae-Won Park and "
+           "Dr. Alasdair MacDonald\nfor discussions. This work was supported by the "
+           "Funda\u00E7\u00E3o\n<size 7>CHI \u201994, April 3, 1994, Lisbon, Portugal\n"
+           "Zhou et al.\n<size 10>Figure 1: Location of the study area.\n"
+           "de Amparo \u00E0 Pesquisa do Estado de S\u00E3o Paulo (FAPESP)\nand by the NAVER Corp."_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    // The classifiers may label a line of the sentence itself as title or names.
+    QTest::newRow("a funder after a sentence's line labelled title is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Xiao-Ming Li and Dr. "
+           "Jae-Won Park for discussions.\nThis work was supported by the Funda\u00E7\u00E3o de "
+           "Amparo \u00E0\nPesquisa do Estado de S\u00E3o Paulo (FAPESP) and by the\n"
+           "Pontif\u00EDcia Universidade Cat\u00F3lica do Rio de Janeiro."_s
+            + body
+        << QList<int> { 2, 1, -1, 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("names below a title in the text's size that reads as a sentence stay")
+        << u"<b>A scalable calibration approach to financial time</b>\n<b>series: Clinical "
+           "representation at scale</b>\nJi-hoon Harris, Thi T\u0161ernova, Wojs\u0142aw\n"
+           "W\u00F3jcikiewicz\n<b>Abstract</b>\nthe method and the experiments in turn, and "
+           "discuss the results in the light of earlier studies."_s
+        << QList<int> { -1, 2, 1, 1, -1, -1 }
+        << u"A scalable calibration approach to financial time series: Clinical representation "
+           "at scale"_s
+        << QStringList { u"Ji-hoon Harris"_s, u"Thi T\u0161ernova"_s,
+               u"Wojs\u0142aw W\u00F3jcikiewicz"_s };
+    QTest::newRow("a funder after a sentence's line labelled names is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Dr. Jae-Won Park for "
+           "discussions. This work was supported by the National Science\nFoundation (NSF) "
+           "under Grant No. IIS-1845487 and by the\nIIT Bombay."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a sentence broken after its preposition names no funder")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>This "
            "work was supported by\nJST CREST Grant Number JPMJCR18A4 and by the"_s
@@ -1206,6 +1446,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Yerlan Villanueva"_s, u"Petra Delacroix-Marchal"_s };
+    QTest::newRow("a word alone on its line runs on after a name ending in a given name")
+        << u"<size 18>Deep learning\n<size 12>Ji-Hoon Lee\nJae-won\nPapadopoulos\n"
+           "Jordan Chaudhary\n<size 10>Google Research\nMountain View, CA"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ji-Hoon Lee"_s, u"Jae-won Papadopoulos"_s, u"Jordan Chaudhary"_s };
+    QTest::newRow("a name ending in a particle runs on above two words alone")
+        << u"<size 18>Deep learning\n<size 12>Ana Clara Ferreira da\nSilva\nWiremu\n"
+           "Cholmondeley\nHaruto Pham\n<size 10>Google Research\nMountain View, CA"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ana Clara Ferreira da Silva"_s, u"Wiremu Cholmondeley"_s,
+               u"Haruto Pham"_s };
     QTest::newRow("given names that end in an initial run on to the family name")
         << u"<size 18>Deep learning\n<size 12>Kater\u0159ina C.\nChaudhary\n"
            "<size 10>Sorbonne Universit\u00E9"_s
@@ -1387,6 +1640,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 10>Deep learning"_s
             + body + body + body
         << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // The journal's head beside it: "Draft version June 24, - Information," then "2021" then
+    // "GMS Medizin - Bibliothek", the journal the paper is submitted to.
+    QTest::newRow("a class's draft notice and the journal it is submitted to are no names")
+        << u"<size 8>Draft version June 24, - Information,\n2021\nGMS Medizin - Bibliothek\n"
+           "Typeset using LATEX twocolumn style in AASTeX631\n<size 10><b>Deep learning</b>\n"
+           "<size 9>G. Yoon 1 and Bartholom\u00E4us Nakashima-Oyelowo 2\n<size 10>Submitted to GMS "
+           "Medizin - Bibliothek - Information"_s
+            + body + body + body
+        << QList<int> { -1, -1, 1, -1, 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"G Yoon"_s, u"Bartholom\u00E4us Nakashima-Oyelowo"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
