@@ -34,7 +34,7 @@ void DatabaseSettingStore::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker locker(&m_mutex);
     m_cache.insert(key, value);
-    m_dirty = true;
+    markDirty();
     if (!m_loaded)
         m_changedUnloaded.insert(key);
 }
@@ -52,7 +52,7 @@ void DatabaseSettingStore::remove(const QString &key)
 {
     QMutexLocker locker(&m_mutex);
     m_cache.remove(key);
-    m_dirty = true;
+    markDirty();
     if (!m_loaded)
         m_changedUnloaded.insert(key);
 }
@@ -61,10 +61,19 @@ void DatabaseSettingStore::clear()
 {
     QMutexLocker locker(&m_mutex);
     m_cache.clear();
-    m_dirty = true;
+    markDirty();
     // Whatever the table holds goes: the cache is the whole of it now.
     m_loaded = true;
     m_changedUnloaded.clear();
+}
+
+void DatabaseSettingStore::markDirty()
+{
+    // A change waits in memory only until the store's thread comes back to its event loop: a
+    // backup copies the file as it is, and a crash would lose what the table never got.
+    if (!m_dirty)
+        QMetaObject::invokeMethod(this, &DatabaseSettingStore::doSync, Qt::QueuedConnection);
+    m_dirty = true;
 }
 
 void DatabaseSettingStore::sync()

@@ -9,8 +9,9 @@
 
 class SqliteDatabase;
 
-// A key/value table of a database, held whole in memory and written back as a whole on sync()
-// and on destruction. Keys it does not hold are answered by the fallback store, if any.
+// A key/value table of a database, held whole in memory and written back as a whole on sync(),
+// on destruction and, after a change, once the store's thread returns to its event loop. Keys
+// it does not hold are answered by the fallback store, if any.
 // Any thread may read and write; the table itself is written in the store's own thread.
 class DatabaseSettingStore final : public QObject, public SettingStore
 {
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void doSync();
 
 private:
+    // With the mutex held: the cache holds a change the table does not; a write-back is queued.
+    void markDirty();
     bool load(QHash<QString, QVariant> *values) const;
     bool completeLoad();
     bool writeBack();

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void clearThenSyncEmptiesTable();
     void unsyncedChangesReachTableOnDestruction();
     void syncWritesOnlyWhenDirty();
+    void changesReachTableWithoutSync();
     void syncFromWorkerThreadIsQueued();
     void failedWriteBackIsRetried();
     void failedWriteBackKeepsTheOpenTransaction();
@@ -112,6 +113,27 @@ void TestDatabaseSettingStore::syncWritesOnlyWhenDirty()
     store.sync();
     QCOMPARE(m_db->takeStatements(), QStringList());
     QCOMPARE(store.readAll().size(), 4);
+}
+
+void TestDatabaseSettingStore::changesReachTableWithoutSync()
+{
+    // A copy of the file taken while the store lives (a backup) holds what was set: the store
+    // writes back once its thread's event loop runs, one write for the changes made till then.
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+    m_db->traceStatements();
+    store.setValue(u"a"_s, u"1"_s);
+    store.remove(u"stored"_s);
+    std::unique_ptr<QThread> worker(QThread::create([&store] { store.setValue(u"b"_s, u"2"_s); }));
+    worker->start();
+    QVERIFY(worker->wait());
+    QTRY_VERIFY(store.readAll().contains(u"b"_s));
+    const Rows rows = store.readAll();
+    QCOMPARE(rows.value(u"a"_s), QVariant(u"1"_s));
+    QVERIFY(!rows.contains(u"stored"_s));
+    QCOMPARE(m_db->takeStatements().count(u"DELETE FROM Settings"_s), 1);
+
+    store.setValue(u"c"_s, 3);
+    QTRY_COMPARE(store.readAll().value(u"c"_s).toInt(), 3);
 }
 
 void TestDatabaseSettingStore::syncFromWorkerThreadIsQueued()
