@@ -6,6 +6,7 @@
 #include "SqliteDatabase.h"
 
 #include <QThread>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -72,8 +73,20 @@ void DatabaseSettingStore::markDirty()
     // A change waits in memory only until the store's thread comes back to its event loop: a
     // backup copies the file as it is, and a crash would lose what the table never got.
     if (!m_dirty)
-        QMetaObject::invokeMethod(this, &DatabaseSettingStore::doSync, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, &DatabaseSettingStore::writeBackWhenIdle, Qt::QueuedConnection);
     m_dirty = true;
+}
+
+void DatabaseSettingStore::writeBackWhenIdle()
+{
+    // Not inside a transaction held open across turns of the event loop: rolled back, it would
+    // take the rows along while the cache counted as written.
+    if (m_database && m_database->hasActiveTransaction()) {
+        QTimer::singleShot(200, this, &DatabaseSettingStore::writeBackWhenIdle);
+        return;
+    }
+    doSync();
 }
 
 void DatabaseSettingStore::sync()

@@ -37,6 +37,8 @@ public:
 
 private Q_SLOTS:
     void doSync();
+    // The write-back a change queues; it waits for the database's open transaction to end.
+    void writeBackWhenIdle();
 
 private:
     // With the mutex held: the cache holds a change the table does not; a write-back is queued.

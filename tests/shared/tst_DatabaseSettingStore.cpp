@@ -134,6 +134,15 @@ void TestDatabaseSettingStore::changesReachTableWithoutSync()
 
     store.setValue(u"c"_s, 3);
     QTRY_COMPARE(store.readAll().value(u"c"_s).toInt(), 3);
+
+    // A change made while someone holds a transaction open is written after it ends, so a
+    // rollback of that transaction does not take it along.
+    m_db->database()->startTransaction();
+    store.setValue(u"d"_s, 4);
+    QTest::qWait(100);
+    m_db->database()->rollbackTransaction();
+    QVERIFY(m_db->database()->endTransaction());
+    QTRY_COMPARE(store.readAll().value(u"d"_s).toInt(), 4);
 }
 
 void TestDatabaseSettingStore::syncFromWorkerThreadIsQueued()
