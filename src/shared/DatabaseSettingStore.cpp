@@ -72,9 +72,11 @@ void DatabaseSettingStore::markDirty()
 {
     // A change waits in memory only until the store's thread comes back to its event loop: a
     // backup copies the file as it is, and a crash would lose what the table never got.
-    if (!m_dirty)
+    // Queued again after a write-back that failed, once there is something new to write.
+    if (!m_writeBackQueued)
         QMetaObject::invokeMethod(
             this, &DatabaseSettingStore::writeBackWhenIdle, Qt::QueuedConnection);
+    m_writeBackQueued = true;
     m_dirty = true;
 }
 
@@ -85,6 +87,10 @@ void DatabaseSettingStore::writeBackWhenIdle()
     if (m_database && m_database->hasActiveTransaction()) {
         QTimer::singleShot(200, this, &DatabaseSettingStore::writeBackWhenIdle);
         return;
+    }
+    {
+        QMutexLocker locker(&m_mutex);
+        m_writeBackQueued = false;
     }
     doSync();
 }

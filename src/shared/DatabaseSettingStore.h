@@ -51,6 +51,8 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, QVariant> m_cache;
     bool m_dirty = false;
+    // A write-back after a change waits in the store's thread's event queue.
+    bool m_writeBackQueued = false;
     // False while the table could not be read: the cache then holds only what was set since,
     // and writing it back whole would delete the rows not read.
     bool m_loaded = false;

@@ -143,6 +143,16 @@ void TestDatabaseSettingStore::changesReachTableWithoutSync()
     m_db->database()->rollbackTransaction();
     QVERIFY(m_db->database()->endTransaction());
     QTRY_COMPARE(store.readAll().value(u"d"_s).toInt(), 4);
+
+    // After a write-back that failed, the next change is written without a sync too.
+    QVERIFY(m_db->exec(u"ALTER TABLE Settings RENAME TO Hidden"_s));
+    store.setValue(u"e"_s, 5);
+    QTest::qWait(100);
+    QVERIFY(m_db->exec(u"ALTER TABLE Hidden RENAME TO Settings"_s));
+    QVERIFY(!store.readAll().contains(u"e"_s));
+    store.setValue(u"f"_s, 6);
+    QTRY_COMPARE(store.readAll().value(u"f"_s).toInt(), 6);
+    QCOMPARE(store.readAll().value(u"e"_s).toInt(), 5);
 }
 
 void TestDatabaseSettingStore::syncFromWorkerThreadIsQueued()
