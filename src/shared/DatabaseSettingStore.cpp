@@ -6,6 +6,7 @@
 #include "SqliteDatabase.h"
 
 #include <QThread>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +35,7 @@ void DatabaseSettingStore::setValue(const QString &key, const QVariant &value)
 {
     QMutexLocker locker(&m_mutex);
     m_cache.insert(key, value);
-    m_dirty = true;
+    markDirty();
     if (!m_loaded)
         m_changedUnloaded.insert(key);
 }
@@ -52,7 +53,7 @@ void DatabaseSettingStore::remove(const QString &key)
 {
     QMutexLocker locker(&m_mutex);
     m_cache.remove(key);
-    m_dirty = true;
+    markDirty();
     if (!m_loaded)
         m_changedUnloaded.insert(key);
 }
@@ -61,10 +62,37 @@ void DatabaseSettingStore::clear()
 {
     QMutexLocker locker(&m_mutex);
     m_cache.clear();
-    m_dirty = true;
+    markDirty();
     // Whatever the table holds goes: the cache is the whole of it now.
     m_loaded = true;
     m_changedUnloaded.clear();
+}
+
+void DatabaseSettingStore::markDirty()
+{
+    // A change waits in memory only until the store's thread comes back to its event loop: a
+    // backup copies the file as it is, and a crash would lose what the table never got.
+    // Queued again after a write-back that failed, once there is something new to write.
+    if (!m_writeBackQueued)
+        QMetaObject::invokeMethod(
+            this, &DatabaseSettingStore::writeBackWhenIdle, Qt::QueuedConnection);
+    m_writeBackQueued = true;
+    m_dirty = true;
+}
+
+void DatabaseSettingStore::writeBackWhenIdle()
+{
+    // Not inside a transaction held open across turns of the event loop: rolled back, it would
+    // take the rows along while the cache counted as written.
+    if (m_database && m_database->hasActiveTransaction()) {
+        QTimer::singleShot(200, this, &DatabaseSettingStore::writeBackWhenIdle);
+        return;
+    }
+    {
+        QMutexLocker locker(&m_mutex);
+        m_writeBackQueued = false;
+    }
+    doSync();
 }
 
 void DatabaseSettingStore::sync()

@@ -9,8 +9,9 @@
 
 class SqliteDatabase;
 
-// A key/value table of a database, held whole in memory and written back as a whole on sync()
-// and on destruction. Keys it does not hold are answered by the fallback store, if any.
+// A key/value table of a database, held whole in memory and written back as a whole on sync(),
+// on destruction and, after a change, once the store's thread returns to its event loop. Keys
+// it does not hold are answered by the fallback store, if any.
 // Any thread may read and write; the table itself is written in the store's own thread.
 class DatabaseSettingStore final : public QObject, public SettingStore
 {
@@ -36,8 +37,12 @@ public:
 
 private Q_SLOTS:
     void doSync();
+    // The write-back a change queues; it waits for the database's open transaction to end.
+    void writeBackWhenIdle();
 
 private:
+    // With the mutex held: the cache holds a change the table does not; a write-back is queued.
+    void markDirty();
     bool load(QHash<QString, QVariant> *values) const;
     bool completeLoad();
     bool writeBack();
@@ -46,6 +51,8 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, QVariant> m_cache;
     bool m_dirty = false;
+    // A write-back after a change waits in the store's thread's event queue.
+    bool m_writeBackQueued = false;
     // False while the table could not be read: the cache then holds only what was set since,
     // and writing it back whole would delete the rows not read.
     bool m_loaded = false;

@@ -5,17 +5,23 @@
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <data/maintenance/BackupTask.h>
+#include <organizer/Organizer.h>
 #include <sync/RemoteDataStore.h>
 #include <ui/dialogs/ErrorDialog.h>
 #include <ui/library/HelpMenu.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/startup/ResetDialog.h>
 
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -70,6 +76,7 @@ class TestBackupJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void backupAndRestore();
+    void organiserKeptThroughBackupAndRestore();
     void backupNotWritten_data();
     void backupNotWritten();
     void signedInRestore_data();
@@ -221,6 +228,107 @@ void TestBackupJourneys::backupAndRestore()
     // The library as it was before the restore waits in its safety folder.
     QCOMPARE(QDir(data).entryList({ u"restore-2*"_s }, QDir::Dirs).size(), 1);
     QVERIFY(screenshot(window, u"backup-journey-after-restore.png"_s));
+}
+
+// Options › File Organizer switched on with a folder of the user's, then at once Help › Create
+// Backup… and Help › Restore backup › Other… with that file: the organiser comes back as it was
+// set, not switched off with the default folder.
+void TestBackupJourneys::organiserKeptThroughBackupAndRestore()
+{
+    const QString data = m_home.filePath(u"organised"_s);
+    useDataDirectory(data);
+    const QString folder = m_home.filePath(u"Filed papers"_s);
+    QVERIFY(QDir().mkpath(folder));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"organised-inputs"_s));
+    QVERIFY(importList(program, inputs.bibtex, int(bibtexTitles().size())));
+    QVERIFY(!window->organizer()->copyToCollectionEnabled());
+
+    auto *waiting = new QTimer(window); // stops once it has gone through the dialog
+    waiting->setInterval(50);
+    connect(waiting, &QTimer::timeout, waiting, [waiting, folder] {
+        auto *dialog = qobject_cast<PreferencesDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        waiting->stop();
+        QTabBar *tabs = dialog->tabWidget()->tabBar();
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (tabs->tabText(index) == u"File Organizer"_s)
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        }
+        auto *group = dialog->findChild<QGroupBox *>(u"storageLocationGroup"_s);
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_Space);
+        auto *field = dialog->findChild<QLineEdit *>(u"storageLocationEdit"_s);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, folder);
+        QTest::qWait(200);
+        dialog->grab().save(
+            QCoreApplication::applicationDirPath() + u"/backup-journey-organiser.png"_s);
+        QTest::mouseClick(
+            dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok),
+            Qt::LeftButton);
+    });
+    waiting->start();
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(window->organizer()->copyToCollectionEnabled());
+    QCOMPARE(window->organizer()->organizerLocation(), folder + u'/');
+    waitForJobs(window);
+    QTest::qWait(300); // the user's hand on its way to the Help menu
+
+    const QString backup = m_home.filePath(u"organised-library.zip"_s);
+    QStringList notices;
+    MainWindow::DialogHooks hooks;
+    hooks.chooseFile
+        = [backup](const QString &, const QString &, const QString &, bool) { return backup; };
+    hooks.notify
+        = [&notices](QMessageBox::Icon, const QString &, const QString &text) { notices << text; };
+    hooks.openUrl = [](const QUrl &, int) {};
+    bool restored = false;
+    hooks.exec = [&restored](QDialog *dialog) {
+        auto *restoreDialog = qobject_cast<ResetDialog *>(dialog);
+        if (!restoreDialog)
+            return int(QDialog::Rejected);
+        restoreDialog->show();
+        auto *phrase = restoreDialog->findChild<QLabel *>(u"sourceText"_s);
+        QTest::keyClicks(restoreDialog->findChild<QLineEdit *>(u"lineEdit"_s), phrase->text());
+        QTest::mouseClick(restoreDialog->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
+        auto *label = restoreDialog->findChild<QLabel *>(u"label"_s);
+        restored = QTest::qWaitFor(
+            [label] { return label->text().contains(u"Successfully restored"_s); }, 60000);
+        QTest::mouseClick(restoreDialog->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
+        return restoreDialog->result();
+    };
+    window->setDialogHooks(hooks);
+    auto *create = window->findChild<QAction *>(u"createBackupAction"_s);
+    QVERIFY(chooseMenuEntry(window, window->form()->helpMenu, create));
+    QTRY_COMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().startsWith(u"Database files successfully backed up in"_s),
+        qPrintable(notices.first()));
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QMenu *restore = openRestoreMenu(window);
+    QVERIFY(restore);
+    QAction *other = restore->findChild<QAction *>(u"restoreOtherBackupAction"_s);
+    QVERIFY(other);
+    const QRect place = restore->actionGeometry(other);
+    QTest::mouseMove(restore, place.center());
+    QTest::mouseClick(restore, Qt::LeftButton, {}, place.center());
+    QTRY_VERIFY_WITH_TIMEOUT(restored, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isLibraryLoaded(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        program.table()->model()->rowCount(), int(bibtexTitles().size()), 60000);
+    // The organiser is made anew over the restored library's settings.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window->organizer() && window->organizer()->copyToCollectionEnabled(), 30000);
+    QCOMPARE(window->organizer()->organizerLocation(), folder + u'/');
+    QVERIFY(screenshot(window, u"backup-journey-organiser-restored.png"_s));
 }
 
 void TestBackupJourneys::backupNotWritten_data()

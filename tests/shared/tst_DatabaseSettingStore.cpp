@@ -24,6 +24,7 @@ private Q_SLOTS:
     void clearThenSyncEmptiesTable();
     void unsyncedChangesReachTableOnDestruction();
     void syncWritesOnlyWhenDirty();
+    void changesReachTableWithoutSync();
     void syncFromWorkerThreadIsQueued();
     void failedWriteBackIsRetried();
     void failedWriteBackKeepsTheOpenTransaction();
@@ -112,6 +113,46 @@ void TestDatabaseSettingStore::syncWritesOnlyWhenDirty()
     store.sync();
     QCOMPARE(m_db->takeStatements(), QStringList());
     QCOMPARE(store.readAll().size(), 4);
+}
+
+void TestDatabaseSettingStore::changesReachTableWithoutSync()
+{
+    // A copy of the file taken while the store lives (a backup) holds what was set: the store
+    // writes back once its thread's event loop runs, one write for the changes made till then.
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+    m_db->traceStatements();
+    store.setValue(u"a"_s, u"1"_s);
+    store.remove(u"stored"_s);
+    std::unique_ptr<QThread> worker(QThread::create([&store] { store.setValue(u"b"_s, u"2"_s); }));
+    worker->start();
+    QVERIFY(worker->wait());
+    QTRY_VERIFY(store.readAll().contains(u"b"_s));
+    const Rows rows = store.readAll();
+    QCOMPARE(rows.value(u"a"_s), QVariant(u"1"_s));
+    QVERIFY(!rows.contains(u"stored"_s));
+    QCOMPARE(m_db->takeStatements().count(u"DELETE FROM Settings"_s), 1);
+
+    store.setValue(u"c"_s, 3);
+    QTRY_COMPARE(store.readAll().value(u"c"_s).toInt(), 3);
+
+    // A change made while someone holds a transaction open is written after it ends, so a
+    // rollback of that transaction does not take it along.
+    m_db->database()->startTransaction();
+    store.setValue(u"d"_s, 4);
+    QTest::qWait(100);
+    m_db->database()->rollbackTransaction();
+    QVERIFY(m_db->database()->endTransaction());
+    QTRY_COMPARE(store.readAll().value(u"d"_s).toInt(), 4);
+
+    // After a write-back that failed, the next change is written without a sync too.
+    QVERIFY(m_db->exec(u"ALTER TABLE Settings RENAME TO Hidden"_s));
+    store.setValue(u"e"_s, 5);
+    QTest::qWait(100);
+    QVERIFY(m_db->exec(u"ALTER TABLE Hidden RENAME TO Settings"_s));
+    QVERIFY(!store.readAll().contains(u"e"_s));
+    store.setValue(u"f"_s, 6);
+    QTRY_COMPARE(store.readAll().value(u"f"_s).toInt(), 6);
+    QCOMPARE(store.readAll().value(u"e"_s).toInt(), 5);
 }
 
 void TestDatabaseSettingStore::syncFromWorkerThreadIsQueued()

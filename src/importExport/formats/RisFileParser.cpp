@@ -181,7 +181,12 @@ QPair<QString, QString> RisFileParser::parseField(
         // Wrapped text is often indented; the indent is layout, not part of the value.
         if (keepLineFeeds) {
             value += u'\n';
-            value += next;
+            // Writers keep a line that would read as a field or the record's end in the value
+            // by putting one blank before it (ours does); the blank is not part of the text.
+            if (next.startsWith(u' ') && endsField(next.mid(1)))
+                value += QStringView(next).mid(1);
+            else
+                value += next;
         } else if (const QStringView piece = QStringView(next).trimmed(); !piece.isEmpty()) {
             if (!value.isEmpty())
                 value += u' ';

@@ -245,11 +245,11 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
             qPrintable(Document::nameFromField(field)));
     }
     QCOMPARE(copy->fieldValue<QString>(Document::PagesField), u"12-19"_s);
-    // Lines that would read as tags come back with the blank that kept them in the note.
-    QCOMPARE(
-        copy->note(), u"First paragraph\nin vivo results\n AU  - not an author\n ER\n\nlast"_s);
+    // Lines that would read as tags come back as they were, without the blank that kept them
+    // in the note.
+    QCOMPARE(copy->note(), u"First paragraph\nin vivo results\nAU  - not an author\nER\n\nlast"_s);
     QCOMPARE(copy->fieldValue<QString>(Document::AbstractField),
-        u"Form follows\nan effect of growth.\n ER  - not the end"_s);
+        original->fieldValue<QString>(Document::AbstractField));
 }
 
 void TestRisExportPlugin::namesReadBackWhole_data()
