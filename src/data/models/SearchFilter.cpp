@@ -111,6 +111,8 @@ bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
 // A list of more rows than this takes long to order: its rows change in a turn of their own,
 // and those who follow them hear of it in the next.
 constexpr int ManyRows = 10000;
+// While a search goes on and many rows show, they change at most this often.
+constexpr int ShowEveryMs = 250;
 
 // How long one turn of finding rows ahead may read rows.
 constexpr int FindAheadMs = 10;
@@ -155,6 +157,12 @@ SearchFilter::SearchFilter(QObject *parent)
             m_rowsByKeyTimer.start(0);
     });
     connect(&m_pendingResultTimer, &QTimer::timeout, this, &SearchFilter::takePendingResult);
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, [this] {
+        m_showDue = true;
+        m_pendingResultReady = true;
+        takePendingResult();
+    });
 }
 
 SearchFilter::~SearchFilter()
@@ -385,6 +393,8 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_intakeBegun = false;
     m_takingParts = false;
     m_showDue = false;
+    m_showTimer.stop();
+    m_jobRowsShown = false;
     m_updateDue = false;
     m_shownMatches.clear();
     m_shownRevisions.clear();
@@ -480,7 +490,8 @@ bool SearchFilter::applyPendingResult()
         return true;
     }
     const bool shown = takeParts();
-    m_pendingResultReady = !m_intake.isEmpty() || m_takingParts;
+    // Parts all taken in wait for the show timer.
+    m_pendingResultReady = !m_intake.isEmpty() || (m_takingParts && !m_showTimer.isActive());
     return shown;
 }
 
@@ -488,9 +499,8 @@ bool SearchFilter::takeParts()
 {
     // One turn's slice of taking parts in; the rows change in a turn of their own when the
     // slice has used much of it. While parts keep coming, the rows show what is in at least
-    // this often.
+    // this often, and once many rows show, at most this often.
     constexpr int SliceMs = 12;
-    constexpr int ShowEveryMs = 250;
     if (m_showDue || (m_takingParts && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
         showPartsTaken();
         return true;
@@ -554,6 +564,13 @@ bool SearchFilter::takeParts()
         m_intakeBegun = false;
         m_intake.removeFirst();
     }
+    // Each time many rows show, they are all ordered: while the job goes on, the parts taken
+    // in since the rows last changed wait in the rows' matches until it is time, or the end.
+    if (m_jobRowsShown && m_currentJob && !m_searchEnding && rowCount() >= ManyRows
+        && m_sinceShown.elapsed() < ShowEveryMs) {
+        m_showTimer.start(int(ShowEveryMs - m_sinceShown.elapsed()));
+        return false;
+    }
     // Showing the rows of a long result orders them all, which takes a turn of its own.
     if (clock.elapsed() >= SliceMs / 2 || (taken > 0 && rows > size_t(ManyRows))) {
         m_showDue = true;
@@ -609,6 +626,8 @@ void SearchFilter::showPartsTaken()
 {
     m_showDue = false;
     m_takingParts = false;
+    m_jobRowsShown = true;
+    m_sinceShown.start();
     std::vector<int> shownMatches = std::exchange(m_shownMatches, {});
     std::vector<quint64> shownRevisions = std::exchange(m_shownRevisions, {});
     const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
@@ -742,6 +761,12 @@ void SearchFilter::searchCompleted(SearchJob *job)
     m_currentJob = nullptr;
     if (m_showingRowsFoundAhead && m_resultDelivered)
         m_pendingResultReady = true;
+    // The parts taken in and waiting to show do so now.
+    if (m_showTimer.isActive()) {
+        m_showTimer.stop();
+        m_showDue = true;
+        m_pendingResultReady = true;
+    }
     stopFindingAhead();
     m_searchEnding = true;
     takePendingResult();

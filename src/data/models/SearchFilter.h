@@ -221,6 +221,12 @@ private:
     // fires.
     bool m_pendingResultReady = false;
     QTimer m_pendingResultTimer;
+    // Running while parts taken in wait to show (takeParts()).
+    QTimer m_showTimer;
+    // The current job's rows have been shown (and when they were last): the rows shown before
+    // were the search's before it, or the rows found ahead.
+    bool m_jobRowsShown = false;
+    QElapsedTimer m_sinceShown;
     // By top-level source row; dropped when the source's rows change. The matches follow
     // m_result and are dropped with it.
     mutable std::vector<RowKey> m_rowKeys;

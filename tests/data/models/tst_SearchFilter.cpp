@@ -253,6 +253,7 @@ private Q_SLOTS:
     void partsTakenWhileTheLibraryChanges_data();
     void partsTakenWhileTheLibraryChanges();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
+    void partsTakenInWhileManyRowsShowComeLater();
     void newTextWhileAResultIsTakenInEndsItsSearch_data();
     void newTextWhileAResultIsTakenInEndsItsSearch();
     void firstRowsFoundAhead_data();
@@ -809,6 +810,37 @@ void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
         QCOMPARE(DocumentsModel::document(filter.index(row, 0)).data(),
             documentAt(found.at(row)).data());
     }
+}
+
+// Once many of a search's rows show, the parts that come while it goes on are shown together
+// a while later, and those still waiting when it ends are shown before it ends.
+void TestSearchFilter::partsTakenInWhileManyRowsShowComeLater()
+{
+    constexpr int Documents = 12010;
+    PartsLibrary library(numberedTitles(Documents));
+    PartsEngine &engine = library.engine;
+    SearchFilter &filter = library.filter;
+    const auto partOf = [&library](int first, int count) {
+        SearchResult part;
+        for (int row = first; row < first + count; ++row)
+            part.addResult(library.documents.at(row)->uuid(), {}, 1 + row % 3);
+        return part;
+    };
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(engine.job);
+    engine.job->addToResult(partOf(0, 12000));
+    QTRY_COMPARE(filter.rowCount(), 12000);
+    engine.job->addToResult(partOf(12000, 5));
+    QTRY_COMPARE(filter.rowCount(), 12005);
+
+    engine.job->addToResult(partOf(12005, 5));
+    int rowsAtTheEnd = -1;
+    connect(&filter, &SearchFilter::searchFinished, this,
+        [&filter, &rowsAtTheEnd] { rowsAtTheEnd = filter.rowCount(); });
+    // The part is taken in before the job ends.
+    QTest::qWait(20);
+    engine.job->end();
+    QTRY_COMPARE(rowsAtTheEnd, Documents);
 }
 
 void TestSearchFilter::newTextWhileAResultIsTakenInEndsItsSearch_data()
