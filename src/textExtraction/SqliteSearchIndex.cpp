@@ -511,13 +511,14 @@ bool readRowText(QByteArrayView text, QString *buffer)
 }
 
 // Whether a field of ASCII characters holds one of the words: its words are the runs of ASCII
-// letters and digits, compared without letter case, as wordIs() compares them.
-bool asciiTextHolds(QStringView text, const QList<std::pair<QByteArray, bool>> &words)
+// letters and digits, compared without letter case, as wordIs() compares them. The field is
+// read as decoded (char16_t) or in the row's UTF-8 bytes (char), which are the same characters.
+template <typename Char>
+bool asciiTextHolds(
+    const Char *data, qsizetype size, const QList<std::pair<QByteArray, bool>> &words)
 {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
     qsizetype i = 0;
-    const qsizetype size = text.size();
-    const char16_t *data = text.utf16();
     while (i < size) {
         while (i < size && !isAsciiWordCharacter(data[i]))
             ++i;
@@ -531,7 +532,7 @@ bool asciiTextHolds(QStringView text, const QList<std::pair<QByteArray, bool>> &
             if (length < word.size() || (!prefix && length != word.size()))
                 continue;
             qsizetype k = 0;
-            while (k < word.size() && lower(data[start + k]) == char16_t(word[k]))
+            while (k < word.size() && lower(char16_t(data[start + k])) == char16_t(word[k]))
                 ++k;
             if (k == word.size())
                 return true;
@@ -557,7 +558,7 @@ int bestFieldOfRow(QStringView text, const QVarLengthArray<int, 32> &offsets, in
             : length;
         const QStringView fieldText = text.sliced(start, end - start);
         const bool found = QtPrivate::isAscii(fieldText)
-            ? asciiTextHolds(fieldText, terms.asciiWords)
+            ? asciiTextHolds(fieldText.utf16(), fieldText.size(), terms.asciiWords)
             : forEachWord(fieldText, [&](const WordSpan &word) {
                   return std::any_of(
                       terms.terms.cbegin(), terms.terms.cend(), [&](const TermCheck &term) {
@@ -568,6 +569,51 @@ int bestFieldOfRow(QStringView text, const QVarLengthArray<int, 32> &offsets, in
             return field;
     }
     return -1;
+}
+
+// bestFieldOfRow() on the row's UTF-8 bytes where the fields it reads are ASCII, in which a
+// byte is a character: most rows hold their best field in the first fields by weight, and
+// decoding the whole row (its abstract mostly) would cost more than the look. False, with
+// nothing found, where a field to read holds another character: the row is decoded then.
+bool bestFieldOfAsciiRow(QByteArrayView text, const QVarLengthArray<int, 32> &offsets,
+    int fieldNameCount, const RowTextTerms &terms, const QVector<int> &byWeight, int *best)
+{
+    const int fields = int(std::min<qsizetype>(offsets.size(), fieldNameCount));
+    const qsizetype length = text.size();
+    const char *data = text.data();
+    // The bytes before this one are ASCII; read on as far as a field needs.
+    qsizetype asciiEnd = 0;
+    const auto asciiUpTo = [&](qsizetype end) {
+        if (end <= asciiEnd)
+            return true;
+        if (!QtPrivate::isAscii(QLatin1StringView(data + asciiEnd, end - asciiEnd)))
+            return false;
+        asciiEnd = end;
+        return true;
+    };
+    for (const int field : byWeight) {
+        if (field >= fields)
+            continue;
+        // The offsets count characters; the text is as long in characters as in bytes only
+        // where it is ASCII throughout, which the last field needs to know.
+        const bool last = field + 1 >= offsets.size();
+        if (last && !asciiUpTo(length))
+            return false;
+        const qsizetype start
+            = std::clamp<qsizetype>(qsizetype(offsets.at(field)) + (field > 0 ? 1 : 0), 0, length);
+        const qsizetype end
+            = last ? length : std::clamp<qsizetype>(offsets.at(field + 1), start, length);
+        // Where an offset lies past the bytes the text may hold fewer characters: decoded,
+        // the bounds come out as bestFieldOfRow() clamps them.
+        if ((!last && offsets.at(field + 1) > length) || !asciiUpTo(end))
+            return false;
+        if (asciiTextHolds(data + start, end - start, terms.asciiWords)) {
+            *best = field;
+            return true;
+        }
+    }
+    *best = -1;
+    return true;
 }
 
 } // namespace
@@ -1032,10 +1078,19 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
         if (rowTerms) {
             const QByteArrayView offsetsText = query->utf8Text(2);
             const QByteArrayView text = query->utf8Text(4);
-            if (!offsetsText.isNull() && !text.isNull() && readNumberList(offsetsText, &offsets)
-                && readRowText(text, &rowText)) {
-                const int field = bestFieldOfRow(
-                    rowText, offsets, int(fieldList.names.size()), *rowTerms, fieldList.byWeight);
+            const int fieldNames = int(fieldList.names.size());
+            int field = -1;
+            bool read
+                = !offsetsText.isNull() && !text.isNull() && readNumberList(offsetsText, &offsets);
+            if (read
+                && !bestFieldOfAsciiRow(
+                    text, offsets, fieldNames, *rowTerms, fieldList.byWeight, &field)) {
+                read = readRowText(text, &rowText);
+                if (read)
+                    field = bestFieldOfRow(
+                        rowText, offsets, fieldNames, *rowTerms, fieldList.byWeight);
+            }
+            if (read) {
                 DocumentMatch match { query->value(0).toString(), {} };
                 if (field >= 0)
                     match.fieldMatches.append(FieldMatch { fieldList.names.at(field), {}, {} });

@@ -389,6 +389,14 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
         { u"title"_s, u"😀 THÉ"_s } };
     QTest::newRow("accented word of the title folded to the word")
         << folded << query({ { term(u"the"_s) } });
+    // Rows of ASCII fields and others: the fields read before the best one decide how.
+    const Fields mixed = { { u"abstract"_s, u"Économie des plantes"_s },
+        { u"authors"_s, u"Ada Lovelace"_s }, { u"publication"_s, u"Größe der Pflanzen"_s },
+        { u"title"_s, u"Plant growth"_s }, { u"year"_s, u"2001"_s } };
+    QTest::newRow("ASCII field after others") << mixed << query({ { term(u"growth"_s) } });
+    QTest::newRow("ASCII field before others") << mixed << query({ { term(u"lovelace"_s) } });
+    QTest::newRow("word in the last field after others") << mixed << query({ { term(u"2001"_s) } });
+    QTest::newRow("word beyond an accented field") << mixed << query({ { term(u"pflanz*"_s) } });
 }
 
 void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets()

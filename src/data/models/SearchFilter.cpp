@@ -23,6 +23,13 @@ using namespace ItemDataRoles;
 namespace {
 
 constexpr int FormattedSearchResultColumn = Document::SearchResultField;
+
+// The result of no search, shared by every filter that shows none.
+const std::shared_ptr<const SearchResult> &emptyResult()
+{
+    static const std::shared_ptr<const SearchResult> empty = std::make_shared<const SearchResult>();
+    return empty;
+}
 // Row matches not yet looked up, and rows the result does not hold; scores are -1 or more.
 constexpr int UnknownMatch = std::numeric_limits<int>::min();
 constexpr int NoMatch = UnknownMatch + 1;
@@ -104,6 +111,8 @@ bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
 // A list of more rows than this takes long to order: its rows change in a turn of their own,
 // and those who follow them hear of it in the next.
 constexpr int ManyRows = 10000;
+// While a search goes on and many rows show, they change at most this often.
+constexpr int ShowEveryMs = 250;
 
 // How long one turn of finding rows ahead may read rows.
 constexpr int FindAheadMs = 10;
@@ -135,6 +144,7 @@ QList<SearchResult::FieldMatch> chooseSnippetFields(const QList<SearchResult::Fi
 
 SearchFilter::SearchFilter(QObject *parent)
     : AbstractSortFilterProxyModel(parent)
+    , m_result(emptyResult())
 {
     // Without a query the rows are in the sort column's order, and empty values come last.
     setEmptyKeysSortLast(true);
@@ -147,6 +157,12 @@ SearchFilter::SearchFilter(QObject *parent)
             m_rowsByKeyTimer.start(0);
     });
     connect(&m_pendingResultTimer, &QTimer::timeout, this, &SearchFilter::takePendingResult);
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, [this] {
+        m_showDue = true;
+        m_pendingResultReady = true;
+        takePendingResult();
+    });
 }
 
 SearchFilter::~SearchFilter()
@@ -247,7 +263,7 @@ void SearchFilter::setFilterFixedString(const QString &text)
     startSearch(wordToFindAhead(&word, &prefix) ? m_searchFlags | SearchEngine::NoEarlyMatches
                                                 : m_searchFlags);
     // The rows stay until the first result arrives, although no longer those of the result.
-    setResult(SearchResult());
+    setResult(emptyResult());
     m_rowsFollowResult = false;
     startFindingAhead();
     if (replacing) {
@@ -309,7 +325,7 @@ bool SearchFilter::findAhead(int count)
     clock.start();
     const int rows = sourceModel()->rowCount();
     const int titleScore = SqliteSearchJob::fieldScore(Document::TitleField);
-    SearchResult result = m_result;
+    SearchResult result = *m_result;
     int found = 0;
     while (m_nextRowAhead < rows && found < count && clock.elapsed() < FindAheadMs) {
         const int row = m_nextRowAhead++;
@@ -372,10 +388,13 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_pendingResultTimer.stop();
     m_pendingResultReady = false;
     m_pendingResult = SearchResult();
+    SearchResult::release(std::move(m_jobResult));
     m_intake.clear();
     m_intakeBegun = false;
     m_takingParts = false;
     m_showDue = false;
+    m_showTimer.stop();
+    m_jobRowsShown = false;
     m_updateDue = false;
     m_shownMatches.clear();
     m_shownRevisions.clear();
@@ -404,6 +423,8 @@ void SearchFilter::searchResultGrew(const SearchResult &part)
     if (!m_jobSendsParts)
         disconnect(m_currentJob, &SearchJob::resultReady, this, &SearchFilter::searchResultReady);
     m_jobSendsParts = true;
+    if (!m_jobResult)
+        m_jobResult = m_currentJob->sharedResult();
     m_intake.append(part);
     m_resultDelivered = true;
     if (!m_showingRowsFoundAhead) {
@@ -469,7 +490,8 @@ bool SearchFilter::applyPendingResult()
         return true;
     }
     const bool shown = takeParts();
-    m_pendingResultReady = !m_intake.isEmpty() || m_takingParts;
+    // Parts all taken in wait for the show timer.
+    m_pendingResultReady = !m_intake.isEmpty() || (m_takingParts && !m_showTimer.isActive());
     return shown;
 }
 
@@ -477,9 +499,8 @@ bool SearchFilter::takeParts()
 {
     // One turn's slice of taking parts in; the rows change in a turn of their own when the
     // slice has used much of it. While parts keep coming, the rows show what is in at least
-    // this often.
+    // this often, and once many rows show, at most this often.
     constexpr int SliceMs = 12;
-    constexpr int ShowEveryMs = 250;
     if (m_showDue || (m_takingParts && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
         showPartsTaken();
         return true;
@@ -500,50 +521,55 @@ bool SearchFilter::takeParts()
     while (!m_intake.isEmpty()) {
         const SearchResult &part = m_intake.constFirst();
         if (!m_intakeBegun) {
-            m_result.mergeDetails(part);
             m_intakeNext = part.cbegin();
             m_intakeBegun = true;
         }
-        // The rows' matches follow the result only while each row is found by its key; else
-        // they are matched again when the rows are filtered.
+        // The result is the job's own, which holds the part already: what is taken in is the
+        // rows' matches. They follow the result only while each row is found by its key; else
+        // they are matched again when the rows are filtered, and the parts need no reading.
         const bool matchRows = m_rowMatchesWhole && m_rowMatches.size() == rows
             && m_rowRevisions.size() == rows && m_rowsByKeyMade && !m_rowKeysShared;
-        if (!matchRows && !m_rowMatches.empty()) {
-            m_rowMatches.clear();
-            m_rowRevisions.clear();
-            m_rowMatchesWhole = false;
+        if (!matchRows) {
+            if (!m_rowMatches.empty()) {
+                m_rowMatches.clear();
+                m_rowRevisions.clear();
+                m_rowMatchesWhole = false;
+            }
+            taken += int(part.count());
+            m_intakeBegun = false;
+            m_intake.removeFirst();
+            continue;
         }
         for (const SearchResult::ConstIterator end = part.cend(); m_intakeNext != end;
              ++m_intakeNext) {
             // The clock is read now and then: reading it costs more than taking an entry.
             if (++taken % 64 == 0 && clock.elapsed() >= SliceMs)
                 return false;
-            const QString &key = m_intakeNext.key();
-            const SearchResult::MatchInfo &match = m_intakeNext.value();
-            m_result.setMatch(key, match);
-            if (matchRows) {
-                const int row = rowOfKey(key);
-                if (row >= 0 && size_t(row) < rows) {
-                    m_rowMatches[size_t(row)] = match.score;
-                    m_rowRevisions[size_t(row)] = match.revision;
-                }
+            const int row = rowOfKey(m_intakeNext.key());
+            if (row >= 0 && size_t(row) < rows) {
+                const SearchResult::MatchInfo &match = m_intakeNext.value();
+                m_rowMatches[size_t(row)] = match.score;
+                m_rowRevisions[size_t(row)] = match.revision;
             }
         }
-        // A part takes back few entries: those its job published before it knew better.
+        // A part takes back few entries: those its job published before it knew better. A
+        // later part that gives one of them an entry again puts its row back.
         for (const QString &key : part.removedKeys()) {
-            if (!m_result.contains(key))
-                continue;
-            m_result.removeResult(key);
-            if (matchRows) {
-                const int row = rowOfKey(key);
-                if (row >= 0 && size_t(row) < rows) {
-                    m_rowMatches[size_t(row)] = NoMatch;
-                    m_rowRevisions[size_t(row)] = 0;
-                }
+            const int row = rowOfKey(key);
+            if (row >= 0 && size_t(row) < rows) {
+                m_rowMatches[size_t(row)] = NoMatch;
+                m_rowRevisions[size_t(row)] = 0;
             }
         }
         m_intakeBegun = false;
         m_intake.removeFirst();
+    }
+    // Each time many rows show, they are all ordered: while the job goes on, the parts taken
+    // in since the rows last changed wait in the rows' matches until it is time, or the end.
+    if (m_jobRowsShown && m_currentJob && !m_searchEnding && rowCount() >= ManyRows
+        && m_sinceShown.elapsed() < ShowEveryMs) {
+        m_showTimer.start(int(ShowEveryMs - m_sinceShown.elapsed()));
+        return false;
     }
     // Showing the rows of a long result orders them all, which takes a turn of its own.
     if (clock.elapsed() >= SliceMs / 2 || (taken > 0 && rows > size_t(ManyRows))) {
@@ -571,6 +597,9 @@ void SearchFilter::beginTakingParts()
             m_shownMatches = m_rowMatches;
             m_shownRevisions = m_rowRevisions;
         }
+        // The rows' matches are those of the result shown, which the job's holds.
+        if (m_jobResult && m_result != m_jobResult)
+            SearchResult::release(std::exchange(m_result, m_jobResult));
         if (!makeRowsByKey()) {
             m_rowMatches.clear();
             m_rowRevisions.clear();
@@ -583,7 +612,7 @@ void SearchFilter::beginTakingParts()
             m_shownMatches = std::move(m_rowMatches);
             m_shownRevisions = std::move(m_rowRevisions);
         }
-        setResult(SearchResult());
+        setResult(m_jobResult ? m_jobResult : emptyResult());
         m_resultIsJobs = true;
         if (rows > 0 && makeRowsByKey()) {
             m_rowMatches.assign(size_t(rows), NoMatch);
@@ -591,19 +620,14 @@ void SearchFilter::beginTakingParts()
             m_rowMatchesWhole = true;
         }
     }
-    // Growing the table of a large result entry by entry would rehash it now and then, each
-    // time in one slice; the result seldom holds more entries than there are rows.
-    qsizetype waiting = 0;
-    for (const SearchResult &part : std::as_const(m_intake))
-        waiting += part.count();
-    if (m_result.count() + waiting > 1000)
-        m_result.reserve(rows);
 }
 
 void SearchFilter::showPartsTaken()
 {
     m_showDue = false;
     m_takingParts = false;
+    m_jobRowsShown = true;
+    m_sinceShown.start();
     std::vector<int> shownMatches = std::exchange(m_shownMatches, {});
     std::vector<quint64> shownRevisions = std::exchange(m_shownRevisions, {});
     const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
@@ -615,7 +639,12 @@ void SearchFilter::showPartsTaken()
 
 void SearchFilter::setResult(const SearchResult &result)
 {
-    SearchResult::release(std::exchange(m_result, result));
+    setResult(std::make_shared<const SearchResult>(result));
+}
+
+void SearchFilter::setResult(std::shared_ptr<const SearchResult> result)
+{
+    SearchResult::release(std::exchange(m_result, std::move(result)));
     m_rowMatches.clear();
     m_rowRevisions.clear();
     m_rowMatchesWhole = false;
@@ -732,6 +761,12 @@ void SearchFilter::searchCompleted(SearchJob *job)
     m_currentJob = nullptr;
     if (m_showingRowsFoundAhead && m_resultDelivered)
         m_pendingResultReady = true;
+    // The parts taken in and waiting to show do so now.
+    if (m_showTimer.isActive()) {
+        m_showTimer.stop();
+        m_showDue = true;
+        m_pendingResultReady = true;
+    }
     stopFindingAhead();
     m_searchEnding = true;
     takePendingResult();
@@ -742,8 +777,8 @@ void SearchFilter::endSearch(bool applied)
     m_searchEnding = false;
     // A refresh that found nothing leaves no rows of the result before it.
     if (!m_resultDelivered)
-        setResult(SearchResult());
-    if (!applied && m_result.count() == 0)
+        setResult(emptyResult());
+    if (!applied && m_result->count() == 0)
         filterAgain();
     Q_EMIT updated();
     Q_EMIT searchFinished();
@@ -753,7 +788,7 @@ void SearchFilter::endSearch(bool applied)
 
 QString SearchFilter::alternativeSearchText() const
 {
-    const QHash<QString, QString> replacements = m_result.suggestedReplacements();
+    const QHash<QString, QString> replacements = m_result->suggestedReplacements();
     if (replacements.isEmpty())
         return {};
     QString text = m_searchText;
@@ -804,7 +839,7 @@ QString SearchFilter::formatBasicDocumentString(Document::Pointer document)
 QList<SearchResult::FieldMatch> SearchFilter::shownFieldMatches(
     const QString &key, const Document::Pointer &document) const
 {
-    const SearchResult::MatchInfo *match = m_result.match(key);
+    const SearchResult::MatchInfo *match = m_result->match(key);
     if (!match)
         return {};
     if (!match->fieldMatcher)
@@ -817,7 +852,7 @@ QList<SearchResult::FieldMatch> SearchFilter::shownFieldMatches(
         return *kept;
     if (m_shownFieldMatches.size() >= MostKept)
         m_shownFieldMatches.clear();
-    const QList<SearchResult::FieldMatch> matches = m_result.fieldMatches(key, document);
+    const QList<SearchResult::FieldMatch> matches = m_result->fieldMatches(key, document);
     m_shownFieldMatches.insert(match->revision, matches);
     return matches;
 }
@@ -836,7 +871,7 @@ QString SearchFilter::formatSearchResult(Document::Pointer document) const
                     FieldDescriptor::fieldCaption(match.field, document->type()).toHtmlEscaped())
             + match.text;
     }
-    const QString snippet = m_result.fullTextSnippet(key);
+    const QString snippet = m_result->fullTextSnippet(key);
     if (!snippet.isEmpty())
         html += u"<br><font color=\"#333333\">%1</font>"_s.arg(snippet);
     html += u"</html>"_s;
@@ -855,7 +890,7 @@ int SearchFilter::searchResultLineCount(const Document::Pointer &document) const
         if (!match.text.isEmpty())
             lines += 1 + int(match.text.count(u"<br>"_s));
     }
-    const QString snippet = m_result.fullTextSnippet(key);
+    const QString snippet = m_result->fullTextSnippet(key);
     if (!snippet.isEmpty())
         lines += 1 + int(snippet.count(u"<br>"_s));
     return lines;
@@ -1026,8 +1061,8 @@ bool SearchFilter::matchRowsByKey() const
     m_rowMatches.assign(size_t(rows), NoMatch);
     m_rowRevisions.assign(size_t(rows), 0);
     QHash<quint64, int> rowsByRevision;
-    rowsByRevision.reserve(m_result.count());
-    m_result.forEachMatch([&](const QString &key, const SearchResult::MatchInfo &match) {
+    rowsByRevision.reserve(m_result->count());
+    m_result->forEachMatch([&](const QString &key, const SearchResult::MatchInfo &match) {
         int row = m_rowsByRevision.value(match.revision, -1);
         if (row < 0) {
             row = rowOfKey(key);
@@ -1055,8 +1090,8 @@ int SearchFilter::rowMatch(int sourceRow) const
     int &match = m_rowMatches[size_t(sourceRow)];
     if (match == UnknownMatch) {
         const RowKey &row = rowKey(sourceRow);
-        match = row.state == RowKey::Read && m_result.contains(row.key) ? m_result.score(row.key)
-                                                                        : NoMatch;
+        match = row.state == RowKey::Read && m_result->contains(row.key) ? m_result->score(row.key)
+                                                                         : NoMatch;
     }
     return match;
 }
@@ -1071,7 +1106,7 @@ bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePare
         return rowMatch(sourceRow) != NoMatch;
     const Document::Pointer document
         = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
-    return document && m_result.contains(documentKey(document));
+    return document && m_result->contains(documentKey(document));
 }
 
 bool SearchFilter::ordersRowsItself() const
@@ -1114,5 +1149,5 @@ bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &so
     const Document::Pointer right = DocumentsModel::document(sourceRight);
     if (!left || !right)
         return AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
-    return m_result.score(documentKey(left)) > m_result.score(documentKey(right));
+    return m_result->score(documentKey(left)) > m_result->score(documentKey(right));
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <vector>
 
 class DocumentsModel;
@@ -60,11 +61,11 @@ public:
     QList<SearchParameters> searchParameters() const { return m_searchParameters; }
     ParseException::ErrorType errorType() const { return m_errorType; }
     QString tokenError() const { return m_tokenError; }
-    QString errorText() const { return m_result.errorText(); }
+    QString errorText() const { return m_result->errorText(); }
     bool couldParseQuery() const;
     // Also while the last parts of an ended job's result are still being taken in.
     bool searchInProgress() const { return m_currentJob != nullptr || m_searchEnding; }
-    SearchResult result() const { return m_result; }
+    SearchResult result() const { return *m_result; }
     // The search text with the suggested words put in place of the query's words; empty when
     // nothing is suggested.
     QString alternativeSearchText() const;
@@ -133,6 +134,7 @@ private:
     void beginTakingParts();
     void showPartsTaken();
     void setResult(const SearchResult &result);
+    void setResult(std::shared_ptr<const SearchResult> result);
     // Filters and orders every row again by the result.
     void filterAgain();
     // Makes the rows those of the result: where the rows shown follow the result before it and
@@ -182,7 +184,13 @@ private:
     QString m_searchText;
     SearchEngine::SearchFlags m_searchFlags = SearchEngine::SearchFlags(0x3f);
     QList<SearchParameters> m_searchParameters;
-    SearchResult m_result;
+    // Never null. Where the job publishes in parts, the job's own result, shared with it and
+    // grown by it in place as it publishes: the rows' matches follow the parts taken in, so
+    // that the result may hold entries of parts still waiting. A result of most of a large
+    // library is then neither copied entry by entry nor kept twice.
+    std::shared_ptr<const SearchResult> m_result;
+    // The current job's result (SearchJob::sharedResult()), once a part of it has come.
+    std::shared_ptr<const SearchResult> m_jobResult;
     // A result that arrived and is not shown yet: results that come close together are
     // shown at once.
     SearchResult m_pendingResult;
@@ -215,6 +223,12 @@ private:
     // fires.
     bool m_pendingResultReady = false;
     QTimer m_pendingResultTimer;
+    // Running while parts taken in wait to show (takeParts()).
+    QTimer m_showTimer;
+    // The current job's rows have been shown (and when they were last): the rows shown before
+    // were the search's before it, or the rows found ahead.
+    bool m_jobRowsShown = false;
+    QElapsedTimer m_sinceShown;
     // By top-level source row; dropped when the source's rows change. The matches follow
     // m_result and are dropped with it.
     mutable std::vector<RowKey> m_rowKeys;

@@ -9,25 +9,26 @@ SearchJob::SearchJob(const QList<SearchParameters> &query, SearchEngine::SearchF
     : WorkerJob(nullptr)
     , m_query(query)
     , m_flags(flags)
+    , m_result(std::make_shared<SearchResult>())
 {
     connect(this, &WorkerJob::canceled, this, &SearchJob::cancelQuery);
 }
 
 SearchJob::~SearchJob()
 {
-    SearchResult::release(std::move(m_result));
+    SearchResult::release(std::shared_ptr<const SearchResult>(std::move(m_result)));
 }
 
 SearchResult SearchJob::result() const
 {
     QMutexLocker locker(&m_resultLock);
-    return m_result;
+    return *m_result;
 }
 
 void SearchJob::reserveResult(int count)
 {
     QMutexLocker locker(&m_resultLock);
-    m_result.reserve(count);
+    m_result->reserve(count);
 }
 
 void SearchJob::setResult(const SearchResult &result)
@@ -37,8 +38,8 @@ void SearchJob::setResult(const SearchResult &result)
     SearchResult published;
     {
         QMutexLocker locker(&m_resultLock);
-        m_result = result;
-        published = m_result;
+        *m_result = result;
+        published = *m_result;
     }
     Q_EMIT resultReady(published);
 }
@@ -49,7 +50,7 @@ void SearchJob::addToResult(const SearchResult &part)
         return;
     {
         QMutexLocker locker(&m_resultLock);
-        m_result.merge(part);
+        m_result->merge(part);
     }
     Q_EMIT resultGrew(part);
     // A receiver of the parts has no use for the whole result.

@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QSharedPointer>
 
+#include <memory>
+
 // A cancel flag that a search job hands to the work it starts.
 class SearchMonitor
 {
@@ -37,6 +39,10 @@ public:
     SearchEngine::SearchFlags flags() const { return m_flags; }
     // The result published last.
     SearchResult result() const;
+    // The result published last itself, not a copy: it changes in place each time the job
+    // publishes, so only the thread that publishes may read it. A receiver of the parts on
+    // that thread reads the whole result here instead of making its own of the parts.
+    std::shared_ptr<const SearchResult> sharedResult() const { return m_result; }
     // Stores and publishes the result, unless the job is canceled. Implementations call it
     // each time their result grows.
     void setResult(const SearchResult &result);
@@ -61,7 +67,7 @@ protected:
     // The result published last, without a copy: for the thread that publishes, the only one
     // that changes it. An implementation that publishes in parts keeps only what changed since
     // and looks up the rest here.
-    const SearchResult &publishedResult() const { return m_result; }
+    const SearchResult &publishedResult() const { return *m_result; }
     // Makes room in the published result for this many entries (SearchResult::reserve).
     void reserveResult(int count);
 
@@ -74,6 +80,8 @@ private:
     const QList<SearchParameters> m_query;
     const SearchEngine::SearchFlags m_flags;
     // Written by the publishing thread under the lock; other threads read it under the lock.
+    // Changed in place, also where receivers share it (sharedResult()): a copy for each
+    // publication would copy all of a large result.
     mutable QMutex m_resultLock;
-    SearchResult m_result;
+    std::shared_ptr<SearchResult> m_result;
 };

@@ -14,6 +14,9 @@ quint64 nextRevision()
     return ++last;
 }
 
+// Freeing a result of this many entries is left to a pool thread.
+constexpr int ManyEntries = 2000;
+
 } // namespace
 
 SearchResult::FieldMatch::FieldMatch(Document::Field field, const QString &text)
@@ -121,7 +124,6 @@ void SearchResult::reserve(int count)
 
 void SearchResult::release(SearchResult &&result)
 {
-    constexpr int ManyEntries = 2000;
     if (result.count() < ManyEntries) {
         result = SearchResult();
         return;
@@ -131,6 +133,16 @@ void SearchResult::release(SearchResult &&result)
         [released = std::exchange(result, SearchResult())]() mutable {
             released = SearchResult();
         });
+}
+
+void SearchResult::release(std::shared_ptr<const SearchResult> &&result)
+{
+    if (!result || result.use_count() > 1 || result->count() < ManyEntries) {
+        result.reset();
+        return;
+    }
+    QThreadPool::globalInstance()->start(
+        [released = std::exchange(result, nullptr)]() mutable { released.reset(); });
 }
 
 const SearchResult::MatchInfo *SearchResult::match(const QString &key) const

@@ -86,6 +86,8 @@ public:
     // Lets go of the result. Freeing one of many entries takes longer than a turn of the
     // window's event loop may: such a result is freed on a pool thread.
     static void release(SearchResult &&result);
+    // Lets go of a shared result in the same way when this is its last holder.
+    static void release(std::shared_ptr<const SearchResult> &&result);
 
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }

@@ -271,6 +271,7 @@ void SqliteSearchJob::restart()
         finish();
         return;
     }
+    m_runAgain = true;
     start();
 }
 
@@ -449,8 +450,12 @@ void SqliteSearchJob::takeWaitingMatches()
                     && shown->fieldMatches.isEmpty())
                     continue;
                 m_unpublished.setMatch(id, SearchResult::MatchInfo());
+            } else if (m_runAgain) {
+                // The run before may have published the document's entry.
+                takeIntoUnpublished(id);
             }
-            takeIntoUnpublished(id);
+            // Otherwise the document has no entry yet: a run finds each document once, and
+            // page matches come after the document matches.
             m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher);
         }
         publish();

@@ -106,6 +106,8 @@ private:
     SearchResult m_unpublished;
     bool m_finished = false;
     bool m_published = false;
+    // The search runs again (restart()): its matches may have entries of the run before.
+    bool m_runAgain = false;
     QElapsedTimer m_sincePublished;
     int m_publishInterval = 0; // ms; 0 until the first publication
     int m_mostEntriesPerPart = 10000;

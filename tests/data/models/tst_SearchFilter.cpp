@@ -290,7 +290,10 @@ private Q_SLOTS:
     void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
     void partsOfANewSearchReplaceTheRows();
+    void partsTakenWhileTheLibraryChanges_data();
+    void partsTakenWhileTheLibraryChanges();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
+    void partsTakenInWhileManyRowsShowComeLater();
     void newTextWhileAResultIsTakenInEndsItsSearch_data();
     void newTextWhileAResultIsTakenInEndsItsSearch();
     void firstRowsFoundAhead_data();
@@ -917,6 +920,63 @@ void TestSearchFilter::partsOfANewSearchReplaceTheRows()
     engine.job->end();
 }
 
+void TestSearchFilter::partsTakenWhileTheLibraryChanges_data()
+{
+    rowsFollowTheSourceModel_data();
+}
+
+// The rows follow the parts taken in while documents leave and join the library between them:
+// an entry taken back and given again, with a snippet, shows again; a removed document's
+// entry shows no row; a document added later is found by its key.
+void TestSearchFilter::partsTakenWhileTheLibraryChanges()
+{
+    QFETCH(bool, throughProxy);
+    Library library(
+        { u"growth a"_s, u"growth b"_s, u"growth c"_s, u"growth d"_s, u"growth e"_s, u"rocks"_s },
+        throughProxy);
+    PartsEngine engine;
+    library.filter.setSearchEngine(&engine);
+    library.filter.setDynamicSortFilter(true);
+    library.filter.sort(Document::SearchResultField);
+    const auto key = [&library](int index) { return library.documents.at(index)->uuid(); };
+    const auto partOf = [&key](const QList<std::pair<int, int>> &scores) {
+        SearchResult part;
+        for (const auto &[document, score] : scores)
+            part.addResult(key(document), {}, score);
+        return part;
+    };
+
+    library.filter.setFilterFixedString(u"growth"_s);
+    QVERIFY(engine.job);
+    engine.job->addToResult(partOf({ { 0, 5 }, { 1, 4 }, { 2, 3 } }));
+    QTRY_COMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s, u"growth c"_s }));
+
+    library.group.removeDocument(library.documents.at(1));
+    SearchResult second = partOf({ { 3, 2 } });
+    second.removeResult(key(2));
+    engine.job->addToResult(second);
+    QTRY_COMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth d"_s }));
+
+    const Document::Pointer added = makeDocument(u"growth f"_s);
+    library.group.addDocuments({ added });
+    SearchResult third;
+    third.addResult(
+        key(2), { SearchResult::FieldMatch(Document::AbstractField, u"slow growth"_s) }, 6);
+    third.addResult(added->uuid(), {}, 1);
+    engine.job->addToResult(third);
+    QTRY_COMPARE(library.titles(),
+        (QStringList { u"growth c"_s, u"growth a"_s, u"growth d"_s, u"growth f"_s }));
+    QVERIFY(library.filter.index(0, Document::SearchResultField)
+                .data()
+                .toString()
+                .contains(u"slow growth"_s));
+    engine.job->end();
+    QTRY_VERIFY(!library.filter.searchInProgress());
+    QCOMPARE(library.titles().size(), 4);
+    // The removed document keeps its entry in the result, with no row.
+    QCOMPARE(library.filter.result().count(), 5);
+}
+
 // A result of most of a large library is taken in over several turns of the event loop: the
 // search ends only once every row is in, in the order of the whole result.
 void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
@@ -963,6 +1023,37 @@ void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
         QCOMPARE(DocumentsModel::document(filter.index(row, 0)).data(),
             documentAt(found.at(row)).data());
     }
+}
+
+// Once many of a search's rows show, the parts that come while it goes on are shown together
+// a while later, and those still waiting when it ends are shown before it ends.
+void TestSearchFilter::partsTakenInWhileManyRowsShowComeLater()
+{
+    constexpr int Documents = 12010;
+    PartsLibrary library(numberedTitles(Documents));
+    PartsEngine &engine = library.engine;
+    SearchFilter &filter = library.filter;
+    const auto partOf = [&library](int first, int count) {
+        SearchResult part;
+        for (int row = first; row < first + count; ++row)
+            part.addResult(library.documents.at(row)->uuid(), {}, 1 + row % 3);
+        return part;
+    };
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(engine.job);
+    engine.job->addToResult(partOf(0, 12000));
+    QTRY_COMPARE(filter.rowCount(), 12000);
+    engine.job->addToResult(partOf(12000, 5));
+    QTRY_COMPARE(filter.rowCount(), 12005);
+
+    engine.job->addToResult(partOf(12005, 5));
+    int rowsAtTheEnd = -1;
+    connect(&filter, &SearchFilter::searchFinished, this,
+        [&filter, &rowsAtTheEnd] { rowsAtTheEnd = filter.rowCount(); });
+    // The part is taken in before the job ends.
+    QTest::qWait(20);
+    engine.job->end();
+    QTRY_COMPARE(rowsAtTheEnd, Documents);
 }
 
 void TestSearchFilter::newTextWhileAResultIsTakenInEndsItsSearch_data()
