@@ -170,6 +170,16 @@ void TestBibtexImportPlugin::fieldMapping_data()
         u"dataset"_s);
     row("biblatex online is a web page", "@online{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::WebPage));
+    // Cited as a book, not as a generic work: styles dropped their edition and quoted the
+    // title of an encyclopedia.
+    row("biblatex multi-volume collection is a book", "@mvcollection{k, title={T}}",
+        Document::TypeField, QVariant::fromValue(Document::Book));
+    row("biblatex reference work is a book", "@reference{k, title={T}}", Document::TypeField,
+        QVariant::fromValue(Document::Book));
+    row("biblatex multi-volume reference work is a book", "@mvreference{k, title={T}}",
+        Document::TypeField, QVariant::fromValue(Document::Book));
+    row("biblatex multi-volume proceedings", "@mvproceedings{k, title={T}}", Document::TypeField,
+        QVariant::fromValue(Document::ConferenceProceedings));
     row("biblatex thesis of a kind is that BibTeX type", "@thesis{k, type={phdthesis}}",
         Document::SourceTypeField, u"phdthesis"_s);
     row("biblatex thesis kind is no type of its own", "@thesis{k, type={mathesis}}",
