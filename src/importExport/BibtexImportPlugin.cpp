@@ -97,6 +97,16 @@ QString bibtexTypeOfKind(const QString &entryType, const QString &kind)
     return QString();
 }
 
+// The words biblatex prints for a kind of work it names by a key of its own in the type field
+// ("resreport"); any other type as written. The keys that are BibTeX types have none.
+QString kindText(const QString &kind)
+{
+    static const QHash<QString, QString> words { { u"resreport"_s, u"Research report"_s },
+        { u"candthesis"_s, u"Candidate thesis"_s }, { u"software"_s, u"Computer software"_s },
+        { u"datacd"_s, u"CD-ROM"_s }, { u"audiocd"_s, u"Audio CD"_s } };
+    return words.value(kind, kind);
+}
+
 // An entry that only sets a bibliography style's options (how names are written, when "et al."
 // ends a list) describes no work and becomes no document.
 bool isStyleControlEntry(const BibtexParser::Entry &entry)
@@ -524,7 +534,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::VolumeField, field(u"volume"_s));
     document->setFieldValue(Document::SeriesField, field(u"series"_s));
     if (kindType.isEmpty())
-        document->setFieldValue(Document::UserTypeField, field(u"type"_s));
+        document->setFieldValue(Document::UserTypeField, kindText(field(u"type"_s)));
     document->setFieldValue(Document::ChapterField, field(u"chapter"_s));
     document->setFieldValue(Document::PagesField, entry.pages());
     document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));

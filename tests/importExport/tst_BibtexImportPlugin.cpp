@@ -188,6 +188,9 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::UserTypeField, u"Habilitation"_s);
     row("biblatex report kind", "@report{k, type={techreport}}", Document::SourceTypeField,
         u"techreport"_s);
+    // Styles printed biblatex's key itself: "[Resreport]".
+    row("biblatex report kind of its own key", "@report{k, type={resreport}}",
+        Document::UserTypeField, u"Research report"_s);
     row("doi written as its resolver link", "@article{k, doi={https://doi.org/10.1016/j.x.2019.1}}",
         Document::DoiField, u"10.1016/j.x.2019.1"_s);
     row("importer", "@misc{k}", Document::ImporterField,
