@@ -107,6 +107,22 @@ QString kindText(const QString &kind)
     return words.value(kind, kind);
 }
 
+// biblatex's keys for the countries of patents ("countryde and countryfr") as their names, in
+// the list of places joined by "and"; any other place as written.
+QString placeText(const QString &place)
+{
+    static const QHash<QString, QString> countries { { u"countryde"_s, u"Germany"_s },
+        { u"countryeu"_s, u"European Union"_s }, { u"countryep"_s, u"European Union"_s },
+        { u"countryfr"_s, u"France"_s }, { u"countryuk"_s, u"United Kingdom"_s },
+        { u"countryus"_s, u"USA"_s } };
+    if (!place.contains(u"country"_s))
+        return place;
+    QStringList parts = place.split(u" and "_s);
+    for (QString &part : parts)
+        part = countries.value(part.trimmed(), part);
+    return parts.join(u" and "_s);
+}
+
 // An entry that only sets a bibliography style's options (how names are written, when "et al."
 // ends a list) describes no work and becomes no document.
 bool isStyleControlEntry(const BibtexParser::Entry &entry)
@@ -559,7 +575,8 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     const QString institution = firstOf({ u"institution"_s, u"school"_s, u"organization"_s });
     if (!institution.isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
-    document->setFieldValue(Document::CityField, firstOf({ u"address"_s, u"location"_s }));
+    document->setFieldValue(
+        Document::CityField, placeText(firstOf({ u"address"_s, u"location"_s })));
     document->setFieldValue(Document::NoteField, noteOfEntry(entry));
     // Styles print a "note" and leave an annotation out: a note read from "note" alone is
     // written back there until its text changes.

@@ -188,6 +188,10 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::UserTypeField, u"Habilitation"_s);
     row("biblatex report kind", "@report{k, type={techreport}}", Document::SourceTypeField,
         u"techreport"_s);
+    row("biblatex country keys of a patent", "@patent{k, location={countryfr and countryuk}}",
+        Document::CityField, u"France and United Kingdom"_s);
+    row("a place naming a country as written", "@book{k, location={Upcountry and London}}",
+        Document::CityField, u"Upcountry and London"_s);
     // Styles printed biblatex's key itself: "[Resreport]".
     row("biblatex report kind of its own key", "@report{k, type={resreport}}",
         Document::UserTypeField, u"Research report"_s);
