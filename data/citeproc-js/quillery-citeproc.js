@@ -442,6 +442,28 @@ function format(runId, request)
             citations.push(built[n] ? built[n][2] : "");
     }
     var bibliography = bibliographyOf(engine);
+    if (!bibliography && request.bibliographyOnly) {
+        // A style without bibliography: a copy lists each document's own citation, in the order
+        // the documents come, as the citations view shows them.
+        var entries = [];
+        var listed = {};
+        for (var d = 0; d < clusters.length; ++d) {
+            var cited = clusters[d].citationItems || [];
+            for (var e = 0; e < cited.length; ++e) {
+                if (listed[cited[e].id] || !items[cited[e].id])
+                    continue;
+                listed[cited[e].id] = true;
+                entries.push(formatAlone(engine, cited[e].id).entries[0]);
+            }
+        }
+        engine.updateItems([]);
+        return {
+            citations : [],
+            bibliography : entries,
+            hangingIndent : false,
+            hasBibliography : false
+        };
+    }
     engine.updateItems([]);
     return {
         citations : citations,

@@ -363,9 +363,20 @@ bool CslStyles::setSelectedStyleId(const QString &styleId, bool showAccess, bool
     }
     // A dependent style whose parent is missing has no rules to format by: taken up, every
     // reference would show an error.
+    // The user hears why, as for a damaged file: choosing it did nothing, without a word.
     const std::optional<StyleInformation> resolved = resolveAlias(styleId);
-    if (!resolved)
+    if (!resolved) {
+        LOG_STANDARD << "style not selected" << styleId
+                     << "its parent is missing:" << style->parentId;
+        Q_EMIT selectStyleFailed(styleId,
+            m_styles.contains(style->parentId)
+                ? tr("The style \"%1\" uses the rules of the style %2, which itself depends on "
+                     "another style.")
+                      .arg(style->title, style->parentId)
+                : tr("The style \"%1\" uses the rules of the style %2, which is not installed.")
+                      .arg(style->title, style->parentId));
         return false;
+    }
     // A damaged file would leave every reference blank: the user hears why, and the style
     // selected before stays.
     if (const QString error = CslEngine::styleFileError(resolved->fileName); !error.isEmpty()) {

@@ -97,6 +97,32 @@ QString bibtexTypeOfKind(const QString &entryType, const QString &kind)
     return QString();
 }
 
+// The words biblatex prints for a kind of work it names by a key of its own in the type field
+// ("resreport"); any other type as written. The keys that are BibTeX types have none.
+QString kindText(const QString &kind)
+{
+    static const QHash<QString, QString> words { { u"resreport"_s, u"Research report"_s },
+        { u"candthesis"_s, u"Candidate thesis"_s }, { u"software"_s, u"Computer software"_s },
+        { u"datacd"_s, u"CD-ROM"_s }, { u"audiocd"_s, u"Audio CD"_s } };
+    return words.value(kind, kind);
+}
+
+// biblatex's keys for the countries of patents ("countryde and countryfr") as their names, in
+// the list of places joined by "and"; any other place as written.
+QString placeText(const QString &place)
+{
+    static const QHash<QString, QString> countries { { u"countryde"_s, u"Germany"_s },
+        { u"countryeu"_s, u"European Union"_s }, { u"countryep"_s, u"European Union"_s },
+        { u"countryfr"_s, u"France"_s }, { u"countryuk"_s, u"United Kingdom"_s },
+        { u"countryus"_s, u"USA"_s } };
+    if (!place.contains(u"country"_s))
+        return place;
+    QStringList parts = place.split(u" and "_s);
+    for (QString &part : parts)
+        part = countries.value(part.trimmed(), part);
+    return parts.join(u" and "_s);
+}
+
 // An entry that only sets a bibliography style's options (how names are written, when "et al."
 // ends a list) describes no work and becomes no document.
 bool isStyleControlEntry(const BibtexParser::Entry &entry)
@@ -189,6 +215,10 @@ Document::Type BibtexImportPlugin::bibtexToDocumentType(const QString &bibtexTyp
         { u"online"_s, Document::WebPage },
         { u"collection"_s, Document::Book },
         { u"mvbook"_s, Document::Book },
+        { u"mvcollection"_s, Document::Book },
+        { u"reference"_s, Document::Book },
+        { u"mvreference"_s, Document::Book },
+        { u"mvproceedings"_s, Document::ConferenceProceedings },
         { u"bookinbook"_s, Document::BookSection },
         { u"inreference"_s, Document::EncyclopediaArticle },
         { u"patent"_s, Document::Patent },
@@ -520,7 +550,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::VolumeField, field(u"volume"_s));
     document->setFieldValue(Document::SeriesField, field(u"series"_s));
     if (kindType.isEmpty())
-        document->setFieldValue(Document::UserTypeField, field(u"type"_s));
+        document->setFieldValue(Document::UserTypeField, kindText(field(u"type"_s)));
     document->setFieldValue(Document::ChapterField, field(u"chapter"_s));
     document->setFieldValue(Document::PagesField, entry.pages());
     document->setFieldValue(Document::AuthorsField, toPersonList(entry.authors()));
@@ -545,7 +575,8 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     const QString institution = firstOf({ u"institution"_s, u"school"_s, u"organization"_s });
     if (!institution.isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
-    document->setFieldValue(Document::CityField, firstOf({ u"address"_s, u"location"_s }));
+    document->setFieldValue(
+        Document::CityField, placeText(firstOf({ u"address"_s, u"location"_s })));
     document->setFieldValue(Document::NoteField, noteOfEntry(entry));
     // Styles print a "note" and leave an annotation out: a note read from "note" alone is
     // written back there until its text changes.

@@ -132,6 +132,9 @@ void CitationHttpCommand::asyncClientDisconnected(HttpResponseData *response)
         break;
     case Pending::Formatting:
         m_server->closeImportReferencesDialog();
+        // Its run asks nothing more, such as another style for one that is missing.
+        if (m_formatter)
+            m_formatter->abandon();
         break;
     case Pending::Style:
     case Pending::Nothing:

@@ -318,6 +318,8 @@ void WordProcessorFormatter::styleDownloadEnded()
         return;
     }
     LOG_STANDARD << "citation style not available" << m_citationStyle;
+    if (m_abandoned)
+        return;
     if (m_pluginServer && m_pluginServer->windows()) {
         const AskingGuard asking(&m_askingDepth);
         m_pluginServer->windows()->showMessage(tr("Quillery Desktop"),
@@ -325,8 +327,9 @@ void WordProcessorFormatter::styleDownloadEnded()
                 .arg(m_citationStyle),
             true);
     }
-    // The run stays open: the plug-in's choice of another style resumes it.
-    if (m_pluginServer)
+    // The run stays open: the plug-in's choice of another style resumes it, unless the plug-in
+    // left while the message was read.
+    if (m_pluginServer && !m_abandoned)
         m_pluginServer->emitRequestCitationStyle(m_citationStyle, m_connectionId);
 }
 

@@ -72,6 +72,8 @@ public:
     QList<CitationCluster::Pointer> clusters() const { return m_clusters; }
     // True while a modal question of this formatter is open: it must not be deleted then.
     bool isAskingUser() const { return m_askingDepth > 0; }
+    // The plug-in stopped waiting for the run: no further question about it is asked.
+    void abandon() { m_abandoned = true; }
     QString bibliographyFile() const { return m_bibliographyFile; }
     // The wall time every formatter of the program has spent in the CSL engine's calls, from
     // loading the style to taking the engine's result: what a formatting run adds to the
@@ -148,6 +150,7 @@ private:
     std::unique_ptr<FormattingErrorHandler> m_errorHandler;
 
     int m_askingDepth = 0;
+    bool m_abandoned = false;
     QPointer<CslEngine> m_engine;
     int m_engineRun = 0;
     // Runs from the style's loading to the engine's result.

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void rowsShowTheStyleChosenLast_data();
     void rowsShowTheStyleChosenLast();
     void copiesCarryTheFormattedReferences();
+    void copyingInAStyleWithoutBibliographyGivesEachCitation();
     void titlesKeepTheWordsOfTheNumberPlaceholder_data();
     void titlesKeepTheWordsOfTheNumberPlaceholder();
 
@@ -86,7 +87,7 @@ void TestCitationsDocumentsModel::initTestCase()
     const QString system = m_directory.path() + u"/system"_s;
     QVERIFY(QDir().mkpath(system + u"/dependent"_s));
     for (const QString &file : { u"apa.csl"_s, u"ieee.csl"_s, u"harvard-cite-them-right.csl"_s,
-             u"dependent/harvard1.csl"_s, u"dependent/nature-physics.csl"_s })
+             u"dependent/harvard1.csl"_s, u"dependent/nature-physics.csl"_s, u"art-history.csl"_s })
         QVERIFY(QFile::copy(debianStyles + file, system + u'/' + file));
     m_styles = std::make_unique<CslStyles>(QStringList { system, m_directory.path() + u"/user"_s });
 }
@@ -324,6 +325,29 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
     QCOMPARE(CitationsDocumentsModel::numberCitations(
                  u"<p>%1 a %1</p><p>%1%1 citation-number</p>"_s.arg(number)),
         u"<p>1 a 2</p><p>34 citation-number</p>"_s);
+}
+
+void TestCitationsDocumentsModel::copyingInAStyleWithoutBibliographyGivesEachCitation()
+{
+    // A note style that has no bibliography: Copy As gave nothing and told the user the
+    // documents could not be formatted, while the citations view showed them.
+    const QList<Document::Pointer> documents = { makeDocument(u"Noether"_s, u"Rings"_s, 1921),
+        makeDocument(u"Curie"_s, u"Radium"_s, 1903) };
+    QVERIFY(m_styles->setSelectedStyleId(u"http://www.zotero.org/styles/art-history"_s, false));
+    QSignalSpy bibliography(m_styles.get(), &CslStyles::bibliographyReady);
+    const int request = m_styles->requestBibliography(documents);
+    QVERIFY(bibliography.wait(AnswerTimeoutMs));
+    QCOMPARE(bibliography.first().at(0).toInt(), request);
+    QCOMPARE(bibliography.first().at(2).toString(), QString());
+    const QString html = bibliography.first().at(1).toString();
+    // Each document as its own citation, in the order copied.
+    const QStringList lines
+        = CitationsDocumentsModel::plainText(html).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(
+        lines.at(0).contains(u"Noether"_s) && lines.at(0).contains(u"Rings"_s), qPrintable(html));
+    QVERIFY2(
+        lines.at(1).contains(u"Curie"_s) && lines.at(1).contains(u"Radium"_s), qPrintable(html));
 }
 
 void TestCitationsDocumentsModel::titlesKeepTheWordsOfTheNumberPlaceholder_data()

@@ -156,7 +156,8 @@ void TestCslStyles::selectingMarksStoresAndAnnounces()
     QCOMPARE(changed.size(), 2);
 }
 
-// A style whose file is damaged is refused with the reason; the style selected before stays.
+// A style whose file is damaged, or whose parent is missing, is refused with the reason; the
+// style selected before stays.
 void TestCslStyles::damagedStyleIsRefusedWithTheReason()
 {
     writeStyle(m_system, u"a.csl"_s, styleId(u"a"_s), u"Style A"_s);
@@ -180,6 +181,20 @@ void TestCslStyles::damagedStyleIsRefusedWithTheReason()
     QCOMPARE(styles.selectedStyleId(), styleId(u"a"_s));
     QCOMPARE(Settings::global()->value(Settings::View_CitationStyle).toString(), styleId(u"a"_s));
     QCOMPARE(styles.recentlyUsedStyleIds(), QStringList({ styleId(u"a"_s) }));
+    QCOMPARE(changed.size(), 0);
+
+    // A dependent style whose parent is not installed: choosing it did nothing, without a word.
+    writeStyle(m_system, u"orphan.csl"_s, styleId(u"orphan"_s), u"Orphan Journal"_s, {},
+        styleId(u"gone"_s));
+    styles.readLocalStyles();
+    QVERIFY(styles.available(styleId(u"orphan"_s)));
+    QVERIFY(!styles.setSelectedStyleId(styleId(u"orphan"_s), false, true));
+    QCOMPARE(failed.size(), 2);
+    QCOMPARE(failed.at(1).at(0).toString(), styleId(u"orphan"_s));
+    QCOMPARE(failed.at(1).at(1).toString(),
+        u"The style \"Orphan Journal\" uses the rules of the style %1, which is not installed."_s
+            .arg(styleId(u"gone"_s)));
+    QCOMPARE(styles.selectedStyleId(), styleId(u"a"_s));
     QCOMPARE(changed.size(), 0);
 }
 

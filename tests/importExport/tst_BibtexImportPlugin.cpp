@@ -170,6 +170,16 @@ void TestBibtexImportPlugin::fieldMapping_data()
         u"dataset"_s);
     row("biblatex online is a web page", "@online{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::WebPage));
+    // Cited as a book, not as a generic work: styles dropped their edition and quoted the
+    // title of an encyclopedia.
+    row("biblatex multi-volume collection is a book", "@mvcollection{k, title={T}}",
+        Document::TypeField, QVariant::fromValue(Document::Book));
+    row("biblatex reference work is a book", "@reference{k, title={T}}", Document::TypeField,
+        QVariant::fromValue(Document::Book));
+    row("biblatex multi-volume reference work is a book", "@mvreference{k, title={T}}",
+        Document::TypeField, QVariant::fromValue(Document::Book));
+    row("biblatex multi-volume proceedings", "@mvproceedings{k, title={T}}", Document::TypeField,
+        QVariant::fromValue(Document::ConferenceProceedings));
     row("biblatex thesis of a kind is that BibTeX type", "@thesis{k, type={phdthesis}}",
         Document::SourceTypeField, u"phdthesis"_s);
     row("biblatex thesis kind is no type of its own", "@thesis{k, type={mathesis}}",
@@ -178,6 +188,13 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::UserTypeField, u"Habilitation"_s);
     row("biblatex report kind", "@report{k, type={techreport}}", Document::SourceTypeField,
         u"techreport"_s);
+    row("biblatex country keys of a patent", "@patent{k, location={countryfr and countryuk}}",
+        Document::CityField, u"France and United Kingdom"_s);
+    row("a place naming a country as written", "@book{k, location={Upcountry and London}}",
+        Document::CityField, u"Upcountry and London"_s);
+    // Styles printed biblatex's key itself: "[Resreport]".
+    row("biblatex report kind of its own key", "@report{k, type={resreport}}",
+        Document::UserTypeField, u"Research report"_s);
     row("doi written as its resolver link", "@article{k, doi={https://doi.org/10.1016/j.x.2019.1}}",
         Document::DoiField, u"10.1016/j.x.2019.1"_s);
     row("importer", "@misc{k}", Document::ImporterField,

@@ -34,6 +34,8 @@ public:
     }
 
     std::function<void()> onImportQuestion;
+    // Runs while the message is open, as the user would read it.
+    std::function<void()> onMessage;
     std::function<QHash<Document::Pointer, Document::Pointer>(const DuplicateQuestion &)>
         duplicateAnswer;
     bool keepManualEdit = false;
@@ -71,6 +73,8 @@ public:
     void showMessage(const QString &, const QString &text, bool) override
     {
         m_log->messages.append(text);
+        if (onMessage)
+            onMessage();
     }
 
 private:

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void failuresAreReported_data();
     void failuresAreReported();
     void missingStyleIsChosenAgain();
+    void pluginLeavingDuringTheMissingStyleMessageAsksNoMore();
     void pluginLeavingClosesTheImportQuestion();
     void updateWhileFormattingWaits();
 
@@ -239,6 +240,36 @@ void TestCitationHttpCommandFormatting::missingStyleIsChosenAgain()
     QCOMPARE(answer.value(u"citationStyleUrl"_s).toString(), m_apa);
     QCOMPARE(
         answer.value(u"citationClusters"_s)[0][u"formattedText"_s].toString(), u"(Lee, 2019)"_s);
+}
+
+void TestCitationHttpCommandFormatting::pluginLeavingDuringTheMissingStyleMessageAsksNoMore()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString missing = u"http://127.0.0.1:%1/missing.csl"_s.arg(closed.serverPort());
+    closed.close();
+    QSignalSpy styleRequests(m_server, &PluginServer::requestCitationStyle);
+    std::unique_ptr<QNetworkReply> reply(
+        format(missing, { clusterObject({ itemJson(u"Lee"_s, u"Ice"_s, 2019) }, false) }));
+    // The plug-in gives up while the user reads that the style is missing: the style chooser
+    // then opened for nobody, and a second request's message stacked under it.
+    m_fakeWindows->onMessage = [this, &reply] {
+        QTest::ignoreMessage(QtWarningMsg,
+            "Connection closed before response could be delivered: "
+            "\"/formattedCitationsAndBibliography/interactive\"");
+        reply->abort();
+        QTRY_VERIFY(!m_command->hasPendingReply());
+    };
+    QTRY_COMPARE(m_windows.messages.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(styleRequests.size(), 0);
+    QCOMPARE(m_server->activeConnection(), -1);
+    m_fakeWindows->onMessage = nullptr;
+
+    std::unique_ptr<QNetworkReply> next(
+        format(m_apa, { clusterObject({ itemJson(u"Lee"_s, u"Ice"_s, 2019) }, false) }));
+    QCOMPARE(waitForStatus(next.get()), 200);
+    QCOMPARE(styleRequests.size(), 0);
 }
 
 void TestCitationHttpCommandFormatting::pluginLeavingClosesTheImportQuestion()
