@@ -510,6 +510,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     constexpr int largerSizeStep = 2;
     // An address that a line's end broke, and the rest of it alone on the next line.
     static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
+    static const QRegularExpression doiLabelLast(
+        u"\\bdoi:?$"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
     static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
         QRegularExpression::CaseInsensitiveOption);
@@ -765,11 +767,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool entryEnd = addressAlone.match(text).hasMatch()
                 || pagesAndAddress.match(text).hasMatch() || sourceEnd;
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
-            // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x").
+            // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x", "...
+            // 146-149. DOI:" then "10.1007/x").
             const bool restFollows = entryEnd && i + 2 < texts.size()
                 && ((brokenAddress.match(text).hasMatch() && addressRest.match(next).hasMatch())
                     || (text.endsWith(u':') && next.startsWith(u"//"_s)
-                        && address.match(next).hasMatch()));
+                        && address.match(next).hasMatch())
+                    || (doiLabelLast.match(text).hasMatch()
+                        && addressAlone.match(next).hasMatch()));
             const qsizetype afterAt = restFollows ? i + 2 : i + 1;
             const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
             // An address alone (no pages before it) is the page's own where nothing can have

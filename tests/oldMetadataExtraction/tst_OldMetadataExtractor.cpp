@@ -652,6 +652,14 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     addressed.last() = line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 9);
     QTest::newRow("the end of an entry at the top of the other column: DOI")
         << QVector<QVector<Line>> { addressed } << u"DOI"_s << QVector<QString> {};
+    // Or broken after its label "DOI:", the DOI alone on the next line.
+    QVector<Line> labelled = addressed;
+    labelled[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. DOI:"_s, 9);
+    labelled[5] = line(u"10.1103/PhysRevLett.130.794305"_s, 9);
+    QTest::newRow("the end of an entry at the top of the other column: DOI after its label")
+        << QVector<QVector<Line>> { labelled } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("the end of an entry at the top of the other column: volume after its label")
+        << QVector<QVector<Line>> { labelled } << u"Volume"_s << QVector<QString> {};
     addressed[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. doi:10.1103/x.7"_s, 9);
     addressed.remove(5);
     QTest::newRow("the end of an entry at the top of the other column: DOI on its line")
