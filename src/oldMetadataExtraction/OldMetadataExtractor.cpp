@@ -1549,6 +1549,30 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
     for (QString &line : query)
         line.replace(articleNumber, u"Article "_s).replace(identifier, u" "_s);
     QVector<QString> issues = extractor.Extract(query);
+    // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
+    // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
+    // month after an article number, the page's foot. Such a date does not keep the citation's
+    // issue below from being looked for.
+    static const QRegularExpression monthYear(
+        u"^(?:January|February|March|April|May|June|July|August|September|October|November|"
+        u"December)\\s\\d{4}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString queryText = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
+    const QRegularExpression afterVolume(u"\\b(?:"_s
+            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
+            + u")\\s?\\d{1,4},?\\s$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    issues.removeIf([&](const QString &issue) {
+        if (!monthYear.match(issue).hasMatch())
+            return false;
+        for (qsizetype at = queryText.indexOf(issue); at >= 0;
+             at = queryText.indexOf(issue, at + 1)) {
+            if (!knowledgeBase->GetVolumeNames().isEmpty()
+                && afterVolume.match(queryText.left(at).right(24)).hasMatch())
+                return false;
+        }
+        return true;
+    });
     // The citation line may stand anywhere on the first page ("PLoS ONE 15(6): e0234567" below
     // the abstract); there only the issue between a volume and its pages counts.
     if (issues.isEmpty()) {
@@ -1584,28 +1608,6 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         if (match.hasMatch())
             issues.append(match.captured(1));
     }
-    // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
-    // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
-    // month after an article number.
-    static const QRegularExpression monthYear(
-        u"^(?:January|February|March|April|May|June|July|August|September|October|November|"
-        u"December)\\s\\d{4}$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QString text = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
-    const QRegularExpression afterVolume(u"\\b(?:"_s
-            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
-            + u")\\s?\\d{1,4},?\\s$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    issues.removeIf([&](const QString &issue) {
-        if (!monthYear.match(issue).hasMatch())
-            return false;
-        for (qsizetype at = text.indexOf(issue); at >= 0; at = text.indexOf(issue, at + 1)) {
-            if (!knowledgeBase->GetVolumeNames().isEmpty()
-                && afterVolume.match(text.left(at).right(24)).hasMatch())
-                return false;
-        }
-        return true;
-    });
     return FormatConverter::ConvertIssueNumbersToRequiredFormat(issues);
 }
 

@@ -1103,6 +1103,11 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     QTest::newRow("issue of the citation note below the abstract") << body
             + QStringList { u"Citation: Berg A, Lind T (2020) Growth. PLoS ONE 15(6): e0234567."_s }
             + body << u"Issue"_s << u"6"_s;
+    // A date of the page's foot names no issue, and so does not hide the citation's.
+    QTest::newRow("issue of the citation note above a dated foot") << body
+            + QStringList { u"Citation: Berg A, Lind T (2020) Growth. PLoS ONE 15(6): e0234567."_s }
+            + body
+            + QStringList { u"September 2020"_s } << u"Issue"_s << u"6"_s;
     QTest::newRow("pages after the bar of the foot")
         << footed(u"www.pnas.org/cgi/doi/10.1073/pnas.1912345050 PNAS | March 3, 2020 | vol. "
                   "117 | no. 9 | 4567\u20134581"_s)
