@@ -604,16 +604,27 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;
     qsizetype head = 0; // the lines of the page's head above the rest of an entry
+    qsizetype headNumberEnd = 0; // the line after the page's number in its head, if any
     for (qsizetype end = 0; end < std::min<qsizetype>(texts.size(), entryMaxLines + headMaxLines);
          ++end) {
         const QString text = texts.at(end).trimmed();
         if (text.isEmpty() || isHeading(text) || startsEntry(text, false))
             break;
+        // The page's number below its running head is the head's: the entry's rest is below it.
+        // Below an address broken at the line's end, a number is the address's rest.
+        if (end <= headMaxLines && end + 1 < texts.size() && loneNumber.match(text).hasMatch()
+            && (end == 0 || !brokenLink.match(texts.at(end - 1).trimmed()).hasMatch())) {
+            headNumberEnd = end + 1;
+            continue;
+        }
         hadAddress = hadAddress || address.match(text).hasMatch();
         const QString next = end + 1 < texts.size() ? texts.at(end + 1).trimmed() : QString();
         // Below an entry left open, the next entry or heading or the page's foot ends it
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
-        const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
+        // A number alone below a running head, with more lines after it, is the head's.
+        const bool headNumber = end + 1 <= headMaxLines && end + 2 < texts.size();
+        const bool footFollows
+            = next.isEmpty() || (loneNumber.match(next).hasMatch() && !headNumber);
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
@@ -644,7 +655,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         int restSize = -1;
         if (withSizes)
             restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(end + 1);
-        qsizetype start = 0;
+        qsizetype start = headNumberEnd;
         while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
             ++start;
         bool sameSize = true;
@@ -661,6 +672,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         break;
     }
+    // A running head over the page's number is no entry, though it names a year
+    // ("TUGboat, Volume 171 (2010), No. 3" then "257").
+    head = std::max(head, headNumberEnd);
     // The page's number, which the layout may give between an entry's pages and the rest of
     // it at the page's foot ("741–767." "208" "https://doi.org/10..."): the entry goes on
     // past it, the number staying the page's.

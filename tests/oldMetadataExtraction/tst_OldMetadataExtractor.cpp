@@ -761,6 +761,15 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("a cited work's DOI below page 2's running head")
         << QVector<QVector<Line>> { open, rest + plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
         << QVector<QString> {};
+    // Or below a running head set larger, the page's number on a line of its own under it:
+    // that number is the head's, not a foot that ends the entry's rest at the head.
+    const QVector<Line> numberedHead { line(u"Meadows of the Alps"_s, 11), line(u"2263"_s, 11),
+        line(u"Addictive Behaviors, 18(10), 1832\u20131836."_s, 8),
+        line(u"doi:10.1038/s41569-020-64702-4"_s, 8),
+        line(u"[9] Walker, P., Freight rail. Graphics, 88(7), 2000\u20132011."_s, 8) };
+    QTest::newRow("a cited work's volume below page 2's running head and number")
+        << QVector<QVector<Line>> { open, numberedHead + plainLines(numbered(u"Text"_s, 4)) }
+        << u"Volume"_s << QVector<QString> {};
 
     // Page 1 ends in a list by author and year; page 2 opens with the rest of its last entry,
     // its address broken over two lines.
