@@ -1305,13 +1305,26 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             QRegularExpression::CaseInsensitiveOption);
         constexpr qsizetype edgeLines = 3;
         const QVector<QString> first = KeptLinesAsText(1);
+        QVector<QString> pageNames;
         for (qsizetype i = 0; i < first.size(); ++i) {
             if (i >= edgeLines && i < first.size() - edgeLines)
                 continue;
             const QRegularExpressionMatch match = oneWord.match(first.at(i).trimmed());
             if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch()) {
-                names.removeAll(match.captured(1));
-                names.prepend(match.captured(1));
+                // The word may be the rest of a known name that the page prints whole and a
+                // line's end broke before it ("... Foundations and" then "Advances 162 (2010)
+                // 414-415"): that name is the journal.
+                const QString word = match.captured(1);
+                if (pageNames.isEmpty())
+                    pageNames = extractor.Extract(GetLinesAsTextForJournal());
+                const auto longer = std::find_if(
+                    pageNames.cbegin(), pageNames.cend(), [&word](const QString &name) {
+                        return name.size() > word.size() + 1
+                            && name.endsWith(u' ' + word, Qt::CaseInsensitive);
+                    });
+                const QString name = longer == pageNames.cend() ? word : *longer;
+                names.removeAll(name);
+                names.prepend(name);
                 break;
             }
         }

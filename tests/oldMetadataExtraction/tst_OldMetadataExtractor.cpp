@@ -1058,6 +1058,12 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
     QTest::newRow("one-word name the list lacks, before a whole citation in the page head")
         << QStringList { u"Bernoulli 26(2), 2020, 1234\u20131260"_s } + body << QStringList {}
         << u"Bernoulli"_s;
+    // A known name that the word ends, printed on the page, is the journal that word ends: its
+    // line broken before that word, the column gave the rest with the volume a line of its own.
+    QTest::newRow("one word that ends a known name printed on the page") << QStringList {
+        u"Journal of High Energy"_s, u"Physics 26 (2020) 1234\u20131260"_s,
+        u"Journal of High Energy Physics"_s
+    } + body << QStringList {} << u"Journal of High Energy Physics"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
