@@ -1731,8 +1731,10 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             const QRegularExpression sheet(u"(?<!\\d)%1(?!\\d)"_s.arg(page + 1));
             return sheet.match(pageTexts.at(page)).hasMatch();
         };
+        // The last sheet of three or more may end in a reference list that hides its number.
         bool sheetsFromOne = pageCount > 1;
-        for (qsizetype page = 0; sheetsFromOne && page < pageTexts.size(); ++page)
+        const qsizetype sheetsRead = pageCount > 2 ? pageTexts.size() - 1 : pageTexts.size();
+        for (qsizetype page = 0; sheetsFromOne && page < sheetsRead; ++page)
             sheetsFromOne = numbersItsSheet(page);
         if (!candidates.isEmpty()
             && (fromOne.match(candidates.first()).hasMatch() || sheetsFromOne))

@@ -461,6 +461,11 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     marked[2].prepend(line(u"4"_s));
     QTest::newRow("sheets numbered from 1 under marks and section numbers")
         << marked << u"Pages"_s << QVector<QString> {};
+    // The same where the last sheet's number is not read (a reference list ends the page).
+    QVector<QVector<Line>> lastUnread = marked;
+    lastUnread[2].removeLast();
+    QTest::newRow("sheets numbered from 1 under marks, the last sheet's number unread")
+        << lastUnread << u"Pages"_s << QVector<QString> {};
     QTest::newRow("journal pages printed as sheet numbers")
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
     QTest::newRow("a one-page file's number alone")
