@@ -162,8 +162,10 @@ Join howListGoesOn(const QString &text, const QString &line, qsizetype previousL
     if (text.isEmpty() || listGoesOn(text) || startsWithSeparator(line))
         return Join::List;
     // A phrase broken at a blank goes on in small letters ("climate" "change, spectroscopy"),
-    // below a line that the list filled.
-    if (previousLength >= minLineLength && startsWithSmallLetter(line)
+    // below a line that the list filled, or between two lines that both hold the list's
+    // separators, as a narrow column sets them ("spectroscopy, deep" "learning, network").
+    const bool listLines = text.contains(listSeparator()) && line.contains(listSeparator());
+    if ((previousLength >= minLineLength || listLines) && startsWithSmallLetter(line)
         && joinedPhraseWords(text, line) <= KeywordExtractor::mostPhraseWords)
         return Join::Phrase;
     // Below a heading alone the lines of the list need not end with a separator.

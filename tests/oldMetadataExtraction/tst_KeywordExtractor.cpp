@@ -136,6 +136,13 @@ void TestKeywordExtractor::keywords_data()
                u"ondary 71J73"_s, u"and the variation between repetitions was small"_s }
         << Texts { u"deep learning"_s, u"epidemiology"_s, u"network analysis"_s,
                u"signal processing"_s };
+    // In a narrow column below a heading alone, the lines of a list that holds its separators.
+    QTest::newRow("a phrase broken at a blank in a narrow column below a heading alone")
+        << marker << Texts {}
+        << Texts { u"Keywords:"_s, u"spectroscopy, deep"_s,
+               u"learning, network analysis, finite el-"_s, u"ements"_s }
+        << Texts { u"deep learning"_s, u"finite elements"_s, u"network analysis"_s,
+               u"spectroscopy"_s };
     QTest::newRow("a phrase broken at a blank goes on in small letters")
         << marker << Texts {}
         << Texts { u"Keywords: climate change, remote sensing, network"_s,
