@@ -429,6 +429,27 @@ QString withoutTexMath(const QString &title)
     return result + title.mid(last);
 }
 
+// The words of a text, its letters and digits.
+QStringList wordsOfName(const QString &from)
+{
+    static const QRegularExpression wordPattern(u"[\\p{L}\\p{N}]+"_s);
+    QStringList words;
+    QRegularExpressionMatchIterator found = wordPattern.globalMatch(from);
+    while (found.hasNext())
+        words.append(found.next().captured(0));
+    return words;
+}
+
+// Whether one of a journal's forms is words of the title.
+bool namedInTitle(const QStringList &forms, const QString &title)
+{
+    const QString foldedTitle = wordsOfName(title).join(u' ').toCaseFolded();
+    return std::any_of(forms.cbegin(), forms.cend(), [&](const QString &form) {
+        const QString name = wordsOfName(form).join(u' ').toCaseFolded();
+        return !name.isEmpty() && foldedTitle.contains(name);
+    });
+}
+
 // Whether the pages print a journal's name only inside the paper's title ("... of Graph Neural
 // Networks?"): then it names no journal. forms are the journal's name and its abbreviations,
 // any of which the rules may have met ("Networks" for "Networks. An International Journal"): the
@@ -438,23 +459,12 @@ QString withoutTexMath(const QString &title)
 // words of a sentence ("the data").
 bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QString &text)
 {
-    static const QRegularExpression wordPattern(u"[\\p{L}\\p{N}]+"_s);
-    const auto wordsOf = [](const QString &from) {
-        QStringList words;
-        QRegularExpressionMatchIterator found = wordPattern.globalMatch(from);
-        while (found.hasNext())
-            words.append(found.next().captured(0));
-        return words;
-    };
+    const auto wordsOf = wordsOfName;
     const QStringList titleWords = wordsOf(title);
     const auto same
         = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     // Most names are no words of the title: the pages' words are then not looked at.
-    const QString foldedTitle = titleWords.join(u' ').toCaseFolded();
-    if (std::none_of(forms.cbegin(), forms.cend(), [&](const QString &form) {
-            const QString name = wordsOf(form).join(u' ').toCaseFolded();
-            return !name.isEmpty() && foldedTitle.contains(name);
-        }))
+    if (!namedInTitle(forms, title))
         return false;
     QStringList words;
     bool inAnyTitle = false;
@@ -1267,7 +1277,14 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
         if (!journal.isEmpty())
             break;
         journal = firstRuleBased(rule).simplified();
-        if (!journal.isEmpty() && printedOnlyInTitle(journalForms(journal), title, text))
+        if (journal.isEmpty())
+            continue;
+        // Words of a cited work's title in a reference entry print no journal of the paper
+        // ("Social Networks of ..." beside a title ending in "Networks").
+        const QStringList forms = journalForms(journal);
+        if (printedOnlyInTitle(forms, title, text)
+            || (namedInTitle(forms, title)
+                && printedOnlyInTitle(forms, title, withoutReferenceLists(text, m_knowledgeBase))))
             journal.clear();
     }
     if (isPlaceholderJournal(journal))

@@ -139,6 +139,14 @@ bool isIdentifierLine(const QString &text)
     return identifier.match(text.trimmed()).hasMatch();
 }
 
+// A subject classification's code ("71J73", "60K35", "05C80"): no keyword holds one, and its
+// line, though it opens in small letters, is no part of the list above it.
+bool holdsClassificationCode(const QString &text)
+{
+    static const QRegularExpression code(u"\\b\\d\\d[A-Z](?:\\d\\d|xx)\\b"_s);
+    return code.match(text).hasMatch();
+}
+
 enum class Join { None, Word, Phrase, List };
 
 // How a line goes on with the list read so far (empty below a heading alone on its line), the
@@ -149,13 +157,15 @@ Join howListGoesOn(const QString &text, const QString &line, qsizetype previousL
     if (endsWithBrokenWord(text))
         return startsWithSmallLetter(line) ? Join::Word : Join::None;
     if (line.isEmpty() || text.endsWith(u'.') || isHeadingOfPage(line) || isIdentifierLine(line)
-        || !looksLikeList(line, KeywordExtractor::mostListWords))
+        || holdsClassificationCode(line) || !looksLikeList(line, KeywordExtractor::mostListWords))
         return Join::None;
     if (text.isEmpty() || listGoesOn(text) || startsWithSeparator(line))
         return Join::List;
     // A phrase broken at a blank goes on in small letters ("climate" "change, spectroscopy"),
-    // below a line that the list filled.
-    if (previousLength >= minLineLength && startsWithSmallLetter(line)
+    // below a line that the list filled, or between two lines that both hold the list's
+    // separators, as a narrow column sets them ("spectroscopy, deep" "learning, network").
+    const bool listLines = text.contains(listSeparator()) && line.contains(listSeparator());
+    if ((previousLength >= minLineLength || listLines) && startsWithSmallLetter(line)
         && joinedPhraseWords(text, line) <= KeywordExtractor::mostPhraseWords)
         return Join::Phrase;
     // Below a heading alone the lines of the list need not end with a separator.

@@ -510,6 +510,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     constexpr int largerSizeStep = 2;
     // An address that a line's end broke, and the rest of it alone on the next line.
     static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
+    static const QRegularExpression doiLabelLast(
+        u"\\bdoi:?$"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
     static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
         QRegularExpression::CaseInsensitiveOption);
@@ -602,16 +604,27 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;
     qsizetype head = 0; // the lines of the page's head above the rest of an entry
+    qsizetype headNumberEnd = 0; // the line after the page's number in its head, if any
     for (qsizetype end = 0; end < std::min<qsizetype>(texts.size(), entryMaxLines + headMaxLines);
          ++end) {
         const QString text = texts.at(end).trimmed();
         if (text.isEmpty() || isHeading(text) || startsEntry(text, false))
             break;
+        // The page's number below its running head is the head's: the entry's rest is below it.
+        // Below an address broken at the line's end, a number is the address's rest.
+        if (end <= headMaxLines && end + 1 < texts.size() && loneNumber.match(text).hasMatch()
+            && (end == 0 || !brokenLink.match(texts.at(end - 1).trimmed()).hasMatch())) {
+            headNumberEnd = end + 1;
+            continue;
+        }
         hadAddress = hadAddress || address.match(text).hasMatch();
         const QString next = end + 1 < texts.size() ? texts.at(end + 1).trimmed() : QString();
         // Below an entry left open, the next entry or heading or the page's foot ends it
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
-        const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
+        // A number alone below a running head, with more lines after it, is the head's.
+        const bool headNumber = end + 1 <= headMaxLines && end + 2 < texts.size();
+        const bool footFollows
+            = next.isEmpty() || (loneNumber.match(next).hasMatch() && !headNumber);
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
@@ -642,7 +655,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         int restSize = -1;
         if (withSizes)
             restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(end + 1);
-        qsizetype start = 0;
+        qsizetype start = headNumberEnd;
         while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
             ++start;
         bool sameSize = true;
@@ -659,6 +672,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         break;
     }
+    // A running head over the page's number is no entry, though it names a year
+    // ("TUGboat, Volume 171 (2010), No. 3" then "257").
+    head = std::max(head, headNumberEnd);
     // The page's number, which the layout may give between an entry's pages and the rest of
     // it at the page's foot ("741–767." "208" "https://doi.org/10..."): the entry goes on
     // past it, the number staying the page's.
@@ -765,11 +781,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool entryEnd = addressAlone.match(text).hasMatch()
                 || pagesAndAddress.match(text).hasMatch() || sourceEnd;
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
-            // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x").
+            // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x", "...
+            // 146-149. DOI:" then "10.1007/x").
             const bool restFollows = entryEnd && i + 2 < texts.size()
                 && ((brokenAddress.match(text).hasMatch() && addressRest.match(next).hasMatch())
                     || (text.endsWith(u':') && next.startsWith(u"//"_s)
-                        && address.match(next).hasMatch()));
+                        && address.match(next).hasMatch())
+                    || (doiLabelLast.match(text).hasMatch()
+                        && addressAlone.match(next).hasMatch()));
             const qsizetype afterAt = restFollows ? i + 2 : i + 1;
             const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
             // An address alone (no pages before it) is the page's own where nothing can have
@@ -1286,13 +1305,26 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             QRegularExpression::CaseInsensitiveOption);
         constexpr qsizetype edgeLines = 3;
         const QVector<QString> first = KeptLinesAsText(1);
+        QVector<QString> pageNames;
         for (qsizetype i = 0; i < first.size(); ++i) {
             if (i >= edgeLines && i < first.size() - edgeLines)
                 continue;
             const QRegularExpressionMatch match = oneWord.match(first.at(i).trimmed());
             if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch()) {
-                names.removeAll(match.captured(1));
-                names.prepend(match.captured(1));
+                // The word may be the rest of a known name that the page prints whole and a
+                // line's end broke before it ("... Foundations and" then "Advances 162 (2010)
+                // 414-415"): that name is the journal.
+                const QString word = match.captured(1);
+                if (pageNames.isEmpty())
+                    pageNames = extractor.Extract(GetLinesAsTextForJournal());
+                const auto longer = std::find_if(
+                    pageNames.cbegin(), pageNames.cend(), [&word](const QString &name) {
+                        return name.size() > word.size() + 1
+                            && name.endsWith(u' ' + word, Qt::CaseInsensitive);
+                    });
+                const QString name = longer == pageNames.cend() ? word : *longer;
+                names.removeAll(name);
+                names.prepend(name);
                 break;
             }
         }
@@ -1544,6 +1576,30 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
     for (QString &line : query)
         line.replace(articleNumber, u"Article "_s).replace(identifier, u" "_s);
     QVector<QString> issues = extractor.Extract(query);
+    // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
+    // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
+    // month after an article number, the page's foot. Such a date does not keep the citation's
+    // issue below from being looked for.
+    static const QRegularExpression monthYear(
+        u"^(?:January|February|March|April|May|June|July|August|September|October|November|"
+        u"December)\\s\\d{4}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString queryText = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
+    const QRegularExpression afterVolume(u"\\b(?:"_s
+            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
+            + u")\\s?\\d{1,4},?\\s$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    issues.removeIf([&](const QString &issue) {
+        if (!monthYear.match(issue).hasMatch())
+            return false;
+        for (qsizetype at = queryText.indexOf(issue); at >= 0;
+             at = queryText.indexOf(issue, at + 1)) {
+            if (!knowledgeBase->GetVolumeNames().isEmpty()
+                && afterVolume.match(queryText.left(at).right(24)).hasMatch())
+                return false;
+        }
+        return true;
+    });
     // The citation line may stand anywhere on the first page ("PLoS ONE 15(6): e0234567" below
     // the abstract); there only the issue between a volume and its pages counts.
     if (issues.isEmpty()) {
@@ -1579,28 +1635,6 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         if (match.hasMatch())
             issues.append(match.captured(1));
     }
-    // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
-    // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
-    // month after an article number.
-    static const QRegularExpression monthYear(
-        u"^(?:January|February|March|April|May|June|July|August|September|October|November|"
-        u"December)\\s\\d{4}$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QString text = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
-    const QRegularExpression afterVolume(u"\\b(?:"_s
-            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
-            + u")\\s?\\d{1,4},?\\s$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    issues.removeIf([&](const QString &issue) {
-        if (!monthYear.match(issue).hasMatch())
-            return false;
-        for (qsizetype at = text.indexOf(issue); at >= 0; at = text.indexOf(issue, at + 1)) {
-            if (!knowledgeBase->GetVolumeNames().isEmpty()
-                && afterVolume.match(text.left(at).right(24)).hasMatch())
-                return false;
-        }
-        return true;
-    });
     return FormatConverter::ConvertIssueNumbersToRequiredFormat(issues);
 }
 
@@ -1697,8 +1731,10 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             const QRegularExpression sheet(u"(?<!\\d)%1(?!\\d)"_s.arg(page + 1));
             return sheet.match(pageTexts.at(page)).hasMatch();
         };
+        // The last sheet of three or more may end in a reference list that hides its number.
         bool sheetsFromOne = pageCount > 1;
-        for (qsizetype page = 0; sheetsFromOne && page < pageTexts.size(); ++page)
+        const qsizetype sheetsRead = pageCount > 2 ? pageTexts.size() - 1 : pageTexts.size();
+        for (qsizetype page = 0; sheetsFromOne && page < sheetsRead; ++page)
             sheetsFromOne = numbersItsSheet(page);
         if (!candidates.isEmpty()
             && (fromOne.match(candidates.first()).hasMatch() || sheetsFromOne))

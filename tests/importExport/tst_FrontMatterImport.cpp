@@ -132,6 +132,7 @@ void TestFrontMatterImport::fields_data()
         // A journal's name that only the title holds.
         { "journal-words-in-title", 0, {}, {}, u""_s, u""_s },
         { "journal-abbreviation-in-title", 0, {}, {}, u""_s, u""_s },
+        { "journal-abbreviation-in-title-cited", 0, {}, {}, u""_s, u""_s },
         // Reference entries that their lines' layout hides from a plain reading.
         { "stretched-reference-lines", 0, {}, {}, u""_s, u""_s },
         { "reference-small-capitals", 0, {}, {}, u""_s, u""_s },

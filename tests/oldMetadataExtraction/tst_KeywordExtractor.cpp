@@ -128,6 +128,21 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"Keywords: random walk, percolation,"_s,
                u"law of large numbers. MSC2020 subject classifications: 60K35; 60K37."_s }
         << Texts { u"law of large numbers"_s, u"percolation"_s, u"random walk"_s };
+    // The rest of a classification's line that the text put below the list, its label's
+    // hyphenated word broken ("... Primary 74P58; Sec-" then "ondary 71J73").
+    QTest::newRow("a classification's codes below the list are no phrase's rest")
+        << marker << Texts {}
+        << Texts { u"Keywords: epidemiology, network analysis, deep learning, signal processing"_s,
+               u"ondary 71J73"_s, u"and the variation between repetitions was small"_s }
+        << Texts { u"deep learning"_s, u"epidemiology"_s, u"network analysis"_s,
+               u"signal processing"_s };
+    // In a narrow column below a heading alone, the lines of a list that holds its separators.
+    QTest::newRow("a phrase broken at a blank in a narrow column below a heading alone")
+        << marker << Texts {}
+        << Texts { u"Keywords:"_s, u"spectroscopy, deep"_s,
+               u"learning, network analysis, finite el-"_s, u"ements"_s }
+        << Texts { u"deep learning"_s, u"finite elements"_s, u"network analysis"_s,
+               u"spectroscopy"_s };
     QTest::newRow("a phrase broken at a blank goes on in small letters")
         << marker << Texts {}
         << Texts { u"Keywords: climate change, remote sensing, network"_s,

@@ -461,6 +461,11 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     marked[2].prepend(line(u"4"_s));
     QTest::newRow("sheets numbered from 1 under marks and section numbers")
         << marked << u"Pages"_s << QVector<QString> {};
+    // The same where the last sheet's number is not read (a reference list ends the page).
+    QVector<QVector<Line>> lastUnread = marked;
+    lastUnread[2].removeLast();
+    QTest::newRow("sheets numbered from 1 under marks, the last sheet's number unread")
+        << lastUnread << u"Pages"_s << QVector<QString> {};
     QTest::newRow("journal pages printed as sheet numbers")
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
     QTest::newRow("a one-page file's number alone")
@@ -652,6 +657,14 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     addressed.last() = line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 9);
     QTest::newRow("the end of an entry at the top of the other column: DOI")
         << QVector<QVector<Line>> { addressed } << u"DOI"_s << QVector<QString> {};
+    // Or broken after its label "DOI:", the DOI alone on the next line.
+    QVector<Line> labelled = addressed;
+    labelled[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. DOI:"_s, 9);
+    labelled[5] = line(u"10.1103/PhysRevLett.130.794305"_s, 9);
+    QTest::newRow("the end of an entry at the top of the other column: DOI after its label")
+        << QVector<QVector<Line>> { labelled } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("the end of an entry at the top of the other column: volume after its label")
+        << QVector<QVector<Line>> { labelled } << u"Volume"_s << QVector<QString> {};
     addressed[4] = line(u"Materials Chemistry A 141 (1987) 1634\u20131655. doi:10.1103/x.7"_s, 9);
     addressed.remove(5);
     QTest::newRow("the end of an entry at the top of the other column: DOI on its line")
@@ -753,6 +766,15 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("a cited work's DOI below page 2's running head")
         << QVector<QVector<Line>> { open, rest + plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
         << QVector<QString> {};
+    // Or below a running head set larger, the page's number on a line of its own under it:
+    // that number is the head's, not a foot that ends the entry's rest at the head.
+    const QVector<Line> numberedHead { line(u"Meadows of the Alps"_s, 11), line(u"2263"_s, 11),
+        line(u"Addictive Behaviors, 18(10), 1832\u20131836."_s, 8),
+        line(u"doi:10.1038/s41569-020-64702-4"_s, 8),
+        line(u"[9] Walker, P., Freight rail. Graphics, 88(7), 2000\u20132011."_s, 8) };
+    QTest::newRow("a cited work's volume below page 2's running head and number")
+        << QVector<QVector<Line>> { open, numberedHead + plainLines(numbered(u"Text"_s, 4)) }
+        << u"Volume"_s << QVector<QString> {};
 
     // Page 1 ends in a list by author and year; page 2 opens with the rest of its last entry,
     // its address broken over two lines.
@@ -1041,6 +1063,12 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
     QTest::newRow("one-word name the list lacks, before a whole citation in the page head")
         << QStringList { u"Bernoulli 26(2), 2020, 1234\u20131260"_s } + body << QStringList {}
         << u"Bernoulli"_s;
+    // A known name that the word ends, printed on the page, is the journal that word ends: its
+    // line broken before that word, the column gave the rest with the volume a line of its own.
+    QTest::newRow("one word that ends a known name printed on the page") << QStringList {
+        u"Journal of High Energy"_s, u"Physics 26 (2020) 1234\u20131260"_s,
+        u"Journal of High Energy Physics"_s
+    } + body << QStringList {} << u"Journal of High Energy Physics"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
@@ -1095,6 +1123,11 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     QTest::newRow("issue of the citation note below the abstract") << body
             + QStringList { u"Citation: Berg A, Lind T (2020) Growth. PLoS ONE 15(6): e0234567."_s }
             + body << u"Issue"_s << u"6"_s;
+    // A date of the page's foot names no issue, and so does not hide the citation's.
+    QTest::newRow("issue of the citation note above a dated foot") << body
+            + QStringList { u"Citation: Berg A, Lind T (2020) Growth. PLoS ONE 15(6): e0234567."_s }
+            + body
+            + QStringList { u"September 2020"_s } << u"Issue"_s << u"6"_s;
     QTest::newRow("pages after the bar of the foot")
         << footed(u"www.pnas.org/cgi/doi/10.1073/pnas.1912345050 PNAS | March 3, 2020 | vol. "
                   "117 | no. 9 | 4567\u20134581"_s)
