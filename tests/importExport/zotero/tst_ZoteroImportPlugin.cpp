@@ -59,6 +59,8 @@ private Q_SLOTS:
     void lowerBoundKeepsSameSecondItems_data();
     void lowerBoundKeepsSameSecondItems();
     void unreadableFileSaysWhy();
+    void keyFolderLinkedOutOfStorageIsNotRead_data();
+    void keyFolderLinkedOutOfStorageIsNotRead();
     void trashedChildrenAndFullDates_data();
     void trashedChildrenAndFullDates();
     void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
@@ -236,6 +238,47 @@ void TestZoteroImportPlugin::readsEveryRule()
     QCOMPARE(filed.value(u"Zotero - F"_s).document, cycle);
     QCOMPARE(filed.value(ZoteroSync::getZoteroLibraryName()).zoteroId, 2);
     QCOMPARE(filed.size(), 4);
+}
+
+void TestZoteroImportPlugin::keyFolderLinkedOutOfStorageIsNotRead_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("linkMode");
+    QTest::newRow("stored file") << QByteArray("storage:paper.pdf") << 0;
+    QTest::newRow("snapshot folder") << QByteArray("storage:page.html") << 1;
+    QTest::newRow("absolute path through the key") << QByteArray("KEYPATH") << 0;
+}
+
+// A key's folder in storage that is a link to another folder: what lies there is no stored
+// file of Zotero's, and a snapshot would take over that whole folder.
+void TestZoteroImportPlugin::keyFolderLinkedOutOfStorageIsNotRead()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, linkMode);
+    const QString elsewhere = m_dir->filePath(u"elsewhere"_s);
+    writeFile(elsewhere, u"paper.pdf"_s, pdfBytes());
+    writeFile(elsewhere, u"page.html"_s, "<html></html>");
+    writeFile(elsewhere, u"private.txt"_s, "not Zotero's");
+    const QString folder = m_dir->filePath(u"Zotero"_s);
+    path.replace("KEYPATH", (folder + u"/storage/OUTSIDE1/paper.pdf"_s).toUtf8());
+    const QString database = library(u"zotero-current.sql"_s,
+        "UPDATE items SET key = 'OUTSIDE1' WHERE itemID = 10; UPDATE itemAttachments SET path = '"
+            + path + "', linkMode = " + QByteArray::number(linkMode) + " WHERE itemID = 10;");
+    QVERIFY(!database.isEmpty());
+    QVERIFY(QFile::link(elsewhere, folder + u"/storage/OUTSIDE1"_s));
+
+    ZoteroImportPlugin plugin;
+    QFile file(database);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer study = withTitle(documents, StudyTitle);
+    QVERIFY(study);
+    for (const DocumentFile &documentFile : study->files())
+        QVERIFY2(!documentFile.localFile().toLocalFile().contains(u"OUTSIDE1"_s),
+            qPrintable(documentFile.localFile().toLocalFile()));
+    const QString download = Locations::downloadLocation();
+    QVERIFY(!QFileInfo::exists(QDir(download).filePath(u"OUTSIDE1"_s)));
+    QVERIFY(!QFileInfo::exists(QDir(download).filePath(u"OUTSIDE1-paper.pdf"_s)));
 }
 
 // As for a file this user may not read, or one that another program holds locked.
