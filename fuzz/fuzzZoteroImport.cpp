@@ -58,7 +58,8 @@ QByteArray hashOf(const QString &path)
 QHash<QString, QByteArray> filesBelow(const QString &folder)
 {
     QHash<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         files.insert(path, it.fileInfo().isSymLink() ? QByteArray("link") : hashOf(path));
@@ -188,8 +189,8 @@ struct Names
 
 bool hasColumn(sqlite3 *database, const char *table, const char *column)
 {
-    return sqlite3_table_column_metadata(database, nullptr, table, column, nullptr, nullptr,
-               nullptr, nullptr, nullptr)
+    return sqlite3_table_column_metadata(
+               database, nullptr, table, column, nullptr, nullptr, nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }
 
@@ -224,14 +225,14 @@ public:
                 sqlite3_bind_null(statement, i + 1);
             } else if (value.typeId() == QMetaType::QByteArray) {
                 const QByteArray blob = value.toByteArray();
-                sqlite3_bind_blob(statement, i + 1, blob.constData(), int(blob.size()),
-                    SQLITE_TRANSIENT);
+                sqlite3_bind_blob(
+                    statement, i + 1, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
             } else if (value.typeId() == QMetaType::Int) {
                 sqlite3_bind_int(statement, i + 1, value.toInt());
             } else {
                 const QByteArray utf8 = value.toString().toUtf8();
-                sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()),
-                    SQLITE_TRANSIENT);
+                sqlite3_bind_text(
+                    statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
         }
         sqlite3_step(statement); // a broken constraint leaves the row out
@@ -329,9 +330,9 @@ void fill(sqlite3 *database, Input *in, const Fixture &fixture, QSet<QString> *l
             const QString key = in->text();
             const int when = in->byte();
             const QVariant added = when % 4 == 0 ? QVariant(in->text())
-                : when % 4 == 1                 ? QVariant(u"2021-02-03 04:05:06"_s)
-                : when % 4 == 2                 ? QVariant(in->bytes())
-                                                : QVariant();
+                : when % 4 == 1                  ? QVariant(u"2021-02-03 04:05:06"_s)
+                : when % 4 == 2                  ? QVariant(in->bytes())
+                                                 : QVariant();
             item = writer.newItem(type, key, added);
             break;
         }
@@ -365,8 +366,7 @@ void fill(sqlite3 *database, Input *in, const Fixture &fixture, QSet<QString> *l
             }
             writer.run(u"INSERT INTO itemCreators (itemID,creatorID,creatorTypeID,orderIndex) "
                        "VALUES (?,?,?,?)"_s,
-                { item, in->byte() % 3 == 0 ? in->byte() : creator, in->byte() % 6,
-                    in->byte() });
+                { item, in->byte() % 3 == 0 ? in->byte() : creator, in->byte() % 6, in->byte() });
             break;
         }
         case 3: { // an attachment of the item
@@ -375,8 +375,9 @@ void fill(sqlite3 *database, Input *in, const Fixture &fixture, QSet<QString> *l
             const int linkMode = in->byte() % 5;
             const QVariant path = attachmentPath(in, fixture, key);
             const int attachment = writer.newItem(14, key, u"2021-01-01 00:00:00"_s);
-            writer.run(u"INSERT INTO itemAttachments (itemID,%1,linkMode,path) VALUES (?,?,?,?)"_s
-                           .arg(names.parent),
+            writer.run(
+                u"INSERT INTO itemAttachments (itemID,%1,linkMode,path) VALUES (?,?,?,?)"_s.arg(
+                    names.parent),
                 { attachment, item, linkMode, path });
             if (linkMode == 2 && !path.isNull()) {
                 const QString text = path.typeId() == QMetaType::QByteArray
@@ -404,8 +405,8 @@ void fill(sqlite3 *database, Input *in, const Fixture &fixture, QSet<QString> *l
         case 6: { // a collection of the item, under another (maybe itself, maybe none)
             const int id = collection++;
             const int parentPick = in->byte();
-            const QVariant parent = parentPick % 4 == 0 ? QVariant()
-                                                        : QVariant(100 + parentPick % 8);
+            const QVariant parent
+                = parentPick % 4 == 0 ? QVariant() : QVariant(100 + parentPick % 8);
             const QString name = in->text();
             if (names.collectionKeys)
                 writer.run(u"INSERT INTO collections (collectionID,collectionName,"
@@ -445,8 +446,7 @@ bool isStoredCopy(const Fixture &fixture, const QString &download, const QString
     const QString relative = QDir(download).relativeFilePath(path);
     const qsizetype slash = relative.indexOf(u'/');
     const QString key = slash >= 0 ? relative.left(slash) : relative.section(u'-', 0, 0);
-    return !QFileInfo(path).isSymLink()
-        && fixture.storedHashes.value(key).contains(hashOf(path));
+    return !QFileInfo(path).isSymLink() && fixture.storedHashes.value(key).contains(hashOf(path));
 }
 
 bool isInside(const QString &path, const QString &folder)
