@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -41,9 +42,17 @@ const QByteArray SecretContent = "a file outside the Zotero storage folder\n";
     std::abort();
 }
 
+// The application's name, and so its home folder, of this process alone: runs side by side
+// (forks, other checkouts) would read and remove each other's libraries, copies and downloads.
+const char *processName()
+{
+    static const QByteArray name = "fuzzZoteroImport-" + QByteArray::number(qint64(getpid()));
+    return name.constData();
+}
+
 QString home()
 {
-    return QDir::temp().filePath(u"quillery-fuzz-fuzzZoteroImport"_s);
+    return QDir::temp().filePath(u"quillery-fuzz-"_s + QString::fromLatin1(processName()));
 }
 
 QByteArray hashOf(const QString &path)
@@ -460,7 +469,7 @@ bool isInside(const QString &path, const QString &folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    RoundTripCheck::ensureApplicationWithSettings("fuzzZoteroImport");
+    RoundTripCheck::ensureApplicationWithSettings(processName());
     static const Fixture fixture;
     static const QHash<QString, QByteArray> workBefore = filesBelow(fixture.work);
     const QString download = Locations::downloadLocation();
@@ -514,8 +523,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     expected.remove(database);
     if (workAfter != expected)
         fail("the import changed the files beside the Zotero folder");
-    if (!QDir(Locations::makeAndReturnDataLocationDirectory(u"temp"_s))
-             .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        fail("a copy of the database was left behind");
+    const QHash<QString, QByteArray> left
+        = filesBelow(Locations::makeAndReturnDataLocationDirectory(u"temp"_s));
+    if (!left.isEmpty())
+        fail("a copy of the database was left behind", QStringList(left.keys()).join(u' '));
     return 0;
 }
