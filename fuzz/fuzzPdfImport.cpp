@@ -19,6 +19,7 @@
 #include <QMutexLocker>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,18 @@ void countNodes(const QSharedPointer<DocumentBookmarkNode> &node, int *count)
         countNodes(child, count);
 }
 
+// The reading order of a page takes every line once.
+void checkOrder(QVector<int> order, qsizetype lines)
+{
+    std::sort(order.begin(), order.end());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (order.at(i) != i)
+            fail("the reading order loses or repeats a line");
+    }
+    if (order.size() != lines)
+        fail("the reading order loses or repeats a line");
+}
+
 void view(const QString &path)
 {
     PdfnetDocument::OpenError error = PdfnetDocument::OpenFailed;
@@ -101,7 +114,12 @@ void view(const QString &path)
             int start = -1;
             int end = -1;
             const QRectF box = geometry.box;
-            text->linesInReadingOrder(box.topLeft(), box.center(), &start, &end);
+            const QVector<int> order
+                = text->linesInReadingOrder(box.topLeft(), box.center(), &start, &end);
+            checkOrder(order, text->lines.size());
+            checkOrder(text->readingOrder, text->lines.size());
+            if (start < -1 || start >= order.size() || end < -1 || end >= order.size())
+                fail("a selection's line lies outside the reading order");
             for (const PdfnetPageText::Line &line : text->lines)
                 line.toReadingFrame();
         }
