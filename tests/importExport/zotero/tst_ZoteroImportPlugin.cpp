@@ -61,6 +61,7 @@ private Q_SLOTS:
     void unreadableFileSaysWhy();
     void keyFolderLinkedOutOfStorageIsNotRead_data();
     void keyFolderLinkedOutOfStorageIsNotRead();
+    void storageFolderThatIsALinkIsRead();
     void trashedChildrenAndFullDates_data();
     void trashedChildrenAndFullDates();
     void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
@@ -279,6 +280,32 @@ void TestZoteroImportPlugin::keyFolderLinkedOutOfStorageIsNotRead()
     const QString download = Locations::downloadLocation();
     QVERIFY(!QFileInfo::exists(QDir(download).filePath(u"OUTSIDE1"_s)));
     QVERIFY(!QFileInfo::exists(QDir(download).filePath(u"OUTSIDE1-paper.pdf"_s)));
+}
+
+// The whole storage folder moved to another disk and linked from the Zotero folder: its key
+// folders are still Zotero's own.
+void TestZoteroImportPlugin::storageFolderThatIsALinkIsRead()
+{
+    const QString database = library(u"zotero-current.sql"_s);
+    QVERIFY(!database.isEmpty());
+    const QString folder = m_dir->filePath(u"Zotero"_s);
+    const QString moved = m_dir->filePath(u"other-disk/storage"_s);
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"other-disk"_s)));
+    QVERIFY(QDir().rename(folder + u"/storage"_s, moved));
+    QVERIFY(QFile::link(moved, folder + u"/storage"_s));
+
+    ZoteroImportPlugin plugin;
+    QFile file(database);
+    const Document::Pointer study
+        = withTitle(plugin.openAndImportDocuments(nullptr, &file, true), StudyTitle);
+    QVERIFY(study);
+    const QString download = Locations::downloadLocation();
+    QList<QUrl> files;
+    for (const DocumentFile &documentFile : study->files())
+        files.append(documentFile.localFile());
+    QCOMPARE(files,
+        (QList<QUrl> { QUrl::fromLocalFile(QDir(download).filePath(u"ABCD2345-paper.pdf"_s)),
+            QUrl::fromLocalFile(QDir(download).filePath(u"SNAP2345/page.html"_s)) }));
 }
 
 // As for a file this user may not read, or one that another program holds locked.
