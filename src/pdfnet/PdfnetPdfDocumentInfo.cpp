@@ -11,6 +11,8 @@
 #include <PDFDoc.h>
 #include <Page.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -101,12 +103,13 @@ QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::tableOfContents() co
     QList<QSharedPointer<DocumentBookmarkNode>> children;
     children.reserve(qsizetype(items->size()));
     for (OutlineItem *item : *items)
-        children.append(bookmarkNode(item));
+        children.append(bookmarkNode(item, 1));
     root->setChildren(children);
     return root;
 }
 
-QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::bookmarkNode(OutlineItem *item) const
+QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::bookmarkNode(
+    OutlineItem *item, int depth) const
 {
     auto node = QSharedPointer<DocumentBookmarkNode>::create();
     if (!item)
@@ -115,6 +118,12 @@ QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::bookmarkNode(Outline
     node->setTarget(linkTargetFromAction(item->getAction(), m_doc));
     if (!item->hasKids())
         return node;
+    if (depth >= MaxOutlineDepth) {
+        if (!std::exchange(m_depthReported, true))
+            PdfnetQtTools::handleException(
+                u"outline entries below %1 levels left out"_s.arg(MaxOutlineDepth), Q_FUNC_INFO);
+        return node;
+    }
     item->open();
     const std::vector<OutlineItem *> *kids = item->getKids();
     if (!kids)
@@ -122,7 +131,7 @@ QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::bookmarkNode(Outline
     QList<QSharedPointer<DocumentBookmarkNode>> children;
     children.reserve(qsizetype(kids->size()));
     for (OutlineItem *kid : *kids)
-        children.append(bookmarkNode(kid));
+        children.append(bookmarkNode(kid, depth + 1));
     node->setChildren(children);
     return node;
 }

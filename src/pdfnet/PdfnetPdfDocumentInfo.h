@@ -21,12 +21,17 @@ public:
     // Valid links only: go-to and URL actions.
     QList<PdfLink> links(int pageNumber) const;
     PdfLink loadLink(const AnnotLink *link, int pageNumber) const;
+    // Entries below MaxOutlineDepth levels are left out: no document's headings go that deep,
+    // and a file nesting its entries ever deeper would run the reading out of stack.
     QSharedPointer<DocumentBookmarkNode> tableOfContents() const;
+    static constexpr int MaxOutlineDepth = 64;
 
     static PdfLinkTarget linkTargetFromAction(const LinkAction *action, PDFDoc *document);
 
 private:
-    QSharedPointer<DocumentBookmarkNode> bookmarkNode(OutlineItem *item) const;
+    // depth: 1 for a top-level entry.
+    QSharedPointer<DocumentBookmarkNode> bookmarkNode(OutlineItem *item, int depth) const;
 
     PDFDoc *m_doc;
+    mutable bool m_depthReported = false;
 };

@@ -5,6 +5,7 @@
 #include <pdfnet/PdfPasswordProvider.h>
 #include <pdfnet/PdfnetDocument.h>
 #include <pdfnet/PdfnetPdfBackend.h>
+#include <pdfnet/PdfnetPdfDocumentInfo.h>
 
 #include <QHash>
 #include <QJsonArray>
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void links();
     void linksAreReadWhileAPageIsRendered();
     void outline();
+    void deepOutlineStopsAtItsDepthBound();
     void changeEnabled_data();
     void changeEnabled();
     void debianManualsMatchPdfinfo_data();
@@ -360,6 +362,68 @@ void TestPdfnetPdfBackend::outline()
 
     QVERIFY(backend.openFile(m_smallPages, nullptr));
     QVERIFY(backend.extractTableOfContents()->children().isEmpty());
+}
+
+namespace {
+
+// One page and an outline whose every entry holds the next one, levels deep.
+QByteArray nestedOutlinePdf(int levels)
+{
+    QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+        "<< /Type /Outlines /First 5 0 R /Last 5 0 R /Count 1 >>",
+    };
+    for (int level = 1; level <= levels; ++level) {
+        const int self = 4 + level;
+        QByteArray entry = "<< /Title (Level " + QByteArray::number(level) + ") /Parent "
+            + QByteArray::number(level == 1 ? 4 : self - 1) + " 0 R /Dest [3 0 R /Fit]";
+        if (level < levels)
+            entry += " /First " + QByteArray::number(self + 1) + " 0 R /Last "
+                + QByteArray::number(self + 1) + " 0 R /Count 1";
+        objects.append(entry + " >>");
+    }
+    QByteArray pdf = "%PDF-1.7\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
+        + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+} // namespace
+
+// A file nesting its outline ever deeper ran the reading out of stack (a 14 MB file of 100,000
+// levels did under the address sanitizer); the entries are read down to the bound, and the
+// deepest read has no children.
+void TestPdfnetPdfBackend::deepOutlineStopsAtItsDepthBound()
+{
+    const QString path = m_dir.filePath(u"deep-outline.pdf"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(nestedOutlinePdf(PdfnetPdfDocumentInfo::MaxOutlineDepth + 40));
+    file.close();
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(path, nullptr));
+    QSharedPointer<DocumentBookmarkNode> node = backend.extractTableOfContents();
+    QVERIFY(node);
+    int depth = 0;
+    while (!node->children().isEmpty()) {
+        QCOMPARE(node->children().size(), 1);
+        node = node->children().first();
+        ++depth;
+        QCOMPARE(node->title(), u"Level %1"_s.arg(depth));
+        QCOMPARE(node->target().pageNumber(), 1);
+    }
+    QCOMPARE(depth, PdfnetPdfDocumentInfo::MaxOutlineDepth);
 }
 
 void TestPdfnetPdfBackend::changeEnabled_data()

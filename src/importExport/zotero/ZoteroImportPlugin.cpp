@@ -789,8 +789,12 @@ std::optional<QString> ZoteroImportPlugin::attachmentSource(
     } else {
         candidate = path;
     }
+    // The key's folder is taken where it lies in the storage folder: a key folder that is a link
+    // to another folder holds no stored file.
+    const QString storage = QDir(m_zoteroDirectory.absolutePath() + u"/storage"_s).canonicalPath();
     const QFileInfo info(candidate);
-    if (!info.isFile() || !isInside(info.canonicalFilePath(), QDir(folder).canonicalPath()))
+    if (!info.isFile() || storage.isEmpty()
+        || !isInside(info.canonicalFilePath(), storage + u'/' + key))
         return std::nullopt;
     return info.absoluteFilePath();
 }

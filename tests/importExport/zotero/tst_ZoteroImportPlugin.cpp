@@ -59,6 +59,9 @@ private Q_SLOTS:
     void lowerBoundKeepsSameSecondItems_data();
     void lowerBoundKeepsSameSecondItems();
     void unreadableFileSaysWhy();
+    void keyFolderLinkedOutOfStorageIsNotRead_data();
+    void keyFolderLinkedOutOfStorageIsNotRead();
+    void storageFolderThatIsALinkIsRead();
     void trashedChildrenAndFullDates_data();
     void trashedChildrenAndFullDates();
     void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
@@ -237,6 +240,73 @@ void TestZoteroImportPlugin::readsEveryRule()
     QCOMPARE(filed.value(u"Zotero - F"_s).document, cycle);
     QCOMPARE(filed.value(ZoteroSync::getZoteroLibraryName()).zoteroId, 2);
     QCOMPARE(filed.size(), 4);
+}
+
+void TestZoteroImportPlugin::keyFolderLinkedOutOfStorageIsNotRead_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("linkMode");
+    QTest::newRow("stored file") << QByteArray("storage:paper.pdf") << 0;
+    QTest::newRow("snapshot folder") << QByteArray("storage:page.html") << 1;
+    QTest::newRow("absolute path through the key") << QByteArray("KEYPATH") << 0;
+}
+
+// A key's folder in storage that is a link to another folder: what lies there is no stored
+// file of Zotero's, and a snapshot would take over that whole folder.
+void TestZoteroImportPlugin::keyFolderLinkedOutOfStorageIsNotRead()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(int, linkMode);
+    const QString elsewhere = m_dir->filePath(u"elsewhere"_s);
+    writeFile(elsewhere, u"paper.pdf"_s, pdfBytes());
+    writeFile(elsewhere, u"page.html"_s, "<html></html>");
+    writeFile(elsewhere, u"private.txt"_s, "not Zotero's");
+    const QString folder = m_dir->filePath(u"Zotero"_s);
+    path.replace("KEYPATH", (folder + u"/storage/OUTSIDE1/paper.pdf"_s).toUtf8());
+    const QString database = library(u"zotero-current.sql"_s,
+        "UPDATE items SET key = 'OUTSIDE1' WHERE itemID = 10; UPDATE itemAttachments SET path = '"
+            + path + "', linkMode = " + QByteArray::number(linkMode) + " WHERE itemID = 10;");
+    QVERIFY(!database.isEmpty());
+    QVERIFY(QFile::link(elsewhere, folder + u"/storage/OUTSIDE1"_s));
+
+    ZoteroImportPlugin plugin;
+    QFile file(database);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer study = withTitle(documents, StudyTitle);
+    QVERIFY(study);
+    for (const DocumentFile &documentFile : study->files())
+        QVERIFY2(!documentFile.localFile().toLocalFile().contains(u"OUTSIDE1"_s),
+            qPrintable(documentFile.localFile().toLocalFile()));
+    const QString download = Locations::downloadLocation();
+    QVERIFY(!QFileInfo::exists(QDir(download).filePath(u"OUTSIDE1"_s)));
+    QVERIFY(!QFileInfo::exists(QDir(download).filePath(u"OUTSIDE1-paper.pdf"_s)));
+}
+
+// The whole storage folder moved to another disk and linked from the Zotero folder: its key
+// folders are still Zotero's own.
+void TestZoteroImportPlugin::storageFolderThatIsALinkIsRead()
+{
+    const QString database = library(u"zotero-current.sql"_s);
+    QVERIFY(!database.isEmpty());
+    const QString folder = m_dir->filePath(u"Zotero"_s);
+    const QString moved = m_dir->filePath(u"other-disk/storage"_s);
+    QVERIFY(QDir().mkpath(m_dir->filePath(u"other-disk"_s)));
+    QVERIFY(QDir().rename(folder + u"/storage"_s, moved));
+    QVERIFY(QFile::link(moved, folder + u"/storage"_s));
+
+    ZoteroImportPlugin plugin;
+    QFile file(database);
+    const Document::Pointer study
+        = withTitle(plugin.openAndImportDocuments(nullptr, &file, true), StudyTitle);
+    QVERIFY(study);
+    const QString download = Locations::downloadLocation();
+    QList<QUrl> files;
+    for (const DocumentFile &documentFile : study->files())
+        files.append(documentFile.localFile());
+    QCOMPARE(files,
+        (QList<QUrl> { QUrl::fromLocalFile(QDir(download).filePath(u"ABCD2345-paper.pdf"_s)),
+            QUrl::fromLocalFile(QDir(download).filePath(u"SNAP2345/page.html"_s)) }));
 }
 
 // As for a file this user may not read, or one that another program holds locked.
