@@ -1905,6 +1905,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
             removedFolders.insert(folderUuids.value(name));
     }
     for (auto it = folderUuids.cbegin(); it != folderUuids.cend(); ++it) {
+        // Made and renamed by one script and seen by no client since: known by no UUID.
+        if (it.value().isEmpty())
+            continue;
         // A folder removed there goes with every folder below it, also those made here.
         QSet<QString> above;
         QStringList next { it.value() };
