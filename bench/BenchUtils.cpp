@@ -146,6 +146,17 @@ void keepHomeInRunFolder()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+void keepRendererInForeground()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--disable-renderer-backgrounding"))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    flags += "--disable-renderer-backgrounding";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 void keepLogInRunFolder()
 {
     if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))

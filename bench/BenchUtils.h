@@ -36,6 +36,10 @@ QString runFolder();
 // Call it first in main, before the application object and before a benchmark chooses folders
 // of its own.
 void keepHomeInRunFolder();
+// Lets the web engine's hidden page render at the process's own priority, as on a user's
+// desktop, unless QTWEBENGINE_CHROMIUM_FLAGS already asks for it. Call it before the
+// application object.
+void keepRendererInForeground();
 // Sends the program's log, which only the program's own start-up places, into runFolder():
 // left alone, it is written to the working folder and stays there after the run. Call it
 // right after making the application object.

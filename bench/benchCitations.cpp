@@ -450,13 +450,8 @@ int main(int argc, char *argv[])
     // lowering.
     const bool backgroundRenderer
         = std::find(argv, argv + argc, std::string_view("--background-renderer")) != argv + argc;
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!backgroundRenderer && !flags.contains("--disable-renderer-backgrounding")) {
-        if (!flags.isEmpty())
-            flags += ' ';
-        flags += "--disable-renderer-backgrounding";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
+    if (!backgroundRenderer)
+        BenchUtils::keepRendererInForeground();
     const bool afterStart
         = std::find(argv, argv + argc, std::string_view("--after-start")) != argv + argc;
     QApplication application(argc, argv);

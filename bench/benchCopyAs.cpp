@@ -200,13 +200,7 @@ int main(int argc, char *argv[])
     BenchUtils::keepHomeInRunFolder();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The hidden page's renderer runs at node's priority, as on a user's own desktop.
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-renderer-backgrounding")) {
-        if (!flags.isEmpty())
-            flags += ' ';
-        flags += "--disable-renderer-backgrounding";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
+    BenchUtils::keepRendererInForeground();
     QApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
