@@ -2291,7 +2291,7 @@ def class_acmart_journal(p):
            "\\acmJournal{" + code + "}", "\\settopmatter{printacmref=" + ("true" if f.random() < 0.8 else "false") + "}",
            "\\copyrightyear{" + str(p.year) + "}", "\\acmYear{" + str(p.year) + "}",
            "\\acmVolume{" + str(p.volume) + "}\\acmNumber{" + str(p.issue) + "}\\acmArticle{"
-           + str(f.randint(1, 250)) + "}\\acmMonth{" + str(p.month + 1) + "}",
+           + acm_article(p, f.randint(1, 250)) + "}\\acmMonth{" + str(p.month + 1) + "}",
            ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}",
            "\\setcopyright{" + f.choice(["acmlicensed", "acmcopyright", "rightsretained"]) + "}",
            "\\usepackage[utf8]{inputenc}",
@@ -2736,7 +2736,7 @@ def author_acmart(p, conference):
         p.journal, p.journal_short = ACM_JOURNAL_NAMES[code]
         head = ["\\documentclass[" + fmt + "]{acmart}", "\\acmJournal{" + code + "}",
                 "\\acmVolume{" + str(p.volume) + "}\\acmNumber{" + str(p.issue) + "}\\acmArticle{"
-                + str(f.randint(1, 250)) + "}\\acmMonth{" + str(p.month + 1) + "}"]
+                + acm_article(p, f.randint(1, 250)) + "}\\acmMonth{" + str(p.month + 1) + "}"]
     doc = head + ["\\copyrightyear{" + str(p.year) + "}", "\\acmYear{" + str(p.year) + "}",
                   ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}",
                   "\\setcopyright{acmlicensed}", "\\usepackage[utf8]{inputenc}",
@@ -3969,6 +3969,45 @@ def issue_printed(text, p):
         rf"\b(?:Vol|VOL|Volume)\.?\s?{v},\s?{n}\b"))
 
 
+def acm_article(p, number):
+    """acmart prints its article number where the pages would stand: the paper's own pages."""
+    p.printed_article = str(number)
+    return str(number)
+
+
+REFERENCES_HEADING = re.compile(r"^\s*(?:\d+\.?\s*)?(?:References|REFERENCES|Bibliography|BIBLIOGRAPHY"
+                                r"|Literature Cited|LITERATURE CITED|References Cited|REFERENCES CITED"
+                                r"|References and Notes|Works Cited)\s*$", re.M)
+
+
+def own_lines(text):
+    """Pages 1 and 2 without their reference list (a page's first and last two lines, its head
+    and foot, are kept on a page the list runs over), nor bracketed marks, links and DOIs."""
+    kept, in_references = [], False
+    for page in text.split("\f")[:2]:
+        lines = page.splitlines()
+        if in_references:
+            kept += lines[:2] + lines[-2:]
+            continue
+        m = REFERENCES_HEADING.search(page)
+        if m:
+            in_references = True
+            kept += page[:m.start()].splitlines() + lines[-2:]
+        else:
+            kept += lines
+    own = "\n".join(kept)
+    own = re.sub(r"\[[\d,\s\u2013-]+\]", " ", own)
+    return re.sub(r"\S*(?:doi|DOI|https?:|www\.|/)\S*", " ", own)
+
+
+def number_printed(text, number):
+    """Whether a volume or a page number can be read on pages 1 and 2 outside the reference
+    list (some classes print no citation of their own: the drawn volume and pages then stand
+    nowhere)."""
+    return bool(number) and re.search(rf"(?<![\d.]){re.escape(str(number))}(?!\d|\.\d)",
+                                      own_lines(text)) is not None
+
+
 def pdf_info(path):
     try:
         out = subprocess.run(["pdfinfo", "-enc", "UTF-8", path], capture_output=True, text=True,
@@ -4158,11 +4197,13 @@ def make_one(args):
             "references": bool(getattr(p, "references", "")),
             "journalAbbreviation": p.journal_short or None,
             "volume": str(p.volume) if own_citation else "",
-            "volumePrinted": own_citation,
+            "volumePrinted": own_citation and number_printed(first_pages, p.volume),
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(first_pages, p),
-            "pages": (p.article_number or f"{p.first_page}-{p.last_page}") if own_citation else "",
-            "pagesPrinted": own_citation,
+            "pages": (getattr(p, "printed_article", None) or p.article_number
+                      or f"{p.first_page}-{p.last_page}") if own_citation else "",
+            "pagesPrinted": own_citation and number_printed(
+                first_pages, getattr(p, "printed_article", None) or p.article_number or p.first_page),
             "keywords": p.keywords,
             "keywordsPrinted": keywords_printed,
             "pdfInfoTitle": info_title,
