@@ -1254,18 +1254,22 @@ void TestTwoClients::fileRemovedOnOneClient()
 // A file removed while its upload is on its way goes from the server too once the upload is
 // confirmed: it never reached the server when it was removed, so nothing else unlinked it,
 // and the next listing brought it back. A run killed between the upload's answer and the
-// unlink step still leaves the removal to send.
+// unlink step still leaves the removal to send; so does one killed before the upload's answer
+// came, when the file is removed only after the program started again.
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay_data()
 {
     QTest::addColumn<QString>("killed"); // the request the run is killed in, after the removal
-    QTest::newRow("the run goes on") << QString();
-    QTest::newRow("killed before the upload's answer") << u"files/create"_s;
-    QTest::newRow("killed before the unlink") << u"files/unlink"_s;
+    QTest::addColumn<bool>("removedAfter"); // removed once the killed run is gone
+    QTest::newRow("the run goes on") << QString() << false;
+    QTest::newRow("killed before the upload's answer") << u"files/create"_s << false;
+    QTest::newRow("killed before the upload's answer, removed after") << u"files/create"_s << true;
+    QTest::newRow("killed before the unlink") << u"files/unlink"_s << false;
 }
 
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
 {
     QFETCH(QString, killed);
+    QFETCH(bool, removedAfter);
 
     m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
@@ -1296,11 +1300,11 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
         during, u"files/create"_s, callsBefore);
     if (QTest::currentTestFailed())
         return;
+    const QJsonArray detach { QJsonObject {
+        { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } };
     QFile edits(during + u".part"_s);
     QVERIFY(edits.open(QIODevice::WriteOnly));
-    edits.write(QJsonDocument(QJsonArray { QJsonObject { { u"op"_s, u"detachFile"_s },
-                                  { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } })
-            .toJson());
+    edits.write(QJsonDocument(removedAfter ? QJsonArray() : detach).toJson());
     edits.close();
     QVERIFY(edits.rename(during));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
@@ -1316,6 +1320,10 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
         QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(hash),
             "the upload reached the server");
         m_service->clearFaults();
+        if (removedAfter) {
+            const Run removed = run(u"a"_s, u"none"_s, detach);
+            QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+        }
     } else {
         QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
