@@ -46,8 +46,13 @@ QString newUuid()
 }
 
 // What a library holds, in a form both the clients' JSON and the server's state give:
-// per document UUID, its title, tags and folder names.
+// per document UUID, its title, tags and folder names, and a star and a read mark it has.
 using View = QMap<QString, QString>;
+
+QString marks(bool starred, bool read)
+{
+    return QString(starred ? u"*"_s : QString()) + (read ? u"r"_s : QString());
+}
 
 View clientView(const QJsonObject &library)
 {
@@ -62,7 +67,8 @@ View clientView(const QJsonObject &library)
             folders.append(folder.toString());
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             document.value(u"fields"_s).toObject().value(u"TitleField"_s).toString() + u" | "_s
-                + tags.join(u',') + u" | "_s + folders.join(u','));
+                + tags.join(u',') + u" | "_s + folders.join(u',')
+                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool()));
     }
     return view;
 }
@@ -80,6 +86,7 @@ View serverView(const QJsonObject &state)
     for (const QJsonValue &value : state.value(u"documents"_s).toArray()) {
         const QJsonObject document = value.toObject();
         const QJsonObject fields = document.value(u"fields"_s).toObject();
+        const QJsonObject attributes = document.value(u"attributes"_s).toObject();
         QStringList tags;
         auto matches = tagPattern.globalMatch(fields.value(u"tags"_s).toString());
         while (matches.hasNext())
@@ -91,7 +98,9 @@ View serverView(const QJsonObject &state)
         folders.sort();
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             fields.value(u"title"_s).toString() + u" | "_s + tags.join(u',') + u" | "_s
-                + folders.join(u','));
+                + folders.join(u',')
+                + marks(attributes.value(u"isStarred"_s).toString() == u"true"_s,
+                    attributes.value(u"isRead"_s).toString() == u"true"_s));
     }
     return view;
 }
@@ -196,6 +205,7 @@ private Q_SLOTS:
     void killedRuns();
     void randomEditsAndFaults();
     void randomEditsKillsAndFaults();
+    void noteSentToADocumentRemovedThere_data();
     void noteSentToADocumentRemovedThere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
@@ -1499,9 +1509,18 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
 
 // A note sent by a push run to a document the other client had removed reached the server
 // all the same; once the document is sent again as new (it holds changes made here), that note
-// goes with it, once, and none stays behind on the removed one.
+// goes with it, once, and none stays behind on the removed one: also when the answer to the
+// note's create was lost, so that the client never learnt that the server took it.
+void TestTwoClients::noteSentToADocumentRemovedThere_data()
+{
+    QTest::addColumn<bool>("answerLost");
+    QTest::newRow("answered") << false;
+    QTest::newRow("the create's answer lost") << true;
+}
+
 void TestTwoClients::noteSentToADocumentRemovedThere()
 {
+    QFETCH(bool, answerLost);
     const QString uuid = newUuid();
     m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
@@ -1510,12 +1529,18 @@ void TestTwoClients::noteSentToADocumentRemovedThere()
         { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, uuid } } });
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
 
+    if (answerLost)
+        m_service->failNext(
+            u"annotations/create"_s, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
     const Run pushed = run(u"a"_s, u"push"_s,
         { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
               { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } },
             QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, newUuid() },
                 { u"note"_s, u"Pushed note"_s } } });
-    QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.errors));
+    QVERIFY2(
+        pushed.exitCode == 0 || (answerLost && pushed.exitCode == 3), qPrintable(pushed.errors));
+    QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+    m_service->clearFaults();
     settleWithout(u"nothing gone"_s);
     if (QTest::currentTestFailed())
         return;
@@ -1597,7 +1622,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QHash<QString, QStringList> scriptTexts; // a note's texts this script gives it
             const int count = 1 + random.bounded(4);
             for (int e = 0; e < count; ++e) {
-                const int kind = random.bounded(12);
+                const int kind = random.bounded(13);
                 const QString title = u"%1 %2"_s.arg(client).arg(++counter);
                 QJsonObject doc;
                 if (!documents.isEmpty())
@@ -1613,6 +1638,12 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(
                         QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
                             { u"fields"_s, QJsonObject { { u"PublisherField"_s, title } } } });
+                    touched.insert(docUuid);
+                } else if (kind == 12) {
+                    const QString flag = random.bounded(2) ? u"FavouriteField"_s : u"ReadField"_s;
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
+                            { u"fields"_s, QJsonObject { { flag, bool(random.bounded(2)) } } } });
                     touched.insert(docUuid);
                 } else if (kind == 2) {
                     edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, docUuid },
