@@ -1620,6 +1620,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QJsonArray edits;
             QSet<QString> touched; // documents edited in this script, not removed after
             QHash<QString, QStringList> scriptTexts; // a note's texts this script gives it
+            QSet<QString> notesGone; // removed by this script, by UUID
             const int count = 1 + random.bounded(4);
             for (int e = 0; e < count; ++e) {
                 const int kind = random.bounded(13);
@@ -1735,7 +1736,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 } else {
                     // Notes lie on a file of their document.
                     const QJsonArray files = doc.value(u"files"_s).toArray();
-                    const QJsonArray notes = doc.value(u"annotations"_s).toArray();
+                    QVariantList notes; // those this script has not removed
+                    for (const QJsonValue &note : doc.value(u"annotations"_s).toArray()) {
+                        if (!notesGone.contains(note[u"uuid"_s].toString()))
+                            notes.append(note.toObject().toVariantMap());
+                    }
                     if (files.isEmpty())
                         continue;
                     const QString file
@@ -1750,7 +1755,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         addedNotes.insert(u"N %1"_s.arg(title));
                         noteDocuments.insert(u"N %1"_s.arg(title), plainUuid(docUuid));
                     } else {
-                        const QJsonObject note = pick(notes.toVariantList()).toJsonObject();
+                        const QJsonObject note = QJsonObject::fromVariantMap(pick(notes).toMap());
                         if (random.bounded(2)) {
                             edits.append(QJsonObject { { u"op"_s, u"editNote"_s },
                                 { u"uuid"_s, note.value(u"uuid"_s).toString() },
@@ -1767,6 +1772,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         } else {
                             edits.append(QJsonObject { { u"op"_s, u"removeAnnotation"_s },
                                 { u"uuid"_s, note.value(u"uuid"_s).toString() } });
+                            notesGone.insert(note.value(u"uuid"_s).toString());
                             for (const QString &text :
                                 scriptTexts.value(note.value(u"uuid"_s).toString()))
                                 removedNotes.insert(text);
