@@ -327,7 +327,8 @@ public:
     void processUnchangedGroup(RemoteGroup remoteGroup, Group *group);
     void processRemovedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
         const QList<RemoteGroup> &serverGroups);
-    void processNewFolder(Group *group, const RemoteFolder &remoteFolder);
+    // False for one of ours made here whose create was taken, its answer lost.
+    bool processNewFolder(Group *group, const RemoteFolder &remoteFolder);
     void processMergedFolder(Group *group, Folder *folder, const RemoteFolder &remoteFolder);
     void processModifiedFolder(
         QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder);
@@ -372,7 +373,9 @@ private:
     QHash<Quillery::Uuid, int> m_foldersRemovedInFlight;
     // Groups removed here while their creation was under way, by UUID.
     QHash<QString, RemoteGroup> m_groupsRemovedInFlight;
-    bool m_folderMoveRefused = false;
+    // The listing being applied left folders to send again: moves it refused, changes made here
+    // to folders whose create was taken without an answer.
+    bool m_foldersToResend = false;
     // What the user changed of each folder since it was last sent, as far as this session saw
     // it: a change the server made meanwhile to another of its properties is taken.
     enum FolderChange { FolderRenamed = 1, FolderMoved = 2, FolderSettingsChanged = 4 };

@@ -220,6 +220,8 @@ private Q_SLOTS:
     void folderMovedWhereTheOtherClientRemoved();
     void folderRenamedHereMovedThere_data();
     void folderRenamedHereMovedThere();
+    void folderChangedAfterItsCreateWasTaken_data();
+    void folderChangedAfterItsCreateWasTaken();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -1186,6 +1188,64 @@ void TestTwoClients::folderRenamedHereMovedThere()
     QCOMPARE(onServer.join(u','), expected);
     QCOMPARE(folders(other.library), expected);
     QCOMPARE(folders(run(u"a"_s, u"full"_s).library), expected);
+}
+
+// The server made a folder sent from here but its answer was lost; the folder was renamed or
+// moved here before the next run, whose listing shows the server's folder by its UUID. The
+// change made here still goes to the server, and the other computer gets it.
+void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
+{
+    QTest::addColumn<QJsonObject>("change");
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    QTest::newRow("renamed") << QJsonObject { { u"op"_s, u"renameFolder"_s },
+        { u"folder"_s, u"New"_s }, { u"name"_s, u"Renamed"_s } }
+                             << u"First<,Renamed<First,Second<"_s;
+    QTest::newRow("moved") << QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"New"_s },
+        { u"parent"_s, u"Second"_s } }
+                           << u"First<,New<Second,Second<"_s;
+}
+
+void TestTwoClients::folderChangedAfterItsCreateWasTaken()
+{
+    QFETCH(QJsonObject, change);
+    QFETCH(QString, expected);
+
+    m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    m_service->failNext(u"groups/update"_s, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
+    const Run lost = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"New"_s },
+            { u"parent"_s, u"First"_s } } });
+    QVERIFY2(lost.exitCode == 0 || lost.exitCode == 3, qPrintable(lost.errors));
+    m_service->clearFaults();
+    const Run changed = run(u"a"_s, u"full"_s, { change });
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const auto folders = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        names.sort();
+        return names.join(u',');
+    };
+    const QJsonArray server
+        = m_service->state(m_email).value(u"groups"_s).toArray().first()[u"folders"_s].toArray();
+    QHash<QString, QString> serverNames;
+    for (const QJsonValue &folder : server)
+        serverNames.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : server) {
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + serverNames.value(folder[u"parent"_s].toVariant().toString()));
+    }
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folders(changed.library), expected);
+    QCOMPARE(folders(other.library), expected);
 }
 
 // A file removed from a document on one computer goes from the other too, whatever else the
