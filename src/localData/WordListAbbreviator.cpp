@@ -66,7 +66,7 @@ bool WordListAbbreviator::addFile(const QString &path)
     reader.setFieldSeparator(u'\t');
     while (reader.readLine()) {
         if (reader.fieldCount() != 2) {
-            qWarning().noquote() << "loading LTWA, line skipped: " << reader.lineNumber();
+            qWarning().noquote().nospace() << "loading LTWA, line skipped: " << reader.lineNumber();
             complete = false;
             continue;
         }

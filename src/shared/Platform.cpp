@@ -104,5 +104,6 @@ void Platform::setUnixDistroBuild(bool distroBuild)
 
 void Platform::warnNotImplemented(const char *function)
 {
-    qCWarning(lcShared).noquote() << function << "is not implemented on this platform.";
+    // As the toolkit's debug stream used to write it: with a blank after the last word.
+    qCWarning(lcShared).noquote().nospace() << function << " is not implemented on this platform. ";
 }

@@ -430,10 +430,15 @@ void AnnotationSyncEngine::fetchedIds(
                 // Another document's annotation with the same UUID is a true clash: ours stays
                 // new and gets a new UUID when its create clashes again.
                 // One of ours that the server holds on a removed copy of its document (it has
-                // the revision of the copy) goes to the document as it is now by an update.
+                // the revision of the copy) goes to the document as it is now by an update. So
+                // does one on a server document that no document here is, now that ours is on
+                // the server again: our create reached the removed copy, its answer did not.
                 const bool documentNamed = record.remoteDocumentId != 0 && record.isValidRemoteId();
-                if (documentNamed && record.remoteDocumentId != serverDocumentIdOf(uuid)) {
-                    if (it->revision != 0)
+                const quint64 ourDocument = serverDocumentIdOf(uuid);
+                if (documentNamed && record.remoteDocumentId != ourDocument) {
+                    const bool onARemovedCopy = ourDocument != 0 && m_remoteStore
+                        && !m_remoteStore->documentFromRemoteId(record.remoteDocumentId);
+                    if (it->revision != 0 || onARemovedCopy)
                         setState(uuid, RemoteEnums::ObjectModified, record.revision);
                     continue;
                 }

@@ -141,6 +141,7 @@ void RemoteDataStore::libraryRead()
     // them between their batches.
     database()->setBackgroundCheckpoints(true);
     ensureSyncTables();
+    loadUploadsSent();
     m_mergeDataMapper = std::make_unique<MergeDataMapper>(database(), this);
     m_resourceMapper = std::make_unique<ResourceMapper>(database(), this);
 

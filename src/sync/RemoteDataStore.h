@@ -327,7 +327,8 @@ public:
     void processUnchangedGroup(RemoteGroup remoteGroup, Group *group);
     void processRemovedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
         const QList<RemoteGroup> &serverGroups);
-    void processNewFolder(Group *group, const RemoteFolder &remoteFolder);
+    // False for one of ours made here whose create was taken, its answer lost.
+    bool processNewFolder(Group *group, const RemoteFolder &remoteFolder);
     void processMergedFolder(Group *group, Folder *folder, const RemoteFolder &remoteFolder);
     void processModifiedFolder(
         QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder);
@@ -372,7 +373,9 @@ private:
     QHash<Quillery::Uuid, int> m_foldersRemovedInFlight;
     // Groups removed here while their creation was under way, by UUID.
     QHash<QString, RemoteGroup> m_groupsRemovedInFlight;
-    bool m_folderMoveRefused = false;
+    // The listing being applied left folders to send again: moves it refused, changes made here
+    // to folders whose create was taken without an answer.
+    bool m_foldersToResend = false;
     // What the user changed of each folder since it was last sent, as far as this session saw
     // it: a change the server made meanwhile to another of its properties is taken.
     enum FolderChange { FolderRenamed = 1, FolderMoved = 2, FolderSettingsChanged = 4 };
@@ -403,6 +406,11 @@ public:
     bool hasNonBrokenDocumentFile(SqlQuery *query);
     // For the upload step, which finds a local file changed since it was attached.
     using LocalDataStore::fileContentChanged;
+    // An upload that went out and has no answer yet: the server may hold the file, so that its
+    // removal here must follow it there. Kept in the library, for a run killed before the
+    // answer came; forgotten once the answer comes or the server's copy is known.
+    void rememberUploadSent(const RemoteFile &file);
+    void forgetUploadSent(const RemoteFile &file);
     // -- end files
 
     // -- docsend: sending documents, looking them up and fetching them again
@@ -433,8 +441,8 @@ public:
     QList<RemoteGroup> m_removedGroups; // removed locally, waiting for the server
     QList<RemoteFile> m_filesToDownload;
     QList<RemoteFile> m_filesToUpload;
-    // Uploads that went out in this session and whose answer was no success: they may have
-    // reached the server.
+    // Uploads that went out and whose answer was no success, also in a run that was killed:
+    // they may have reached the server. Their table is read when the library opens.
     QList<RemoteFile> m_uploadsSent;
     QList<RemoteFile> m_filesToRemoveFromWeb;
     ConditionTwoWayHash<int, quint64, NonNullKeyAndValue<int, quint64>> m_localToRemoteIdMap;
@@ -571,6 +579,7 @@ private:
     // Creates the sync tables a library made before them lacks, and the rows its documents,
     // folders and annotations need to reach the server.
     void ensureSyncTables();
+    void loadUploadsSent();
     // Marks every document, folder and annotation of a library that never had a personal
     // group row as made here and not yet sent, in loading steps; the personal group's row is
     // written after them.

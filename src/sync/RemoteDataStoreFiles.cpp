@@ -110,6 +110,8 @@ void RemoteDataStore::handleUnlinkedFiles(Document::Pointer document)
     QList<DocumentFile> kept;
     kept.reserve(files.size());
     for (const DocumentFile &file : files) {
+        if (file.remoteFileState() == 1 && !m_uploadsSent.isEmpty())
+            forgetUploadSent(unlinkRecord(remoteIdFromDocument(document), file.hash()));
         if (file.isUnlinked()) {
             if (file.remoteFileState() == 0) {
                 // A file that never reached the server has nothing to remove there, and one
@@ -135,6 +137,52 @@ void RemoteDataStore::handleUnlinkedFiles(Document::Pointer document)
         document->setFiles(kept);
         --m_applyingServerChanges;
     }
+}
+
+void RemoteDataStore::loadUploadsSent()
+{
+    m_uploadsSent.clear();
+    SqliteDatabase *db = database();
+    if (!db)
+        return;
+    SqlQuery query(db, this);
+    if (!query.exec(u"SELECT documentId, hash FROM UnansweredUploads"_s))
+        return;
+    while (query.next()) {
+        const RemoteFile record
+            = unlinkRecord(query.value(0).toULongLong(), query.value(1).toString());
+        if (!m_uploadsSent.contains(record))
+            m_uploadsSent.append(record);
+    }
+}
+
+void RemoteDataStore::rememberUploadSent(const RemoteFile &file)
+{
+    const RemoteFile record = unlinkRecord(file.documentId, file.hash);
+    if (m_uploadsSent.contains(record))
+        return;
+    m_uploadsSent.append(record);
+    // Written before the request goes: a run killed while the server takes the file leaves
+    // the record behind.
+    SqlQuery query(database(), this);
+    query.prepare(u"INSERT OR REPLACE INTO UnansweredUploads (documentId, hash) VALUES "
+                  "(:documentId, :hash)"_s);
+    query.bindValue(":documentId", file.documentId);
+    query.bindValue(":hash", file.hash);
+    query.exec();
+}
+
+void RemoteDataStore::forgetUploadSent(const RemoteFile &file)
+{
+    const RemoteFile record = unlinkRecord(file.documentId, file.hash);
+    if (!m_uploadsSent.removeOne(record))
+        return;
+    SqlQuery query(database(), this);
+    query.prepare(
+        u"DELETE FROM UnansweredUploads WHERE documentId = :documentId AND hash = :hash"_s);
+    query.bindValue(":documentId", file.documentId);
+    query.bindValue(":hash", file.hash);
+    query.exec();
 }
 
 void RemoteDataStore::deleteRemoteFilesFromGroup(QList<RemoteFile> *files, quint64 remoteGroupId)

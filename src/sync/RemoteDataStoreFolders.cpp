@@ -204,20 +204,23 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
         else
             newFolders.append(remoteFolder);
     }
+    QList<RemoteFolder> madeThere;
     for (const RemoteFolder &remoteFolder : std::as_const(newFolders)) {
-        processNewFolder(group, remoteFolder);
+        if (processNewFolder(group, remoteFolder))
+            madeThere.append(remoteFolder);
         knownFolders.remove(remoteFolder.remoteId);
     }
-    // Parents only once every new folder exists: a child may come before its parent.
-    for (const RemoteFolder &remoteFolder : std::as_const(newFolders))
+    // Parents only once every new folder exists: a child may come before its parent. One made
+    // here keeps where it is here.
+    for (const RemoteFolder &remoteFolder : std::as_const(madeThere))
         updateFolderParent(remoteFolder);
     for (const RemoteFolder &remoteFolder : std::as_const(existingFolders)) {
         processModifiedFolder(&knownFolders, remoteFolder);
         knownFolders.remove(remoteFolder.remoteId);
     }
     const bool kept = processRemovedFolders(group, knownFolders);
-    const bool moveRefused = std::exchange(m_folderMoveRefused, false);
-    return kept || moveRefused;
+    const bool resend = std::exchange(m_foldersToResend, false);
+    return kept || resend;
 }
 
 bool RemoteDataStore::processRemovedFolders(
@@ -285,18 +288,18 @@ bool RemoteDataStore::processRemovedFolders(
     return !kept.isEmpty() || movedOut;
 }
 
-void RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteFolder)
+bool RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteFolder)
 {
     LOG_STANDARD << "folder" << remoteFolder.remoteId << "added on server";
     Folder *serverFolder = remoteFolder.folder.data();
-    LOG_ASSERT(serverFolder, return );
+    LOG_ASSERT(serverFolder, return false);
 
     Folder *local = serverFolder->uuid().isNull() ? nullptr : folderFromUuid(serverFolder->uuid());
     if (local) {
         if (m_folderSyncMap->isCreated(idFromFolder(local))) {
             // Made here, sent, and its answer lost: the server's folder is this one.
             processMergedFolder(group, local, remoteFolder);
-            return;
+            return false;
         }
         renewFolderUuid(local);
     }
@@ -307,8 +310,9 @@ void RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteF
     serverFolder->setParent(group);
     group->addFolder(serverFolder);
     const int folderId = idFromFolder(serverFolder);
-    LOG_ASSERT(folderId, return );
+    LOG_ASSERT(folderId, return true);
     m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
+    return true;
 }
 
 void RemoteDataStore::processMergedFolder(
@@ -319,6 +323,26 @@ void RemoteDataStore::processMergedFolder(
     if (remoteFolder.folder)
         folder->setUuid(remoteFolder.folder->uuid());
     groupFolderMapper()->updateFolderUuid(folderId, folder);
+    // The server holds the folder as it was sent; what was changed here since goes to it. A
+    // parent not known on the server yet counts as a change: sent twice, it does no harm.
+    int changed = 0;
+    if (remoteFolder.folder && remoteFolder.folder->name() != folder->name())
+        changed |= FolderRenamed;
+    Folder *parent = folder->parentFolder();
+    const unsigned long long parentHere
+        = parent ? m_folderSyncMap->serverId(idFromFolder(parent)) : 0;
+    const bool sameParent = remoteFolder.parentRemoteId != 0
+        ? parentHere == remoteFolder.parentRemoteId
+        : (remoteFolder.parentUuid.isNull() ? !parent
+                                            : parent && parent->uuid() == remoteFolder.parentUuid);
+    if (!sameParent)
+        changed |= FolderMoved;
+    if (changed != 0) {
+        LOG_STANDARD << "folder" << remoteFolder.remoteId << "was changed here since it was sent";
+        m_folderSyncMap->markAsModified(folderId);
+        m_folderChangesHere[folderId] |= changed;
+        m_foldersToResend = true;
+    }
     if (m_applyingServerChanges <= 0)
         markGroupAsModified(group);
 }
@@ -398,7 +422,7 @@ void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
             current->removeChild(folder);
         m_folderChangesHere[idFromFolder(folder)] |= FolderMoved;
         markFolderAsModified(folder);
-        m_folderMoveRefused = true;
+        m_foldersToResend = true;
         return;
     }
     if (!parent) {
@@ -409,7 +433,7 @@ void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
     // Refused for a move below itself: the local tree goes back to the server.
     if (!folder->setParentFolder(parent)) {
         markFolderAsModified(folder);
-        m_folderMoveRefused = true;
+        m_foldersToResend = true;
     }
 }
 

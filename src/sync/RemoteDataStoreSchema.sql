@@ -101,3 +101,11 @@ CREATE TABLE DocumentCanonicalIds (
 )
 
 CREATE INDEX DocumentCanonicalIds_CanonicalIdIndex ON DocumentCanonicalIds (canonicalId)
+
+/* Uploads sent whose answer never came: the server may hold the file (documentId: the server's
+   id of the document) */
+CREATE TABLE UnansweredUploads (
+    documentId INTEGER NOT NULL,
+    hash CHAR[40] NOT NULL,
+    PRIMARY KEY (documentId, hash)
+)

@@ -66,8 +66,9 @@ void TestWordListAbbreviator::malformedLineIsSkipped()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"ltwa.csv"_s);
-    write(path, "journal\tj.\nbad\tline\textra\nletters\tlett.\n");
+    write(path, "# a comment\njournal\tj.\nbad\tline\textra\nletters\tlett.\n");
     WordListAbbreviator abbreviator;
+    QTest::ignoreMessage(QtWarningMsg, "loading LTWA, line skipped: 3");
     QVERIFY(!abbreviator.readFile(path));
     QCOMPARE(abbreviator.abbreviationFromWord(u"Letters"_s), u"Lett."_s);
     QCOMPARE(abbreviator.abbreviationFromWord(u"bad"_s), u"bad"_s);

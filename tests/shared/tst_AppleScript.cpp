@@ -20,7 +20,7 @@ void TestAppleScript::runStillFinishes()
     QSignalSpy finished(&runner, &AppleScript::finished);
     QTest::ignoreMessage(QtWarningMsg,
         "void AppleScript::run(const QString&) is not implemented on this "
-        "platform.");
+        "platform. ");
     runner.run(u"return true"_s);
     QVERIFY(finished.wait());
     QVERIFY(!runner.result().isValid());

@@ -519,11 +519,15 @@ private:
                     { u"type"_s, int(annotation->type()) }, { u"note"_s, annotation->note() } });
             }
             documents.append(QJsonObject { { u"uuid"_s, document->uuid() },
-                { u"group"_s, document->group() ? document->group()->data(Qt::DisplayRole).toString() : QString() },
+                { u"group"_s,
+                    document->group() ? document->group()->data(Qt::DisplayRole).toString()
+                                      : QString() },
                 { u"synced"_s, m_store->remoteIdFromDocument(document) != 0 },
                 { u"fields"_s, fields }, { u"tags"_s, QJsonArray::fromStringList(tags) },
                 { u"folders"_s, QJsonArray::fromStringList(folders) }, { u"files"_s, files },
-                { u"annotations"_s, annotations } });
+                { u"annotations"_s, annotations },
+                { u"starred"_s, document->fieldValue<bool>(Document::FavouriteField) },
+                { u"read"_s, document->fieldValue<bool>(Document::ReadField) } });
         }
         QJsonArray folders;
         QList<Folder *> allFolders = m_store->allFolders();

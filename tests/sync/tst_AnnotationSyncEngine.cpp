@@ -538,14 +538,23 @@ void TestAnnotationSyncEngine::outOfDateUpdateRelistsABoundedNumberOfTimes()
 void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled_data()
 {
     QTest::addColumn<quint64>("serverDocument");
-    QTest::newRow("our own create") << ServerDocument;
+    QTest::addColumn<bool>("known"); // a document here is that server document
+    QTest::newRow("our own create") << ServerDocument << true;
     // The same UUID on another document is a true clash, not our lost create.
-    QTest::newRow("another document's") << ServerDocument + 1;
+    QTest::newRow("another document's") << ServerDocument + 1 << true;
+    // On a server document that none here is (a copy of ours removed there): ours, moved.
+    QTest::newRow("a removed copy's") << ServerDocument + 1 << false;
 }
 
 void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
 {
     QFETCH(quint64, serverDocument);
+    QFETCH(bool, known);
+    if (known && serverDocument != ServerDocument) {
+        const Document::Pointer other = Document::create(newUuid());
+        m_store->libraryGroup()->addDocuments({ other });
+        m_store->m_remoteIds.insert(other->id(), serverDocument);
+    }
     // The server applied an earlier create whose answer never came back; the note was edited
     // after it left.
     const Annotation::Pointer note = makeNote(u"written here"_s);
@@ -558,6 +567,14 @@ void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
     pushSync();
 
     QVERIFY(m_driver->failures.isEmpty());
+    if (!known) {
+        QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"update"_s }));
+        QCOMPARE(m_annotations->fetch(note->uuid()), note);
+        QCOMPARE(status(note), u"ObjectUnchanged"_s);
+        QCOMPARE(m_server->annotations().keys(), QStringList { bare(note->uuid()) });
+        QVERIFY(m_server->annotations().value(bare(note->uuid())).contains("edited since"));
+        return;
+    }
     if (serverDocument != ServerDocument) {
         QCOMPARE(
             requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"create"_s, u"create"_s }));

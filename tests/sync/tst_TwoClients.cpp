@@ -46,8 +46,13 @@ QString newUuid()
 }
 
 // What a library holds, in a form both the clients' JSON and the server's state give:
-// per document UUID, its title, tags and folder names.
+// per document UUID, its title, tags and folder names, and a star and a read mark it has.
 using View = QMap<QString, QString>;
+
+QString marks(bool starred, bool read)
+{
+    return QString(starred ? u"*"_s : QString()) + (read ? u"r"_s : QString());
+}
 
 View clientView(const QJsonObject &library)
 {
@@ -62,7 +67,8 @@ View clientView(const QJsonObject &library)
             folders.append(folder.toString());
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             document.value(u"fields"_s).toObject().value(u"TitleField"_s).toString() + u" | "_s
-                + tags.join(u',') + u" | "_s + folders.join(u','));
+                + tags.join(u',') + u" | "_s + folders.join(u',')
+                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool()));
     }
     return view;
 }
@@ -80,6 +86,7 @@ View serverView(const QJsonObject &state)
     for (const QJsonValue &value : state.value(u"documents"_s).toArray()) {
         const QJsonObject document = value.toObject();
         const QJsonObject fields = document.value(u"fields"_s).toObject();
+        const QJsonObject attributes = document.value(u"attributes"_s).toObject();
         QStringList tags;
         auto matches = tagPattern.globalMatch(fields.value(u"tags"_s).toString());
         while (matches.hasNext())
@@ -91,7 +98,9 @@ View serverView(const QJsonObject &state)
         folders.sort();
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             fields.value(u"title"_s).toString() + u" | "_s + tags.join(u',') + u" | "_s
-                + folders.join(u','));
+                + folders.join(u',')
+                + marks(attributes.value(u"isStarred"_s).toString() == u"true"_s,
+                    attributes.value(u"isRead"_s).toString() == u"true"_s));
     }
     return view;
 }
@@ -196,6 +205,7 @@ private Q_SLOTS:
     void killedRuns();
     void randomEditsAndFaults();
     void randomEditsKillsAndFaults();
+    void noteSentToADocumentRemovedThere_data();
     void noteSentToADocumentRemovedThere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
@@ -210,6 +220,8 @@ private Q_SLOTS:
     void folderMovedWhereTheOtherClientRemoved();
     void folderRenamedHereMovedThere_data();
     void folderRenamedHereMovedThere();
+    void folderChangedAfterItsCreateWasTaken_data();
+    void folderChangedAfterItsCreateWasTaken();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -1178,6 +1190,64 @@ void TestTwoClients::folderRenamedHereMovedThere()
     QCOMPARE(folders(run(u"a"_s, u"full"_s).library), expected);
 }
 
+// The server made a folder sent from here but its answer was lost; the folder was renamed or
+// moved here before the next run, whose listing shows the server's folder by its UUID. The
+// change made here still goes to the server, and the other computer gets it.
+void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
+{
+    QTest::addColumn<QJsonObject>("change");
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    QTest::newRow("renamed") << QJsonObject { { u"op"_s, u"renameFolder"_s },
+        { u"folder"_s, u"New"_s }, { u"name"_s, u"Renamed"_s } }
+                             << u"First<,Renamed<First,Second<"_s;
+    QTest::newRow("moved") << QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"New"_s },
+        { u"parent"_s, u"Second"_s } }
+                           << u"First<,New<Second,Second<"_s;
+}
+
+void TestTwoClients::folderChangedAfterItsCreateWasTaken()
+{
+    QFETCH(QJsonObject, change);
+    QFETCH(QString, expected);
+
+    m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    m_service->failNext(u"groups/update"_s, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
+    const Run lost = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"New"_s },
+            { u"parent"_s, u"First"_s } } });
+    QVERIFY2(lost.exitCode == 0 || lost.exitCode == 3, qPrintable(lost.errors));
+    m_service->clearFaults();
+    const Run changed = run(u"a"_s, u"full"_s, { change });
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const auto folders = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        names.sort();
+        return names.join(u',');
+    };
+    const QJsonArray server
+        = m_service->state(m_email).value(u"groups"_s).toArray().first()[u"folders"_s].toArray();
+    QHash<QString, QString> serverNames;
+    for (const QJsonValue &folder : server)
+        serverNames.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : server) {
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + serverNames.value(folder[u"parent"_s].toVariant().toString()));
+    }
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folders(changed.library), expected);
+    QCOMPARE(folders(other.library), expected);
+}
+
 // A file removed from a document on one computer goes from the other too, whatever else the
 // other does to the document meanwhile: the other's copy was offered to the server again.
 void TestTwoClients::fileRemovedOnOneClient_data()
@@ -1254,18 +1324,22 @@ void TestTwoClients::fileRemovedOnOneClient()
 // A file removed while its upload is on its way goes from the server too once the upload is
 // confirmed: it never reached the server when it was removed, so nothing else unlinked it,
 // and the next listing brought it back. A run killed between the upload's answer and the
-// unlink step still leaves the removal to send.
+// unlink step still leaves the removal to send; so does one killed before the upload's answer
+// came, when the file is removed only after the program started again.
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay_data()
 {
     QTest::addColumn<QString>("killed"); // the request the run is killed in, after the removal
-    QTest::newRow("the run goes on") << QString();
-    QTest::newRow("killed before the upload's answer") << u"files/create"_s;
-    QTest::newRow("killed before the unlink") << u"files/unlink"_s;
+    QTest::addColumn<bool>("removedAfter"); // removed once the killed run is gone
+    QTest::newRow("the run goes on") << QString() << false;
+    QTest::newRow("killed before the upload's answer") << u"files/create"_s << false;
+    QTest::newRow("killed before the upload's answer, removed after") << u"files/create"_s << true;
+    QTest::newRow("killed before the unlink") << u"files/unlink"_s << false;
 }
 
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
 {
     QFETCH(QString, killed);
+    QFETCH(bool, removedAfter);
 
     m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
@@ -1296,11 +1370,11 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
         during, u"files/create"_s, callsBefore);
     if (QTest::currentTestFailed())
         return;
+    const QJsonArray detach { QJsonObject {
+        { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } };
     QFile edits(during + u".part"_s);
     QVERIFY(edits.open(QIODevice::WriteOnly));
-    edits.write(QJsonDocument(QJsonArray { QJsonObject { { u"op"_s, u"detachFile"_s },
-                                  { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } })
-            .toJson());
+    edits.write(QJsonDocument(removedAfter ? QJsonArray() : detach).toJson());
     edits.close();
     QVERIFY(edits.rename(during));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
@@ -1316,6 +1390,10 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
         QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(hash),
             "the upload reached the server");
         m_service->clearFaults();
+        if (removedAfter) {
+            const Run removed = run(u"a"_s, u"none"_s, detach);
+            QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+        }
     } else {
         QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
@@ -1491,9 +1569,18 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
 
 // A note sent by a push run to a document the other client had removed reached the server
 // all the same; once the document is sent again as new (it holds changes made here), that note
-// goes with it, once, and none stays behind on the removed one.
+// goes with it, once, and none stays behind on the removed one: also when the answer to the
+// note's create was lost, so that the client never learnt that the server took it.
+void TestTwoClients::noteSentToADocumentRemovedThere_data()
+{
+    QTest::addColumn<bool>("answerLost");
+    QTest::newRow("answered") << false;
+    QTest::newRow("the create's answer lost") << true;
+}
+
 void TestTwoClients::noteSentToADocumentRemovedThere()
 {
+    QFETCH(bool, answerLost);
     const QString uuid = newUuid();
     m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
@@ -1502,12 +1589,18 @@ void TestTwoClients::noteSentToADocumentRemovedThere()
         { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, uuid } } });
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
 
+    if (answerLost)
+        m_service->failNext(
+            u"annotations/create"_s, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
     const Run pushed = run(u"a"_s, u"push"_s,
         { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
               { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } },
             QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, newUuid() },
                 { u"note"_s, u"Pushed note"_s } } });
-    QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.errors));
+    QVERIFY2(
+        pushed.exitCode == 0 || (answerLost && pushed.exitCode == 3), qPrintable(pushed.errors));
+    QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+    m_service->clearFaults();
     settleWithout(u"nothing gone"_s);
     if (QTest::currentTestFailed())
         return;
@@ -1587,9 +1680,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QJsonArray edits;
             QSet<QString> touched; // documents edited in this script, not removed after
             QHash<QString, QStringList> scriptTexts; // a note's texts this script gives it
+            QSet<QString> notesGone; // removed by this script, by UUID
             const int count = 1 + random.bounded(4);
             for (int e = 0; e < count; ++e) {
-                const int kind = random.bounded(12);
+                const int kind = random.bounded(13);
                 const QString title = u"%1 %2"_s.arg(client).arg(++counter);
                 QJsonObject doc;
                 if (!documents.isEmpty())
@@ -1605,6 +1699,12 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(
                         QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
                             { u"fields"_s, QJsonObject { { u"PublisherField"_s, title } } } });
+                    touched.insert(docUuid);
+                } else if (kind == 12) {
+                    const QString flag = random.bounded(2) ? u"FavouriteField"_s : u"ReadField"_s;
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
+                            { u"fields"_s, QJsonObject { { flag, bool(random.bounded(2)) } } } });
                     touched.insert(docUuid);
                 } else if (kind == 2) {
                     edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, docUuid },
@@ -1696,7 +1796,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 } else {
                     // Notes lie on a file of their document.
                     const QJsonArray files = doc.value(u"files"_s).toArray();
-                    const QJsonArray notes = doc.value(u"annotations"_s).toArray();
+                    QVariantList notes; // those this script has not removed
+                    for (const QJsonValue &note : doc.value(u"annotations"_s).toArray()) {
+                        if (!notesGone.contains(note[u"uuid"_s].toString()))
+                            notes.append(note.toObject().toVariantMap());
+                    }
                     if (files.isEmpty())
                         continue;
                     const QString file
@@ -1711,7 +1815,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         addedNotes.insert(u"N %1"_s.arg(title));
                         noteDocuments.insert(u"N %1"_s.arg(title), plainUuid(docUuid));
                     } else {
-                        const QJsonObject note = pick(notes.toVariantList()).toJsonObject();
+                        const QJsonObject note = QJsonObject::fromVariantMap(pick(notes).toMap());
                         if (random.bounded(2)) {
                             edits.append(QJsonObject { { u"op"_s, u"editNote"_s },
                                 { u"uuid"_s, note.value(u"uuid"_s).toString() },
@@ -1728,6 +1832,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         } else {
                             edits.append(QJsonObject { { u"op"_s, u"removeAnnotation"_s },
                                 { u"uuid"_s, note.value(u"uuid"_s).toString() } });
+                            notesGone.insert(note.value(u"uuid"_s).toString());
                             for (const QString &text :
                                 scriptTexts.value(note.value(u"uuid"_s).toString()))
                                 removedNotes.insert(text);

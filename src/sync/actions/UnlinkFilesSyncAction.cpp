@@ -54,6 +54,8 @@ void UnlinkFilesSyncAction::filesUnlinked(const QList<RemoteFile> &files)
         for (const RemoteFile &file : files) {
             // The confirmation covers every entry of that file, also one queued twice.
             m_remoteDataStore->m_filesToUnlink.removeAll(file);
+            // Gone from the server, whether an unanswered upload had put it there or not.
+            m_remoteDataStore->forgetUploadSent(file);
             const Document::Pointer document
                 = m_remoteDataStore->documentFromRemoteId(file.documentId);
             LOG_ASSERT(document, continue);

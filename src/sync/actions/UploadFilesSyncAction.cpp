@@ -65,8 +65,7 @@ void UploadFilesSyncAction::uploadNextFile()
                 : group->remoteId;
             entry.document = document;
             m_remoteDataStore->m_dataTransferred = true;
-            if (!m_remoteDataStore->m_uploadsSent.contains(entry))
-                m_remoteDataStore->m_uploadsSent.append(entry);
+            m_remoteDataStore->rememberUploadSent(entry);
             m_filesProxy->create(entry);
             return;
         }
@@ -94,7 +93,7 @@ void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
         job->incrementCurrentActionProgress(1);
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     if (!files.isEmpty()) {
-        m_remoteDataStore->m_uploadsSent.removeOne(files.first());
+        m_remoteDataStore->forgetUploadSent(files.first());
         unlinkWhatWasRemovedMeanwhile(file);
         takeAddressFromAnswer(file);
         updateDocumentBaseValue();
@@ -243,7 +242,7 @@ void UploadFilesSyncAction::fileUploadFailed(const ApiError &error)
     if (!files.isEmpty()
         && (error.errorType() == ApiError::CLIENTFILENOTFOUND
             || error.errorType() == ApiError::CLIENTFILECONTENTCHANGED))
-        m_remoteDataStore->m_uploadsSent.removeOne(files.first());
+        m_remoteDataStore->forgetUploadSent(files.first());
     switch (error.errorType()) {
     case ApiError::CLIENTFILENOTFOUND:
         break;
