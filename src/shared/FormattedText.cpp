@@ -192,6 +192,70 @@ void FormattedText::draw(QPainter *painter, const QRectF &rect, bool clip) const
 FormattedText FormattedText::elidedText(
     const QFont &font, const QSizeF &size, Qt::TextElideMode mode) const
 {
+    // A line that does not wrap would run out of the box at the right, however many lines fit.
+    if (mode == Qt::ElideRight && m_textOption.wrapMode() == QTextOption::NoWrap)
+        return unwrappedLinesCut(font, size.width()).elidedToHeight(font, size, mode);
+    return elidedToHeight(font, size, mode);
+}
+
+FormattedText FormattedText::unwrappedLinesCut(const QFont &font, double width) const
+{
+    QTextLayout layout;
+    prepareLayout(&layout);
+    layout.setFont(font);
+    const QFontMetrics metrics(font);
+    const QChar ellipsis(Ellipsis);
+    const double ellipsisWidth = metrics.horizontalAdvance(ellipsis) + metrics.leftBearing(ellipsis)
+        + metrics.rightBearing(ellipsis);
+    QList<std::pair<int, int>> cuts;
+    layout.beginLayout();
+    for (int n = 0;; ++n) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        const double room = width - indentationForLine(n);
+        line.setLineWidth(room);
+        if (line.naturalTextWidth() <= room)
+            continue;
+        const int start = line.textStart();
+        int end = start + line.textLength();
+        // The line's break stays.
+        while (end > start
+            && (m_text.at(end - 1) == QChar::LineSeparator
+                || m_text.at(end - 1) == QChar::ParagraphSeparator || m_text.at(end - 1) == u'\n'))
+            --end;
+        const double budget = room - ellipsisWidth;
+        const double left = line.cursorToX(start);
+        // The last position whose text up to it fits beside the ellipsis.
+        int low = start;
+        int high = end;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (line.cursorToX(middle) - left <= budget)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        int last = low;
+        while (last > start && m_text.at(last - 1).isSpace())
+            --last;
+        cuts.append({ last, end });
+    }
+    layout.endLayout();
+
+    FormattedText cut = *this;
+    // From the last line up, so that the earlier positions still hold.
+    for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
+        FormattedText next = cut;
+        cut.replaceWithEllipsis(next, it->first, it->second, font);
+        cut = next;
+    }
+    return cut;
+}
+
+FormattedText FormattedText::elidedToHeight(
+    const QFont &font, const QSizeF &size, Qt::TextElideMode mode) const
+{
     FormattedText elided = *this;
     QTextLayout layout;
     elided.prepareLayout(&layout);
@@ -305,6 +369,13 @@ void FormattedText::computeElidedText(FormattedText &elided, Qt::TextElideMode m
             ++removeTo;
     }
 
+    replaceWithEllipsis(elided, removeFrom, removeTo, font);
+}
+
+void FormattedText::replaceWithEllipsis(
+    FormattedText &elided, int removeFrom, int removeTo, const QFont &font) const
+{
+    const QChar ellipsis(Ellipsis);
     elided.m_text = m_text.left(removeFrom) + ellipsis + m_text.mid(removeTo);
 
     // Ranges follow their characters; what lay in the removed characters is gone.

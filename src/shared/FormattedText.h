@@ -62,6 +62,14 @@ public:
 private:
     void doLayout(QTextLayout *layout, double width, double *height, bool noWrap) const;
     double widthToChar(const QTextLayout &layout, int position) const;
+    // The text with each line that does not wrap cut at the width, an ellipsis at its end.
+    FormattedText unwrappedLinesCut(const QFont &font, double width) const;
+    FormattedText elidedToHeight(
+        const QFont &font, const QSizeF &size, Qt::TextElideMode mode) const;
+    // Characters removeFrom to removeTo replaced by one ellipsis; ranges follow their
+    // characters.
+    void replaceWithEllipsis(
+        FormattedText &elided, int removeFrom, int removeTo, const QFont &font) const;
     void computeElidedText(FormattedText &elided, Qt::TextElideMode mode, double budget,
         double totalWidth, const QTextLayout &layout, const QFont &font) const;
     void prepareLayout(QTextLayout *layout) const;

@@ -162,11 +162,15 @@ struct ManualEntry
     QString taken;
     QStringList offered;
     bool saved = false;
+    // Save is pressed once before the title is typed: the dialog stays and asks for a title.
+    bool saveBeforeTheTitle = false;
+    bool toldTitleNeeded = false;
 };
 
 // Waits for File › Add Entry Manually…'s dialog, types the title, types the author's first
-// letters, clicks the offered completion and presses Save; the dialog is closed whatever
-// happens, so that the journey goes on.
+// letters, clicks the offered completion and presses Save (or, asked to, the author first, Save,
+// then the title and Save again); the dialog is closed whatever happens, so that the journey
+// goes on.
 void fillNextManualEntry(ManualEntry *entry)
 {
     auto *timer = new QTimer(qApp); // deletes itself once it answered
@@ -185,8 +189,14 @@ void fillNextManualEntry(ManualEntry *entry)
         auto *title = qobject_cast<QTextEdit *>(form->editor()->fieldEditor(Document::TitleField));
         auto *authors
             = qobject_cast<PeopleEdit *>(form->editor()->fieldEditor(Document::AuthorsField));
-        if (title && authors && clickInto(title)) {
+        QAbstractButton *save = form->buttonBox()->button(QDialogButtonBox::Save);
+        const auto typeTitle = [&] {
+            if (!clickInto(title))
+                return false;
             QTest::keyClicks(title, entry->title);
+            return true;
+        };
+        if (title && authors && (entry->saveBeforeTheTitle || typeTitle())) {
             if (clickInto(authors)) {
                 QTest::keyClicks(authors, entry->typedAuthor);
                 QListView *popup = nullptr;
@@ -214,10 +224,18 @@ void fillNextManualEntry(ManualEntry *entry)
                         popup->viewport(), Qt::LeftButton, {}, popup->visualRect(index).center());
                 }
             }
+            if (entry->saveBeforeTheTitle && save
+                && QTest::qWaitFor([save] { return save->isEnabled(); }, 5000)) {
+                QTest::mouseClick(save, Qt::LeftButton);
+                const auto *note = form->findChild<QLabel *>(u"documentFormTitleNeededLabel"_s);
+                entry->toldTitleNeeded = form->isVisible() && note && note->isVisible();
+                screenshot(form, u"journey-12-title-needed.png"_s);
+                if (form->isVisible())
+                    typeTitle();
+            }
         }
         screenshot(form, u"journey-12-new-document.png"_s);
-        QAbstractButton *save = form->buttonBox()->button(QDialogButtonBox::Save);
-        if (!entry->taken.isEmpty() && save && save->isEnabled()) {
+        if (!entry->taken.isEmpty() && form->isVisible() && save && save->isEnabled()) {
             QTest::mouseClick(save, Qt::LeftButton);
             entry->saved = true;
         }
@@ -861,9 +879,13 @@ void TestCollectingJourneys::manualEntryTakesAnAuthorOfTheLibrary()
     entry.title = u"Frugivory notes from the field season"_s;
     entry.typedAuthor = u"Jord"_s;
     entry.takenPrefix = u"Jordano,"_s;
+    // The author first, and Save before any title: the dialog asks for the title and keeps the
+    // author typed.
+    entry.saveBeforeTheTitle = true;
     fillNextManualEntry(&entry);
     QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionManualEntry));
     QVERIFY2(!entry.taken.isEmpty(), qPrintable(entry.offered.join(u" | "_s)));
+    QVERIFY(entry.toldTitleNeeded);
     QVERIFY(entry.saved);
 
     QTRY_VERIFY2(

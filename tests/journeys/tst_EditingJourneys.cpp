@@ -409,6 +409,22 @@ void TestEditingJourneys::yearWithALetterIsKeptAndTold()
     QTRY_COMPARE_WITH_TIMEOUT(document->fieldValue<int>(Document::YearField), 2011, 10000);
     QVERIFY(!note()->isVisible());
     QCOMPARE(yearEdit->text(), u"2011"_s);
+
+    // The title emptied: the document keeps its title, and the field shows it again instead of
+    // standing empty over it.
+    QTextEdit *titleEdit = fieldEditor(window, Document::TitleField);
+    QVERIFY(titleEdit);
+    QTest::mouseClick(
+        titleEdit->viewport(), Qt::LeftButton, {}, titleEdit->viewport()->rect().center());
+    QTRY_VERIFY(titleEdit->hasFocus());
+    QTest::keyClick(titleEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(titleEdit, Qt::Key_Backspace);
+    QCOMPARE(titleEdit->toPlainText(), QString());
+    QTest::keyClick(titleEdit, Qt::Key_Tab);
+    QTRY_VERIFY(!titleEdit->hasFocus());
+    QTRY_COMPARE(titleEdit->toPlainText(), title);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QVERIFY(screenshot(window, u"journey-12-title-kept.png"_s));
 }
 
 // The user tags a paper, moves on, comes back later and takes the tag off again: Edit › Undo

@@ -14,9 +14,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLabel>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -168,6 +170,19 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     auto *bar = window->currentPdfWidget()->findChild<FindPreviousNextWidget *>();
     QVERIFY(bar);
     QTRY_COMPARE(bar->matchCount(), 1);
+    // A long phrase that the paper does not hold: the bar's message is cut to fit beside its
+    // buttons instead of running under them and out of the page's side.
+    const QString longPhrase = u"meltwater pulses beneath the retreating outlet glaciers of the "
+                               "southern ice field"_s;
+    typeSearch(window, longPhrase);
+    QTRY_COMPARE(bar->query(), longPhrase);
+    QTRY_COMPARE(bar->matchCount(), 0);
+    const auto *matchLabel = bar->findChild<QLabel *>(u"findMatchLabel"_s);
+    const auto *previous = bar->findChild<QPushButton *>(u"findPreviousButton"_s);
+    QTRY_VERIFY(matchLabel->isVisible() && matchLabel->x() >= 0);
+    QVERIFY(matchLabel->geometry().right() < previous->x());
+    QVERIFY(matchLabel->fontMetrics().horizontalAdvance(matchLabel->text()) <= matchLabel->width());
+    QVERIFY(screenshot(window, u"journey-4-long-phrase.png"_s));
     typeSearch(window, u"turbidity"_s);
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
 

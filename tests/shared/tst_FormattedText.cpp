@@ -22,6 +22,8 @@ private Q_SLOTS:
     void elidedText_data();
     void elidedText();
     void elisionKeepsFormatsWithTheirCharacters();
+    void unwrappedLinesWiderThanTheBoxEndInAnEllipsis_data();
+    void unwrappedLinesWiderThanTheBoxEndInAnEllipsis();
 
 private:
     QFont m_font;
@@ -261,6 +263,45 @@ void TestFormattedText::elisionKeepsFormatsWithTheirCharacters()
     QVERIFY2(ranges.contains(u"4+4 b"_s), qPrintable(ranges.join(u"; "_s)));
     QVERIFY(ranges.contains(u"0+3 i"_s));
     QVERIFY(ranges.contains(u"3+1"_s)); // the ellipsis
+}
+
+void TestFormattedText::unwrappedLinesWiderThanTheBoxEndInAnEllipsis_data()
+{
+    const QString wide = u"aaaa bbbb cccc"_s;
+    const QString cut = u"aaaa bbbb"_s + Ellipsis;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("heightInLines");
+    QTest::addColumn<QString>("elided");
+    QTest::newRow("first line too wide")
+        << wide + LineSeparator + u"dd"_s << 3.0 << cut + LineSeparator + u"dd"_s;
+    QTest::newRow("last line too wide")
+        << u"dd"_s + LineSeparator + wide << 3.0 << u"dd"_s + LineSeparator + cut;
+    QTest::newRow("every line too wide")
+        << wide + LineSeparator + wide << 3.0 << cut + LineSeparator + cut;
+    QTest::newRow("lines that fit")
+        << u"ab"_s + LineSeparator + u"cd"_s << 3.0 << u"ab"_s + LineSeparator + u"cd"_s;
+    QTest::newRow("the lines below the box go too") << wide + LineSeparator + u"dd"_s << 1.0 << cut;
+}
+
+// Lines that do not wrap (a search result's title, its snippets) are each cut at the box's
+// right edge with an ellipsis instead of running out of it.
+void TestFormattedText::unwrappedLinesWiderThanTheBoxEndInAnEllipsis()
+{
+    QFETCH(QString, text);
+    QFETCH(double, heightInLines);
+    QFETCH(QString, elided);
+    const double w = QFontMetricsF(m_font).horizontalAdvance(u"a"_s);
+    const double lineHeight = FormattedText::fromHtml(u"a"_s).heightForWidth(1000, m_font);
+    FormattedText formatted = FormattedText::fromHtml(text);
+    QTextOption option = formatted.textOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    formatted.setTextOption(option);
+    const FormattedText shown
+        = formatted.elidedText(m_font, QSizeF(10 * w, heightInLines * lineHeight), Qt::ElideRight);
+    QCOMPARE(shown.text(), elided);
+    // Every range still lies inside the text.
+    for (const QTextLayout::FormatRange &range : shown.formatRanges())
+        QVERIFY(range.start >= 0 && range.start + range.length <= shown.text().size());
 }
 
 QTEST_MAIN(TestFormattedText)

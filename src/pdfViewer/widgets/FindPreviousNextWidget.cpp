@@ -3,6 +3,7 @@
 #include "SearchBarCentralWidget.h"
 
 #include <shared/Platform.h>
+#include <shared/widgets/LabelWithElide.h>
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -56,7 +57,9 @@ FindPreviousNextWidget::FindPreviousNextWidget(QWidget *parent)
     connect(m_previousButton, &QPushButton::clicked, this, &FindPreviousNextWidget::findPrevious);
     connect(m_nextButton, &QPushButton::clicked, this, &FindPreviousNextWidget::findNext);
 
-    m_label = new QLabel(m_central);
+    // A long phrase is cut at the right with an ellipsis, so that the message stays in the room
+    // left of the buttons.
+    m_label = new LabelWithElide(m_central);
     m_label->setObjectName(u"findMatchLabel"_s);
     // The phrase is the user's own text, never markup.
     m_label->setTextFormat(Qt::PlainText);
@@ -93,8 +96,9 @@ FindPreviousNextWidget::FindPreviousNextWidget(QWidget *parent)
     if (auto *scrollArea = qobject_cast<QAbstractScrollArea *>(parent))
         margins.setRight(margins.right() + scrollArea->verticalScrollBar()->sizeHint().width());
     m_layout->setContentsMargins(margins);
-    m_layout->addStretch();
-    m_layout->addWidget(m_label);
+    // The label takes the free room and keeps its text at the right end, next to the buttons.
+    m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_layout->addWidget(m_label, 1);
     m_layout->addLayout(buttons);
     m_layout->addWidget(closeButton);
     m_layout->addSpacing(5);

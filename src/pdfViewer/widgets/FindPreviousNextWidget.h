@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
+class LabelWithElide;
 class QPushButton;
 class QVariantAnimation;
 class SearchBarCentralWidget;
@@ -56,7 +56,7 @@ private:
     QHBoxLayout *m_layout;
     QPushButton *m_previousButton;
     QPushButton *m_nextButton;
-    QLabel *m_label;
+    LabelWithElide *m_label;
     int m_matchIndex = 0;
     int m_matchCount = 0;
     QString m_query;

@@ -40,11 +40,17 @@ void LabelWithElide::changeEvent(QEvent *event)
 void LabelWithElide::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
+    m_laidOut = true;
     updateElidedText();
 }
 
 void LabelWithElide::updateElidedText()
 {
+    // Until its first resize a label has a width no layout gave it.
+    if (!m_laidOut) {
+        QLabel::setText(m_fullText);
+        return;
+    }
     m_elidedWidth = width();
     QLabel::setText(elidedText(m_fullText));
 }

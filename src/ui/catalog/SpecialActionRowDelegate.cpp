@@ -77,5 +77,10 @@ void SpecialActionRowDelegate::paint(
         m_throbber->draw(painter, QRect(x + w / 2, y, 16, 16), QColor());
         return;
     }
-    m_text.draw(painter, QRectF(x, y, cell.right() + 1 - x, cell.bottom() + 1 - y), true);
+    const QRectF room(x, y, cell.right() + 1 - x, cell.bottom() + 1 - y);
+    // A message wider than the cell (a long query's) ends in an ellipsis rather than cut off.
+    if (w > room.width())
+        m_text.elidedText(painter->font(), room.size(), Qt::ElideRight).draw(painter, room, true);
+    else
+        m_text.draw(painter, room, true);
 }

@@ -444,6 +444,10 @@ void DocumentEditor::save()
         }
         }
     }
+    // A blank title is not stored: the field shows the title the document keeps.
+    const QString keptTitle = document->fieldValue<QString>(Document::TitleField);
+    if (!keptTitle.isEmpty() && editorSnapshot(Document::TitleField).trimmed().isEmpty())
+        setEditorFieldValue(Document::TitleField, keptTitle, UnknownReason);
     if (m_savedChanges > 0)
         document->updateModifiedTime();
     m_savedChanges = -1;

@@ -10,9 +10,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,6 +75,13 @@ DocumentForm::DocumentForm(QWidget *parent)
     connect(m_timer.get(), &QTimer::timeout, this, &DocumentForm::updateModelFromGui);
     ui.buttonBox->button(QDialogButtonBox::Save)->setEnabled(false);
     ui.buttonBox->button(QDialogButtonBox::Reset)->setEnabled(false);
+    m_titleNeededLabel = new QLabel(
+        tr("A new document needs a title: type one to add it, or Cancel to add nothing."), this);
+    m_titleNeededLabel->setObjectName(u"documentFormTitleNeededLabel"_s);
+    m_titleNeededLabel->setWordWrap(true);
+    m_titleNeededLabel->hide();
+    ui.verticalLayout_2->insertWidget(
+        ui.verticalLayout_2->indexOf(ui.buttonBox), m_titleNeededLabel);
     m_timer->start(500);
 }
 
@@ -139,6 +147,7 @@ Document::Pointer DocumentForm::createDocument(
     if (CatalogLinkBadge *badge = editor->catalogLinkBadge())
         badge->hide();
     form->setEditedDocument(document);
+    form->m_titleRequired = true;
 
     const bool accepted = form->run() == QDialog::Accepted;
     if (form)
@@ -193,6 +202,14 @@ void DocumentForm::buttonPressed(QAbstractButton *button)
         // closing now would drop it unsaid.
         if (!ui.metadataWidget->refusedFields().isEmpty())
             break;
+        // Without a title nothing would be added, and what the user typed would go unsaid.
+        if (m_titleRequired && m_copy
+            && m_copy->fieldValue<QString>(Document::TitleField).trimmed().isEmpty()) {
+            m_titleNeededLabel->show();
+            if (QWidget *title = ui.metadataWidget->fieldEditor(Document::TitleField))
+                title->setFocus();
+            break;
+        }
         commitToDocument();
         accept();
         break;

@@ -15,6 +15,7 @@ class EventLog;
 class FieldsModel;
 class QAbstractButton;
 class QDialogButtonBox;
+class QLabel;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
@@ -89,6 +90,9 @@ private:
     Document::Pointer m_document;
     Document::Pointer m_copy;
     Document::Pointer m_original;
+    // A new document is saved only with a title; the note says so when Save finds none.
+    bool m_titleRequired = false;
+    QLabel *m_titleNeededLabel = nullptr;
 
     static QPointer<RemoteDocumentsProxy> m_proxy;
     static Runner m_runner;

@@ -1,5 +1,6 @@
 #include <pdfViewer/widgets/FindPreviousNextWidget.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void slidesOpenAndClosed();
     void closeButtonRollsUpThenTells();
     void keepsTheParentsWidth();
+    void aLongPhraseStaysInsideTheBar();
 
 private:
     QScrollArea *m_page = nullptr;
@@ -139,6 +141,34 @@ void TestFindPreviousNextWidget::keepsTheParentsWidth()
     const auto *close = m_bar->findChild<QToolButton *>(u"findCloseButton"_s);
     QVERIFY(close->mapTo(m_bar, QPoint(close->width(), 0)).x()
         <= 350 - m_page->verticalScrollBar()->sizeHint().width());
+}
+
+void TestFindPreviousNextWidget::aLongPhraseStaysInsideTheBar()
+{
+    m_page->resize(420, 300);
+    const QString phrase
+        = u"Festschrift für Christoph Reichmann und die Archäologie des Niederrheins"_s;
+    m_bar->setMatchState(0, 0, phrase);
+    m_bar->slideDown();
+    QTRY_COMPARE(m_bar->height(), m_bar->centralWidget()->height());
+    const auto *label = m_bar->findChild<QLabel *>(u"findMatchLabel"_s);
+    const auto *previous = m_bar->findChild<QPushButton *>(u"findPreviousButton"_s);
+    const QString screenshot = QDir::current().filePath(u"tst_FindPreviousNextWidget-long.png"_s);
+    QVERIFY(m_page->grab().save(screenshot));
+    // The message is cut to the room left of the buttons, with an ellipsis; it neither runs out
+    // of the bar nor under Previous.
+    QVERIFY(label->x() >= 0);
+    QVERIFY(label->geometry().right() < previous->x());
+    const QString message = u"No matches for the phrase '%1'"_s.arg(phrase);
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QVERIFY(message.startsWith(label->text().chopped(1)));
+    QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+        qPrintable(label->text()));
+    QCOMPARE(m_bar->matchText(), message);
+
+    // Given the room, the whole message comes back.
+    m_page->resize(1400, 300);
+    QTRY_COMPARE(label->text(), message);
 }
 
 QTEST_MAIN(TestFindPreviousNextWidget)

@@ -11,7 +11,8 @@ class TestLabelWithElide : public QObject
 private Q_SLOTS:
     void elidesToItsWidth();
     void layoutCanSqueezeItToNothing();
-    void textGivenAtConstructionStaysWholeUntilResized();
+    void textStaysWholeUntilResized_data();
+    void textStaysWholeUntilResized();
 };
 
 void TestLabelWithElide::elidesToItsWidth()
@@ -40,16 +41,28 @@ void TestLabelWithElide::layoutCanSqueezeItToNothing()
     QVERIFY(label.minimumSizeHint().height() > 0);
 }
 
-void TestLabelWithElide::textGivenAtConstructionStaysWholeUntilResized()
+void TestLabelWithElide::textStaysWholeUntilResized_data()
 {
+    QTest::addColumn<bool>("bySetText");
+    QTest::newRow("given at construction") << false;
+    // A hidden label keeps the default width of a child until it is laid out.
+    QTest::newRow("set before it is laid out") << true;
+}
+
+void TestLabelWithElide::textStaysWholeUntilResized()
+{
+    QFETCH(bool, bySetText);
     const QString text = u"Importing 120 documents from the watched folder"_s;
-    LabelWithElide label(text);
-    QCOMPARE(label.text(), text);
-    label.show();
-    const int narrow = label.fontMetrics().horizontalAdvance(text) / 2;
-    label.resize(narrow, 20);
-    QCOMPARE(label.text(), label.elidedText(text));
-    QVERIFY(label.text() != text);
+    QWidget parent;
+    auto *label = bySetText ? new LabelWithElide(&parent) : new LabelWithElide(text, &parent);
+    if (bySetText)
+        label->setText(text);
+    QCOMPARE(label->text(), text);
+    parent.show();
+    const int narrow = label->fontMetrics().horizontalAdvance(text) / 2;
+    label->resize(narrow, 20);
+    QCOMPARE(label->text(), label->elidedText(text));
+    QVERIFY(label->text() != text);
 }
 
 QTEST_MAIN(TestLabelWithElide)

@@ -1,8 +1,12 @@
 #include <ui/catalog/CatalogSearchInstructions.h>
 #include <ui/catalog/SpecialActionRowDelegate.h>
 
+#include <QBuffer>
 #include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QSvgGenerator>
 #include <QTableView>
 #include <QTest>
 
@@ -13,6 +17,8 @@ class TestCatalogSearchRows : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void theDelegateTakesOneRowAndGivesItBack();
+    void aMessageWiderThanItsCellEndsInAnEllipsis_data();
+    void aMessageWiderThanItsCellEndsInAnEllipsis();
     void instructionsComeFromTheResources();
 };
 
@@ -42,6 +48,54 @@ void TestCatalogSearchRows::theDelegateTakesOneRowAndGivesItBack()
 
     delegate.setText(u"No results found for \"x\""_s);
     QCOMPARE(delegate.text().text(), u"No results found for \"x\""_s);
+}
+
+void TestCatalogSearchRows::aMessageWiderThanItsCellEndsInAnEllipsis_data()
+{
+    QTest::addColumn<int>("cellWidth");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("narrow cell") << 220 << true;
+    QTest::newRow("wide cell") << 2000 << false;
+}
+
+// What the row paints, read from the text an SVG recording of it holds.
+void TestCatalogSearchRows::aMessageWiderThanItsCellEndsInAnEllipsis()
+{
+    QFETCH(int, cellWidth);
+    QFETCH(bool, cut);
+    const QString message = u"The search for \"meltwater pulses beneath outlet glaciers\" could "
+                            "not be completed"_s;
+    QStandardItemModel model(1, 3);
+    QTableView table;
+    table.setModel(&model);
+    SpecialActionRowDelegate delegate;
+    delegate.setText(u"<span>%1</span>"_s.arg(message.toHtmlEscaped()));
+
+    QBuffer recording;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&recording);
+    generator.setSize(QSize(cellWidth + 200, 40));
+    QPainter painter(&generator);
+    QStyleOptionViewItem option;
+    option.initFrom(&table);
+    option.rect = QRect(0, 0, cellWidth, 30);
+    option.font = painter.font();
+    delegate.paint(&painter, option, model.index(0, delegate.column()));
+    painter.end();
+
+    QString painted;
+    const QRegularExpression text(u"<text[^>]*>([^<]*)</text>"_s);
+    for (const QRegularExpressionMatch &match :
+        text.globalMatch(QString::fromUtf8(recording.data())))
+        painted += match.captured(1);
+    painted.replace(u"&quot;"_s, u"\""_s);
+    QVERIFY(!painted.isEmpty());
+    if (cut) {
+        QVERIFY2(painted.endsWith(QChar(0x2026)), qPrintable(painted));
+        QVERIFY(message.startsWith(painted.chopped(1)));
+    } else {
+        QCOMPARE(painted, message);
+    }
 }
 
 void TestCatalogSearchRows::instructionsComeFromTheResources()

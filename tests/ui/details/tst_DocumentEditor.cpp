@@ -78,6 +78,8 @@ private Q_SLOTS:
     void savedEditIsInTheLibraryAfterReopening();
     void dateTextTheFieldCannotHoldIsRefused_data();
     void dateTextTheFieldCannotHoldIsRefused();
+    void aClearedTitleShowsTheKeptTitleAgain_data();
+    void aClearedTitleShowsTheKeptTitleAgain();
     void untouchedLongAbstractSurvivesSavingAnotherField();
     void modifiedTimeIsStampedOnlyWhenAValueChanged();
     void untouchedValueKeepsItsStoredForm();
@@ -585,6 +587,41 @@ void TestDocumentEditor::dateTextTheFieldCannotHoldIsRefused()
     QVERIFY(editor.refusedFields().isEmpty());
     const QVariant value = document->fieldValue<QVariant>(key);
     QVERIFY2(value.toInt() == stored.toInt(), qPrintable(QDebug::toString(value)));
+}
+
+void TestDocumentEditor::aClearedTitleShowsTheKeptTitleAgain_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("emptied") << QString();
+    QTest::newRow("only blanks") << u"   "_s;
+}
+
+// A document keeps its title when the user clears it: the field shows that title again rather
+// than an empty field over a title that is still there.
+void TestDocumentEditor::aClearedTitleShowsTheKeptTitleAgain()
+{
+    QFETCH(QString, typed);
+    const QString title = u"Tides of the estuary"_s;
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, title);
+    DocumentEditor editor;
+    editor.resize(500, 700);
+    editor.show();
+    editor.setDocument(document);
+    auto *titleEdit = qobject_cast<QTextEdit *>(editor.fieldEditor(Document::TitleField));
+    QVERIFY(titleEdit);
+
+    typeInto(editor, Document::TitleField, typed);
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QCOMPARE(titleEdit->toPlainText(), title);
+    QVERIFY(!editor.hasUnsavedChanges());
+
+    // A new title is taken as ever.
+    typeInto(editor, Document::TitleField, u"Tides of the river"_s);
+    editor.save();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Tides of the river"_s);
 }
 
 void TestDocumentEditor::untouchedLongAbstractSurvivesSavingAnotherField()

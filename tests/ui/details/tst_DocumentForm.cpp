@@ -5,6 +5,7 @@
 #include <ui/details/FileListEdit.h>
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void refusedYearKeepsTheDialogOpen();
     void newDocument_data();
     void newDocument();
+    void newDocumentSavedWithoutATitleStaysOpenAndSaysSo();
     void attachedFileOpensThroughTheFileOpener();
 
 private:
@@ -202,6 +204,32 @@ void TestDocumentForm::newDocument()
     QVERIFY(document->fieldValue<QDateTime>(Document::AddedField).isValid());
     QCOMPARE(document->fieldValue<QDateTime>(Document::AddedField),
         document->fieldValue<QDateTime>(Document::ModifiedField));
+}
+
+// Save pressed on a new document with authors but no title closed the dialog and added nothing,
+// without a word: the dialog stays open and asks for the title, and the authors typed stay.
+void TestDocumentForm::newDocumentSavedWithoutATitleStaysOpenAndSaysSo()
+{
+    int firstResult = -1;
+    bool told = false;
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        form->show();
+        form->workingCopy()->setAuthors({ { u"Jane"_s, u"Doe"_s } });
+        press(form, QDialogButtonBox::Save);
+        firstResult = form->result();
+        const auto *note = form->findChild<QLabel *>(u"documentFormTitleNeededLabel"_s);
+        told = note && note->isVisible() && form->isVisible();
+        form->workingCopy()->setFieldValue(Document::TitleField, u"Salt marshes"_s);
+        press(form, QDialogButtonBox::Save);
+        return form->result();
+    });
+    const Document::Pointer document
+        = DocumentForm::createDocument({}, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(firstResult, int(QDialog::Rejected));
+    QVERIFY(told);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Salt marshes"_s);
+    QCOMPARE(document->authors().size(), 1);
 }
 
 // The desktop's URL opener refuses file URLs; the window hands in the opener that checks what
