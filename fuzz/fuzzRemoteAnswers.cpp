@@ -49,7 +49,7 @@ QList<QDomElement> elementsNamed(const QDomDocument &document, const QString &na
 
 // A document of one root element that holds the element written into it; what is read back is
 // the root's first element.
-template<typename Write> QByteArray sentInRoot(const Write &write)
+template <typename Write> QByteArray sentInRoot(const Write &write)
 {
     QDomDocument document;
     QDomElement root = document.createElement(u"m:root"_s);
@@ -116,8 +116,8 @@ void checkAnnotations(const QDomDocument &answer, const QByteArray &input)
                                 .toByteArray();
     const QDomDocument back = parsed(sent);
     if (back.isNull())
-        RoundTripCheck::fail(u"the annotations sent do not read"_s, QString(),
-            QString::fromUtf8(sent), input);
+        RoundTripCheck::fail(
+            u"the annotations sent do not read"_s, QString(), QString::fromUtf8(sent), input);
     const QDomElement list = back.documentElement().firstChildElement(u"m:updateAnnotations"_s);
     const QList<QDomElement> elements = DomUtils::getChildElementsByName(list, u"m:highlight"_s)
         + DomUtils::getChildElementsByName(list, u"m:stickynote"_s);
@@ -141,8 +141,8 @@ QString describe(const RemoteFolder &record)
         .arg(record.remoteId)
         .arg(record.version)
         .arg(record.parentUuid.isNull() ? record.parentRemoteId : 0)
-        .arg(record.parentUuid.toString(),
-            folder ? folder->name() : QString(), folder ? folder->description() : QString(),
+        .arg(record.parentUuid.toString(), folder ? folder->name() : QString(),
+            folder ? folder->description() : QString(),
             folder ? folder->uuid().toString() : QString())
         .arg(folder ? int(folder->accessType()) : -1)
         .arg(folder ? int(folder->syncPolicy()) : -1);
@@ -189,8 +189,8 @@ void readInformation(const QDomDocument &answer)
     RemotePolicyLimits::fromDomElement(
         root.firstChildElement(u"m:policy"_s).firstChildElement(u"m:limits"_s));
     XmlApiMessage::fromDomElementList(root.firstChildElement(u"m:messages"_s));
-    for (const QDomElement &element : DomUtils::getChildElementsByName(
-             root.firstChildElement(u"m:resources"_s), u"m:resource"_s))
+    for (const QDomElement &element :
+        DomUtils::getChildElementsByName(root.firstChildElement(u"m:resources"_s), u"m:resource"_s))
         RemoteResource::fromDomElement(element);
     for (const QDomElement &element :
         DomUtils::getChildElementsByName(root.firstChildElement(u"m:actions"_s), u"m:action"_s))
