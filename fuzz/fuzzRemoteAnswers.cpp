@@ -1,9 +1,9 @@
 // Reads any bytes as the answer of one of the web service's remote objects that the
 // synchronisation reads as a DOM (the first byte picks which: "annotations", "groups", "files" or
-// the member's "information"), as its proxy reads it. The readers must end on every input. What
-// is read and then sent back to the service (an annotation, a folder of a group, a file) is
-// written as the program sends it and read again: its values must come back as they were (the
-// coordinates as written, to six digits).
+// the member's "information"; or the list of search providers, read as a stream), as its proxy
+// reads it. The readers must end on every input. What is read and then sent back to the service
+// (an annotation, a folder of a group, a file) is written as the program sends it and read again:
+// its values must come back as they were (the coordinates as written, to six digits).
 
 #include "RoundTripCheck.h"
 
@@ -14,6 +14,7 @@
 #include <remote/RemoteResource.h>
 #include <xmlapi/DomUtils.h>
 #include <xmlapi/RemoteGroupPool.h>
+#include <xmlapi/SearchProviderParser.h>
 #include <xmlapi/XmlApiAnnotation.h>
 #include <xmlapi/XmlApiFolder.h>
 #include <xmlapi/XmlApiGroup.h>
@@ -22,6 +23,7 @@
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QGuiApplication>
 
@@ -212,10 +214,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return new QGuiApplication(argc, argv);
     }();
     const QByteArray input(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    if (data[0] % 5 == 4) {
+        // The list of search providers, read as a stream.
+        QBuffer buffer;
+        buffer.setData(input);
+        buffer.open(QIODevice::ReadOnly);
+        SearchProviderParser().parse(&buffer);
+        return 0;
+    }
     const QDomDocument answer = parsed(input);
     if (answer.isNull())
         return 0;
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         checkAnnotations(answer, input);
         break;
@@ -225,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 2:
         checkFiles(answer, input);
         break;
-    default:
+    case 3:
         readInformation(answer);
         break;
     }
