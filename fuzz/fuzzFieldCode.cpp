@@ -15,6 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The longest text of the item data a field code carries (DocumentToCiteprocJson).
+constexpr qsizetype itemFieldLength = 2500;
+
 // The list of document identifiers before "CSL_CITATION": documents made from the field get new
 // ones at every reading.
 QString withoutIdentifiers(QString code)
@@ -62,11 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             RoundTripCheck::fail(u"the options of a citation"_s, optionsOf(before.at(i)),
                 optionsOf(after.at(i)), code.toUtf8());
     }
+    // A title longer than the item data carries goes out cut short, on purpose.
+    QSet<Document::Field> kept { Document::AuthorsField, Document::EditorsField,
+        Document::TranslatorsField, Document::TitleField };
+    for (const Document::Pointer &document : first.documents()) {
+        if (document->fieldValue<QString>(Document::TitleField).size() > itemFieldLength)
+            kept.remove(Document::TitleField);
+    }
     RoundTripCheck::compare(first.documents(), second.documents(), code.toUtf8(),
         { Document::UuidField, Document::AddedField, Document::ModifiedField,
             Document::ImporterField },
-        { Document::AuthorsField, Document::EditorsField, Document::TranslatorsField,
-            Document::TitleField });
+        kept);
 
     const QString again = second.fieldCode();
     if (withoutIdentifiers(again) != withoutIdentifiers(code))

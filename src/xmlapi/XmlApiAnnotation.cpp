@@ -22,6 +22,13 @@ static QString isoTime(const QDateTime &time)
 }
 
 // A time without a zone is the server's clock reading in UTC; one with a zone is that moment.
+// A uuid goes out without the braces it carries here, and comes back in one pair of them.
+static QString serverUuid(const QString &uuid)
+{
+    return uuid.size() >= 2 && uuid.startsWith(u'{') && uuid.endsWith(u'}') ? uuid.mid(1).chopped(1)
+                                                                            : uuid;
+}
+
 static QDateTime timeFromText(const QString &text)
 {
     const qsizetype dateEnd = text.indexOf(u'T');
@@ -48,7 +55,7 @@ QDomElement XmlApiAnnotation::toDomElement(
     if (!annotation)
         return element;
     element.setAttribute(u"m:filehash"_s, annotation->fileHash());
-    element.setAttribute(u"m:uuid"_s, QString(annotation->uuid()).remove(u'{').remove(u'}'));
+    element.setAttribute(u"m:uuid"_s, serverUuid(annotation->uuid()));
     if (type == XmlApiObject::FullContent) {
         DomUtils::addTextChild(element, u"m:added"_s, isoTime(annotation->creationTime()));
         if (stickyNote)

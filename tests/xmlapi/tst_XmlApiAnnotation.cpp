@@ -67,6 +67,8 @@ private Q_SLOTS:
     void written_data();
     void written();
     void roundTrip();
+    void uuidGoesBackAsRead_data();
+    void uuidGoesBackAsRead();
     void localTimesLeaveInUtc();
     void serverTimes_data();
     void serverTimes();
@@ -153,6 +155,33 @@ void TestXmlApiAnnotation::roundTrip()
             QCOMPARE(b.region().first(), a.region().first());
             QCOMPARE(b.region().at(1).pageNumber(), quint16(2));
         }
+    }
+}
+
+void TestXmlApiAnnotation::uuidGoesBackAsRead_data()
+{
+    QTest::addColumn<QString>("uuid");
+    QTest::newRow("plain") << u"1111-2222"_s;
+    QTest::newRow("in braces") << u"{1111-2222}"_s;
+    QTest::newRow("braces inside") << u"1111-{{2222"_s;
+    QTest::newRow("closing brace at the end") << u"1111-2222}"_s;
+}
+
+// The service knows an annotation by the uuid it gave: an update of one read from it names it so.
+void TestXmlApiAnnotation::uuidGoesBackAsRead()
+{
+    QFETCH(QString, uuid);
+    for (const QString &name : { u"m:highlight"_s, u"m:stickynote"_s }) {
+        QDomDocument answer;
+        QDomElement element = answer.createElement(name);
+        element.setAttribute(u"m:uuid"_s, uuid);
+        answer.appendChild(element);
+        const RemoteAnnotation read = XmlApiAnnotation::fromDomElement(element);
+        QVERIFY(read.annotation);
+        QDomDocument document;
+        QCOMPARE(XmlApiAnnotation::toDomElement(read, document, XmlApiObject::FullContent)
+                     .attribute(u"m:uuid"_s),
+            uuid);
     }
 }
 
