@@ -61,6 +61,9 @@ void TestNameParser::commaSeparated_data()
         << u"john van smith"_s << false << parts(u"john / van / smith"_s);
     QTest::newRow("suffix before the given names")
         << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford Jr."_s);
+    // Read from what the writer makes of it, the suffix moves to the last name.
+    QTest::newRow("suffix after the given names, then a second comma")
+        << u"Smith, John Jr., PhD"_s << false << parts(u"John / Smith Jr. PhD"_s);
     QTest::newRow("initials without points after the last name")
         << u"Smith JA"_s << false << parts(u"J / A / Smith"_s);
     QTest::newRow("initials with points after the last name")
