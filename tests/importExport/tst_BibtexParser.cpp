@@ -214,6 +214,35 @@ void TestBibtexParser::reads_data()
            "{\\LaTeX} Guide}, note = {\\url{http://x.org}\\bibnodot{.}}}"_ba
         << QStringList { u"misc m: date=in press; note=\\url{http://x.org}; title=LaTeX Guide; "
                          "year=n.d."_s };
+    // The forms of biblatex's style examples (chicago, gost, abnt, sbl) and of users' files.
+    QTest::newRow("biblatex punctuation and markup commands")
+        << "@misc{m, title = {Extensible Markup Language \\mkbibparens{XML} 1.0, "
+           "\\mkbibemph{Ailuropoda melanoleuca} \\mkbibbrackets{sic}}, address = {Palo Alto, "
+           "CA\\adddot}, publisher = {\\mkbibacro{IBICT}}, location = {C\\'ordoba, AR.\\isdot},"
+           " author = {Wilson, N. G\\adddot{} and {Biblioteca Nacional\\nopunct} and House, "
+           "Edward~M\\adddot\\addcomma}, pages = {41\\bibrangedash 56}}"_ba
+        << QStringList {
+               u"misc m: address=Palo Alto, CA.; author=Wilson, N. G. and {Biblioteca "
+               "Nacional} and House, Edward M.; location=C\u00f3rdoba, AR.; pages=41\u201356; "
+               "publisher=IBICT; title=Extensible Markup Language (XML) 1.0, Ailuropoda "
+               "melanoleuca [sic]"_s
+           };
+    QTest::newRow("language and letter case commands")
+        << "@misc{m, author = {Ryszard \\foreignlanguage{polish}{W\\'ojcicki} and "
+           "{\\lowercase{D}}e Ridder, D.}, title = {Arkansas Traveler {\\upshape[\\uppercase{cd}]}"
+           " \\MakeLowercase{II}}}"_ba
+        << QStringList { u"misc m: author=Ryszard {W\u00f3jcicki} and {{d}}e Ridder, D.; "
+                         "title=Arkansas Traveler [CD] ii"_s };
+    QTest::newRow("apacite kinds of work and title citation")
+        << "@misc{a, type = {\\bibmessage}, title = {Review of \\APACcitebtitle{The Social Life}}}"
+           "@misc{b, type = {\\bibcomputersoftware}}@misc{c, type = {\\bibnotype}, title = {C}}"_ba
+        << QStringList { u"misc a: title=Review of The Social Life; type=Msg"_s,
+               u"misc b: type=Computer software"_s, u"misc c: title=C; type="_s };
+    QTest::newRow("dashes of Beebe's bibliographies")
+        << "@misc{m, journal = {Electronic Publishing\\emdash{}Origination}, title = {1968"
+           "\\ndash 1972}}"_ba
+        << QStringList { u"misc m: journal=Electronic Publishing\u2014Origination; "
+                         "title=1968\u20131972"_s };
     QTest::newRow("relax that binds the letters of an initial")
         << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
            "title = {{\\relax Ch}ristensen}, note = {\\relax Ch}}"_ba
