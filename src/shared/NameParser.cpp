@@ -325,8 +325,10 @@ std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString 
     auto record = [&](QString word, QChar ending) {
         word.remove(u'{');
         word.remove(u'}');
-        // A braced blank ("{ }") is no word either: no part of a name is blank.
-        if (word.trimmed().isEmpty()) {
+        // A braced blank ("{ }") is no word either, and a braced word loses the blanks at its
+        // ends ("{ K.}"): no part of a name is blank or padded.
+        word = word.trimmed();
+        if (word.isEmpty()) {
             if (ending == u',' && !endings.isEmpty())
                 endings.last() = ending;
             return;

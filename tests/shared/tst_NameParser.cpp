@@ -171,6 +171,10 @@ void TestNameParser::bibtex_data()
         << u"Dupont, {Jean, Paul} Marie"_s
         << QStringList { u"Jean, Paul Marie"_s, QString(), u"Dupont"_s, QString() }
         << QStringList { u"Jean, Paul"_s, u"Marie"_s, u"Dupont"_s };
+    // Read back from the file written of it, it has no blank.
+    QTest::newRow("braced given name with blanks at its ends")
+        << u"Smith, { K.}"_s << QStringList { u"K."_s, QString(), u"Smith"_s, QString() }
+        << parts(u"K / Smith"_s);
     QTest::newRow("braced given name holding a blank stays one")
         << u"Doe, {de la Cruz}"_s << QStringList { u"de la Cruz"_s, QString(), u"Doe"_s, QString() }
         << QStringList { u"de la Cruz"_s, u"Doe"_s };
