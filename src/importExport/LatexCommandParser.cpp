@@ -94,6 +94,8 @@ const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { "hyphen", L"-" },
     // The dashes of Beebe's bibliographies (bibnames.sty).
     { "emdash", L"\u2014" }, { "ndash", L"\u2013" }, { "space", L" " },
+    // A paragraph's end in a note or an abstract ("annote = {...\par If ...}").
+    { "par", L"\n" },
     // biblatex's punctuation commands, as its style examples and users' files carry them
     // ("Nov\adddot", "Biblioteca Nacional\nopunct").
     { "adddot", L"." },   { "addperiod", L"." },  { "addcomma", L"," },

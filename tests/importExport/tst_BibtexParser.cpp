@@ -238,6 +238,9 @@ void TestBibtexParser::reads_data()
            "@misc{b, type = {\\bibcomputersoftware}}@misc{c, type = {\\bibnotype}, title = {C}}"_ba
         << QStringList { u"misc a: title=Review of The Social Life; type=Msg"_s,
                u"misc b: type=Computer software"_s, u"misc c: title=C; type="_s };
+    QTest::newRow("paragraph's end in a note and in a title")
+        << "@misc{m, annote = {For testing.\\par If it is}, title = {A\\par B}}"_ba
+        << QStringList { u"misc m: annote=For testing.\nIf it is; title=A B"_s };
     QTest::newRow("dashes of Beebe's bibliographies")
         << "@misc{m, journal = {Electronic Publishing\\emdash{}Origination}, title = {1968"
            "\\ndash 1972}}"_ba
