@@ -736,6 +736,32 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ? stripped.size()
                 : -1;
             commandWordKnown = known;
+            // Nor into what a command right after it prints: "\\foo\\'e" kept as "\\fooé"
+            // would read back as another command. A character beyond ASCII right after it is
+            // one the writer may write as a command.
+            if (!known && commandWordEnd == stripped.size() && end < size
+                && text.at(end).unicode() >= 0x80) {
+                stripped += u"{}"_s;
+                commandWordEnd = -1;
+            } else if (!known && commandWordEnd == stripped.size() && end < size
+                && text.at(end) == u'\\') {
+                qsizetype nextEnd = end + 1;
+                while (nextEnd < size && LatexCommandParser::isAsciiLetter(text.at(nextEnd)))
+                    ++nextEnd;
+                if (nextEnd == end + 1 && nextEnd < size)
+                    ++nextEnd;
+                const QString next = text.mid(end + 1, nextEnd - end - 1);
+                // An accent, a letter, markup or nothing: a letter may come next.
+                bool accent = false;
+                const bool nextKnown = m_latex.knowsCommand(next, &accent);
+                const QString printed
+                    = nextKnown ? m_latex.decodeCommand(next, nullptr) : QString();
+                if (isReadAsMarkup(next)
+                    || (nextKnown && (accent || printed.isEmpty() || printed.front().isLetter()))) {
+                    stripped += u"{}"_s;
+                    commandWordEnd = -1;
+                }
+            }
             at = end;
             continue;
         }

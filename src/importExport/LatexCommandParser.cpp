@@ -94,6 +94,7 @@ const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { "hyphen", L"-" },
     // The dashes of Beebe's bibliographies (bibnames.sty).
     { "emdash", L"\u2014" }, { "ndash", L"\u2013" }, { "space", L" " },
+    { "thinspace", L"\u2009" },
     // A paragraph's end in a note or an abstract ("annote = {...\par If ...}").
     { "par", L"\n" },
     // biblatex's punctuation commands, as its style examples and users' files carry them

@@ -197,6 +197,9 @@ void TestBibtexParser::reads_data()
            " \\one}}"_ba
         << QStringList { u"misc m: title=\\x, \\Dash, \\toenglish a\\endtoenglish, \\opt{b}, "
                          "Stra\u00dfe, \\one"_s };
+    QTest::newRow("unknown command kept apart from what a command after it prints")
+        << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p}}"_ba
+        << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p"_s };
     QTest::newRow("unknown command kept as written")
         << "@misc{m, title = {{\\acro{ACM}} at {\\em Work}}}"_ba
         << QStringList { u"misc m: title=\\acro{ACM} at Work"_s };
@@ -241,11 +244,11 @@ void TestBibtexParser::reads_data()
     QTest::newRow("paragraph's end in a note and in a title")
         << "@misc{m, annote = {For testing.\\par If it is}, title = {A\\par B}}"_ba
         << QStringList { u"misc m: annote=For testing.\nIf it is; title=A B"_s };
-    QTest::newRow("dashes of Beebe's bibliographies")
+    QTest::newRow("dashes and spaces of Beebe's bibliographies")
         << "@misc{m, journal = {Electronic Publishing\\emdash{}Origination}, title = {1968"
-           "\\ndash 1972}}"_ba
+           "\\ndash 1972, PC\\thinspace\\TeX}}"_ba
         << QStringList { u"misc m: journal=Electronic Publishing\u2014Origination; "
-                         "title=1968\u20131972"_s };
+                         "title=1968\u20131972, PC TeX"_s };
     QTest::newRow("relax that binds the letters of an initial")
         << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
            "title = {{\\relax Ch}ristensen}, note = {\\relax Ch}}"_ba
