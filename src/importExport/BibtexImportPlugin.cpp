@@ -223,6 +223,15 @@ Document::Type BibtexImportPlugin::bibtexToDocumentType(const QString &bibtexTyp
         { u"inreference"_s, Document::EncyclopediaArticle },
         { u"patent"_s, Document::Patent },
         { u"software"_s, Document::ComputerProgram },
+        // biblatex's aliases of online, and the types its styles and apacite add
+        { u"electronic"_s, Document::WebPage },
+        { u"www"_s, Document::WebPage },
+        { u"jurisdiction"_s, Document::Case },
+        { u"legislation"_s, Document::Statute },
+        { u"movie"_s, Document::Film },
+        { u"video"_s, Document::Film },
+        { u"magazine"_s, Document::MagazineArticle },
+        { u"newspaper"_s, Document::NewspaperArticle },
     };
     return types.value(bibtexType, Document::Generic);
 }

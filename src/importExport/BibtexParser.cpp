@@ -512,6 +512,12 @@ StyleMarkup styleMarkup(QStringView name)
         { u"autocap", StyleMarkup::Argument },
         { u"hbox", StyleMarkup::Argument },
         { u"mbox", StyleMarkup::Argument },
+        { u"mkbibemph", StyleMarkup::Argument },
+        { u"mkbibitalic", StyleMarkup::Argument },
+        { u"mkbibbold", StyleMarkup::Argument },
+        { u"mkbibacro", StyleMarkup::Argument },
+        { u"APACcitebtitle", StyleMarkup::Argument },
+        { u"hologo", StyleMarkup::Argument },
         { u"APACSortNoop", StyleMarkup::NothingWithArgument },
         { u"SortNoop", StyleMarkup::NothingWithArgument },
         { u"noopsort", StyleMarkup::NothingWithArgument },
@@ -730,6 +736,32 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ? stripped.size()
                 : -1;
             commandWordKnown = known;
+            // Nor into what a command right after it prints: "\\foo\\'e" kept as "\\fooé"
+            // would read back as another command. A character beyond ASCII right after it is
+            // one the writer may write as a command.
+            if (!known && commandWordEnd == stripped.size() && end < size
+                && text.at(end).unicode() >= 0x80) {
+                stripped += u"{}"_s;
+                commandWordEnd = -1;
+            } else if (!known && commandWordEnd == stripped.size() && end < size
+                && text.at(end) == u'\\') {
+                qsizetype nextEnd = end + 1;
+                while (nextEnd < size && LatexCommandParser::isAsciiLetter(text.at(nextEnd)))
+                    ++nextEnd;
+                if (nextEnd == end + 1 && nextEnd < size)
+                    ++nextEnd;
+                const QString next = text.mid(end + 1, nextEnd - end - 1);
+                // An accent, a letter, markup or nothing: a letter may come next.
+                bool accent = false;
+                const bool nextKnown = m_latex.knowsCommand(next, &accent);
+                const QString printed
+                    = nextKnown ? m_latex.decodeCommand(next, nullptr) : QString();
+                if (isReadAsMarkup(next)
+                    || (nextKnown && (accent || printed.isEmpty() || printed.front().isLetter()))) {
+                    stripped += u"{}"_s;
+                    commandWordEnd = -1;
+                }
+            }
             at = end;
             continue;
         }
@@ -906,6 +938,28 @@ QString BibtexParser::withUnicodeScripts(const QString &text) const
 
 namespace {
 
+// biblatex's punctuation commands that would put a comma or the like between a name's parts
+// ("House, Edward~M\\adddot\\addcomma"): they print after the name, so a name loses them.
+QString withoutNamePunctuation(const QString &person)
+{
+    if (!person.contains(u"\\add"_s))
+        return person;
+    QString result = person;
+    for (const QStringView command : { u"\\addcomma", u"\\addsemicolon", u"\\addcolon" }) {
+        for (qsizetype at = result.indexOf(command); at >= 0; at = result.indexOf(command, at)) {
+            qsizetype end = at + command.size();
+            if (end < result.size() && LatexCommandParser::isAsciiLetter(result.at(end))) {
+                at = end;
+                continue;
+            }
+            if (QStringView(result).mid(end, 2) == u"{}")
+                end += 2;
+            result.remove(at, end - at);
+        }
+    }
+    return result;
+}
+
 // Commands the reader reads in ways of its own, whatever a file defines them as.
 bool isReservedCommand(QStringView name)
 {
@@ -963,7 +1017,8 @@ bool BibtexParser::isPlainMacroBody(const QString &body, int parameters) const
         const bool known = m_latex.knowsCommand(name.toString())
             || (word
                 && (isFontCommand(name) || styleMarkup(name) != StyleMarkup::None
-                    || isQuoteCommand(name) || m_macros.contains(name.toString())));
+                    || isQuoteCommand(name) || m_macros.contains(name.toString())
+                    || builtInMacro(name)));
         if (!known || isReservedCommand(name))
             return false;
         at = end - 1;
@@ -1042,9 +1097,30 @@ void BibtexParser::learnMacros(const QString &text)
     }
 }
 
+// Commands of biblatex and LaTeX that users' files carry, read as if each file defined them;
+// a file's own definition comes first.
+const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
+{
+    using LetterCase = Macro::LetterCase;
+    static const std::pair<QStringView, Macro> macros[] {
+        { u"mkbibparens", { 1, u"(#1)"_s } },
+        { u"mkbibbrackets", { 1, u"[#1]"_s } },
+        { u"foreignlanguage", { 2, u"#2"_s } },
+        { u"lowercase", { 1, u"#1"_s, LetterCase::Lower } },
+        { u"MakeLowercase", { 1, u"#1"_s, LetterCase::Lower } },
+        { u"uppercase", { 1, u"#1"_s, LetterCase::Upper } },
+        { u"MakeUppercase", { 1, u"#1"_s, LetterCase::Upper } },
+    };
+    for (const auto &[command, macro] : macros) {
+        if (command == name)
+            return &macro;
+    }
+    return nullptr;
+}
+
 QString BibtexParser::withMacrosExpanded(const QString &text) const
 {
-    if (m_macros.isEmpty() || !text.contains(u'\\'))
+    if (!text.contains(u'\\'))
         return text;
     QString result;
     expandMacros(text, 0, nullptr, &result);
@@ -1063,10 +1139,12 @@ bool BibtexParser::expandMacros(
     while (at >= 0) {
         qsizetype end = 0;
         const QStringView name = commandNameAt(text, at, &end);
-        const auto macro = name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front())
-            ? m_macros.constEnd()
-            : m_macros.constFind(name.toString());
-        if (macro == m_macros.constEnd()) {
+        const Macro *macro = nullptr;
+        if (!name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front())) {
+            const auto defined = m_macros.constFind(name.toString());
+            macro = defined != m_macros.constEnd() ? &*defined : builtInMacro(name);
+        }
+        if (!macro) {
             at = text.indexOf(u'\\', end);
             continue;
         }
@@ -1095,10 +1173,18 @@ bool BibtexParser::expandMacros(
                 ++next;
             }
         }
-        if (arguments.size() < macro->parameters) {
-            // A group left open is no argument: the command stays as written.
+        // A group left open is no argument: the command stays as written. So does a change of
+        // letter case around commands, whose names it would change.
+        if (arguments.size() < macro->parameters
+            || (macro->letterCase != Macro::LetterCase::None
+                && arguments.constFirst().contains(u'\\'))) {
             at = text.indexOf(u'\\', end);
             continue;
+        }
+        if (macro->letterCase != Macro::LetterCase::None) {
+            QString &argument = arguments.first();
+            argument = macro->letterCase == Macro::LetterCase::Lower ? argument.toLower()
+                                                                     : argument.toUpper();
         }
         // A command word ends at the blanks after it.
         if (macro->parameters == 0)
@@ -1471,7 +1557,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             // Split as written, as bibtex does, and decode each person on its own.
             QStringList persons = Entry::splitNameList(field.second);
             for (QString &person : persons) {
-                person = withMacrosExpanded(person);
+                person = withoutNamePunctuation(withMacrosExpanded(person));
                 if (needsDecoding(person))
                     person = decodeValue(person, true).simplified();
                 person = composed(person);

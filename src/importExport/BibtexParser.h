@@ -216,7 +216,10 @@ private:
     {
         int parameters = 0;
         QString body; // "#1" to "#9" stand for the arguments
+        // Other than None: the one argument in that letter case, when it holds no command.
+        enum class LetterCase { None, Lower, Upper } letterCase = LetterCase::None;
     };
+    static const BibtexParser::Macro *builtInMacro(QStringView name);
     QHash<QString, BibtexParser::Macro> m_macros;
     LatexCommandParser m_latex;
 };

@@ -91,7 +91,32 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
 const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
-    { "hyphen", L"-" },   { nullptr, nullptr },
+    { "hyphen", L"-" },
+    // The dashes of Beebe's bibliographies (bibnames.sty).
+    { "emdash", L"\u2014" }, { "ndash", L"\u2013" }, { "space", L" " },
+    { "thinspace", L"\u2009" },
+    // A paragraph's end in a note or an abstract ("annote = {...\par If ...}").
+    { "par", L"\n" },
+    // biblatex's punctuation commands, as its style examples and users' files carry them
+    // ("Nov\adddot", "Biblioteca Nacional\nopunct").
+    { "adddot", L"." },   { "addperiod", L"." },  { "addcomma", L"," },
+    { "addcolon", L":" }, { "addsemicolon", L";" }, { "addslash", L"/" },
+    { "addquestion", L"?" }, { "addexclam", L"!" }, { "adddotspace", L". " },
+    { "addspace", L" " }, { "addabbrvspace", L" " }, { "addlowpenspace", L" " },
+    { "addhighpenspace", L" " }, { "addlpspace", L" " }, { "addhpspace", L" " },
+    { "addnbspace", L"\u00A0" }, { "addthinspace", L"\u2009" },
+    { "addnbthinspace", L"\u202F" }, { "isdot", L"" }, { "nopunct", L"" },
+    { "unspace", L"" },      { "bibrangedash", L"\u2013" },
+    // apacite's kinds of work, put in a type field as its manual shows, in its English words.
+    { "bibnotype", L"" },  { "bibmessage", L"Msg" },
+    { "bibcomputerprogram", L"Computer program" },
+    { "bibcomputerprogrammanual", L"Computer program manual" },
+    { "bibcomputerprogramandmanual", L"Computer program and manual" },
+    { "bibcomputersoftware", L"Computer software" },
+    { "bibcomputersoftwaremanual", L"Computer software manual" },
+    { "bibcomputersoftwareandmanual", L"Computer software and manual" },
+    { "bibprogramminglanguage", L"Programming language" },
+    { nullptr, nullptr },
 };
 
 // The text symbols of LaTeX and textcomp, as other programs export quotation marks, signs and

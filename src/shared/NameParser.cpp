@@ -57,12 +57,31 @@ bool isNameSuffix(const QString &word)
 
 } // namespace
 
+bool NameParser::namesAnOrganisation(const QString &text)
+{
+    // Only words that hardly ever are a person's name count.
+    static const QStringList words { u"Academy"_s, u"Agency"_s, u"Association"_s, u"Authority"_s,
+        u"Board"_s, u"Bureau"_s, u"Center"_s, u"Centre"_s, u"Commission"_s, u"Committee"_s,
+        u"Company"_s, u"Consortium"_s, u"Corporation"_s, u"Council"_s, u"Department"_s,
+        u"Foundation"_s, u"Government"_s, u"Incorporated"_s, u"Inc."_s, u"Institute"_s,
+        u"Laboratory"_s, u"Library"_s, u"Ltd"_s, u"Ltd."_s, u"Ministry"_s, u"Organisation"_s,
+        u"Organization"_s, u"Project"_s, u"Society"_s, u"Team"_s, u"University"_s };
+    if (text.contains(u','))
+        return false;
+    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    return parts.size() > 1 && std::any_of(parts.cbegin(), parts.cend(), [](const QString &word) {
+        return words.contains(word.trimmed());
+    });
+}
+
 QStringList NameParser::parseName(
     const QString &text, InputFormat format, InputProcessingFlags flags)
 {
     QStringList nameParts;
     switch (format) {
     case CommaSeparatedInput:
+        if (flags.testFlag(KeepOrganisations) && namesAnOrganisation(text))
+            return { text.simplified() };
         nameParts = parseCommaSeparatedName(text);
         break;
     case BibtexInput: {
@@ -138,11 +157,14 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
             part = part.trimmed();
         nameParts.removeAll(QString());
         QString lastName = text.left(firstComma).trimmed();
+        // A suffix ending the given names goes to the last name before what a second comma
+        // adds ("Smith, John Jr., PhD"), as it does without one: the writer puts the whole last
+        // name before the comma, and the name must read back the same.
+        if (nameParts.size() > 1 && isNameSuffix(nameParts.last()))
+            lastName += u' ' + nameParts.takeLast();
         // The suffix is trimmed too: "Smith, John, Jr." gives "Smith Jr.", not "Smith  Jr.".
         if (secondComma >= 0)
             lastName += u' ' + text.mid(secondComma + 1).trimmed();
-        else if (nameParts.size() > 1 && isNameSuffix(nameParts.last()))
-            lastName += u' ' + nameParts.takeLast();
         nameParts.append(lastName.trimmed());
     } else {
         nameParts = text.split(u' ');
@@ -303,8 +325,10 @@ std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString 
     auto record = [&](QString word, QChar ending) {
         word.remove(u'{');
         word.remove(u'}');
-        // A braced blank ("{ }") is no word either: no part of a name is blank.
-        if (word.trimmed().isEmpty()) {
+        // A braced blank ("{ }") is no word either, and a braced word loses the blanks at its
+        // ends ("{ K.}"): no part of a name is blank or padded.
+        word = word.trimmed();
+        if (word.isEmpty()) {
             if (ending == u',' && !endings.isEmpty())
                 endings.last() = ending;
             return;

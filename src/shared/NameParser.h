@@ -29,6 +29,9 @@ public:
 
     enum InputProcessingFlag {
         NormalizeCase = 1,
+        // A name without a comma that names an organisation stays one name, as reference
+        // files give a name their writer holds as one field.
+        KeepOrganisations = 2,
     };
     Q_DECLARE_FLAGS(InputProcessingFlags, InputProcessingFlag)
 
@@ -46,6 +49,9 @@ public:
     static QStringList parseCommaSeparatedName(const QString &text);
     // A name of blanks only is nobody, and no file written from it would name them again.
     static bool isNobody(const QStringList &nameParts);
+    // Whether a name without a comma has a word that names an organisation ("American
+    // Mathematical Society", "The LaTeX3 Project Team").
+    static bool namesAnOrganisation(const QString &text);
     static BibtexName parseBibtexName(const QString &text);
     static QStringList bibtexNameToStringList(const BibtexName &name);
     // The BibTeX words of the text and, for each, the character that ended it.

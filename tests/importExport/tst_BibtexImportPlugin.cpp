@@ -180,6 +180,17 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::TypeField, QVariant::fromValue(Document::Book));
     row("biblatex multi-volume proceedings", "@mvproceedings{k, title={T}}", Document::TypeField,
         QVariant::fromValue(Document::ConferenceProceedings));
+    // The kinds of work of biblatex's and its styles' types, and of apacite's.
+    for (const auto &[name, type] : { std::pair { "jurisdiction", Document::Case },
+             std::pair { "legislation", Document::Statute }, std::pair { "movie", Document::Film },
+             std::pair { "video", Document::Film }, std::pair { "www", Document::WebPage },
+             std::pair { "electronic", Document::WebPage },
+             std::pair { "magazine", Document::MagazineArticle },
+             std::pair { "newspaper", Document::NewspaperArticle } }) {
+        QTest::newRow(qPrintable(u"biblatex or apacite type "_s + QLatin1StringView(name)))
+            << u"@%1{k, title={T}}"_s.arg(QLatin1StringView(name)).toUtf8()
+            << int(Document::TypeField) << QVariant::fromValue(type);
+    }
     row("biblatex thesis of a kind is that BibTeX type", "@thesis{k, type={phdthesis}}",
         Document::SourceTypeField, u"phdthesis"_s);
     row("biblatex thesis kind is no type of its own", "@thesis{k, type={mathesis}}",

@@ -197,6 +197,9 @@ void TestBibtexParser::reads_data()
            " \\one}}"_ba
         << QStringList { u"misc m: title=\\x, \\Dash, \\toenglish a\\endtoenglish, \\opt{b}, "
                          "Stra\u00dfe, \\one"_s };
+    QTest::newRow("unknown command kept apart from what a command after it prints")
+        << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p}}"_ba
+        << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p"_s };
     QTest::newRow("unknown command kept as written")
         << "@misc{m, title = {{\\acro{ACM}} at {\\em Work}}}"_ba
         << QStringList { u"misc m: title=\\acro{ACM} at Work"_s };
@@ -214,6 +217,38 @@ void TestBibtexParser::reads_data()
            "{\\LaTeX} Guide}, note = {\\url{http://x.org}\\bibnodot{.}}}"_ba
         << QStringList { u"misc m: date=in press; note=\\url{http://x.org}; title=LaTeX Guide; "
                          "year=n.d."_s };
+    // The forms of biblatex's style examples (chicago, gost, abnt, sbl) and of users' files.
+    QTest::newRow("biblatex punctuation and markup commands")
+        << "@misc{m, title = {Extensible Markup Language \\mkbibparens{XML} 1.0, "
+           "\\mkbibemph{Ailuropoda melanoleuca} \\mkbibbrackets{sic}}, address = {Palo Alto, "
+           "CA\\adddot}, publisher = {\\mkbibacro{IBICT}}, location = {C\\'ordoba, AR.\\isdot},"
+           " author = {Wilson, N. G\\adddot{} and {Biblioteca Nacional\\nopunct} and House, "
+           "Edward~M\\adddot\\addcomma}, pages = {41\\bibrangedash 56}}"_ba
+        << QStringList {
+               u"misc m: address=Palo Alto, CA.; author=Wilson, N. G. and {Biblioteca "
+               "Nacional} and House, Edward M.; location=C\u00f3rdoba, AR.; pages=41\u201356; "
+               "publisher=IBICT; title=Extensible Markup Language (XML) 1.0, Ailuropoda "
+               "melanoleuca [sic]"_s
+           };
+    QTest::newRow("language and letter case commands")
+        << "@misc{m, author = {Ryszard \\foreignlanguage{polish}{W\\'ojcicki} and "
+           "{\\lowercase{D}}e Ridder, D.}, title = {Arkansas Traveler {\\upshape[\\uppercase{cd}]}"
+           " \\MakeLowercase{II}}}"_ba
+        << QStringList { u"misc m: author=Ryszard {W\u00f3jcicki} and {{d}}e Ridder, D.; "
+                         "title=Arkansas Traveler [CD] ii"_s };
+    QTest::newRow("apacite kinds of work and title citation")
+        << "@misc{a, type = {\\bibmessage}, title = {Review of \\APACcitebtitle{The Social Life}}}"
+           "@misc{b, type = {\\bibcomputersoftware}}@misc{c, type = {\\bibnotype}, title = {C}}"_ba
+        << QStringList { u"misc a: title=Review of The Social Life; type=Msg"_s,
+               u"misc b: type=Computer software"_s, u"misc c: title=C; type="_s };
+    QTest::newRow("paragraph's end in a note and in a title")
+        << "@misc{m, annote = {For testing.\\par If it is}, title = {A\\par B}}"_ba
+        << QStringList { u"misc m: annote=For testing.\nIf it is; title=A B"_s };
+    QTest::newRow("dashes and spaces of Beebe's bibliographies")
+        << "@misc{m, journal = {Electronic Publishing\\emdash{}Origination}, title = {1968"
+           "\\ndash 1972, PC\\thinspace\\TeX}}"_ba
+        << QStringList { u"misc m: journal=Electronic Publishing\u2014Origination; "
+                         "title=1968\u20131972, PC TeX"_s };
     QTest::newRow("relax that binds the letters of an initial")
         << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
            "title = {{\\relax Ch}ristensen}, note = {\\relax Ch}}"_ba

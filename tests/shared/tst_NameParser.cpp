@@ -61,6 +61,9 @@ void TestNameParser::commaSeparated_data()
         << u"john van smith"_s << false << parts(u"john / van / smith"_s);
     QTest::newRow("suffix before the given names")
         << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford Jr."_s);
+    // Read from what the writer makes of it, the suffix moves to the last name.
+    QTest::newRow("suffix after the given names, then a second comma")
+        << u"Smith, John Jr., PhD"_s << false << parts(u"John / Smith Jr. PhD"_s);
     QTest::newRow("initials without points after the last name")
         << u"Smith JA"_s << false << parts(u"J / A / Smith"_s);
     QTest::newRow("initials with points after the last name")
@@ -168,6 +171,10 @@ void TestNameParser::bibtex_data()
         << u"Dupont, {Jean, Paul} Marie"_s
         << QStringList { u"Jean, Paul Marie"_s, QString(), u"Dupont"_s, QString() }
         << QStringList { u"Jean, Paul"_s, u"Marie"_s, u"Dupont"_s };
+    // Read back from the file written of it, it has no blank.
+    QTest::newRow("braced given name with blanks at its ends")
+        << u"Smith, { K.}"_s << QStringList { u"K."_s, QString(), u"Smith"_s, QString() }
+        << parts(u"K / Smith"_s);
     QTest::newRow("braced given name holding a blank stays one")
         << u"Doe, {de la Cruz}"_s << QStringList { u"de la Cruz"_s, QString(), u"Doe"_s, QString() }
         << QStringList { u"de la Cruz"_s, u"Doe"_s };

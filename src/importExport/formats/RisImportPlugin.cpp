@@ -58,8 +58,8 @@ QList<QStringList> personsOf(const QStringList &names)
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names) {
-        const QStringList person = NameParser::parseName(
-            ImportUtilities::withSurnameComma(name), NameParser::CommaSeparatedInput);
+        const QStringList person = NameParser::parseName(ImportUtilities::withSurnameComma(name),
+            NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
         if (!NameParser::isNobody(person))
             persons.append(person);
     }

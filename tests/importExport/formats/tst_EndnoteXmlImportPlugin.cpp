@@ -145,6 +145,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<electronic-resource-num><style>http://dx.doi.org/10.1000/a%3Cb%3E"
                        "</style></electronic-resource-num>",
                Document::DoiField, u"10.1000/a<b>"_s };
+    QTest::newRow("an organisation written without a comma stays one name")
+        << FieldCase { "<contributors><authors><author>UK Government</author><author>Lee YS"
+                       "</author></authors></contributors>",
+               Document::AuthorsField, u"UK Government;Y S Lee"_s };
     QTest::newRow("secondary authors are editors")
         << FieldCase { "<contributors><secondary-authors><author>Born, Max</author>"
                        "</secondary-authors></contributors>",

@@ -329,6 +329,12 @@ void TestRisImportPlugin::names_data()
         << QByteArray("Smith J.A.") << QStringList { u"J"_s, u"A"_s, u"Smith"_s };
     QTest::newRow("a surname in capitals is no initials")
         << QByteArray("Jean-Paul SARTRE") << QStringList { u"Jean-Paul"_s, u"SARTRE"_s };
+    // As writers give a name they hold as one field, without a comma.
+    for (const char *organisation : { "Adobe Systems Incorporated", "American Mathematical Society",
+             "The LaTeX3 Project Team", "UK Government", "Internet Assigned Numbers Authority" }) {
+        QTest::newRow(organisation)
+            << QByteArray(organisation) << QStringList { QString::fromLatin1(organisation) };
+    }
 }
 
 void TestRisImportPlugin::names()
