@@ -513,6 +513,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression doiLabelLast(
         u"\\bdoi:?$"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
+    // "104(10), 52-68." or "12, 101-117. doi:10.1/x": an entry's volume, pages and address.
+    static const QRegularExpression volumeAndPagesRest(
+        u"^\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?,\\s[A-Za-z]?\\d{1,6}"
+        u"(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\."
+        u"(?:\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+))?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
         QRegularExpression::CaseInsensitiveOption);
 
@@ -636,6 +642,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then
         // "1016/j.rse.2019.04.657").
         if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
+            continue;
+        // Each column's top may hold the rest of an entry, read one below the other ("DOI:
+        // 10.1/x" then "104(10), 52-68. doi:10.2/y"): the rests go on to the next entry.
+        if (continuesEntry
+            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
+            && volumeAndPagesRest.match(next).hasMatch())
             continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()

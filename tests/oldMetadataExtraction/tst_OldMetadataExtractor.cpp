@@ -838,6 +838,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
         { line(u"https://doi.org/10.1007/s10738-023-2187-3"_s, 9), line(u"2"_s, 9) }
     } << u"DOI"_s << QVector<QString> {};
+    // Each column of page 2 opens with the rest of an entry: the left one's DOI, then the
+    // right one's volume, pages and DOI, read as the line below it.
+    QTest::newRow("two cited works' rests opening page 2's two columns") << QVector<QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"2"_s, 10), line(u"DOI: 10.1007/s12372-018-4381-6"_s, 9),
+            line(u"104(10), 52\u201368. doi:10.3453/met71267"_s, 9), nextEntry }
+    } << u"DOI"_s << QVector<QString> {};
     QTest::newRow("a numbered entry whose name an accent breaks at the line's end")
         << QVector<QVector<Line>> { plainLines(numbered(u"Body text of the paper"_s, 8)
                + QStringList { u"References"_s,
