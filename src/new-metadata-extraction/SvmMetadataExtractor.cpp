@@ -557,9 +557,12 @@ bool breaksInsideName(
     bool initials = true;
     for (int t = part; t < line.count(); ++t) {
         const QString &text = line.at(t).text;
+        // The apostrophe of an elided article among the particles ("van \u2019t" then "Hof").
+        const bool elision = isApostropheText(text) && t + 1 < line.count()
+            && AuthorLineParser::isInnerParticle(line.at(t + 1).text);
         if (isNameWordText(text))
             ++words;
-        else if (!isNameInitial(text) && text != "."_L1 && !particle(t))
+        else if (!isNameInitial(text) && text != "."_L1 && !particle(t) && !elision)
             initials = false;
     }
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9

@@ -1632,6 +1632,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << (QList<int> { 2, 1, 1, 1 } + QList<int>(7 * 4 + 1 + 3, -1)) << u"Deep learning"_s
         << QStringList { u"Erik ter Haar"_s, u"Mar\u00EDa S\u00E1nchez Gil"_s,
                u"Ibrahim Ben Salem"_s, u"M Schmidt"_s };
+    QTest::newRow("a name broken after the elided article of its family name")
+        << u"<size 18>Variational Attribution of Bird Migration\n<size 12>Kofi K. "
+           u"Ozoli\u0146\u0161 "
+           "<size 7>b<size 12>, S. Quispe <size 7>b,c<size 12>, Hamish H. van \u2019t\nHof <size "
+           "7>a,b<size 12>, R\u016Bta Tupa <size 7>c<size 12> and K. W\u00F3jcikiewicz <size 7>a\n"
+           "<size 9>National Institute of Marine Sciences, Sendai, Japan"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Variational Attribution of Bird Migration"_s
+        << QStringList { u"Kofi K Ozoli\u0146\u0161"_s, u"S Quispe"_s,
+               u"Hamish H van \u2019t Hof"_s, u"R\u016Bta Tupa"_s, u"K W\u00F3jcikiewicz"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
