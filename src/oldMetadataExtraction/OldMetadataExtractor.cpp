@@ -1403,6 +1403,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         if (!names.contains(name))
             names.append(name);
     }
+    // A banner's name run into the citation that repeats it, the line's width leaving no blank
+    // between them ("Journal of ThingsJournal of Things, Volume 12, ..."), names it once.
+    for (QString &name : names) {
+        const qsizetype half = name.size() / 2;
+        if (half > 1 && name.size() % 2 == 0
+            && QStringView(name).left(half) == QStringView(name).mid(half))
+            name.truncate(half);
+    }
+    names.removeDuplicates();
     return FormatConverter::ConvertPublicationJournalsToRequiredFormat(names);
 }
 

@@ -1063,6 +1063,11 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"Conference on Alpine Botany. ACM, New York, NY, USA, 3 pages."_s,
                   u"https://doi.org/10.1145/3467507.3429993"_s }
             + body << u"Proceedings of the ACM Conference on Alpine Botany"_s;
+    // A banner whose journal and citation the line's width runs together.
+    QTest::newRow("journal's name run into the citation that repeats it") << QStringList {
+        u"Journal of Applied ThingsJournal of Applied Things, Volume 12, Number 3, "
+        "June 2019, Pages 233\u2013241"_s
+    } + body << QStringList {} << u"Journal of Applied Things"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
