@@ -811,6 +811,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !parser.parse(next, annotated.tokenFeatures).isEmpty())
             lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
+    // The first line of a list of names that breaks its last name into the author lines below
+    // it ("..., Maarten" over "Gunnlaugsson 1,2, ..."), set in their size, is one of them.
+    for (int i = lineCount - 2; i >= 0; --i) {
+        const TokenLine &line = annotated.lines.at(i);
+        const TokenLine &next = annotated.lines.at(i + 1);
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            || lineLabels.at(i + 1) != LineClassifier::AuthorLine || line.count() == 0
+            || next.count() == 0 || std::abs(fontSize(i) - fontSize(i + 1)) >= nearlySameSize
+            || !breaksInsideName(line, next, annotated.tokenFeatures)
+            || !readsAsNames(
+                TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
+            continue;
+        lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);

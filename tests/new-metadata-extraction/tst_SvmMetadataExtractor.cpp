@@ -1642,6 +1642,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Variational Attribution of Bird Migration"_s
         << QStringList { u"Kofi K Ozoli\u0146\u0161"_s, u"S Quispe"_s,
                u"Hamish H van \u2019t Hof"_s, u"R\u016Bta Tupa"_s, u"K W\u00F3jcikiewicz"_s };
+    QTest::newRow("a line of names above the labelled ones that breaks a name into them")
+        << u"<size 18>Cancer screening: a benchmark\n<size 12>Thabo Watanabe <size 7>1,2,*"
+           "<size 12>, Hartmut Fern\u00E1ndez <size 7>2<size 12>, Maarten\nGunnlaugsson <size "
+           "7>1,2<size 12>, Omar Yanqui <size 7>2,3<size 12>, Aroha\nNov\u00E1k <size 7>1,3"
+           "<size 12> & Leila K\u00E4\u00E4ri\u00E4inen <size 7>2,3\n<size 9>1 Department of "
+           "Chemistry, Valmont University, Lyon, France"_s
+            + body
+        << QList<int> { 2, -1, 1, 1, -1, -1, -1 } << u"Cancer screening: a benchmark"_s
+        << QStringList { u"Thabo Watanabe"_s, u"Hartmut Fern\u00E1ndez"_s,
+               u"Maarten Gunnlaugsson"_s, u"Omar Yanqui"_s, u"Aroha Nov\u00E1k"_s,
+               u"Leila K\u00E4\u00E4ri\u00E4inen"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
