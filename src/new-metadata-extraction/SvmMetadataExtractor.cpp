@@ -1095,6 +1095,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isClassNotice(annotated.lines.at(i));
+    // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
+    // then "Introduction", "2" then "Related work"): two of them or more, as a page number
+    // above a title is one.
+    {
+        QList<int> numbered;
+        for (int i = 1; i < lineCount; ++i) {
+            const TokenLine &number = annotated.lines.at(i - 1);
+            const TokenLine &line = annotated.lines.at(i);
+            constexpr int mostHeadingWords = 5;
+            if (number.count() == 1 && isNumberToken(number.at(0).text)
+                && number.at(0).text.size() <= 2 && line.count() > 0
+                && line.count() <= mostHeadingWords && line.at(0).text.front().isUpper()
+                && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)
+                numbered.append(i);
+        }
+        for (int i : std::as_const(numbered)) {
+            if (std::count_if(numbered.cbegin(), numbered.cend(),
+                    [&](int other) { return std::abs(fontSize(other) - fontSize(i)) < sameSize; })
+                > 1)
+                neverTitle[i] = true;
+        }
+    }
     // A footnote of ORCID identifiers is kept away from the names as a citation is.
     for (int i = 0; i < lineCount; ++i) {
         if (listsOrcids(annotated.lines.at(i)))

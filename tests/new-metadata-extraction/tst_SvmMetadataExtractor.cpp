@@ -1653,6 +1653,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Thabo Watanabe"_s, u"Hartmut Fern\u00E1ndez"_s,
                u"Maarten Gunnlaugsson"_s, u"Omar Yanqui"_s, u"Aroha Nov\u00E1k"_s,
                u"Leila K\u00E4\u00E4ri\u00E4inen"_s };
+    // The headings' numbers stand in the margin, each on a line of its own.
+    QTest::newRow("headings set larger than the title, their numbers on lines of their own")
+        << u"<size 8>Psychopathology\n<size 14>A Temporal Mapping Approach\n<size 10>Jane Doe "
+           "<size 7>1<size 10> and John Smith <size 7>2\n<size 8>1 School of Computer Science, "
+           "Lakeside University, Wuhan, China\n<size 16>1\nIntroduction"_s
+            + body + u"\n<size 16>2\nRelated work"_s + body
+        << QList<int>(12, -1) << u"A Temporal Mapping Approach"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
