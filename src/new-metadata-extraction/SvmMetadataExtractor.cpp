@@ -1097,7 +1097,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || isClassNotice(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
-    // above a title is one.
+    // above a title is one. The reading may put a heading's number above the title: a line
+    // that names follow stays a title's.
     {
         QList<int> numbered;
         for (int i = 1; i < lineCount; ++i) {
@@ -1113,7 +1114,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int i : std::as_const(numbered)) {
             if (std::count_if(numbered.cbegin(), numbered.cend(),
                     [&](int other) { return std::abs(fontSize(other) - fontSize(i)) < sameSize; })
-                > 1)
+                    > 1
+                && namesBelowTitle(annotated, i, citation).isEmpty())
                 neverTitle[i] = true;
         }
     }

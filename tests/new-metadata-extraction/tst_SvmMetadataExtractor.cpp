@@ -1661,6 +1661,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + u"\n<size 16>2\nRelated work"_s + body
         << QList<int>(12, -1) << u"A Temporal Mapping Approach"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a title in the headings' size below a heading's number the reading put above it")
+        << u"<size 8>Psychopathology\n<size 16>1\nA Temporal Mapping Approach\n<size 10>Jane Doe "
+           "<size 7>1<size 10> and John Smith <size 7>2\n<size 8>1 School of Computer Science, "
+           "Lakeside University, Wuhan, China\n<size 16>Introduction"_s
+            + body + u"\n<size 16>2\nRelated work"_s + body
+        << QList<int>(12, -1) << u"A Temporal Mapping Approach"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
