@@ -194,6 +194,8 @@ private Q_SLOTS:
     void ownDoiBesideAReferenceList();
     void referenceEntriesBesideBodyText_data();
     void referenceEntriesBesideBodyText();
+    void citedAddressesElsewhereOnThePage_data();
+    void citedAddressesElsewhereOnThePage();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -403,6 +405,35 @@ void TestOldMetadataExtractor::referenceEntriesBesideBodyText()
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, order))
         texts.append(rest.GetText());
     QCOMPARE(texts, kept);
+}
+
+// The rest of an entry that the page gives elsewhere: the reading of columns may put it beside
+// a heading of the other column, far from its entry.
+void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    const QVector<Line> body { line(u"Body text of the introduction, line 1."_s),
+        line(u"Body text of the introduction, line 2."_s) };
+    // Broken after "DOI:" at the foot of the left column, the DOI at the top of the right one.
+    QTest::newRow("a bare DOI beside a heading, its entry broken after its label")
+        << QVector<Line> { line(u"Growth of Alpine Meadow Plants"_s, 14, true),
+               line(u"Anna Berg and Tomas Lind"_s, 11), line(u"INTRODUCTION"_s, 9),
+               line(u"10.1103/PhysRevLett.88.173074"_s, 9) }
+            + body
+            + QVector<Line> { line(u"References"_s, 9),
+                  line(u"Pham, C. (2000). Heat exchangers. Psychology &"_s, 9),
+                  line(u"Sexuality, 65(7), 161\u2013184. DOI:"_s, 9),
+                  line(u"\u2217 a.berg@uu.se"_s, 7),
+                  line(u"Nov\u00e1k, T., Tamm, J. (1998). Rainfall. Future Cardiology,"_s, 9),
+                  line(u"40(6), 1020\u20131030."_s, 9) };
+}
+
+void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage()
+{
+    QFETCH(QVector<Line>, lines);
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
+        QVERIFY2(!rest.GetText().contains(u"10."_s), qPrintable(rest.GetText()));
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
