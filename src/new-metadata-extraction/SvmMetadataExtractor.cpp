@@ -485,6 +485,18 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
     return true;
 }
 
+// A line in capitals with words of a title that no list of names holds ("JOURNAL OF ...", "THE
+// ..."): a journal's name or a heading, not names.
+bool holdsTitleWordInCapitals(const TokenLine &line)
+{
+    static const QSet<QString> words { u"OF"_s, u"THE"_s, u"FOR"_s, u"ON"_s };
+    for (int i = 0; i < line.count(); ++i) {
+        if (words.contains(line.at(i).text))
+            return true;
+    }
+    return false;
+}
+
 // A line of names in mixed case: one set in capitals may be a journal's banner.
 bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
 {
@@ -2489,7 +2501,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
-            && !isArticleTypeLabel(tokens) && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+            && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     const auto namesOf = [&](int line) {
         if (!readsAsNameLine(line))

@@ -1668,6 +1668,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + u"\n<size 16>2\nRelated work"_s + body
         << QList<int>(12, -1) << u"A Temporal Mapping Approach"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a journal's name in capitals between the title and the names")
+        << u"<size 18>Variational Calibration for Household Consumption\n<size 8>INTERNATIONAL "
+           "JOURNAL OF BILINGUAL EDUCATION AND BILINGUALISM\n<size 11>Cormac Visser <size "
+           "7>1<size 11>, Jo\u00E3o Bianchi <size 7>2<size 11> & Thi Pacheco-Quispe <size 7>3\n"
+           "<size 9>1 Department of Physics, University of Northbridge, Wuhan, China"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 }
+        << u"Variational Calibration for Household Consumption"_s
+        << QStringList { u"Cormac Visser"_s, u"Jo\u00E3o Bianchi"_s, u"Thi Pacheco-Quispe"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
