@@ -2407,9 +2407,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     }
     // A running head of a single author's paper names the family name alone ("de la Cruz"
-    // above "Juan de la Cruz"): it is no author of its own.
+    // above "Juan de la Cruz"): it is no author of its own. A name with its initial is a whole
+    // name ("S dos Reis" beside "L S dos Reis").
     const auto familyNameOf = [](const QString &part, const QString &name) {
-        return name.size() > part.size() + 1 && name.endsWith(part, Qt::CaseInsensitive)
+        const QStringList words = part.split(u' ');
+        const bool initial = std::any_of(
+            words.cbegin(), words.cend(), [](const QString &word) { return word.size() == 1; });
+        return !initial && name.size() > part.size() + 1 && name.endsWith(part, Qt::CaseInsensitive)
             && name.at(name.size() - part.size() - 1) == u' ';
     };
     result.authors.removeIf([&](const QString &name) {

@@ -1677,6 +1677,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1 }
         << u"Variational Calibration for Household Consumption"_s
         << QStringList { u"Cormac Visser"_s, u"Jo\u00E3o Bianchi"_s, u"Thi Pacheco-Quispe"_s };
+    QTest::newRow("two authors of one family name, one name the other's with an initial more")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 12>S. dos Reis, R. Cholmondeley, "
+           "L. S. dos Reis, and F. W\u00F3jcikiewicz"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"S dos Reis"_s, u"R Cholmondeley"_s, u"L S dos Reis"_s,
+               u"F W\u00F3jcikiewicz"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
