@@ -2345,8 +2345,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     result.authors = names;
             }
         }
-    } else if (result.authors.isEmpty()) {
-        result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+    } else {
+        // The names below the title, also where lines further down named some of them (a
+        // corresponding author's note): a list that holds every name found and more is the
+        // paper's.
+        const QStringList below = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+        const bool holdsFound = below.size() > result.authors.size()
+            && std::all_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
+        if (result.authors.isEmpty() || holdsFound)
+            result.authors = below;
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"

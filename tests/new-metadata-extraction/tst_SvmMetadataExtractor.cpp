@@ -1684,6 +1684,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
         << QStringList { u"S dos Reis"_s, u"R Cholmondeley"_s, u"L S dos Reis"_s,
                u"F W\u00F3jcikiewicz"_s };
+    QTest::newRow("names below the title that a note naming one of them further down leaves out")
+        << u"<size 18>Towards Causal Representation of Bird Migration\n<size 12>Tupac "
+           "Abernathy-Quist <size 7>1<size 12> and Kaito Otieno <size 7>2,1\n<size 9>1 School of "
+           "Computer Science, Lakeside University, Tartu, Estonia"_s
+            + body + u"\n<size 8>Corresponding author: Tupac Abernathy-Quist"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1 }
+        << u"Towards Causal Representation of Bird Migration"_s
+        << QStringList { u"Tupac Abernathy-Quist"_s, u"Kaito Otieno"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
