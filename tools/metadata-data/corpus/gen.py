@@ -982,7 +982,8 @@ def layout_revtex42(p):
             s += "\\affiliation{" + tex(affs[x]) + "}\n"
         auth.append(s)
     if "groupedaddress" in opts:
-        print_grouped(p, lambda a: a["affiliations"])
+        # The class groups by the addresses' texts, which two affiliations may share.
+        print_grouped(p, lambda a: [affs[x] for x in a["affiliations"]])
     doc = ["\\documentclass[" + ",".join(opts) + "]{revtex4-2}", preamble_common(p, font=False),
            firstpage_style(p, first_page_footer(p), p.citation_line().replace("\\\\", ",")),
            hyperref_lines(p), "\\begin{document}",
