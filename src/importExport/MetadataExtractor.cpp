@@ -554,6 +554,18 @@ bool namesKnownJournal(const QString &name, JournalKnowledgeBase *knowledgeBase)
 // ("Xxxxxxx Xxxxxxx" of acmart's "https://doi.org/XXXXXXX.XXXXXXX").
 QStringList withoutJournalNames(QStringList names, JournalKnowledgeBase *knowledgeBase)
 {
+    // A journal's name in capitals may read as two or three names of two words each ("CURRENT
+    // DEVELOPMENTAL" and "DISORDERS REPORTS"): the names that together spell it go.
+    constexpr qsizetype mostPieces = 3;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        for (qsizetype count = std::min(mostPieces, names.size() - i); count > 1; --count) {
+            if (namesKnownJournal(names.mid(i, count).join(u' '), knowledgeBase)) {
+                names.remove(i, count);
+                --i;
+                break;
+            }
+        }
+    }
     names.removeIf([knowledgeBase](const QString &name) {
         return namesKnownJournal(name, knowledgeBase) || MetadataExtractor::isPlaceholderName(name);
     });

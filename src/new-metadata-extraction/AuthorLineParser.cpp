@@ -801,7 +801,12 @@ QString AuthorLineParser::tokensToAuthor(
         const bool initialPart = previousKept >= 0 && t - previousKept <= 2
             && candidate.tokens.at(previousKept).text.size() == 1 && text.size() == 2
             && text.front() == u'-' && text.back().isLetter();
-        if (initialPart) {
+        // "Okonkwo -Bright": small capitals may set a blank before the hyphen of a family name;
+        // the word after it is the name's second half.
+        const bool hyphenatedPart = previousKept == t - 1 && text.size() > 2 && text.front() == u'-'
+            && text.at(1).isUpper() && isLetterWord(QStringView(text).mid(1))
+            && candidate.tokens.at(previousKept).text.size() > 1;
+        if (initialPart || hyphenatedPart) {
             name.append(text);
             previousKept = t;
             continue;

@@ -485,6 +485,18 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
     return true;
 }
 
+// A line in capitals with words of a title that no list of names holds ("JOURNAL OF ...", "THE
+// ..."): a journal's name or a heading, not names.
+bool holdsTitleWordInCapitals(const TokenLine &line)
+{
+    static const QSet<QString> words { u"OF"_s, u"THE"_s, u"FOR"_s, u"ON"_s };
+    for (int i = 0; i < line.count(); ++i) {
+        if (words.contains(line.at(i).text))
+            return true;
+    }
+    return false;
+}
+
 // A line of names in mixed case: one set in capitals may be a journal's banner.
 bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
 {
@@ -557,9 +569,12 @@ bool breaksInsideName(
     bool initials = true;
     for (int t = part; t < line.count(); ++t) {
         const QString &text = line.at(t).text;
+        // The apostrophe of an elided article among the particles ("van \u2019t" then "Hof").
+        const bool elision = isApostropheText(text) && t + 1 < line.count()
+            && AuthorLineParser::isInnerParticle(line.at(t + 1).text);
         if (isNameWordText(text))
             ++words;
-        else if (!isNameInitial(text) && text != "."_L1 && !particle(t))
+        else if (!isNameInitial(text) && text != "."_L1 && !particle(t) && !elision)
             initials = false;
     }
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
@@ -807,6 +822,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (readsAsNames(next, annotated.tokenFeatures)
             && !parser.parse(next, annotated.tokenFeatures).isEmpty())
             lineLabels[i + 1] = LineClassifier::AuthorLine;
+    }
+    // The first line of a list of names that breaks its last name into the author lines below
+    // it ("..., Maarten" over "Gunnlaugsson 1,2, ..."), set in their size, is one of them.
+    for (int i = lineCount - 2; i >= 0; --i) {
+        const TokenLine &line = annotated.lines.at(i);
+        const TokenLine &next = annotated.lines.at(i + 1);
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            || lineLabels.at(i + 1) != LineClassifier::AuthorLine || line.count() == 0
+            || next.count() == 0 || std::abs(fontSize(i) - fontSize(i + 1)) >= nearlySameSize
+            || !breaksInsideName(line, next, annotated.tokenFeatures)
+            || !readsAsNames(
+                TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
+            continue;
+        lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
@@ -1078,6 +1107,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isClassNotice(annotated.lines.at(i));
+    // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
+    // then "Introduction", "2" then "Related work"): two of them or more, as a page number
+    // above a title is one. The reading may put a heading's number above the title: a line
+    // that names follow stays a title's.
+    {
+        QList<int> numbered;
+        for (int i = 1; i < lineCount; ++i) {
+            const TokenLine &number = annotated.lines.at(i - 1);
+            const TokenLine &line = annotated.lines.at(i);
+            constexpr int mostHeadingWords = 5;
+            if (number.count() == 1 && isNumberToken(number.at(0).text)
+                && number.at(0).text.size() <= 2 && line.count() > 0
+                && line.count() <= mostHeadingWords && line.at(0).text.front().isUpper()
+                && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)
+                numbered.append(i);
+        }
+        for (int i : std::as_const(numbered)) {
+            if (std::count_if(numbered.cbegin(), numbered.cend(),
+                    [&](int other) { return std::abs(fontSize(other) - fontSize(i)) < sameSize; })
+                    > 1
+                && namesBelowTitle(annotated, i, citation).isEmpty())
+                neverTitle[i] = true;
+        }
+    }
     // A footnote of ORCID identifiers is kept away from the names as a citation is.
     for (int i = 0; i < lineCount; ++i) {
         if (listsOrcids(annotated.lines.at(i)))
@@ -2292,8 +2345,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     result.authors = names;
             }
         }
-    } else if (result.authors.isEmpty()) {
-        result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+    } else {
+        // The names below the title, also where lines further down named some of them (a
+        // corresponding author's note): a list that holds every name found and more is the
+        // paper's.
+        const QStringList below = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+        const bool holdsFound = below.size() > result.authors.size()
+            && std::all_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
+        if (result.authors.isEmpty() || holdsFound)
+            result.authors = below;
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"
@@ -2354,9 +2417,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     }
     // A running head of a single author's paper names the family name alone ("de la Cruz"
-    // above "Juan de la Cruz"): it is no author of its own.
+    // above "Juan de la Cruz"): it is no author of its own. A name with its initial is a whole
+    // name ("S dos Reis" beside "L S dos Reis").
     const auto familyNameOf = [](const QString &part, const QString &name) {
-        return name.size() > part.size() + 1 && name.endsWith(part, Qt::CaseInsensitive)
+        const QStringList words = part.split(u' ');
+        const bool initial = std::any_of(
+            words.cbegin(), words.cend(), [](const QString &word) { return word.size() == 1; });
+        return !initial && name.size() > part.size() + 1 && name.endsWith(part, Qt::CaseInsensitive)
             && name.at(name.size() - part.size() - 1) == u' ';
     };
     result.authors.removeIf([&](const QString &name) {
@@ -2448,7 +2515,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
-            && !isArticleTypeLabel(tokens) && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+            && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     const auto namesOf = [&](int line) {
         if (!readsAsNameLine(line))

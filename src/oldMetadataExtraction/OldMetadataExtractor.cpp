@@ -513,6 +513,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression doiLabelLast(
         u"\\bdoi:?$"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
+    // "104(10), 52-68." or "12, 101-117. doi:10.1/x": an entry's volume, pages and address.
+    static const QRegularExpression volumeAndPagesRest(
+        u"^\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?,\\s[A-Za-z]?\\d{1,6}"
+        u"(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\."
+        u"(?:\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+))?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
         QRegularExpression::CaseInsensitiveOption);
 
@@ -637,6 +643,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // "1016/j.rse.2019.04.657").
         if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
             continue;
+        // Each column's top may hold the rest of an entry, read one below the other ("DOI:
+        // 10.1/x" then "104(10), 52-68. doi:10.2/y"): the rests go on to the next entry.
+        if (continuesEntry
+            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
+            && volumeAndPagesRest.match(next).hasMatch())
+            continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
@@ -690,11 +702,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         int size;
         bool year;
         bool stopped = false; // by a line set larger, not by the next entry
+        bool awaitsAddress = false; // its last line ends with a DOI's label ("DOI:")
     };
     QVector<CutEntry> cut;
     bool headingLast = false; // the list's heading is the last line but the page's foot
     bool listLast = false; // so is a line of the list
     bool entryYear = false; // the last entry names its year
+    bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
@@ -752,8 +766,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (inList) {
             if (open)
-                cut.append({ entrySize, entryYear });
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress });
             entryYear = false;
+            entryAwaitsAddress = false;
             entryLines = 0;
             hasAddress = false;
             entrySize = sizeAt(i);
@@ -830,6 +845,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (text.contains(u' '))
             ++entryLines;
         hasAddress = hasAddress || address.match(text).hasMatch();
+        entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
+            || (entryAwaitsAddress && !address.match(text).hasMatch());
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
@@ -850,18 +867,32 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?"
         u"(?:\\s\\((?:1[6-9]|20)\\d\\d[a-z]?\\))?\\.$"_s);
+    static const QRegularExpression bareDoi(u"^10\\.\\d{4,9}/\\S+$"_s);
     // The year after the pages may stand on a line of its own ("Journal 86, 396" then "(1988).").
     static const QRegularExpression yearAlone(u"^\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\.$"_s);
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
-        cut.append({ entrySize, entryYear });
+        cut.append({ entrySize, entryYear, false, entryAwaitsAddress });
     for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
             = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
         const QString text
             = yearBelow ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
+        // The DOI alone of an entry broken after its label ("... 161-184. DOI:").
+        if (!list.at(i) && bareDoi.match(text).hasMatch()) {
+            const auto labelled
+                = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
+                      return entry.awaitsAddress
+                          && (entry.size <= 0 || sizeAt(i) <= 0 || entry.size == sizeAt(i));
+                  });
+            if (labelled != cut.cend()) {
+                list[i] = true;
+                cut.erase(labelled);
+                continue;
+            }
+        }
         if (list.at(i) || !entryTail.match(text).hasMatch())
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
@@ -1391,6 +1422,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         if (!names.contains(name))
             names.append(name);
     }
+    // A banner's name run into the citation that repeats it, the line's width leaving no blank
+    // between them ("Journal of ThingsJournal of Things, Volume 12, ..."), names it once.
+    for (QString &name : names) {
+        const qsizetype half = name.size() / 2;
+        if (half > 1 && name.size() % 2 == 0
+            && QStringView(name).left(half) == QStringView(name).mid(half))
+            name.truncate(half);
+    }
+    names.removeDuplicates();
     return FormatConverter::ConvertPublicationJournalsToRequiredFormat(names);
 }
 

@@ -276,6 +276,9 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("running-head-journal-capitals")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("journal-capitals-below-title")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
     QTest::newRow("journal-name-over-volume")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Carlos Alberto Vega Ruiz"_s };

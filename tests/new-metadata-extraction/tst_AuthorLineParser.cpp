@@ -208,6 +208,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("hyphenated given name and surname")
         << u"Dong-hyun Nakashima-Oyelowo1,2, Akiko Quisbert3"_s
         << QStringList { u"Dong-hyun Nakashima-Oyelowo"_s, u"Akiko Quisbert"_s };
+    // Small capitals may set a blank before the hyphen ("O KONKWO -B RIGHT").
+    QTest::newRow("hyphenated surname with a blank before its hyphen")
+        << u"Mar\u00EDa Jos\u00E9 Nakamura -Lindt and R. Okonkwo -Bright"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 Nakamura-Lindt"_s, u"R Okonkwo-Bright"_s };
     QTest::newRow("hyphenated initials stay one initial")
         << u"J.-P. Smith, J.-W. Dubois"_s << QStringList { u"J-P Smith"_s, u"J-W Dubois"_s };
     QTest::newRow("hyphenated initials in lower case stay one initial")

@@ -1632,6 +1632,66 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << (QList<int> { 2, 1, 1, 1 } + QList<int>(7 * 4 + 1 + 3, -1)) << u"Deep learning"_s
         << QStringList { u"Erik ter Haar"_s, u"Mar\u00EDa S\u00E1nchez Gil"_s,
                u"Ibrahim Ben Salem"_s, u"M Schmidt"_s };
+    QTest::newRow("a name broken after the elided article of its family name")
+        << u"<size 18>Variational Attribution of Bird Migration\n<size 12>Kofi K. "
+           u"Ozoli\u0146\u0161 "
+           "<size 7>b<size 12>, S. Quispe <size 7>b,c<size 12>, Hamish H. van \u2019t\nHof <size "
+           "7>a,b<size 12>, R\u016Bta Tupa <size 7>c<size 12> and K. W\u00F3jcikiewicz <size 7>a\n"
+           "<size 9>National Institute of Marine Sciences, Sendai, Japan"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Variational Attribution of Bird Migration"_s
+        << QStringList { u"Kofi K Ozoli\u0146\u0161"_s, u"S Quispe"_s,
+               u"Hamish H van \u2019t Hof"_s, u"R\u016Bta Tupa"_s, u"K W\u00F3jcikiewicz"_s };
+    QTest::newRow("a line of names above the labelled ones that breaks a name into them")
+        << u"<size 18>Cancer screening: a benchmark\n<size 12>Thabo Watanabe <size 7>1,2,*"
+           "<size 12>, Hartmut Fern\u00E1ndez <size 7>2<size 12>, Maarten\nGunnlaugsson <size "
+           "7>1,2<size 12>, Omar Yanqui <size 7>2,3<size 12>, Aroha\nNov\u00E1k <size 7>1,3"
+           "<size 12> & Leila K\u00E4\u00E4ri\u00E4inen <size 7>2,3\n<size 9>1 Department of "
+           "Chemistry, Valmont University, Lyon, France"_s
+            + body
+        << QList<int> { 2, -1, 1, 1, -1, -1, -1 } << u"Cancer screening: a benchmark"_s
+        << QStringList { u"Thabo Watanabe"_s, u"Hartmut Fern\u00E1ndez"_s,
+               u"Maarten Gunnlaugsson"_s, u"Omar Yanqui"_s, u"Aroha Nov\u00E1k"_s,
+               u"Leila K\u00E4\u00E4ri\u00E4inen"_s };
+    // The headings' numbers stand in the margin, each on a line of its own.
+    QTest::newRow("headings set larger than the title, their numbers on lines of their own")
+        << u"<size 8>Psychopathology\n<size 14>A Temporal Mapping Approach\n<size 10>Jane Doe "
+           "<size 7>1<size 10> and John Smith <size 7>2\n<size 8>1 School of Computer Science, "
+           "Lakeside University, Wuhan, China\n<size 16>1\nIntroduction"_s
+            + body + u"\n<size 16>2\nRelated work"_s + body
+        << QList<int>(12, -1) << u"A Temporal Mapping Approach"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a title in the headings' size below a heading's number the reading put above it")
+        << u"<size 8>Psychopathology\n<size 16>1\nA Temporal Mapping Approach\n<size 10>Jane Doe "
+           "<size 7>1<size 10> and John Smith <size 7>2\n<size 8>1 School of Computer Science, "
+           "Lakeside University, Wuhan, China\n<size 16>Introduction"_s
+            + body + u"\n<size 16>2\nRelated work"_s + body
+        << QList<int>(12, -1) << u"A Temporal Mapping Approach"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a journal's name in capitals between the title and the names")
+        << u"<size 18>Variational Calibration for Household Consumption\n<size 8>INTERNATIONAL "
+           "JOURNAL OF BILINGUAL EDUCATION AND BILINGUALISM\n<size 11>Cormac Visser <size "
+           "7>1<size 11>, Jo\u00E3o Bianchi <size 7>2<size 11> & Thi Pacheco-Quispe <size 7>3\n"
+           "<size 9>1 Department of Physics, University of Northbridge, Wuhan, China"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 }
+        << u"Variational Calibration for Household Consumption"_s
+        << QStringList { u"Cormac Visser"_s, u"Jo\u00E3o Bianchi"_s, u"Thi Pacheco-Quispe"_s };
+    QTest::newRow("two authors of one family name, one name the other's with an initial more")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 12>S. dos Reis, R. Cholmondeley, "
+           "L. S. dos Reis, and F. W\u00F3jcikiewicz"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"S dos Reis"_s, u"R Cholmondeley"_s, u"L S dos Reis"_s,
+               u"F W\u00F3jcikiewicz"_s };
+    QTest::newRow("names below the title that a note naming one of them further down leaves out")
+        << u"<size 18>Towards Causal Representation of Bird Migration\n<size 12>Tupac "
+           "Abernathy-Quist <size 7>1<size 12> and Kaito Otieno <size 7>2,1\n<size 9>1 School of "
+           "Computer Science, Lakeside University, Tartu, Estonia"_s
+            + body + u"\n<size 8>Corresponding author: Tupac Abernathy-Quist"_s
+        << QList<int> { 2, -1, -1, -1, -1, 1 }
+        << u"Towards Causal Representation of Bird Migration"_s
+        << QStringList { u"Tupac Abernathy-Quist"_s, u"Kaito Otieno"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};

@@ -194,6 +194,8 @@ private Q_SLOTS:
     void ownDoiBesideAReferenceList();
     void referenceEntriesBesideBodyText_data();
     void referenceEntriesBesideBodyText();
+    void citedAddressesElsewhereOnThePage_data();
+    void citedAddressesElsewhereOnThePage();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -403,6 +405,35 @@ void TestOldMetadataExtractor::referenceEntriesBesideBodyText()
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, order))
         texts.append(rest.GetText());
     QCOMPARE(texts, kept);
+}
+
+// The rest of an entry that the page gives elsewhere: the reading of columns may put it beside
+// a heading of the other column, far from its entry.
+void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    const QVector<Line> body { line(u"Body text of the introduction, line 1."_s),
+        line(u"Body text of the introduction, line 2."_s) };
+    // Broken after "DOI:" at the foot of the left column, the DOI at the top of the right one.
+    QTest::newRow("a bare DOI beside a heading, its entry broken after its label")
+        << QVector<Line> { line(u"Growth of Alpine Meadow Plants"_s, 14, true),
+               line(u"Anna Berg and Tomas Lind"_s, 11), line(u"INTRODUCTION"_s, 9),
+               line(u"10.1103/PhysRevLett.88.173074"_s, 9) }
+            + body
+            + QVector<Line> { line(u"References"_s, 9),
+                  line(u"Pham, C. (2000). Heat exchangers. Psychology &"_s, 9),
+                  line(u"Sexuality, 65(7), 161\u2013184. DOI:"_s, 9),
+                  line(u"\u2217 a.berg@uu.se"_s, 7),
+                  line(u"Nov\u00e1k, T., Tamm, J. (1998). Rainfall. Future Cardiology,"_s, 9),
+                  line(u"40(6), 1020\u20131030."_s, 9) };
+}
+
+void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage()
+{
+    QFETCH(QVector<Line>, lines);
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
+        QVERIFY2(!rest.GetText().contains(u"10."_s), qPrintable(rest.GetText()));
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
@@ -838,6 +869,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
         { line(u"https://doi.org/10.1007/s10738-023-2187-3"_s, 9), line(u"2"_s, 9) }
     } << u"DOI"_s << QVector<QString> {};
+    // Each column of page 2 opens with the rest of an entry: the left one's DOI, then the
+    // right one's volume, pages and DOI, read as the line below it.
+    QTest::newRow("two cited works' rests opening page 2's two columns") << QVector<QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"2"_s, 10), line(u"DOI: 10.1007/s12372-018-4381-6"_s, 9),
+            line(u"104(10), 52\u201368. doi:10.3453/met71267"_s, 9), nextEntry }
+    } << u"DOI"_s << QVector<QString> {};
     QTest::newRow("a numbered entry whose name an accent breaks at the line's end")
         << QVector<QVector<Line>> { plainLines(numbered(u"Body text of the paper"_s, 8)
                + QStringList { u"References"_s,
@@ -1056,6 +1094,11 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"Conference on Alpine Botany. ACM, New York, NY, USA, 3 pages."_s,
                   u"https://doi.org/10.1145/3467507.3429993"_s }
             + body << u"Proceedings of the ACM Conference on Alpine Botany"_s;
+    // A banner whose journal and citation the line's width runs together.
+    QTest::newRow("journal's name run into the citation that repeats it") << QStringList {
+        u"Journal of Applied ThingsJournal of Applied Things, Volume 12, Number 3, "
+        "June 2019, Pages 233\u2013241"_s
+    } + body << QStringList {} << u"Journal of Applied Things"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)

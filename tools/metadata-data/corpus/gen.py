@@ -981,6 +981,9 @@ def layout_revtex42(p):
         for x in a["affiliations"]:
             s += "\\affiliation{" + tex(affs[x]) + "}\n"
         auth.append(s)
+    if "groupedaddress" in opts:
+        # The class groups by the addresses' texts, which two affiliations may share.
+        print_grouped(p, lambda a: [affs[x] for x in a["affiliations"]])
     doc = ["\\documentclass[" + ",".join(opts) + "]{revtex4-2}", preamble_common(p, font=False),
            firstpage_style(p, first_page_footer(p), p.citation_line().replace("\\\\", ",")),
            hyperref_lines(p), "\\begin{document}",
@@ -1052,6 +1055,17 @@ def layout_ieeeconf(p):
     return doc, {"class": "IEEEconf", "columns": 2, "cover": False}
 
 
+def print_grouped(p, key):
+    """Notes that the authors are printed in groups of one key each (their affiliations), in the
+    order of each group's first author: the truth lists them as printed, since no reader of the
+    page can tell the order they were given in."""
+    order = []
+    for a in p.authors:
+        if key(a) not in order:
+            order.append(key(a))
+    p.printed_authors = sorted(p.authors, key=lambda a: order.index(key(a)))
+
+
 def layout_jacow(p):
     r = p.rng
     affs = p.affiliation_texts()
@@ -1064,6 +1078,7 @@ def layout_jacow(p):
         names = ", ".join(tex(p.name(a)) + ("\\thanks{" + tex(p.email(a)) + "}" if a is first else "")
                           for a in members)
         parts.append(names + ", " + tex(affs[x]))
+    print_grouped(p, lambda a: a["affiliations"][0])
     doc = [stub_packages(siunitx="\\newcommand\\sisetup[1]{}\\newcommand\\SI[2]{#1\\,#2}"
                          "\\newcommand\\si[1]{#1}\n", newtxtt="", lmodern="", tgtermes="", tgheros="", newtxmath=""),
            "\\documentclass[a4paper]{jacow}", preamble_common(p, font=False), hyperref_lines(p),
@@ -1430,6 +1445,7 @@ def layout_aiaa(p):
                                              if p.authors.index(a) < 6 else "")
                             for a in members], r)
         parts.append(names + "\\\\ {\\normalsize\\itshape " + tex(affs[x]) + "}")
+    print_grouped(p, lambda a: a["affiliations"][0])
     doc = ["\\documentclass[]{aiaa-tc}", preamble_common(p, font=False), hyperref_lines(p),
            firstpage_style(p, first_page_footer(p), tex(p.journal)),
            "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\[1em] ".join(parts) + "}",
@@ -4188,7 +4204,8 @@ def make_one(args):
         truth = {
             "file": name + ".pdf",
             "title": plain_formula(p.title),
-            "authors": [{"given": a["given"], "surname": a["surname"]} for a in p.authors],
+            "authors": [{"given": a["given"], "surname": a["surname"]}
+                        for a in getattr(p, "printed_authors", p.authors)],
             "year": p.year,
             "doi": p.doi,
             "doiPrinted": doi_printed,
