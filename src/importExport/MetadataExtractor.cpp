@@ -980,11 +980,18 @@ QString MetadataExtractor::findDoi(const QString &text)
 {
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.
     static const QRegularExpression prefix(u"\\b10\\.\\d{4,9}/"_s);
+    // A link whose breaking points the text shows as blanks ("https:// doi.org/ 10.29800/
+    // 7595-3775( 1987)101:185"): its DOI goes on after a blank within the line.
+    static const QRegularExpression spacedLink(u"doi\\.org/[ \\t]+$"_s);
     QRegularExpressionMatchIterator matches = prefix.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         QString doi = match.captured(0);
         qsizetype position = match.capturedEnd();
+        const qsizetype before = std::max<qsizetype>(0, match.capturedStart() - 16);
+        const bool spaced
+            = spacedLink.match(QStringView(text).mid(before, match.capturedStart() - before))
+                  .hasMatch();
         for (;;) {
             const qsizetype end = endOfDoiWord(text, position);
             doi += QStringView(text).mid(position, end - position);
@@ -993,6 +1000,13 @@ QString MetadataExtractor::findDoi(const QString &text)
             while (next < text.size()
                 && (text.at(next) == u' ' || text.at(next) == u'\t' || text.at(next) == u'\r'))
                 ++next;
+            if (spaced && next > end && next < text.size() && text.at(next) != u'\n') {
+                const QString word = text.mid(next, endOfDoiWord(text, next) - next);
+                if (!goesOnWith(doi, word, doi.size() == match.capturedLength()))
+                    break;
+                position = next;
+                continue;
+            }
             if (next >= text.size() || text.at(next) != u'\n')
                 break;
             while (next < text.size() && text.at(next).isSpace())
@@ -1034,8 +1048,8 @@ QString MetadataExtractor::trimDoi(const QString &doi)
 
 bool MetadataExtractor::isPlaceholderDoi(const QString &doi)
 {
-    // A word of the suffix of one letter over and over: "nnnnnnn", "XXXX".
-    static const QRegularExpression filler(u"/(?:.*[^\\p{L}])?(n{4,}|[xX]{4,})(?:[^\\p{L}]|$)"_s);
+    // A word of the suffix of one letter over and over: "nnnnnnn", "XXXX", nrc2's "Zxx-xxx".
+    static const QRegularExpression filler(u"/(?:.*[^\\p{L}])?(n{4,}|[xX]{3,})(?:[^\\p{L}]|$)"_s);
     return filler.match(doi).hasMatch();
 }
 

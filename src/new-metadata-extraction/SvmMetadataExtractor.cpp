@@ -797,16 +797,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     }
     // A lone "BY" below the title, in a face of its own, opens the names: the line after it
-    // that reads as names is the first author's.
+    // that reads as names is the first author's. So does the French "par" (smfart), whose
+    // line and names are read as the title's rest where they follow it in capitals.
     for (int i = 0; i + 1 < lineCount; ++i) {
         const TokenLine &line = annotated.lines.at(i);
-        if (line.count() != 1 || line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0
-            || lineLabels.at(i + 1) != LineClassifier::OtherLine)
+        if (line.count() != 1
+            || (line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0
+                && line.at(0).text.compare("par"_L1, Qt::CaseInsensitive) != 0)
+            || (lineLabels.at(i + 1) != LineClassifier::OtherLine
+                && lineLabels.at(i + 1) != LineClassifier::TitleLine))
             continue;
         const TokenLine &next = annotated.lines.at(i + 1);
         if (readsAsNames(next, annotated.tokenFeatures)
-            && !parser.parse(next, annotated.tokenFeatures).isEmpty())
+            && !parser.parse(next, annotated.tokenFeatures).isEmpty()) {
             lineLabels[i + 1] = LineClassifier::AuthorLine;
+            if (lineLabels.at(i) == LineClassifier::TitleLine)
+                lineLabels[i] = LineClassifier::OtherLine;
+        }
     }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.

@@ -556,6 +556,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << andBlocks
         << QList<int> { 2, 2, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s << andBlockNames;
+    QTest::newRow("the names below a lone \"par\" labelled title are no title's")
+        << u"<size 14>MODEL AND SIMULATION OF HOUSEHOLD\n<size 14>CONSUMPTION\n<size 10>par\n"
+           "<size 10>Keiko Takeda & Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, 2, 2, 2, -1, -1 } << u"MODEL AND SIMULATION OF HOUSEHOLD CONSUMPTION"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
     QTest::newRow("a name below a lone \"AND\" labelled title is read")
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, 2, 1, -1, -1, 2, -1, -1, -1, 2, 1, -1, -1, -1, -1, -1 }
