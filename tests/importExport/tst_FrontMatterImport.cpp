@@ -110,6 +110,9 @@ void TestFrontMatterImport::fields_data()
             u"Monthly Notices of the Royal Astronomical Society"_s },
         { "running-foot-accepted", 2023, {}, {}, u""_s, u"Quantum"_s },
         { "running-head-volume-word", 2021, {}, {}, u""_s, u"TUGboat"_s },
+        // Named only by its abbreviation in the head of the second page.
+        { "jpsj-running-head", 2022, u""_s, u""_s, u""_s,
+            u"Journal of the Physical Society of Japan"_s },
         { "proceedings-head", 2023, {}, {}, u""_s,
             u"2023 IEEE International Conference on Robotics and Automation (ICRA 2023)"_s },
         { "proceedings-foot", 2019, {}, {}, u""_s,
