@@ -287,6 +287,14 @@ bool isClassNotice(const TokenLine &line)
         || (first == "draft"_L1 && second == "version"_L1);
 }
 
+// A lone "by" or the French "par" on its line below a title: the word that opens its names.
+bool isLoneByline(const TokenLine &line)
+{
+    return line.count() == 1
+        && (line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0
+            || line.at(0).text.compare("par"_L1, Qt::CaseInsensitive) == 0);
+}
+
 // A section heading that no name reads like: numbered with digits ("2. Methods"), or naming
 // a section that papers open with, its small capitals maybe split from their first letter
 // ("I. I NTRODUCTION").
@@ -797,23 +805,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     }
     // A lone "BY" below the title, in a face of its own, opens the names: the line after it
-    // that reads as names is the first author's. So does the French "par" (smfart), whose
-    // line and names are read as the title's rest where they follow it in capitals.
+    // that reads as names is the first author's. So does the French "par" (smfart), set in the
+    // title's capitals and size; neither word alone on its line is the title's.
     for (int i = 0; i + 1 < lineCount; ++i) {
-        const TokenLine &line = annotated.lines.at(i);
-        if (line.count() != 1
-            || (line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0
-                && line.at(0).text.compare("par"_L1, Qt::CaseInsensitive) != 0)
-            || (lineLabels.at(i + 1) != LineClassifier::OtherLine
-                && lineLabels.at(i + 1) != LineClassifier::TitleLine))
+        if (!isLoneByline(annotated.lines.at(i)))
+            continue;
+        if (lineLabels.at(i) == LineClassifier::TitleLine)
+            lineLabels[i] = LineClassifier::OtherLine;
+        if (lineLabels.at(i + 1) != LineClassifier::OtherLine
+            && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;
         const TokenLine &next = annotated.lines.at(i + 1);
         if (readsAsNames(next, annotated.tokenFeatures)
-            && !parser.parse(next, annotated.tokenFeatures).isEmpty()) {
+            && !parser.parse(next, annotated.tokenFeatures).isEmpty())
             lineLabels[i + 1] = LineClassifier::AuthorLine;
-            if (lineLabels.at(i) == LineClassifier::TitleLine)
-                lineLabels[i] = LineClassifier::OtherLine;
-        }
     }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
@@ -1084,7 +1089,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
-            || isClassNotice(annotated.lines.at(i));
+            || isClassNotice(annotated.lines.at(i)) || isLoneByline(annotated.lines.at(i));
     // A footnote of ORCID identifiers is kept away from the names as a citation is.
     for (int i = 0; i < lineCount; ++i) {
         if (listsOrcids(annotated.lines.at(i)))

@@ -562,6 +562,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 2, 2, 2, -1, -1 } << u"MODEL AND SIMULATION OF HOUSEHOLD CONSUMPTION"_s
         << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a lone \"par\" in the title's size is no title's")
+        << u"<size 14>MODEL AND SIMULATION OF HOUSEHOLD\n<size 14>CONSUMPTION\n<size 14>par\n"
+           "<size 14>Keiko Takeda & Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, 2, 2, 1, -1, -1 } << u"MODEL AND SIMULATION OF HOUSEHOLD CONSUMPTION"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
     QTest::newRow("a name below a lone \"AND\" labelled title is read")
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, 2, 1, -1, -1, 2, -1, -1, -1, 2, 1, -1, -1, -1, -1, -1 }

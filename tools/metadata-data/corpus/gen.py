@@ -4045,7 +4045,8 @@ def new_smfart(p):
            "\\keywords{" + tex(", ".join(p.keywords)) + "}",
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\begin{altabstract}", tex(p.abstract()), "\\end{altabstract}",
-           p.table_before_title, "\\maketitle", p.body(), "\\end{document}"]
+           # A float before the title would take the whole first page for itself.
+           "\\maketitle", p.table_before_title, p.body(), "\\end{document}"]
     return doc, {"class": "smfart", "columns": 1, "cover": False}
 
 
