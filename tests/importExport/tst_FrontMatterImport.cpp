@@ -260,6 +260,9 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };
+    QTest::newRow("affiliation-footnotes-funding")
+        << u"Flowering time of alpine meadow plants and snow melt"_s
+        << QStringList { u"Chinedu Kuusela"_s, u"Nurul Huda binti Ismail"_s };
     QTest::newRow("float-before-title") << u"Flowering time of alpine meadow plants and snow melt"_s
                                         << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
     QTest::newRow("formula-file-title") << u"Transport of N2O in Alpine Meadow Soils"_s

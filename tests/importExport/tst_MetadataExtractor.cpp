@@ -505,6 +505,12 @@ void TestMetadataExtractor::authorNames_data()
         << u"Karim Abd El Aziz"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
     QTest::newRow("Ben in a family name")
         << u"Mohamed Ben Ali"_s << QStringList { u"Mohamed"_s, u"Ben Ali"_s };
+    QTest::newRow("Abdel in a family name")
+        << u"Rania Abdel Rahman"_s << QStringList { u"Rania"_s, u"Abdel Rahman"_s };
+    QTest::newRow("a Malay name's binti")
+        << u"Nurul Huda binti Ismail"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
+    QTest::newRow("an Italian contracted particle")
+        << u"Giulia Dalla Costa"_s << QStringList { u"Giulia"_s, u"Dalla Costa"_s };
     QTest::newRow("a particle inside a family name of two words")
         << u"Luis Fern\u00E1ndez de C\u00F3rdoba"_s
         << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
