@@ -26,6 +26,8 @@ private Q_SLOTS:
     void classPlaceholders();
     void titleAndAuthors_data();
     void titleAndAuthors();
+    void keywords_data();
+    void keywords();
     void installedExampleTitles_data();
     void installedExampleTitles();
 
@@ -263,6 +265,9 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("affiliation-footnotes-funding")
         << u"Flowering time of alpine meadow plants and snow melt"_s
         << QStringList { u"Chinedu Kuusela"_s, u"Nurul Huda binti Ismail"_s };
+    QTest::newRow("smfart-french-headings")
+        << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
     QTest::newRow("float-before-title") << u"Flowering time of alpine meadow plants and snow melt"_s
                                         << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
     QTest::newRow("formula-file-title") << u"Transport of N2O in Alpine Meadow Soils"_s
@@ -306,6 +311,23 @@ void TestFrontMatterImport::titleAndAuthors()
     for (const QStringList &parts : document->authors())
         names.append(parts.join(u' '));
     QCOMPARE(names.join(u"; "_s), authors.join(u"; "_s));
+}
+
+// Keyword lists under the headings of the classes' languages, as the document keeps them.
+void TestFrontMatterImport::keywords_data()
+{
+    QTest::addColumn<QStringList>("keywords");
+    QTest::newRow("smfart-french-headings")
+        << QStringList { u"alpine plants"_s, u"phenology"_s, u"snow melt"_s };
+}
+
+void TestFrontMatterImport::keywords()
+{
+    QFETCH(QStringList, keywords);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->keywords(), keywords);
 }
 
 // Example papers of journal classes that Debian installs (texlive-bibtex-extra), with a title
