@@ -1368,10 +1368,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // is known by its size: the same as the title line next to it.
     // A page number or a line of marks stands between a title and a running head.
     // A title set in the text's size is known by its bold face, the same on both lines.
+    // An article type's word below a title's line that the word completes ("...: A SYSTEMATIC"
+    // then "REVIEW") is the title's last line.
+    const auto completedBy = [&](int titleLine, int line) {
+        static const QSet<QString> unfinished { u"a"_s, u"an"_s, u"the"_s, u"of"_s, u"for"_s,
+            u"and"_s, u"systematic"_s, u"critical"_s, u"narrative"_s, u"scoping"_s, u"literature"_s,
+            u"comprehensive"_s, u"brief"_s };
+        const TokenLine &before = annotated.lines.at(titleLine);
+        return line == titleLine + 1 && before.count() > 0
+            && unfinished.contains(before.at(before.count() - 1).text.toLower());
+    };
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))
-            && !isArticleTypeLabel(annotated.lines.at(line))
+            && (!isArticleTypeLabel(annotated.lines.at(line)) || completedBy(titleLine, line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
             && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
                 || (allBold(titleLine) && allBold(line)))
