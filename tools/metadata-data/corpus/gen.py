@@ -3894,6 +3894,8 @@ NEW_CLASS_LAYOUTS = ["new-jpsj", "new-ptp", "new-smfart", "new-elbioimp", "new-r
 # The classes that print no volume, issue or pages of the paper's own (jpsj2 its journal's name
 # only).
 NEW_CLASS_PREPRINTS = {"new-smfart", "new-elbioimp", "new-jpsj"}
+# Journals that number each article's pages from 1 and print no page range of it.
+NEW_CLASS_OWN_PAGINATION = {"new-phimprint"}
 REAL_NAME_COUNTS["classes-new"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 10, 11, 12], 5)
 COMPOUND_NAMES["classes-new"] = [
     ("Jean-Baptiste", "de La Fontaine"), ("Maarten", "van den Heuvel"), ("Ana Paula", "Gonçalves da Silva"),
@@ -4028,6 +4030,9 @@ def new_smfart(p):
     classification and key words."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new-smfart")
+    # The class's own \\subjclass stands for the paper sets' classification line, which set
+    # before the title would take the first page for itself.
+    p.msc_year = 0
     order, affs = new_affiliations(p, g)
     auth = []
     for i, a in enumerate(p.authors):
@@ -4310,7 +4315,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
             p.preprint = True
             p.doi_printed = False
             p.doi_footnote = False
-        if p.layout.startswith("manuscript") or p.preprint or p.article_number:
+        if (p.layout.startswith("manuscript") or p.preprint or p.article_number
+                or p.layout in NEW_CLASS_OWN_PAGINATION):
             # Sheets numbered from 1: the paper has no pages in a journal of its own.
             if last_page is None:
                 p.last_page -= p.first_page - 1
@@ -4410,8 +4416,9 @@ def make_one(args):
             "volumePrinted": own_citation,
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(first_pages, p, p.layout in NEW_CLASS_LAYOUTS),
-            "pages": (p.article_number or f"{p.first_page}-{p.last_page}") if own_citation else "",
-            "pagesPrinted": own_citation,
+            "pages": ((p.article_number or f"{p.first_page}-{p.last_page}")
+                      if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
+            "pagesPrinted": own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION,
             "keywords": p.keywords,
             "keywordsPrinted": keywords_printed,
             "pdfInfoTitle": info_title,
