@@ -117,12 +117,13 @@ QString withParticlesInSurname(const QString &name)
         u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
         u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
         u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s, u"abd"_s, u"abu"_s,
-        u"ben"_s };
+        u"ben"_s, u"dalla"_s };
     // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
-    // "Ben Ali", "Abd El Aziz", "Abu Zaid".
+    // "Ben Ali", "Abd El Aziz", "Abu Zaid", "Abdel Rahman"; Italian ones with a contracted
+    // particle ("Dalla Costa").
     static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
         u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
-        u"Ibn"_s, u"Abd"_s, u"Abu"_s };
+        u"Ibn"_s, u"Abd"_s, u"Abu"_s, u"Abdel"_s, u"Dalla"_s };
     if (name.contains(u','))
         return name;
     // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
@@ -140,7 +141,7 @@ QString withParticlesInSurname(const QString &name)
     // Gall", "Di Marco", "La Rosa"); a Dutch "de" or a Spanish "del" may be either, and more
     // particles than one are in lower case ("de la Cruz").
     static const QSet<QString> capitalisedAlone { u"le"_s, u"la"_s, u"di"_s, u"lo"_s, u"della"_s,
-        u"del"_s, u"du"_s };
+        u"del"_s, u"du"_s, u"dalla"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString lower = words.at(i).toLower();
         const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());
@@ -992,11 +993,18 @@ QString MetadataExtractor::findDoi(const QString &text)
 {
     // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.
     static const QRegularExpression prefix(u"\\b10\\.\\d{4,9}/"_s);
+    // A link whose breaking points the text shows as blanks ("https:// doi.org/ 10.29800/
+    // 7595-3775( 1987)101:185"): its DOI goes on after a blank within the line.
+    static const QRegularExpression spacedLink(u"doi\\.org/[ \\t]+$"_s);
     QRegularExpressionMatchIterator matches = prefix.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         QString doi = match.captured(0);
         qsizetype position = match.capturedEnd();
+        const qsizetype before = std::max<qsizetype>(0, match.capturedStart() - 16);
+        const bool spaced
+            = spacedLink.match(QStringView(text).mid(before, match.capturedStart() - before))
+                  .hasMatch();
         for (;;) {
             const qsizetype end = endOfDoiWord(text, position);
             doi += QStringView(text).mid(position, end - position);
@@ -1005,6 +1013,13 @@ QString MetadataExtractor::findDoi(const QString &text)
             while (next < text.size()
                 && (text.at(next) == u' ' || text.at(next) == u'\t' || text.at(next) == u'\r'))
                 ++next;
+            if (spaced && next > end && next < text.size() && text.at(next) != u'\n') {
+                const QString word = text.mid(next, endOfDoiWord(text, next) - next);
+                if (!goesOnWith(doi, word, doi.size() == match.capturedLength()))
+                    break;
+                position = next;
+                continue;
+            }
             if (next >= text.size() || text.at(next) != u'\n')
                 break;
             while (next < text.size() && text.at(next).isSpace())
@@ -1046,8 +1061,8 @@ QString MetadataExtractor::trimDoi(const QString &doi)
 
 bool MetadataExtractor::isPlaceholderDoi(const QString &doi)
 {
-    // A word of the suffix of one letter over and over: "nnnnnnn", "XXXX".
-    static const QRegularExpression filler(u"/(?:.*[^\\p{L}])?(n{4,}|[xX]{4,})(?:[^\\p{L}]|$)"_s);
+    // A word of the suffix of one letter over and over: "nnnnnnn", "XXXX", nrc2's "Zxx-xxx".
+    static const QRegularExpression filler(u"/(?:.*[^\\p{L}])?(n{4,}|[xX]{3,})(?:[^\\p{L}]|$)"_s);
     return filler.match(doi).hasMatch();
 }
 

@@ -765,6 +765,32 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 && candidate.tokens.at(t + 2).text == ")"_L1 && word.size() > 1
                 && word.front().isUpper() && word.at(1).isUpper();
         }
+        // "Pesquisa do Estado de S\u00E3o Paulo (FAPESP).": the words before an acronym in
+        // brackets that ends a sentence, up to a separator, name an organisation,
+        // however they split into names; a name alone before one ("Jane Doe (MIT).") stays.
+        if (!acronym) {
+            const QVector<Token> &tokens = candidate.tokens;
+            const auto plainWord = [&tokens](int t) {
+                return tokens.at(t).text.front().isLetter() && !isSeparator(tokens.at(t).text);
+            };
+            int runStart = candidate.first;
+            while (runStart > 0 && plainWord(runStart - 1))
+                --runStart;
+            int bracket = candidate.last + 1;
+            while (bracket < tokens.size() && plainWord(bracket))
+                ++bracket;
+            const auto endsSentence = [&tokens](int t) {
+                const QString &text = tokens.at(t).text;
+                return text == ")."_L1
+                    || (text == ")"_L1 && t + 1 < tokens.size() && tokens.at(t + 1).text == "."_L1);
+            };
+            if (bracket + 2 < tokens.size() && tokens.at(bracket).text == "("_L1
+                && endsSentence(bracket + 2)
+                && (runStart < candidate.first || bracket > candidate.last + 1)) {
+                const QString &word = tokens.at(bracket + 1).text;
+                acronym = word.size() > 1 && word.front().isUpper() && word.at(1).isUpper();
+            }
+        }
         // "La Sapienza", "De Gruyter": a particle and one word, no given name nor initial before
         // them, are a family name alone or a place's name.
         const int firstWord = candidate.first;

@@ -287,6 +287,14 @@ bool isClassNotice(const TokenLine &line)
         || (first == "draft"_L1 && second == "version"_L1);
 }
 
+// A lone "by" or the French "par" on its line below a title: the word that opens its names.
+bool isLoneByline(const TokenLine &line)
+{
+    return line.count() == 1
+        && (line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0
+            || line.at(0).text.compare("par"_L1, Qt::CaseInsensitive) == 0);
+}
+
 // A section heading that no name reads like: numbered with digits ("2. Methods"), or naming
 // a section that papers open with, its small capitals maybe split from their first letter
 // ("I. I NTRODUCTION").
@@ -812,11 +820,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
     }
     // A lone "BY" below the title, in a face of its own, opens the names: the line after it
-    // that reads as names is the first author's.
+    // that reads as names is the first author's. So does the French "par" (smfart), set in the
+    // title's capitals and size; neither word alone on its line is the title's.
     for (int i = 0; i + 1 < lineCount; ++i) {
-        const TokenLine &line = annotated.lines.at(i);
-        if (line.count() != 1 || line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) != 0
-            || lineLabels.at(i + 1) != LineClassifier::OtherLine)
+        if (!isLoneByline(annotated.lines.at(i)))
+            continue;
+        if (lineLabels.at(i) == LineClassifier::TitleLine)
+            lineLabels[i] = LineClassifier::OtherLine;
+        if (lineLabels.at(i + 1) != LineClassifier::OtherLine
+            && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;
         const TokenLine &next = annotated.lines.at(i + 1);
         if (readsAsNames(next, annotated.tokenFeatures)
@@ -1106,7 +1118,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
-            || isClassNotice(annotated.lines.at(i));
+            || isClassNotice(annotated.lines.at(i)) || isLoneByline(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -1409,10 +1421,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // is known by its size: the same as the title line next to it.
     // A page number or a line of marks stands between a title and a running head.
     // A title set in the text's size is known by its bold face, the same on both lines.
+    // An article type's word below a title's line that the word completes ("...: A SYSTEMATIC"
+    // then "REVIEW") is the title's last line.
+    const auto completedBy = [&](int titleLine, int line) {
+        static const QSet<QString> unfinished { u"a"_s, u"an"_s, u"the"_s, u"of"_s, u"for"_s,
+            u"and"_s, u"systematic"_s, u"critical"_s, u"narrative"_s, u"scoping"_s, u"literature"_s,
+            u"comprehensive"_s, u"brief"_s };
+        const TokenLine &before = annotated.lines.at(titleLine);
+        return line == titleLine + 1 && before.count() > 0
+            && unfinished.contains(before.at(before.count() - 1).text.toLower());
+    };
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))
-            && !isArticleTypeLabel(annotated.lines.at(line))
+            && (!isArticleTypeLabel(annotated.lines.at(line)) || completedBy(titleLine, line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
             && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
                 || (allBold(titleLine) && allBold(line)))

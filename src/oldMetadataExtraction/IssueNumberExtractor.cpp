@@ -199,6 +199,11 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         const QString word = expression.cap(4).section(u' ', 0, 0);
         if (!word.isEmpty() && (!word.front().isUpper() || furniture.match(word).hasMatch()))
             return;
+        // A grant's or project's number in a funding statement ("(CUHK 14301720)") has more
+        // digits than any issue.
+        constexpr int longestIssue = 4;
+        if (number.front().isDigit() && number.size() > longestIssue)
+            return;
         // A year in parentheses dates the volume ("12 (2019) 233-241"): no issue.
         if (issue.size() == 4 && expression.cap(2) == issue
             && PublicationYearExtractor::IsYearCorrect(issue.toInt()))

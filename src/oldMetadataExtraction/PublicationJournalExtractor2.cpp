@@ -105,7 +105,8 @@ QString PublicationJournalExtractor2::joinLines(const QVector<QString> &lines, S
             && !line.isEmpty() && line.front().isLower())
             text.chop(1);
         else if (!text.isEmpty()
-            && (text.back().isLetterOrNumber() || QStringView(u"&,:;").contains(text.back())))
+            && (text.back().isLetterOrNumber()
+                || QStringView(u"&,:;'\u2019").contains(text.back())))
             text += u' ';
         if (lineSpans) {
             const QString trimmed = line.trimmed();
@@ -354,6 +355,10 @@ QString loweredByCharacter(const QString &text)
         const char16_t code = c.unicode();
         if (code >= u'A' && code <= u'Z')
             c = QChar(char16_t(code + (u'a' - u'A')));
+        // Pages print a typographic apostrophe where the list has a straight one
+        // ("Philosophers\u2019 Imprint").
+        else if (code == 0x2019 || code == 0x2018)
+            c = QChar(u'\'');
         else if (code >= 0x80)
             c = c.toLower();
     }

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void classPlaceholders();
     void titleAndAuthors_data();
     void titleAndAuthors();
+    void keywords_data();
+    void keywords();
     void installedExampleTitles_data();
     void installedExampleTitles();
 
@@ -110,6 +112,9 @@ void TestFrontMatterImport::fields_data()
             u"Monthly Notices of the Royal Astronomical Society"_s },
         { "running-foot-accepted", 2023, {}, {}, u""_s, u"Quantum"_s },
         { "running-head-volume-word", 2021, {}, {}, u""_s, u"TUGboat"_s },
+        // Named only by its abbreviation in the head of the second page.
+        { "jpsj-running-head", 2022, u""_s, u""_s, u""_s,
+            u"Journal of the Physical Society of Japan"_s },
         { "proceedings-head", 2023, {}, {}, u""_s,
             u"2023 IEEE International Conference on Robotics and Automation (ICRA 2023)"_s },
         { "proceedings-foot", 2019, {}, {}, u""_s,
@@ -257,6 +262,12 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };
+    QTest::newRow("affiliation-footnotes-funding")
+        << u"Flowering time of alpine meadow plants and snow melt"_s
+        << QStringList { u"Chinedu Kuusela"_s, u"Nurul Huda binti Ismail"_s };
+    QTest::newRow("smfart-french-headings")
+        << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
     QTest::newRow("float-before-title") << u"Flowering time of alpine meadow plants and snow melt"_s
                                         << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
     QTest::newRow("formula-file-title") << u"Transport of N2O in Alpine Meadow Soils"_s
@@ -303,6 +314,23 @@ void TestFrontMatterImport::titleAndAuthors()
     for (const QStringList &parts : document->authors())
         names.append(parts.join(u' '));
     QCOMPARE(names.join(u"; "_s), authors.join(u"; "_s));
+}
+
+// Keyword lists under the headings of the classes' languages, as the document keeps them.
+void TestFrontMatterImport::keywords_data()
+{
+    QTest::addColumn<QStringList>("keywords");
+    QTest::newRow("smfart-french-headings")
+        << QStringList { u"alpine plants"_s, u"phenology"_s, u"snow melt"_s };
+}
+
+void TestFrontMatterImport::keywords()
+{
+    QFETCH(QStringList, keywords);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->keywords(), keywords);
 }
 
 // Example papers of journal classes that Debian installs (texlive-bibtex-extra), with a title

@@ -257,6 +257,13 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"doi:10.1000/182\u00a0Received 2019"_s << u"10.1000/182"_s;
     QTest::newRow("narrow no-break space ends it")
         << u"10.1000/182\u202f(2019)"_s << u"10.1000/182"_s;
+    QTest::newRow("a link shown with blanks at its breaking points")
+        << u"https:// doi.org/ 10.29800/ 7595-3775( 1987)101:185\n\u00a9 1987 Res Philosophica"_s
+        << u"10.29800/7595-3775(1987)101:185"_s;
+    QTest::newRow("a spaced link's DOI ends at a blank after a letter")
+        << u"https:// doi.org/ 10.1000/ abc182 Published 2019"_s << u"10.1000/abc182"_s;
+    QTest::newRow("a blank after the prefix of a DOI that is no link ends it")
+        << u"doi: 10.1000/ 182"_s << QString();
     QTest::newRow("none") << u"no identifier here"_s << QString();
 }
 
@@ -277,6 +284,9 @@ void TestMetadataExtractor::classPlaceholders_data()
     QTest::newRow("acmart's DOI") << u"10.1145/nnnnnnn.nnnnnnn"_s << QString() << QString() << true;
     QTest::newRow("a DOI of capital Xs")
         << u"10.4007/annals.XXXX.00.0.0000"_s << QString() << QString() << true;
+    QTest::newRow("nrc2's DOI") << u"10.1139/Zxx-xxx"_s << QString() << QString() << true;
+    QTest::newRow("a DOI with an x in its words")
+        << u"10.1093/mnras/stx2345"_s << QString() << QString() << false;
     QTest::newRow("a DOI with letters in its words")
         << u"10.1109/TNNLS.2020.2999999"_s << QString() << QString() << false;
     QTest::newRow("a DOI of a word with repeated letters")
@@ -495,6 +505,12 @@ void TestMetadataExtractor::authorNames_data()
         << u"Karim Abd El Aziz"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
     QTest::newRow("Ben in a family name")
         << u"Mohamed Ben Ali"_s << QStringList { u"Mohamed"_s, u"Ben Ali"_s };
+    QTest::newRow("Abdel in a family name")
+        << u"Rania Abdel Rahman"_s << QStringList { u"Rania"_s, u"Abdel Rahman"_s };
+    QTest::newRow("a Malay name's binti")
+        << u"Nurul Huda binti Ismail"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
+    QTest::newRow("an Italian contracted particle")
+        << u"Giulia Dalla Costa"_s << QStringList { u"Giulia"_s, u"Dalla Costa"_s };
     QTest::newRow("a particle inside a family name of two words")
         << u"Luis Fern\u00E1ndez de C\u00F3rdoba"_s
         << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };

@@ -138,6 +138,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an organisation's acronym in brackets names no one")
         << u"John Smith and Desenvolvimento Tecnol\u00F3gico (CNPq)"_s
         << QStringList { u"John Smith"_s };
+    QTest::newRow("the words before an acronym in brackets name no one, however they split")
+        << u"Pesquisa do Estado de S\u00E3o Paulo (FAPESP)."_s << QStringList {};
+    QTest::newRow("a name before such words and a separator stays")
+        << u"Jane Doe, Pesquisa do Estado de S\u00E3o Paulo (FAPESP)."_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a particle and one word with no given name are no person")
         << u"John Smith, Jane Doe, La Sapienza"_s << twoNames;
     QTest::newRow("a dedication names no author")

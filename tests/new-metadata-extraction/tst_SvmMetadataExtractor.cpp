@@ -556,6 +556,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << andBlocks
         << QList<int> { 2, 2, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s << andBlockNames;
+    QTest::newRow("the names below a lone \"par\" labelled title are no title's")
+        << u"<size 14>MODEL AND SIMULATION OF HOUSEHOLD\n<size 14>CONSUMPTION\n<size 10>par\n"
+           "<size 10>Keiko Takeda & Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, 2, 2, 2, -1, -1 } << u"MODEL AND SIMULATION OF HOUSEHOLD CONSUMPTION"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("an article type's word that ends the title's line is the title's")
+        << u"<size 14>ON THE ESTIMATION OF ASH PLUMES: A SYSTEMATIC\n<size 14>REVIEW\n"
+           "<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1 }
+        << u"ON THE ESTIMATION OF ASH PLUMES: A SYSTEMATIC REVIEW"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("an article type's word above a title is not")
+        << u"<size 14>REVIEW\n<size 14>On the estimation of ash plumes\n"
+           "<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { -1, 2, 1, -1, -1 } << u"On the estimation of ash plumes"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a lone \"par\" in the title's size is no title's")
+        << u"<size 14>MODEL AND SIMULATION OF HOUSEHOLD\n<size 14>CONSUMPTION\n<size 14>par\n"
+           "<size 14>Keiko Takeda & Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, 2, 2, 1, -1, -1 } << u"MODEL AND SIMULATION OF HOUSEHOLD CONSUMPTION"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
     QTest::newRow("a name below a lone \"AND\" labelled title is read")
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, 2, 1, -1, -1, 2, -1, -1, -1, 2, 1, -1, -1, -1, -1, -1 }
@@ -1128,7 +1153,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            u"and "
            "Hamish Pham"_s
             + body
-        << QList<int> { 2, -1, -1, -1, -1 } << u"Sensor Networks: A Systematic"_s
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Sensor Networks: A Systematic Review"_s
         << QStringList { u"Li Esposito"_s, u"Maarja Singh"_s, u"Hamish Pham"_s };
     QTest::newRow("a block's name whose marks are set smaller stays among the names")
         << u"<size 17>Deep learning\n<size 11>T. M. A. Nguyen <size 7>\u2217\n<size 11>S. Xie "

@@ -72,6 +72,8 @@ void TestIssueNumberExtractor::issues_data()
         << Texts {} << u"((see 12 (3), (Suppl 2)"_s << Texts { u"3"_s, u"Suppl 2"_s };
     QTest::newRow("a meeting's acronym and year")
         << Texts {} << u"34th Conference on Things (NeurIPS 2020), Vancouver"_s << Texts {};
+    QTest::newRow("a grant's code and number")
+        << Texts {} << u"Research Grants Council of Hong Kong (CUHK 14301720)"_s << Texts {};
     QTest::newRow("a season and year")
         << Texts {} << u"Vol. 3 (Spring 2004)"_s << Texts { u"Spring 2004"_s };
     QTest::newRow("year, volume, issue and pages")

@@ -38,6 +38,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Computational Biology"_s, { u"Comput Biol"_s }),
         journal(u"eLife"_s),
         journal(u"Machine Learning"_s),
+        journal(u"Philosophers' Imprint"_s),
     };
     return journals;
 }
@@ -183,6 +184,9 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         u"Engineering"_s } << QStringList { u"Materials Science & Engineering"_s };
     QTest::newRow("blank after a comma") << QStringList { u"Economics,"_s, u"Finance and Trade"_s }
                                          << QStringList { u"Economics, Finance and Trade"_s };
+    // The page prints a typographic apostrophe where the list has a straight one.
+    QTest::newRow("blank after an apostrophe") << QStringList { u"Philosophers\u2019"_s,
+        u"Imprint"_s } << QStringList { u"Philosophers' Imprint"_s };
     // A known name that ends a longer one the list lacks ("Biology Methods and Protocols",
     // "Hospitality and Tourism Management") names that other journal.
     QTest::newRow("a known name after a capitalised word of its line")

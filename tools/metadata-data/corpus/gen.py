@@ -92,6 +92,8 @@ class Paper:
             self.layout = r.choice(AUTHOR_REAL_LAYOUTS)
         elif test == "authors-real2":
             self.layout = r.choice(AUTHOR_REAL2_LAYOUTS)
+        elif test == "classes-new":
+            self.layout = r.choice(NEW_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2477,7 +2479,7 @@ def class_quantum(p):
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
-               "authors-real2", "authors-forms2")
+               "authors-real2", "authors-forms2", "classes-new")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -3895,6 +3897,254 @@ def template_acmart(p, conference):
     return out, meta
 
 
+
+# -- classes no other set uses, as they print themselves ------------------------------------------
+# The set "classes-new" typesets its papers with journal classes of TeX Live that no other set
+# draws: jpsj2 (J. Phys. Soc. Jpn.), ptptex (Progress of Theoretical Physics), smfart (the
+# Société Mathématique de France's class), elbioimp (Journal of Electrical Bioimpedance),
+# resphilosophica (Res Philosophica) and philosophersimprint (Philosophers' Imprint), each with
+# the names, affiliations, footnotes and citation lines its users give it. Seed
+# quillery-classes-new-1 is tuned on; seed quillery-classes-new-2 is scored only in totals, once
+# at the end.
+NEW_CLASS_LAYOUTS = ["new-jpsj", "new-ptp", "new-smfart", "new-elbioimp", "new-resphil", "new-phimprint"]
+# The classes that print no volume, issue or pages of the paper's own (jpsj2 its journal's name
+# only).
+NEW_CLASS_PREPRINTS = {"new-smfart", "new-elbioimp", "new-jpsj"}
+# Journals that number each article's pages from 1 and print no page range of it.
+NEW_CLASS_OWN_PAGINATION = {"new-phimprint"}
+REAL_NAME_COUNTS["classes-new"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8, 9, 10, 11, 12], 5)
+COMPOUND_NAMES["classes-new"] = [
+    ("Jean-Baptiste", "de La Fontaine"), ("Maarten", "van den Heuvel"), ("Ana Paula", "Gonçalves da Silva"),
+    ("Juan Manuel", "García-Pérez"), ("Luís Filipe", "Sousa Lopes"), ("Karl-Heinz", "von Bülow"),
+    ("Rania", "Abdel Rahman"), ("Mohamed Amine", "Ben Salah"), ("Siobhán", "Ní Dhomhnaill"), ("Dafydd", "ap Gwilym"),
+    ("Ingrid", "Sæther-Øvrebø"), ("Jiří", "Dvořák"), ("Zoë", "Lefèvre-Pontalis"), ("Ülle", "Kõiv"),
+    ("Andrés Felipe", "Restrepo Londoño"), ("Miguel Ángel", "de la Cruz"), ("Giulia", "Dalla Costa"),
+    ("Viet Anh", "Nguyen"), ("Thi Thu Ha", "Tran"), ("Shu-Fen", "Huang"), ("Ji-hoon", "Kim"), ("Xiaoming", "Li"),
+    ("Yuki", "Takahashi"), ("Hyun-Woo", "Park"), ("Zhen-Yu", "Ou Yang"), ("Chi-Keung", "Au Yeung"),
+    ("Kenta", "Ōta"), ("Seán", "Mac an tSaoir"), ("Pieter", "ter Horst"), ("Ole Christian", "Berg"),
+    ("Radu", "Ioan-Popescu"), ("Ayşe Nur", "Çelik"), ("Nurul Huda", "binti Ismail"), ("Diego", "Di Giacomo"),
+]
+PLAIN_NAMES["classes-new"] = (
+    ["Akira", "Bogdan", "Célia", "Dorota", "Emeka", "Fumiko", "Gabriela", "Hamid", "Ines", "Jarkko", "Keiko",
+     "Lars", "Mariam", "Nikolai", "Olumide", "Paulina", "Qiang", "Rosa", "Sakura", "Tobias", "Ugo", "Vikram",
+     "Wanjiru", "Xin", "Yaw", "Zsófia", "Hao", "Ren", "Asa", "Sydney", "Florence", "Jordan"],
+    ["Aoki", "Bianchi", "Chowdhury", "Dąbrowski", "Eklund", "Fujita", "Grünewald", "Horváth", "Iwasaki",
+     "Jovanović", "Kuznetsova", "Lindgren", "Mwangi", "Nowak", "Okafor", "Papadopoulos", "Rahimi", "Søndergaard",
+     "Takeda", "Uddin", "Virtanen", "Wójcik", "Xu", "Yoshida", "Zhou", "Ma", "Hu", "Lee", "Paris", "Wood",
+     "English", "Young"])
+AUTHOR_AFFILIATIONS["classes-new"] = [
+    ("Institute for Solid State Physics, The University of Tokyo", "Kashiwa, Chiba 277-8581, Japan"),
+    ("Yukawa Institute for Theoretical Physics, Kyoto University", "Kyoto 606-8502, Japan"),
+    ("Université de Strasbourg, IRMA", "67084 Strasbourg, France"), ("Université Paul Sabatier", "Toulouse, France"),
+    ("Norwegian University of Science and Technology", "Trondheim, Norway"),
+    ("Université de Montréal", "Montréal, QC H3C 3J7, Canada"), ("University of British Columbia", "Vancouver, BC, Canada"),
+    ("Saint Louis University", "St. Louis, MO, USA"), ("Pontificia Universidad Javeriana", "Bogotá, Colombia"),
+    ("Universidade de São Paulo", "São Carlos, SP, Brazil"), ("Universiti Malaya", "Kuala Lumpur, Malaysia"),
+    ("The Chinese University of Hong Kong", "Shatin, N.T., Hong Kong"), ("KAIST", "Daejeon 34141, Republic of Korea"),
+    ("Vietnam National University", "Hanoi, Vietnam"), ("University of Tartu", "Tartu, Estonia"),
+    ("Charles University", "Praha, Czech Republic"), ("Istanbul Technical University", "Istanbul, Türkiye"),
+    ("Université de Tunis El Manar", "Tunis, Tunisia"), ("Cardiff University", "Cardiff, United Kingdom"),
+    ("Universidad Nacional de Colombia", "Medellín, Colombia"), ("Aalto University", "Espoo, Finland"),
+]
+AUTHOR_FUNDERS["classes-new"] = [
+    "JSPS KAKENHI Grant Number JP21H01234", "the Natural Sciences and Engineering Research Council of Canada (NSERC)",
+    "the Agence Nationale de la Recherche (ANR-20-CE40-0002)", "the Fundação de Amparo à Pesquisa do Estado de São Paulo (FAPESP)",
+    "the National Research Foundation of Korea (NRF-2020R1A2C1012345)", "the Estonian Research Council (PRG1234)",
+    "the Czech Science Foundation (GAČR 22-12345S)", "the Research Grants Council of Hong Kong (CUHK 14301720)"]
+
+
+def new_affiliations(p, g):
+    """The paper's affiliations as its authors write them (a department now and then), in the
+    order of the authors' first marks."""
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    order = []
+    for a in p.authors:
+        for x in a["affiliations"]:
+            if x not in order:
+                order.append(x)
+    texts = {}
+    for x in order:
+        inst, place = drawn[x]
+        dept = g.choice(REAL2_DEPARTMENTS) + ", " if g.random() < 0.4 else ""
+        texts[x] = dept + inst + ", " + place
+    return order, texts
+
+
+def new_join(names, g, amp=False):
+    if len(names) == 1:
+        return names[0]
+    last = " \\& " if amp else (", and " if len(names) > 2 and g.random() < 0.4 else " and ")
+    return ", ".join(names[:-1]) + last + names[-1]
+
+
+def new_marks(a, order, many):
+    return "$^{" + ",".join(str(order.index(x) + 1) for x in a["affiliations"]) + "}$" if many else ""
+
+
+def new_funding(p, g):
+    return "This work was supported by " + tex(g.choice(AUTHOR_FUNDERS[p.author_set])) + "."
+
+
+def new_jpsj(p):
+    """jpsj2: family names in small capitals with affiliation numbers, the corresponding author's
+    e-mail in a footnote, "(Received ...)", the abstract and KEYWORDS; the class's own head
+    "J. Phys. Soc. Jpn." with the volume and number the journal prints."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new-jpsj")
+    p.journal, p.journal_short = "Journal of the Physical Society of Japan", "J. Phys. Soc. Jpn."
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    caps = g.random() < 0.75
+    names = []
+    for i, a in enumerate(p.authors):
+        n = tex(a["given"]) + " " + ("\\textsc{" + tex(a["surname"]) + "}" if caps else tex(a["surname"]))
+        n += new_marks(a, order, many)
+        if i == 0 or (g.random() < 0.1):
+            n += "\\thanks{E-mail: " + tex(real_email(p, a)) + "}"
+        names.append(n)
+    inst = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    # hyperref does not go with the class: such papers carry no title in their PDF Info.
+    p.pdf_title_kind = "none"
+    doc = ["\\documentclass[" + g.choice(["", "", "twocolumn", "letter"]) + "]{jpsj2}", preamble_common(p, font=False),
+           "\\def\\jpage{Vol.~" + str(p.volume) + ", No.~" + str(p.issue) + "}",
+           "\\title{" + tex(p.display_title()) + "}", "\\author{" + new_join(names, g) + "}", "\\inst{" + inst + "}",
+           "\\recdate{" + MONTHS[g.randrange(12)] + " " + str(g.randint(1, 28)) + ", " + str(p.year - 1) + "}",
+           "\\abst{" + tex(p.abstract()) + "}", "\\kword{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", p.table_before_title, "\\maketitle",
+           ("\\section*{Acknowledgment}" + new_funding(p, g)) if p.funding else "", p.body(), "\\end{document}"]
+    return doc, {"class": "jpsj2", "columns": 1, "cover": False}
+
+
+def new_ptp(p):
+    """ptptex: the journal's line "Progress of Theoretical Physics, Vol. ..." at the head of page 1,
+    names with affiliation numbers and the corresponding author's footnote, \\inst, the abstract."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new-ptp")
+    p.journal, p.journal_short = "Progress of Theoretical Physics", "Prog. Theor. Phys."
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = []
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a)) + new_marks(a, order, many)
+        if i == 0 and g.random() < 0.6:
+            n += "\\footnote{E-mail: " + tex(real_email(p, a)) + "}"
+        names.append(n)
+    inst = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + "\\it " + tex(affs[x]) for k, x in enumerate(order))
+    doc = ["\\documentclass{ptptex}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\pubinfo{Vol.~" + str(p.volume) + ", No.~" + str(p.issue) + ", " + MONTHS[p.month] + " " + str(p.year) + "}",
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}",
+           "\\author{" + new_join(names, g) + "}", "\\inst{" + inst + "}",
+           "\\recdate{" + MONTHS[g.randrange(12)] + " " + str(g.randint(1, 28)) + ", " + str(p.year - 1) + "}",
+           "\\abst{" + tex(p.abstract()) + "}", p.table_before_title, "\\maketitle",
+           ("\\footnotetext{" + new_funding(p, g) + "}") if p.funding else "", p.body(), "\\end{document}"]
+    return doc, {"class": "ptptex", "columns": 1, "cover": False}
+
+
+def new_smfart(p):
+    """smfart: "par" over the names joined by "&", the addresses, e-mails and support at the end
+    of the article, the title in capitals, an abstract in French and one in English, the subject
+    classification and key words."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new-smfart")
+    # The class's own \\subjclass stands for the paper sets' classification line, which set
+    # before the title would take the first page for itself.
+    p.msc_year = 0
+    order, affs = new_affiliations(p, g)
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(affs[a["affiliations"][0]]) + "}\n"
+        if g.random() < 0.8:
+            s += "\\email{" + tex(real_email(p, a)) + "}\n"
+        if i == 0 and p.funding:
+            s += "\\thanks{" + new_funding(p, g) + "}\n"
+        auth.append(s)
+    doc = ["\\documentclass{smfart}", preamble_common(p, font=False), "\\usepackage{amssymb}", hyperref_lines(p),
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", "".join(auth),
+           "\\date{" + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}" if g.random() < 0.5 else "",
+           "\\subjclass{" + str(g.randint(11, 94)) + g.choice("ABCDEFGHJ") + str(g.randint(10, 99)) + ", "
+           + str(g.randint(11, 94)) + g.choice("ABCDEFGHJ") + str(g.randint(10, 99)) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{altabstract}", tex(p.abstract()), "\\end{altabstract}",
+           # A float before the title would take the whole first page for itself.
+           "\\maketitle", p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "smfart", "columns": 1, "cover": False}
+
+
+def new_elbioimp(p):
+    """elbioimp: the names with numbered affiliation footnotes below them (\\sameaffiliation for an
+    author who shares one), an e-mail in the first footnote, the abstract and key words in two
+    columns; no journal of the paper's own."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new-elbioimp")
+    p.body_paragraphs = g.randint(6, 9)
+    order, affs = new_affiliations(p, g)
+    seen = {}
+    names = []
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a))
+        for x in a["affiliations"]:
+            if x in seen:
+                n += ("\\textsuperscript{,}" if x != a["affiliations"][0] else "") + "\\sameaffiliation[" + str(seen[x]) + "]"
+            else:
+                seen[x] = len(seen) + 1
+                n += ("\\textsuperscript{,}" if x != a["affiliations"][0] else "") + "\\affiliation{" + tex(affs[x]) + (". E-mail: " + tex(real_email(p, a)) if i == 0 else "") + "}"
+        names.append(n)
+    doc = ["\\documentclass{elbioimp}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}",
+           "\\author{" + " \\and ".join(names) + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           p.table_before_title, "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           ("\\section*{Funding}" + new_funding(p, g)) if p.funding else "", p.body(), "\\end{document}"]
+    return doc, {"class": "elbioimp", "columns": 2, "cover": False}
+
+
+def new_resphil(p):
+    """resphilosophica: amsart's names and addresses at the end, the journal's foot with volume,
+    number, month, year, pages and DOI on page 1."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new-resphil")
+    p.journal, p.journal_short = "Res Philosophica", ""
+    # The class prints a DOI of its own making ("10.11612/resphil.") where none is given.
+    p.doi_printed = True
+    order, affs = new_affiliations(p, g)
+    auth = []
+    for a in p.authors:
+        s = "\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(affs[a["affiliations"][0]]) + "}\n"
+        if g.random() < 0.8:
+            s += "\\email{" + tex(real_email(p, a)) + "}\n"
+        auth.append(s)
+    doc = ["\\documentclass{resphilosophica}", preamble_common(p, font=False), hyperref_lines(p, loaded_by_class=True),
+           "\\volumenumber{" + str(p.volume) + "}\\issuenumber{" + str(p.issue) + "}",
+           "\\publicationyear{" + str(p.year) + "}\\publicationmonth{" + MONTHS[p.month] + "}",
+           "\\copyrightyear{" + str(p.year) + "}\\pagespan{" + str(p.first_page) + "}{" + str(p.last_page) + "}",
+           ("\\doinumber{" + tex(p.doi) + "}") if p.doi_printed else "",
+           "\\title{" + tex(p.title) + "}", "".join(auth),
+           ("\\thanks{" + new_funding(p, g) + "}") if p.funding and g.random() < 0.5 else "",
+           "\\begin{document}", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "resphilosophica", "columns": 1, "cover": False}
+
+
+def new_phimprint(p):
+    """philosophersimprint: the journal's cover column with volume, number and month, the title in
+    capitals, the names joined by commas and "and", the affiliations and the copyright line."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new-phimprint")
+    p.journal, p.journal_short = "Philosophers' Imprint", ""
+    order, affs = new_affiliations(p, g)
+    # The class sets its own fonts.
+    doc = ["\\documentclass{philosophersimprint}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join([tex(p.name(a)) for a in p.authors], g) + "}",
+           "\\affiliation{" + tex("; ".join(affs[x] for x in order)) + "}",
+           "\\journalvolume{" + str(p.volume) + "}\\journalnumber{" + str(p.issue) + "}",
+           "\\copyrightinfo{" + str(p.year) + " " + tex(p.name(p.authors[0]))
+           + (" et al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", "\\maketitle",
+           ("\\footnote{" + new_funding(p, g) + "}") if p.funding and g.random() < 0.5 else "",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "philosophersimprint", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -3938,10 +4188,13 @@ LAYOUTS = {
     "oup-unlisted": lambda p: layout_oup(p, unlisted=True),
     "template-acmart-journal": lambda p: template_acmart(p, False),
     "template-acmart-conf": lambda p: template_acmart(p, True),
+    "new-jpsj": new_jpsj, "new-ptp": new_ptp, "new-smfart": new_smfart, "new-elbioimp": new_elbioimp,
+    "new-resphil": new_resphil, "new-phimprint": new_phimprint,
 }
 
 # Classes that print the title in capitals whatever its case.
-UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow", "emulateapj", "aastex631"}
+UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow", "emulateapj", "aastex631", "smfart", "resphilosophica",
+                            "philosophersimprint"}
 
 
 def doi_on_first_pages(path, doi):
@@ -3975,12 +4228,13 @@ def first_pages_text(path):
         return ""
 
 
-def issue_printed(text, p):
+def issue_printed(text, p, any_case=False):
     """Whether the issue can be read as an issue on pages 1 and 2: "No. 3", "Issue 3",
-    "12(3)", "Vol. 12, 3."; a bare number is not told from the others."""
+    "12(3)", "Vol. 12, 3."; a bare number is not told from the others. any_case also takes
+    "no. 3" as a class in lower case prints it (the sets made before stay as they were)."""
     n, v = p.issue, p.volume
     text = re.sub(r"\s+", " ", text)
-    return any(re.search(pattern, text) for pattern in (
+    return any(re.search(pattern, text, re.IGNORECASE if any_case else 0) for pattern in (
         rf"\b(?:No|NO|Nr|Number|NUMBER|Issue|ISSUE|Iss)\.?\s?{n}\b", rf"\b{v}\s?\({n}\)",
         rf"\b(?:Vol|VOL|Volume)\.?\s?{v},\s?{n}\b"))
 
@@ -4041,7 +4295,7 @@ def pdf_info(path):
 
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
-                "authors-forms2"}
+                "authors-forms2", "classes-new"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -4066,7 +4320,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     if set_name in AUTHOR_SETS:
         # The names are drawn with random numbers of their own.
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
-        names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2")
+        names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -4112,11 +4366,12 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
               and mrng.random() < (0.5 if set_name == "heldout4" else 0.12)):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
-        if p.layout in TEMPLATE_LAYOUTS:
+        if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS:
             p.preprint = True
             p.doi_printed = False
             p.doi_footnote = False
-        if p.layout.startswith("manuscript") or p.preprint or p.article_number:
+        if (p.layout.startswith("manuscript") or p.preprint or p.article_number
+                or p.layout in NEW_CLASS_OWN_PAGINATION):
             # Sheets numbered from 1: the paper has no pages in a journal of its own.
             if last_page is None:
                 p.last_page -= p.first_page - 1
@@ -4216,10 +4471,11 @@ def make_one(args):
             "volume": str(p.volume) if own_citation else "",
             "volumePrinted": own_citation and number_printed(first_pages, p.volume),
             "issue": str(p.issue) if own_citation else "",
-            "issuePrinted": own_citation and not p.article_number and issue_printed(first_pages, p),
-            "pages": (getattr(p, "printed_article", None) or p.article_number
-                      or f"{p.first_page}-{p.last_page}") if own_citation else "",
-            "pagesPrinted": own_citation and number_printed(
+            "issuePrinted": own_citation and not p.article_number and issue_printed(first_pages, p, p.layout in NEW_CLASS_LAYOUTS),
+            "pages": ((getattr(p, "printed_article", None) or p.article_number
+                       or f"{p.first_page}-{p.last_page}")
+                      if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
+            "pagesPrinted": own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION and number_printed(
                 first_pages, getattr(p, "printed_article", None) or p.article_number or p.first_page),
             "keywords": p.keywords,
             "keywordsPrinted": keywords_printed,
