@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
@@ -26,6 +27,10 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +96,27 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
     if (style.id.isEmpty())
         return std::nullopt;
     return style;
+}
+
+// The start's reading of every installed style runs beside the library's reading and the
+// window's building, and takes more processor time than the library's: it gets what they
+// leave. Its thread is its own, as a thread cannot have its priority raised back.
+QThreadPool *backgroundReadPool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return pool;
+}
+
+void giveWayToTheStart()
+{
+    pthread_setname_np(pthread_self(), "Style reading");
+    constexpr int BackgroundNice = 10;
+    setpriority(
+        PRIO_PROCESS, pid_t(gettid()), std::max(getpriority(PRIO_PROCESS, 0), BackgroundNice));
 }
 
 std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
@@ -189,7 +215,14 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
         if (std::exchange(m_configurationWanted, false))
             readStylesConfiguration();
     });
-    watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
+    if (!QCoreApplication::instance()) {
+        watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
+        return;
+    }
+    watcher->setFuture(QtConcurrent::run(backgroundReadPool(), [directories = m_directories] {
+        giveWayToTheStart();
+        return readDirectories(directories);
+    }));
 }
 
 void CslStyles::setUpTimers()

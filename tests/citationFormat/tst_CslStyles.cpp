@@ -6,12 +6,17 @@
 #include <shared/Settings.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +47,27 @@ void writeStyle(const QString &directory, const QString &fileName, const QString
                    .toUtf8());
 }
 
+// The nice value of this process's thread of that name, while one runs.
+std::optional<int> niceOfThread(const QByteArray &name)
+{
+    const QStringList tasks
+        = QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(u"/proc/self/task/%1/comm"_s.arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile stat(u"/proc/self/task/%1/stat"_s.arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: state is the first field, nice the seventeenth.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            return fields.at(16).toInt();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestCslStyles : public QObject
@@ -57,6 +83,7 @@ private Q_SLOTS:
     void recentStylesKeepTheLastTen();
     void recentStylesAreStoredAWhileAfterAChange();
     void backgroundReadAppliesTheConfigurationOnceIn();
+    void backgroundReadGivesWayToTheStart();
     void dependentStylesResolveAndUpdateTogether();
     void deletingStyles_data();
     void deletingStyles();
@@ -294,6 +321,30 @@ void TestCslStyles::backgroundReadAppliesTheConfigurationOnceIn()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().first().toString(), u"Two"_s);
     QCOMPARE(styles->selectedStyleId(), styleId(u"two"_s));
+    CslStyles::deleteInstance();
+    CslStyles::setSystemStylesDirectory(QString());
+}
+
+void TestCslStyles::backgroundReadGivesWayToTheStart()
+{
+    // The start reads thousands of styles while the library is read and the window built: the
+    // reading takes what processor time they leave, on a thread of its own.
+    for (int i = 0; i < 3000; ++i)
+        writeStyle(m_system, u"s%1.csl"_s.arg(i), styleId(u"s%1"_s.arg(i)), u"S %1"_s.arg(i));
+    CslStyles::setSystemStylesDirectory(m_system);
+    CslStyles::readInBackground();
+    std::optional<int> nice;
+    QElapsedTimer waited;
+    waited.start();
+    while (!nice && !CslStyles::instance()->isRead() && waited.elapsed() < 10000) {
+        nice = niceOfThread("Style reading");
+        if (!nice)
+            QCoreApplication::processEvents();
+    }
+    QVERIFY(nice);
+    QVERIFY(*nice > getpriority(PRIO_PROCESS, 0));
+    QTRY_VERIFY(CslStyles::instance()->isRead());
+    QCOMPARE(CslStyles::instance()->rowCount(), 3000);
     CslStyles::deleteInstance();
     CslStyles::setSystemStylesDirectory(QString());
 }
