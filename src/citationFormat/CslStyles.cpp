@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QSettings>
 #include <QThreadPool>
 #include <QTimer>
@@ -103,11 +104,12 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
 // leave. Its thread is its own, as a thread cannot have its priority raised back.
 QThreadPool *backgroundReadPool()
 {
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(1);
-        return made;
-    }();
+    // Gone with the application object, which waits for a reading still going on.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
     return pool;
 }
 
@@ -206,7 +208,8 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     , m_storeRecentStylesTimer(new QTimer(this))
 {
     setUpTimers();
-    // The watcher dies with the registry: a read that ends after it is dropped.
+    // The watcher dies with the registry: a reading still going on then stops at its next
+    // file, and what it read is dropped.
     auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         m_read = true;
@@ -215,13 +218,18 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
         if (std::exchange(m_configurationWanted, false))
             readStylesConfiguration();
     });
+    m_readDropped = std::make_shared<std::atomic_bool>(false);
+    const auto read = [directories = m_directories, dropped = m_readDropped] {
+        return readDirectories(directories, dropped.get());
+    };
+    // Without an application nothing would wait for a pool of its own at the end.
     if (!QCoreApplication::instance()) {
-        watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
+        watcher->setFuture(QtConcurrent::run(read));
         return;
     }
-    watcher->setFuture(QtConcurrent::run(backgroundReadPool(), [directories = m_directories] {
+    watcher->setFuture(QtConcurrent::run(backgroundReadPool(), [read] {
         giveWayToTheStart();
-        return readDirectories(directories);
+        return read();
     }));
 }
 
@@ -242,6 +250,8 @@ void CslStyles::setUpTimers()
 
 CslStyles::~CslStyles()
 {
+    if (m_readDropped)
+        *m_readDropped = true;
     // The settings need the application; the registry made by instance() outlives it and
     // stored its list as the event loop ended.
     if (QCoreApplication::instance())
@@ -253,12 +263,13 @@ void CslStyles::readLocalStyles()
     takeStyles(readDirectories(m_directories));
 }
 
-QList<QList<CslStyles::StyleInformation>> CslStyles::readDirectories(const QStringList &directories)
+QList<QList<CslStyles::StyleInformation>> CslStyles::readDirectories(
+    const QStringList &directories, const std::atomic_bool *dropped)
 {
     QList<QList<StyleInformation>> styles;
     styles.reserve(directories.size());
     for (const QString &directory : directories)
-        styles.append(stylesFromDirectory(directory));
+        styles.append(stylesFromDirectory(directory, dropped));
     return styles;
 }
 
@@ -294,7 +305,8 @@ void CslStyles::takeStyles(const QList<QList<StyleInformation>> &directoryStyles
     Q_EMIT stylesReloaded();
 }
 
-QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(const QString &directory)
+QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(
+    const QString &directory, const std::atomic_bool *dropped)
 {
     QList<StyleInformation> styles;
     if (directory.isEmpty())
@@ -303,6 +315,8 @@ QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(const QString 
     files += QDir(directory + u"/dependent"_s).entryInfoList(QDir::Files, QDir::Unsorted);
     styles.reserve(files.size());
     for (const QFileInfo &file : files) {
+        if (dropped && *dropped)
+            return {};
         if (const auto style = readStyleInfo(file.filePath()))
             styles.append(*style);
     }

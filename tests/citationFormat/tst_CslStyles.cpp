@@ -16,7 +16,10 @@
 
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void recentStylesAreStoredAWhileAfterAChange();
     void backgroundReadAppliesTheConfigurationOnceIn();
     void backgroundReadGivesWayToTheStart();
+    void backgroundReadEndsWithTheRegistry();
     void dependentStylesResolveAndUpdateTogether();
     void deletingStyles_data();
     void deletingStyles();
@@ -347,6 +351,53 @@ void TestCslStyles::backgroundReadGivesWayToTheStart()
     QCOMPARE(CslStyles::instance()->rowCount(), 3000);
     CslStyles::deleteInstance();
     CslStyles::setSystemStylesDirectory(QString());
+}
+
+void TestCslStyles::backgroundReadEndsWithTheRegistry()
+{
+    // Two style files that are pipes: opening one waits for a writer, so the reading shows
+    // where it is. A program that quits soon after its start waits for nothing it dropped.
+    QTemporaryDir pipes;
+    QVERIFY(pipes.isValid());
+    const QStringList names = { u"first.csl"_s, u"second.csl"_s };
+    QVERIFY(QDir().mkpath(m_system));
+    for (const QString &name : names) {
+        const QString pipe = pipes.path() + u'/' + name;
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(pipe, m_system + u'/' + name));
+    }
+    for (int i = 0; i < 20; ++i)
+        writeStyle(m_system, u"s%1.csl"_s.arg(i), styleId(u"s%1"_s.arg(i)), u"S %1"_s.arg(i));
+    // A writer opens at once only while a reader waits on the pipe.
+    const auto openWaitedFor = [&pipes](const QString &name) {
+        return ::open(QFile::encodeName(pipes.path() + u'/' + name).constData(),
+            O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    };
+    CslStyles::setSystemStylesDirectory(m_system);
+    CslStyles::readInBackground();
+    int writer = -1;
+    qsizetype reached = -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (writer < 0 && waited.elapsed() < 10000) {
+        for (qsizetype i = 0; i < names.size() && writer < 0; ++i) {
+            writer = openWaitedFor(names.at(i));
+            reached = i;
+        }
+    }
+    QVERIFY(writer >= 0);
+    CslStyles::deleteInstance();
+    // The first pipe ends empty: a reading that goes on would wait on the second.
+    ::close(writer);
+    const QString other = names.at(1 - reached);
+    int goneOn = -1;
+    waited.restart();
+    while (goneOn < 0 && waited.elapsed() < 1000)
+        goneOn = openWaitedFor(other);
+    if (goneOn >= 0)
+        ::close(goneOn);
+    CslStyles::setSystemStylesDirectory(QString());
+    QVERIFY2(goneOn < 0, "the reading went on after its registry was deleted");
 }
 
 void TestCslStyles::dependentStylesResolveAndUpdateTogether()
