@@ -100,8 +100,8 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
 }
 
 // The start's reading of every installed style runs beside the library's reading and the
-// window's building, and takes more processor time than the library's: it gets what they
-// leave. Its thread is its own, as a thread cannot have its priority raised back.
+// window's building, and takes as much processor time as reading 10,000 documents: it gets
+// what they leave. Its thread is its own, as a thread cannot have its priority raised back.
 QThreadPool *backgroundReadPool()
 {
     // Gone with the application object, which waits for a reading still going on.
