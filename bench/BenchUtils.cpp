@@ -283,6 +283,27 @@ bool indexFromScratch(SqliteSearchEngine &engine)
     return deleted;
 }
 
+// The tables the store loads, read by the command line for a baseline of the store's read.
+double timeCommandLineRead(const QString &filePath)
+{
+    static const QStringList tables = { u"Documents"_s, u"DocumentContributors"_s,
+        u"DocumentKeywords"_s, u"DocumentTags"_s, u"DocumentUrls"_s, u"DocumentFiles"_s, u"Files"_s,
+        u"DocumentFolders"_s, u"Folders"_s };
+    QStringList arguments = { u"-readonly"_s, filePath, u".output /dev/null"_s };
+    for (const QString &table : tables)
+        arguments.append(u"SELECT * FROM %1"_s.arg(table));
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start(u"sqlite3"_s, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+        printLine(u"sqlite3 could not read %1: %2"_s.arg(
+            filePath, QString::fromUtf8(process.readAllStandardError())));
+        return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 } // namespace BenchUtils
 
 QString BenchUtils::Times::text(int decimals) const

@@ -98,6 +98,11 @@ QString writeCurlConfig(const QString &folder, const QUrl &url, int count);
 // time in ms; -1, with curl's complaint printed, when it fails.
 double runCurlConfig(const QString &config);
 
+// The wall time in ms of `sqlite3 -readonly` printing every row of the nine tables the store
+// loads (to /dev/null): the baseline of the store's opening and of the program's start; -1,
+// with sqlite3's complaint printed, when it fails.
+double timeCommandLineRead(const QString &filePath);
+
 // The library's folder holding the most documents; null when it has none.
 Folder *largestFolder(const LocalDataStore &store);
 

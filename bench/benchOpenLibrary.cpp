@@ -14,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <memory>
@@ -47,28 +46,6 @@ void printReaderStages(const QString &filePath)
     stage(u"urls"_s, mapper.readDocumentUrls().size());
     stage(u"files"_s, mapper.readDocumentFiles().size());
     stage(u"all documents with their lists, in slices"_s, mapper.fetchAllDocuments().size());
-}
-
-// The wall time in ms of `sqlite3 -readonly` printing every row of the tables the store loads
-// (to /dev/null); -1 when it fails.
-double timeCommandLineRead(const QString &filePath)
-{
-    static const QStringList tables = { u"Documents"_s, u"DocumentContributors"_s,
-        u"DocumentKeywords"_s, u"DocumentTags"_s, u"DocumentUrls"_s, u"DocumentFiles"_s, u"Files"_s,
-        u"DocumentFolders"_s, u"Folders"_s };
-    QStringList arguments = { u"-readonly"_s, filePath, u".output /dev/null"_s };
-    for (const QString &table : tables)
-        arguments.append(u"SELECT * FROM %1"_s.arg(table));
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start(u"sqlite3"_s, arguments);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        BenchUtils::printLine(u"sqlite3 could not read %1: %2"_s.arg(
-            filePath, QString::fromUtf8(process.readAllStandardError())));
-        return -1;
-    }
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -118,7 +95,7 @@ int main(int argc, char *argv[])
     timer.restart();
     store.reset();
     BenchUtils::printLine(u"closing: %1 ms"_s.arg(timer.elapsed()));
-    const double commandLineMs = timeCommandLineRead(arguments.first());
+    const double commandLineMs = BenchUtils::timeCommandLineRead(arguments.first());
     if (commandLineMs >= 0) {
         BenchUtils::printLine(u"sqlite3 -readonly reading the nine tables the store loads: %1 ms "
                               "(open to loaded %2 times that)"_s.arg(commandLineMs, 0, 'f', 0)

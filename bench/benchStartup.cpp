@@ -3,7 +3,9 @@
 // program's peak memory. With --second-start LINK it instead leaves the program running and
 // starts it again with the link, a few times, timing each second start until the running
 // instance has the link. With --with-and-without-tips it times starts of a new user, who meets
-// the guided tips' tour, with the shipped scenario file and with an empty one, in turns.
+// the guided tips' tour, with the shipped scenario file and with an empty one, in turns. With
+// --rounds N (and --compare PROGRAM) it times N rounds of starts, taking turns with the other
+// program, each round with sqlite3's read of the library, and prints the medians beside it.
 
 #include "BenchUtils.h"
 
@@ -402,6 +404,78 @@ int timeWithAndWithoutTips(const QString &programPath, const QString &library, i
     return 0;
 }
 
+// Starts of each program in turns, a round at a time, each round ending with sqlite3's read
+// of the library, the goal's baseline: every figure of a comparison comes from the same
+// minutes.
+struct Contender
+{
+    QString label;
+    QString program;
+    std::vector<qint64> shown;
+    std::vector<qint64> whole;
+};
+
+QString loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"?"_s;
+    return QString::fromLatin1(file.readAll().split(' ').value(0));
+}
+
+int timeRounds(QList<Contender> contenders, const QString &library, bool returningUser, int rounds)
+{
+    std::vector<qint64> commandLine;
+    for (int round = 0; round < rounds; ++round) {
+        // Which goes first alternates, so that none meets the machine's load alone.
+        for (qsizetype turn = 0; turn < contenders.size(); ++turn) {
+            Contender &contender = contenders[(round + turn) % contenders.size()];
+            Home home;
+            if (!home.prepare(library, returningUser))
+                return 1;
+            const StartTimes times = timeStart(contender.program, home, false);
+            if (times.whole < 0 || times.shown < 0 || times.exitCode != 0) {
+                BenchUtils::printLine(u"round %1, %2: no time (exit status %3)"_s.arg(round + 1)
+                                          .arg(contender.label)
+                                          .arg(times.exitCode));
+                return 1;
+            }
+            contender.shown.push_back(times.shown);
+            contender.whole.push_back(times.whole);
+            BenchUtils::printLine(
+                u"round %1, %2: shown and filled %3 ms, whole run %4 ms"_s.arg(round + 1)
+                    .arg(contender.label)
+                    .arg(times.shown)
+                    .arg(times.whole));
+        }
+        const double read = BenchUtils::timeCommandLineRead(library);
+        if (read < 0)
+            return 1;
+        commandLine.push_back(qint64(read + 0.5));
+        BenchUtils::printLine(
+            u"round %1, sqlite3 -readonly reading the nine tables: %2 ms, load %3"_s.arg(round + 1)
+                .arg(read, 0, 'f', 0)
+                .arg(loadAverage()));
+    }
+    const auto range = [](const std::vector<qint64> &values) {
+        const auto [least, most] = std::minmax_element(values.begin(), values.end());
+        return u"median %1 ms (%2-%3)"_s.arg(median(values), 0, 'f', 0).arg(*least).arg(*most);
+    };
+    const double baseline = median(commandLine);
+    BenchUtils::printLine(u"sqlite3's read: %1"_s.arg(range(commandLine)));
+    for (const Contender &contender : std::as_const(contenders)) {
+        BenchUtils::printLine(u"%1: to the filled window %2, %3x sqlite3's read; whole run %4"_s
+                                  .arg(contender.label, range(contender.shown))
+                                  .arg(median(contender.shown) / baseline, 0, 'f', 2)
+                                  .arg(range(contender.whole)));
+    }
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    BenchUtils::printLine(u"peak RSS of the largest start: %1 MiB"_s.arg(
+        double(usage.ru_maxrss) / 1024.0, 0, 'f', 1));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -419,8 +493,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption secondStartOption(u"second-start"_s,
         u"Leave the program running and time starts with this link against it."_s, u"link"_s);
     parser.addOption(secondStartOption);
-    const QCommandLineOption roundsOption(
-        u"rounds"_s, u"How many second starts to time (default 5)."_s, u"count"_s, u"5"_s);
+    const QCommandLineOption roundsOption(u"rounds"_s,
+        u"How many second starts, or rounds of starts, to time (default 5)."_s, u"count"_s, u"5"_s);
     parser.addOption(roundsOption);
     const QCommandLineOption secondStartArgumentOption(u"second-start-argument"_s,
         u"Put this before the link of each second start (repeatable); any option sends the "
@@ -435,17 +509,33 @@ int main(int argc, char *argv[])
         u"Start as a user who has started the program before: the window shows All Documents "
         "instead of the first start's quick start, which lists none."_s);
     parser.addOption(returningOption);
+    const QCommandLineOption compareOption(u"compare"_s,
+        u"Take turns with this program, round by round (--rounds of each, with sqlite3's read "
+        "of the library in each round)."_s,
+        u"path"_s);
+    parser.addOption(compareOption);
     parser.process(app);
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())) {
         BenchUtils::printLine(
             u"usage: benchStartup [--second-start LINK [--rounds N] | --with-and-without-tips "
-            "[--rounds N]] [--returning-user] FILE.sqlite"_s);
+            "[--rounds N] | [--rounds N] [--compare PROGRAM]] [--returning-user] FILE.sqlite"_s);
         return 2;
     }
 
     if (parser.isSet(tipsOption)) {
         return timeWithAndWithoutTips(parser.value(programOption), arguments.first(),
+            std::max(1, parser.value(roundsOption).toInt()));
+    }
+
+    if (!parser.isSet(secondStartOption)
+        && (parser.isSet(roundsOption) || parser.isSet(compareOption))) {
+        QList<Contender> contenders = { { u"program"_s, parser.value(programOption), {}, {} } };
+        if (parser.isSet(compareOption))
+            contenders.append({ u"compared"_s, parser.value(compareOption), {}, {} });
+        for (const Contender &contender : std::as_const(contenders))
+            BenchUtils::printLine(u"%1: %2"_s.arg(contender.label, contender.program));
+        return timeRounds(contenders, arguments.first(), parser.isSet(returningOption),
             std::max(1, parser.value(roundsOption).toInt()));
     }
 

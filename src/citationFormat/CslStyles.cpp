@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
@@ -26,6 +28,10 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +97,28 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
     if (style.id.isEmpty())
         return std::nullopt;
     return style;
+}
+
+// The start's reading of every installed style runs beside the library's reading and the
+// window's building, and takes as much processor time as reading 10,000 documents: it gets
+// what they leave. Its thread is its own, as a thread cannot have its priority raised back.
+QThreadPool *backgroundReadPool()
+{
+    // Gone with the application object, which waits for a reading still going on.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
+void giveWayToTheStart()
+{
+    pthread_setname_np(pthread_self(), "Style reading");
+    constexpr int BackgroundNice = 10;
+    setpriority(
+        PRIO_PROCESS, pid_t(gettid()), std::max(getpriority(PRIO_PROCESS, 0), BackgroundNice));
 }
 
 std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
@@ -180,7 +208,8 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
     , m_storeRecentStylesTimer(new QTimer(this))
 {
     setUpTimers();
-    // The watcher dies with the registry: a read that ends after it is dropped.
+    // The watcher dies with the registry: a reading still going on then stops at its next
+    // file, and what it read is dropped.
     auto *watcher = new QFutureWatcher<QList<QList<StyleInformation>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         m_read = true;
@@ -189,7 +218,19 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
         if (std::exchange(m_configurationWanted, false))
             readStylesConfiguration();
     });
-    watcher->setFuture(QtConcurrent::run(&CslStyles::readDirectories, m_directories));
+    m_readDropped = std::make_shared<std::atomic_bool>(false);
+    const auto read = [directories = m_directories, dropped = m_readDropped] {
+        return readDirectories(directories, dropped.get());
+    };
+    // Without an application nothing would wait for a pool of its own at the end.
+    if (!QCoreApplication::instance()) {
+        watcher->setFuture(QtConcurrent::run(read));
+        return;
+    }
+    watcher->setFuture(QtConcurrent::run(backgroundReadPool(), [read] {
+        giveWayToTheStart();
+        return read();
+    }));
 }
 
 void CslStyles::setUpTimers()
@@ -209,6 +250,8 @@ void CslStyles::setUpTimers()
 
 CslStyles::~CslStyles()
 {
+    if (m_readDropped)
+        *m_readDropped = true;
     // The settings need the application; the registry made by instance() outlives it and
     // stored its list as the event loop ended.
     if (QCoreApplication::instance())
@@ -220,12 +263,13 @@ void CslStyles::readLocalStyles()
     takeStyles(readDirectories(m_directories));
 }
 
-QList<QList<CslStyles::StyleInformation>> CslStyles::readDirectories(const QStringList &directories)
+QList<QList<CslStyles::StyleInformation>> CslStyles::readDirectories(
+    const QStringList &directories, const std::atomic_bool *dropped)
 {
     QList<QList<StyleInformation>> styles;
     styles.reserve(directories.size());
     for (const QString &directory : directories)
-        styles.append(stylesFromDirectory(directory));
+        styles.append(stylesFromDirectory(directory, dropped));
     return styles;
 }
 
@@ -261,7 +305,8 @@ void CslStyles::takeStyles(const QList<QList<StyleInformation>> &directoryStyles
     Q_EMIT stylesReloaded();
 }
 
-QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(const QString &directory)
+QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(
+    const QString &directory, const std::atomic_bool *dropped)
 {
     QList<StyleInformation> styles;
     if (directory.isEmpty())
@@ -270,6 +315,8 @@ QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(const QString 
     files += QDir(directory + u"/dependent"_s).entryInfoList(QDir::Files, QDir::Unsorted);
     styles.reserve(files.size());
     for (const QFileInfo &file : files) {
+        if (dropped && *dropped)
+            return {};
         if (const auto style = readStyleInfo(file.filePath()))
             styles.append(*style);
     }

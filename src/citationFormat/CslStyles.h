@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -209,10 +210,13 @@ private:
     };
     CslStyles(const QStringList &directories, ReadLater);
 
-    // The styles of each directory, in the order of the directories; also run on workers.
-    static QList<QList<StyleInformation>> readDirectories(const QStringList &directories);
+    // The styles of each directory, in the order of the directories; also run on workers,
+    // where a reading that nobody waits for any more stops at its next file.
+    static QList<QList<StyleInformation>> readDirectories(
+        const QStringList &directories, const std::atomic_bool *dropped = nullptr);
     void takeStyles(const QList<QList<StyleInformation>> &directoryStyles);
-    static QList<StyleInformation> stylesFromDirectory(const QString &directory);
+    static QList<StyleInformation> stylesFromDirectory(
+        const QString &directory, const std::atomic_bool *dropped = nullptr);
     void addToAvailableStyles(const StyleInformation &style);
     void selectStyleAsEnabled(const QString &id);
     // The installed styles from the id's parent on, as far as they are installed; stops
@@ -243,6 +247,8 @@ private:
     bool m_recentStylesStored = false;
     bool m_showAccess = true;
     bool m_read = true;
+    // Set when the registry goes while its background reading runs.
+    std::shared_ptr<std::atomic_bool> m_readDropped;
     bool m_configurationWanted = false;
     EventLog *m_eventLog = nullptr;
 

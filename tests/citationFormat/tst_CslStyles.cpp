@@ -6,12 +6,20 @@
 #include <shared/Settings.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +50,27 @@ void writeStyle(const QString &directory, const QString &fileName, const QString
                    .toUtf8());
 }
 
+// The nice value of this process's thread of that name, while one runs.
+std::optional<int> niceOfThread(const QByteArray &name)
+{
+    const QStringList tasks
+        = QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(u"/proc/self/task/%1/comm"_s.arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile stat(u"/proc/self/task/%1/stat"_s.arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: state is the first field, nice the seventeenth.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            return fields.at(16).toInt();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestCslStyles : public QObject
@@ -57,6 +86,8 @@ private Q_SLOTS:
     void recentStylesKeepTheLastTen();
     void recentStylesAreStoredAWhileAfterAChange();
     void backgroundReadAppliesTheConfigurationOnceIn();
+    void backgroundReadGivesWayToTheStart();
+    void backgroundReadEndsWithTheRegistry();
     void dependentStylesResolveAndUpdateTogether();
     void deletingStyles_data();
     void deletingStyles();
@@ -296,6 +327,77 @@ void TestCslStyles::backgroundReadAppliesTheConfigurationOnceIn()
     QCOMPARE(styles->selectedStyleId(), styleId(u"two"_s));
     CslStyles::deleteInstance();
     CslStyles::setSystemStylesDirectory(QString());
+}
+
+void TestCslStyles::backgroundReadGivesWayToTheStart()
+{
+    // The start reads thousands of styles while the library is read and the window built: the
+    // reading takes what processor time they leave, on a thread of its own.
+    for (int i = 0; i < 3000; ++i)
+        writeStyle(m_system, u"s%1.csl"_s.arg(i), styleId(u"s%1"_s.arg(i)), u"S %1"_s.arg(i));
+    CslStyles::setSystemStylesDirectory(m_system);
+    CslStyles::readInBackground();
+    std::optional<int> nice;
+    QElapsedTimer waited;
+    waited.start();
+    while (!nice && !CslStyles::instance()->isRead() && waited.elapsed() < 10000) {
+        nice = niceOfThread("Style reading");
+        if (!nice)
+            QCoreApplication::processEvents();
+    }
+    QVERIFY(nice);
+    QVERIFY(*nice > getpriority(PRIO_PROCESS, 0));
+    QTRY_VERIFY(CslStyles::instance()->isRead());
+    QCOMPARE(CslStyles::instance()->rowCount(), 3000);
+    CslStyles::deleteInstance();
+    CslStyles::setSystemStylesDirectory(QString());
+}
+
+void TestCslStyles::backgroundReadEndsWithTheRegistry()
+{
+    // Two style files that are pipes: opening one waits for a writer, so the reading shows
+    // where it is. A program that quits soon after its start waits for nothing it dropped.
+    QTemporaryDir pipes;
+    QVERIFY(pipes.isValid());
+    const QStringList names = { u"first.csl"_s, u"second.csl"_s };
+    QVERIFY(QDir().mkpath(m_system));
+    for (const QString &name : names) {
+        const QString pipe = pipes.path() + u'/' + name;
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(pipe, m_system + u'/' + name));
+    }
+    for (int i = 0; i < 20; ++i)
+        writeStyle(m_system, u"s%1.csl"_s.arg(i), styleId(u"s%1"_s.arg(i)), u"S %1"_s.arg(i));
+    // A writer opens at once only while a reader waits on the pipe.
+    const auto openWaitedFor = [&pipes](const QString &name) {
+        return ::open(QFile::encodeName(pipes.path() + u'/' + name).constData(),
+            O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    };
+    CslStyles::setSystemStylesDirectory(m_system);
+    CslStyles::readInBackground();
+    int writer = -1;
+    qsizetype reached = -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (writer < 0 && waited.elapsed() < 10000) {
+        for (qsizetype i = 0; i < names.size() && writer < 0; ++i) {
+            writer = openWaitedFor(names.at(i));
+            reached = i;
+        }
+    }
+    QVERIFY(writer >= 0);
+    CslStyles::deleteInstance();
+    // The first pipe ends empty: a reading that goes on would wait on the second.
+    ::close(writer);
+    const QString other = names.at(1 - reached);
+    int goneOn = -1;
+    waited.restart();
+    while (goneOn < 0 && waited.elapsed() < 1000)
+        goneOn = openWaitedFor(other);
+    if (goneOn >= 0)
+        ::close(goneOn);
+    CslStyles::setSystemStylesDirectory(QString());
+    QVERIFY2(goneOn < 0, "the reading went on after its registry was deleted");
 }
 
 void TestCslStyles::dependentStylesResolveAndUpdateTogether()
