@@ -501,7 +501,8 @@ bool SearchFilter::takeParts()
     // slice has used much of it. While parts keep coming, the rows show what is in at least
     // this often, and once many rows show, at most this often.
     constexpr int SliceMs = 12;
-    if (m_showDue || (m_takingParts && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
+    if (m_showDue
+        || (m_takingParts && !m_searchEnding && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
         showPartsTaken();
         return true;
     }
@@ -545,7 +546,7 @@ bool SearchFilter::takeParts()
             // The clock is read now and then: reading it costs more than taking an entry.
             if (++taken % 64 == 0 && clock.elapsed() >= SliceMs)
                 return false;
-            const int row = rowOfKey(m_intakeNext.key());
+            const int row = rowOfMatch(m_intakeNext.key(), m_intakeNext.value());
             if (row >= 0 && size_t(row) < rows) {
                 const SearchResult::MatchInfo &match = m_intakeNext.value();
                 m_rowMatches[size_t(row)] = match.score;
@@ -761,10 +762,11 @@ void SearchFilter::searchCompleted(SearchJob *job)
     m_currentJob = nullptr;
     if (m_showingRowsFoundAhead && m_resultDelivered)
         m_pendingResultReady = true;
-    // The parts taken in and waiting to show do so now.
+    // The parts taken in and waiting to show do so now, together with those still to be taken
+    // in: the rows of a long list change once more, not once for each.
     if (m_showTimer.isActive()) {
         m_showTimer.stop();
-        m_showDue = true;
+        m_showDue = m_intake.isEmpty();
         m_pendingResultReady = true;
     }
     stopFindingAhead();
@@ -1041,8 +1043,24 @@ int SearchFilter::rowOfKey(const QString &key) const
         const auto found = m_rowsByKey.constFind(key);
         return found == m_rowsByKey.cend() ? -1 : *found;
     }
-    const int row = m_keysTable->rowOfUuid(key);
-    if (row < 0)
+    return rowOfTableRow(m_keysTable->rowOfUuid(key));
+}
+
+int SearchFilter::rowOfMatch(const QString &key, const SearchResult::MatchInfo &match) const
+{
+    // A row found by the record's address is its row only if its record has the key: the
+    // entry's record may have gone, and another taken its place in memory.
+    if (m_keysTable && match.document) {
+        const int tableRow = m_keysTable->rowOfDocument(match.document);
+        if (tableRow >= 0 && match.document->uuid() == key)
+            return rowOfTableRow(tableRow);
+    }
+    return rowOfKey(key);
+}
+
+int SearchFilter::rowOfTableRow(int row) const
+{
+    if (row < 0 || !m_keysTable)
         return -1;
     QModelIndex index = m_keysTable->index(row, 0);
     for (const QPointer<const QAbstractProxyModel> &proxy : std::as_const(m_keysProxies)) {
@@ -1065,7 +1083,7 @@ bool SearchFilter::matchRowsByKey() const
     m_result->forEachMatch([&](const QString &key, const SearchResult::MatchInfo &match) {
         int row = m_rowsByRevision.value(match.revision, -1);
         if (row < 0) {
-            row = rowOfKey(key);
+            row = rowOfMatch(key, match);
             if (row < 0 || row >= rows)
                 return;
         }

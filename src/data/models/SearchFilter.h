@@ -158,6 +158,10 @@ private:
     bool matchRowsByKey() const;
     // The source row of the document with this key, or -1.
     int rowOfKey(const QString &key) const;
+    // rowOfKey() of an entry's key, found through the entry's record where the table holds it.
+    int rowOfMatch(const QString &key, const SearchResult::MatchInfo &match) const;
+    // The source row of a row of m_keysTable, through the proxies; -1 when they leave it out.
+    int rowOfTableRow(int tableRow) const;
     // Rows are found through a document table under the source: m_keysTable is set.
     bool findKeysInTable() const;
     // Makes m_rowsByKey; false when two rows share a key.

@@ -37,14 +37,16 @@ const SearchResult::MatchInfo &SearchResult::addResult(
     return info;
 }
 
-const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(
-    const QString &key, int score, const std::shared_ptr<const FieldMatcher> &matcher)
+const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(const QString &key, int score,
+    const std::shared_ptr<const FieldMatcher> &matcher, const Document *document)
 {
     m_removedKeys.remove(key);
     MatchInfo &info = m_results[key];
     if (score > 0)
         info.score = score;
     info.fieldMatcher = matcher;
+    if (document)
+        info.document = document;
     info.revision = nextRevision();
     return info;
 }

@@ -49,6 +49,10 @@ public:
         // results whose entries for a key have one revision hold the same entry, so that who
         // shows a result that grows reads again only what changed.
         quint64 revision = 0;
+        // The record the entry was made for, where known: a hint for who looks for the record's
+        // row, which compares it with the records it holds and never reads through it (the
+        // record may have gone since).
+        const Document *document = nullptr;
     };
 
     // Creates the key's entry when missing. A positive score replaces the entry's score (the
@@ -59,7 +63,8 @@ public:
     // As addResult() with no field matches: the entry's are made by the matcher when asked
     // for with the document.
     const MatchInfo &addResultMatchedLater(const QString &key, int score,
-        const std::shared_ptr<const SearchResult::FieldMatcher> &matcher);
+        const std::shared_ptr<const SearchResult::FieldMatcher> &matcher,
+        const Document *document = nullptr);
     const MatchInfo &setFullTextSnippet(const QString &key, const QString &snippet);
     void setSuggestedReplacements(const QHash<QString, QString> &replacements);
     void setErrorText(const QString &text);

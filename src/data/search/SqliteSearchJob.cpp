@@ -456,7 +456,7 @@ void SqliteSearchJob::takeWaitingMatches()
             }
             // Otherwise the document has no entry yet: a run finds each document once, and
             // page matches come after the document matches.
-            m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher);
+            m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher, document.data());
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {

@@ -3,6 +3,7 @@
 #include <data/models/DocumentsModel.h>
 
 #include <QAbstractProxyModel>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 
@@ -168,21 +169,27 @@ DocumentsSelectionModel::DocumentsSelectionModel(QAbstractItemModel *model, QObj
             &DocumentsSelectionModel::restoreSelection);
         // Rows that come, go or move change which rows the selection is, and the selection
         // itself, told or not.
-        connect(model, &QAbstractItemModel::rowsInserted, this,
-            &DocumentsSelectionModel::forgetSelected);
+        const auto forgetAll = [this] {
+            forgetSelected();
+            forgetExactDocuments();
+        };
+        connect(model, &QAbstractItemModel::rowsInserted, this, forgetAll);
         connect(model, &QAbstractItemModel::rowsRemoved, this,
             &DocumentsSelectionModel::joinRangesAfterRemoval);
-        connect(model, &QAbstractItemModel::rowsRemoved, this,
-            &DocumentsSelectionModel::forgetSelected);
-        connect(
-            model, &QAbstractItemModel::rowsMoved, this, &DocumentsSelectionModel::forgetSelected);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forgetAll);
+        connect(model, &QAbstractItemModel::rowsMoved, this, forgetAll);
+        // What the selected rows show stays: restoreSelection() tells whether it is still known.
         connect(model, &QAbstractItemModel::layoutChanged, this,
             &DocumentsSelectionModel::forgetSelected);
-        connect(
-            model, &QAbstractItemModel::modelReset, this, &DocumentsSelectionModel::forgetSelected);
+        connect(model, &QAbstractItemModel::modelReset, this, forgetAll);
     }
-    connect(this, &QItemSelectionModel::selectionChanged, this,
-        &DocumentsSelectionModel::forgetSelected);
+    // Connected first: a change told by selectRows() with the documents its rows show keeps
+    // them known for the others who hear of it, and only for that change.
+    connect(this, &QItemSelectionModel::selectionChanged, this, [this] {
+        forgetSelected();
+        if (!std::exchange(m_selectingExact, false))
+            forgetExactDocuments();
+    });
 }
 
 // Rows leaving from inside a selected range split it in two, and the toolkit leaves the pieces
@@ -232,14 +239,25 @@ void DocumentsSelectionModel::joinRangesAfterRemoval()
 void DocumentsSelectionModel::reset()
 {
     forgetSelected();
+    forgetExactDocuments();
     QItemSelectionModel::reset();
 }
 
-void DocumentsSelectionModel::selectRows(const QItemSelection &rows)
+void DocumentsSelectionModel::selectRows(
+    const QItemSelection &rows, const QList<Document::Pointer> *shows)
 {
     const QAbstractItemModel *list = model();
     if (!list)
         return;
+    // Known before the change is told, so that who hears of it is answered at once.
+    const QScopedValueRollback selectingExact(m_selectingExact, shows != nullptr);
+    const auto forgetShown = [this, shows] {
+        forgetSelected();
+        if (shows)
+            setExactDocuments(*shows);
+        else
+            forgetExactDocuments();
+    };
     // Onto no selection, rows given as their runs are the selection and what it adds as they
     // stand: a selection put back after a new layout takes no copies of its ranges.
     if (!hasSelection() && areRowRuns(list, rows)) {
@@ -247,7 +265,7 @@ void DocumentsSelectionModel::selectRows(const QItemSelection &rows)
             const QSignalBlocker blocker(this);
             QItemSelectionModel::select(rows, Select);
         }
-        forgetSelected();
+        forgetShown();
         if (!rows.isEmpty())
             Q_EMIT selectionChanged(rows, QItemSelection());
         return;
@@ -262,7 +280,7 @@ void DocumentsSelectionModel::selectRows(const QItemSelection &rows)
         QItemSelectionModel::select(QItemSelection(), Clear);
         QItemSelectionModel::select(kept, Select);
     }
-    forgetSelected();
+    forgetShown();
     constexpr char Both = SelectedBefore | SelectedAfter;
     const QItemSelection added = rowRuns(list, states, Both, SelectedAfter);
     const QItemSelection removed = rowRuns(list, states, Both, SelectedBefore);
@@ -271,8 +289,10 @@ void DocumentsSelectionModel::selectRows(const QItemSelection &rows)
 }
 
 QItemSelection DocumentsSelectionModel::rowsOfDocuments(
-    const QList<Document::Pointer> &documents) const
+    const QList<Document::Pointer> &documents, qsizetype *shown) const
 {
+    if (shown)
+        *shown = 0;
     const QAbstractItemModel *list = model();
     if (!list || documents.isEmpty())
         return {};
@@ -295,6 +315,8 @@ QItemSelection DocumentsSelectionModel::rowsOfDocuments(
                 states[size_t(row)] = SelectedAfter;
         }
     }
+    if (shown)
+        *shown = std::count(states.cbegin(), states.cend(), SelectedAfter);
     return rowRuns(list, states, SelectedAfter, SelectedAfter);
 }
 
@@ -314,6 +336,8 @@ bool DocumentsSelectionModel::selectsExactly(const QList<Document::Pointer> &doc
 {
     if (m_selectedKnown)
         return sameDocuments(m_selectedDocuments, documents);
+    if (m_exactKnown)
+        return sameDocuments(m_exactDocuments, documents);
     const QAbstractItemModel *list = model();
     const ProxyChain chain(list);
     if (!chain.documents)
@@ -325,17 +349,40 @@ bool DocumentsSelectionModel::selectsExactly(const QList<Document::Pointer> &doc
     RowStates states(size_t(list->rowCount()), 0);
     markRows(selection(), SelectedAfter, &states);
     qsizetype found = 0;
+    bool everyRowShowsOne = true;
     for (int row = 0; row < int(states.size()); ++row) {
         if (!states[size_t(row)])
             continue;
         const Document *document = chain.documents->documentAt(chain.documentsRow(list, row));
-        if (!document)
+        if (!document) {
+            everyRowShowsOne = false;
             continue;
+        }
         if (!wanted.contains(document))
             return false;
         ++found;
     }
-    return found == wanted.size();
+    if (found != wanted.size())
+        return false;
+    if (everyRowShowsOne && wanted.size() == documents.size())
+        setExactDocuments(documents);
+    return true;
+}
+
+bool DocumentsSelectionModel::sameDocuments(
+    const QList<const Document *> &some, const QList<Document::Pointer> &others)
+{
+    if (some.size() != others.size())
+        return false;
+    bool inOrder = true;
+    for (qsizetype i = 0; inOrder && i < some.size(); ++i)
+        inOrder = some.at(i) == others.at(i).data();
+    if (inOrder)
+        return true;
+    const QSet<const Document *> identities(some.cbegin(), some.cend());
+    return identities.size() == some.size()
+        && std::all_of(others.cbegin(), others.cend(),
+            [&identities](const Document::Pointer &d) { return identities.contains(d.data()); });
 }
 
 bool DocumentsSelectionModel::sameDocuments(
@@ -360,6 +407,21 @@ void DocumentsSelectionModel::forgetSelected() const
 {
     // The documents last worked out stay for the next time: most often they are the same.
     m_selectedKnown = false;
+}
+
+void DocumentsSelectionModel::forgetExactDocuments() const
+{
+    m_exactKnown = false;
+    m_exactDocuments.clear();
+}
+
+void DocumentsSelectionModel::setExactDocuments(const QList<Document::Pointer> &documents) const
+{
+    m_exactDocuments.clear();
+    m_exactDocuments.reserve(documents.size());
+    for (const Document::Pointer &document : documents)
+        m_exactDocuments.append(document.data());
+    m_exactKnown = true;
 }
 
 void DocumentsSelectionModel::workOutSelected() const
@@ -436,6 +498,8 @@ void DocumentsSelectionModel::holdSelection(QAbstractItemModel::LayoutChangeHint
         held.reserve(m_selectedDocuments.size());
         for (const Document::Pointer &document : std::as_const(m_selectedDocuments))
             held.append(document.data());
+    } else if (m_exactKnown) {
+        held = m_exactDocuments;
     } else {
         for (const QItemSelectionRange &range : selected) {
             for (int row = range.top(); row <= range.bottom(); ++row) {
@@ -453,13 +517,18 @@ void DocumentsSelectionModel::holdSelection(QAbstractItemModel::LayoutChangeHint
     const QSignalBlocker blocker(this);
     QItemSelectionModel::select(QItemSelection(), Clear);
     forgetSelected();
+    forgetExactDocuments();
 }
 
 void DocumentsSelectionModel::restoreSelection()
 {
-    if (!std::exchange(m_holding, false))
+    // A new layout without the selection held here was the toolkit's to keep: what the rows
+    // show may have changed.
+    if (!std::exchange(m_holding, false)) {
+        forgetExactDocuments();
         return;
-    const QList<const Document *> held = std::exchange(m_held, {});
+    }
+    QList<const Document *> held = std::exchange(m_held, {});
     const QAbstractItemModel *list = model();
     if (!list)
         return;
@@ -476,4 +545,9 @@ void DocumentsSelectionModel::restoreSelection()
         QItemSelectionModel::select(rowRuns(list, states, SelectedAfter, SelectedAfter), Select);
     }
     forgetSelected();
+    // Every document held has its row again: the selection shows them as before.
+    if (std::count(states.cbegin(), states.cend(), SelectedAfter) == held.size()) {
+        m_exactDocuments = std::move(held);
+        m_exactKnown = true;
+    }
 }

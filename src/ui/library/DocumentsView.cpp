@@ -387,14 +387,16 @@ int DocumentsView::restoreColumnState()
 
 void DocumentsView::reselectSavedSelection()
 {
-    const QItemSelection rows = m_selection->rowsOfDocuments(std::exchange(m_savedSelection, {}));
+    const QList<Document::Pointer> saved = std::exchange(m_savedSelection, {});
+    qsizetype shown = 0;
+    const QItemSelection rows = m_selection->rowsOfDocuments(saved, &shown);
     if (rows.isEmpty())
         return;
     m_selection->setCurrentIndex(
         m_columnFilter->index(rows.last().bottom(), 0), QItemSelectionModel::NoUpdate);
     // The saved documents are the selection this view had as it took this layout: what it still
-    // holds of them is replaced, not added to.
-    m_selection->selectRows(rows);
+    // holds of them is replaced, not added to. Where each has its row, the rows show them all.
+    m_selection->selectRows(rows, shown == saved.size() ? &saved : nullptr);
 }
 
 void DocumentsView::updateColumns()

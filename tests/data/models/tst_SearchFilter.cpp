@@ -290,6 +290,8 @@ private Q_SLOTS:
     void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
     void partsOfANewSearchReplaceTheRows();
+    void entriesFindTheirRowsByKey_data();
+    void entriesFindTheirRowsByKey();
     void partsTakenWhileTheLibraryChanges_data();
     void partsTakenWhileTheLibraryChanges();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
@@ -879,6 +881,42 @@ void TestSearchFilter::currentRowKeptWhileRowsComeIn()
 
 // A search's parts are taken into its own result only: the first part of a new search, or of
 // the same one run again, replaces the rows, and a canceled job's parts change nothing.
+void TestSearchFilter::entriesFindTheirRowsByKey_data()
+{
+    QTest::addColumn<bool>("throughProxy");
+    QTest::newRow("over the table") << false;
+    QTest::newRow("through a proxy") << true;
+}
+
+// An entry may name the record it was made for, which finds its row at once; a record that is
+// not the key's (gone, and another in its place) does not: the row is the key's.
+void TestSearchFilter::entriesFindTheirRowsByKey()
+{
+    QFETCH(bool, throughProxy);
+    Library library({ u"growth a"_s, u"growth b"_s, u"rocks"_s }, throughProxy);
+    PartsEngine engine;
+    library.filter.setSearchEngine(&engine);
+    library.filter.setDynamicSortFilter(true);
+    library.filter.sort(Document::SearchResultField);
+    const DocumentList &documents = library.documents;
+    const auto matcher = std::make_shared<TitleMatcher>(QHash<QString, Matches>());
+
+    library.filter.setFilterFixedString(u"growth"_s);
+    QVERIFY(engine.job);
+    SearchResult first;
+    first.addResultMatchedLater(documents.at(1)->uuid(), 3, matcher, documents.at(1).data());
+    engine.job->addToResult(first);
+    QTRY_COMPARE(library.titles(), QStringList { u"growth b"_s });
+    SearchResult second;
+    second.addResultMatchedLater(documents.at(0)->uuid(), 5, matcher, documents.at(2).data());
+    engine.job->addToResult(second);
+    QTRY_COMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s }));
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    engine.job->end();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s }));
+}
+
 void TestSearchFilter::partsOfANewSearchReplaceTheRows()
 {
     Library library({ u"growth a"_s, u"growth b"_s, u"rocks"_s });

@@ -296,6 +296,23 @@ void TestDocumentsSelectionModel::selectedDocumentsFollowTheList()
     fixture.filter.accepts = [](int) { return true; };
     fixture.filter.invalidate();
     QCOMPARE(check("rows back"), QString());
+    // What the rows show, once known, is kept across layouts that put every selected row back,
+    // and only those.
+    fixture.filter.accepts = [](int row) { return row != 25; };
+    fixture.filter.invalidate();
+    QCOMPARE(check("a selected row left out"), QString());
+    const QList<Document::Pointer> given = fixture.library.documents.mid(5, 4);
+    fixture.selection->selectRows(fixture.selection->rowsOfDocuments(given), &given);
+    QVERIFY(fixture.selection->selectsExactly(given));
+    QCOMPARE(check("selected with their documents"), QString());
+    fixture.filter.invalidate();
+    QCOMPARE(check("laid out anew"), QString());
+    fixture.selection->select(
+        fixture.columns.index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(check("a row added"), QString());
+    fixture.filter.accepts = [](int) { return true; };
+    fixture.filter.invalidate();
+    QCOMPARE(check("every row back"), QString());
     fixture.columns.sort(0, Qt::DescendingOrder);
     QCOMPARE(check("sorted"), QString());
     fixture.columns.setColumns({ Document::YearField, Document::TitleField });
