@@ -501,7 +501,8 @@ bool SearchFilter::takeParts()
     // slice has used much of it. While parts keep coming, the rows show what is in at least
     // this often, and once many rows show, at most this often.
     constexpr int SliceMs = 12;
-    if (m_showDue || (m_takingParts && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
+    if (m_showDue
+        || (m_takingParts && !m_searchEnding && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
         showPartsTaken();
         return true;
     }
@@ -761,10 +762,11 @@ void SearchFilter::searchCompleted(SearchJob *job)
     m_currentJob = nullptr;
     if (m_showingRowsFoundAhead && m_resultDelivered)
         m_pendingResultReady = true;
-    // The parts taken in and waiting to show do so now.
+    // The parts taken in and waiting to show do so now, together with those still to be taken
+    // in: the rows of a long list change once more, not once for each.
     if (m_showTimer.isActive()) {
         m_showTimer.stop();
-        m_showDue = true;
+        m_showDue = m_intake.isEmpty();
         m_pendingResultReady = true;
     }
     stopFindingAhead();
