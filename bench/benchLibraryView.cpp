@@ -332,9 +332,11 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
         app->listing = false;
         QObject::disconnect(counting);
         const qint64 whole = searching.elapsed();
+        const double wholeCpu = searching.elapsedCpu();
         const auto [directMs, directRows] = timeDirectMatch(engine, word);
         BenchUtils::printLine(
-            u"search \"%1\": first rows %2 ms, whole result %3 ms (%4 rows, "
+            u"search \"%1\": first rows %2 ms, whole result %3 ms (%11 ms of the window's "
+            "processor time; %4 rows, "
             "%5 changes of the list), event loop still for %6 ms at most (goal 100 ms; "
             "%7 ms processor time), one turn's processor time %8 ms at most; "
             "the bare MATCH on the index %9 ms (%10 rows)"_s.arg(word)
@@ -346,7 +348,8 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
                 .arg(searching.longestStillCpu(), 0, 'f', 0)
                 .arg(searching.mostCpu(), 0, 'f', 0)
                 .arg(directMs, 0, 'f', 1)
-                .arg(directRows));
+                .arg(directRows)
+                .arg(wholeCpu, 0, 'f', 0));
     }
     Q_EMIT field->searchUpdated(QString());
 }
