@@ -13,6 +13,7 @@
 #include <QSslCertificate>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QTimerEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -247,7 +248,7 @@ void NetworkReply::setReply(QNetworkReply *reply)
         forward(ForwardUploadProgress);
     if (isSignalConnected(QMetaMethod::fromSignal(&NetworkReply::error)))
         forward(ForwardError);
-    if (m_transferTimer)
+    if (m_transferTimeout > 0)
         watchTransfer();
     restartTransferTimer();
 }
@@ -298,35 +299,40 @@ void NetworkReply::watchTransfer()
 void NetworkReply::setTransferTimeout(int ms)
 {
     if (ms <= 0) {
-        delete m_transferTimer;
-        m_transferTimer = nullptr;
+        m_transferTimer.stop();
+        m_transferTimeout = 0;
         return;
     }
-    if (!m_transferTimer) {
-        m_transferTimer = new QTimer(this);
-        m_transferTimer->setSingleShot(true);
-        connect(m_transferTimer, &QTimer::timeout, this, &NetworkReply::transferTimedOut);
-    }
-    m_transferTimer->setInterval(ms);
+    m_transferTimeout = ms;
     watchTransfer();
     restartTransferTimer();
 }
 
 void NetworkReply::restartTransferTimer()
 {
-    if (!m_transferTimer)
+    if (m_transferTimeout <= 0)
         return;
     if (m_reply && !m_reply->isFinished())
-        m_transferTimer->start();
+        m_transferTimer.start(m_transferTimeout, this);
     else
-        m_transferTimer->stop();
+        m_transferTimer.stop();
+}
+
+void NetworkReply::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_transferTimer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_transferTimer.stop();
+    transferTimedOut();
 }
 
 void NetworkReply::transferTimedOut()
 {
     if (!m_reply || m_reply->isFinished())
         return;
-    LOG_VERBOSE << "no answer within" << m_transferTimer->interval() << "ms; aborting"
+    LOG_VERBOSE << "no answer within" << m_transferTimeout << "ms; aborting"
                 << m_reply->url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     m_timedOut = true;
     // Aborting finishes the reply at once; replyFinished() gives it the error that says why.
@@ -341,8 +347,7 @@ void NetworkReply::cancel()
 
 void NetworkReply::replyFinished()
 {
-    if (m_transferTimer)
-        m_transferTimer->stop();
+    m_transferTimer.stop();
     if (m_timedOut)
         setError(QNetworkReply::TimeoutError, tr("The server did not answer in time."));
     // Read at every answer; a change in the debug settings applies from the next one.

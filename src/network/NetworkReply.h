@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -9,8 +10,6 @@
 #include <QPair>
 #include <QSslConfiguration>
 #include <QSslError>
-
-class QTimer;
 
 // One logical request from a NetworkAccess: follows redirects itself (without the first host's
 // credentials and cookies), remembers the SSL errors that were not ignored, and emits finished()
@@ -83,6 +82,7 @@ public Q_SLOTS:
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private Q_SLOTS:
     void replyFinished();
@@ -112,7 +112,10 @@ private:
     bool m_sslErrorsIgnorable = true;
     QNetworkRequest m_originalRequest;
     QList<QSslError> m_sslErrors;
-    QTimer *m_transferTimer = nullptr; // a child, made by setTransferTimeout
+    // Started by setTransferTimeout, for every request: a timer of this object's own rather than
+    // a child object with its connections.
+    QBasicTimer m_transferTimer;
+    int m_transferTimeout = 0;
     bool m_timedOut = false;
     quint8 m_forwarded = 0; // Forwarded flags of the wrapped reply
     bool m_transferWatched = false; // the wrapped reply's traffic restarts the timer

@@ -64,10 +64,27 @@ void OpenApiQueryFactory::setOpenApiPort(int port)
 
 QUrl OpenApiQueryFactory::createRequestUrl(const QString &path, int version)
 {
-    QUrl url;
-    url.setScheme(openApiScheme());
-    url.setHost(openApiServer(version));
-    url.setPort(openApiPort());
+    // Made for every call: the server's part is read (and its host parsed) once while the
+    // scheme, server and port stay as they are.
+    struct Base
+    {
+        QString scheme;
+        QString server;
+        int port = -1;
+        QUrl url;
+    };
+    static thread_local Base base;
+    const QString scheme = openApiScheme();
+    const QString server = openApiServer(version);
+    const int port = openApiPort();
+    if (base.port != port || base.scheme != scheme || base.server != server) {
+        QUrl url;
+        url.setScheme(scheme);
+        url.setHost(server);
+        url.setPort(port);
+        base = Base { scheme, server, port, url };
+    }
+    QUrl url = base.url;
     // Path arguments come escaped (pathSegment); escapes are kept as they are.
     url.setPath(path, QUrl::TolerantMode);
     return url;
@@ -88,9 +105,18 @@ QNetworkRequest OpenApiQueryFactory::createRequest(
     requestUrl.setQuery(query);
 
     QNetworkRequest request(requestUrl);
-    request.setRawHeader("User-Agent",
-        (QCoreApplication::applicationName() + u'/' + QCoreApplication::applicationVersion())
-            .toLatin1());
+    // Built once for each name and version the application gives.
+    static thread_local QString agentName;
+    static thread_local QString agentVersion;
+    static thread_local QByteArray agent;
+    const QString name = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    if (agent.isEmpty() || name != agentName || version != agentVersion) {
+        agentName = name;
+        agentVersion = version;
+        agent = (name + u'/' + version).toLatin1();
+    }
+    request.setRawHeader("User-Agent", agent);
     return request;
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,15 +147,17 @@ public:
         case simdjson::dom::element_type::OBJECT: {
             if (depth >= maxDepth)
                 return false;
-            QVariantMap map;
+            // Filled as the map's own tree and handed over whole: each member is moved in, where
+            // the map's insert would copy it and check for sharing at every member.
+            std::map<QString, QVariant> members;
             for (const simdjson::dom::key_value_pair member : simdjson::dom::object(element)) {
                 QVariant memberValue;
                 if (!fromElement(member.value, depth + 1, &memberValue))
                     return false;
                 // A repeated name keeps its last value, as QJsonDocument does.
-                map.insert(name(member.key), std::move(memberValue));
+                members.insert_or_assign(name(member.key), std::move(memberValue));
             }
-            *value = std::move(map);
+            *value = QVariantMap(std::move(members));
             return true;
         }
         case simdjson::dom::element_type::ARRAY: {
