@@ -506,6 +506,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
+    static const QRegularExpression sectionNumberAlone(u"^\\d{1,2}(?:\\.\\d{1,2})*\\.?$"_s);
     // Larger by this many points, a line is a heading or body text, not an entry's.
     constexpr int largerSizeStep = 2;
     // An address that a line's end broke, and the rest of it alone on the next line.
@@ -703,6 +704,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool year;
         bool stopped = false; // by a line set larger, not by the next entry
         bool awaitsAddress = false; // its last line ends with a DOI's label ("DOI:")
+        bool addressed = false; // it holds a DOI or address
     };
     QVector<CutEntry> cut;
     bool headingLast = false; // the list's heading is the last line but the page's foot
@@ -766,7 +768,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (inList) {
             if (open)
-                cut.append({ entrySize, entryYear, false, entryAwaitsAddress });
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
             entryYear = false;
             entryAwaitsAddress = false;
             entryLines = 0;
@@ -780,8 +782,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // goes on where the layout put its rest (the next column or page).
             const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;
             if (open && larger && entryLines < entryMaxLines)
-                cut.append({ entrySize, entryYear, true });
-            inList = open && entryLines < entryMaxLines && !foot && !larger;
+                cut.append({ entrySize, entryYear, true, false, hasAddress });
+            // A section's number alone, or a footnote's mark, in another size than the entry
+            // is the text's, which the reading set beside the entry: the entry's rest is
+            // elsewhere on the page (below that section's heading).
+            const bool otherNumber = open && entrySize > 0 && sizeAt(i) > 0
+                && sizeAt(i) != entrySize && !larger && sectionNumberAlone.match(text).hasMatch();
+            if (otherNumber && entryLines < entryMaxLines)
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
+            inList = open && entryLines < entryMaxLines && !foot && !larger && !otherNumber;
         }
         if (!inList) {
             // An address alone, or the pages and address that end an entry, just above an entry
@@ -863,7 +872,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734."). The page's own
     // head and foot are not looked at.
     static const QRegularExpression entryTail(
-        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"^\\p{Lu}[\\p{L}&.:'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?"
         u"(?:\\s\\((?:1[6-9]|20)\\d\\d[a-z]?\\))?\\.$"_s);
@@ -873,7 +882,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
-        cut.append({ entrySize, entryYear, false, entryAwaitsAddress });
+        cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
     for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
@@ -893,7 +902,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 continue;
             }
         }
-        if (list.at(i) || !entryTail.match(text).hasMatch())
+        // The rest may end with a DOI's label, the DOI alone on the next line ("... 679-688.
+        // DOI:" then "10.1007/x").
+        const QRegularExpressionMatch label = doiLabelLast.match(text);
+        const QString tail
+            = label.hasMatch() && !yearBelow ? text.left(label.capturedStart()).trimmed() : text;
+        if (list.at(i) || !entryTail.match(tail).hasMatch())
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
         const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
@@ -904,6 +918,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         list[i] = true;
         if (yearBelow)
+            list[i + 1] = true;
+        // An entry with no address yet may give it on the line below its rest, in its size.
+        const bool sameSizeBelow
+            = sizeAt(i) <= 0 || sizeAt(i + 1) <= 0 || sizeAt(i) == sizeAt(i + 1);
+        if (!yearBelow && !entry->addressed && !list.at(i + 1) && sameSizeBelow
+            && (label.hasMatch() ? bareDoi.match(next).hasMatch()
+                                 : addressAlone.match(next).hasMatch()))
             list[i + 1] = true;
         cut.erase(entry);
     }

@@ -921,6 +921,39 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                    line(u"The plots lay on the northern side of the valley."_s, 9),
                    line(u"2"_s, 9) } }
         << u"DOI"_s << QVector<QString> {};
+    // The reading may set the next section's number, in the text's size, beside an open entry,
+    // and the entry's rest below that section's heading ("1." "Introduction" then "Journal,
+    // 40(11), 1291-1309."), with a caption or a footnote's mark before the number.
+    const auto partedBySection = [&](const QVector<Line> &between, const QVector<Line> &rest) {
+        QVector<Line> page = body
+            + QVector<Line> { heading,
+                  line(u"[1] Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 8),
+                  line(u"[2] Berg, A., Lind, T. (1978). Microbial communities of wind turbines."_s,
+                      8) };
+        page += between + QVector<Line> { line(u"1."_s, 10), line(u"Introduction"_s, 10, true) };
+        return QVector<QVector<Line>> { page + rest + body };
+    };
+    const QVector<Line> sectionRest {
+        line(u"Sustainable Computing: Informatics and Systems, 40(11), 1291\u20131309."_s, 8),
+        line(u"http://dx.doi.org/10.1007/s12281-019-3200-9"_s, 8)
+    };
+    const QVector<Line> labelledRest {
+        line(u"Annual Review of Nutrition, 60(4), 679\u2013688. DOI:"_s, 8),
+        line(u"10.1007/s12485-012-4473-6"_s, 8)
+    };
+    const QVector<Line> caption { line(u"Figure 1: Overview of the study area."_s, 10) };
+    const QVector<Line> mark { line(u"1"_s, 7) };
+    for (const QString &field : { u"Volume"_s, u"Pages"_s, u"DOI"_s }) {
+        QTest::newRow(qPrintable(u"an entry's rest below the next section's heading: "_s + field))
+            << partedBySection({}, sectionRest) << field << QVector<QString> {};
+        QTest::newRow(
+            qPrintable(u"an entry's rest below a caption and a section's heading: "_s + field))
+            << partedBySection(caption, sectionRest) << field << QVector<QString> {};
+        QTest::newRow(qPrintable(
+            u"an entry's rest after its DOI's label, below a mark and a section's heading: "_s
+            + field))
+            << partedBySection(mark, labelledRest) << field << QVector<QString> {};
+    }
 }
 
 void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
