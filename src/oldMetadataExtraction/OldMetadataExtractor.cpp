@@ -496,9 +496,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     // "Materials Letters 141 (1987) 1634-1655. http:" or "Public Health, 39(5), 94-122.
-    // doi:10.1/x": an entry's journal, volume, pages and address, its last line.
+    // doi:10.1/x": an entry's journal, volume, pages and address, its last line; the journal
+    // may end the line before ("90 (1997) 519-534. doi:10.1/x").
     static const QRegularExpression sourceAndAddress(
-        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"^(?:\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s)?\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.\\s"
         u"(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
@@ -879,6 +880,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression bareDoi(u"^10\\.\\d{4,9}/\\S+$"_s);
     // The year after the pages may stand on a line of its own ("Journal 86, 396" then "(1988).").
     static const QRegularExpression yearAlone(u"^\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\.$"_s);
+    // So may the pages after the volume and year ("Journal 4 (1985)" then "172-184.").
+    static const QRegularExpression pagesAlone(
+        u"^[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.$"_s);
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
@@ -887,8 +891,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
             = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
-        const QString text
-            = yearBelow ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
+        const bool pagesBelow = !yearBelow && !list.at(i + 1) && sizeAt(i + 1) == sizeAt(i)
+            && pagesAlone.match(next).hasMatch() && !texts.at(i).trimmed().endsWith(u'.');
+        const bool joined = yearBelow || pagesBelow;
+        const QString text = joined ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
         // The DOI alone of an entry broken after its label ("... 161-184. DOI:").
         if (!list.at(i) && bareDoi.match(text).hasMatch()) {
             const auto labelled
@@ -906,7 +912,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // DOI:" then "10.1007/x").
         const QRegularExpressionMatch label = doiLabelLast.match(text);
         const QString tail
-            = label.hasMatch() && !yearBelow ? text.left(label.capturedStart()).trimmed() : text;
+            = label.hasMatch() && !joined ? text.left(label.capturedStart()).trimmed() : text;
         if (list.at(i) || !entryTail.match(tail).hasMatch())
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
@@ -917,15 +923,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (entry == cut.cend())
             continue;
         list[i] = true;
-        if (yearBelow)
+        if (joined)
             list[i + 1] = true;
         // An entry with no address yet may give it on the line below its rest, in its size.
+        const qsizetype below = joined ? i + 2 : i + 1;
+        const QString after = texts.at(below).trimmed();
         const bool sameSizeBelow
-            = sizeAt(i) <= 0 || sizeAt(i + 1) <= 0 || sizeAt(i) == sizeAt(i + 1);
-        if (!yearBelow && !entry->addressed && !list.at(i + 1) && sameSizeBelow
-            && (label.hasMatch() ? bareDoi.match(next).hasMatch()
-                                 : addressAlone.match(next).hasMatch()))
-            list[i + 1] = true;
+            = sizeAt(i) <= 0 || sizeAt(below) <= 0 || sizeAt(i) == sizeAt(below);
+        if (!entry->addressed && !list.at(below) && sameSizeBelow
+            && (label.hasMatch() ? bareDoi.match(after).hasMatch()
+                                 : addressAlone.match(after).hasMatch()))
+            list[below] = true;
         cut.erase(entry);
     }
     // The list goes on on the next page after an entry left open at the page's end, below a

@@ -943,7 +943,32 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     };
     const QVector<Line> caption { line(u"Figure 1: Overview of the study area."_s, 10) };
     const QVector<Line> mark { line(u"1"_s, 7) };
+    // The rest of the list's last entry, open at the page's end, that the reading gave above
+    // the list's heading, its pages on a line of their own.
+    QVector<Line> restAbove = body
+        + QVector<Line> { line(u"Childhood Education Research Journal 4 (1985)"_s, 8),
+              line(u"172\u2013184."_s, 8), line(u"https://doi.org/10.1007/s12160-020-5059-5"_s, 8),
+              heading,
+              line(
+                  u"1. Wrothesley, N., Otieno, T., Freight rail, Applied Things 44 (2004) 194\u2013223."_s,
+                  8),
+              line(
+                  u"2. Papadopoulos, R., Bianchi, A., Quantum dots of heat exchangers, European Early"_s,
+                  8),
+              line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 7) };
+    // Or the rest of an entry, with the journal on the line before, above the next one at the
+    // top of the other column ("90 (1997) 519-534. doi:10.1/x"), the page before ending in it.
+    QVector<Line> sourceLineAbove = body;
+    sourceLineAbove += { line(u"90 (1997) 519\u2013534. doi:10.1007/s10022-017-1852-2"_s, 8),
+        line(u"9. Ccahuana, E., Hassan, W., Speech recognition of traffic, Solid State"_s, 8),
+        line(u"Things 33 (1993) 77\u201382."_s, 8) };
+    sourceLineAbove += body;
     for (const QString &field : { u"Volume"_s, u"Pages"_s, u"DOI"_s }) {
+        QTest::newRow(qPrintable(u"the list's last entry's rest above its heading: "_s + field))
+            << QVector<QVector<Line>> { restAbove } << field << QVector<QString> {};
+        QTest::newRow(
+            qPrintable(u"an entry's rest without its journal above the next entry: "_s + field))
+            << QVector<QVector<Line>> { sourceLineAbove } << field << QVector<QString> {};
         QTest::newRow(qPrintable(u"an entry's rest below the next section's heading: "_s + field))
             << partedBySection({}, sectionRest) << field << QVector<QString> {};
         QTest::newRow(
