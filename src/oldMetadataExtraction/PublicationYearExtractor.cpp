@@ -55,10 +55,13 @@ QString withoutCitations(const QString &text)
         blank(match.capturedStart(), match.capturedLength());
     }
     // The edition of a subject classification, "2020 Mathematics Subject Classification",
-    // "MSC 2010", "(MSC2020)", names no date of the paper.
+    // "MSC 2010", "(MSC2020)", "Classification mathématique par sujets (2000)", names no
+    // date of the paper.
     static const QRegularExpression classification(
-        u"\\b(?:1[89]|20)\\d\\d\\s+(?:mathematics\\s+subject|ams\\s+(?:mathematics\\s+)?subject|ams)"
+        u"\\b(?:1[89]|20)\\d\\d\\s+(?:mathematics\\s+subject|ams\\s+(?:mathematics\\s+)?subject|"
+        u"ams)"
         u"\\s+classification"
+        u"|\\bclassification\\s+math\u00e9matique\\s+par\\s+sujets\\s*\\(?(?:1[89]|20)\\d\\d\\)?"
         u"|\\b(?:mathematics|ams)\\s+subject\\s+classifications?\\s*\\(?(?:1[89]|20)\\d\\d\\)?"
         u"|\\bMSC\\s?\\(?(?:1[89]|20)\\d\\d\\)?"_s,
         QRegularExpression::CaseInsensitiveOption);
