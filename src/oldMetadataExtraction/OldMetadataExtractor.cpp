@@ -631,8 +631,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         // A number alone below a running head, with more lines after it, is the head's.
         const bool headNumber = end + 1 <= headMaxLines && end + 2 < texts.size();
-        const bool footFollows
-            = next.isEmpty() || (loneNumber.match(next).hasMatch() && !headNumber);
+        // So does the page's last line set in another size (its running foot).
+        const bool footFollows = next.isEmpty()
+            || (loneNumber.match(next).hasMatch() && !headNumber)
+            || (withSizes && end + 2 == texts.size() && sizes.at(end) > 0 && sizes.at(end + 1) > 0
+                && sizes.at(end + 1) != sizes.at(end));
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
@@ -861,9 +864,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
             && (opensWithAddress.match(next).hasMatch() || addressPastPageNumber(i + 1));
-        const bool ended = endsWithAddress.match(text).hasMatch()
-            || (endsWithNumber.match(text).hasMatch() && !addressFollows
-                && !(entryLines == 1 && namesAndYear.match(text).hasMatch()));
+        // An address broken at the line's end ("http://dx.doi.org/10." then "1016/j.x.1986.851")
+        // goes on in the next line.
+        const bool addressGoesOn
+            = brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch();
+        const bool ended = !addressGoesOn
+            && (endsWithAddress.match(text).hasMatch()
+                || (endsWithNumber.match(text).hasMatch() && !addressFollows
+                    && !(entryLines == 1 && namesAndYear.match(text).hasMatch())));
         open = !ended;
         lastEntryOpen = open;
     }

@@ -963,7 +963,27 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"9. Ccahuana, E., Hassan, W., Speech recognition of traffic, Solid State"_s, 8),
         line(u"Things 33 (1993) 77\u201382."_s, 8) };
     sourceLineAbove += body;
+    // An address broken after "10." at an entry's line's end goes on on the next line.
+    QTest::newRow("an entry's address broken after \"10.\": no year") << QVector<QVector<Line>> {
+        body
+        + QVector<Line> { heading,
+            line(
+                u"[9] Oyelaran, M., Hearing aids, TAS 45 (1986) 1058\u20131075. http://dx.doi.org/10."_s,
+                8),
+            line(u"1016/j.jhydrol.1986.06.851"_s, 8),
+            line(u"[10] Kamau, G., Speech recognition, Things 36 (2004) 1299\u20131319."_s, 8) }
+        + body
+    } << u"PublYear"_s << QVector<QString> {};
+    // The rest of the entry that ends page 1 opens page 2 between its running head and foot, all
+    // the page holds, set smaller than the rest.
+    const QVector<QVector<Line>> restBetweenHeadAndFoot { listEnding(openEntry),
+        { line(u"How stochastic is forecasting of medical images?"_s, 6),
+            line(u"Photobiology, B: Biology 83 (1977) 1258\u20131266."_s, 7),
+            line(u"https://doi.org/10.1038/s41529-021-80145-3"_s, 7),
+            line(u"KDD \u20196, December 19, 2006, Toronto, Canada"_s, 6) } };
     for (const QString &field : { u"Volume"_s, u"Pages"_s, u"DOI"_s }) {
+        QTest::newRow(qPrintable(u"an entry's rest between page 2's head and foot: "_s + field))
+            << restBetweenHeadAndFoot << field << QVector<QString> {};
         QTest::newRow(qPrintable(u"the list's last entry's rest above its heading: "_s + field))
             << QVector<QVector<Line>> { restAbove } << field << QVector<QString> {};
         QTest::newRow(
