@@ -69,6 +69,13 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // An ORCID iD ("0000-0001-1829-8995", set with minus signs in some classes) names no year.
+    static const QRegularExpression orcid(
+        u"\\b\\d{4}(?:[-\\x{2010}-\\x{2015}\\x{2212}]\\d{4}){2}[-\\x{2010}-\\x{2015}\\x{2212}]\\d{3}[\\dX]\\b"_s);
+    for (auto it = orcid.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(

@@ -86,6 +86,11 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("edition of a subject classification in French")
         << Texts {} << u"Classification math\u00e9matique par sujets (2000). \u2014 90A81, 25A91."_s
         << Texts {};
+    QTest::newRow("an ORCID iD with minus signs")
+        << Texts {} << u"Ljubomir Vilhj\u00e1lmsd\u00f3ttir 1[0000\u22120001\u22121829\u22128995]"_s
+        << Texts {};
+    QTest::newRow("an ORCID iD ending in X")
+        << Texts {} << u"Ngaio Pereira 1[0000-0001-2018-339X]"_s << Texts {};
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
     QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }
