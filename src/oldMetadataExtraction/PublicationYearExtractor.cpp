@@ -71,7 +71,8 @@ QString withoutCitations(const QString &text)
     }
     // An ORCID iD ("0000-0001-1829-8995", set with minus signs in some classes) names no year.
     static const QRegularExpression orcid(
-        u"\\b\\d{4}(?:[-\\x{2010}-\\x{2015}\\x{2212}]\\d{4}){2}[-\\x{2010}-\\x{2015}\\x{2212}]\\d{3}[\\dX]\\b"_s);
+        u"\\b\\d{4}(?:\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{4}){2}"
+        u"\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{3}[\\dX]\\b"_s);
     for (auto it = orcid.globalMatch(cleaned); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());

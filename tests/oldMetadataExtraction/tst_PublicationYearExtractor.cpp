@@ -89,6 +89,9 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("an ORCID iD with minus signs")
         << Texts {} << u"Ljubomir Vilhj\u00e1lmsd\u00f3ttir 1[0000\u22120001\u22121829\u22128995]"_s
         << Texts {};
+    QTest::newRow("an ORCID iD read with blanks around its signs")
+        << Texts {} << u"Ngaio Pereira 1 [0000 \u2212 0001 \u2212 2018 \u2212 3391] and T. Jansen"_s
+        << Texts {};
     QTest::newRow("an ORCID iD ending in X")
         << Texts {} << u"Ngaio Pereira 1[0000-0001-2018-339X]"_s << Texts {};
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
