@@ -981,7 +981,24 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             line(u"Photobiology, B: Biology 83 (1977) 1258\u20131266."_s, 7),
             line(u"https://doi.org/10.1038/s41529-021-80145-3"_s, 7),
             line(u"KDD \u20196, December 19, 2006, Toronto, Canada"_s, 6) } };
+    // Two entries whose lines the reading interleaved, the first one's rest opening with the
+    // last words of its journal ("and Rock Engineering, 81(5), 47-61.").
+    QVector<Line> interleaved = body;
+    interleaved += { heading,
+        line(
+            u"Huang, R., Yilmaz, H. (2002). Household consumption. Things, 150(1), 537\u2013561."_s,
+            8),
+        line(u"Hidayat, S., Becker, L. (2012). Solar Cells of hearing aids. Rock Mechanics"_s, 8),
+        line(u"Strydom, M., Fischer, D., Becker, S. (1976). Language Models of language"_s, 8),
+        line(u"models. Journal of Biological Research-Thessaloniki, 58(6), 1434\u20131450."_s, 8),
+        line(u"and Rock Engineering, 81(5), 47\u201361."_s, 8),
+        line(u"http://dx.doi.org/10.1103/PhysRevLett.102.666097"_s, 8),
+        line(u"Pereira, F., Baek, G. (2005). Coastal erosion. Ampersand, 65, 1590\u20131612."_s,
+            8) };
+    interleaved += body;
     for (const QString &field : { u"Volume"_s, u"Pages"_s, u"DOI"_s }) {
+        QTest::newRow(qPrintable(u"interleaved entries, a rest opening with \"and\": "_s + field))
+            << QVector<QVector<Line>> { interleaved } << field << QVector<QString> {};
         QTest::newRow(qPrintable(u"an entry's rest between page 2's head and foot: "_s + field))
             << restBetweenHeadAndFoot << field << QVector<QString> {};
         QTest::newRow(qPrintable(u"the list's last entry's rest above its heading: "_s + field))
