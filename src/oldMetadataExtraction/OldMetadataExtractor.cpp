@@ -631,9 +631,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         // A number alone below a running head, with more lines after it, is the head's.
         const bool headNumber = end + 1 <= headMaxLines && end + 2 < texts.size();
-        // So does the page's last line set in another size (its running foot).
+        // So does the page's last line set in another size (its running foot), or a running
+        // foot above the page's number that ends the page.
         const bool footFollows = next.isEmpty()
             || (loneNumber.match(next).hasMatch() && !headNumber)
+            || (end + 3 == texts.size() && loneNumber.match(texts.last().trimmed()).hasMatch()
+                && !opensWithAddress.match(next).hasMatch())
             || (withSizes && end + 2 == texts.size() && sizes.at(end) > 0 && sizes.at(end + 1) > 0
                 && sizes.at(end + 1) != sizes.at(end));
         // So does a heading or text set larger than the entry ("Appendix") below a line that

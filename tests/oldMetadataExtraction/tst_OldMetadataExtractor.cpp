@@ -996,6 +996,14 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"Pereira, F., Baek, G. (2005). Coastal erosion. Ampersand, 65, 1590\u20131612."_s,
             8) };
     interleaved += body;
+    // The same above a running foot and the page's number, all in one size.
+    const QVector<QVector<Line>> restAboveTwoLineFoot { listEnding(openEntry),
+        { line(u"Longitudinal representation of household"_s, 9), line(u"1662\u20131687."_s, 9),
+            line(u"https://doi.org/10.1002/anie.224944"_s, 9),
+            line(u"Berg et al.: Preprint submitted to Elsevier"_s, 9),
+            line(u"Page 2 of 2"_s, 9) } };
+    QTest::newRow("an entry's rest above page 2's running foot and number: DOI")
+        << restAboveTwoLineFoot << u"DOI"_s << QVector<QString> {};
     for (const QString &field : { u"Volume"_s, u"Pages"_s, u"DOI"_s }) {
         QTest::newRow(qPrintable(u"interleaved entries, a rest opening with \"and\": "_s + field))
             << QVector<QVector<Line>> { interleaved } << field << QVector<QString> {};
