@@ -456,8 +456,9 @@ bool namedInTitle(const QStringList &forms, const QString &title)
 // any of which the rules may have met ("Networks" for "Networks. An International Journal"): the
 // journal counts as printed when one form is printed outside the title. A copy of the title,
 // broken over lines or cut short in a running head, is known by the title's word before or
-// after the name; elsewhere the name counts as printed as it stands or in capitals, not as
-// words of a sentence ("the data").
+// after the name, or is the name itself where it is the title's part before its colon (a running
+// head's short title, "Social Networks" of "Social Networks: Lessons Learned"); elsewhere the
+// name counts as printed as it stands or in capitals, not as words of a sentence ("the data").
 bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QString &text)
 {
     const auto wordsOf = wordsOfName;
@@ -469,10 +470,14 @@ bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QS
         return false;
     QStringList words;
     bool inAnyTitle = false;
+    const qsizetype colon = title.indexOf(u':');
+    const QStringList shortTitle = colon > 0 ? wordsOf(title.left(colon)) : QStringList();
     for (const QString &form : forms) {
         const QStringList name = wordsOf(form);
         if (name.isEmpty())
             continue;
+        const bool isShortTitle = name.size() == shortTitle.size()
+            && std::equal(name.cbegin(), name.cend(), shortTitle.cbegin(), same);
         const auto wordsAt = [&name](const QStringList &in, qsizetype at, Qt::CaseSensitivity cs) {
             if (at < 0 || at + name.size() > in.size())
                 return false;
@@ -494,10 +499,12 @@ bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QS
             if (!wordsAt(words, at, Qt::CaseInsensitive))
                 continue;
             const qsizetype after = inTitle + name.size();
-            const bool titleCopy = inTitle >= 0
-                && ((inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
-                    || (after < titleWords.size() && at + name.size() < words.size()
-                        && same(words.at(at + name.size()), titleWords.at(after))));
+            const bool titleCopy = isShortTitle
+                || (inTitle >= 0
+                    && ((inTitle > 0 && at > 0
+                            && same(words.at(at - 1), titleWords.at(inTitle - 1)))
+                        || (after < titleWords.size() && at + name.size() < words.size()
+                            && same(words.at(at + name.size()), titleWords.at(after)))));
             if (titleCopy)
                 continue;
             bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);

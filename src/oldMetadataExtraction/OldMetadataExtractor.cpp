@@ -496,9 +496,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     // "Materials Letters 141 (1987) 1634-1655. http:" or "Public Health, 39(5), 94-122.
-    // doi:10.1/x": an entry's journal, volume, pages and address, its last line.
+    // doi:10.1/x": an entry's journal, volume, pages and address, its last line; the journal
+    // may end the line before ("90 (1997) 519-534. doi:10.1/x").
     static const QRegularExpression sourceAndAddress(
-        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"^(?:\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s)?\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.\\s"
         u"(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
@@ -506,6 +507,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
+    static const QRegularExpression sectionNumberAlone(u"^\\d{1,2}(?:\\.\\d{1,2})*\\.?$"_s);
     // Larger by this many points, a line is a heading or body text, not an entry's.
     constexpr int largerSizeStep = 2;
     // An address that a line's end broke, and the rest of it alone on the next line.
@@ -629,8 +631,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         // A number alone below a running head, with more lines after it, is the head's.
         const bool headNumber = end + 1 <= headMaxLines && end + 2 < texts.size();
-        const bool footFollows
-            = next.isEmpty() || (loneNumber.match(next).hasMatch() && !headNumber);
+        // So does the page's last line set in another size (its running foot), or a running
+        // foot above the page's number that ends the page.
+        const bool footFollows = next.isEmpty()
+            || (loneNumber.match(next).hasMatch() && !headNumber)
+            || (end + 3 == texts.size() && loneNumber.match(texts.last().trimmed()).hasMatch()
+                && !opensWithAddress.match(next).hasMatch())
+            || (withSizes && end + 2 == texts.size() && sizes.at(end) > 0 && sizes.at(end + 1) > 0
+                && sizes.at(end + 1) != sizes.at(end));
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
@@ -703,6 +711,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool year;
         bool stopped = false; // by a line set larger, not by the next entry
         bool awaitsAddress = false; // its last line ends with a DOI's label ("DOI:")
+        bool addressed = false; // it holds a DOI or address
     };
     QVector<CutEntry> cut;
     bool headingLast = false; // the list's heading is the last line but the page's foot
@@ -766,7 +775,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (inList) {
             if (open)
-                cut.append({ entrySize, entryYear, false, entryAwaitsAddress });
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
             entryYear = false;
             entryAwaitsAddress = false;
             entryLines = 0;
@@ -780,8 +789,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // goes on where the layout put its rest (the next column or page).
             const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;
             if (open && larger && entryLines < entryMaxLines)
-                cut.append({ entrySize, entryYear, true });
-            inList = open && entryLines < entryMaxLines && !foot && !larger;
+                cut.append({ entrySize, entryYear, true, false, hasAddress });
+            // A section's number alone, or a footnote's mark, in another size than the entry
+            // is the text's, which the reading set beside the entry: the entry's rest is
+            // elsewhere on the page (below that section's heading).
+            const bool otherNumber = open && entrySize > 0 && sizeAt(i) > 0
+                && sizeAt(i) != entrySize && !larger && sectionNumberAlone.match(text).hasMatch();
+            if (otherNumber && entryLines < entryMaxLines)
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
+            inList = open && entryLines < entryMaxLines && !foot && !larger && !otherNumber;
         }
         if (!inList) {
             // An address alone, or the pages and address that end an entry, just above an entry
@@ -851,35 +867,47 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
             && (opensWithAddress.match(next).hasMatch() || addressPastPageNumber(i + 1));
-        const bool ended = endsWithAddress.match(text).hasMatch()
-            || (endsWithNumber.match(text).hasMatch() && !addressFollows
-                && !(entryLines == 1 && namesAndYear.match(text).hasMatch()));
+        // An address broken at the line's end ("http://dx.doi.org/10." then "1016/j.x.1986.851")
+        // goes on in the next line.
+        const bool addressGoesOn
+            = brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch();
+        const bool ended = !addressGoesOn
+            && (endsWithAddress.match(text).hasMatch()
+                || (endsWithNumber.match(text).hasMatch() && !addressFollows
+                    && !(entryLines == 1 && namesAndYear.match(text).hasMatch())));
         open = !ended;
         lastEntryOpen = open;
     }
     // The rest of an entry that a new one followed before it ended, or that the page's text
     // ends in, which the layout gave elsewhere on the page (the top of the next column beside
     // a heading of the first): the journal, volume and pages that end an entry, and nothing
-    // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734."). The page's own
-    // head and foot are not looked at.
+    // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734.", the journal's last
+    // words after a break, "and Rock Engineering, 81(5), 47-61."). The page's own head and foot
+    // are not looked at.
     static const QRegularExpression entryTail(
-        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"^(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:'\\- "
+        u"]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?"
         u"(?:\\s\\((?:1[6-9]|20)\\d\\d[a-z]?\\))?\\.$"_s);
     static const QRegularExpression bareDoi(u"^10\\.\\d{4,9}/\\S+$"_s);
     // The year after the pages may stand on a line of its own ("Journal 86, 396" then "(1988).").
     static const QRegularExpression yearAlone(u"^\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\.$"_s);
+    // So may the pages after the volume and year ("Journal 4 (1985)" then "172-184.").
+    static const QRegularExpression pagesAlone(
+        u"^[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.$"_s);
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
-        cut.append({ entrySize, entryYear, false, entryAwaitsAddress });
+        cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
     for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
             = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
-        const QString text
-            = yearBelow ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
+        const bool pagesBelow = !yearBelow && !list.at(i + 1) && sizeAt(i + 1) == sizeAt(i)
+            && pagesAlone.match(next).hasMatch() && !texts.at(i).trimmed().endsWith(u'.');
+        const bool joined = yearBelow || pagesBelow;
+        const QString text = joined ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
         // The DOI alone of an entry broken after its label ("... 161-184. DOI:").
         if (!list.at(i) && bareDoi.match(text).hasMatch()) {
             const auto labelled
@@ -893,7 +921,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 continue;
             }
         }
-        if (list.at(i) || !entryTail.match(text).hasMatch())
+        // The rest may end with a DOI's label, the DOI alone on the next line ("... 679-688.
+        // DOI:" then "10.1007/x").
+        const QRegularExpressionMatch label = doiLabelLast.match(text);
+        const QString tail
+            = label.hasMatch() && !joined ? text.left(label.capturedStart()).trimmed() : text;
+        if (list.at(i) || !entryTail.match(tail).hasMatch())
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
         const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
@@ -903,8 +936,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (entry == cut.cend())
             continue;
         list[i] = true;
-        if (yearBelow)
+        if (joined)
             list[i + 1] = true;
+        // An entry with no address yet may give it on the line below its rest, in its size.
+        const qsizetype below = joined ? i + 2 : i + 1;
+        const QString after = texts.at(below).trimmed();
+        const bool sameSizeBelow
+            = sizeAt(i) <= 0 || sizeAt(below) <= 0 || sizeAt(i) == sizeAt(below);
+        if (!entry->addressed && !list.at(below) && sameSizeBelow
+            && (label.hasMatch() ? bareDoi.match(after).hasMatch()
+                                 : addressAlone.match(after).hasMatch()))
+            list[below] = true;
         cut.erase(entry);
     }
     // The list goes on on the next page after an entry left open at the page's end, below a

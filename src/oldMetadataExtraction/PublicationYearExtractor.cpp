@@ -55,14 +55,25 @@ QString withoutCitations(const QString &text)
         blank(match.capturedStart(), match.capturedLength());
     }
     // The edition of a subject classification, "2020 Mathematics Subject Classification",
-    // "MSC 2010", "(MSC2020)", names no date of the paper.
+    // "MSC 2010", "(MSC2020)", "Classification mathématique par sujets (2000)", names no
+    // date of the paper.
     static const QRegularExpression classification(
-        u"\\b(?:1[89]|20)\\d\\d\\s+(?:mathematics\\s+subject|ams\\s+(?:mathematics\\s+)?subject|ams)"
+        u"\\b(?:1[89]|20)\\d\\d\\s+(?:mathematics\\s+subject|ams\\s+(?:mathematics\\s+)?subject|"
+        u"ams)"
         u"\\s+classification"
+        u"|\\bclassification\\s+math\u00e9matique\\s+par\\s+sujets\\s*\\(?(?:1[89]|20)\\d\\d\\)?"
         u"|\\b(?:mathematics|ams)\\s+subject\\s+classifications?\\s*\\(?(?:1[89]|20)\\d\\d\\)?"
         u"|\\bMSC\\s?\\(?(?:1[89]|20)\\d\\d\\)?"_s,
         QRegularExpression::CaseInsensitiveOption);
     for (auto it = classification.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
+    // An ORCID iD ("0000-0001-1829-8995", set with minus signs in some classes) names no year.
+    static const QRegularExpression orcid(
+        u"\\b\\d{4}(?:\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{4}){2}"
+        u"\\s?[-\\x{2010}-\\x{2015}\\x{2212}]\\s?\\d{3}[\\dX]\\b"_s);
+    for (auto it = orcid.globalMatch(cleaned); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }

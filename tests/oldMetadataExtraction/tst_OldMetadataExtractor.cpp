@@ -921,6 +921,109 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                    line(u"The plots lay on the northern side of the valley."_s, 9),
                    line(u"2"_s, 9) } }
         << u"DOI"_s << QVector<QString> {};
+    // The reading may set the next section's number, in the text's size, beside an open entry,
+    // and the entry's rest below that section's heading ("1." "Introduction" then "Journal,
+    // 40(11), 1291-1309."), with a caption or a footnote's mark before the number.
+    const auto partedBySection = [&](const QVector<Line> &between, const QVector<Line> &rest) {
+        QVector<Line> page = body
+            + QVector<Line> { heading,
+                  line(u"[1] Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 8),
+                  line(u"[2] Berg, A., Lind, T. (1978). Microbial communities of wind turbines."_s,
+                      8) };
+        page += between + QVector<Line> { line(u"1."_s, 10), line(u"Introduction"_s, 10, true) };
+        return QVector<QVector<Line>> { page + rest + body };
+    };
+    const QVector<Line> sectionRest {
+        line(u"Sustainable Computing: Informatics and Systems, 40(11), 1291\u20131309."_s, 8),
+        line(u"http://dx.doi.org/10.1007/s12281-019-3200-9"_s, 8)
+    };
+    const QVector<Line> labelledRest {
+        line(u"Annual Review of Nutrition, 60(4), 679\u2013688. DOI:"_s, 8),
+        line(u"10.1007/s12485-012-4473-6"_s, 8)
+    };
+    const QVector<Line> caption { line(u"Figure 1: Overview of the study area."_s, 10) };
+    const QVector<Line> mark { line(u"1"_s, 7) };
+    // The rest of the list's last entry, open at the page's end, that the reading gave above
+    // the list's heading, its pages on a line of their own.
+    QVector<Line> restAbove = body
+        + QVector<Line> { line(u"Childhood Education Research Journal 4 (1985)"_s, 8),
+              line(u"172\u2013184."_s, 8), line(u"https://doi.org/10.1007/s12160-020-5059-5"_s, 8),
+              heading,
+              line(
+                  u"1. Wrothesley, N., Otieno, T., Freight rail, Applied Things 44 (2004) 194\u2013223."_s,
+                  8),
+              line(
+                  u"2. Papadopoulos, R., Bianchi, A., Quantum dots of heat exchangers, European Early"_s,
+                  8),
+              line(u"Accepted in Alpine Letters. Published under CC-BY 4.0."_s, 7) };
+    // Or the rest of an entry, with the journal on the line before, above the next one at the
+    // top of the other column ("90 (1997) 519-534. doi:10.1/x"), the page before ending in it.
+    QVector<Line> sourceLineAbove = body;
+    sourceLineAbove += { line(u"90 (1997) 519\u2013534. doi:10.1007/s10022-017-1852-2"_s, 8),
+        line(u"9. Ccahuana, E., Hassan, W., Speech recognition of traffic, Solid State"_s, 8),
+        line(u"Things 33 (1993) 77\u201382."_s, 8) };
+    sourceLineAbove += body;
+    // An address broken after "10." at an entry's line's end goes on on the next line.
+    QTest::newRow("an entry's address broken after \"10.\": no year") << QVector<QVector<Line>> {
+        body
+        + QVector<Line> { heading,
+            line(
+                u"[9] Oyelaran, M., Hearing aids, TAS 45 (1986) 1058\u20131075. http://dx.doi.org/10."_s,
+                8),
+            line(u"1016/j.jhydrol.1986.06.851"_s, 8),
+            line(u"[10] Kamau, G., Speech recognition, Things 36 (2004) 1299\u20131319."_s, 8) }
+        + body
+    } << u"PublYear"_s << QVector<QString> {};
+    // The rest of the entry that ends page 1 opens page 2 between its running head and foot, all
+    // the page holds, set smaller than the rest.
+    const QVector<QVector<Line>> restBetweenHeadAndFoot { listEnding(openEntry),
+        { line(u"How stochastic is forecasting of medical images?"_s, 6),
+            line(u"Photobiology, B: Biology 83 (1977) 1258\u20131266."_s, 7),
+            line(u"https://doi.org/10.1038/s41529-021-80145-3"_s, 7),
+            line(u"KDD \u20196, December 19, 2006, Toronto, Canada"_s, 6) } };
+    // Two entries whose lines the reading interleaved, the first one's rest opening with the
+    // last words of its journal ("and Rock Engineering, 81(5), 47-61.").
+    QVector<Line> interleaved = body;
+    interleaved += { heading,
+        line(
+            u"Huang, R., Yilmaz, H. (2002). Household consumption. Things, 150(1), 537\u2013561."_s,
+            8),
+        line(u"Hidayat, S., Becker, L. (2012). Solar Cells of hearing aids. Rock Mechanics"_s, 8),
+        line(u"Strydom, M., Fischer, D., Becker, S. (1976). Language Models of language"_s, 8),
+        line(u"models. Journal of Biological Research-Thessaloniki, 58(6), 1434\u20131450."_s, 8),
+        line(u"and Rock Engineering, 81(5), 47\u201361."_s, 8),
+        line(u"http://dx.doi.org/10.1103/PhysRevLett.102.666097"_s, 8),
+        line(u"Pereira, F., Baek, G. (2005). Coastal erosion. Ampersand, 65, 1590\u20131612."_s,
+            8) };
+    interleaved += body;
+    // The same above a running foot and the page's number, all in one size.
+    const QVector<QVector<Line>> restAboveTwoLineFoot { listEnding(openEntry),
+        { line(u"Longitudinal representation of household"_s, 9), line(u"1662\u20131687."_s, 9),
+            line(u"https://doi.org/10.1002/anie.224944"_s, 9),
+            line(u"Berg et al.: Preprint submitted to Elsevier"_s, 9),
+            line(u"Page 2 of 2"_s, 9) } };
+    QTest::newRow("an entry's rest above page 2's running foot and number: DOI")
+        << restAboveTwoLineFoot << u"DOI"_s << QVector<QString> {};
+    for (const QString &field : { u"Volume"_s, u"Pages"_s, u"DOI"_s }) {
+        QTest::newRow(qPrintable(u"interleaved entries, a rest opening with \"and\": "_s + field))
+            << QVector<QVector<Line>> { interleaved } << field << QVector<QString> {};
+        QTest::newRow(qPrintable(u"an entry's rest between page 2's head and foot: "_s + field))
+            << restBetweenHeadAndFoot << field << QVector<QString> {};
+        QTest::newRow(qPrintable(u"the list's last entry's rest above its heading: "_s + field))
+            << QVector<QVector<Line>> { restAbove } << field << QVector<QString> {};
+        QTest::newRow(
+            qPrintable(u"an entry's rest without its journal above the next entry: "_s + field))
+            << QVector<QVector<Line>> { sourceLineAbove } << field << QVector<QString> {};
+        QTest::newRow(qPrintable(u"an entry's rest below the next section's heading: "_s + field))
+            << partedBySection({}, sectionRest) << field << QVector<QString> {};
+        QTest::newRow(
+            qPrintable(u"an entry's rest below a caption and a section's heading: "_s + field))
+            << partedBySection(caption, sectionRest) << field << QVector<QString> {};
+        QTest::newRow(qPrintable(
+            u"an entry's rest after its DOI's label, below a mark and a section's heading: "_s
+            + field))
+            << partedBySection(mark, labelledRest) << field << QVector<QString> {};
+    }
 }
 
 void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()

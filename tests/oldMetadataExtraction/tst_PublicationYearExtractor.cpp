@@ -81,6 +81,19 @@ void TestPublicationYearExtractor::years_data()
         << Texts {} << u"data of 2001 - 2010, published 2012"_s << Texts { u"2012"_s };
     QTest::newRow("numeric date keeps its year")
         << Texts {} << u"Published 2014-06-18"_s << Texts { u"2014"_s };
+    QTest::newRow("edition of a subject classification")
+        << Texts {} << u"2020 Mathematics Subject Classification. 60K35"_s << Texts {};
+    QTest::newRow("edition of a subject classification in French")
+        << Texts {} << u"Classification math\u00e9matique par sujets (2000). \u2014 90A81, 25A91."_s
+        << Texts {};
+    QTest::newRow("an ORCID iD with minus signs")
+        << Texts {} << u"Ljubomir Vilhj\u00e1lmsd\u00f3ttir 1[0000\u22120001\u22121829\u22128995]"_s
+        << Texts {};
+    QTest::newRow("an ORCID iD read with blanks around its signs")
+        << Texts {} << u"Ngaio Pereira 1 [0000 \u2212 0001 \u2212 2018 \u2212 3391] and T. Jansen"_s
+        << Texts {};
+    QTest::newRow("an ORCID iD ending in X")
+        << Texts {} << u"Ngaio Pereira 1[0000-0001-2018-339X]"_s << Texts {};
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
     QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }
