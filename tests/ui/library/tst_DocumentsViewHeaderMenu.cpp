@@ -12,6 +12,9 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +65,14 @@ struct Fixture
     QStandardItemModel model;
     std::unique_ptr<DocumentsView> view;
 };
+
+// The view stores its layout a moment after its columns change: true once no store is pending.
+bool layoutStored(const DocumentsView *view)
+{
+    const QList<QTimer *> timers = view->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+    return std::none_of(
+        timers.begin(), timers.end(), [](const QTimer *timer) { return timer->isActive(); });
+}
 
 Fields basicOrder(const QList<BasicField> &configuration)
 {
@@ -318,7 +329,7 @@ void TestDocumentsViewHeaderMenu::menuChoicesOutlastARestart()
         QVERIFY(action);
         action->setChecked(check);
         QTRY_COMPARE(fixture.view->visualCurrentColumns(), after);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(layoutStored(fixture.view.get()), 10000);
     }
     Fixture again;
     QCOMPARE(again.view->visualCurrentColumns(), after);
@@ -363,8 +374,7 @@ void TestDocumentsViewHeaderMenu::movedColumnStaysMoved()
             view->setViewMode(DocumentsView::CitationsView);
             view->setViewMode(DocumentsView::TableView);
         }
-        // The layout is stored a moment after the columns change.
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(layoutStored(view), 10000);
     };
 
     Fixture fixture;
@@ -373,7 +383,7 @@ void TestDocumentsViewHeaderMenu::movedColumnStaysMoved()
     QHeaderView *header = view->horizontalHeader();
     header->moveSection(header->visualIndex(view->fieldColumn(Document::YearField)),
         header->visualIndex(view->fieldColumn(Document::TitleField)));
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(layoutStored(view), 10000);
     QCOMPARE(storedLayout(), moved);
 
     for (int round = 0; round < 2; ++round) {

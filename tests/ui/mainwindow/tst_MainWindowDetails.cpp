@@ -584,11 +584,18 @@ void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
     const int count = 600;
     writeLargeLibrary(count);
     MainWindow *window = openWindow();
+    // The edit is taken as the field loses the focus, which only an active window gives.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
     DocumentsView *view = window->form()->documentsView;
-    QTRY_COMPARE(view->model()->rowCount(), count);
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), count, 30000);
+    // One document a turn: the selection is combined over many turns, as on a slow machine.
+    mapper->setCombineMilliseconds(0);
     view->selectAll();
-    QTRY_COMPARE(mapper->documents(-1).size(), count);
+    QTRY_COMPARE_WITH_TIMEOUT(mapper->documents(-1).size(), count, 30000);
+    // The pane stays disabled while the selection's values are combined over several turns.
+    QTRY_VERIFY_WITH_TIMEOUT(!mapper->isCombining() && window->detailsPane()->isEnabled(), 30000);
     const QList<Document::Pointer> documents = mapper->documents(-1);
     auto *writer = window->findChild<DocumentBatchWriter *>();
     QVERIFY(writer);
@@ -605,7 +612,7 @@ void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
     QVERIFY(publication);
 
     setEditorText(publication, u"Journal of Letters"_s);
-    QTRY_COMPARE(writing.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(writing.count(), 2, 30000);
     QCOMPARE(changes.size(), count);
     for (const Document::Pointer &document : documents) {
         QCOMPARE(

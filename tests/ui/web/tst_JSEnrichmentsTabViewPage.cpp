@@ -99,9 +99,10 @@ void TestJSEnrichmentsTabViewPage::pageWorksThroughTheModule()
     QVERIFY(log.contains(QJsonArray { u"id"_s, 1 }));
     QVERIFY(log.contains(QJsonArray { u"image"_s, 1, 50, 25 }));
     QVERIFY(log.contains(QJsonArray { u"added"_s, u"Figure 2"_s }));
-    QCOMPARE(evaluateJson(&view, u"m.entries.annotations.map(a => a.label)"_s),
+    // The channel sends changed properties a moment after the signals, in batches.
+    QTRY_COMPARE(evaluateJson(&view, u"m.entries.annotations.map(a => a.label)"_s),
         (QJsonArray { u"Rainfall"_s, u"Figure 2"_s }));
-    QCOMPARE(evaluateJson(&view, u"m.selectedAnnotationIds"_s), QJsonArray { table->uuid() });
+    QTRY_COMPARE(evaluateJson(&view, u"m.selectedAnnotationIds"_s), QJsonArray { table->uuid() });
 }
 
 QTEST_MAIN(TestJSEnrichmentsTabViewPage)
