@@ -1137,6 +1137,7 @@ const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
         { u"XyMTeX", { 0, u"XyMTeX"_s } },
         { u"OMEGA", { 0, u"OMEGA"_s } },
         { u"DVD", { 0, u"DVD"_s } },
+        { u"KOMAScript", { 0, u"KOMA-Script"_s } },
         { u"PiCTeX", { 0, u"PiCTeX"_s } },
         { u"pdfTeX", { 0, u"pdfTeX"_s } },
         { u"SliTeX", { 0, u"SliTeX"_s } },
