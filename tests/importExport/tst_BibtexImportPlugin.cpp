@@ -1000,7 +1000,7 @@ void TestBibtexImportPlugin::roundTrip_data()
     // Every part the writer has to protect, as a given name, a last name and a name alone.
     const QStringList awkwardParts { u"Jean, Paul"_s, u"John, Jr."_s, u"Smith and Sons"_s,
         u"de la Cruz"_s, u"Asl\u0131"_s, u"S\u00f8"_s, u"Stra\u00df"_s, u"O'Neil-Smith"_s,
-        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\acro"_s, u"Jr."_s,
+        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\tla"_s, u"Jr."_s,
         // what a command's group kept as written leaves when the group's braces go
         u"\\newcommand\\noopsort[1]"_s, u"\\foo\\BIP"_s, u"x\\relax"_s, u"\\x\\emph y"_s,
         u"\\bibnodate"_s, u"\\newcommand\\to"_s, u"\\x\\textquoteright s"_s };
@@ -1016,7 +1016,7 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Ann"_s, u"B"_s, u"Smith, Jones, Ltd"_s }, { u"Ed"_s, u"Ford, Sons III"_s },
             { u"Eve"_s, u"Jean, Paul"_s, u"Smith, Jr."_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
-        u"\\acro{ACM} and \\species{in vitro} at C:\\temp"_s);
+        u"\\tla{ACM} and \\species{in vitro} at C:\\temp"_s);
     row("a dollar in an unknown command's group", Document::JournalArticle, Document::TitleField,
         u"\\foo{$^(} and \\species{$x^2$}"_s);
     row("dashes after a backslash in a command's group", Document::JournalArticle,

@@ -190,19 +190,19 @@ void TestBibtexParser::reads_data()
                          "title=DVIPDF and The LaTeX Companion\u2014a review of pictures; "
                          "year=1968\u201390"_s };
     QTest::newRow("preamble commands beyond plain text stay as written")
-        << "@preamble{\"\\def\\x{a}\\def\\y{\\x}\\def\\x{\\y}\\def\\Dash{\\penalty0---}"
+        << "@preamble{\"\\def\\x{a}\\def\\y{\\x}\\def\\x{\\y}\\def\\Rule{\\penalty0---}"
            "\\def\\toenglish #1\\endtoenglish{[#1]}\\newcommand{\\opt}[1][a]{#1}"
            "\\def\\ss{s}\\newcommand{\\one}[1]{#1}\"}\n"
-           "@misc{m, title = {\\x, \\Dash, \\toenglish a\\endtoenglish, \\opt{b}, Stra\\ss e,"
+           "@misc{m, title = {\\x, \\Rule, \\toenglish a\\endtoenglish, \\opt{b}, Stra\\ss e,"
            " \\one}}"_ba
-        << QStringList { u"misc m: title=\\x, \\Dash, \\toenglish a\\endtoenglish, \\opt{b}, "
+        << QStringList { u"misc m: title=\\x, \\Rule, \\toenglish a\\endtoenglish, \\opt{b}, "
                          "Stra\u00dfe, \\one"_s };
     QTest::newRow("unknown command kept apart from what a command after it prints")
         << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p}}"_ba
         << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p"_s };
     QTest::newRow("unknown command kept as written")
-        << "@misc{m, title = {{\\acro{ACM}} at {\\em Work}}}"_ba
-        << QStringList { u"misc m: title=\\acro{ACM} at Work"_s };
+        << "@misc{m, title = {{\\tla{ACM}} at {\\em Work}}}"_ba
+        << QStringList { u"misc m: title=\\tla{ACM} at Work"_s };
     // The forms of apacite's and biblatex-apa's example files.
     QTest::newRow("apacite corporate author stays one braced name")
         << "@book{b, author = {{\\bibcorporate{Real Academia Espa\\~{n}ola}} and "
@@ -244,6 +244,27 @@ void TestBibtexParser::reads_data()
     QTest::newRow("paragraph's end in a note and in a title")
         << "@misc{m, annote = {For testing.\\par If it is}, title = {A\\par B}}"_ba
         << QStringList { u"misc m: annote=For testing.\nIf it is; title=A B"_s };
+    // The forms of the TeX community's bibliographies, whose journal and archive style files
+    // give their names, acronyms and logos.
+    QTest::newRow("names and logos of the TeX community's bibliographies")
+        << "@string{j-TUB = \"{\\TUB{}}\"}\n"
+           "@article{a, journal = j-TUB, title = \"{A {\\TUB} tour}: \\acro{PDF} and \\PS\\ "
+           "in {\\AmSTeX{}{\\Dash}a} \\TUG{} report\", author = \"\\Thanh\", note = "
+           "\"Fonts {\\ssf dc} of \\CMR, \\pkg{hyperref}, \\tug\\ and \\AllTeX, "
+           "(\\La)TeX, \\LyX{}, \\KOMAScript{} and \\smash{\\TeX}\"}"_ba
+        << QStringList { u"article a: author={H\u00e0n Th\u1ebf Th\u00e0nh}; "
+                         "journal=TUGboat; note=Fonts dc of Computer Modern, hyperref, TUG and "
+                         "(La)TeX, (La)TeX, LyX, KOMA-Script and TeX; title=A TUGboat tour: PDF "
+                         "and PostScript "
+                         "in AMS-TeX \u2014 a "
+                         "TeX Users Group report"_s };
+    // A definition the reader cannot expand leaves the name to the reader's own meaning: a
+    // file written back without its preamble reads the same again.
+    QTest::newRow("a file's own definitions of those names come first")
+        << "@preamble{\"\\def\\TUB{{\\sl TUGboat} Journal}\\ifx\\undefined\\acro "
+           "\\def\\acro#1{[#1]}\\fi \\def\\Dash{\\nobreak\\thinspace---\\penalty0}\"}\n"
+           "@misc{m, title = {\\TUB, \\acro{ACM}\\Dash \\PDF}}"_ba
+        << QStringList { u"misc m: title=TUGboat Journal, [ACM] \u2014 PDF"_s };
     QTest::newRow("dashes and spaces of Beebe's bibliographies")
         << "@misc{m, journal = {Electronic Publishing\\emdash{}Origination}, title = {1968"
            "\\ndash 1972, PC\\thinspace\\TeX}}"_ba
