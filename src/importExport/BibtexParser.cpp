@@ -553,12 +553,14 @@ bool BibtexParser::isQuoteCommand(QStringView name)
 bool BibtexParser::isFontCommand(QStringView name)
 {
     // The font commands taking their text as argument, then the declarations that change the
-    // font up to the end of their group. Looked up without building a string: this runs for
-    // every command of every value read.
+    // font or its size up to the end of their group. Looked up without building a string: this runs
+    // for every command of every value read.
     static constexpr QStringView commands[] { u"emph", u"textit", u"textbf", u"textsl", u"textsc",
         u"textup", u"textmd", u"textrm", u"textsf", u"texttt", u"textnormal", u"em", u"it", u"bf",
         u"sl", u"sc", u"rm", u"sf", u"tt", u"itshape", u"bfseries", u"slshape", u"scshape",
-        u"upshape", u"mdseries", u"rmfamily", u"sffamily", u"ttfamily", u"normalfont" };
+        u"upshape", u"mdseries", u"rmfamily", u"sffamily", u"ttfamily", u"normalfont", u"tiny",
+        u"scriptsize", u"footnotesize", u"small", u"normalsize", u"large", u"Large", u"LARGE",
+        u"huge", u"Huge" };
     return std::any_of(std::begin(commands), std::end(commands),
         [name](QStringView command) { return command == name; });
 }

@@ -287,6 +287,12 @@ void TestBibtexParser::reads_data()
            "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba
         << QStringList { u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo X"
                          "\\emphasis{Y}"_s };
+    QTest::newRow("size declarations leave their text")
+        << "@misc{m, title = {{{\\small METAPLOT}: Machine-independent line graphics}}, "
+           "note = {{\\Large A} {\\footnotesize b}\\normalsize c}}"_ba
+        << QStringList {
+               u"misc m: note=A bc; title=METAPLOT: Machine-independent line graphics"_s
+           };
     QTest::newRow("text symbols of textcomp and of exporters")
         << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
            "{\\textquotedblright}, {\\textless}a{\\textgreater}, 5{\\textdegree}C, "
