@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -960,6 +961,18 @@ QString withoutNamePunctuation(const QString &person)
     return result;
 }
 
+// A given name written as its initial with the rest in brackets ("L[eslie] A. Aamport", as
+// xampl.bib and apacite's examples give it, for styles that print initials): the whole name.
+QString withBracketedNamesWhole(const QString &person)
+{
+    if (!person.contains(u'['))
+        return person;
+    static const QRegularExpression bracketed(u"(?<![\\p{L}\\[])(\\p{Lu})\\[(\\p{Ll}+)\\]"_s);
+    QString result = person;
+    result.replace(bracketed, u"\\1\\2"_s);
+    return result;
+}
+
 // Commands the reader reads in ways of its own, whatever a file defines them as.
 bool isReservedCommand(QStringView name)
 {
@@ -1560,7 +1573,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                 person = withoutNamePunctuation(withMacrosExpanded(person));
                 if (needsDecoding(person))
                     person = decodeValue(person, true).simplified();
-                person = composed(person);
+                person = withBracketedNamesWhole(composed(person));
             }
             persons.removeAll(QString());
             value = persons.join(u" and "_s);

@@ -249,6 +249,11 @@ void TestBibtexParser::reads_data()
            "\\ndash 1972, PC\\thinspace\\TeX}}"_ba
         << QStringList { u"misc m: journal=Electronic Publishing\u2014Origination; "
                          "title=1968\u20131972, PC TeX"_s };
+    QTest::newRow("given name in brackets after its initial")
+        << "@misc{m, author = {L[eslie] A. Aamport and J{\\\"{o}}reskog, K[arl] G. and Ng, "
+           "[A]Li}}"_ba
+        << QStringList { u"misc m: author=Leslie A. Aamport and J\u00f6reskog, Karl G. and Ng, "
+                         "[A]Li"_s };
     QTest::newRow("relax that binds the letters of an initial")
         << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
            "title = {{\\relax Ch}ristensen}, note = {\\relax Ch}}"_ba
