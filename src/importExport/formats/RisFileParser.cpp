@@ -193,10 +193,17 @@ QPair<QString, QString> RisFileParser::parseField(
                 value += QStringView(next).mid(1);
             else
                 value += next;
-        } else if (const QStringView piece = QStringView(next).trimmed(); !piece.isEmpty()) {
-            if (!value.isEmpty())
-                value += u' ';
-            value += piece;
+        } else {
+            QStringView piece(next);
+            while (!piece.isEmpty() && isBlank(piece.front()))
+                piece = piece.mid(1);
+            while (!piece.isEmpty() && isBlank(piece.back()))
+                piece.chop(1);
+            if (!piece.isEmpty()) {
+                if (!value.isEmpty())
+                    value += u' ';
+                value += piece;
+            }
         }
         start += taken;
     }

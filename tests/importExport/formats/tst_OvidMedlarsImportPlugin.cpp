@@ -129,8 +129,9 @@ void TestOvidMedlarsImportPlugin::fields_data()
                        "fj@example.org]\nAU  - Perrin J [Reprint Author; E-mail:\n",
                Document::AuthorsField, u"Marie Curie;F Joliot;J Perrin"_s };
     QTest::newRow("a byte-order mark before the value is no part of it")
-        << FieldCase { "LG  -\xEF\xBB\xBF English \xEF\xBB\xBF\n", Document::LanguageField,
-               u"English"_s };
+        << FieldCase { "LG  -\xEF\xBB\xBF English \xEF\xBB\xBF\n\xEF\xBB\xBF\n  \xEF\xBB\xBF"
+                       "and French\n",
+               Document::LanguageField, u"English and French"_s };
     QTest::newRow("short names without full ones")
         << FieldCase { "AU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
     QTest::newRow("date with a day gives the year")
