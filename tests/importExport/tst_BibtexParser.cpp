@@ -198,8 +198,10 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=\\x, \\Dash, \\toenglish a\\endtoenglish, \\opt{b}, "
                          "Stra\u00dfe, \\one"_s };
     QTest::newRow("unknown command kept apart from what a command after it prints")
-        << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p}}"_ba
-        << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p"_s };
+        << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p, "
+           "\\a\\^{}, \\enquote\xe2\x80\x93}}"_ba
+        << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p, "
+                         "\\a^, \\enquote\u2013"_s };
     QTest::newRow("unknown command kept as written")
         << "@misc{m, title = {{\\acro{ACM}} at {\\em Work}}}"_ba
         << QStringList { u"misc m: title=\\acro{ACM} at Work"_s };
