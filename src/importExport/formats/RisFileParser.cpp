@@ -209,6 +209,8 @@ QPair<QString, QString> RisFileParser::parseField(
     }
     while (!value.isEmpty() && isBlank(value.back()))
         value.chop(1);
+    // Inside the text the mark shows nothing either, and would stay in a word.
+    value.remove(QChar(0xFEFF));
     stream->clearBuffer();
     return { tag, value };
 }
