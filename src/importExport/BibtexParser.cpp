@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -620,19 +621,35 @@ void BibtexParser::appendKeptAsWritten(QStringView text, bool keepFontCommands, 
     }
 }
 
-namespace {
-
-// Whether the next character of the text after any braces is an ASCII letter.
-bool letterFollows(QStringView text)
+bool BibtexParser::startsWithPrintedLetter(QStringView text) const
 {
-    for (const QChar c : text) {
-        if (c != u'{' && c != u'}')
-            return LatexCommandParser::isAsciiLetter(c);
-    }
-    return false;
+    // After any braces: a letter (beyond ASCII the writer may write it as a command), or a
+    // command that prints a letter, an accent, markup or nothing.
+    qsizetype at = 0;
+    while (at < text.size() && (text.at(at) == u'{' || text.at(at) == u'}' || text.at(at) == u'$'))
+        ++at;
+    if (at >= text.size())
+        return false;
+    const QChar c = text.at(at);
+    if (c != u'\\')
+        return LatexCommandParser::isAsciiLetter(c) || (c.unicode() >= 0x80 && c.isLetter());
+    qsizetype end = at + 1;
+    while (end < text.size() && LatexCommandParser::isAsciiLetter(text.at(end)))
+        ++end;
+    if (end == at + 1 && end < text.size())
+        ++end;
+    const QString next = text.mid(at + 1, end - at - 1).toString();
+    if (isReadAsMarkup(next))
+        return true;
+    bool accent = false;
+    if (!m_latex.knowsCommand(next, &accent))
+        return false;
+    // An accent over nothing ("\\^{}") is the sign itself.
+    if (accent)
+        return text.mid(end, 2) != u"{}";
+    const QString printed = m_latex.decodeCommand(next, nullptr);
+    return printed.isEmpty() || printed.front().isLetter();
 }
-
-} // namespace
 
 QString BibtexParser::decodeValue(const QString &text, bool names) const
 {
@@ -738,31 +755,15 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ? stripped.size()
                 : -1;
             commandWordKnown = known;
-            // Nor into what a command right after it prints: "\\foo\\'e" kept as "\\fooé"
-            // would read back as another command. A character beyond ASCII right after it is
-            // one the writer may write as a command.
-            if (!known && commandWordEnd == stripped.size() && end < size
-                && text.at(end).unicode() >= 0x80) {
+            // Nor into what comes right after it and may print a letter: "\\foo\\'e" kept as
+            // "\\fooé" would read back as another command.
+            // Markup read as such only before a group ("\\enquote") stays as it is: a "{}" would
+            // make it markup.
+            if (!known && commandWordEnd == stripped.size()
+                && !isReadAsMarkup(QStringView(text).mid(at + 1, end - at - 1))
+                && startsWithPrintedLetter(QStringView(text).mid(end))) {
                 stripped += u"{}"_s;
                 commandWordEnd = -1;
-            } else if (!known && commandWordEnd == stripped.size() && end < size
-                && text.at(end) == u'\\') {
-                qsizetype nextEnd = end + 1;
-                while (nextEnd < size && LatexCommandParser::isAsciiLetter(text.at(nextEnd)))
-                    ++nextEnd;
-                if (nextEnd == end + 1 && nextEnd < size)
-                    ++nextEnd;
-                const QString next = text.mid(end + 1, nextEnd - end - 1);
-                // An accent, a letter, markup or nothing: a letter may come next.
-                bool accent = false;
-                const bool nextKnown = m_latex.knowsCommand(next, &accent);
-                const QString printed
-                    = nextKnown ? m_latex.decodeCommand(next, nullptr) : QString();
-                if (isReadAsMarkup(next)
-                    || (nextKnown && (accent || printed.isEmpty() || printed.front().isLetter()))) {
-                    stripped += u"{}"_s;
-                    commandWordEnd = -1;
-                }
             }
             at = end;
             continue;
@@ -806,7 +807,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
         // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse".
         // One without expansion stays as written, and needs the group only before a letter.
         if (commandWordEnd == stripped.size()
-            && (commandWordKnown || letterFollows(QStringView(text).mid(at + 1)))) {
+            && (commandWordKnown || startsWithPrintedLetter(QStringView(text).mid(at + 1)))) {
             stripped += u"{}"_s;
             commandWordEnd = -1;
         }
@@ -959,6 +960,18 @@ QString withoutNamePunctuation(const QString &person)
             result.remove(at, end - at);
         }
     }
+    return result;
+}
+
+// A given name written as its initial with the rest in brackets ("L[eslie] A. Aamport", as
+// xampl.bib and apacite's examples give it, for styles that print initials): the whole name.
+QString withBracketedNamesWhole(const QString &person)
+{
+    if (!person.contains(u'['))
+        return person;
+    static const QRegularExpression bracketed(u"(?<![\\p{L}\\[])(\\p{Lu})\\[(\\p{Ll}+)\\]"_s);
+    QString result = person;
+    result.replace(bracketed, u"\\1\\2"_s);
     return result;
 }
 
@@ -1611,7 +1624,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                 person = withoutNamePunctuation(withMacrosExpanded(person));
                 if (needsDecoding(person))
                     person = decodeValue(person, true).simplified();
-                person = composed(person);
+                person = withBracketedNamesWhole(composed(person));
             }
             persons.removeAll(QString());
             value = persons.join(u" and "_s);

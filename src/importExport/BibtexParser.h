@@ -220,6 +220,9 @@ private:
         enum class LetterCase { None, Lower, Upper } letterCase = LetterCase::None;
     };
     static const BibtexParser::Macro *builtInMacro(QStringView name);
+    // Whether what the text starts with may print a letter that would run into a command word
+    // kept before it.
+    bool startsWithPrintedLetter(QStringView text) const;
     QHash<QString, BibtexParser::Macro> m_macros;
     LatexCommandParser m_latex;
 };

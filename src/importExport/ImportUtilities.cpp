@@ -108,6 +108,19 @@ QString ImportUtilities::fileInsideFolder(const QString &folder, const QString &
     return resolved.startsWith(prefix) ? resolved : QString();
 }
 
+int ImportUtilities::yearOf(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const int year = trimmed.toInt(&ok);
+    if (ok)
+        return year;
+    static const QRegularExpression leadingYear(
+        u"^(\\d{4})(?:\\p{L}|\\s*[-\u2013\u2014]\\s*\\d)"_s);
+    const QRegularExpressionMatch match = leadingYear.match(trimmed);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 QString ImportUtilities::withSurnameComma(const QString &name)
 {
     static const QRegularExpression initialsAtEnd(u"^(\\S.*?)\\s+((?:\\p{Lu}\\.?-?){1,3})$"_s);

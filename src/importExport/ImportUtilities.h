@@ -41,4 +41,8 @@ public:
     // surname; any other name trimmed. A surname in capitals ("Jean-Paul SARTRE") is no
     // initials.
     static QString withSurnameComma(const QString &name);
+    // The year a reference file's year field gives: its number, or the four digits it starts
+    // with before a letter or a range ("2003a", "1965-1981", "1959–1963"); 0 for anything
+    // else.
+    static int yearOf(const QString &text);
 };

@@ -229,6 +229,10 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
             nameParts.move(longPiece, nameParts.size() - 1);
         else if (wordPieces == 1 && lowerCase)
             nameParts.move(wordPiece, nameParts.size() - 1);
+        // A suffix that ends the given names belongs to the last name, as after a comma
+        // ("John Jr Smith" written as "Smith, John Jr" reads so).
+        if (nameParts.size() > 2 && isNameSuffix(nameParts.at(nameParts.size() - 2)))
+            nameParts.last() += u' ' + nameParts.takeAt(nameParts.size() - 2);
         if (!suffix.isEmpty())
             nameParts.last() += u' ' + suffix;
     }

@@ -198,8 +198,10 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=\\x, \\Rule, \\toenglish a\\endtoenglish, \\opt{b}, "
                          "Stra\u00dfe, \\one"_s };
     QTest::newRow("unknown command kept apart from what a command after it prints")
-        << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p}}"_ba
-        << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p"_s };
+        << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p, "
+           "\\a\\^{}, \\enquote\xe2\x80\x93}}"_ba
+        << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p, "
+                         "\\a^, \\enquote\u2013"_s };
     QTest::newRow("unknown command kept as written")
         << "@misc{m, title = {{\\tla{ACM}} at {\\em Work}}}"_ba
         << QStringList { u"misc m: title=\\tla{ACM} at Work"_s };
@@ -270,6 +272,11 @@ void TestBibtexParser::reads_data()
            "\\ndash 1972, PC\\thinspace\\TeX}}"_ba
         << QStringList { u"misc m: journal=Electronic Publishing\u2014Origination; "
                          "title=1968\u20131972, PC TeX"_s };
+    QTest::newRow("given name in brackets after its initial")
+        << "@misc{m, author = {L[eslie] A. Aamport and J{\\\"{o}}reskog, K[arl] G. and Ng, "
+           "[A]Li}}"_ba
+        << QStringList { u"misc m: author=Leslie A. Aamport and J\u00f6reskog, Karl G. and Ng, "
+                         "[A]Li"_s };
     QTest::newRow("relax that binds the letters of an initial")
         << "@misc{m, author = {{\\relax Ch}ristensen, A. and {\\relax Th}omas, B.}, "
            "title = {{\\relax Ch}ristensen}, note = {\\relax Ch}}"_ba

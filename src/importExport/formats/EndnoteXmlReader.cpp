@@ -240,7 +240,7 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "accession-num"_L1) {
         document->setPmid(readStyledText().trimmed().toULongLong());
     } else if (element == "year"_L1) {
-        document->setYear(readStyledText().trimmed().toInt());
+        document->setYear(ImportUtilities::yearOf(readStyledText()));
     } else if (element == "abstract"_L1) {
         document->setFieldValue(Document::AbstractField, printableOnly(readStyledText()));
     } else if (element == "label"_L1) {
@@ -370,7 +370,7 @@ void EndnoteXmlReader::readKeyword(Document::Pointer document)
 void EndnoteXmlReader::readDates(Document::Pointer document)
 {
     if (nameIs("year"))
-        document->setYear(readStyledText().trimmed().toInt());
+        document->setYear(ImportUtilities::yearOf(readStyledText()));
     else if (nameIs("pub-dates"))
         readChildElements(&EndnoteXmlReader::readPublicationDate, document);
     else if (nameIs("copyright-dates"))

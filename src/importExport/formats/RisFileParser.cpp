@@ -161,13 +161,19 @@ QPair<QString, QString> RisFileParser::parseField(
         stream->clearBuffer();
         return {};
     }
+    // A byte-order mark, which some writers leave at the start of what they pasted, is
+    // no more part of the value than a blank.
+    const auto isBlank = [](QChar c) { return c.isSpace() || c == QChar(0xFEFF); };
     qsizetype valueStart = dash + 1;
-    while (valueStart < line.size() && line.at(valueStart).isSpace())
+    while (valueStart < line.size() && isBlank(line.at(valueStart)))
         ++valueStart;
+    qsizetype valueEnd = line.size();
+    while (valueEnd > valueStart && isBlank(line.at(valueEnd - 1)))
+        --valueEnd;
     const bool keepLineFeeds = tag == "N1"_L1 || tag == "N2"_L1 || tag == "RN"_L1;
     // Blanks at the ends of lines and empty lines inside a field are layout: kept, they would
     // end titles and volumes with a blank that shows in every citation.
-    QString value = QStringView(line).mid(valueStart).trimmed().toString();
+    QString value = QStringView(line).mid(valueStart, valueEnd - valueStart).toString();
     int start = int(stream->pos());
     // Nothing continues the end of a record: what follows belongs to the next one.
     while (tag != "ER"_L1 && !stream->atEnd()) {
@@ -187,15 +193,24 @@ QPair<QString, QString> RisFileParser::parseField(
                 value += QStringView(next).mid(1);
             else
                 value += next;
-        } else if (const QStringView piece = QStringView(next).trimmed(); !piece.isEmpty()) {
-            if (!value.isEmpty())
-                value += u' ';
-            value += piece;
+        } else {
+            QStringView piece(next);
+            while (!piece.isEmpty() && isBlank(piece.front()))
+                piece = piece.mid(1);
+            while (!piece.isEmpty() && isBlank(piece.back()))
+                piece.chop(1);
+            if (!piece.isEmpty()) {
+                if (!value.isEmpty())
+                    value += u' ';
+                value += piece;
+            }
         }
         start += taken;
     }
-    while (!value.isEmpty() && value.back().isSpace())
+    while (!value.isEmpty() && isBlank(value.back()))
         value.chop(1);
+    // Inside the text the mark shows nothing either, and would stay in a word.
+    value.remove(QChar(0xFEFF));
     stream->clearBuffer();
     return { tag, value };
 }

@@ -250,7 +250,7 @@ void RisImportPlugin::convertYearNotesAbstractFields(
         const QStringList pieces = iso.hasMatch()
             ? QStringList { iso.captured(1), iso.captured(2), iso.captured(3) }
             : date.split(u'/');
-        int year = numberOrZero(pieces, 0);
+        int year = pieces.isEmpty() ? 0 : ImportUtilities::yearOf(pieces.constFirst());
         int month = numberOrZero(pieces, 1);
         int day = numberOrZero(pieces, 2);
         if (year == 0 && month == 0) {

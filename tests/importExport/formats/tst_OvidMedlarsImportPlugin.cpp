@@ -128,6 +128,10 @@ void TestOvidMedlarsImportPlugin::fields_data()
         << FieldCase { "AU  - Curie, Marie [Author]\nAU  - Joliot, F. [Reprint Author; E-mail: "
                        "fj@example.org]\nAU  - Perrin J [Reprint Author; E-mail:\n",
                Document::AuthorsField, u"Marie Curie;F Joliot;J Perrin"_s };
+    QTest::newRow("a byte-order mark is no part of the value")
+        << FieldCase { "LG  -\xEF\xBB\xBF English \xEF\xBB\xBF\n\xEF\xBB\xBF\n  \xEF\xBB\xBF"
+                       "and Fre\xEF\xBB\xBFnch\n",
+               Document::LanguageField, u"English and French"_s };
     QTest::newRow("short names without full ones")
         << FieldCase { "AU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
     QTest::newRow("date with a day gives the year")

@@ -171,6 +171,10 @@ void TestRisImportPlugin::fields_data()
         u"J. Abbr."_s };
     QTest::newRow("T3 series") << FieldCase { "BOOK", "T3  - Lecture Notes\n",
         Document::SeriesField, u"Lecture Notes"_s };
+    QTest::newRow("first year of a range")
+        << FieldCase { "BOOK", "PY  - 1965\u20131981\n", Document::YearField, u"1965"_s };
+    QTest::newRow("year with a letter")
+        << FieldCase { "BOOK", "PY  - 2003a///\n", Document::YearField, u"2003"_s };
     QTest::newRow("full date, year")
         << FieldCase { "JOUR", "Y1  - 2004/05/12/\n", Document::YearField, u"2004"_s };
     QTest::newRow("full date, day")
