@@ -178,6 +178,16 @@ enum class KillPoint {
     MidFileUnlink, // a file removed here that the server has
 };
 
+// A client's folders as "name<parent", sorted.
+QString folderNames(const QJsonObject &library)
+{
+    QStringList names;
+    for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
+        names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+    names.sort();
+    return names.join(u',');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(KillPoint)
@@ -1168,13 +1178,6 @@ void TestTwoClients::folderRenamedHereMovedThere()
     const Run other = run(u"b"_s, u"full"_s);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
 
-    const auto folders = [](const QJsonObject &library) {
-        QStringList names;
-        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
-            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
-        names.sort();
-        return names.join(u',');
-    };
     const QJsonArray groups = m_service->state(m_email).value(u"groups"_s).toArray();
     QHash<QString, QString> serverNames;
     for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
@@ -1186,8 +1189,8 @@ void TestTwoClients::folderRenamedHereMovedThere()
     }
     onServer.sort();
     QCOMPARE(onServer.join(u','), expected);
-    QCOMPARE(folders(other.library), expected);
-    QCOMPARE(folders(run(u"a"_s, u"full"_s).library), expected);
+    QCOMPARE(folderNames(other.library), expected);
+    QCOMPARE(folderNames(run(u"a"_s, u"full"_s).library), expected);
 }
 
 // The server made a folder sent from here but its answer was lost; the folder was renamed or
@@ -1225,13 +1228,6 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
     const Run other = run(u"b"_s, u"full"_s);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
 
-    const auto folders = [](const QJsonObject &library) {
-        QStringList names;
-        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
-            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
-        names.sort();
-        return names.join(u',');
-    };
     const QJsonArray server
         = m_service->state(m_email).value(u"groups"_s).toArray().first()[u"folders"_s].toArray();
     QHash<QString, QString> serverNames;
@@ -1244,8 +1240,8 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
     }
     onServer.sort();
     QCOMPARE(onServer.join(u','), expected);
-    QCOMPARE(folders(changed.library), expected);
-    QCOMPARE(folders(other.library), expected);
+    QCOMPARE(folderNames(changed.library), expected);
+    QCOMPARE(folderNames(other.library), expected);
 }
 
 // A file removed from a document on one computer goes from the other too, whatever else the
