@@ -3,6 +3,8 @@
 // would see written out in the table and in every citation. With --dump, prints each such
 // value, and with --values every value of those fields, to compare two builds.
 
+#include "BenchUtils.h"
+
 #include <importExport/BibtexParser.h>
 
 #include <QCommandLineParser>
@@ -18,7 +20,9 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Counts the commands left in read BibTeX values."_s);
     parser.addHelpOption();
