@@ -25,6 +25,31 @@ bool isAlreadyCased(const QString &text)
     return false;
 }
 
+qsizetype codePointLength(const QString &text, qsizetype position)
+{
+    return position + 1 < text.size() && text.at(position).isHighSurrogate()
+            && text.at(position + 1).isLowSurrogate()
+        ? 2
+        : 1;
+}
+
+char32_t codePointAt(const QString &text, qsizetype position)
+{
+    return codePointLength(text, position) == 2
+        ? QChar::surrogateToUcs4(text.at(position), text.at(position + 1))
+        : text.at(position).unicode();
+}
+
+bool isLetterAt(const QString &text, qsizetype position)
+{
+    return QChar::isLetter(codePointAt(text, position));
+}
+
+bool isMarkAt(const QString &text, qsizetype position)
+{
+    return QChar::isMark(codePointAt(text, position));
+}
+
 } // namespace
 
 void DocumentCloner::clone(
@@ -77,21 +102,35 @@ QString DocumentCloner::toBookCase(const QString &text, const CopyCondition *con
     if (isAlreadyCased(text))
         return text;
 
-    QString result = text;
+    QString result;
+    result.reserve(text.size());
     qsizetype position = 0;
-    while (position < result.size()) {
-        if (!result.at(position).isLetter()) {
+    while (position < text.size()) {
+        if (!isLetterAt(text, position)) {
+            result.append(text.at(position));
             ++position;
             continue;
         }
+        // A word runs over letters and the combining marks that follow them, so that a
+        // decomposed accent stays inside its word.
         qsizetype end = position;
-        while (end < result.size() && result.at(end).isLetter())
-            ++end;
-        QString word = result.mid(position, end - position).toLower();
-        if (condition->shouldCapitaliseFirstLetter(word))
-            word[0] = word.at(0).toUpper();
-        result.replace(position, end - position, word);
-        position += word.size();
+        while (end < text.size() && (isLetterAt(text, end) || isMarkAt(text, end)))
+            end += codePointLength(text, end);
+        const QStringView run = QStringView(text).mid(position, end - position);
+        QString word = run.toString().toLower();
+        if (word.size() > 1 && word.endsWith(u'σ'))
+            word.back() = u'ς';
+        if (condition->shouldCapitaliseFirstLetter(word)) {
+            const qsizetype first = codePointLength(word, 0);
+            const char32_t upper = QChar::toUpper(codePointAt(word, 0));
+            word.replace(0, first, QString::fromUcs4(&upper, 1));
+        }
+        // Lower-casing a dotted capital I gives i and a combining dot: give back the
+        // composed form the text had.
+        if (run.toString().normalized(QString::NormalizationForm_C) == run)
+            word = word.normalized(QString::NormalizationForm_C);
+        result.append(word);
+        position = end;
     }
     return result;
 }

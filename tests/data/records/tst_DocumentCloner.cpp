@@ -139,6 +139,16 @@ void TestDocumentCloner::toBookCase_data()
                                               << QStringList { u"o"_s, u"neill"_s, u"smith"_s };
     QTest::newRow("only non-ascii letters")
         << u"ΑΒΓ δε"_s << u"Αβγ Δε"_s << QStringList { u"αβγ"_s, u"δε"_s };
+    QTest::newRow("decomposed accent stays in its word")
+        << u"E\u0301TUDE IN O\u0308L"_s << u"E\u0301tude in O\u0308l"_s
+        << QStringList { u"e\u0301tude"_s, u"in"_s, u"o\u0308l"_s };
+    QTest::newRow("final sigma") << u"ΟΔΟΣ ΚΑΙ Σ"_s << u"Οδος Και Σ"_s
+                                 << QStringList { u"οδος"_s, u"και"_s, u"σ"_s };
+    QTest::newRow("dotted capital i stays composed")
+        << u"İSTANBUL IN İ"_s << u"İstanbul in İ"_s
+        << QStringList { u"i\u0307stanbul"_s, u"in"_s, u"i\u0307"_s };
+    QTest::newRow("letters beyond the basic plane")
+        << u"𐐀𐐁 OF"_s << u"𐐀𐐩 of"_s << QStringList { u"𐐨𐐩"_s, u"of"_s };
 }
 
 void TestDocumentCloner::toBookCase()
