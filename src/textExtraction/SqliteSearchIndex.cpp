@@ -63,11 +63,36 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// The combining marks the unicode61 tokenizer reads as part of a word, and drops: the common
+// Latin accents. It parts words at every other mark (an Arabic vowel, an Indic virama, a Latin
+// mark below such as U+0318), as it does at punctuation.
+bool isWordDiacritic(char32_t c)
+{
+    constexpr quint32 first = 0x08029fdf; // U+0300 to U+031F
+    constexpr quint32 second = 0x000361f8; // U+0320 to U+0331
+    if (c < 0x300 || c > 0x331)
+        return false;
+    return c < 0x320 ? (first >> (c - 0x300)) & 1 : (second >> (c - 0x320)) & 1;
+}
+
+// Whether c is a combining mark at which the tokenizer ends a word.
+bool isWordBreakingMark(QChar c)
+{
+    return c.category() == QChar::Mark_NonSpacing && !isWordDiacritic(c.unicode());
+}
+
 QString foldForMatch(const QString &text)
 {
     if (isAscii(text))
         return text.toLower();
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    // A mark standing on its own in the text parts words where the tokenizer parts them;
+    // the marks decomposed out of a letter below are dropped with the letter kept.
+    QString marked = text;
+    for (QChar &c : marked) {
+        if (isWordBreakingMark(c))
+            c = u' ';
+    }
+    const QString decomposed = marked.normalized(QString::NormalizationForm_D);
     QString folded;
     folded.reserve(decomposed.size());
     for (QChar c : decomposed) {
@@ -272,7 +297,8 @@ template <typename F> bool forEachWord(QStringView text, F &&f)
         } else {
             const QChar character(c);
             inWord = character.isLetterOrNumber()
-                || (start >= 0 && character.category() == QChar::Mark_NonSpacing);
+                || (start >= 0 && character.category() == QChar::Mark_NonSpacing
+                    && !isWordBreakingMark(character));
         }
         if (inWord) {
             if (start < 0) {

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void wholeResultFindsWhatTheMatchFinds_data();
     void wholeResultFindsWhatTheMatchFinds();
     void verifiesFieldsAndExclusions_data();
+    void verifiesWordsPartedByMarks_data();
+    void verifiesWordsPartedByMarks();
     void verifiesFieldsAndExclusions();
     void hostileTermsNeverBreakTheStatement_data();
     void hostileTermsNeverBreakTheStatement();
@@ -558,6 +560,34 @@ void TestSqliteSearchIndex::verifiesFieldsAndExclusions()
     QFETCH(Ids, ids);
     indexCorpus();
     QCOMPARE(search(query), ids);
+}
+
+// A combining mark parts a word for the engine unless it is one of the Latin accents, which
+// stay in the word and are dropped: a field's check of the row reads the words the same way.
+void TestSqliteSearchIndex::verifiesWordsPartedByMarks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("accent kept in its word") << u"e\u0301cole"_s << u"ecole"_s << true;
+    QTest::newRow("accent does not part its word") << u"e\u0301cole"_s << u"cole"_s << false;
+    QTest::newRow("Latin mark below parts the word") << u"o\u0318f"_s << u"f"_s << true;
+    QTest::newRow("parted word not found whole") << u"o\u0318f"_s << u"of"_s << false;
+    QTest::newRow("Arabic vowels part the word")
+        << u"\u0643\u064e\u062a\u064e\u0628\u064e"_s << u"\u062a"_s << true;
+    QTest::newRow("virama parts the word") << u"\u0915\u094d\u0937"_s << u"\u0937"_s << true;
+}
+
+void TestSqliteSearchIndex::verifiesWordsPartedByMarks()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, word);
+    QFETCH(bool, found);
+    m_index->index(document(u"d1"_s, { { u"title"_s, title }, { u"abstract"_s, u"x"_s } }));
+    const Ids expected = found ? Ids { u"d1"_s } : Ids {};
+    QCOMPARE(search(query({ { term(word, u"title"_s) } })), expected);
+    QCOMPARE(search(query({ { term(u"x"_s), without(word, u"title"_s) } })),
+        found ? Ids {} : Ids { u"d1"_s });
 }
 
 void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement_data()
