@@ -121,9 +121,11 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     const int year = document->fieldValue<int>(Document::YearField);
     const int month = document->fieldValue<int>(Document::MonthField);
     const int day = document->fieldValue<int>(Document::DayField);
-    if (year > 0 || month > 0) {
+    // A year before the common era ("-379") is written as it is stored; readers take the
+    // digits with their sign.
+    if (year != 0 || month > 0) {
         writer.writeField(u"Y1"_s,
-            (year > 0 ? document->yearAsYYYYString() : QString()) + u'/'
+            (year != 0 ? document->yearAsYYYYString() : QString()) + u'/'
                 + (month > 0 ? document->monthAsMMString() : QString()) + u'/'
                 + (month > 0 && day > 0 ? QString::number(day).rightJustified(2, u'0') : QString())
                 + u'/');

@@ -177,6 +177,8 @@ void TestRisExportPlugin::lines_data()
                                  << QByteArray("TY  - GEN\nY1  - /05//\nER  - \n");
     QTest::newRow("early year") << dated(987, 0)
                                 << QByteArray("TY  - GEN\nY1  - 0987///\nER  - \n");
+    QTest::newRow("year before the common era")
+        << dated(-379, 0) << QByteArray("TY  - GEN\nY1  - -379///\nER  - \n");
 
     const auto paged = [&typed](const QString &pages) {
         const Document::Pointer document = typed(Document::Generic);
