@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One record's lines. Multi-line values: the tags that keep line feeds get one line per line,
-// and a line that the reader would take for a field or the record's end gets a leading blank;
+// and a line that the reader would take for a field (of any writer's tags: "CN  - QA76.9") or
+// the record's end gets a leading blank;
 // every other tag is read back with blanks for its line ends, so it is written on one line.
 class RecordWriter
 {
@@ -53,7 +54,7 @@ public:
         m_out->append(u'\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QString &line = lines.at(i);
-            if (m_parser.isFieldLine(line) || RisFileParser::isEndOfRecordLine(line))
+            if (m_parser.endsField(line))
                 m_out->append(u' ');
             m_out->append(line);
             m_out->append(u'\n');

@@ -62,7 +62,7 @@ Document::Pointer fullDocument()
     document->setFieldValue(Document::DoiField, u"10.1017/CBO9781107325852"_s);
     document->setUrls({ QUrl(u"https://example.org/growth"_s) });
     document->setNote(NoteFormatter::format(
-        u"First paragraph\nin vivo results\nAU  - not an author\nER\n\nlast"_s));
+        u"First paragraph\nin vivo results\nAU  - not an author\nCN  - QA76.9, a tag we do not read\nER\n\nlast"_s));
     document->setFieldValue(
         Document::AbstractField, u"Form follows\nan effect of growth.\nER  - not the end"_s);
     return document;
@@ -127,6 +127,7 @@ void TestRisExportPlugin::golden()
                                 "N1  - First paragraph\n"
                                 "in vivo results\n"
                                 " AU  - not an author\n"
+                                " CN  - QA76.9, a tag we do not read\n"
                                 " ER\n"
                                 "\n"
                                 "last\n"
@@ -249,7 +250,8 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
     QCOMPARE(copy->fieldValue<QString>(Document::PagesField), u"12-19"_s);
     // Lines that would read as tags come back as they were, without the blank that kept them
     // in the note.
-    QCOMPARE(copy->note(), u"First paragraph\nin vivo results\nAU  - not an author\nER\n\nlast"_s);
+    QCOMPARE(copy->note(),
+        u"First paragraph\nin vivo results\nAU  - not an author\nCN  - QA76.9, a tag we do not read\nER\n\nlast"_s);
     QCOMPARE(copy->fieldValue<QString>(Document::AbstractField),
         original->fieldValue<QString>(Document::AbstractField));
 }
