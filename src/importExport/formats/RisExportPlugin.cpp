@@ -14,6 +14,8 @@
 #include <QIODevice>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,10 +87,18 @@ QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)
     // Only a range of two pages is parted. A single page, an open range or a list goes whole
     // into SP, as other writers put it: readers that join SP and EP with a dash of their own
     // made "B20" into "B20--B20" and "1.3--1.52" into "1.3---1.52".
+    // A page is one word: text with blanks inside a side ("27 N - Scottish National Gallery")
+    // is no range, and the reader would join its sides without their blanks.
     const QString clean = ExportUtilities::cleanPageRange(pages);
     const qsizetype dash = clean.indexOf(u'-');
+    const auto oneWord = [](QStringView side) {
+        const QStringView word = side.trimmed();
+        return !word.isEmpty()
+            && std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isSpace(); });
+    };
     if (dash <= 0 || dash == clean.size() - 1 || clean.indexOf(u'-', dash + 1) >= 0
-        || clean.contains(u',') || clean.contains(u';'))
+        || clean.contains(u',') || clean.contains(u';') || !oneWord(QStringView(clean).left(dash))
+        || !oneWord(QStringView(clean).mid(dash + 1)))
         return { clean, QString() };
     return { clean.left(dash), clean.mid(dash + 1) };
 }

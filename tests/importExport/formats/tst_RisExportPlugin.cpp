@@ -289,6 +289,8 @@ void TestRisExportPlugin::pagesReadBack_data()
     QTest::newRow("words") << u"inside back cover"_s << u"inside back cover"_s;
     QTest::newRow("doubled dash") << u"1.3--1.52"_s << u"1.3--1.52"_s;
     QTest::newRow("open range") << u"12-"_s << u"12-"_s;
+    QTest::newRow("words on both sides of a dash")
+        << u"27 N - Scottish National Gallery"_s << u"27 N - Scottish National Gallery"_s;
 }
 
 void TestRisExportPlugin::pagesReadBack()
