@@ -86,8 +86,9 @@ int main(int argc, char **argv)
         if (documents.isEmpty())
             continue;
         for (int f = 0; f < 2; ++f) {
-            const ReferenceFormatRoundTrip::Result result = ReferenceFormatRoundTrip::run(
-                documents, formats[f].first, work.path(), QString::number(i), withBibutils);
+            const ReferenceFormatRoundTrip::Result result
+                = ReferenceFormatRoundTrip::run(documents, formats[f].first, work.path(),
+                    QString::number(i) + (f == 0 ? u"-ris"_s : u"-endnote"_s), withBibutils);
             ReferenceFormatRoundTrip::add(&totals[f], result);
             if (!result.bibutilsError.isEmpty())
                 ++bibutilsFailures[f];
