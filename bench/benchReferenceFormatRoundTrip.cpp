@@ -39,6 +39,8 @@ int main(int argc, char **argv)
         u"Print each value that did not come back, through our import and through bibutils."_s });
     parser.addOption({ u"field"_s, u"Print only the changes of this field."_s, u"name"_s });
     parser.addOption({ u"no-bibutils"_s, u"Read the files back through our import only."_s });
+    parser.addOption(
+        { u"keep"_s, u"Write the files into this folder and keep them there."_s, u"folder"_s });
     parser.addPositionalArgument(u"files"_s, u"The .bib files; all installed ones when none."_s);
     parser.process(app);
 
@@ -53,9 +55,15 @@ int main(int argc, char **argv)
         }
         files.sort();
     }
-    QTemporaryDir work(BenchUtils::runFolder() + u"/round-trip-XXXXXX"_s);
+    const QString kept = parser.value(u"keep"_s);
+    if (!kept.isEmpty() && !QDir().mkpath(kept))
+        return 1;
+    QTemporaryDir work((kept.isEmpty() ? BenchUtils::runFolder() : QDir(kept).absolutePath())
+        + u"/round-trip-XXXXXX"_s);
     if (!work.isValid())
         return 1;
+    if (!kept.isEmpty())
+        work.setAutoRemove(false);
     const bool withBibutils = !parser.isSet(u"no-bibutils"_s);
     const QString onlyField = parser.value(u"field"_s);
 
@@ -78,8 +86,9 @@ int main(int argc, char **argv)
         if (documents.isEmpty())
             continue;
         for (int f = 0; f < 2; ++f) {
-            const ReferenceFormatRoundTrip::Result result = ReferenceFormatRoundTrip::run(
-                documents, formats[f].first, work.path(), QString::number(i), withBibutils);
+            const ReferenceFormatRoundTrip::Result result
+                = ReferenceFormatRoundTrip::run(documents, formats[f].first, work.path(),
+                    QString::number(i) + (f == 0 ? u"-ris"_s : u"-endnote"_s), withBibutils);
             ReferenceFormatRoundTrip::add(&totals[f], result);
             if (!result.bibutilsError.isEmpty())
                 ++bibutilsFailures[f];

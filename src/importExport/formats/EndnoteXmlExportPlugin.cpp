@@ -17,6 +17,8 @@
 #include <QIODevice>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -202,15 +204,20 @@ void EndnoteXmlExportPlugin::writeContributors(const Document::Pointer &document
 
 void EndnoteXmlExportPlugin::writeTitles(const Document::Pointer &document)
 {
-    const QString title = document->fieldValue<QString>(Document::TitleField);
-    if (title.isEmpty())
+    // A document without a title still has its series and short title, which only this
+    // element holds.
+    const QString titles[] = { document->fieldValue<QString>(Document::TitleField),
+        document->fieldValue<QString>(Document::PublicationField),
+        document->fieldValue<QString>(Document::SeriesField),
+        document->fieldValue<QString>(Document::ShortTitleField) };
+    if (std::all_of(std::cbegin(titles), std::cend(titles),
+            [](const QString &text) { return text.isEmpty(); }))
         return;
     m_writer.writeStartElement(u"titles"_s);
-    writeIfNotEmpty(u"title"_s, title);
-    writeIfNotEmpty(
-        u"secondary-title"_s, document->fieldValue<QString>(Document::PublicationField));
-    writeIfNotEmpty(u"tertiary-title"_s, document->fieldValue<QString>(Document::SeriesField));
-    writeIfNotEmpty(u"short-title"_s, document->fieldValue<QString>(Document::ShortTitleField));
+    writeIfNotEmpty(u"title"_s, titles[0]);
+    writeIfNotEmpty(u"secondary-title"_s, titles[1]);
+    writeIfNotEmpty(u"tertiary-title"_s, titles[2]);
+    writeIfNotEmpty(u"short-title"_s, titles[3]);
     m_writer.writeEndElement();
 }
 

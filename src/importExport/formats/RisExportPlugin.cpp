@@ -14,12 +14,15 @@
 #include <QIODevice>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // One record's lines. Multi-line values: the tags that keep line feeds get one line per line,
-// and a line that the reader would take for a field or the record's end gets a leading blank;
+// and a line that the reader would take for a field (of any writer's tags: "CN  - QA76.9") or
+// the record's end gets a leading blank;
 // every other tag is read back with blanks for its line ends, so it is written on one line.
 class RecordWriter
 {
@@ -53,7 +56,7 @@ public:
         m_out->append(u'\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QString &line = lines.at(i);
-            if (m_parser.isFieldLine(line) || RisFileParser::isEndOfRecordLine(line))
+            if (m_parser.endsField(line))
                 m_out->append(u' ');
             m_out->append(line);
             m_out->append(u'\n');
@@ -84,10 +87,18 @@ QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)
     // Only a range of two pages is parted. A single page, an open range or a list goes whole
     // into SP, as other writers put it: readers that join SP and EP with a dash of their own
     // made "B20" into "B20--B20" and "1.3--1.52" into "1.3---1.52".
+    // A page is one word: text with blanks inside a side ("27 N - Scottish National Gallery")
+    // is no range, and the reader would join its sides without their blanks.
     const QString clean = ExportUtilities::cleanPageRange(pages);
     const qsizetype dash = clean.indexOf(u'-');
+    const auto oneWord = [](QStringView side) {
+        const QStringView word = side.trimmed();
+        return !word.isEmpty()
+            && std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isSpace(); });
+    };
     if (dash <= 0 || dash == clean.size() - 1 || clean.indexOf(u'-', dash + 1) >= 0
-        || clean.contains(u',') || clean.contains(u';'))
+        || clean.contains(u',') || clean.contains(u';') || !oneWord(QStringView(clean).left(dash))
+        || !oneWord(QStringView(clean).mid(dash + 1)))
         return { clean, QString() };
     return { clean.left(dash), clean.mid(dash + 1) };
 }
@@ -121,9 +132,11 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     const int year = document->fieldValue<int>(Document::YearField);
     const int month = document->fieldValue<int>(Document::MonthField);
     const int day = document->fieldValue<int>(Document::DayField);
-    if (year > 0 || month > 0) {
+    // A year before the common era ("-379") is written as it is stored; readers take the
+    // digits with their sign.
+    if (year != 0 || month > 0) {
         writer.writeField(u"Y1"_s,
-            (year > 0 ? document->yearAsYYYYString() : QString()) + u'/'
+            (year != 0 ? document->yearAsYYYYString() : QString()) + u'/'
                 + (month > 0 ? document->monthAsMMString() : QString()) + u'/'
                 + (month > 0 && day > 0 ? QString::number(day).rightJustified(2, u'0') : QString())
                 + u'/');

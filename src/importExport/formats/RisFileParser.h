@@ -88,10 +88,10 @@ public:
     bool isFieldLine(const QString &line) const;
     // "ER" alone (blanks after it allowed) closes a record like a full "ER  - " line.
     static bool isEndOfRecordLine(const QString &line);
-
-protected:
     // Whether a line met while reading continuation text ends the field instead.
     virtual bool endsField(const QString &line) const;
+
+protected:
     void addWarning(const QString &text) const;
 
     ImportJob *m_job;

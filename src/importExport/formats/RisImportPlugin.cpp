@@ -251,8 +251,14 @@ void RisImportPlugin::convertYearNotesAbstractFields(
             ? QStringList { iso.captured(1), iso.captured(2), iso.captured(3) }
             : date.split(u'/');
         int year = pieces.isEmpty() ? 0 : ImportUtilities::yearOf(pieces.constFirst());
+        // A month or day out of its range ("2004/13/45/", "1992/-2/") is none: a later date
+        // may still give one.
         int month = numberOrZero(pieces, 1);
+        if (month < 0 || month > 12)
+            month = 0;
         int day = numberOrZero(pieces, 2);
+        if (day < 0 || day > 31)
+            day = 0;
         if (year == 0 && month == 0) {
             // Writers name months in English ("Mar 3", "MAY 12", "2019 May"), whatever the
             // language of the user.

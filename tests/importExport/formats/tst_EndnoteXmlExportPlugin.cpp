@@ -120,6 +120,19 @@ void TestEndnoteXmlExportPlugin::emptyDocuments_data()
                       "</database><ref-type name=\"Film or Broadcast\">21</ref-type>"
                       "<periodical/><keywords/><urls/></record>\n"
                       "</records>");
+    // Without a title the other titles still go out.
+    const Document::Pointer volume = Document::create();
+    volume->setType(Document::Book);
+    volume->setFieldValue(Document::SeriesField, u"A History of Philosophy"_s);
+    volume->setFieldValue(Document::ShortTitleField, u"History"_s);
+    QTest::newRow("a document without a title")
+        << QList<Document::Pointer> { volume }
+        << QByteArray("<records><record><database name=\"refs.enl\" path=\"refs.enl\">refs.enl"
+                      "</database><ref-type name=\"Book\">1</ref-type><titles>"
+                      "<tertiary-title>A History of Philosophy</tertiary-title>"
+                      "<short-title>History</short-title></titles>"
+                      "<periodical/><keywords/><urls/></record>\n"
+                      "</records>");
 }
 
 void TestEndnoteXmlExportPlugin::emptyDocuments()

@@ -62,7 +62,7 @@ Document::Pointer fullDocument()
     document->setFieldValue(Document::DoiField, u"10.1017/CBO9781107325852"_s);
     document->setUrls({ QUrl(u"https://example.org/growth"_s) });
     document->setNote(NoteFormatter::format(
-        u"First paragraph\nin vivo results\nAU  - not an author\nER\n\nlast"_s));
+        u"First paragraph\nin vivo results\nAU  - not an author\nCN  - QA76.9, a tag we do not read\nER\n\nlast"_s));
     document->setFieldValue(
         Document::AbstractField, u"Form follows\nan effect of growth.\nER  - not the end"_s);
     return document;
@@ -127,6 +127,7 @@ void TestRisExportPlugin::golden()
                                 "N1  - First paragraph\n"
                                 "in vivo results\n"
                                 " AU  - not an author\n"
+                                " CN  - QA76.9, a tag we do not read\n"
                                 " ER\n"
                                 "\n"
                                 "last\n"
@@ -177,6 +178,8 @@ void TestRisExportPlugin::lines_data()
                                  << QByteArray("TY  - GEN\nY1  - /05//\nER  - \n");
     QTest::newRow("early year") << dated(987, 0)
                                 << QByteArray("TY  - GEN\nY1  - 0987///\nER  - \n");
+    QTest::newRow("year before the common era")
+        << dated(-379, 0) << QByteArray("TY  - GEN\nY1  - -379///\nER  - \n");
 
     const auto paged = [&typed](const QString &pages) {
         const Document::Pointer document = typed(Document::Generic);
@@ -247,7 +250,8 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
     QCOMPARE(copy->fieldValue<QString>(Document::PagesField), u"12-19"_s);
     // Lines that would read as tags come back as they were, without the blank that kept them
     // in the note.
-    QCOMPARE(copy->note(), u"First paragraph\nin vivo results\nAU  - not an author\nER\n\nlast"_s);
+    QCOMPARE(copy->note(),
+        u"First paragraph\nin vivo results\nAU  - not an author\nCN  - QA76.9, a tag we do not read\nER\n\nlast"_s);
     QCOMPARE(copy->fieldValue<QString>(Document::AbstractField),
         original->fieldValue<QString>(Document::AbstractField));
 }
@@ -285,6 +289,8 @@ void TestRisExportPlugin::pagesReadBack_data()
     QTest::newRow("words") << u"inside back cover"_s << u"inside back cover"_s;
     QTest::newRow("doubled dash") << u"1.3--1.52"_s << u"1.3--1.52"_s;
     QTest::newRow("open range") << u"12-"_s << u"12-"_s;
+    QTest::newRow("words on both sides of a dash")
+        << u"27 N - Scottish National Gallery"_s << u"27 N - Scottish National Gallery"_s;
 }
 
 void TestRisExportPlugin::pagesReadBack()

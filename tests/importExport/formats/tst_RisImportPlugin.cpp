@@ -183,6 +183,11 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "PY  - 1999\nY1  - 2004/06\n", Document::YearField, u"1999"_s };
     QTest::newRow("month from a later date")
         << FieldCase { "JOUR", "PY  - 1999\nY1  - 2004/06\n", Document::MonthField, u"6"_s };
+    QTest::newRow("a month out of range is none")
+        << FieldCase { "JOUR", "Y1  - 1992/-2/\n", Document::MonthField, QString() };
+    QTest::newRow("a later date gives the day an earlier one had out of range")
+        << FieldCase { "JOUR", "Y1  - 2004/13/45/\nDA  - 2004/05/02/\n", Document::DayField,
+               u"2"_s };
     QTest::newRow("date with dashes, year")
         << FieldCase { "JOUR", "PY  - 2019-05-12\n", Document::YearField, u"2019"_s };
     QTest::newRow("date with dashes, day")
