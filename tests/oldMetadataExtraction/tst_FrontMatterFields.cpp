@@ -173,6 +173,15 @@ void TestFrontMatterFields::firstCandidate_data()
     QTest::newRow("not the year of a download stamp")
         << downloaded << u"PublYear"_s << u"2020"_s;
 
+    // The manuscript's history in a dated note: the paper is of its last date.
+    const QStringList revised { u"(Dated: Submitted 5 November 1991, revised 12 November 1992)"_s,
+        body };
+    QTest::newRow("dated note: the revision's year") << revised << u"PublYear"_s << u"1992"_s;
+    const QStringList acceptedLater { u"(Dated: Received 12 April 1997; accepted 18 March 1998)"_s,
+        body };
+    QTest::newRow("dated note: the acceptance's year")
+        << acceptedLater << u"PublYear"_s << u"1998"_s;
+
     const QStringList copyright { body, u"Received 3 May 2020; accepted 1 December 2020"_s,
         u"\u00a9 2021 Elsevier Ltd. All rights reserved."_s,
         u"This survey will run until 2026."_s };
