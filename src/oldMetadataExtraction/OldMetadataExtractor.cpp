@@ -490,9 +490,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
-    // "1852-1873. DOI: 10.1/x": the last line of an entry.
+    // "1852-1873. DOI: 10.1/x" or "(1962) 947-951. http://dx.doi.org/10.1/x": the last line of
+    // an entry.
     static const QRegularExpression pagesAndAddress(
-        u"^\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
+        u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,"
+        u"]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
         u"|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     // "Materials Letters 141 (1987) 1634-1655. http:" or "Public Health, 39(5), 94-122.

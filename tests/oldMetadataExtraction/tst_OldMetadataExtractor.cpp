@@ -368,6 +368,18 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                line(u"Hrab\u00a5, B., Singh, S., Clark, G. (1994). Permafrost thaw. Annual"_s, 9),
                line(u"Review of Condensed Matter Physics, 61(10), 1138\u20131140."_s, 9), cited }
         << QString();
+    // The page's foot, set larger than the list, read inside an entry that the page breaks:
+    // the entry's rest below it.
+    const Line fullEntry
+        = line(u"[3] Weber, S., Phenology of meadows, Ecology 99 (2019) 1\u201312."_s, 9);
+    const Line openEntry = line(u"[4] Ravenscroft, R., Rainfall extremes, BMC Pediatrics 64"_s, 9);
+    const Line footName = line(u"Journal of Things"_s, 11);
+    const Line footNumber = line(u"- 2 -"_s, 11);
+    QTest::newRow("entry's year, pages and address below the page's foot")
+        << QVector<Line> { heading, fullEntry, openEntry, footName, footNumber,
+               line(u"(1962) 947\u2013951. http://dx.doi.org/10.1002/qj.297323"_s, 9),
+               line(u"[5] Tanaka, S., Hearing aids, Nano 13 (1960) 795\u2013816."_s, 9) }
+        << QString();
     QTest::newRow("own address below an entry that holds its own")
         << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
                line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),
