@@ -647,8 +647,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const bool largerFollows = !nextEntry && withSizes && end + 1 < texts.size()
             && sizes.at(end) > 0 && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
-        const bool entryNext
-            = continuesEntry && (footFollows || largerFollows || isHeading(next) || nextEntry);
+        // Right above the next entry the rest ends as an entry does, with a full stop, a number
+        // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
+        // then "Full Paper") do not.
+        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit()
+            || endsWithAddress.match(text).hasMatch();
+        const bool entryNext = continuesEntry
+            && (footFollows || largerFollows || isHeading(next) || (nextEntry && endsAsEntry));
         // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then
         // "1016/j.rse.2019.04.657").
         if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())

@@ -1227,6 +1227,16 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         u"Journal of High Energy"_s, u"Physics 26 (2020) 1234\u20131260"_s,
         u"Journal of High Energy Physics"_s
     } + body << QStringList {} << u"Journal of High Energy Physics"_s;
+    // The list ends the first page with an entry that ended; the second page's running head
+    // and article type stand above the next entry.
+    QTest::newRow("running head of the page after a list that ended")
+        << body
+            + QStringList { u"References"_s,
+                  u"[1] Berg, A. Growth. Nature 4, 12 (1999). https://doi.org/10.1038/x1"_s,
+                  u"[2] Lind, T. Snow. Nature 5, 13 (2001). https://doi.org/10.1038/x2"_s }
+        << QStringList { u"J. Appl. Things"_s, u"Full Paper"_s,
+               u"[3] Weber, S. Meadows. Nature 6, 14 (2003). https://doi.org/10.1038/x3"_s }
+        << u"Journal of Applied Things"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
