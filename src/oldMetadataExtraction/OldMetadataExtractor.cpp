@@ -1471,6 +1471,11 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         if (!names.contains(name))
             names.append(name);
     }
+    if (names.isEmpty()) {
+        const QString name = smallCapitalsJournal();
+        if (!name.isEmpty())
+            names.append(name);
+    }
     // A banner's name run into the citation that repeats it, the line's width leaving no blank
     // between them ("Journal of ThingsJournal of Things, Volume 12, ..."), names it once.
     for (QString &name : names) {
@@ -1532,6 +1537,43 @@ QString OldMetadataExtractor::runningHeadJournal() const
         }
     }
     return found;
+}
+
+// A running head or foot set in small capitals reads in small letters ("philosophers’
+// imprint"): on a page after the first, a line near its head or foot that is a known journal's
+// name of more words than one, and nothing else, names the journal. Keywords may be listed one
+// a line in small letters too: a line beside another such line is one of them; the first page
+// is not read. Empty when there is none.
+QString OldMetadataExtractor::smallCapitalsJournal() const
+{
+    const auto inSmallLetters = [](const QString &text) {
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper(); });
+    };
+    // A few words of letters alone, as a keyword is.
+    static const QRegularExpression fewWords(
+        u"^[\\p{Ll}\\p{M}'\u2019\\-]+(?: [\\p{Ll}\\p{M}'\u2019\\-]+){0,3}$"_s);
+    const int pages = qMin(GetNumberOfPages(), 3);
+    for (int page = 2; page <= pages; ++page) {
+        const QVector<QString> texts = KeptLinesAsText(page);
+        const qsizetype n = texts.size();
+        const auto keywordLike = [&](qsizetype j) {
+            return j >= 0 && j < n && fewWords.match(texts.at(j).simplified()).hasMatch();
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i >= journalSecondPageLines && i < n - journalSecondPageLines)
+                continue;
+            QString text = texts.at(i).simplified();
+            if (!text.contains(u' ') || !inSmallLetters(text) || keywordLike(i - 1)
+                || keywordLike(i + 1))
+                continue;
+            text.replace(u'\u2019', u'\'');
+            for (const JournalInfo &info : GetJournals()) {
+                if (info.GetLoweredName() == text)
+                    return info.GetName();
+            }
+        }
+    }
+    return {};
 }
 
 // The known journal whose acronym the first page's head or foot stamps with its citation
