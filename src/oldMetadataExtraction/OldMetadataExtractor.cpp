@@ -889,10 +889,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // ends in, which the layout gave elsewhere on the page (the top of the next column beside
     // a heading of the first): the journal, volume and pages that end an entry, and nothing
     // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734.", the journal's last
-    // words after a break, "and Rock Engineering, 81(5), 47-61."). The page's own head and foot
+    // words after a break, "and Rock Engineering, 81(5), 47-61."), maybe after the title's last
+    // word ("folding. Perspectives in Ecology, 94(7), 1174-1196."). The page's own head and foot
     // are not looked at.
     static const QRegularExpression entryTail(
-        u"^(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:'\\- "
+        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*[.?]\\s)?(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
+        u"'\\- "
         u"]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?"

@@ -953,6 +953,9 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"Annual Review of Nutrition, 60(4), 679\u2013688. DOI:"_s, 8),
         line(u"10.1007/s12485-012-4473-6"_s, 8)
     };
+    // The rest may open with the last word of the entry's title.
+    const QVector<Line> titledRest { line(
+        u"folding. Perspectives in Ecology and Conservation, 94(7), 1174\u20131196."_s, 8) };
     const QVector<Line> caption { line(u"Figure 1: Overview of the study area."_s, 10) };
     const QVector<Line> mark { line(u"1"_s, 7) };
     // The rest of the list's last entry, open at the page's end, that the reading gave above
@@ -1028,6 +1031,10 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             << QVector<QVector<Line>> { sourceLineAbove } << field << QVector<QString> {};
         QTest::newRow(qPrintable(u"an entry's rest below the next section's heading: "_s + field))
             << partedBySection({}, sectionRest) << field << QVector<QString> {};
+        QTest::newRow(qPrintable(
+            u"an entry's rest opening with its title's last word, below a section's heading: "_s
+            + field))
+            << partedBySection({}, titledRest) << field << QVector<QString> {};
         QTest::newRow(
             qPrintable(u"an entry's rest below a caption and a section's heading: "_s + field))
             << partedBySection(caption, sectionRest) << field << QVector<QString> {};
