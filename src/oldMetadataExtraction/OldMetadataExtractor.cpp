@@ -572,7 +572,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // A page that goes on with the list of the page before is read as below its heading.
     bool afterHeading = continuesEntry;
     bool open = false; // the last entry goes on in the next line
-    bool hasAddress = false; // the last entry holds a DOI or address
+    bool hasAddress = false; // the last entry holds its DOI or address
+    int addresses = 0; // the addresses the last entry holds
+    int entriesRead = 1; // the entries the last one's lines hold (two, of columns read as rows)
+    // A second entry's number inside a line ("... of 17. Liu, K., ..."): the page's two
+    // columns read as rows, their entries' lines taking turns.
+    static const QRegularExpression secondLabel(
+        u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
     bool previousInList = false; // the last line that is not empty belongs to an entry
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
@@ -787,6 +793,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             entryAwaitsAddress = false;
             entryLines = 0;
             hasAddress = false;
+            addresses = 0;
+            entriesRead = secondLabel.match(start).hasMatch() ? 2 : 1;
             entrySize = sizeAt(i);
         } else {
             // Lines that end the page, all set smaller than the entry, are the page's foot.
@@ -867,7 +875,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // are one line of the entry.
         if (text.contains(u' '))
             ++entryLines;
-        hasAddress = hasAddress || address.match(text).hasMatch();
+        if (address.match(text).hasMatch())
+            ++addresses;
+        hasAddress = addresses >= entriesRead;
         entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
             || (entryAwaitsAddress && !address.match(text).hasMatch());
         // An entry has one address: a second one after it is the page's own.

@@ -380,6 +380,19 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                line(u"(1962) 947\u2013951. http://dx.doi.org/10.1002/qj.297323"_s, 9),
                line(u"[5] Tanaka, S., Hearing aids, Nano 13 (1960) 795\u2013816."_s, 9) }
         << QString();
+    // Two columns read as rows: a line holds an entry of each, and their lines take turns, so
+    // that the entry read holds two addresses.
+    QTest::newRow("second address of an entry that two columns read as rows make")
+        << QVector<Line> { heading,
+               line(u"11. Otieno, D., Gene expression of 17. Liu, K., Freight rail of tidal"_s, 9),
+               line(u"wireless channels, Geriatrics 89 (1965)"_s, 9),
+               line(u"1791\u20131820. https://doi.org/10.1103/"_s, 9),
+               line(u"PhysRevLett.123.768741"_s, 9),
+               line(u"energy, Integrative Biology 120 (1997) 1569\u20131589."_s, 9),
+               line(u"https:"_s, 9), line(u"//doi.org/10.1016/j.rse.1997.03.613"_s, 9),
+               line(u"12. S\u00f8rensen, D., Tidal energy, Progress 18. Lef\u00e8vre, A., Power"_s,
+                   9) }
+        << QString();
     QTest::newRow("own address below an entry that holds its own")
         << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
                line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),
