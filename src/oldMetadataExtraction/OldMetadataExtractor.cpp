@@ -620,12 +620,23 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;
     qsizetype head = 0; // the lines of the page's head above the rest of an entry
-    qsizetype headNumberEnd = 0; // the line after the page's number in its head, if any
+    qsizetype headNumberEnd = 0; // the line after the page's number or type in its head, if any
+    // The article's type under the running head ("J. Phys. Soc. Jpn." then "Letter"), which
+    // the head sets in the entries' size.
+    static const QRegularExpression articleType(
+        u"^(?:letter|full paper|article|review|communication|(?:research|original|review|regular"
+        u"|short|rapid|brief)\\s(?:article|paper|letter|communication))$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     for (qsizetype end = 0; end < std::min<qsizetype>(texts.size(), entryMaxLines + headMaxLines);
          ++end) {
         const QString text = texts.at(end).trimmed();
         if (text.isEmpty() || isHeading(text) || startsEntry(text, false))
             break;
+        // So is the article's type: the entry's rest is below it.
+        if (end <= headMaxLines && end + 1 < texts.size() && articleType.match(text).hasMatch()) {
+            headNumberEnd = end + 1;
+            continue;
+        }
         // The page's number below its running head is the head's: the entry's rest is below it.
         // Below an address broken at the line's end, a number is the address's rest.
         if (end <= headMaxLines && end + 1 < texts.size() && loneNumber.match(text).hasMatch()

@@ -1257,6 +1257,14 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"J. Appl. Things"_s, u"Full Paper"_s,
                u"[3] Weber, S. Meadows. Nature 6, 14 (2003). https://doi.org/10.1038/x3"_s }
         << u"Journal of Applied Things"_s;
+    QTest::newRow("running head and article type above the rest of the page before's entry")
+        << body
+            + QStringList { u"References"_s,
+                  u"[1] Berg, A. Growth. Nature 4, 12 (1999). https://doi.org/10.1038/x1"_s,
+                  u"[2] Lind, T. Snow of the high"_s }
+        << QStringList { u"J. Appl. Things"_s, u"Letter"_s, u"Alps. Nature 5, 13 (2001)."_s,
+               u"[3] Weber, S. Meadows. Nature 6, 14 (2003). https://doi.org/10.1038/x3"_s }
+        << u"Journal of Applied Things"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
