@@ -154,8 +154,13 @@ QString withParticlesInSurname(const QString &name)
                 ? lower.front().toUpper() + lower.mid(1)
                 : lower;
     }
+    // An Irish family name holds its article after its first word ("Mac an tSaoir", "Nic an
+    // Bhaird").
+    static const QSet<QString> beforeArticle { u"Mac"_s, u"Nic"_s, u"Mhic"_s, u"N\u00ED"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
-        if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
+        const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
+        if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))
+            || irishArticle) {
             // A Spanish family name may hold a particle after its first word ("Luis
             // Fern\u00E1ndez de C\u00F3rdoba"): a word before the particle that is neither a given
             // name nor an initial opens the family name.

@@ -5,6 +5,7 @@
 
 #include <shared/Locations.h>
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -376,7 +377,8 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
         // "iD": the ORCID icon as many files give it, after names.
         if (text.size() > 1 && text.front().isLower() && isLetterWord(text) && text != "iD"_L1
             && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
-            && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text))
+            && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text)
+            && !isIrishNamePart(line, i))
             ++words;
     }
     return words >= sentenceWords;
@@ -626,6 +628,21 @@ bool AuthorLineParser::isInnerParticle(const QString &text)
         || text == "y"_L1;
 }
 
+bool AuthorLineParser::isIrishNamePart(const TokenLine &line, int index)
+{
+    static const QRegularExpression mutated(
+        u"^(?:t|h|n|m|b|bh|d|g|bp|dt|gc|mb|nd|ng)\\p{Lu}[\\p{Ll}\\p{M}]+$"_s);
+    const QString &text = line.at(index).text;
+    if (text == "an"_L1) {
+        static const QSet<QString> before { u"Mac"_s, u"Nic"_s, u"Mhic"_s, u"N\u00ED"_s };
+        return index > 0 && index + 1 < line.count() && before.contains(line.at(index - 1).text)
+            && !line.at(index + 1).text.isEmpty()
+            && (line.at(index + 1).text.front().isUpper()
+                || mutated.match(line.at(index + 1).text).hasMatch());
+    }
+    return mutated.match(text).hasMatch();
+}
+
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     const TokenLine &segment, const TokenFeatureMap &features, bool separated) const
 {
@@ -843,7 +860,8 @@ QString AuthorLineParser::tokensToAuthor(
             && (candidate.tokens.at(t - 1).layout & Token::Attached)
             && (candidate.tokens.at(t).layout & Token::Attached) && text.front().isLower()
             && isLetterWord(text);
-        if (!innerParticle && !elidedPart && !acceptNamePart(t, features))
+        const bool irishPart = previousKept >= 0 && isIrishNamePart(candidate, t - candidate.first);
+        if (!innerParticle && !elidedPart && !irishPart && !acceptNamePart(t, features))
             continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.

@@ -45,6 +45,10 @@ public:
     // Lower-case particles that the particle word list lacks but that stand inside a surname:
     // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
     static bool isInnerParticle(const QString &text);
+    // The article of an Irish family name after its first word ("Mac an tSaoir", "Nic an
+    // Bhaird") or a word whose first letter a mutation put before its capital ("tSaoir",
+    // "hUiginn").
+    static bool isIrishNamePart(const TokenLine &line, int index);
     // A word of an institution's or a country's name; a word of a country's name of more words
     // before a capitalised word of no country's is a name's ("San Mart\u00EDn").
     static bool namesPlace(

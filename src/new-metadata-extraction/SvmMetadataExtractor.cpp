@@ -486,7 +486,8 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
             || text.contains(u'@')
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
-            || AuthorLineParser::isInnerParticle(text) || elided)
+            || AuthorLineParser::isInnerParticle(text) || elided
+            || AuthorLineParser::isIrishNamePart(line, i))
             continue;
         return false;
     }

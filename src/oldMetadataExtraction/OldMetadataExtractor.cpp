@@ -490,9 +490,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
-    // "1852-1873. DOI: 10.1/x": the last line of an entry.
+    // "1852-1873. DOI: 10.1/x" or "(1962) 947-951. http://dx.doi.org/10.1/x": the last line of
+    // an entry.
     static const QRegularExpression pagesAndAddress(
-        u"^\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
+        u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,6}[.,"
+        u"]\\s(?:(?:doi|https?:|www\\.)\\S*(?:\\s?10\\.\\d{4,9}/\\S+)?"
         u"|10\\.\\d{4,9}/\\S+)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     // "Materials Letters 141 (1987) 1634-1655. http:" or "Public Health, 39(5), 94-122.
@@ -570,7 +572,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // A page that goes on with the list of the page before is read as below its heading.
     bool afterHeading = continuesEntry;
     bool open = false; // the last entry goes on in the next line
-    bool hasAddress = false; // the last entry holds a DOI or address
+    bool hasAddress = false; // the last entry holds its DOI or address
+    int addresses = 0; // the addresses the last entry holds
+    int entriesRead = 1; // the entries the last one's lines hold (two, of columns read as rows)
+    // A second entry's number inside a line ("... of 17. Liu, K., ..."): the page's two
+    // columns read as rows, their entries' lines taking turns.
+    static const QRegularExpression secondLabel(
+        u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
     bool previousInList = false; // the last line that is not empty belongs to an entry
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
@@ -612,12 +620,23 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const bool withSizes = sizes.size() == texts.size();
     bool hadAddress = false;
     qsizetype head = 0; // the lines of the page's head above the rest of an entry
-    qsizetype headNumberEnd = 0; // the line after the page's number in its head, if any
+    qsizetype headNumberEnd = 0; // the line after the page's number or type in its head, if any
+    // The article's type under the running head ("J. Phys. Soc. Jpn." then "Letter"), which
+    // the head sets in the entries' size.
+    static const QRegularExpression articleType(
+        u"^(?:letter|full paper|article|review|communication|(?:research|original|review|regular"
+        u"|short|rapid|brief)\\s(?:article|paper|letter|communication))$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     for (qsizetype end = 0; end < std::min<qsizetype>(texts.size(), entryMaxLines + headMaxLines);
          ++end) {
         const QString text = texts.at(end).trimmed();
         if (text.isEmpty() || isHeading(text) || startsEntry(text, false))
             break;
+        // So is the article's type: the entry's rest is below it.
+        if (end <= headMaxLines && end + 1 < texts.size() && articleType.match(text).hasMatch()) {
+            headNumberEnd = end + 1;
+            continue;
+        }
         // The page's number below its running head is the head's: the entry's rest is below it.
         // Below an address broken at the line's end, a number is the address's rest.
         if (end <= headMaxLines && end + 1 < texts.size() && loneNumber.match(text).hasMatch()
@@ -645,8 +664,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const bool largerFollows = !nextEntry && withSizes && end + 1 < texts.size()
             && sizes.at(end) > 0 && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
-        const bool entryNext
-            = continuesEntry && (footFollows || largerFollows || isHeading(next) || nextEntry);
+        // Right above the next entry the rest ends as an entry does, with a full stop, a number
+        // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
+        // then "Full Paper") do not.
+        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit()
+            || endsWithAddress.match(text).hasMatch();
+        const bool entryNext = continuesEntry
+            && (footFollows || largerFollows || isHeading(next) || (nextEntry && endsAsEntry));
         // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then
         // "1016/j.rse.2019.04.657").
         if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
@@ -780,6 +804,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             entryAwaitsAddress = false;
             entryLines = 0;
             hasAddress = false;
+            addresses = 0;
+            entriesRead = secondLabel.match(start).hasMatch() ? 2 : 1;
             entrySize = sizeAt(i);
         } else {
             // Lines that end the page, all set smaller than the entry, are the page's foot.
@@ -860,7 +886,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // are one line of the entry.
         if (text.contains(u' '))
             ++entryLines;
-        hasAddress = hasAddress || address.match(text).hasMatch();
+        if (address.match(text).hasMatch())
+            ++addresses;
+        hasAddress = addresses >= entriesRead;
         entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
             || (entryAwaitsAddress && !address.match(text).hasMatch());
         // An entry has one address: a second one after it is the page's own.
@@ -882,10 +910,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // ends in, which the layout gave elsewhere on the page (the top of the next column beside
     // a heading of the first): the journal, volume and pages that end an entry, and nothing
     // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734.", the journal's last
-    // words after a break, "and Rock Engineering, 81(5), 47-61."). The page's own head and foot
+    // words after a break, "and Rock Engineering, 81(5), 47-61."), maybe after the title's last
+    // word ("folding. Perspectives in Ecology, 94(7), 1174-1196."). The page's own head and foot
     // are not looked at.
     static const QRegularExpression entryTail(
-        u"^(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:'\\- "
+        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*[.?]\\s)?(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
+        u"'\\- "
         u"]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?"
@@ -1464,6 +1494,11 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         if (!names.contains(name))
             names.append(name);
     }
+    if (names.isEmpty()) {
+        const QString name = smallCapitalsJournal();
+        if (!name.isEmpty())
+            names.append(name);
+    }
     // A banner's name run into the citation that repeats it, the line's width leaving no blank
     // between them ("Journal of ThingsJournal of Things, Volume 12, ..."), names it once.
     for (QString &name : names) {
@@ -1525,6 +1560,43 @@ QString OldMetadataExtractor::runningHeadJournal() const
         }
     }
     return found;
+}
+
+// A running head or foot set in small capitals reads in small letters ("philosophers’
+// imprint"): on a page after the first, a line near its head or foot that is a known journal's
+// name of more words than one, and nothing else, names the journal. Keywords may be listed one
+// a line in small letters too: a line beside another such line is one of them; the first page
+// is not read. Empty when there is none.
+QString OldMetadataExtractor::smallCapitalsJournal() const
+{
+    const auto inSmallLetters = [](const QString &text) {
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper(); });
+    };
+    // A few words of letters alone, as a keyword is.
+    static const QRegularExpression fewWords(
+        u"^[\\p{Ll}\\p{M}'\u2019\\-]+(?: [\\p{Ll}\\p{M}'\u2019\\-]+){0,3}$"_s);
+    const int pages = qMin(GetNumberOfPages(), 3);
+    for (int page = 2; page <= pages; ++page) {
+        const QVector<QString> texts = KeptLinesAsText(page);
+        const qsizetype n = texts.size();
+        const auto keywordLike = [&](qsizetype j) {
+            return j >= 0 && j < n && fewWords.match(texts.at(j).simplified()).hasMatch();
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i >= journalSecondPageLines && i < n - journalSecondPageLines)
+                continue;
+            QString text = texts.at(i).simplified();
+            if (!text.contains(u' ') || !inSmallLetters(text) || keywordLike(i - 1)
+                || keywordLike(i + 1))
+                continue;
+            text.replace(u'\u2019', u'\'');
+            for (const JournalInfo &info : GetJournals()) {
+                if (info.GetLoweredName() == text)
+                    return info.GetName();
+            }
+        }
+    }
+    return {};
 }
 
 // The known journal whose acronym the first page's head or foot stamps with its citation

@@ -120,6 +120,7 @@ private:
     QVector<QString> articleNumbers() const;
     QString runningHeadJournal() const;
     QString stampedJournal() const;
+    QString smallCapitalsJournal() const;
     QString citationLineJournal(
         PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const;
     QVector<QString> ownDoisFirst(

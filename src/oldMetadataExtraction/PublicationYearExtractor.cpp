@@ -150,6 +150,22 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
                 accepted.insert(year);
         }
     }
+    // A dated note may list the manuscript's history, "(Dated: Submitted 5 November 1991,
+    // revised 12 November 1992)": the paper is not older than its last date.
+    static const QRegularExpression datedNote(
+        u"\\bdated\\b([^()]{0,100})"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression laterDate(
+        u"\\b(?:revised|accepted|published)\\b[^\\d]{0,30}(?:\\d{1,2}(?:st|nd|rd|th)?\\.?,?\\s?)?"
+        u"[^\\d]{0,12}((?:1[89]|20)\\d\\d)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto notes = datedNote.globalMatch(text); notes.hasNext();) {
+        const QString note = notes.next().captured(1);
+        for (auto it = laterDate.globalMatch(note); it.hasNext();) {
+            const QString year = it.next().captured(1);
+            if (IsYearCorrect(year.toInt()))
+                accepted.insert(year);
+        }
+    }
     QVector<QString> years(accepted.cbegin(), accepted.cend());
     std::sort(years.begin(), years.end(), std::greater<QString>());
     return years;

@@ -509,6 +509,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"Rania Abdel Rahman"_s << QStringList { u"Rania"_s, u"Abdel Rahman"_s };
     QTest::newRow("a Malay name's binti")
         << u"Nurul Huda binti Ismail"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
+    QTest::newRow("an Irish family name with its article")
+        << u"Se\u00E1n Mac an tSaoir"_s << QStringList { u"Se\u00E1n"_s, u"Mac an tSaoir"_s };
     QTest::newRow("an Italian contracted particle")
         << u"Giulia Dalla Costa"_s << QStringList { u"Giulia"_s, u"Dalla Costa"_s };
     QTest::newRow("a particle inside a family name of two words")

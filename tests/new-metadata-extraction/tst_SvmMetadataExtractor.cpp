@@ -1709,6 +1709,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
         << QStringList { u"S dos Reis"_s, u"R Cholmondeley"_s, u"L S dos Reis"_s,
                u"F W\u00F3jcikiewicz"_s };
+    // Irish family names hold an article and a word whose first letter a mutation put before
+    // its capital.
+    QTest::newRow("a family name with an article and a mutated word")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 12>F. W. Fujita 1, Y. R. "
+           "Takahashi 3,\nS. R. Mac an tSaoir 1 and R. Abdel Rahman 2"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"F W Fujita"_s, u"Y R Takahashi"_s, u"S R Mac an tSaoir"_s,
+               u"R Abdel Rahman"_s };
     QTest::newRow("names below the title that a note naming one of them further down leaves out")
         << u"<size 18>Towards Causal Representation of Bird Migration\n<size 12>Tupac "
            "Abernathy-Quist <size 7>1<size 12> and Kaito Otieno <size 7>2,1\n<size 9>1 School of "

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void firstCandidate();
     void journal_data();
     void journal();
+    void journalInSmallCapitals_data();
+    void journalInSmallCapitals();
 
     void citationAfterATitlePage_data();
     void citationAfterATitlePage();
@@ -172,6 +174,15 @@ void TestFrontMatterFields::firstCandidate_data()
         "guest on 14 August 2025"_s };
     QTest::newRow("not the year of a download stamp")
         << downloaded << u"PublYear"_s << u"2020"_s;
+
+    // The manuscript's history in a dated note: the paper is of its last date.
+    const QStringList revised { u"(Dated: Submitted 5 November 1991, revised 12 November 1992)"_s,
+        body };
+    QTest::newRow("dated note: the revision's year") << revised << u"PublYear"_s << u"1992"_s;
+    const QStringList acceptedLater { u"(Dated: Received 12 April 1997; accepted 18 March 1998)"_s,
+        body };
+    QTest::newRow("dated note: the acceptance's year")
+        << acceptedLater << u"PublYear"_s << u"1998"_s;
 
     const QStringList copyright { body, u"Received 3 May 2020; accepted 1 December 2020"_s,
         u"\u00a9 2021 Elsevier Ltd. All rights reserved."_s,
@@ -317,6 +328,38 @@ void TestFrontMatterFields::journal()
     QFETCH(QStringList, page);
     QFETCH(QString, journal);
     const PagesReader reader(frontPage(page));
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), journal);
+}
+
+void TestFrontMatterFields::journalInSmallCapitals_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("journal");
+    // A running head or foot in small capitals reads in small letters.
+    QTest::newRow("the second page's foot")
+        << QStringList { body } << QStringList { body, u"philosophers\u2019 imprint"_s, u"- 2 -"_s }
+        << u"Philosophers' Imprint"_s;
+    QTest::newRow("keywords one a line behind a page of floats")
+        << QStringList { u"Table 1"_s }
+        << QStringList { body, u"Keywords:"_s, u"spectroscopy"_s, u"public health"_s,
+               u"remote sensing"_s, body }
+        << QString();
+    QTest::newRow("a name inside a line")
+        << QStringList { body } << QStringList { body, u"as shown for social networks"_s }
+        << QString();
+    QTest::newRow("a name of one word")
+        << QStringList { body } << QStringList { body, u"nature"_s } << QString();
+}
+
+void TestFrontMatterFields::journalInSmallCapitals()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, journal);
+    const PagesReader reader(frontPage(first), frontPage(second));
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), journal);

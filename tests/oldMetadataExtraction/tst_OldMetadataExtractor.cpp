@@ -368,6 +368,31 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                line(u"Hrab\u00a5, B., Singh, S., Clark, G. (1994). Permafrost thaw. Annual"_s, 9),
                line(u"Review of Condensed Matter Physics, 61(10), 1138\u20131140."_s, 9), cited }
         << QString();
+    // The page's foot, set larger than the list, read inside an entry that the page breaks:
+    // the entry's rest below it.
+    const Line fullEntry
+        = line(u"[3] Weber, S., Phenology of meadows, Ecology 99 (2019) 1\u201312."_s, 9);
+    const Line openEntry = line(u"[4] Ravenscroft, R., Rainfall extremes, BMC Pediatrics 64"_s, 9);
+    const Line footName = line(u"Journal of Things"_s, 11);
+    const Line footNumber = line(u"- 2 -"_s, 11);
+    QTest::newRow("entry's year, pages and address below the page's foot")
+        << QVector<Line> { heading, fullEntry, openEntry, footName, footNumber,
+               line(u"(1962) 947\u2013951. http://dx.doi.org/10.1002/qj.297323"_s, 9),
+               line(u"[5] Tanaka, S., Hearing aids, Nano 13 (1960) 795\u2013816."_s, 9) }
+        << QString();
+    // Two columns read as rows: a line holds an entry of each, and their lines take turns, so
+    // that the entry read holds two addresses.
+    QTest::newRow("second address of an entry that two columns read as rows make")
+        << QVector<Line> { heading,
+               line(u"11. Otieno, D., Gene expression of 17. Liu, K., Freight rail of tidal"_s, 9),
+               line(u"wireless channels, Geriatrics 89 (1965)"_s, 9),
+               line(u"1791\u20131820. https://doi.org/10.1103/"_s, 9),
+               line(u"PhysRevLett.123.768741"_s, 9),
+               line(u"energy, Integrative Biology 120 (1997) 1569\u20131589."_s, 9),
+               line(u"https:"_s, 9), line(u"//doi.org/10.1016/j.rse.1997.03.613"_s, 9),
+               line(u"12. S\u00f8rensen, D., Tidal energy, Progress 18. Lef\u00e8vre, A., Power"_s,
+                   9) }
+        << QString();
     QTest::newRow("own address below an entry that holds its own")
         << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
                line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),
@@ -941,6 +966,9 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"Annual Review of Nutrition, 60(4), 679\u2013688. DOI:"_s, 8),
         line(u"10.1007/s12485-012-4473-6"_s, 8)
     };
+    // The rest may open with the last word of the entry's title.
+    const QVector<Line> titledRest { line(
+        u"folding. Perspectives in Ecology and Conservation, 94(7), 1174\u20131196."_s, 8) };
     const QVector<Line> caption { line(u"Figure 1: Overview of the study area."_s, 10) };
     const QVector<Line> mark { line(u"1"_s, 7) };
     // The rest of the list's last entry, open at the page's end, that the reading gave above
@@ -1016,6 +1044,10 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             << QVector<QVector<Line>> { sourceLineAbove } << field << QVector<QString> {};
         QTest::newRow(qPrintable(u"an entry's rest below the next section's heading: "_s + field))
             << partedBySection({}, sectionRest) << field << QVector<QString> {};
+        QTest::newRow(qPrintable(
+            u"an entry's rest opening with its title's last word, below a section's heading: "_s
+            + field))
+            << partedBySection({}, titledRest) << field << QVector<QString> {};
         QTest::newRow(
             qPrintable(u"an entry's rest below a caption and a section's heading: "_s + field))
             << partedBySection(caption, sectionRest) << field << QVector<QString> {};
@@ -1215,6 +1247,24 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         u"Journal of High Energy"_s, u"Physics 26 (2020) 1234\u20131260"_s,
         u"Journal of High Energy Physics"_s
     } + body << QStringList {} << u"Journal of High Energy Physics"_s;
+    // The list ends the first page with an entry that ended; the second page's running head
+    // and article type stand above the next entry.
+    QTest::newRow("running head of the page after a list that ended")
+        << body
+            + QStringList { u"References"_s,
+                  u"[1] Berg, A. Growth. Nature 4, 12 (1999). https://doi.org/10.1038/x1"_s,
+                  u"[2] Lind, T. Snow. Nature 5, 13 (2001). https://doi.org/10.1038/x2"_s }
+        << QStringList { u"J. Appl. Things"_s, u"Full Paper"_s,
+               u"[3] Weber, S. Meadows. Nature 6, 14 (2003). https://doi.org/10.1038/x3"_s }
+        << u"Journal of Applied Things"_s;
+    QTest::newRow("running head and article type above the rest of the page before's entry")
+        << body
+            + QStringList { u"References"_s,
+                  u"[1] Berg, A. Growth. Nature 4, 12 (1999). https://doi.org/10.1038/x1"_s,
+                  u"[2] Lind, T. Snow of the high"_s }
+        << QStringList { u"J. Appl. Things"_s, u"Letter"_s, u"Alps. Nature 5, 13 (2001)."_s,
+               u"[3] Weber, S. Meadows. Nature 6, 14 (2003). https://doi.org/10.1038/x3"_s }
+        << u"Journal of Applied Things"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;

@@ -68,6 +68,11 @@ void TestVolumeNumberExtractor::volumes_data()
         << Texts {} << u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s << Texts { u"106"_s };
     QTest::newRow("citation line: volume and article number after a colon")
         << Texts {} << u"Proc. R. Soc. B 287: 20201234."_s << Texts { u"287"_s };
+    QTest::newRow("citation line: year in parentheses, volume, electronic article number")
+        << Texts {} << u"Journal of Clinical Tests (2021) 53:e14526"_s << Texts { u"53"_s };
+    QTest::newRow("citation line: volume, article number, date")
+        << Texts {} << u"Journal of Labor Tests 47, Article No. 542511, September 1987"_s
+        << Texts { u"47"_s };
     QTest::newRow("a ratio is no volume and article number")
         << Texts {} << u"at a dilution of 1:100000."_s << Texts {};
     QTest::newRow("citation volume after the marker volume")
