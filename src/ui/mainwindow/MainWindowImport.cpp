@@ -707,9 +707,13 @@ void MainWindow::allImportJobsFinished()
             QString sentence = asPlainText(texts.at(i));
             if (!sentence.endsWith(u'.'))
                 sentence += u'.';
-            if (!sources.at(i).isEmpty() && sources.at(i) != namedLast)
-                sentence = quotedList(sources.at(i)) + u": "_s + sentence;
-            namedLast = sources.at(i);
+            const QStringList &from = sources.at(i);
+            // A problem that names its file says where it came from itself.
+            const bool named = std::all_of(from.cbegin(), from.cend(),
+                [&](const QString &source) { return texts.at(i).contains(source); });
+            if (!from.isEmpty() && !named && from != namedLast)
+                sentence = quotedList(from) + u": "_s + sentence;
+            namedLast = named ? QStringList() : from;
             shown.append(sentence);
         }
         const int more = int(texts.size()) - int(shown.size());

@@ -698,8 +698,9 @@ void TestMainWindowImport::problemsNameTheFilesTheyCameFrom()
     const QString letter = writeFile(folder, u"letter.pdf"_s, "Dear reader,\nthis is a letter.\n");
     const QString list
         = writeFile(folder, u"odd.ris"_s, "TY  - NOPE\nT1  - Of no known type\nER  - \n");
-    window->importUrls(
-        { QUrl::fromLocalFile(empty), QUrl::fromLocalFile(letter), QUrl::fromLocalFile(list) },
+    const QString zotero = writeFile(folder + u"/Zotero"_s, u"zotero.sqlite"_s, "not a database");
+    window->importUrls({ QUrl::fromLocalFile(empty), QUrl::fromLocalFile(letter),
+                           QUrl::fromLocalFile(list), QUrl::fromLocalFile(zotero) },
         u"DragAndDrop"_s, false);
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 3);
@@ -711,6 +712,9 @@ void TestMainWindowImport::problemsNameTheFilesTheyCameFrom()
     QVERIFY2(text.contains(u"\"empty.pdf\", \"letter.pdf\": "_s + pdfWarning), qPrintable(text));
     QCOMPARE(text.count(pdfWarning), 1);
     QVERIFY2(text.contains(u"\"odd.ris\": RIS entry type NOPE is unknown."_s), qPrintable(text));
+    // A problem that names its file already is not preceded by the name once more.
+    QVERIFY2(text.contains(u" \"zotero.sqlite\" could not be read"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"\"zotero.sqlite\": \"zotero.sqlite\""_s), qPrintable(text));
 }
 
 // A list imported again names the first few of the documents it did not add, not all of them.
