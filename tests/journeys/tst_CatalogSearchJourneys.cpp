@@ -98,7 +98,7 @@ void TestCatalogSearchJourneys::withoutTheServiceASearchEndsInItsNotice()
     QVERIFY(!instructions->isVisible());
     QVERIFY(screenshot(window, u"catalog-search-unreachable.png"_s));
 
-    QCOMPARE(window->statusBar()->currentMessage(), u"No search results."_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"The search could not be completed."_s);
 
     // All Documents gives the library its table back, without the search's notice and line.
     const QString libraryLine = u"0 documents in collection (0 unread)"_s;
@@ -111,10 +111,10 @@ void TestCatalogSearchJourneys::withoutTheServiceASearchEndsInItsNotice()
     QCOMPARE(window->statusBar()->currentMessage(), libraryLine);
     QVERIFY(screenshot(window, u"catalog-search-left.png"_s));
 
-    // Looked into again without a search, and left.
+    // Looked into again without a search, and left: the failed search is still what it shows.
     QVERIFY(clickSidebarEntry(window, u"Literature Search"_s));
     QTRY_VERIFY(window->form()->centralSearchFieldFrame->isVisible());
-    QCOMPARE(window->statusBar()->currentMessage(), u"No search results."_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"The search could not be completed."_s);
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_VERIFY(!window->form()->centralSearchFieldFrame->isVisible());
     QCOMPARE(window->statusBar()->currentMessage(), libraryLine);

@@ -261,6 +261,7 @@ private Q_SLOTS:
     void mergeNoticeUndoSavesThePaneFirst();
     void listWithoutTitlesReadAgainAddsNothing();
     void samePaperAddedAgainSaysWhichItIs();
+    void filesThatAreNoPapersAreNamed();
     void manualEntryTakesAnAuthorOfTheLibrary();
     void filesDroppedOnTheListAndTheSidebar();
 
@@ -848,6 +849,37 @@ void TestCollectingJourneys::samePaperAddedAgainSaysWhichItIs()
     QVERIFY(shown);
     QVERIFY2(shown->text().contains(title), qPrintable(shown->text()));
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 1);
+}
+
+// File › Add Files… with an empty file and a letter, each named as a PDF: the notice tells which
+// files the problem is with, once for both.
+void TestCollectingJourneys::filesThatAreNoPapersAreNamed()
+{
+    useDataDirectory(m_home.filePath(u"library-misnamed"_s));
+    const QString folder = m_home.filePath(u"misnamed"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QFile empty(folder + u"/empty.pdf"_s);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QFile letter(folder + u"/letter.pdf"_s);
+    QVERIFY(letter.open(QIODevice::WriteOnly));
+    letter.write("Dear reader,\nthis is a letter.\n");
+    letter.close();
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    program.dialogs()->files = QStringList { empty.fileName(), letter.fileName() };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    NotificationBar *bar = window->form()->notificationBar;
+    const QString problem = u"Quillery was not able to extract the full text or document metadata "
+                            "from the PDF."_s;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        bar->currentNotification() && bar->currentNotification()->text().contains(problem), 30000);
+    QVERIFY(screenshot(window, u"journey-misnamed-files.png"_s));
+    const QString text = bar->currentNotification()->text();
+    QVERIFY2(text.startsWith(u"\"empty.pdf\", \"letter.pdf\": "_s + problem), qPrintable(text));
+    QCOMPARE(text.count(problem), 1);
 }
 
 // File › Add Entry Manually…: a title, the first letters of an author the library holds and

@@ -1,12 +1,15 @@
 #include "JourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
+#include <ui/details/ExpandingTextEdit.h>
 #include <ui/dialogs/SplitterHandleToggle.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/library/statusbar/StatusBar.h>
 
+#include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QSplitter>
 #include <QTemporaryDir>
 
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void listLayoutAfterARestart();
     void movedColumnStaysAfterTheCitationsAndARestart();
     void statusBarDividerFollowsTheSidebar();
+    void longWordsFillTheLinesOfTheirFields();
 
 private:
     QTemporaryDir m_home;
@@ -250,4 +254,46 @@ void TestPanelsJourneys::statusBarDividerFollowsTheSidebar()
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestPanelsJourneys)
+// A title and a journal each one word longer than the details pane is wide: shown broken over
+// the lines the pane makes room for, not cut on the first line above empty ones.
+void TestPanelsJourneys::longWordsFillTheLinesOfTheirFields()
+{
+    useDataDirectory(m_home.filePath(u"library-long-words"_s));
+    const QString list = m_home.filePath(u"long-words.bib"_s);
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("@article{long, title = {" + QByteArray("Supercalifragilistic").repeated(15)
+        + "}, journal = {" + QByteArray("Journalofunbrokenwords").repeated(10)
+        + "}, author = {Ayers, Ruth}, year = {2021}}\n");
+    file.close();
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, list, 1));
+    QVERIFY(clickRow(program.table(), 0));
+    for (const QString &name :
+        { u"documentEditorTitleEdit"_s, u"documentEditorPublicationEdit"_s }) {
+        auto *field = window->findChild<ExpandingTextEdit *>(name);
+        QVERIFY(field);
+        QTRY_VERIFY(field->isVisible() && field->lineCount() > 1 && !field->hasFocus());
+        QTest::qWait(100);
+        const QImage shown = field->viewport()->grab().toImage();
+        const QRgb background = shown.pixel(shown.width() - 1, shown.height() - 1);
+        int lowestInk = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qGray(shown.pixel(x, y)) < qGray(background) - 80) {
+                    lowestInk = y;
+                    break;
+                }
+            }
+        }
+        const int lines = std::min(field->lineCount(), field->maximumExpandLines());
+        QVERIFY2(lowestInk >= (lines - 1) * field->fontMetrics().lineSpacing(),
+            qPrintable(u"%1: ink down to %2 px of %3 lines"_s.arg(name).arg(lowestInk).arg(lines)));
+    }
+    QVERIFY(screenshot(window, u"journey-long-words-pane.png"_s));
+}
+
 #include "tst_PanelsJourneys.moc"

@@ -9,7 +9,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -104,12 +108,41 @@ void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
     QVERIFY(search);
     QTRY_COMPARE(QApplication::focusWidget(), search);
     const QString styleInUse = CslStyles::instance()->selectedStyleId();
+    // First the long list paged down to its end, on its scroll bar's track.
+    auto *styles = dialog->findChild<QListView *>(u"styleNameList"_s);
+    QVERIFY(styles);
+    QTRY_VERIFY(styles->model()->rowCount() > 20);
+    QScrollBar *scroll = styles->verticalScrollBar();
+    QTRY_VERIFY(scroll->isVisible() && scroll->maximum() > 0);
+    QStyleOptionSlider option;
+    option.initFrom(scroll);
+    option.orientation = Qt::Vertical;
+    option.minimum = scroll->minimum();
+    option.maximum = scroll->maximum();
+    option.sliderPosition = option.sliderValue = scroll->value();
+    option.pageStep = scroll->pageStep();
+    option.subControls = QStyle::SC_All;
+    const QPoint handle
+        = scroll->style()
+              ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, scroll)
+              .center();
+    const QPoint end(handle.x(), scroll->height() + 50);
+    QTest::mousePress(scroll, Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(scroll, handle + (end - handle) * step / 8);
+    QTest::mouseRelease(scroll, Qt::LeftButton, {}, end);
+    QCOMPARE(scroll->value(), scroll->maximum());
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), search);
     for (const QChar letter : u"nature"_s) {
         QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
         QTest::qWait(20);
     }
     QCOMPARE(search->text(), u"nature"_s);
     QCOMPARE(CslStyles::instance()->selectedStyleId(), styleInUse);
+    // The hits are shown from the first, not from where the whole list was scrolled to.
+    QTRY_VERIFY(styles->model()->rowCount() > 0);
+    QTRY_VERIFY(styles->visualRect(styles->model()->index(0, 0)).top() >= 0);
     QVERIFY(saveScreenshot(dialog, u"style-dialog-search.png"_s));
     QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(search, Qt::Key_Delete);

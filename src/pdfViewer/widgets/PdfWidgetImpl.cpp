@@ -517,15 +517,28 @@ int PdfWidgetImpl::rotation() const
 
 void PdfWidgetImpl::rotateClockwise()
 {
-    m_renderer->setRotation(m_renderer->rotation() + 90);
-    updateScrollBarRange();
-    viewport()->update();
+    rotateBy(90);
 }
 
 void PdfWidgetImpl::rotateAnticlockwise()
 {
-    m_renderer->setRotation(m_renderer->rotation() - 90);
+    rotateBy(-90);
+}
+
+void PdfWidgetImpl::rotateBy(int degrees)
+{
+    // The old scroll offsets would show another part of the turned pages, often another page:
+    // what was in the middle of the view is brought back there.
+    const QPoint middle((viewport()->width() - 1) / 2, (viewport()->height() - 1) / 2);
+    const PdfPoint kept = m_pageCount > 0 ? m_renderer->mapViewportToPage(middle) : PdfPoint();
+    m_renderer->setRotation(m_renderer->rotation() + degrees);
     updateScrollBarRange();
+    if (kept.isValid()) {
+        const ScrollMode saved = scrollMode();
+        setScrollMode(ScrollMode::InstantScroll);
+        jumpToPoint(kept);
+        setScrollMode(saved);
+    }
     viewport()->update();
 }
 

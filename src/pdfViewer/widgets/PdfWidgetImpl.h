@@ -186,6 +186,8 @@ private Q_SLOTS:
     void copyHighlight();
 
 private:
+    // Turns the pages, keeping the place in the middle of the view.
+    void rotateBy(int degrees);
     void openUrlTarget(const QUrl &url);
     // Whether a tool tip was shown for the viewport point.
     bool showAnnotationToolTip(const QPoint &viewportPoint);

@@ -203,8 +203,10 @@ QString CatalogSearchViewPresenter::statusMessage() const
 {
     const qsizetype shown = std::count_if(m_found.cbegin(), m_found.cend(),
         [](const CanonicalDocument &record) { return record.metadata() != nullptr; });
-    if (m_found.isEmpty())
-        return tr("No search results.");
+    if (m_found.isEmpty()) {
+        // Offline, or the service failing, nothing was searched: that is not an empty result.
+        return m_searchFailed ? tr("The search could not be completed.") : tr("No search results.");
+    }
     return tr("Showing %1 search %2 of %3")
         .arg(shown)
         .arg(shown == 1 ? tr("result") : tr("results"))
@@ -315,12 +317,12 @@ void CatalogSearchViewPresenter::startSearchRequest(const QString &query)
 {
     if (isSearchRunning())
         cancelSearch();
+    m_searchFailed = false;
     if (query.isEmpty()) {
         clearFoundDocuments();
         acceptFoundDocuments();
         return;
     }
-    m_searchFailed = false;
     sendSearch(query, pageSize, int(m_found.size()));
     setBusyIndicator(true);
     setNoDocsLabelEnabled(false);

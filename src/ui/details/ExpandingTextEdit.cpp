@@ -264,6 +264,14 @@ void ExpandingTextEdit::paintEvent(QPaintEvent *event)
             std::max(0, viewport()->height() - 4));
         FormattedText summary;
         summary.setText(inactiveText());
+        // Broken into lines as the editor breaks its text, whose line count gave the editor its
+        // height: a word longer than a line would otherwise stand cut on the first line, with
+        // empty lines below it.
+        if (lineWrapMode() != QTextEdit::NoWrap) {
+            QTextOption option = summary.textOption();
+            option.setWrapMode(wordWrapMode());
+            summary.setTextOption(option);
+        }
         summary = summary.elidedText(font(), available, Qt::ElideRight);
         QPainter painter(viewport());
         painter.setFont(font());

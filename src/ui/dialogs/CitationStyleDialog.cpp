@@ -246,6 +246,13 @@ void CitationStyleDialog::searchFieldTextChanged(const QString &searchStyle)
     const bool filtering = std::exchange(m_filtering, true);
     m_installedProxy->setFilterFixedString(searchStyle);
     m_filtering = filtering;
+    // The list may have been scrolled far down the whole list: the hits are shown from the
+    // first, and the whole list again around the current row.
+    const QModelIndex current = m_styleList->currentIndex();
+    if (searchStyle.isEmpty() && current.isValid())
+        m_styleList->scrollTo(current);
+    else
+        m_styleList->scrollToTop();
 }
 
 void CitationStyleDialog::selectCurrentStyleIfVisible()

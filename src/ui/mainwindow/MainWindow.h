@@ -719,8 +719,9 @@ private:
     QStringList m_unreadImports;
     // Folders whose scan found nothing to import, told once the jobs have ended.
     QStringList m_foldersWithNothingToImport;
-    // What those jobs could not read or attach as it stood, in their own words.
-    QStringList m_importWarnings;
+    // What those jobs could not read or attach as it stood, in their own words, each with the
+    // name of the file it came from.
+    QList<std::pair<QString, QString>> m_importWarnings;
     // Counts the jobs of an import command towards that message; call before the jobs are
     // tracked, so that their documents are counted before the tracker reports its end.
     void countImports(const QList<ImportJob *> &jobs);

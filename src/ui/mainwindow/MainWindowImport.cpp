@@ -602,12 +602,14 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
                     ? inputName(job)
                     : QString();
                 const QStringList warnings = job->warnings();
+                const QString source = warnings.isEmpty() ? QString() : inputName(job);
                 const bool canceled = job->isCanceled();
-                const auto add = [this, unread, warnings, canceled] {
+                const auto add = [this, unread, warnings, source, canceled] {
                     m_importCanceled = m_importCanceled || canceled;
                     if (!unread.isEmpty())
                         m_unreadImports.append(unread);
-                    m_importWarnings += warnings;
+                    for (const QString &warning : warnings)
+                        m_importWarnings.append({ warning, source });
                 };
                 if (QThread::currentThread() == thread())
                     add();
@@ -681,15 +683,40 @@ void MainWindow::allImportJobsFinished()
     // What was imported without a file it named, or with a field left out, is told too: the
     // count alone reads as if everything had come in whole.
     if (m_importCounter > 0 && !m_importWarnings.isEmpty()) {
-        for (const QString &warning : std::as_const(m_importWarnings))
-            LOG_STANDARD << "import warning:" << warning;
+        // Each problem is told once, after the names of the files it came from, so that the user
+        // knows which files to look at; problems of the same files follow one another under
+        // their names.
+        QStringList texts;
+        QList<QStringList> sources;
+        for (const auto &[warning, source] : std::as_const(m_importWarnings)) {
+            LOG_STANDARD << "import warning:" << source << warning;
+            const QString text = warning.trimmed();
+            qsizetype at = texts.indexOf(text);
+            if (at < 0) {
+                at = texts.size();
+                texts.append(text);
+                sources.append(QStringList());
+            }
+            if (!source.isEmpty() && !sources[at].contains(source))
+                sources[at].append(source);
+        }
         constexpr int shownWarnings = 3;
         QStringList shown;
-        for (const QString &warning : m_importWarnings.mid(0, shownWarnings)) {
-            const QString sentence = asPlainText(warning.trimmed());
-            shown.append(sentence.endsWith(u'.') ? sentence : sentence + u'.');
+        QStringList namedLast;
+        for (qsizetype i = 0; i < std::min<qsizetype>(texts.size(), shownWarnings); ++i) {
+            QString sentence = asPlainText(texts.at(i));
+            if (!sentence.endsWith(u'.'))
+                sentence += u'.';
+            const QStringList &from = sources.at(i);
+            // A problem that names its file says where it came from itself.
+            const bool named = std::all_of(from.cbegin(), from.cend(),
+                [&](const QString &source) { return texts.at(i).contains(source); });
+            if (!from.isEmpty() && !named && from != namedLast)
+                sentence = quotedList(from) + u": "_s + sentence;
+            namedLast = named ? QStringList() : from;
+            shown.append(sentence);
         }
-        const int more = int(m_importWarnings.size()) - int(shown.size());
+        const int more = int(texts.size()) - int(shown.size());
         if (more == 1)
             shown.append(tr("1 more such problem is listed in the log."));
         else if (more > 1)

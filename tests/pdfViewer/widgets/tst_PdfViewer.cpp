@@ -208,6 +208,8 @@ private Q_SLOTS:
     void selectingTextEmitsIt_data();
     void selectingTextEmitsIt();
     void draggingInSelectionModeSelects();
+    void rotatingKeepsThePlaceInView_data();
+    void rotatingKeepsThePlaceInView();
     void viewStateIsSavedAndRestored();
     void unreadableFileShowsWhy_data();
     void unreadableFileShowsWhy();
@@ -530,6 +532,42 @@ void TestPdfViewer::draggingInSelectionModeSelects()
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, to);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.at(0).at(0).toString(), u"zebra crossing ahead"_s);
+}
+
+void TestPdfViewer::rotatingKeepsThePlaceInView_data()
+{
+    QTest::addColumn<int>("turns"); // quarter turns, clockwise when above 0
+    QTest::newRow("right") << 1;
+    QTest::newRow("left") << -1;
+    QTest::newRow("half way round") << 2;
+    QTest::newRow("all the way round") << 4;
+}
+
+void TestPdfViewer::rotatingKeepsThePlaceInView()
+{
+    QFETCH(int, turns);
+    const auto viewer = makeViewer();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    widget->zoomIn();
+    widget->goToPage(4);
+    widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->value() + 120);
+    const QPoint middle(
+        (widget->viewport()->width() - 1) / 2, (widget->viewport()->height() - 1) / 2);
+    const PdfPoint before = widget->renderer()->mapViewportToPage(middle);
+    QCOMPARE(before.pageNumber(), 4);
+    for (int i = 0; i < std::abs(turns); ++i) {
+        if (turns > 0)
+            widget->rotateClockwise();
+        else
+            widget->rotateAnticlockwise();
+    }
+    // What was in the middle of the view is still there, not another page at the old offsets.
+    const PdfPoint after = widget->renderer()->mapViewportToPage(middle);
+    QCOMPARE(after.pageNumber(), 4);
+    QCOMPARE(widget->pageNumber(), 4);
+    const QPointF moved = after.point() - before.point();
+    QVERIFY2(std::abs(moved.x()) < 4 && std::abs(moved.y()) < 4,
+        qPrintable(u"%1, %2"_s.arg(moved.x()).arg(moved.y())));
 }
 
 void TestPdfViewer::viewStateIsSavedAndRestored()

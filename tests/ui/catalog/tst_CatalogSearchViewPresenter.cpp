@@ -347,6 +347,10 @@ void TestCatalogSearchViewPresenter::failuresEndTheBusyStateAndTellTheUser()
                     : u"There was an error during the search, please try again."_s);
     QVERIFY(m_window->bar.isVisible());
     QCOMPARE(m_window->bar.autoDismissDelay(), -1);
+    if (!inDetails) {
+        // The status line does not claim that nothing matches.
+        QCOMPARE(m_presenter->statusMessage(), u"The search could not be completed."_s);
+    }
     if (!inDetails && !unreachable) {
         const QList<Event> executed = m_events.ofType(Event::CatalogSearchExecuted);
         QCOMPARE(executed.size(), 1);

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void returnLimit();
     void plainTextChangedOnlyOnTextChanges();
     void markupInValuesStaysText();
+    void longWordsAreShownOnTheLinesTheyTake_data();
+    void longWordsAreShownOnTheLinesTheyTake();
 };
 
 void TestExpandingTextEdit::growsUpToMaximumExpandLines_data()
@@ -215,6 +217,54 @@ void TestExpandingTextEdit::markupInValuesStaysText()
     edit.setText(title);
     QCOMPARE(edit.toPlainText(), title);
     QCOMPARE(edit.inactiveText(), title);
+}
+
+void TestExpandingTextEdit::longWordsAreShownOnTheLinesTheyTake_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one long word") << u"Supercalifragilistic"_s.repeated(15);
+    QTest::newRow("a long word among short ones")
+        << u"See "_s + u"https://example.org/"_s + u"a1b2c3d4"_s.repeated(12) + u" for more"_s;
+}
+
+// Unfocused, the editor shows its text on as many lines as it has made room for: a word longer
+// than a line is broken as the editor breaks it, not cut at the first line above empty lines.
+void TestExpandingTextEdit::longWordsAreShownOnTheLinesTheyTake()
+{
+    QFETCH(QString, text);
+    Window window;
+    window.edit->setMaximumExpandLines(5);
+    // As the details pane shows a title: one line to type, in a large bold font.
+    window.edit->setMaximumTotalLines(1);
+    QFont font = window.edit->font();
+    font.setBold(true);
+    font.setPointSize(14);
+    window.edit->setFont(font);
+    window.edit->setText(text);
+    QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+    window.elsewhere->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!window.edit->hasFocus());
+    QTRY_VERIFY(window.edit->lineCount() > 2);
+    const int lines = std::min(window.edit->lineCount(), 5);
+    const QImage shown = window.edit->viewport()->grab().toImage();
+    QVERIFY(!shown.isNull());
+    QVERIFY(shown.save(QCoreApplication::applicationDirPath()
+        + u"/expanding-text-edit-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
+              .replace(u' ', u'-')));
+    const QRgb background = shown.pixel(shown.width() - 1, shown.height() - 1);
+    int lowestInk = -1;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (qGray(shown.pixel(x, y)) < qGray(background) - 80) {
+                lowestInk = y;
+                break;
+            }
+        }
+    }
+    const int lineSpacing = window.edit->fontMetrics().lineSpacing();
+    QVERIFY2(lowestInk >= (lines - 1) * lineSpacing,
+        qPrintable(
+            u"ink down to %1 px, %2 lines of %3 px"_s.arg(lowestInk).arg(lines).arg(lineSpacing)));
 }
 
 QTEST_MAIN(TestExpandingTextEdit)

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void arrowKeysInTheSearchFieldsMoveTheList();
     void restingOnARowBuildsItsStyleAhead();
     void typingASearchKeepsTheStyle();
+    void typingASearchShowsTheFirstHits_data();
+    void typingASearchShowsTheFirstHits();
 
 private:
     // The "Get More Styles" tab with a list of 11 rows, showing a first page of filled hits of
@@ -708,6 +711,60 @@ void TestCitationStyleDialog::typingASearchKeepsTheStyle()
     field->clear();
     QTRY_COMPARE(checkRowHeights(), QString());
     QCOMPARE(list->currentIndex().data().toString(), u"Nature"_s);
+}
+
+void TestCitationStyleDialog::typingASearchShowsTheFirstHits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("firstHit");
+    QTest::newRow("a few hits") << u"journal"_s << u"Journal of Styles 00"_s;
+    QTest::newRow("one hit") << u"review of styles 58"_s << u"Review of Styles 58"_s;
+}
+
+// The list scrolled down to its end and a search typed: the hits are shown from the first one,
+// not from where the long list was scrolled to.
+void TestCitationStyleDialog::typingASearchShowsTheFirstHits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, firstHit);
+    QTemporaryDir styles;
+    for (int i = 0; i < 60; ++i) {
+        const QString title = (i % 3 == 0 ? u"Journal of Styles %1"_s : u"Review of Styles %1"_s)
+                                  .arg(i, 2, 10, QChar(u'0'));
+        QFile file(styles.filePath(u"style-%1.csl"_s.arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            u"<style><info><title>%1</title><id>http://styles.example/%2</id></info></style>"_s
+                .arg(title)
+                .arg(i)
+                .toUtf8());
+    }
+    m_dialog.reset();
+    m_styles = std::make_unique<CslStyles>(QStringList { styles.path() });
+    QTRY_COMPARE(m_styles->installedCount(), 60);
+    QVERIFY(m_styles->setSelectedStyleId(u"http://styles.example/58"_s, true));
+    m_dialog
+        = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    QApplication::setActiveWindow(m_dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    auto *field = m_dialog->findChild<QLineEdit *>(u"installedSearchField"_s);
+    QVERIFY(list && field);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QVERIFY(list->verticalScrollBar()->value() > 0);
+    field->setFocus();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), typed);
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    QCoreApplication::processEvents();
+    const QModelIndex first = list->model()->index(0, 0);
+    QCOMPARE(first.data().toString(), firstHit);
+    const QRect shown = list->visualRect(first);
+    QVERIFY2(shown.top() >= 0 && shown.top() < list->viewport()->height(),
+        qPrintable(u"the first hit's row starts at %1"_s.arg(shown.top())));
+    QVERIFY(list->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"style-dialog-search.png"_s)));
 }
 
 QTEST_MAIN(TestCitationStyleDialog)

@@ -252,6 +252,7 @@ private Q_SLOTS:
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void whatAnImportLeftOutIsTold();
     void problemsBeyondTheFirstFewAreCounted();
+    void problemsNameTheFilesTheyCameFrom();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
     void copiesOfOnePaperNameItOnce();
@@ -685,6 +686,35 @@ void TestMainWindowImport::problemsBeyondTheFirstFewAreCounted()
     QVERIFY2(shown->text().contains(u"RIS entry type NOPC is unknown."_s), qPrintable(shown->text()));
     QVERIFY2(shown->text().endsWith(u"1 more such problem is listed in the log."_s),
         qPrintable(shown->text()));
+}
+
+// Files that are not what their names say, added together: the user is told which files each
+// problem came from, and a problem several files share is told once.
+void TestMainWindowImport::problemsNameTheFilesTheyCameFrom()
+{
+    MainWindow *window = openWindow();
+    const QString folder = m_files.path() + u"/misnamed"_s;
+    const QString empty = writeFile(folder, u"empty.pdf"_s, QByteArray());
+    const QString letter = writeFile(folder, u"letter.pdf"_s, "Dear reader,\nthis is a letter.\n");
+    const QString list
+        = writeFile(folder, u"odd.ris"_s, "TY  - NOPE\nT1  - Of no known type\nER  - \n");
+    const QString zotero = writeFile(folder + u"/Zotero"_s, u"zotero.sqlite"_s, "not a database");
+    window->importUrls({ QUrl::fromLocalFile(empty), QUrl::fromLocalFile(letter),
+                           QUrl::fromLocalFile(list), QUrl::fromLocalFile(zotero) },
+        u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 3);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    const QString text = shown->text();
+    const QString pdfWarning = u"Quillery was not able to extract the full text or document "
+                               "metadata from the PDF."_s;
+    QVERIFY2(text.contains(u"\"empty.pdf\", \"letter.pdf\": "_s + pdfWarning), qPrintable(text));
+    QCOMPARE(text.count(pdfWarning), 1);
+    QVERIFY2(text.contains(u"\"odd.ris\": RIS entry type NOPE is unknown."_s), qPrintable(text));
+    // A problem that names its file already is not preceded by the name once more.
+    QVERIFY2(text.contains(u" \"zotero.sqlite\" could not be read"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"\"zotero.sqlite\": \"zotero.sqlite\""_s), qPrintable(text));
 }
 
 // A list imported again names the first few of the documents it did not add, not all of them.
