@@ -301,7 +301,11 @@ void TestDocumentsSelectionModel::selectedDocumentsFollowTheList()
     fixture.filter.accepts = [](int row) { return row != 25; };
     fixture.filter.invalidate();
     QCOMPARE(check("a selected row left out"), QString());
-    const QList<Document::Pointer> given = fixture.library.documents.mid(5, 4);
+    // Documents of rows the list shows: the library's order is not the list's, and a document
+    // of the row left out would not be selected.
+    QList<Document::Pointer> given;
+    for (int row = 5; row < 9; ++row)
+        given.append(DocumentsModel::document(fixture.columns.index(row, 0)));
     fixture.selection->selectRows(fixture.selection->rowsOfDocuments(given), &given);
     QVERIFY(fixture.selection->selectsExactly(given));
     QCOMPARE(check("selected with their documents"), QString());
