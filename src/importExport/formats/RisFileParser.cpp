@@ -209,8 +209,12 @@ QPair<QString, QString> RisFileParser::parseField(
     }
     while (!value.isEmpty() && isBlank(value.back()))
         value.chop(1);
-    // Inside the text the mark shows nothing either, and would stay in a word.
-    value.remove(QChar(0xFEFF));
+    // Inside the text the mark shows nothing either, and would stay in a word; nor is a NUL or
+    // another control character, which a file cut short or written over leaves, part of it.
+    value.removeIf([](QChar c) {
+        return c == QChar(0xFEFF)
+            || (c.category() == QChar::Other_Control && c != u'\n' && c != u'\t');
+    });
     stream->clearBuffer();
     return { tag, value };
 }

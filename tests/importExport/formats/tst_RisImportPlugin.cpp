@@ -157,6 +157,12 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("a file in Windows-1252, as older writers make them")
         << FieldCase { "JOUR", "T1  - Caf\xe9 \x93M\xfcller\x94 \x96 na\xefve\n",
                Document::TitleField, u"Café “Müller” – naïve"_s };
+    // A file cut short or written over leaves NULs and control bytes in a line.
+    QTest::newRow("control characters are no part of a value")
+        << FieldCase { "JOUR", QByteArray("T1  - Jones, Ann\0\x01\x1b garbage\x7f\n", 29),
+               Document::TitleField, u"Jones, Ann garbage"_s };
+    QTest::newRow("control characters in a note, its lines kept") << FieldCase { "JOUR",
+        "N1  - first\x02 line\n  second\x1f\n", Document::NoteField, u"first line\n  second"_s };
     QTest::newRow("T1 or TI, whichever comes first")
         << FieldCase { "JOUR", "TI  - first\nT1  - second\n", Document::TitleField, u"first"_s };
     QTest::newRow("BT is the title of a book") << FieldCase { "BOOK",
