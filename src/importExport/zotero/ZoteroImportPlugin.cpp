@@ -942,6 +942,8 @@ QString ZoteroImportPlugin::prepareNote(const QString &html)
         { QRegularExpression(u"<p>"_s), u"<m:linebreak/>"_s },
         { QRegularExpression(u"<ul>"_s), QString() },
         { QRegularExpression(u"<div class=\"zotero-note znv1\">"_s), QString() },
+        // The wrapper that current versions write.
+        { QRegularExpression(u"<div data-schema-version=\"[0-9]+\">"_s), QString() },
         { QRegularExpression(u"<h[0-6]>"_s), u"<p><b>"_s },
         { QRegularExpression(u"</ul>"_s), QString() },
     };
@@ -1122,6 +1124,19 @@ QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
         { u"label"_s, Document::PublisherField },
         { u"network"_s, Document::PublisherField },
         { u"studio"_s, Document::PublisherField },
+        // The numbers of types that are numbered: a patent's, a report's, a bill's, a case's
+        // docket, a hearing's document, a standard's, a program's version.
+        { u"number"_s, Document::RevisionNumberField },
+        { u"patentNumber"_s, Document::RevisionNumberField },
+        { u"reportNumber"_s, Document::RevisionNumberField },
+        { u"billNumber"_s, Document::RevisionNumberField },
+        { u"docketNumber"_s, Document::RevisionNumberField },
+        { u"documentNumber"_s, Document::RevisionNumberField },
+        { u"versionNumber"_s, Document::RevisionNumberField },
+        { u"assignee"_s, Document::OwnerField },
+        { u"issuingAuthority"_s, Document::PublisherField },
+        { u"legislativeBody"_s, Document::PublisherField },
+        { u"runningTime"_s, Document::LengthField },
         { u"thesisType"_s, Document::UserTypeField },
         { u"reportType"_s, Document::UserTypeField },
         { u"letterType"_s, Document::UserTypeField },
