@@ -48,14 +48,29 @@ struct Source
 };
 
 // The "SO" line: "Journal. 29(15):2012-2019, 2011 May 20." in MEDLINE records,
-// "Journal. 94 (4 SUPPL. 1) (pp S12-S14), 2010. Date of Publication: ..." in Embase ones.
+// "Journal. 94 (4 SUPPL. 1) (pp S12-S14), 2010. Date of Publication: ..." in Embase ones, the
+// volume named in PsycINFO's.
 Source sourceOf(const QString &text)
 {
     static const QRegularExpression source(
         u"^(.+?)\\.\\s+(?:(\\d[^\\s(:,]*)\\s*)?(?:\\((?!pp)([^)]*)\\)\\s*)?"
         "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\))?\\s*,\\s*((\\d{4})\\b[^.;]*)"_s);
+    // PsycINFO's: "Journal. Vol.98(2), Feb 2010, pp. 250-270."
+    static const QRegularExpression volumeFirst(u"^(.+?)\\.\\s+Vol\\.?\\s*([^\\s(,]+)\\s*(?:\\(([^)"
+                                                u"]*)\\))?\\s*,\\s*([^,]*?)\\s*\\b(\\d{4})\\b"
+                                                "[^,]*(?:,\\s*pp?\\.?\\s*([^\\s,]*[^\\s,.]))?"_s);
     Source result;
-    const QRegularExpressionMatch match = source.match(text.simplified());
+    const QString simplified = text.simplified();
+    if (const QRegularExpressionMatch match = volumeFirst.match(simplified); match.hasMatch()) {
+        result.publication = match.captured(1).trimmed();
+        result.volume = match.captured(2);
+        result.issue = match.captured(3).trimmed();
+        result.year = match.captured(5).toInt();
+        result.date = (match.captured(5) + u' ' + match.captured(4)).trimmed();
+        result.pages = match.captured(6);
+        return result;
+    }
+    const QRegularExpressionMatch match = source.match(simplified);
     if (!match.hasMatch())
         return result;
     result.publication = match.captured(1).trimmed();

@@ -175,6 +175,22 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::newRow("a date of publication before the source's")
         << FieldCase { "DP  - 2011 Jun\nSO  - J. 29(15):2012-2019, 2011 May 20.\n",
                Document::MonthField, u"6"_s };
+    QTest::newRow("PsycINFO's source: the journal")
+        << FieldCase { "SO  - Journal of Personality and Social Psychology. Vol.98(2), Feb 2010, "
+                       "pp. 250-270.\n",
+               Document::PublicationField, u"Journal of Personality and Social Psychology"_s };
+    QTest::newRow("PsycINFO's source: the volume")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::VolumeField, u"98"_s };
+    QTest::newRow("PsycINFO's source: the issue")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::IssueField, u"2"_s };
+    QTest::newRow("PsycINFO's source: the pages")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::PagesField, u"250-270"_s };
+    QTest::newRow("PsycINFO's source: the month")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::MonthField, u"2"_s };
     QTest::newRow("ISSN from ES, else IL")
         << FieldCase { "IL  - 1111-1111\n", Document::IssnField, u"1111-1111"_s };
 }
