@@ -2,7 +2,9 @@
 
 #include "ZoteroSync.h"
 
+#include <importExport/ArxivIdExtractor.h>
 #include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
 
 #include <data/records/DocumentObserver.h>
 #include <shared/DebugLog.h>
@@ -662,6 +664,11 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
             }
         } else if (name == u"url"_s) {
             document->setUrls({ QUrl(value) });
+        } else if (name == u"archiveID"_s) {
+            // A preprint's identifier in its archive: "arXiv:2101.00001" is an arXiv one.
+            if (const QString id = ImportUtilities::plainArxivId(value);
+                ArxivIdExtractor::isArxivId(id))
+                document->setFieldValue(Document::ArxivIdField, id);
         } else if (name == u"numPages"_s) {
             if (document->fieldValue<QString>(Document::PagesField).isEmpty())
                 document->setFieldValue(Document::PagesField, value);
@@ -1125,7 +1132,7 @@ QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
         { u"network"_s, Document::PublisherField },
         { u"studio"_s, Document::PublisherField },
         // The numbers of types that are numbered: a patent's, a report's, a bill's, a case's
-        // docket, a hearing's document, a standard's, a program's version.
+        // docket, a hearing's document, a standard's, an episode's, a program's version.
         { u"number"_s, Document::RevisionNumberField },
         { u"patentNumber"_s, Document::RevisionNumberField },
         { u"reportNumber"_s, Document::RevisionNumberField },
@@ -1133,6 +1140,8 @@ QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
         { u"docketNumber"_s, Document::RevisionNumberField },
         { u"documentNumber"_s, Document::RevisionNumberField },
         { u"versionNumber"_s, Document::RevisionNumberField },
+        { u"episodeNumber"_s, Document::RevisionNumberField },
+        { u"repository"_s, Document::PublisherField },
         { u"assignee"_s, Document::OwnerField },
         { u"issuingAuthority"_s, Document::PublisherField },
         { u"legislativeBody"_s, Document::PublisherField },

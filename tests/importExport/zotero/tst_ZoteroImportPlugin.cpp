@@ -513,6 +513,16 @@ void TestZoteroImportPlugin::fieldsOfTheirOwnTypes_data()
         << u"108-12"_s;
     QTest::newRow("a standard's number") << u"standard"_s << u"number"_s << u"ISO 8601"_s
                                          << Document::RevisionNumberField << u"ISO 8601"_s;
+    QTest::newRow("a preprint's arXiv identifier")
+        << u"preprint"_s << u"archiveID"_s << u"arXiv:2101.00001"_s << Document::ArxivIdField
+        << u"2101.00001"_s;
+    QTest::newRow("a preprint's identifier of another archive")
+        << u"preprint"_s << u"archiveID"_s << u"SSRN 3451234"_s << Document::ArxivIdField
+        << QString();
+    QTest::newRow("a preprint's repository")
+        << u"preprint"_s << u"repository"_s << u"arXiv"_s << Document::PublisherField << u"arXiv"_s;
+    QTest::newRow("a podcast's episode") << u"podcast"_s << u"episodeNumber"_s << u"12"_s
+                                         << Document::RevisionNumberField << u"12"_s;
     QTest::newRow("a film's running time")
         << u"film"_s << u"runningTime"_s << u"98 min"_s << Document::LengthField << u"98 min"_s;
 }
