@@ -669,6 +669,21 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
             if (const QString id = ImportUtilities::plainArxivId(value);
                 ArxivIdExtractor::isArxivId(id))
                 document->setFieldValue(Document::ArxivIdField, id);
+        } else if (name == u"extra"_s) {
+            // Zotero keeps the identifiers it has no field for a line each in "extra":
+            // "PMID: 21502557", "arXiv: 2101.00001".
+            static const QRegularExpression identifier(
+                u"^\\s*(PMID|arXiv):\\s*(\\S+)\\s*$"_s, QRegularExpression::MultilineOption);
+            for (auto it = identifier.globalMatch(value); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                bool ok = false;
+                if (match.captured(1) == u"PMID"_s) {
+                    if (const quint64 pmid = match.captured(2).toULongLong(&ok); ok && pmid > 0)
+                        document->setPmid(pmid);
+                } else if (ArxivIdExtractor::isArxivId(match.captured(2))) {
+                    document->setFieldValue(Document::ArxivIdField, match.captured(2));
+                }
+            }
         } else if (name == u"numPages"_s) {
             if (document->fieldValue<QString>(Document::PagesField).isEmpty())
                 document->setFieldValue(Document::PagesField, value);

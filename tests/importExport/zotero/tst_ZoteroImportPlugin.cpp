@@ -523,6 +523,13 @@ void TestZoteroImportPlugin::fieldsOfTheirOwnTypes_data()
         << u"preprint"_s << u"repository"_s << u"arXiv"_s << Document::PublisherField << u"arXiv"_s;
     QTest::newRow("a podcast's episode") << u"podcast"_s << u"episodeNumber"_s << u"12"_s
                                          << Document::RevisionNumberField << u"12"_s;
+    QTest::newRow("a PubMed identifier among the extra lines")
+        << u"journalArticle"_s << u"extra"_s
+        << u"Publisher: Elsevier\nPMID: 21502557\nPMCID: PMC3083455"_s << Document::PmidField
+        << u"21502557"_s;
+    QTest::newRow("an arXiv identifier among the extra lines")
+        << u"journalArticle"_s << u"extra"_s << u"arXiv: 2101.00001"_s << Document::ArxivIdField
+        << u"2101.00001"_s;
     QTest::newRow("a film's running time")
         << u"film"_s << u"runningTime"_s << u"98 min"_s << Document::LengthField << u"98 min"_s;
 }
