@@ -964,8 +964,10 @@ QString ZoteroImportPlugin::prepareNote(const QString &html)
         { QRegularExpression(u"<p>"_s), u"<m:linebreak/>"_s },
         { QRegularExpression(u"<ul>"_s), QString() },
         { QRegularExpression(u"<div class=\"zotero-note znv1\">"_s), QString() },
-        // The wrapper that current versions write.
-        { QRegularExpression(u"<div data-schema-version=\"[0-9]+\">"_s), QString() },
+        // The wrapper that current versions write, with the citations of the note in it.
+        { QRegularExpression(u"<div(?: data-[a-z-]+=\"[^\"]*\")*? data-schema-version=\"[0-9]+\""
+                             "(?: data-[a-z-]+=\"[^\"]*\")*>"_s),
+            QString() },
         { QRegularExpression(u"<h[0-6]>"_s), u"<p><b>"_s },
         { QRegularExpression(u"</ul>"_s), QString() },
     };

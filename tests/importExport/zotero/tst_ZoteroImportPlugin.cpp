@@ -704,6 +704,9 @@ void TestZoteroImportPlugin::prepareNote_data()
     QTest::newRow("the wrapper of a note of a current version")
         << u"<div data-schema-version=\"8\"><p>One</p>\n</div>"_s
         << u"<m:linebreak/>One<m:linebreak/>\n"_s;
+    QTest::newRow("the wrapper of a note that cites")
+        << u"<div data-citation-items=\"%5B%7B%7D%5D\" data-schema-version=\"9\"><p>One</p></div>"_s
+        << u"<m:linebreak/>One<m:linebreak/>"_s;
     QTest::newRow("markup no rule knows stays")
         << u"<p class=\"x\">Kept<br>line"_s << u"<p class=\"x\">Kept<m:linebreak/>line"_s;
 }
