@@ -53,12 +53,15 @@ struct Source
 Source sourceOf(const QString &text)
 {
     static const QRegularExpression source(
-        u"^(.+?)\\.\\s+(?:(\\d[^\\s(:,]*)\\s*)?(?:\\((?!pp)([^)]*)\\)\\s*)?"
-        "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\))?\\s*,\\s*((\\d{4})\\b[^.;]*)"_s);
+        u"^(.+?)\\.\\s+(?:(\\d[^\\s(:,]*)\\s*)?(?:\\((?!pp|no pagination)([^)]*)\\)\\s*)?"
+        "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\)|\\(no pagination\\))?\\s*,\\s*((\\d{4})\\b[^.;]*)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    // Embase's e-only articles: "(no pagination), 2010. Article Number: e10123."
+    static const QRegularExpression articleNumber(u"\\bArticle Number:\\s*([^\\s.;,]+)"_s);
     // PsycINFO's: "Journal. Vol.98(2), Feb 2010, pp. 250-270."
-    static const QRegularExpression volumeFirst(u"^(.+?)\\.\\s+Vol\\.?\\s*([^\\s(,]+)\\s*(?:\\(([^)"
-                                                u"]*)\\))?\\s*,\\s*([^,]*?)\\s*\\b(\\d{4})\\b"
-                                                "[^,]*(?:,\\s*pp?\\.?\\s*([^\\s,]*[^\\s,.]))?"_s);
+    static const QRegularExpression volumeFirst(
+        u"^(.+?)\\.\\s+Vol\\.?\\s*([^\\s(,]+)\\s*(?:\\(([^)]*)\\))?\\s*,"
+        "\\s*([^,]*?)\\s*\\b(\\d{4})\\b[^,]*(?:,\\s*pp?\\.?\\s*([^\\s,]*[^\\s,.]))?"_s);
     Source result;
     const QString simplified = text.simplified();
     if (const QRegularExpressionMatch match = volumeFirst.match(simplified); match.hasMatch()) {
@@ -77,6 +80,8 @@ Source sourceOf(const QString &text)
     result.volume = match.captured(2);
     result.issue = match.captured(3).trimmed();
     result.pages = match.hasCaptured(4) ? match.captured(4) : match.captured(5).trimmed();
+    if (result.pages.isEmpty())
+        result.pages = articleNumber.match(simplified).captured(1);
     result.year = match.captured(7).toInt();
     result.date = match.captured(6).trimmed();
     return result;

@@ -191,6 +191,17 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::newRow("PsycINFO's source: the month")
         << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
                Document::MonthField, u"2"_s };
+    QTest::newRow("Embase's source without pages: the volume")
+        << FieldCase { "SO  - PLoS ONE. 5 (4) (no pagination), 2010. Article Number: e10123. "
+                       "Date of Publication: April 2010.\n",
+               Document::VolumeField, u"5"_s };
+    QTest::newRow("Embase's source without pages: the article number")
+        << FieldCase { "SO  - PLoS ONE. 5 (4) (no pagination), 2010. Article Number: e10123. "
+                       "Date of Publication: April 2010.\n",
+               Document::PagesField, u"e10123"_s };
+    QTest::newRow("Embase's source without an issue or pages: no issue")
+        << FieldCase { "SO  - eLife. 5 (no pagination), 2016. Article Number: e12345.\n",
+               Document::IssueField, QString() };
     QTest::newRow("ISSN from ES, else IL")
         << FieldCase { "IL  - 1111-1111\n", Document::IssnField, u"1111-1111"_s };
 }
