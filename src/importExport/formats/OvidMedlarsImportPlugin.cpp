@@ -192,7 +192,10 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
         document->setFieldValue(Document::EditorsField, editors);
 
     document->setFieldValue(Document::InstitutionField, entry.firstValue(u"IN"_s));
-    document->setFieldValue(Document::TitleField, entry.firstValue(u"TI"_s));
+    // MEDLINE marks a review after its title: "Title. [Review] [112 refs]".
+    static const QRegularExpression reviewMarks(
+        u"(?:\\s*\\[(?:Review|\\d+ refs)\\])+\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
+    document->setFieldValue(Document::TitleField, entry.firstValue(u"TI"_s).remove(reviewMarks));
     document->setFieldValue(Document::PublicationField, entry.firstValue(u"NJ"_s));
     document->setFieldValue(Document::AbstractField, entry.firstValue(u"AB"_s));
 

@@ -202,6 +202,12 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::newRow("Embase's source without an issue or pages: no issue")
         << FieldCase { "SO  - eLife. 5 (no pagination), 2016. Article Number: e12345.\n",
                Document::IssueField, QString() };
+    QTest::newRow("MEDLINE's marks after the title of a review")
+        << FieldCase { "TI  - Vitamin D and health: a systematic overview. [Review] [112 refs]\n",
+               Document::TitleField, u"Vitamin D and health: a systematic overview."_s };
+    QTest::newRow("a title's own brackets stay")
+        << FieldCase { "TI  - [Treatment of hypertension in the elderly].\n", Document::TitleField,
+               u"[Treatment of hypertension in the elderly]."_s };
     QTest::newRow("ISSN from ES, else IL")
         << FieldCase { "IL  - 1111-1111\n", Document::IssnField, u"1111-1111"_s };
 }
@@ -209,7 +215,9 @@ void TestOvidMedlarsImportPlugin::fields_data()
 void TestOvidMedlarsImportPlugin::fields()
 {
     QFETCH(FieldCase, row);
-    const QList<Document::Pointer> documents = importBytes("<1>\nTI  - T\n" + row.fields);
+    // A row about the title gives its own.
+    const QByteArray title = row.fields.startsWith("TI  -") ? QByteArray() : "TI  - T\n";
+    const QList<Document::Pointer> documents = importBytes("<1>\n" + title + row.fields);
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QString text;
