@@ -176,7 +176,10 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::RisImporter));
 
-    if (entry.firstValue(u"ST"_s) == "MEDLINE"_L1) {
+    // The identifier of a record of Ovid's MEDLINE is its PubMed one, whatever the record's
+    // status ("In-Process", "Publisher", ...).
+    if (entry.firstValue(u"ST"_s) == "MEDLINE"_L1
+        || entry.firstValue(u"DB"_s).contains(u"MEDLINE"_s)) {
         bool ok = false;
         const quint64 pmid = entry.firstValue(u"UI"_s).trimmed().toULongLong(&ok);
         if (ok)

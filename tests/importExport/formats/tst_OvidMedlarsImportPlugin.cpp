@@ -114,6 +114,12 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::addColumn<FieldCase>("row");
     QTest::newRow("MEDLINE identifier")
         << FieldCase { "ST  - MEDLINE\nUI  - 12345\n", Document::PmidField, u"12345"_s };
+    QTest::newRow("identifier of a MEDLINE record not yet indexed")
+        << FieldCase { "DB  - Ovid MEDLINE(R) In-Process & In-Data-Review Citations\n"
+                       "ST  - In-Process\nUI  - 21502557\n",
+               Document::PmidField, u"21502557"_s };
+    QTest::newRow("identifier of an Embase record")
+        << FieldCase { "DB  - Embase\nUI  - 2010596773\n", Document::PmidField, QString() };
     QTest::newRow("identifier of another source")
         << FieldCase { "ST  - medline\nUI  - 12345\n", Document::PmidField, QString() };
     QTest::newRow("full author names win") << FieldCase { "AU  - Curie M\nFA  - Curie, Marie\n",
