@@ -671,15 +671,20 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
                 document->setFieldValue(Document::ArxivIdField, id);
         } else if (name == u"extra"_s) {
             // Zotero keeps the identifiers it has no field for a line each in "extra":
-            // "PMID: 21502557", "arXiv: 2101.00001".
+            // "PMID: 21502557", "arXiv: 2101.00001", "DOI: 10.1000/x".
             static const QRegularExpression identifier(
-                u"^\\s*(PMID|arXiv):\\s*(\\S+)\\s*$"_s, QRegularExpression::MultilineOption);
+                u"^\\s*(PMID|arXiv|DOI):\\s*(\\S+)\\s*$"_s, QRegularExpression::MultilineOption);
             for (auto it = identifier.globalMatch(value); it.hasNext();) {
                 const QRegularExpressionMatch match = it.next();
                 bool ok = false;
                 if (match.captured(1) == u"PMID"_s) {
                     if (const quint64 pmid = match.captured(2).toULongLong(&ok); ok && pmid > 0)
                         document->setPmid(pmid);
+                } else if (match.captured(1) == u"DOI"_s) {
+                    // Before Zotero gave every type a DOI field, this was its place.
+                    if (document->fieldValue<QString>(Document::DoiField).isEmpty())
+                        document->setFieldValue(
+                            Document::DoiField, ImportUtilities::plainDoi(match.captured(2)));
                 } else if (ArxivIdExtractor::isArxivId(match.captured(2))) {
                     document->setFieldValue(Document::ArxivIdField, match.captured(2));
                 }

@@ -527,6 +527,9 @@ void TestZoteroImportPlugin::fieldsOfTheirOwnTypes_data()
         << u"journalArticle"_s << u"extra"_s
         << u"Publisher: Elsevier\nPMID: 21502557\nPMCID: PMC3083455"_s << Document::PmidField
         << u"21502557"_s;
+    QTest::newRow("the DOI of a type without a DOI field, among the extra lines")
+        << u"bookSection"_s << u"extra"_s << u"DOI: 10.1007/978-3-030-00001-1_2"_s
+        << Document::DoiField << u"10.1007/978-3-030-00001-1_2"_s;
     QTest::newRow("an arXiv identifier among the extra lines")
         << u"journalArticle"_s << u"extra"_s << u"arXiv: 2101.00001"_s << Document::ArxivIdField
         << u"2101.00001"_s;
