@@ -134,8 +134,9 @@ QString ImportUtilities::withSurnameComma(const QString &name)
 QString ImportUtilities::plainDoi(const QString &text)
 {
     const QString trimmed = text.trimmed();
+    // "doi:10.1000/x", or "Doi 10.1000/x" as a citation index writes it.
     static const QRegularExpression label(
-        u"^doi:\\s*"_s, QRegularExpression::CaseInsensitiveOption);
+        u"^doi(?::\\s*|\\s+(?=10\\.))"_s, QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch match = label.match(trimmed); match.hasMatch())
         return trimmed.mid(match.capturedLength()).trimmed();
     if (!trimmed.startsWith(u"http"_s, Qt::CaseInsensitive))

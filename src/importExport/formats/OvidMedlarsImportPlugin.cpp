@@ -48,20 +48,40 @@ struct Source
 };
 
 // The "SO" line: "Journal. 29(15):2012-2019, 2011 May 20." in MEDLINE records,
-// "Journal. 94 (4 SUPPL. 1) (pp S12-S14), 2010. Date of Publication: ..." in Embase ones.
+// "Journal. 94 (4 SUPPL. 1) (pp S12-S14), 2010. Date of Publication: ..." in Embase ones, the
+// volume named in PsycINFO's.
 Source sourceOf(const QString &text)
 {
     static const QRegularExpression source(
-        u"^(.+?)\\.\\s+(?:(\\d[^\\s(:,]*)\\s*)?(?:\\((?!pp)([^)]*)\\)\\s*)?"
-        "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\))?\\s*,\\s*((\\d{4})\\b[^.;]*)"_s);
+        u"^(.+?)\\.\\s+(?:(\\d[^\\s(:,]*)\\s*)?(?:\\((?!pp|no pagination)([^)]*)\\)\\s*)?"
+        "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\)|\\(no pagination\\))?\\s*,\\s*((\\d{4})\\b[^.;]*)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    // Embase's e-only articles: "(no pagination), 2010. Article Number: e10123."
+    static const QRegularExpression articleNumber(u"\\bArticle Number:\\s*([^\\s.;,]+)"_s);
+    // PsycINFO's: "Journal. Vol.98(2), Feb 2010, pp. 250-270."
+    static const QRegularExpression volumeFirst(
+        u"^(.+?)\\.\\s+Vol\\.?\\s*([^\\s(,]+)\\s*(?:\\(([^)]*)\\))?\\s*,"
+        "\\s*([^,]*?)\\s*\\b(\\d{4})\\b[^,]*(?:,\\s*pp?\\.?\\s*([^\\s,]*[^\\s,.]))?"_s);
     Source result;
-    const QRegularExpressionMatch match = source.match(text.simplified());
+    const QString simplified = text.simplified();
+    if (const QRegularExpressionMatch match = volumeFirst.match(simplified); match.hasMatch()) {
+        result.publication = match.captured(1).trimmed();
+        result.volume = match.captured(2);
+        result.issue = match.captured(3).trimmed();
+        result.year = match.captured(5).toInt();
+        result.date = (match.captured(5) + u' ' + match.captured(4)).trimmed();
+        result.pages = match.captured(6);
+        return result;
+    }
+    const QRegularExpressionMatch match = source.match(simplified);
     if (!match.hasMatch())
         return result;
     result.publication = match.captured(1).trimmed();
     result.volume = match.captured(2);
     result.issue = match.captured(3).trimmed();
     result.pages = match.hasCaptured(4) ? match.captured(4) : match.captured(5).trimmed();
+    if (result.pages.isEmpty())
+        result.pages = articleNumber.match(simplified).captured(1);
     result.year = match.captured(7).toInt();
     result.date = match.captured(6).trimmed();
     return result;
@@ -156,7 +176,10 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::ImporterField, QVariant::fromValue(Document::RisImporter));
 
-    if (entry.firstValue(u"ST"_s) == "MEDLINE"_L1) {
+    // The identifier of a record of Ovid's MEDLINE is its PubMed one, whatever the record's
+    // status ("In-Process", "Publisher", ...).
+    if (entry.firstValue(u"ST"_s) == "MEDLINE"_L1
+        || entry.firstValue(u"DB"_s).contains(u"MEDLINE"_s)) {
         bool ok = false;
         const quint64 pmid = entry.firstValue(u"UI"_s).trimmed().toULongLong(&ok);
         if (ok)
@@ -172,7 +195,10 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
         document->setFieldValue(Document::EditorsField, editors);
 
     document->setFieldValue(Document::InstitutionField, entry.firstValue(u"IN"_s));
-    document->setFieldValue(Document::TitleField, entry.firstValue(u"TI"_s));
+    // MEDLINE marks a review after its title: "Title. [Review] [112 refs]".
+    static const QRegularExpression reviewMarks(
+        u"(?:\\s*\\[(?:Review|\\d+ refs)\\])+\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
+    document->setFieldValue(Document::TitleField, entry.firstValue(u"TI"_s).remove(reviewMarks));
     document->setFieldValue(Document::PublicationField, entry.firstValue(u"NJ"_s));
     document->setFieldValue(Document::AbstractField, entry.firstValue(u"AB"_s));
 

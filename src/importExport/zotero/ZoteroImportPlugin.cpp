@@ -2,7 +2,9 @@
 
 #include "ZoteroSync.h"
 
+#include <importExport/ArxivIdExtractor.h>
 #include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
 
 #include <data/records/DocumentObserver.h>
 #include <shared/DebugLog.h>
@@ -662,6 +664,31 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
             }
         } else if (name == u"url"_s) {
             document->setUrls({ QUrl(value) });
+        } else if (name == u"archiveID"_s) {
+            // A preprint's identifier in its archive: "arXiv:2101.00001" is an arXiv one.
+            if (const QString id = ImportUtilities::plainArxivId(value);
+                ArxivIdExtractor::isArxivId(id))
+                document->setFieldValue(Document::ArxivIdField, id);
+        } else if (name == u"extra"_s) {
+            // Zotero keeps the identifiers it has no field for a line each in "extra":
+            // "PMID: 21502557", "arXiv: 2101.00001", "DOI: 10.1000/x".
+            static const QRegularExpression identifier(
+                u"^\\s*(PMID|arXiv|DOI):\\s*(\\S+)\\s*$"_s, QRegularExpression::MultilineOption);
+            for (auto it = identifier.globalMatch(value); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                bool ok = false;
+                if (match.captured(1) == u"PMID"_s) {
+                    if (const quint64 pmid = match.captured(2).toULongLong(&ok); ok && pmid > 0)
+                        document->setPmid(pmid);
+                } else if (match.captured(1) == u"DOI"_s) {
+                    // Before Zotero gave every type a DOI field, this was its place.
+                    if (document->fieldValue<QString>(Document::DoiField).isEmpty())
+                        document->setFieldValue(
+                            Document::DoiField, ImportUtilities::plainDoi(match.captured(2)));
+                } else if (ArxivIdExtractor::isArxivId(match.captured(2))) {
+                    document->setFieldValue(Document::ArxivIdField, match.captured(2));
+                }
+            }
         } else if (name == u"numPages"_s) {
             if (document->fieldValue<QString>(Document::PagesField).isEmpty())
                 document->setFieldValue(Document::PagesField, value);
@@ -942,6 +969,10 @@ QString ZoteroImportPlugin::prepareNote(const QString &html)
         { QRegularExpression(u"<p>"_s), u"<m:linebreak/>"_s },
         { QRegularExpression(u"<ul>"_s), QString() },
         { QRegularExpression(u"<div class=\"zotero-note znv1\">"_s), QString() },
+        // The wrapper that current versions write, with the citations of the note in it.
+        { QRegularExpression(u"<div(?: data-[a-z-]+=\"[^\"]*\")*? data-schema-version=\"[0-9]+\""
+                             "(?: data-[a-z-]+=\"[^\"]*\")*>"_s),
+            QString() },
         { QRegularExpression(u"<h[0-6]>"_s), u"<p><b>"_s },
         { QRegularExpression(u"</ul>"_s), QString() },
     };
@@ -1122,6 +1153,21 @@ QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
         { u"label"_s, Document::PublisherField },
         { u"network"_s, Document::PublisherField },
         { u"studio"_s, Document::PublisherField },
+        // The numbers of types that are numbered: a patent's, a report's, a bill's, a case's
+        // docket, a hearing's document, a standard's, an episode's, a program's version.
+        { u"number"_s, Document::RevisionNumberField },
+        { u"patentNumber"_s, Document::RevisionNumberField },
+        { u"reportNumber"_s, Document::RevisionNumberField },
+        { u"billNumber"_s, Document::RevisionNumberField },
+        { u"docketNumber"_s, Document::RevisionNumberField },
+        { u"documentNumber"_s, Document::RevisionNumberField },
+        { u"versionNumber"_s, Document::RevisionNumberField },
+        { u"episodeNumber"_s, Document::RevisionNumberField },
+        { u"repository"_s, Document::PublisherField },
+        { u"assignee"_s, Document::OwnerField },
+        { u"issuingAuthority"_s, Document::PublisherField },
+        { u"legislativeBody"_s, Document::PublisherField },
+        { u"runningTime"_s, Document::LengthField },
         { u"thesisType"_s, Document::UserTypeField },
         { u"reportType"_s, Document::UserTypeField },
         { u"letterType"_s, Document::UserTypeField },

@@ -114,6 +114,12 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::addColumn<FieldCase>("row");
     QTest::newRow("MEDLINE identifier")
         << FieldCase { "ST  - MEDLINE\nUI  - 12345\n", Document::PmidField, u"12345"_s };
+    QTest::newRow("identifier of a MEDLINE record not yet indexed")
+        << FieldCase { "DB  - Ovid MEDLINE(R) In-Process & In-Data-Review Citations\n"
+                       "ST  - In-Process\nUI  - 21502557\n",
+               Document::PmidField, u"21502557"_s };
+    QTest::newRow("identifier of an Embase record")
+        << FieldCase { "DB  - Embase\nUI  - 2010596773\n", Document::PmidField, QString() };
     QTest::newRow("identifier of another source")
         << FieldCase { "ST  - medline\nUI  - 12345\n", Document::PmidField, QString() };
     QTest::newRow("full author names win") << FieldCase { "AU  - Curie M\nFA  - Curie, Marie\n",
@@ -175,6 +181,39 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::newRow("a date of publication before the source's")
         << FieldCase { "DP  - 2011 Jun\nSO  - J. 29(15):2012-2019, 2011 May 20.\n",
                Document::MonthField, u"6"_s };
+    QTest::newRow("PsycINFO's source: the journal")
+        << FieldCase { "SO  - Journal of Personality and Social Psychology. Vol.98(2), Feb 2010, "
+                       "pp. 250-270.\n",
+               Document::PublicationField, u"Journal of Personality and Social Psychology"_s };
+    QTest::newRow("PsycINFO's source: the volume")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::VolumeField, u"98"_s };
+    QTest::newRow("PsycINFO's source: the issue")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::IssueField, u"2"_s };
+    QTest::newRow("PsycINFO's source: the pages")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::PagesField, u"250-270"_s };
+    QTest::newRow("PsycINFO's source: the month")
+        << FieldCase { "SO  - Psychological Review. Vol.98(2), Feb 2010, pp. 250-270.\n",
+               Document::MonthField, u"2"_s };
+    QTest::newRow("Embase's source without pages: the volume")
+        << FieldCase { "SO  - PLoS ONE. 5 (4) (no pagination), 2010. Article Number: e10123. "
+                       "Date of Publication: April 2010.\n",
+               Document::VolumeField, u"5"_s };
+    QTest::newRow("Embase's source without pages: the article number")
+        << FieldCase { "SO  - PLoS ONE. 5 (4) (no pagination), 2010. Article Number: e10123. "
+                       "Date of Publication: April 2010.\n",
+               Document::PagesField, u"e10123"_s };
+    QTest::newRow("Embase's source without an issue or pages: no issue")
+        << FieldCase { "SO  - eLife. 5 (no pagination), 2016. Article Number: e12345.\n",
+               Document::IssueField, QString() };
+    QTest::newRow("MEDLINE's marks after the title of a review")
+        << FieldCase { "TI  - Vitamin D and health: a systematic overview. [Review] [112 refs]\n",
+               Document::TitleField, u"Vitamin D and health: a systematic overview."_s };
+    QTest::newRow("a title's own brackets stay")
+        << FieldCase { "TI  - [Treatment of hypertension in the elderly].\n", Document::TitleField,
+               u"[Treatment of hypertension in the elderly]."_s };
     QTest::newRow("ISSN from ES, else IL")
         << FieldCase { "IL  - 1111-1111\n", Document::IssnField, u"1111-1111"_s };
 }
@@ -182,7 +221,9 @@ void TestOvidMedlarsImportPlugin::fields_data()
 void TestOvidMedlarsImportPlugin::fields()
 {
     QFETCH(FieldCase, row);
-    const QList<Document::Pointer> documents = importBytes("<1>\nTI  - T\n" + row.fields);
+    // A row about the title gives its own.
+    const QByteArray title = row.fields.startsWith("TI  -") ? QByteArray() : "TI  - T\n";
+    const QList<Document::Pointer> documents = importBytes("<1>\n" + title + row.fields);
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QString text;

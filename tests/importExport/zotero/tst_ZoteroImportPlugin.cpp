@@ -491,6 +491,50 @@ void TestZoteroImportPlugin::fieldsOfTheirOwnTypes_data()
         << u"film"_s << u"distributor"_s << u"Pathé"_s << Document::PublisherField << u"Pathé"_s;
     QTest::newRow("a program's company") << u"computerProgram"_s << u"company"_s << u"Acme"_s
                                          << Document::PublisherField << u"Acme"_s;
+    QTest::newRow("a program's version") << u"computerProgram"_s << u"versionNumber"_s << u"2.1"_s
+                                         << Document::RevisionNumberField << u"2.1"_s;
+    QTest::newRow("a patent's number") << u"patent"_s << u"patentNumber"_s << u"US 6,000,000"_s
+                                       << Document::RevisionNumberField << u"US 6,000,000"_s;
+    QTest::newRow("a patent's assignee") << u"patent"_s << u"assignee"_s << u"Acme Corp."_s
+                                         << Document::OwnerField << u"Acme Corp."_s;
+    QTest::newRow("a patent's issuing authority")
+        << u"patent"_s << u"issuingAuthority"_s << u"USPTO"_s << Document::PublisherField
+        << u"USPTO"_s;
+    QTest::newRow("a report's number") << u"report"_s << u"reportNumber"_s << u"TR-2020-01"_s
+                                       << Document::RevisionNumberField << u"TR-2020-01"_s;
+    QTest::newRow("a bill's number") << u"bill"_s << u"billNumber"_s << u"H.R. 1"_s
+                                     << Document::RevisionNumberField << u"H.R. 1"_s;
+    QTest::newRow("a bill's legislative body") << u"bill"_s << u"legislativeBody"_s << u"Senate"_s
+                                               << Document::PublisherField << u"Senate"_s;
+    QTest::newRow("a case's docket number") << u"case"_s << u"docketNumber"_s << u"No. 1"_s
+                                            << Document::RevisionNumberField << u"No. 1"_s;
+    QTest::newRow("a hearing's document number")
+        << u"hearing"_s << u"documentNumber"_s << u"108-12"_s << Document::RevisionNumberField
+        << u"108-12"_s;
+    QTest::newRow("a standard's number") << u"standard"_s << u"number"_s << u"ISO 8601"_s
+                                         << Document::RevisionNumberField << u"ISO 8601"_s;
+    QTest::newRow("a preprint's arXiv identifier")
+        << u"preprint"_s << u"archiveID"_s << u"arXiv:2101.00001"_s << Document::ArxivIdField
+        << u"2101.00001"_s;
+    QTest::newRow("a preprint's identifier of another archive")
+        << u"preprint"_s << u"archiveID"_s << u"SSRN 3451234"_s << Document::ArxivIdField
+        << QString();
+    QTest::newRow("a preprint's repository")
+        << u"preprint"_s << u"repository"_s << u"arXiv"_s << Document::PublisherField << u"arXiv"_s;
+    QTest::newRow("a podcast's episode") << u"podcast"_s << u"episodeNumber"_s << u"12"_s
+                                         << Document::RevisionNumberField << u"12"_s;
+    QTest::newRow("a PubMed identifier among the extra lines")
+        << u"journalArticle"_s << u"extra"_s
+        << u"Publisher: Elsevier\nPMID: 21502557\nPMCID: PMC3083455"_s << Document::PmidField
+        << u"21502557"_s;
+    QTest::newRow("the DOI of a type without a DOI field, among the extra lines")
+        << u"bookSection"_s << u"extra"_s << u"DOI: 10.1007/978-3-030-00001-1_2"_s
+        << Document::DoiField << u"10.1007/978-3-030-00001-1_2"_s;
+    QTest::newRow("an arXiv identifier among the extra lines")
+        << u"journalArticle"_s << u"extra"_s << u"arXiv: 2101.00001"_s << Document::ArxivIdField
+        << u"2101.00001"_s;
+    QTest::newRow("a film's running time")
+        << u"film"_s << u"runningTime"_s << u"98 min"_s << Document::LengthField << u"98 min"_s;
 }
 
 void TestZoteroImportPlugin::fieldsOfTheirOwnTypes()
@@ -660,6 +704,12 @@ void TestZoteroImportPlugin::prepareNote_data()
     QTest::newRow("heading and list")
         << u"<div class=\"zotero-note znv1\"><h1>Head</h1><ul><li>a</li><li>b</li></ul></div>"_s
         << u"<p><b>Head</b><m:linebreak/>* a<m:linebreak/>* b<m:linebreak/>"_s;
+    QTest::newRow("the wrapper of a note of a current version")
+        << u"<div data-schema-version=\"8\"><p>One</p>\n</div>"_s
+        << u"<m:linebreak/>One<m:linebreak/>\n"_s;
+    QTest::newRow("the wrapper of a note that cites")
+        << u"<div data-citation-items=\"%5B%7B%7D%5D\" data-schema-version=\"9\"><p>One</p></div>"_s
+        << u"<m:linebreak/>One<m:linebreak/>"_s;
     QTest::newRow("markup no rule knows stays")
         << u"<p class=\"x\">Kept<br>line"_s << u"<p class=\"x\">Kept<m:linebreak/>line"_s;
 }
