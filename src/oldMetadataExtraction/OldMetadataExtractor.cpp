@@ -1692,10 +1692,15 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         static const QRegularExpression afterYear(
             u"\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),"
             u"\\s?[A-Za-z]?\\d"_s);
+        // Or after the volume, before the pages' marker: "96(5), p. 2132-2135".
+        static const QRegularExpression beforePages(
+            u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),\\s?pp?\\.\\s?\\d"_s);
         const QString text = JoinTextLines(KeptLinesAsText(1));
         QRegularExpressionMatch match = cited.match(text);
         if (!match.hasMatch())
             match = afterYear.match(text);
+        if (!match.hasMatch())
+            match = beforePages.match(text);
         if (match.hasMatch())
             issues.append(match.captured(1));
     }

@@ -1296,6 +1296,17 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     QTest::newRow("a DOI's year is no issue") << QStringList {
         u"DOI 10.19300/3023-5176(2003)53:1553"_s, u"Journal of Things Vol. 53(7): 1553\u20131554"_s
     } + body << u"Issue"_s << u"7"_s;
+    // A published paper's note inside the page, below its names: volume and issue before the
+    // pages' "p.".
+    const QStringList noted = body
+        + QStringList { u"This is an electronic version of an Article published in"_s,
+              u"Journal of Applied Things, 96(5), p. 2132\u20132135."_s,
+              u"\u00a91985 Society of Applied Things."_s }
+        + body;
+    QTest::newRow("volume(issue), p. pages inside the page: volume")
+        << noted << u"Volume"_s << u"96"_s;
+    QTest::newRow("volume(issue), p. pages inside the page: issue")
+        << noted << u"Issue"_s << u"5"_s;
     const QStringList biometrika = headed(u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s);
     QTest::newRow("year, volume, issue and pages: volume") << biometrika << u"Volume"_s << u"106"_s;
     QTest::newRow("year, volume, issue and pages: issue") << biometrika << u"Issue"_s << u"3"_s;
