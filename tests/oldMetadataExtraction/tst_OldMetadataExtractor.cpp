@@ -1215,6 +1215,16 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         u"Journal of High Energy"_s, u"Physics 26 (2020) 1234\u20131260"_s,
         u"Journal of High Energy Physics"_s
     } + body << QStringList {} << u"Journal of High Energy Physics"_s;
+    // A head that prints the journal's subtitle on odd pages and its name on even ones.
+    const QStringList volumeLine { u"Vol. 34, No. 12 (June 2005)."_s };
+    QTest::newRow("subtitle over page 1's volume line, the known name over page 2's")
+        << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
+        << QStringList { u"Journal of High Energy Physics"_s } + volumeLine + body
+        << u"Journal of High Energy Physics"_s;
+    QTest::newRow("name over the volume line that the list lacks on both pages")
+        << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
+        << QStringList { u"Review of Modelling Things"_s } + volumeLine + body
+        << u"International Journal of Modelling Things"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
