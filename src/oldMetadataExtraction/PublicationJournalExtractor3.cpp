@@ -64,8 +64,9 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
     static const QRegularExpression data(
         u"^(\\(?\\d|vol\\b|vol\\.|volume\\b|no\\.)"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression number(u"^\\d+$"_s);
-    // A grant's number that opens with its year: "(2021-67023-34567)".
-    static const QRegularExpression grant(u"^\\(?(?:1[89]|20)\\d\\d[-\u2010\u2011\u2013]\\d{5}"_s);
+    // A grant's number that opens with its year: "(2021-67023-34567)", also broken after it.
+    static const QRegularExpression grant(
+        u"^\\(?(?:1[89]|20)\\d\\d[-\u2010\u2011\u2013](?:\\d{5}|$)"_s);
     for (qsizetype i = last + 1; i < words.size(); ++i) {
         if (words.at(i).isEmpty())
             continue;
