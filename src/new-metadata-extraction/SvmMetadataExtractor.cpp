@@ -1993,8 +1993,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         constexpr int mostNameWords = 4;
         const int wordsAfter = wordsInPart(following, 0, 1);
         const int restEnd = restOfNameEnd(following);
+        // Or the list ends with them, when the words before the break are two given names
+        // ("..., Carlos Eduardo" then "Martins Neto").
+        const bool givenNamesBefore = wordsBefore == 2 && tokens.count() >= 2
+            && annotated.tokenFeatures.hasFeature(tokens.last - 1, FeatureEnum::WordList_FirstName)
+            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
+            && !isSeparatorToken(tokens.at(tokens.count() - 2).text);
         const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
-            && restEnd > 0 && restEnd < following.count()
+            && restEnd > 0 && (restEnd < following.count() || givenNamesBefore)
             && !AuthorLineParser::namesInstitution(
                 following.tokens, following.first, annotated.tokenFeatures);
         // A given name alone before the break, or initials, may be followed by a family name
