@@ -194,6 +194,15 @@ bool isGaelicMutated(QStringView text)
     return false;
 }
 
+// The word of a patronymic inside a name, in lower case: Welsh "ap", Malay "binti" ("Dafydd ap
+// Gwilym", "Nurul Huda binti Ismail").
+bool isPatronymic(const QString &text)
+{
+    static const QSet<QString> words { u"ap"_s, u"ab"_s, u"ferch"_s, u"verch"_s, u"binti"_s,
+        u"binte"_s, u"bte"_s, u"bint"_s };
+    return words.contains(text);
+}
+
 // The article between "Mac" (or "Nic", "Mhic") and the family name's word ("Mac an tSaoir").
 bool isGaelicArticle(const QVector<Token> &tokens, int t)
 {
@@ -400,7 +409,8 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
         if (text.size() > 1 && text.front().isLower() && isLetterWord(text) && text != "iD"_L1
             && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text)
-            && !isGaelicMutated(text) && !isGaelicArticle(line.tokens, line.first + i))
+            && !isGaelicMutated(text) && !isGaelicArticle(line.tokens, line.first + i)
+            && !isPatronymic(text))
             ++words;
     }
     return words >= sentenceWords;
@@ -868,9 +878,10 @@ QString AuthorLineParser::tokensToAuthor(
             && (candidate.tokens.at(t).layout & Token::Attached) && text.front().isLower()
             && isLetterWord(text);
         // "Mac an tSaoir", "\u00D3 hUiginn": the article and the changed word are the family
-        // name's.
-        const bool gaelic
-            = previousKept >= 0 && (isGaelicArticle(candidate.tokens, t) || isGaelicMutated(text));
+        // name's; so is a patronymic's word before the father's name ("ap Gwilym").
+        const bool gaelic = previousKept >= 0
+            && (isGaelicArticle(candidate.tokens, t) || isGaelicMutated(text)
+                || (isPatronymic(text) && t < candidate.last && acceptNamePart(t + 1, features)));
         if (!innerParticle && !elidedPart && !gaelic && !acceptNamePart(t, features))
             continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {

@@ -360,6 +360,10 @@ void TestAuthorLineParser::parse_data()
             << u"Jane Doe, Se\u00E1n "_s + family + u", Ji-hoon Kim"_s
             << QStringList { u"Jane Doe"_s, u"Se\u00E1n "_s + family, u"Ji-hoon Kim"_s };
     }
+    // Two patronymics' words in lower case on one line read as no sentence.
+    QTest::newRow("a Welsh and a Malay patronymic on one line")
+        << u"Dafydd ap Gwilym 1,2 * , Ji-hoon Kim 2 , Nurul Huda binti Ismail 1,4"_s
+        << QStringList { u"Dafydd ap Gwilym"_s, u"Ji-hoon Kim"_s, u"Nurul Huda binti Ismail"_s };
     QTest::newRow("a mark between four words parts two names")
         << u"Jos\u00E9 Luis\u2217 Marta G\u00F3mez"_s
         << QStringList { u"Jos\u00E9 Luis"_s, u"Marta G\u00F3mez"_s };
