@@ -181,6 +181,38 @@ bool isLetterWord(QStringView text)
         text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
 }
 
+// An Irish family name's word after its article, its first letter changed by it: "tSaoir" of
+// "Mac an tSaoir", "hUiginn", "bhFlaithearta", "nGabhann". Its letters are a name's.
+bool isGaelicMutated(QStringView text)
+{
+    static const QStringList prefixes { u"t"_s, u"h"_s, u"n"_s, u"bh"_s, u"mb"_s, u"gc"_s, u"dt"_s,
+        u"bp"_s, u"ng"_s };
+    for (const QString &prefix : prefixes) {
+        if (text.size() > prefix.size() + 1 && text.startsWith(prefix)
+            && text.at(prefix.size()).isUpper() && isLetterWord(text))
+            return true;
+    }
+    return false;
+}
+
+// The word of a patronymic inside a name, in lower case: Welsh "ap", Malay "binti" ("Dafydd ap
+// Gwilym", "Nurul Huda binti Ismail").
+bool isPatronymic(const QString &text)
+{
+    static const QSet<QString> words { u"ap"_s, u"ab"_s, u"ferch"_s, u"verch"_s, u"binti"_s,
+        u"binte"_s, u"bte"_s, u"bint"_s };
+    return words.contains(text);
+}
+
+// The article between "Mac" (or "Nic", "Mhic") and the family name's word ("Mac an tSaoir").
+bool isGaelicArticle(const QVector<Token> &tokens, int t)
+{
+    return t > 0 && t + 1 < tokens.size() && tokens.at(t).text == "an"_L1
+        && (tokens.at(t - 1).text == "Mac"_L1 || tokens.at(t - 1).text == "Nic"_L1
+            || tokens.at(t - 1).text == "Mhic"_L1)
+        && tokens.at(t + 1).text.front().isLetter();
+}
+
 // "Adeyemi-Cole", "Dong-hyun": words of letters joined by single hyphens, one of them longer
 // than an initial.
 // "E le" of "E le ctro", a journal's logo that sets its name's letters round a circle: a name
@@ -378,7 +410,8 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
         if (text.size() > 1 && text.front().isLower() && isLetterWord(text) && text != "iD"_L1
             && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text)
-            && !isIrishNamePart(line, i))
+            && !isIrishNamePart(line, i) && !isGaelicMutated(text)
+            && !isGaelicArticle(line.tokens, line.first + i) && !isPatronymic(text))
             ++words;
     }
     return words >= sentenceWords;
@@ -861,7 +894,12 @@ QString AuthorLineParser::tokensToAuthor(
             && (candidate.tokens.at(t).layout & Token::Attached) && text.front().isLower()
             && isLetterWord(text);
         const bool irishPart = previousKept >= 0 && isIrishNamePart(candidate, t - candidate.first);
-        if (!innerParticle && !elidedPart && !irishPart && !acceptNamePart(t, features))
+        // "Mac an tSaoir", "\u00D3 hUiginn": the article and the changed word are the family
+        // name's; so is a patronymic's word before the father's name ("ap Gwilym").
+        const bool gaelic = previousKept >= 0
+            && (isGaelicArticle(candidate.tokens, t) || isGaelicMutated(text)
+                || (isPatronymic(text) && t < candidate.last && acceptNamePart(t + 1, features)));
+        if (!innerParticle && !elidedPart && !irishPart && !gaelic && !acceptNamePart(t, features))
             continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.

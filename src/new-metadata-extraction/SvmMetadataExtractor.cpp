@@ -1483,6 +1483,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
             lineLabels[i] = LineClassifier::TitleLine;
     }
+    // The last line labelled title, below a large title's line and set clearly smaller (not
+    // below the text's size), that reads as names, no names' line after it, is the names' line:
+    // a class that sets title, names and institution in bold, each smaller ("... coral
+    // bleaching: A" "benchmark" then "Jean Pierre Oyelaran").
+    for (int i = lineCount - 1; i >= 1; --i) {
+        const bool lastTitleLine = i + 1 >= lineCount
+            || (lineLabels.at(i + 1) != LineClassifier::TitleLine
+                && lineLabels.at(i + 1) != LineClassifier::AuthorLine);
+        if (lineLabels.at(i) == LineClassifier::TitleLine
+            && lineLabels.at(i - 1) == LineClassifier::TitleLine && lastTitleLine
+            && fontSize(i - 1) > bodySize + sameSize && fontSize(i) >= bodySize - sameSize
+            && fontSize(i) < fontSize(i - 1) - nearlySameSize && !neverTitle.at(i)
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // A list of names runs on over lines: a line in the size of the author line next to it
     // that hands on to it with a separator ("Jane Doe," then "John Smith") is part of it.
     const auto endsWithSeparator = [&annotated](int line) {
@@ -1979,8 +1994,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         constexpr int mostNameWords = 4;
         const int wordsAfter = wordsInPart(following, 0, 1);
         const int restEnd = restOfNameEnd(following);
+        // Or the list ends with them, when the words before the break are two given names
+        // ("..., Carlos Eduardo" then "Martins Neto").
+        const bool givenNamesBefore = wordsBefore == 2 && tokens.count() >= 2
+            && annotated.tokenFeatures.hasFeature(tokens.last - 1, FeatureEnum::WordList_FirstName)
+            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
+            && !isSeparatorToken(tokens.at(tokens.count() - 2).text);
         const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
-            && restEnd > 0 && restEnd < following.count()
+            && restEnd > 0 && (restEnd < following.count() || givenNamesBefore)
             && !AuthorLineParser::namesInstitution(
                 following.tokens, following.first, annotated.tokenFeatures);
         // A given name alone before the break, or initials, may be followed by a family name

@@ -1359,13 +1359,16 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     // one the list knows is named as the list names it.
     const QString running = runningHeadJournal();
     // A name as the list names it, by its name or an abbreviation; itself when the list lacks it.
-    const auto asListed = [this](const QString &printed) {
+    const auto listedAs = [this](const QString &printed) {
         const QString lowered = printed.toLower();
-        const auto known = std::find_if(GetJournals().cbegin(), GetJournals().cend(),
+        return std::find_if(GetJournals().cbegin(), GetJournals().cend(),
             [&printed, &lowered](const JournalInfo &info) {
                 return info.GetLoweredName() == lowered
                     || info.GetAbbreviations().contains(printed, Qt::CaseInsensitive);
             });
+    };
+    const auto asListed = [this, &listedAs](const QString &printed) {
+        const auto known = listedAs(printed);
         return known == GetJournals().cend() ? printed : known->GetName();
     };
     if (!running.isEmpty() && cited.isEmpty()) {
@@ -1381,6 +1384,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     // So is the name of a head of name, year and pages ("Journal of ..., 2021, pp. 1-17").
     if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
         overVolume = PublicationJournalExtractor2::NameBeforeYearAndPages(KeptLinesAsText(1));
+    // A head may print the journal's subtitle on odd pages and its name on even ones: a name
+    // the list lacks over page 1's volume line gives way to a known one over page 2's.
+    if (!overVolume.isEmpty() && listedAs(overVolume) == GetJournals().cend()) {
+        const QString second = PublicationJournalExtractor2::NameOverVolumeLine(KeptLinesAsText(2));
+        if (!second.isEmpty() && listedAs(second) != GetJournals().cend())
+            overVolume = second;
+    }
     if (!overVolume.isEmpty()) {
         const QString name = asListed(overVolume);
         names.removeAll(name);
@@ -1764,10 +1774,15 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         static const QRegularExpression afterYear(
             u"\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),"
             u"\\s?[A-Za-z]?\\d"_s);
+        // Or after the volume, before the pages' marker: "96(5), p. 2132-2135".
+        static const QRegularExpression beforePages(
+            u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),\\s?pp?\\.\\s?\\d"_s);
         const QString text = JoinTextLines(KeptLinesAsText(1));
         QRegularExpressionMatch match = cited.match(text);
         if (!match.hasMatch())
             match = afterYear.match(text);
+        if (!match.hasMatch())
+            match = beforePages.match(text);
         if (match.hasMatch())
             issues.append(match.captured(1));
     }

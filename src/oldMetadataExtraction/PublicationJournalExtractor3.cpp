@@ -57,13 +57,16 @@ QVector<QString> trimmedWords(const Line &line)
 }
 
 // Whether the words after the one at index last begin a citation's data: a volume, year or
-// number ("Water 12 (2020)", "Energy, Vol. 3"). A number that ends the line alone is a page's
-// number after a running title ("WIRELESS CHANNELS 1347").
+// number ("Water 12 (2020)", "Energy, Vol. 3"), not a grant's. A number that ends the line alone
+// is a page's number after a running title ("WIRELESS CHANNELS 1347").
 bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
 {
     static const QRegularExpression data(
         u"^(\\(?\\d|vol\\b|vol\\.|volume\\b|no\\.)"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression number(u"^\\d+$"_s);
+    // A grant's number that opens with its year: "(2021-67023-34567)", also broken after it.
+    static const QRegularExpression grant(
+        u"^\\(?(?:1[89]|20)\\d\\d[-\u2010\u2011\u2013](?:\\d{5}|$)"_s);
     for (qsizetype i = last + 1; i < words.size(); ++i) {
         if (words.at(i).isEmpty())
             continue;
@@ -71,7 +74,7 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
             && std::all_of(words.cbegin() + i + 1, words.cend(),
                 [](const QString &word) { return word.isEmpty(); }))
             return false;
-        return data.match(words.at(i)).hasMatch();
+        return data.match(words.at(i)).hasMatch() && !grant.match(words.at(i)).hasMatch();
     }
     return false;
 }

@@ -52,13 +52,14 @@ QString withoutIdentifiers(const QString &text)
 // "2003, 12:45", "12 (2003) 45-67", "2019, 123, 4567", "575, 210-215 (2019)",
 // "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020",
 // "76 (2006), 96-99", "159 (2010), article no. 1", "(2020), 50, 212-226",
-// "B 287: 20201234", "(2021) 53:e14526", "47, Article No. 542511"; the
+// "B 287: 20201234", "(2021) 53:e14526", "47, Article No. 542511", "96(5), p. 2132-2135"; the
 // issue in parentheses may be a
 // range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
 {
     static const QRegularExpression citation(
-        u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ ]{1,12}\\)\\s?[:,]\\s?[A-Za-z]?\\d"
+        u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ "
+        u"]{1,12}\\)\\s?[:,]\\s?(?:pp?\\.\\s?)?[A-Za-z]?\\d"
         u"|\\((?:1[89]|20)\\d\\d\\)\\s?(\\d{1,4})\\s?[:,(]\\s?(?:[A-Z]|e)?\\d"
         u"|\\b(?:1[89]|20)\\d\\d[;,]\\s?(\\d{1,4})\\s?[:(]"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?"

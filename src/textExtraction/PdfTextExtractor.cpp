@@ -1080,9 +1080,98 @@ void placeLooseAccents(const TextWord *word, const LooseAccents &accents, OldCli
 // Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
 // The boxes of each line's words go to *boxes, a word joined to the one before it widening that
 // one's box.
+// The line numbers a manuscript prints in its margin ("1", "2", ... beside each line of text):
+// numbers alone, right-aligned in a column set apart left of all the page's other words (or
+// left-aligned right of them), rising down the page. They are no part of the lines beside them.
+QSet<const TextWord *> findMarginLineNumbers(const TextPage *page)
+{
+    struct Number
+    {
+        const TextWord *word;
+        double xMin, yMin, xMax;
+        int value;
+    };
+    QVector<Number> numbers;
+    QVector<QPair<double, double>> others; // the other words' left and right edges
+    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
+        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
+                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
+                    if (word->getRotation() != 0)
+                        continue;
+                    double xMin = 0;
+                    double yMin = 0;
+                    double xMax = 0;
+                    double yMax = 0;
+                    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+                    const int length = word->getLength();
+                    bool digits = length >= 1 && length <= 4;
+                    int value = 0;
+                    for (int i = 0; i < length && digits; ++i) {
+                        const Unicode c = *word->getChar(i);
+                        digits = c >= '0' && c <= '9';
+                        value = value * 10 + int(c - '0');
+                    }
+                    if (digits)
+                        numbers.append({ word, xMin, yMin, xMax, value });
+                    else
+                        others.append({ xMin, xMax });
+                }
+            }
+        }
+    }
+    constexpr qsizetype fewest = 8;
+    constexpr double alignment = 1.5;
+    // Set apart from the text by more than a blank: a number that ends a line is the line's.
+    constexpr double gap = 6;
+    QSet<const TextWord *> found;
+    if (numbers.size() < fewest || others.isEmpty())
+        return found;
+    double textLeft = others.first().first;
+    double textRight = others.first().second;
+    for (const auto &[left, right] : std::as_const(others)) {
+        textLeft = qMin(textLeft, left);
+        textRight = qMax(textRight, right);
+    }
+    // A column left of the text is aligned on its right edge, one right of it on its left.
+    for (const bool leftMargin : { true, false }) {
+        QVector<Number> column;
+        for (const Number &number : std::as_const(numbers)) {
+            if (leftMargin ? number.xMax < textLeft - gap : number.xMin > textRight + gap)
+                column.append(number);
+        }
+        if (column.size() < fewest)
+            continue;
+        // The edge most of them share.
+        QVector<double> edges;
+        for (const Number &number : std::as_const(column))
+            edges.append(leftMargin ? number.xMax : number.xMin);
+        std::sort(edges.begin(), edges.end());
+        const double edge = edges.at(edges.size() / 2);
+        QVector<Number> aligned;
+        for (const Number &number : std::as_const(column)) {
+            if (std::abs((leftMargin ? number.xMax : number.xMin) - edge) <= alignment)
+                aligned.append(number);
+        }
+        if (aligned.size() < fewest)
+            continue;
+        std::sort(aligned.begin(), aligned.end(),
+            [](const Number &a, const Number &b) { return a.yMin < b.yMin; });
+        bool rising = true;
+        for (qsizetype i = 1; i < aligned.size() && rising; ++i)
+            rising = aligned.at(i).value > aligned.at(i - 1).value;
+        if (!rising)
+            continue;
+        for (const Number &number : std::as_const(aligned))
+            found.insert(number.word);
+    }
+    return found;
+}
+
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    const LooseAccents &accents, QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes,
-    QVector<LineShape> *shapes, bool *rotated)
+    const LooseAccents &accents, const QSet<const TextWord *> &marginNumbers,
+    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes,
+    bool *rotated)
 {
     // Centred title lines are blocks of their own: small capitals are known within the flow.
     const qsizetype flowStart = lines->size();
@@ -1091,6 +1180,12 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
         for (const TextLine *textLine = block->getLines(); textLine;
              textLine = textLine->getNext()) {
             if (accents.placedLines.contains(textLine))
+                continue;
+            bool onlyMarginNumbers = !marginNumbers.isEmpty();
+            for (const TextWord *word = textLine->getWords(); word && onlyMarginNumbers;
+                 word = word->getNext())
+                onlyMarginNumbers = marginNumbers.contains(word);
+            if (onlyMarginNumbers && textLine->getWords())
                 continue;
             OldClient::Line line;
             QVector<QRectF> wordBoxes;
@@ -1103,6 +1198,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             // Whether the last word ends in small capitals read as small letters.
             bool inSmallLetters = false;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
+                if (marginNumbers.contains(word))
+                    continue;
                 const bool upright = word->getRotation() == 0;
                 *rotated = *rotated || !upright;
                 if (!includeRotated && !upright)
@@ -1416,9 +1513,10 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         FontStyles fontStyles(cached->fonts);
         bool rotated = false;
         const LooseAccents accents = findLooseAccents(cached->page);
+        const QSet<const TextWord *> marginNumbers = findMarginLineNumbers(cached->page);
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {
-            extractFlowContents(
-                flow, includeRotated, &fontStyles, accents, &converted, &boxes, &shapes, &rotated);
+            extractFlowContents(flow, includeRotated, &fontStyles, accents, marginNumbers,
+                &converted, &boxes, &shapes, &rotated);
         }
         joinSplitLines(&converted, &boxes, &shapes);
         readByColumn(&converted, &boxes, &shapes);

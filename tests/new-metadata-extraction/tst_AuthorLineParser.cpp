@@ -353,6 +353,17 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Jos\u00E9 Luis Marta G\u00F3mez"_s };
     QTest::newRow("two pairs alone on a line whose last word is a given name")
         << u"Jos\u00E9 Luis Marta Anna"_s << QStringList { u"Jos\u00E9 Luis"_s, u"Marta Anna"_s };
+    // An Irish family name: "Mac", its article and a word whose first letter the article
+    // changed, in lower case.
+    for (const QString &family : { u"Mac an tSaoir"_s, u"\u00D3 hUiginn"_s, u"Nic an tSaoi"_s }) {
+        QTest::addRow("an Irish family name: %s", qPrintable(family))
+            << u"Jane Doe, Se\u00E1n "_s + family + u", Ji-hoon Kim"_s
+            << QStringList { u"Jane Doe"_s, u"Se\u00E1n "_s + family, u"Ji-hoon Kim"_s };
+    }
+    // Two patronymics' words in lower case on one line read as no sentence.
+    QTest::newRow("a Welsh and a Malay patronymic on one line")
+        << u"Dafydd ap Gwilym 1,2 * , Ji-hoon Kim 2 , Nurul Huda binti Ismail 1,4"_s
+        << QStringList { u"Dafydd ap Gwilym"_s, u"Ji-hoon Kim"_s, u"Nurul Huda binti Ismail"_s };
     QTest::newRow("a mark between four words parts two names")
         << u"Jos\u00E9 Luis\u2217 Marta G\u00F3mez"_s
         << QStringList { u"Jos\u00E9 Luis"_s, u"Marta G\u00F3mez"_s };

@@ -320,6 +320,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1 }
         << u"On the characterization of microbial communities"_s
         << QStringList { u"Matthias Villeneuve-Aubert"_s };
+    // A proceedings class sets the title, the names and the institution in bold, each smaller.
+    const QString boldBlock = u"<size 18><b>Measurement and model of coral bleaching: A</b>\n"
+                              "<b>benchmark</b>\n<size 14><b>Jean Pierre Oyelaran</b>\n"
+                              "<size 10><b>Bilkent University</b>"_s
+        + body;
+    for (const auto &[name, labels] :
+        { std::pair { "labelled title", QList<int> { 2, 2, 2, -1, -1, -1 } },
+            std::pair { "unlabelled", QList<int> { 2, 2, -1, -1, -1, -1 } } }) {
+        QTest::addRow("a name in bold below a larger bold title, %s, is no line of it", name)
+            << boldBlock << labels << u"Measurement and model of coral bleaching: A benchmark"_s
+            << QStringList { u"Jean Pierre Oyelaran"_s };
+    }
+    // Author blocks side by side: a block's list breaks its last name after two given names.
+    QTest::newRow("a list's last name broken after its two given names")
+        << u"<size 14>Crop Yields: A Case Study\n<size 10>Sven Ravenscroft\nYasmin Georgiou, "
+           "Carlos Eduardo\nMartins Neto\n<size 9>Universit\u00E0 di Bologna, Bologna, Italy"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
+        << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
+               u"Carlos Eduardo Martins Neto"_s };
     QTest::newRow("an unlabelled title's last line with a smaller footnote mark is the title's")
         << u"<size 14>An equivariant representation approach to heat\nexchangers <size 9>\u22C6\n"
            "<size 10>K. Hrab\u011B<size 5>b,d,1,\u2217<size 10>, I. Hashimoto<size 5>a,d<size 10>, "

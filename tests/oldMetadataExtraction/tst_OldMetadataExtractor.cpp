@@ -1265,6 +1265,16 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"J. Appl. Things"_s, u"Letter"_s, u"Alps. Nature 5, 13 (2001)."_s,
                u"[3] Weber, S. Meadows. Nature 6, 14 (2003). https://doi.org/10.1038/x3"_s }
         << u"Journal of Applied Things"_s;
+    // A head that prints the journal's subtitle on odd pages and its name on even ones.
+    const QStringList volumeLine { u"Vol. 34, No. 12 (June 2005)."_s };
+    QTest::newRow("subtitle over page 1's volume line, the known name over page 2's")
+        << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
+        << QStringList { u"Journal of High Energy Physics"_s } + volumeLine + body
+        << u"Journal of High Energy Physics"_s;
+    QTest::newRow("name over the volume line that the list lacks on both pages")
+        << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
+        << QStringList { u"Review of Modelling Things"_s } + volumeLine + body
+        << u"International Journal of Modelling Things"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
@@ -1346,6 +1356,17 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     QTest::newRow("a DOI's year is no issue") << QStringList {
         u"DOI 10.19300/3023-5176(2003)53:1553"_s, u"Journal of Things Vol. 53(7): 1553\u20131554"_s
     } + body << u"Issue"_s << u"7"_s;
+    // A published paper's note inside the page, below its names: volume and issue before the
+    // pages' "p.".
+    const QStringList noted = body
+        + QStringList { u"This is an electronic version of an Article published in"_s,
+              u"Journal of Applied Things, 96(5), p. 2132\u20132135."_s,
+              u"\u00a91985 Society of Applied Things."_s }
+        + body;
+    QTest::newRow("volume(issue), p. pages inside the page: volume")
+        << noted << u"Volume"_s << u"96"_s;
+    QTest::newRow("volume(issue), p. pages inside the page: issue")
+        << noted << u"Issue"_s << u"5"_s;
     const QStringList biometrika = headed(u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s);
     QTest::newRow("year, volume, issue and pages: volume") << biometrika << u"Volume"_s << u"106"_s;
     QTest::newRow("year, volume, issue and pages: issue") << biometrika << u"Issue"_s << u"3"_s;

@@ -126,6 +126,10 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("one-word names in running text are no journals")
         << u"Cell walls grow. Nature is kind, as Annals of Physics says"_s
         << QStringList { u"Annals of Physics"_s };
+    // A grant's number that opens with its year ("(2021-67023-34567)") is no year after a name.
+    QTest::newRow("one-word name before a grant's number")
+        << u"Supported by the Institute of Food and Mathematics (2021-67023-34567)."_s
+        << QStringList {};
     QTest::newRow("one-word abbreviation in running text is no journal")
         << u"Nat. means natural"_s << QStringList {};
     QTest::newRow("name printed inside a longer one is part of it")

@@ -278,6 +278,14 @@ void TestPublicationJournalExtractor3::extract_data()
     QTest::newRow("name after more words of its line")
         << QVector<Line> { line(u"Notes from the Journal of Physics Club, 2020"_s, 9) }
         << QVector<Line> {} << QString();
+    // A grant's number that opens with its year ("(2021-67023-34567)") is no citation's data.
+    QTest::newRow("one-word name before a grant's number") << QVector<Line> { line(
+        u"This work was supported by the Institute of Food and Physics (2021-67023-34567)."_s, 9) }
+                                                           << QVector<Line> {} << QString();
+    QTest::newRow("one-word name before a grant's number broken after its year") << QVector<Line> {
+        line(u"This work was supported by the Institute of Food and Physics (2021-"_s, 9),
+        line(u"67023-34567)."_s, 9)
+    } << QVector<Line> {} << QString();
     QTest::newRow("name parted by punctuation from the rest of its line")
         << QVector<Line> { line(u"Received 3 May, Journal of Physics | Research Article"_s, 9) }
         << QVector<Line> {} << u"Journal of Physics"_s;

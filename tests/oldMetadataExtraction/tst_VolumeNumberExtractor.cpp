@@ -111,6 +111,7 @@ void TestVolumeNumberExtractor::strictSkipsBareParentheses()
     QCOMPARE(strict.Extract(u"We used 12 (2003) samples. Ocean Letters 102 (2021) 1016-1017"_s),
         Texts { u"102"_s });
     QCOMPARE(strict.Extract(u"Annals of Botany 76 (2006), 96\u201399"_s), Texts { u"76"_s });
+    QCOMPARE(strict.Extract(u"Journal of Things, 96(5), p. 2132\u20132135."_s), Texts { u"96"_s });
     QCOMPARE(strict.Extract(u"In 12 (2010), we ran. Electron. J. Bot. 159 (2010), article no. 1"_s),
         Texts { u"159"_s });
 }

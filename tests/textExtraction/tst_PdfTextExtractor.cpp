@@ -173,6 +173,8 @@ private Q_SLOTS:
     void infoTitle_data();
     void infoTitle();
     void twoColumnsReadColumnByColumn();
+    void marginLineNumbersLeftOut_data();
+    void marginLineNumbersLeftOut();
     void unreadableFilesGiveNoDocument_data();
     void unreadableFilesGiveNoDocument();
     void documentsWithoutEnoughText_data();
@@ -503,6 +505,57 @@ void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
             expected.append(u"%1 line %2"_s.arg(column).arg(i));
     }
     QCOMPARE(lines, expected);
+}
+
+// Twelve lines of text at x 72 with a number beside each, in Helvetica 10 (digits 5.56 wide):
+// numbers at the left aligned on their right edge at x 60, or at the right starting at x 540.
+QByteArray numberedLines(const QList<int> &numbers, bool right)
+{
+    QByteArray content;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QByteArray y = QByteArray::number(700 - 14 * i);
+        const QByteArray number = QByteArray::number(numbers.at(i));
+        const double x = right ? 540 : 60 - 5.56 * number.size();
+        content += "BT /F1 10 Tf 72 " + y + " Td (Words of line " + QByteArray::number(i + 1)
+            + " here) Tj ET BT /F1 10 Tf " + QByteArray::number(x, 'f', 2) + " " + y + " Td ("
+            + number + ") Tj ET\n";
+    }
+    return content;
+}
+
+void TestPdfTextExtractor::marginLineNumbersLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("numbersKept");
+    const QList<int> rising { 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
+    QTest::newRow("left margin") << numberedLines(rising, false) << false;
+    QTest::newRow("right margin") << numberedLines(rising, true) << false;
+    QTest::newRow("every other line numbered")
+        << numberedLines({ 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24 }, false) << false;
+    // A column of figures that does not count the lines is text.
+    QTest::newRow("figures in no order")
+        << numberedLines({ 5, 3, 8, 12, 1, 7, 9, 4, 11, 2, 6, 10 }, false) << true;
+    QTest::newRow("too few to be a column") << numberedLines({ 1, 2, 3, 4, 5 }, false) << true;
+}
+
+void TestPdfTextExtractor::marginLineNumbersLeftOut()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, numbersKept);
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir, handWrittenPdf(content)));
+    const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
+    QStringList words;
+    for (qsizetype i = 0; i < content.count("Words of line"); ++i)
+        words.append(u"Words of line %1 here"_s.arg(i + 1));
+    if (numbersKept) {
+        // Read as a column of their own beside the lines.
+        QVERIFY2(lines.size() > words.size(), qPrintable(lines.join(u'|')));
+        for (const QString &line : std::as_const(words))
+            QVERIFY(lines.contains(line));
+    } else {
+        QCOMPARE(lines, words);
+    }
 }
 
 void TestPdfTextExtractor::unreadableFilesGiveNoDocument_data()

@@ -94,6 +94,8 @@ class Paper:
             self.layout = r.choice(AUTHOR_REAL2_LAYOUTS)
         elif test == "classes-new":
             self.layout = r.choice(NEW_CLASS_LAYOUTS)
+        elif test == "classes-new2":
+            self.layout = r.choice(NEW2_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2479,7 +2481,7 @@ def class_quantum(p):
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
-               "authors-real2", "authors-forms2", "classes-new")
+               "authors-real2", "authors-forms2", "classes-new", "classes-new2")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -4145,6 +4147,228 @@ def new_phimprint(p):
     return doc, {"class": "philosophersimprint", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new2": more classes no other set uses --------------------------------------
+# computational complexity's class cc (a manuscript as submitted, the addresses at the end), emisa (Enterprise Modelling and Information Systems
+# Architectures: the journal's head with volume, number and month, the DOI, addresses lettered
+# below the names), ijdc-v14 (the International Journal of Digital Curation: author blocks side
+# by side, the journal's citation and DOI at the foot), ajae (the American
+# Journal of Agricultural Economics, a preprint's or a published paper's note below the names),
+# cascadilla (linguistics proceedings as submitted: names joined by "and", institutions in one
+# line, the copyright foot) and beilstein (the Beilstein journals' manuscripts: names with
+# numbered affiliations and e-mails, a keywords block, no journal of the paper's own). Seed
+# quillery-classes-new2-1 is tuned on; quillery-classes-new2-2 is scored only in totals.
+NEW2_CLASS_LAYOUTS = ["new2-cc", "new2-emisa", "new2-ijdc", "new2-ajae", "new2-cascadilla", "new2-beilstein"]
+NEW2_CLASS_PREPRINTS = {"new2-cc", "new2-cascadilla", "new2-beilstein"}
+# The classes whose papers are preprints now and then (the manuscript as sent, its sheets
+# numbered from 1) and published papers otherwise.
+NEW2_CLASS_SOMETIMES_PREPRINTS = {"new2-ajae"}
+REAL_NAME_COUNTS["classes-new2"] = ([1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 5, 6, 7, 8], 5)
+COMPOUND_NAMES["classes-new2"] = [
+    ("Hans-Jürgen", "van de Kamp"), ("Maria Luisa", "Fernández de la Vega"), ("Joana", "Pereira dos Reis"),
+    ("Abdul Karim", "Al Hashimi"), ("Lieve", "De Smedt"), ("Carlos Eduardo", "Martins Neto"),
+    ("Ewa", "Nowak-Jeziorańska"), ("Sung-Min", "Cho"), ("Thanh Huong", "Pham"), ("Anne-Sophie", "Le Gall"),
+    ("Rui", "de Sousa Ferreira"), ("Eoin", "Ó Briain"), ("Ngozi", "Okonjo Iweala"), ("Tiago", "Dal Molin"),
+    ("Ida", "von Schlippenbach"), ("Yu-Ting", "Lin"), ("Felipe", "Ortiz de Zárate"), ("Omar", "Ben Youssef"),
+]
+PLAIN_NAMES["classes-new2"] = (
+    ["Agnieszka", "Bruno", "Chiara", "Dmitri", "Eero", "Femi", "Greta", "Hiroshi", "Ilse", "Jonas", "Kalinda",
+     "Leena", "Matteo", "Nadia", "Oskar", "Priya", "Quentin", "Reza", "Solveig", "Taro", "Uma", "Vera",
+     "Wendell", "Ximena", "Yannick", "Zeynep", "Bo", "Li", "Kai", "Morgan"],
+    ["Ahlberg", "Brandão", "Cavalcanti", "Dimitrov", "Esterházy", "Fagerlund", "Gašparović", "Hollós",
+     "Ilves", "Jankowski", "Kowalczyk", "Laaksonen", "Meinhardt", "Nakamura", "Oyelaran", "Petrović",
+     "Quaresma", "Rautio", "Schäfer", "Tanaka", "Urquhart", "Vasquez", "Wiśniewski", "Yilmaz", "Zeller",
+     "Wu", "Ng", "King", "Bishop", "Little"])
+AUTHOR_AFFILIATIONS["classes-new2"] = [
+    ("Universität des Saarlandes", "Saarbrücken, Germany"), ("Technische Universität Dresden", "Dresden, Germany"),
+    ("Universität Wien", "Wien, Austria"), ("Università di Bologna", "Bologna, Italy"),
+    ("KU Leuven", "Leuven, Belgium"), ("Universidade Federal de Minas Gerais", "Belo Horizonte, MG, Brazil"),
+    ("University of Illinois at Urbana-Champaign", "Urbana, IL, USA"), ("Iowa State University", "Ames, IA, USA"),
+    ("Wageningen University", "Wageningen, The Netherlands"), ("University of Toronto", "Toronto, ON, Canada"),
+    ("Jagiellonian University", "Kraków, Poland"), ("Seoul National University", "Seoul, Republic of Korea"),
+    ("University of Ibadan", "Ibadan, Nigeria"), ("Hokkaido University", "Sapporo, Japan"),
+    ("Universidad de Chile", "Santiago, Chile"), ("University of Helsinki", "Helsinki, Finland"),
+    ("Trinity College Dublin", "Dublin, Ireland"), ("Bilkent University", "Ankara, Türkiye"),
+    ("National Taiwan University", "Taipei, Taiwan"), ("Hasso Plattner Institute", "Potsdam, Germany"),
+]
+AUTHOR_FUNDERS["classes-new2"] = [
+    "the Deutsche Forschungsgemeinschaft (DFG, project 412345678)", "the Austrian Science Fund (FWF P 34567)",
+    "the National Science Foundation under grant CCF-2212345", "the USDA National Institute of Food and Agriculture (2021-67023-34567)",
+    "the Research Foundation -- Flanders (FWO G0A1234N)", "the Academy of Finland (grant 345678)",
+    "CNPq (Brazil), grant 310123/2021-4", "the Japan Society for the Promotion of Science (JP22K12345)"]
+
+
+def new2_cc(p):
+    """cc (computational complexity) as submitted: the names joined by commas and "and", the
+    addresses with e-mails at the end of the article, abstract, keywords and subject
+    classification. (The published head, the class's \\ccsps, does not finish here.)"""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new2-cc")
+    p.journal, p.journal_short = "Computational Complexity", "comput. complex."
+    order, affs = new_affiliations(p, g)
+    auth = " \\and ".join(tex(p.name(a)) + "\\\\" + tex(affs[a["affiliations"][0]])
+                          + ("\\\\\\texttt{" + tex(real_email(p, a)) + "}" if g.random() < 0.8 else "")
+                          for a in p.authors)
+    doc = ["\\documentclass{cc}", "\\usepackage[utf8]{inputenc}", hyperref_lines(p),
+           # The title block is made before the document's date is set: the paper's own.
+           "\\date{" + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}",
+           "\\title{" + tex(p.title) + "}", "\\titlehead{" + tex(" ".join(p.title.split()[:4])) + "}",
+           "\\author{" + auth + "}",
+           "\\received{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year - 1) + "}",
+           # The class typesets the title block at the start of the document from what the
+           # preamble gives.
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(", ".join(p.keywords)), "\\end{keywords}",
+           "\\begin{subject}", "68Q" + str(g.randint(10, 30)), "\\end{subject}",
+           "\\begin{document}", p.table_before_title, p.body(),
+           ("\\begin{acknowledge}" + new_funding(p, g) + "\\end{acknowledge}") if p.funding else "",
+           "\\end{document}"]
+    return doc, {"class": "cc", "columns": 1, "cover": False}
+
+
+def new2_emisa(p):
+    """emisa: the journal's head with volume, number and month, the names with lettered
+    addresses below them, the corresponding author's e-mail, keywords joined by bullets, the
+    DOI on page 1."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new2-emisa")
+    p.journal, p.journal_short = "Enterprise Modelling and Information Systems Architectures", "EMISA"
+    order, affs = new_affiliations(p, g)
+    letters = {}
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = ("\\author*{" + tex(p.name(a)) + "}{" + tex(real_email(p, a)) + "}") if i == 0 else "\\author{" + tex(p.name(a)) + "}"
+        for x in a["affiliations"]:
+            if x in letters:
+                s += "\\address[" + letters[x] + "]{}"
+            else:
+                letters[x] = "abcdefgh"[len(letters)]
+                s += "\\address{" + tex(affs[x]) + "}"
+        auth.append(s)
+    # newtxtext is missing here: the stand-in leaves Computer Modern.
+    doc = [stub_packages(newtxtext="", newtxmath="", newtxtt="", ccicons="".join(
+               "\\newcommand{\\" + c + "}{(cc)}\n" for c in ("ccLogo", "ccAttribution", "ccNonCommercial",
+                                                          "ccShareAlike", "ccbyncsa", "ccby"))),
+           "\\documentclass[final,nocover]{emisa}", "\\usepackage[utf8]{inputenc}", hyperref_lines(p, loaded_by_class=True),
+           "\\volume{" + str(p.volume) + "}\\issue{" + str(p.issue) + "}{" + MONTHS[p.month] + " " + str(p.year) + "}",
+           "\\copyrightyear{" + str(p.year) + "}\\copyrightholder{" + tex(p.name(p.authors[0]))
+           + (" et al." if len(p.authors) > 1 else "") + "}",
+           ("\\doi{" + tex(p.doi) + "}") if p.doi_printed else "",
+           "\\title{" + tex(p.display_title()) + "}", "\n".join(auth),
+           "\\keywords{" + " \\and ".join(tex(k) for k in p.keywords) + "}",
+           "\\received{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year - 1) + "}",
+           "\\accepted{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year) + "}",
+           "\\begin{document}", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", "\\maketitle",
+           p.table_before_title, ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "emisa", "columns": 1, "cover": False}
+
+
+def new2_ijdc(p):
+    """ijdc-v14 (International Journal of Digital Curation): authors in blocks side by side,
+    each block's names over its affiliation, the correspondence line, the journal's foot
+    "International Journal of Digital Curation / YEAR, Vol. V, Iss. N, FIRST-LAST." with the
+    journal's DOI "10.2218/ijdc.vVOLiISSUE.NUMBER" on page 1."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new2-ijdc")
+    p.journal, p.journal_short = "International Journal of Digital Curation", "IJDC"
+    # The class makes the DOI of the volume, issue and the article's number.
+    number = g.randint(100, 899)
+    p.doi = f"10.2218/ijdc.v{p.volume}i{p.issue}.{number}"
+    p.doi_printed = True
+    order, affs = new_affiliations(p, g)
+    blocks = []
+    for a in p.authors:
+        x = a["affiliations"][0]
+        if blocks and blocks[-1][0] == x:
+            blocks[-1][1].append(a)
+        else:
+            blocks.append((x, [a]))
+    auth = "".join("".join("\\author{" + tex(p.name(a)) + "}" for a in names) + "\\affil{" + tex(affs[x]) + "}\n"
+                   for x, names in blocks)
+    doc = [stub_packages(newtxmath=""), "\\documentclass[" + g.choice(["article", "paper", "conference"]) + "]{ijdc-v14}",
+           "\\usepackage[utf8]{inputenc}", hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.title) + "}", auth,
+           "\\correspondence{" + tex(p.name(p.authors[0])) + ". Email: \\url{" + real_email(p, p.authors[0]) + "}}",
+           "\\date{" + str(p.year) + "}\\volume{" + str(p.volume) + "}\\issue{" + str(p.issue) + "}\\subno{" + str(number) + "}",
+           "\\submitted{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year - 1) + "}",
+           # The class reads its last page from the run before; the generator knows it.
+           "\\AtBeginDocument{\\setcounter{lastpage}{" + str(p.last_page) + "}}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ijdc-v14", "columns": 1, "cover": False}
+
+
+def new2_ajae(p):
+    """ajae: the names joined by "and", the affiliations in one line below them, then the
+    preprint's note ("accepted for publication in American Journal of Agricultural Economics")
+    or the published paper's "VOLUME(NUMBER), p. FIRST--LAST. YEAR"; keywords and JEL codes
+    below the abstract; endnotes and floats at the end."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new2-ajae")
+    p.journal, p.journal_short = "American Journal of Agricultural Economics", "Amer. J. Agr. Econ."
+    order, affs = new_affiliations(p, g)
+    published = not p.preprint
+    doc = ["\\documentclass[author,noendfloat," + ("published" if published else "preprint") + "]{ajae}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           # titlesec needs the headings' formats over this KOMA-Script.
+           "\\titleformat{\\section}{\\normalfont\\bfseries}{\\thesection}{1em}{}"
+           "\\titleformat{\\subsection}{\\normalfont\\itshape}{\\thesubsection}{1em}{}",
+           # The preprint's note gives the year the file was made.
+           "\\year=" + str(p.year),
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join([tex(p.name(a)) for a in p.authors], g) + "}",
+           "\\affiliation{" + tex("; ".join(affs[x] for x in order)) + "}",
+           "\\ajaeissue{" + str(p.volume) + "}\\ajaenumber{" + str(p.issue) + "}\\ajaepages{" + str(p.first_page)
+           + "--" + str(p.last_page) + "}\\ajaeyear{" + str(p.year) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\jelclass{Q" + str(g.randint(10, 19)) + ", Q" + str(g.randint(50, 59)) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           ("\\footnote{" + new_funding(p, g) + "}") if p.funding else "",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "ajae", "columns": 1, "cover": False}
+
+
+def new2_cascadilla(p):
+    """cascadilla: a proceedings paper as submitted: the names joined by "and", the institutions
+    in one line, the foot "(c) YEAR NAMES / Cascadilla Proceedings Project / Completed DATE"; a
+    support note in a footnote."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new2-cascadilla")
+    order, affs = new_affiliations(p, g)
+    names = new_join([tex(p.name(a)) for a in p.authors], g)
+    insts = new_join([tex(affs[x].split(", ")[-3] if affs[x].count(",") >= 2 else affs[x].split(",")[0]) for x in order], g)
+    doc = ["\\documentclass{cascadilla}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + names + "}", "\\institution{" + insts + "}",
+           "\\copyrightyear{" + str(p.year) + "}",
+           "\\completed{" + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}",
+           "\\begin{document}", "\\maketitle", ("\\thanks{" + new_funding(p, g) + "}") if p.funding else "",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "cascadilla", "columns": 1, "cover": False}
+
+
+def new2_beilstein(p):
+    """beilstein: a manuscript for the Beilstein journals: the names with numbered affiliations
+    and the corresponding author's star, the affiliations and e-mails below, the abstract and a
+    keywords block; no journal, volume or pages of the paper's own."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new2-beilstein")
+    order, affs = new_affiliations(p, g)
+    # Each author is followed by the affiliation the class numbers for them.
+    auth = []
+    for i, a in enumerate(p.authors):
+        auth.append(("\\author*{" + tex(p.name(a)) + "}{" + real_email(p, a) + "}") if i == 0
+                    else "\\author{" + tex(p.name(a)) + "}")
+        auth.append("\\affiliation{" + tex(affs[a["affiliations"][0]]) + "}")
+    doc = [stub_packages(tgheros="", newtxtext="", newtxmath="", newtxtt=""), "\\documentclass[" + g.choice(["bjoc", "bjnano", "bjoc"]) + "]{beilstein}",
+           "\\usepackage[utf8]{inputenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + "; ".join(tex(k) for k in p.keywords) + "}",
+           p.table_before_title, p.body(),
+           ("\\section*{Funding}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "beilstein", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -4190,6 +4414,8 @@ LAYOUTS = {
     "template-acmart-conf": lambda p: template_acmart(p, True),
     "new-jpsj": new_jpsj, "new-ptp": new_ptp, "new-smfart": new_smfart, "new-elbioimp": new_elbioimp,
     "new-resphil": new_resphil, "new-phimprint": new_phimprint,
+    "new2-cc": new2_cc, "new2-emisa": new2_emisa, "new2-ijdc": new2_ijdc, "new2-ajae": new2_ajae,
+    "new2-cascadilla": new2_cascadilla, "new2-beilstein": new2_beilstein,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -4295,7 +4521,7 @@ def pdf_info(path):
 
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
-                "authors-forms2", "classes-new"}
+                "authors-forms2", "classes-new", "classes-new2"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -4320,7 +4546,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     if set_name in AUTHOR_SETS:
         # The names are drawn with random numbers of their own.
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
-        names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new")
+        names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
+                                                     "classes-new2")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -4366,7 +4593,10 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
               and mrng.random() < (0.5 if set_name == "heldout4" else 0.12)):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
-        if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS:
+        if p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS:
+            p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
+        if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
+                or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
             p.doi_footnote = False
@@ -4471,7 +4701,8 @@ def make_one(args):
             "volume": str(p.volume) if own_citation else "",
             "volumePrinted": own_citation and number_printed(first_pages, p.volume),
             "issue": str(p.issue) if own_citation else "",
-            "issuePrinted": own_citation and not p.article_number and issue_printed(first_pages, p, p.layout in NEW_CLASS_LAYOUTS),
+            "issuePrinted": own_citation and not p.article_number and issue_printed(
+                first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
