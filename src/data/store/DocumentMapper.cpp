@@ -681,10 +681,13 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
     const QVector<ContributorField> roles = contributorFields();
     QHash<QPair<int, Document::Field>, QList<QStringList>> people;
     SqlQuery query(database(), errorHandler());
+    // Each document's people in the order they were written. By document first: the index on
+    // the document gives the rows in that order (with their ids), where an order by id alone
+    // sorted every row of the range apart.
     if (!execRange(&query,
             u"SELECT documentId , contribution, firstNames, lastName FROM "
             "DocumentContributors WHERE documentId BETWEEN :first AND :last "
-            "ORDER BY DocumentContributors.id ASC"_s,
+            "ORDER BY documentId, DocumentContributors.id"_s,
             range))
         return people;
     while (query.next()) {
@@ -718,9 +721,10 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
 {
     QHash<int, QList<QUrl>> urls;
     SqlQuery query(database(), errorHandler());
+    // In the primary key's order: each document's links by position, without a sort.
     if (!execRange(&query,
             u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
-            "BETWEEN :first AND :last ORDER BY position ASC"_s,
+            "BETWEEN :first AND :last ORDER BY documentId, position"_s,
             range))
         return urls;
     // A row holds the URL either encoded or as plain text; both decode.
