@@ -136,8 +136,17 @@ QVariant storedDateTime(const QVariant &value)
 
 // A stored value of a scalar field as the document holds it. Unknown enumerator texts are
 // logged and read as their default, so that one damaged row never keeps a library closed.
+// The values of the importer's and the privacy's names a read has met: a library holds a few
+// of each, and every row names one, which the enumerations' keys would otherwise be searched
+// for. A name that is no key is looked up (and told) again at each row.
+struct KnownNames
+{
+    QHash<QString, QVariant> importers;
+    QHash<QString, QVariant> privacies;
+};
+
 QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType dataType,
-    const QVariant &stored, int documentId)
+    const QVariant &stored, int documentId, KnownNames *known)
 {
     switch (field) {
     case Document::TypeField: {
@@ -150,16 +159,25 @@ QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType d
     }
     case Document::ImporterField: {
         const QString name = stored.toString();
-        if (!MapperBase::enumFromKey<Document::Importer>(name).isSet())
+        if (const auto found = known->importers.constFind(name); found != known->importers.cend())
+            return *found;
+        const QVariant importer = Document::tryVariantFromName(u"importer"_s, name);
+        if (MapperBase::enumFromKey<Document::Importer>(name).isSet())
+            known->importers.insert(name, importer);
+        else
             LOG_STANDARD << "unknown importer" << name << "of document" << documentId
                          << "read as UnknownImporter";
-        return Document::tryVariantFromName(u"importer"_s, name);
+        return importer;
     }
     case Document::PrivacyField: {
         const QString name = stored.toString();
+        if (const auto found = known->privacies.constFind(name); found != known->privacies.cend())
+            return *found;
         const QVariant privacy = Document::tryVariantFromName(u"privacy"_s, name);
-        if (privacy.isValid())
+        if (privacy.isValid()) {
+            known->privacies.insert(name, privacy);
             return privacy;
+        }
         LOG_STANDARD << "unknown privacy" << name << "of document" << documentId
                      << "read as NormalDocument";
         return QVariant::fromValue(Document::NormalDocument);
@@ -611,6 +629,7 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
     // What a row says of each field in field order: a value, or that the field is cleared.
     QVarLengthArray<std::pair<Document::Field, QVariant>, 96> read;
     QVarLengthArray<std::pair<Document::Field, QVariant>, 96> merged;
+    KnownNames knownNames;
     while (query.next()) {
         const int id = query.value(idColumn).toInt();
         // Nobody observes the new record yet: its values are set in one go, by the rules of
@@ -621,7 +640,7 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
             if (!stored.isValid())
                 continue;
             const Document::Field field = fields.at(i);
-            QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id);
+            QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id, &knownNames);
             if (field == Document::TitleField && value.toString().trimmed().isEmpty())
                 continue;
             if (blank->isEmptyString(value))
