@@ -136,11 +136,13 @@ QVariant storedDateTime(const QVariant &value)
 
 // A stored value of a scalar field as the document holds it. Unknown enumerator texts are
 // logged and read as their default, so that one damaged row never keeps a library closed.
-// The values of the importer's and the privacy's names a read has met: a library holds a few
-// of each, and every row names one, which the enumerations' keys would otherwise be searched
-// for. A name that is no key is looked up (and told) again at each row.
+// The values of the type's, the importer's and the privacy's names a read has met: a library
+// holds a few of each, and every row names one, which the types' registry (under its lock,
+// shared by the readers) and the enumerations' keys would otherwise be searched for. A name that
+// is none of them is looked up (and told) again at each row.
 struct KnownNames
 {
+    QHash<QString, QVariant> types;
     QHash<QString, QVariant> importers;
     QHash<QString, QVariant> privacies;
 };
@@ -151,11 +153,16 @@ QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType d
     switch (field) {
     case Document::TypeField: {
         const QString name = stored.toString();
+        if (const auto found = known->types.constFind(name); found != known->types.cend())
+            return *found;
         const int type = Document::typeId(name);
+        const QVariant value = QVariant::fromValue(Document::Type(type));
         if (type == Document::Generic && name != Document::typeName(Document::Generic))
             LOG_STANDARD << "unknown document type" << name << "of document" << documentId
                          << "read as Generic";
-        return QVariant::fromValue(Document::Type(type));
+        else
+            known->types.insert(name, value);
+        return value;
     }
     case Document::ImporterField: {
         const QString name = stored.toString();
