@@ -10,6 +10,7 @@
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/maintenance/BackupHelper.h>
 #include <data/maintenance/BackupTask.h>
+#include <shared/SqliteDatabase.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -47,6 +48,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     BenchUtils::registerLibraryTypes();
+    // The program's first connection turns SQLite's memory statistics off before anything starts
+    // SQLite; here the backup's own connections came first, and every allocation of every
+    // thread took the statistics' lock, which the program never does.
+    {
+        const SqliteDatabase first;
+    }
 
     QTemporaryDir work(BenchUtils::runFolder() + u"/work-XXXXXX"_s);
     const QDir data(work.path());
