@@ -144,6 +144,10 @@ void keepHomeInRunFolder()
     // after the run) or reach the user's keyring. The program falls back on its secrets file;
     // a benchmark that starts the program gives it a bus of the run's own.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // The web engine refuses to start its pages as root inside its sandbox; the program turns
+    // the sandbox off there, and the benchmarks that show pages do as it does.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 void keepRendererInForeground()

@@ -2,13 +2,15 @@
 // sqlite3 command line's ".backup" of the same file in the same run, with the longest time the
 // event loop stood still during each, and how fast a cancelled restore stops. The backup is a
 // first one (no slots yet, so slots 2 and 4 are made from slot 1 too), ROUNDS times, taking
-// turns with ".backup" and changing which goes first; the best of each side counts.
+// turns with ".backup" and changing which goes first; the best of each side counts. The restore
+// too, against the ".backup" runs of its own rounds.
 
 #include "BenchUtils.h"
 
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/maintenance/BackupHelper.h>
 #include <data/maintenance/BackupTask.h>
+#include <shared/SqliteDatabase.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,8 +38,9 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite); it is not changed."_s);
     parser.addOption({ u"rounds"_s,
-        u"Rounds of the backup and .backup, taking turns; the best counts (default 3)."_s, u"N"_s,
-        u"3"_s });
+        u"Rounds of the backup and of the restore, each taking turns with .backup; the best "
+        "counts (default 3)."_s,
+        u"N"_s, u"3"_s });
     parser.process(app);
     const int rounds = qMax(1, parser.value(u"rounds"_s).toInt());
     if (parser.positionalArguments().size() != 1) {
@@ -45,6 +48,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     BenchUtils::registerLibraryTypes();
+    // The program's first connection turns SQLite's memory statistics off before anything starts
+    // SQLite; here the backup's own connections came first, and every allocation of every
+    // thread took the statistics' lock, which the program never does.
+    {
+        const SqliteDatabase first;
+    }
 
     QTemporaryDir work(BenchUtils::runFolder() + u"/work-XXXXXX"_s);
     const QDir data(work.path());
@@ -118,18 +127,24 @@ int main(int argc, char *argv[])
             .arg(eachRound.join(u", "_s)));
 
     // The restore of that slot as the restore dialog runs it: each step on the pool while the
-    // GUI thread waits in an event loop, which is watched.
+    // GUI thread waits in an event loop, which is watched. ROUNDS times, each beside a
+    // ".backup" of the library, taking turns; the best of each side counts, as for the backup.
     BackupCoordinator coordinator(nullptr, work.path());
-    qint64 prepareMs = 0;
-    qint64 swapMs = 0;
+    qint64 restoreMs = -1;
+    qint64 restoreCliMs = -1;
     qint64 preparePause = 0;
     qint64 swapPause = 0;
-    bool restored = false;
-    {
+    bool restored = true;
+    QStringList restoreRounds;
+    QString bestStages;
+    qint64 bestPrepareMs = 0;
+    qint64 bestSwapMs = 0;
+    const auto restoreSlot = [&] {
         BackupHelper helper(&coordinator);
         helper.setRestoreBackupPath(data.filePath(u"backupSlot1"_s));
         BenchUtils::StillnessMeter meter;
         bool prepared = false;
+        bool swapped = false;
         // Where the preparation's time goes, from the progress it reports at the end of each
         // stage (as the dialog sees it, a turn of the event loop late).
         QMap<int, qint64> reached;
@@ -138,14 +153,15 @@ int main(int argc, char *argv[])
         timer.restart();
         meter.start();
         helper.restoreBackupFilesTestAndPrepare(&prepared);
-        preparePause = meter.stop();
-        prepareMs = timer.elapsed();
+        preparePause = qMax(preparePause, meter.stop());
+        const qint64 prepareMs = timer.elapsed();
         timer.restart();
         meter.start();
         if (prepared)
-            helper.restoreBackupFiles(&restored);
-        swapPause = meter.stop();
-        swapMs = timer.elapsed();
+            helper.restoreBackupFiles(&swapped);
+        swapPause = qMax(swapPause, meter.stop());
+        const qint64 swapMs = timer.elapsed();
+        restored = restored && swapped;
         QStringList stages;
         qint64 last = 0;
         for (const auto &[percent, label] : QList<QPair<int, QString>> { { 25, u"copy"_s },
@@ -154,31 +170,66 @@ int main(int argc, char *argv[])
             stages.append(u"%1 %2 ms"_s.arg(label).arg(at - last));
             last = at;
         }
-        BenchUtils::printLine(u"  preparation: "_s + stages.join(u", "_s));
+        if (restoreMs < 0 || prepareMs + swapMs < restoreMs) {
+            restoreMs = prepareMs + swapMs;
+            bestPrepareMs = prepareMs;
+            bestSwapMs = swapMs;
+            bestStages = stages.join(u", "_s);
+        }
+        return prepareMs + swapMs;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        qint64 cli = 0;
+        qint64 restore = 0;
+        if (round % 2 == 0) {
+            restore = restoreSlot();
+            cli = sqliteBackup();
+        } else {
+            cli = sqliteBackup();
+            restore = restoreSlot();
+        }
+        if (cli < 0) {
+            BenchUtils::printLine(u"sqlite3 .backup failed"_s);
+            return 1;
+        }
+        restoreCliMs = restoreCliMs < 0 ? cli : qMin(restoreCliMs, cli);
+        restoreRounds.append(u"%1/%2 ms"_s.arg(restore).arg(cli));
     }
+    BenchUtils::printLine(u"  preparation of the best restore: "_s + bestStages);
     BenchUtils::printLine(u"restore: prepare %1 ms, swap %2 ms, together %3 ms = %4x sqlite3 "
-                          ".backup (%5); event loop still for at most %6 ms while preparing, "
-                          "%7 ms while swapping"_s.arg(prepareMs)
-                              .arg(swapMs)
-                              .arg(prepareMs + swapMs)
-                              .arg(double(prepareMs + swapMs) / qMax<qint64>(cliMs, 1), 0, 'f', 2)
+                          ".backup's %5 ms in the same rounds (%6); event loop still for at most "
+                          "%7 ms while preparing, %8 ms while swapping; each round, "
+                          "restore/.backup: %9"_s.arg(bestPrepareMs)
+                              .arg(bestSwapMs)
+                              .arg(restoreMs)
+                              .arg(double(restoreMs) / qMax<qint64>(restoreCliMs, 1), 0, 'f', 2)
+                              .arg(restoreCliMs)
                               .arg(restored ? u"restored"_s : u"FAILED"_s)
                               .arg(preparePause)
-                              .arg(swapPause));
+                              .arg(swapPause)
+                              .arg(restoreRounds.join(u", "_s)));
 
     // A preparation cancelled 300 ms after it began: how long the cancel takes to be obeyed.
     {
         BackupHelper helper(&coordinator);
         helper.setRestoreBackupPath(data.filePath(u"backupSlot1"_s));
+        bool cancelled = false;
         QTimer::singleShot(300, &helper, [&] {
             timer.restart();
+            cancelled = true;
             helper.cancel();
         });
         bool prepared = true;
         helper.restoreBackupFilesTestAndPrepare(&prepared);
-        BenchUtils::printLine(
-            u"cancelled preparation: ended %1 ms after the cancel (%2)"_s.arg(timer.elapsed())
-                .arg(prepared ? u"NOT STOPPED"_s : u"stopped"_s));
+        // A small library's preparation can end before the cancel comes: nothing to time then.
+        if (!cancelled) {
+            BenchUtils::printLine(u"cancelled preparation: done before the cancel, 300 ms after "
+                                  "its start"_s);
+        } else {
+            BenchUtils::printLine(
+                u"cancelled preparation: ended %1 ms after the cancel (%2)"_s.arg(timer.elapsed())
+                    .arg(prepared ? u"NOT STOPPED"_s : u"stopped"_s));
+        }
     }
     return restored ? 0 : 1;
 }

@@ -60,6 +60,9 @@ void waitUntil(const std::function<bool()> &done)
 int main(int argc, char *argv[])
 {
     BenchUtils::keepHomeInRunFolder();
+    // It shows no window: the pages are drawn into images, with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])

@@ -205,7 +205,7 @@ private:
     QProcess m_bus;
 };
 
-// A home of its own for one run: the library is linked in as the one the program opens without
+// A home of its own for one start: the library is linked in as the one the program opens without
 // an account, the lock file and the local server's secret go to a runtime folder of this home,
 // the server to a free port, and the program's session bus is the run's own.
 class Home
@@ -221,8 +221,12 @@ public:
             return false;
         }
         environment = QProcessEnvironment::systemEnvironment();
+        // The whole home is this start's: what one start leaves in the home or its caches
+        // (the documents folder, the toolkit's and the web engine's caches) never meets the next.
+        environment.insert(u"HOME"_s, m_folder.path());
         environment.insert(u"XDG_DATA_HOME"_s, m_folder.path() + u"/data"_s);
         environment.insert(u"XDG_CONFIG_HOME"_s, m_folder.path() + u"/config"_s);
+        environment.insert(u"XDG_CACHE_HOME"_s, m_folder.path() + u"/cache"_s);
         environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
         if (!environment.contains(u"DISPLAY"_s))
             environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);

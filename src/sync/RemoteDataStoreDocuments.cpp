@@ -18,6 +18,7 @@
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
 #include <shared/UpdateTimer.h>
 
 #include <QDeadlineTimer>
@@ -215,6 +216,14 @@ void RemoteDataStore::libraryReadStarted()
         return;
     connection->commitAutoTransaction();
     waitForEarlySyncRows();
+    // A library written before synchronisation, or by the local store alone, gets its sync
+    // tables once its documents are in: its rows are read then, on this connection.
+    if (SqliteUtils::queryResultOneData(connection,
+            u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+            "'RemoteDocuments'"_s)
+            .toInt()
+        == 0)
+        return;
     m_earlySyncRows = std::make_shared<EarlySyncRows>();
     m_earlySyncRows->mark = connection->changeMark();
     m_earlySyncRows->rows

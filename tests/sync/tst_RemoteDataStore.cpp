@@ -225,6 +225,8 @@ void TestRemoteDataStore::unsyncedLibraryKeepsItsDataAndMarksItForTheServer()
                             "'', '', '', 'false')"_s.arg(hash)));
     }
 
+    // The sync tables are made as the library opens: nothing may look into them before.
+    QTest::failOnWarning(QRegularExpression(u"no such table"_s));
     const auto store = openRemoteStore(dir.path());
     QCOMPARE(store->groups().size(), 1);
     const QStringList ids = column(store.get(), u"SELECT id FROM Documents"_s);

@@ -136,30 +136,55 @@ QVariant storedDateTime(const QVariant &value)
 
 // A stored value of a scalar field as the document holds it. Unknown enumerator texts are
 // logged and read as their default, so that one damaged row never keeps a library closed.
+// The values of the type's, the importer's and the privacy's names a read has met: a library
+// holds a few of each, and every row names one, which the types' registry (under its lock,
+// shared by the readers) and the enumerations' keys would otherwise be searched for. A name that
+// is none of them is looked up (and told) again at each row.
+struct KnownNames
+{
+    QHash<QString, QVariant> types;
+    QHash<QString, QVariant> importers;
+    QHash<QString, QVariant> privacies;
+};
+
 QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType dataType,
-    const QVariant &stored, int documentId)
+    const QVariant &stored, int documentId, KnownNames *known)
 {
     switch (field) {
     case Document::TypeField: {
         const QString name = stored.toString();
+        if (const auto found = known->types.constFind(name); found != known->types.cend())
+            return *found;
         const int type = Document::typeId(name);
+        const QVariant value = QVariant::fromValue(Document::Type(type));
         if (type == Document::Generic && name != Document::typeName(Document::Generic))
             LOG_STANDARD << "unknown document type" << name << "of document" << documentId
                          << "read as Generic";
-        return QVariant::fromValue(Document::Type(type));
+        else
+            known->types.insert(name, value);
+        return value;
     }
     case Document::ImporterField: {
         const QString name = stored.toString();
-        if (!MapperBase::enumFromKey<Document::Importer>(name).isSet())
+        if (const auto found = known->importers.constFind(name); found != known->importers.cend())
+            return *found;
+        const QVariant importer = Document::tryVariantFromName(u"importer"_s, name);
+        if (MapperBase::enumFromKey<Document::Importer>(name).isSet())
+            known->importers.insert(name, importer);
+        else
             LOG_STANDARD << "unknown importer" << name << "of document" << documentId
                          << "read as UnknownImporter";
-        return Document::tryVariantFromName(u"importer"_s, name);
+        return importer;
     }
     case Document::PrivacyField: {
         const QString name = stored.toString();
+        if (const auto found = known->privacies.constFind(name); found != known->privacies.cend())
+            return *found;
         const QVariant privacy = Document::tryVariantFromName(u"privacy"_s, name);
-        if (privacy.isValid())
+        if (privacy.isValid()) {
+            known->privacies.insert(name, privacy);
             return privacy;
+        }
         LOG_STANDARD << "unknown privacy" << name << "of document" << documentId
                      << "read as NormalDocument";
         return QVariant::fromValue(Document::NormalDocument);
@@ -611,6 +636,7 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
     // What a row says of each field in field order: a value, or that the field is cleared.
     QVarLengthArray<std::pair<Document::Field, QVariant>, 96> read;
     QVarLengthArray<std::pair<Document::Field, QVariant>, 96> merged;
+    KnownNames knownNames;
     while (query.next()) {
         const int id = query.value(idColumn).toInt();
         // Nobody observes the new record yet: its values are set in one go, by the rules of
@@ -621,7 +647,7 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
             if (!stored.isValid())
                 continue;
             const Document::Field field = fields.at(i);
-            QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id);
+            QVariant value = fieldValueFromStored(field, dataTypes.at(i), stored, id, &knownNames);
             if (field == Document::TitleField && value.toString().trimmed().isEmpty())
                 continue;
             if (blank->isEmptyString(value))
@@ -681,10 +707,13 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
     const QVector<ContributorField> roles = contributorFields();
     QHash<QPair<int, Document::Field>, QList<QStringList>> people;
     SqlQuery query(database(), errorHandler());
+    // Each document's people in the order they were written. By document first: the index on
+    // the document gives the rows in that order (with their ids), where an order by id alone
+    // sorted every row of the range apart.
     if (!execRange(&query,
             u"SELECT documentId , contribution, firstNames, lastName FROM "
             "DocumentContributors WHERE documentId BETWEEN :first AND :last "
-            "ORDER BY DocumentContributors.id ASC"_s,
+            "ORDER BY documentId, DocumentContributors.id"_s,
             range))
         return people;
     while (query.next()) {
@@ -718,9 +747,10 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
 {
     QHash<int, QList<QUrl>> urls;
     SqlQuery query(database(), errorHandler());
+    // In the primary key's order: each document's links by position, without a sort.
     if (!execRange(&query,
             u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
-            "BETWEEN :first AND :last ORDER BY position ASC"_s,
+            "BETWEEN :first AND :last ORDER BY documentId, position"_s,
             range))
         return urls;
     // A row holds the URL either encoded or as plain text; both decode.
