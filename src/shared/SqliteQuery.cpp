@@ -193,6 +193,11 @@ QByteArrayView SqliteQuery::utf8Text(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
 }
 
+qint64 SqliteQuery::int64Value(int column) const
+{
+    return m_state == OnRow ? qint64(sqlite3_column_int64(m_statement, column)) : 0;
+}
+
 QVariant SqliteQuery::value(int column) const
 {
     if (m_state != OnRow) {

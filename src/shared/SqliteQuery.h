@@ -51,6 +51,9 @@ public:
     // steps, is reset or finished, or the column is read otherwise. Null for a value that is
     // not text, NULL included, and when no row is current.
     QByteArrayView utf8Text(int column) const;
+    // The column as a 64-bit integer, as SQLite converts it, without a variant: for a column
+    // read on every row of a long result. Null is 0; so is any value when no row is current.
+    qint64 int64Value(int column) const;
 
     // A name carries its prefix, as in ":name". Binding after an execution resets the
     // statement first; the other parameters keep their values.

@@ -539,28 +539,36 @@ bool readRowText(QByteArrayView text, QString *buffer)
 // Whether a field of ASCII characters holds one of the words: its words are the runs of ASCII
 // letters and digits, compared without letter case, as wordIs() compares them. The field is
 // read as decoded (char16_t) or in the row's UTF-8 bytes (char), which are the same characters.
+// Each word is looked for where its first character stands at the start of a word, rather than
+// word by word: most of a field's characters are passed over with one comparison.
 template <typename Char>
 bool asciiTextHolds(
     const Char *data, qsizetype size, const QList<std::pair<QByteArray, bool>> &words)
 {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; };
-    qsizetype i = 0;
-    while (i < size) {
-        while (i < size && !isAsciiWordCharacter(data[i]))
-            ++i;
-        const qsizetype start = i;
-        while (i < size && isAsciiWordCharacter(data[i]))
-            ++i;
-        const qsizetype length = i - start;
-        if (length == 0)
-            break;
-        for (const auto &[word, prefix] : words) {
-            if (length < word.size() || (!prefix && length != word.size()))
+    for (const auto &[word, prefix] : words) {
+        const qsizetype length = word.size();
+        // The words looked for are folded runs of letters and digits: any other is never
+        // found, and an empty prefix begins every word.
+        if (length == 0) {
+            if (prefix
+                && std::any_of(data, data + size, [](Char c) { return isAsciiWordCharacter(c); }))
+                return true;
+            continue;
+        }
+        if (!std::all_of(
+                word.cbegin(), word.cend(), [](char c) { return isAsciiWordCharacter(c); }))
+            continue;
+        const char first = word.at(0);
+        for (qsizetype i = 0; i + length <= size; ++i) {
+            if (lower(char16_t(data[i])) != char16_t(first)
+                || (i > 0 && isAsciiWordCharacter(data[i - 1])))
                 continue;
-            qsizetype k = 0;
-            while (k < word.size() && lower(char16_t(data[start + k])) == char16_t(word[k]))
+            qsizetype k = 1;
+            while (k < length && lower(char16_t(data[i + k])) == char16_t(word.at(k)))
                 ++k;
-            if (k == word.size())
+            if (k == length
+                && (prefix || i + length == size || !isAsciiWordCharacter(data[i + length])))
                 return true;
         }
     }
@@ -669,7 +677,7 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::get
 {
     ReadStatistics statistics;
     statistics.fieldNameLists = &m_fieldNameLists;
-    if (!m_matchedDocids.isEmpty())
+    if (!m_matchedDocids.empty())
         statistics.matchedDocids = &m_matchedDocids;
     const QVector<DocumentMatch> matches = m_index->readResults(m_query.get(), n, m_orQuery,
         m_offsetsLater, m_fieldWeights ? &*m_fieldWeights : nullptr, &statistics);
@@ -959,7 +967,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
         if (!match.exec())
             return nullptr;
         while (match.next())
-            docids.append(match.value(0).toLongLong());
+            docids.append(match.int64Value(0));
         if (!SqliteFtsUtils::readFailure(match).isEmpty())
             return nullptr;
     }
@@ -971,7 +979,12 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
     const qint64 rows = highest.value(0).toLongLong();
     if (qint64(docids.size()) * 4 < rows)
         return nullptr;
-    std::sort(docids.begin(), docids.end());
+    // Looked up for every row of the pass: a mark by docid costs less than a search.
+    std::vector<bool> matched(size_t(std::max<qint64>(rows, 0)) + 1, false);
+    for (const qint64 docid : std::as_const(docids)) {
+        if (docid >= 0 && docid <= rows)
+            matched[size_t(docid)] = true;
+    }
     auto statement = std::make_unique<SqlQuery>(database());
     statement->prepare(u"SELECT Documents.id, fieldNames, fieldOffsets, '', c0content, "
                        "Documents.docid FROM Documents CROSS JOIN DocumentFullText_content "
@@ -979,7 +992,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
     if (statement->exec())
         statement->next();
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
-    iterator->m_matchedDocids = std::move(docids);
+    iterator->m_matchedDocids = std::move(matched);
     iterator->noteFailure();
     return iterator;
 }
@@ -1093,9 +1106,9 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
     QString rowText;
     while (matches.size() < n && query->hasResult()) {
         if (statistics->matchedDocids) {
-            const qint64 docid = query->value(5).toLongLong();
-            if (!std::binary_search(statistics->matchedDocids->cbegin(),
-                    statistics->matchedDocids->cend(), docid)) {
+            const qint64 docid = query->int64Value(5);
+            const std::vector<bool> &matched = *statistics->matchedDocids;
+            if (docid < 0 || size_t(docid) >= matched.size() || !matched[size_t(docid)]) {
                 query->next();
                 continue;
             }
@@ -1117,10 +1130,13 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
                         rowText, offsets, fieldNames, *rowTerms, fieldList.byWeight);
             }
             if (read) {
-                DocumentMatch match { query->value(0).toString(), {} };
+                // The key as value() reads it, without a variant made for it.
+                const QByteArrayView id = query->utf8Text(0);
+                DocumentMatch match { id.isNull() ? query->value(0).toString() : utf8String(id),
+                    {} };
                 if (field >= 0)
                     match.fieldMatches.append(FieldMatch { fieldList.names.at(field), {}, {} });
-                statistics->lastDocid = query->value(5).toLongLong();
+                statistics->lastDocid = query->int64Value(5);
                 ++statistics->rowsRead;
                 query->next();
                 matches.append(std::move(match));

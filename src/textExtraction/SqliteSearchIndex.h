@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SqlQuery;
 class SqlQueryCache;
@@ -108,8 +109,8 @@ public:
         // Set for searchBestFields(): by index field name.
         std::optional<QHash<QString, int>> m_fieldWeights;
         QHash<QByteArray, FieldNameList> m_fieldNameLists;
-        // Set when the statement reads every row: the docids the MATCH found, in order.
-        QVector<qint64> m_matchedDocids;
+        // Set when the statement reads every row: by docid, whether the MATCH found it.
+        std::vector<bool> m_matchedDocids;
         QString m_failure;
 
         void noteFailure();
@@ -212,8 +213,8 @@ private:
         // The field lists read so far by their stored text: most rows share one of a few, and a
         // row's list then shares the one made for the first.
         QHash<QByteArray, FieldNameList> *fieldNameLists = nullptr;
-        // When set, the rows read are every row: only these docids (in order) are matches.
-        const QVector<qint64> *matchedDocids = nullptr;
+        // When set, the rows read are every row: only the docids marked here are matches.
+        const std::vector<bool> *matchedDocids = nullptr;
     };
     // searchBestFields() of a result of most rows, read in one pass; null where few rows match
     // or the MATCH failed.

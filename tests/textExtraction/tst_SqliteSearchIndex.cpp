@@ -378,6 +378,11 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
                                  << query({ { term(u"lovelace"_s, u"authors"_s) },
                                         { term(u"faster"_s) } });
     QTest::newRow("year") << paper << query({ { term(u"1999"_s) } });
+    // The title holds the letters only inside longer words, at their start, middle and end.
+    const Fields inWords = { { u"abstract"_s, u"the end"_s }, { u"keywords"_s, u"heat"_s },
+        { u"publication"_s, u"Anthem"_s }, { u"title"_s, u"Thermal breathe, other baths"_s } };
+    QTest::newRow("word only inside longer words") << inWords << query({ { term(u"the"_s) } });
+    QTest::newRow("prefix only inside longer words") << inWords << query({ { term(u"he*"_s) } });
     const QStringList words = accentedWordsAroundZurich();
     const Fields accented
         = { { u"abstract"_s, words.join(u' ') }, { u"publication"_s, u"東京 und Größe"_s },

@@ -424,14 +424,15 @@ void SqliteSearchJob::takeWaitingMatches()
             const bool early = m_nextWaitingMatch < m_earlyWaitingEnd;
             const SqliteSearchIndex::DocumentMatch &match
                 = m_waitingMatches.at(m_nextWaitingMatch++);
-            const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
+            // The entries are keyed by the store's own text of the record's key, which the
+            // result, its parts and the list's copies then share, instead of by the text read
+            // from the index, which would be kept once more for every row of the result.
+            QString id;
+            const Document::Pointer document
+                = store ? store->documentWithStoredUuid(match.id, &id) : nullptr;
             if (!document || searchQuery.isEmpty()
                 || (checkValues && !fieldMatchOrTerm(searchQuery, document)))
                 continue;
-            // The entries are keyed by the record's own text of its key, which the result, its
-            // parts and the list's copies then share, instead of by the text read from the
-            // index, which would be kept once more for every row of the result.
-            QString id = document->uuid();
             if (id != match.id)
                 id = match.id;
             // The index names the best field only: the snippets are cut for the rows shown.

@@ -30,6 +30,14 @@ void DataStore::startTransaction() { }
 
 void DataStore::endTransaction() { }
 
+Document::Pointer DataStore::documentWithStoredUuid(const QString &uuid, QString *storedUuid)
+{
+    Document::Pointer document = documentFromUuid(uuid);
+    if (document && storedUuid)
+        *storedUuid = document->uuid();
+    return document;
+}
+
 QSet<QString> DataStore::contentHashesInStore(const QStringList &hashes) const
 {
     QSet<QString> found;

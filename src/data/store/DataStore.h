@@ -57,6 +57,11 @@ public:
     virtual QSet<QString> contentHashesInStore(const QStringList &hashes) const;
     // Null when the store has no document with this UUID.
     virtual Document::Pointer documentFromUuid(const QString &uuid) = 0;
+    // As documentFromUuid(), and when found, storedUuid set to the UUID's text that the store
+    // keeps for the document (its own, with the document's storage): for a caller that keys
+    // many documents by UUID and should not keep a second copy of each. The default reads the
+    // document's own.
+    virtual Document::Pointer documentWithStoredUuid(const QString &uuid, QString *storedUuid);
     virtual QStringList documentsModifiedSince(
         const QDateTime &since, QFlags<DataStore::QueryFlag> flags)
         = 0;

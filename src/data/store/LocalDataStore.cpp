@@ -736,6 +736,18 @@ Document::Pointer LocalDataStore::documentFromUuid(const QString &uuid)
     return documentFromId(id);
 }
 
+Document::Pointer LocalDataStore::documentWithStoredUuid(const QString &uuid, QString *storedUuid)
+{
+    Document::Pointer document = documentFromUuid(uuid);
+    if (document && storedUuid) {
+        // Found again where the look-up above left the table's entry: the record itself is
+        // not read.
+        const auto found = m_uuidToIdMap.constFind(uuid);
+        *storedUuid = found != m_uuidToIdMap.cend() ? found.key() : document->uuid();
+    }
+    return document;
+}
+
 QList<Document::Pointer> LocalDataStore::documentsFromIdList(const QList<int> &ids) const
 {
     QList<Document::Pointer> result;

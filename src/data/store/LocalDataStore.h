@@ -112,6 +112,8 @@ public:
     QStringList documentsFromContentHash(const QString &hash) const override;
     QSet<QString> contentHashesInStore(const QStringList &hashes) const override;
     Document::Pointer documentFromUuid(const QString &uuid) override;
+    // The text is the key of the store's table of UUIDs.
+    Document::Pointer documentWithStoredUuid(const QString &uuid, QString *storedUuid) override;
     QStringList documentsModifiedSince(
         const QDateTime &time, QFlags<DataStore::QueryFlag> flags) override;
     bool fetchDocument(const QString &uuid, Document::Pointer document) override;
