@@ -1191,6 +1191,215 @@ QString BibtexParser::withMacrosExpanded(const QString &text) const
     return result;
 }
 
+namespace {
+
+// Text that the reading of a value gives back as it stands: its special characters escaped,
+// its dashes kept apart.
+QString asLiteralText(QStringView text)
+{
+    QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        switch (c.unicode()) {
+        case u'\\':
+            result += u"\\textbackslash{}"_s;
+            break;
+        case u'~':
+            result += u"\\textasciitilde{}"_s;
+            break;
+        case u'^':
+            result += u"\\textasciicircum{}"_s;
+            break;
+        case u'{':
+        case u'}':
+        case u'_':
+        case u'%':
+        case u'#':
+        case u'&':
+        case u'$':
+            result += u'\\';
+            result += c;
+            break;
+        case u'-':
+            result += c;
+            if (at + 1 < text.size() && text.at(at + 1) == u'-')
+                result += u"{}"_s;
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+// biblatex's, natbib's, apacite's and LaTeX's citation commands ("\\cite", "\\citep",
+// "\\citeNP", "\\parencite", "\\Textcite"...).
+bool isCitationCommand(QStringView name)
+{
+    return name.startsWith(u"cite") || name.startsWith(u"Cite") || name.endsWith(u"cite");
+}
+
+QString ordinalSuffix(QStringView number)
+{
+    const int last = number.back().unicode() - u'0';
+    const bool teen = number.size() > 1 && number.at(number.size() - 2) == u'1';
+    if (teen || last < 1 || last > 3)
+        return u"th"_s;
+    return last == 1 ? u"st"_s : last == 2 ? u"nd"_s : u"rd"_s;
+}
+
+bool isDigitsOnly(QStringView text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+QString BibtexParser::withPrintedCommands(const QString &text) const
+{
+    if (!text.contains(u'\\'))
+        return text;
+    const qsizetype size = text.size();
+    // The group at `at` if it closes: its text and where it ends.
+    const auto groupAt = [&](qsizetype at, QString *inside) -> qsizetype {
+        if (at >= size || text.at(at) != u'{')
+            return -1;
+        bool complete = false;
+        const qsizetype close = m_latex.readArguments(text, int(at), u'{', u'}', &complete);
+        if (!complete)
+            return -1;
+        *inside = text.mid(at + 1, close - at - 2);
+        return close;
+    };
+    // "[...]" at `at`, if it closes.
+    const auto optionAt = [&](qsizetype at, QString *inside) -> qsizetype {
+        if (at >= size || text.at(at) != u'[')
+            return -1;
+        const qsizetype close = text.indexOf(u']', at);
+        if (close < 0)
+            return -1;
+        *inside = text.mid(at + 1, close - at - 1);
+        return close + 1;
+    };
+    QString result;
+    qsizetype copied = 0;
+    qsizetype at = text.indexOf(u'\\');
+    while (at >= 0) {
+        qsizetype end = 0;
+        const QStringView name = commandNameAt(text, at, &end);
+        QString printed;
+        qsizetype next = -1;
+        if (name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front())
+            || m_macros.contains(name.toString())) {
+            // An escaped character, or a command of the file's own.
+        } else if (name == u"url" || name == u"path" || name == u"nolinkurl") {
+            // The url package's verbatim argument: in braces, or between two like characters.
+            const qsizetype open = skipBlanks(text, end);
+            QString inside;
+            next = groupAt(open, &inside);
+            if (next < 0 && open < size && text.at(open) != u'{' && text.at(open) != u'}'
+                && !text.at(open).isLetterOrNumber() && !text.at(open).isSpace()) {
+                const qsizetype close = text.indexOf(text.at(open), open + 1);
+                if (close > open) {
+                    inside = text.mid(open + 1, close - open - 1);
+                    next = close + 1;
+                }
+            }
+            // The writer's guard of an "@" that starts a line is no part of the link.
+            static const QRegularExpression guardedAt(u"(\\n[ \\t\\r\\f\\v]*)\\{@\\}"_s);
+            inside.replace(guardedAt, u"\\1@"_s);
+            printed = u'{' + asLiteralText(withoutSpecialCharacterEscapes(inside)) + u'}';
+        } else if (name == u"href") {
+            // The link's text is what prints.
+            QString link, shown;
+            const qsizetype linkEnd = groupAt(skipBlanks(text, end), &link);
+            next = linkEnd < 0 ? -1 : groupAt(skipBlanks(text, linkEnd), &shown);
+            printed = u'{' + shown + u'}';
+        } else if (isCitationCommand(name)) {
+            // A citation the text makes: the cited keys, in brackets, and a page after them.
+            qsizetype i = skipBlanks(text, end);
+            if (i < size && text.at(i) == u'*')
+                ++i;
+            QStringList options;
+            for (QString option; options.size() < 2;) {
+                const qsizetype optionEnd = optionAt(skipBlanks(text, i), &option);
+                if (optionEnd < 0)
+                    break;
+                options.append(option);
+                i = optionEnd;
+            }
+            QString keys;
+            next = groupAt(skipBlanks(text, i), &keys);
+            if (name != u"nocite") {
+                QStringList cited;
+                for (const QString &key : keys.split(u','))
+                    cited.append(asLiteralText(key.trimmed()));
+                cited.removeAll(QString());
+                // natbib's and biblatex's "[see][p.~3]": a note before and one after.
+                const QString before = options.size() == 2 ? options.first().trimmed() : QString();
+                const QString after = options.isEmpty() ? QString() : options.last().trimmed();
+                printed = u"{["_s + (before.isEmpty() ? QString() : before + u' ')
+                    + cited.join(u", "_s) + (after.isEmpty() ? QString() : u", "_s + after)
+                    + u"]}"_s;
+            }
+        } else if (name == u"nth") {
+            QString number;
+            next = groupAt(skipBlanks(text, end), &number);
+            number = number.trimmed();
+            if (!isDigitsOnly(number))
+                next = -1;
+            else
+                printed = number + ordinalSuffix(number);
+        } else if (name == u"tubissue") {
+            // TUGboat's volume and issue: "\\tubissue 11(4)", "\\tubissue{\\bf 12}(2)".
+            qsizetype i = skipBlanks(text, end);
+            QString volume;
+            next = groupAt(i, &volume);
+            if (next < 0) {
+                next = i;
+                while (next < size && text.at(next).isDigit())
+                    ++next;
+                volume = text.mid(i, next - i);
+                if (volume.isEmpty())
+                    next = -1;
+            }
+            if (next >= 0) {
+                printed = u"{TUGboat~"_s + volume;
+                const qsizetype close
+                    = next < size && text.at(next) == u'(' ? text.indexOf(u')', next) : -1;
+                if (close > next + 1) {
+                    printed += u", no.~"_s + text.mid(next + 1, close - next - 1);
+                    next = close + 1;
+                }
+                printed += u'}';
+            }
+        } else if (name == u"kern" || name == u"hskip") {
+            // A kern prints no text: its dimension and the one blank that may end it go too.
+            static const QRegularExpression dimension(
+                u"\\G\\s*[-+]?\\s*(?:\\d+\\.?\\d*|\\.\\d+)\\s*(?:em|ex|pt|pc|in|bp|cm|mm|dd|cc|sp|mu) ?"_s);
+            const QRegularExpressionMatch match = dimension.match(text, end);
+            if (match.hasMatch()) {
+                next = match.capturedEnd();
+                printed = u"{}"_s;
+            }
+        }
+        if (next < 0) {
+            at = text.indexOf(u'\\', end);
+            continue;
+        }
+        result += QStringView(text).mid(copied, at - copied);
+        result += printed;
+        copied = next;
+        at = text.indexOf(u'\\', next);
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
 bool BibtexParser::expandMacros(
     const QString &text, int depth, qsizetype *budget, QString *out) const
 {
@@ -1630,7 +1839,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             value = persons.join(u" and "_s);
             entry.names.insert(field.first, persons);
         } else {
-            value = withMacrosExpanded(field.second);
+            value = withPrintedCommands(withMacrosExpanded(field.second));
             // Page ranges keep their hyphens: the page reader knows "--".
             if (field.first != "pages"_L1)
                 value = withTexDashes(value);

@@ -190,6 +190,11 @@ private:
     // The value with the file's own commands expanded; as written when an expansion goes too
     // deep or grows too large (a command that expands to itself).
     QString withMacrosExpanded(const QString &text) const;
+    // The commands of links, citations, ordinals and spacing that a file's text carries, as
+    // they print: "\\url{X}" and "\\path|X|" their text as it stands, "\\cite{a,b}" the
+    // keys in brackets, "\\nth{4}" "4th", TUGboat's "\\tubissue 11(4)" and "\\kern-.1em" as
+    // the journal's style prints them. A file's own definition comes first.
+    QString withPrintedCommands(const QString &text) const;
     // Appends the text with its commands expanded; false when an expansion inside another goes
     // too deep or spends the budget of the outermost one's growth.
     bool expandMacros(const QString &text, int depth, qsizetype *budget, QString *out) const;

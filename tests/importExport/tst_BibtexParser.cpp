@@ -217,7 +217,7 @@ void TestBibtexParser::reads_data()
     QTest::newRow("apacite no date, in press, sort key, no dot")
         << "@misc{m, year = {\\bibnodate}, date = {\\BIP}, title = {{\\APACSortNoop{LaTeX}}"
            "{\\LaTeX} Guide}, note = {\\url{http://x.org}\\bibnodot{.}}}"_ba
-        << QStringList { u"misc m: date=in press; note=\\url{http://x.org}; title=LaTeX Guide; "
+        << QStringList { u"misc m: date=in press; note=http://x.org; title=LaTeX Guide; "
                          "year=n.d."_s };
     // The forms of biblatex's style examples (chicago, gost, abnt, sbl) and of users' files.
     QTest::newRow("biblatex punctuation and markup commands")
@@ -300,6 +300,25 @@ void TestBibtexParser::reads_data()
         << QStringList {
                u"misc m: note=A bc; title=METAPLOT: Machine-independent line graphics"_s
            };
+    QTest::newRow("links and paths print their text as it stands")
+        << "@misc{m, note = {\\url{http://mirrors.ctan.org/~a/b_c--d%20e}, v. 4.33}, "
+           "howpublished = {e-mail: \\path|bnb@math.ams.org|}, "
+           "title = {\\href{http://x.org/a\\_b}{The {\\em LaTeX} page}, \\url{a\\_b}}}"_ba
+        << QStringList { u"misc m: howpublished=e-mail: bnb@math.ams.org; "
+                         u"note=http://mirrors.ctan.org/~a/b_c--d%20e, v. 4.33; "
+                         u"title=The LaTeX page, a_b"_s };
+    QTest::newRow("citations print their keys")
+        << "@misc{m, note = {Volume 2 is listed under Knuth \\cite{book-full}; see "
+           "\\citeNP[p.~3]{Mei:1981:LAL, Mei_1981}, \\citep[see][ch.~2]{a}.\\nocite{b}}}"_ba
+        << QStringList { u"misc m: note=Volume 2 is listed under Knuth [book-full]; see "
+                         u"[Mei:1981:LAL, Mei_1981, p.\u00A03], [see a, ch.\u00A02]."_s };
+    QTest::newRow("ordinals, TUGboat's issues and spacing as they print")
+        << "@misc{m, title = {The \\nth{21} and \\nth{2} {\\nth{113}} Annual Conference}, "
+           "note = {Solution from \\tubissue 11(4); \\tubissue{\\bf 12}(2), p.\\ 290}, "
+           "booktitle = {DVIto\\kern-.15em VDU and \\TeX\\kern.1emLive}}"_ba
+        << QStringList { u"misc m: booktitle=DVItoVDU and TeXLive; note=Solution from "
+                         u"TUGboat\u00A011, no.\u00A04; TUGboat\u00A012, no.\u00A02, p. 290; "
+                         u"title=The 21st and 2nd 113th Annual Conference"_s };
     QTest::newRow("text symbols of textcomp and of exporters")
         << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
            "{\\textquotedblright}, {\\textless}a{\\textgreater}, 5{\\textdegree}C, "
