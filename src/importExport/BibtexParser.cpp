@@ -1249,6 +1249,13 @@ QString ordinalSuffix(QStringView number)
     return last == 1 ? u"st"_s : last == 2 ? u"nd"_s : u"rd"_s;
 }
 
+bool isPrintedCommand(QStringView name)
+{
+    return name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"href"
+        || isCitationCommand(name) || name == u"nth" || name == u"tubissue" || name == u"kern"
+        || name == u"hskip";
+}
+
 bool isDigitsOnly(QStringView text)
 {
     return !text.isEmpty()
@@ -1256,6 +1263,11 @@ bool isDigitsOnly(QStringView text)
 }
 
 } // namespace
+
+bool BibtexParser::isReadAsText(QStringView name)
+{
+    return isReadAsMarkup(name) || builtInMacro(name) || isPrintedCommand(name);
+}
 
 QString BibtexParser::withPrintedCommands(const QString &text) const
 {
@@ -1332,7 +1344,9 @@ QString BibtexParser::withPrintedCommands(const QString &text) const
             }
             QString keys;
             next = groupAt(skipBlanks(text, i), &keys);
-            if (name != u"nocite") {
+            if (keys.trimmed().isEmpty())
+                next = -1;
+            else if (name != u"nocite") {
                 QStringList cited;
                 for (const QString &key : keys.split(u','))
                     cited.append(asLiteralText(key.trimmed()));

@@ -129,6 +129,10 @@ public:
     // Whether the reader reads the command (its name, without the backslash) as markup of a
     // style or font: it drops it, or puts other text in its place.
     static bool isReadAsMarkup(QStringView name);
+    // Whether the reader reads the command as other text wherever it stands complete: markup,
+    // the commands it expands in every file, links, citations and the like. A value that still
+    // holds one holds its name as text.
+    static bool isReadAsText(QStringView name);
     // A field name without control characters and without what ends a name (kept by the
     // reader only after a backslash): the name as the reader gives it and the writer writes it.
     static QString cleanFieldName(const QString &name);

@@ -309,9 +309,9 @@ void TestBibtexParser::reads_data()
                          u"title=The LaTeX page, a_b"_s };
     QTest::newRow("citations print their keys")
         << "@misc{m, note = {Volume 2 is listed under Knuth \\cite{book-full}; see "
-           "\\citeNP[p.~3]{Mei:1981:LAL, Mei_1981}, \\citep[see][ch.~2]{a}.\\nocite{b}}}"_ba
+           "\\citeNP[p.~3]{Mei:1981:LAL, Mei_1981}, \\citep[see][ch.~2]{a}.\\nocite{b} \\cite{}}}"_ba
         << QStringList { u"misc m: note=Volume 2 is listed under Knuth [book-full]; see "
-                         u"[Mei:1981:LAL, Mei_1981, p.\u00A03], [see a, ch.\u00A02]."_s };
+                         u"[Mei:1981:LAL, Mei_1981, p.\u00A03], [see a, ch.\u00A02]. \\cite{}"_s };
     QTest::newRow("ordinals, TUGboat's issues and spacing as they print")
         << "@misc{m, title = {The \\nth{21} and \\nth{2} {\\nth{113}} Annual Conference}, "
            "note = {Solution from \\tubissue 11(4); \\tubissue{\\bf 12}(2), p.\\ 290}, "
