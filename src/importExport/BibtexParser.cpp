@@ -806,7 +806,12 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
         }
         // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse".
         // One without expansion stays as written, and needs the group only before a letter.
-        if (commandWordEnd == stripped.size()
+        // Before the value's end, or only closing braces, it ends there anyway ("{Pe\\~\\TeX}").
+        const auto endsValue = [&text, at] {
+            return std::all_of(
+                text.cbegin() + at + 1, text.cend(), [](QChar c) { return c == u'}'; });
+        };
+        if (commandWordEnd == stripped.size() && !endsValue()
             && (commandWordKnown || startsWithPrintedLetter(QStringView(text).mid(at + 1)))) {
             stripped += u"{}"_s;
             commandWordEnd = -1;

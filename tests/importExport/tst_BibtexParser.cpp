@@ -333,6 +333,9 @@ void TestBibtexParser::reads_data()
     QTest::newRow("unknown command word stays apart from the letters after it")
         << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
         << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
+    QTest::newRow("command kept as written at a braced value's end reads as unbraced")
+        << "@misc{m, title = {{Pe\\~\\TeX}}, note = {Pe\\~\\TeX}}"_ba
+        << QStringList { u"misc m: note=Pe\\~\\TeX; title=Pe\\~\\TeX"_s };
     QTest::newRow("accent over a styled letter kept as written")
         << "@misc{m, title = {\\'{\\tt x} and \\'{\\emph{a}}}}"_ba
         << QStringList { u"misc m: title=\\'{\\tt x} and \\'{\\emph{a}}"_s };
