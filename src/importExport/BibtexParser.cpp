@@ -316,6 +316,19 @@ bool isFoldedSpace(QChar c)
     return c.isSpace() && c != QChar(0x00A0);
 }
 
+// A control character that is no blank (a NUL, an escape, a C1 code) prints nothing: a value
+// loses it, as bibtex's output does not show it.
+QString withoutControlCharacters(const QString &text)
+{
+    const auto isControl
+        = [](QChar c) { return c.category() == QChar::Other_Control && !c.isSpace(); };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString result = text;
+    result.removeIf(isControl);
+    return result;
+}
+
 } // namespace
 
 QString BibtexParser::simplifiedPreservingNewLines(const QString &text)
@@ -1894,7 +1907,7 @@ QPair<QString, QString> BibtexParser::parseField()
         return {};
     }
     eatToken(EqualsToken);
-    QString value = parseValue();
+    QString value = withoutControlCharacters(parseValue());
     value = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value) : simplified(value);
     // Other values lose their braces when they are decoded.
     if (isVerbatimField(name) && value.startsWith(u'{') && value.endsWith(u'}')) {

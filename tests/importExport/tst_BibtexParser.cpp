@@ -110,6 +110,11 @@ void TestBibtexParser::reads_data()
         << "@misc{m, ti\x01tle\x7f = {T}, \x1fye\0ar = 1999, n\\\tote = {N}, \0%hand = {H},"
            " \x02 = {x}}"_ba
         << QStringList { u"misc m: hand=H; n\\ote=N; title=T; year=1999"_s };
+    QTest::newRow("control characters are no part of a value")
+        << "@misc{m, title = {A\0B\x01"
+           "C\x1b[D\x7f}, url = {http://x.org/\0a}, "
+           "booktitle = \"\xC2\x9Bn\x1f b\"}"_ba
+        << QStringList { u"misc m: booktitle=n b; title=ABC[D; url=http://x.org/a"_s };
     QTest::newRow("a value may begin with a byte-order mark")
         << "\xEF\xBB\xBF@misc{m, note = {\xEF\xBB\xBF\xEF\xBB\xBF"
            "a}, title = {{\xEF\xBB\xBF}}}"_ba
