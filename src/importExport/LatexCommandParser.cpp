@@ -90,6 +90,8 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
 // Spacing and punctuation commands read but never written: a blank or "/" is written as it is.
 const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
+    // The other spaces of mathematics: medium and thick ones a blank, a negative one nothing.
+    { ":", L" " },        { ";", L" " },          { "!", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
     { "hyphen", L"-" },
     // The dashes of Beebe's bibliographies (bibnames.sty).
@@ -170,6 +172,16 @@ const LatexCommandParser::Mapping LatexCommandParser::mathSigns[] = {
     { "ell", L"\u2113" },     { "hbar", L"\u210F" },     { "varepsilon", L"\u03B5" },
     { "vartheta", L"\u03D1" }, { "varphi", L"\u03D5" },  { "varrho", L"\u03F1" },
     { "varsigma", L"\u03C2" }, { "omicron", L"\u03BF" },
+    // Operators print their names ("$O(n \\log n)$").
+    { "log", L"log" },        { "ln", L"ln" },           { "lg", L"lg" },
+    { "exp", L"exp" },        { "sin", L"sin" },         { "cos", L"cos" },
+    { "tan", L"tan" },        { "cot", L"cot" },         { "sec", L"sec" },
+    { "csc", L"csc" },        { "sinh", L"sinh" },       { "cosh", L"cosh" },
+    { "tanh", L"tanh" },      { "arcsin", L"arcsin" },   { "arccos", L"arccos" },
+    { "arctan", L"arctan" },  { "lim", L"lim" },         { "max", L"max" },
+    { "min", L"min" },        { "sup", L"sup" },         { "inf", L"inf" },
+    { "det", L"det" },        { "dim", L"dim" },         { "gcd", L"gcd" },
+    { "deg", L"deg" },        { "arg", L"arg" },         { "ker", L"ker" },
     { nullptr, nullptr },
 };
 

@@ -335,6 +335,12 @@ void TestBibtexParser::reads_data()
         << QStringList {
                u"misc m: title=Mass \u00b1 5 g, \u2264 3, 3 \u00d7 4, x \u2192 \u221e"_s
            };
+    QTest::newRow("operators and spaces of mathematics")
+        << "@misc{m, title = {An O(n \\log n / \\! \\log n) Sorting Algorithm, "
+           "$\\sin^2 x\\;+\\:\\cos x$}}"_ba
+        << QStringList {
+               u"misc m: title=An O(n log n / log n) Sorting Algorithm, sin\u00b2 x + cos x"_s
+           };
     QTest::newRow("unknown command word stays apart from the letters after it")
         << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
         << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
