@@ -1807,7 +1807,7 @@ BibtexParser::Entry BibtexParser::next()
             parseStringEntry();
             break;
         case PreambleToken:
-            learnMacros(parseValue());
+            learnMacros(withoutControlCharacters(parseValue()));
             break;
         case CommentToken:
             skipComment();

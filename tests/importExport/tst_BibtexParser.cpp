@@ -115,6 +115,10 @@ void TestBibtexParser::reads_data()
            "C\x1b[D\x7f}, url = {http://x.org/\0a}, "
            "booktitle = \"\xC2\x9Bn\x1f b\"}"_ba
         << QStringList { u"misc m: booktitle=n b; title=ABC[D; url=http://x.org/a"_s };
+    QTest::newRow("nor of what a preamble's command expands to")
+        << "@preamble{\"\\def\\acro#1{{\\sc #1}\x12}\"}\n"
+           "@misc{m, title = {\\acro{Real Academia} Espa\\~{n}ola}}"_ba
+        << QStringList { u"misc m: title=Real Academia Espa\u00f1ola"_s };
     QTest::newRow("a value may begin with a byte-order mark")
         << "\xEF\xBB\xBF@misc{m, note = {\xEF\xBB\xBF\xEF\xBB\xBF"
            "a}, title = {{\xEF\xBB\xBF}}}"_ba
