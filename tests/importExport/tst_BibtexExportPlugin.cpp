@@ -385,6 +385,10 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
         << u"note"_s << u"e \\.~? or \\'$ or \\.\\foo"_s;
     // The title's braces go round it: a backslash at its end would escape the closing one.
     QTest::newRow("accent over a backslash that ends the title") << u"title"_s << u"Ends \\k\\"_s;
+    // The reader parts a command it keeps from a letter after it ("\\ci{}\u0160"): a command
+    // word right before a letter was text ("\\textbackslash{}ci\u0160").
+    QTest::newRow("backslash and a word before a letter")
+        << u"note"_s << u"a \\ci\u0160x, \\foo\u00e9 and \\bar{}\u00e9"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.
