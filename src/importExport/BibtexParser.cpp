@@ -1192,6 +1192,20 @@ const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
         { u"SGML", { 0, u"SGML"_s } },
         { u"UNIX", { 0, u"UNIX"_s } },
         { u"XML", { 0, u"XML"_s } },
+        { u"TeXLive", { 0, u"TeX Live"_s } },
+        { u"eTeX", { 0, u"e-TeX"_s } },
+        { u"TeXworks", { 0, u"TeXworks"_s } },
+        { u"TeXtures", { 0, u"Textures"_s } },
+        { u"PreTeX", { 0, u"PreTeX"_s } },
+        { u"slMF", { 0, u"METAFONT"_s } },
+        { u"Xy", { 0, u"Xy"_s } },
+        { u"Xypic", { 0, u"Xy-pic"_s } },
+        { u"Tib", { 0, u"Tib"_s } },
+        { u"NTG", { 0, u"NTG"_s } },
+        { u"DVI", { 0, u"DVI"_s } },
+        { u"Java", { 0, u"Java"_s } },
+        { u"MacOSX", { 0, u"Mac OS X"_s } },
+        { u"SMC", { 0, QString() } },
     };
     for (const auto &[command, macro] : macros) {
         if (command == name)

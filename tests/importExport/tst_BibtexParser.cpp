@@ -262,10 +262,12 @@ void TestBibtexParser::reads_data()
            "@article{a, journal = j-TUB, title = \"{A {\\TUB} tour}: \\acro{PDF} and \\PS\\ "
            "in {\\AmSTeX{}{\\Dash}a} \\TUG{} report\", author = \"\\Thanh\", note = "
            "\"Fonts {\\ssf dc} of \\CMR, \\pkg{hyperref}, \\tug\\ and \\AllTeX, "
-           "(\\La)TeX, \\LyX{}, \\KOMAScript{} and \\smash{\\TeX}\"}"_ba
+           "(\\La)TeX, \\LyX{}, \\KOMAScript{} and \\smash{\\TeX}; \\TeXLive, \\eTeX{} "
+           "on \\MacOSX, {\\SMC \\Xy}-pic, \\slMF\"}"_ba
         << QStringList { u"article a: author={H\u00e0n Th\u1ebf Th\u00e0nh}; "
                          "journal=TUGboat; note=Fonts dc of Computer Modern, hyperref, TUG and "
-                         "(La)TeX, (La)TeX, LyX, KOMA-Script and TeX; title=A TUGboat tour: PDF "
+                         "(La)TeX, (La)TeX, LyX, KOMA-Script and TeX; TeX Live, e-TeX on Mac OS "
+                         "X, Xy-pic, METAFONT; title=A TUGboat tour: PDF "
                          "and PostScript "
                          "in AMS-TeX \u2014 a "
                          "TeX Users Group report"_s };
