@@ -1285,7 +1285,8 @@ bool isPrintedCommand(QStringView name)
 {
     return name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"href"
         || isCitationCommand(name) || name == u"nth" || name == u"tubissue" || name == u"kern"
-        || name == u"hskip";
+        || name == u"hskip" || name == u"phantom" || name == u"hphantom" || name == u"vphantom"
+        || name == u"linebreak" || name == u"pagebreak";
 }
 
 bool isDigitsOnly(QStringView text)
@@ -1421,6 +1422,18 @@ QString BibtexParser::withPrintedCommands(const QString &text) const
                 }
                 printed += u'}';
             }
+        } else if (name == u"phantom" || name == u"hphantom" || name == u"vphantom") {
+            // The room of a text, without it: a blank, or nothing when it is only a height.
+            QString inside;
+            next = groupAt(skipBlanks(text, end), &inside);
+            printed = name == u"vphantom" ? u"{}"_s : u"{ }"_s;
+        } else if (name == u"linebreak" || name == u"pagebreak") {
+            // Where a line may break: no text.
+            QString option;
+            next = optionAt(end, &option);
+            if (next < 0)
+                next = end;
+            printed = u"{}"_s;
         } else if (name == u"kern" || name == u"hskip") {
             // A kern prints no text: its dimension and the one blank that may end it go too.
             static const QRegularExpression dimension(

@@ -92,6 +92,10 @@ const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
     // The other spaces of mathematics: medium and thick ones a blank, a negative one nothing.
     { ":", L" " },        { ";", L" " },          { "!", L"" },
+    // Spacing and breaking, which print no text of their own.
+    { "quad", L" " },     { "qquad", L" " },      { "hfill", L" " },
+    { "allowbreak", L"" }, { "null", L"" },       { "noindent", L"" },
+    { "unskip", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
     { "hyphen", L"-" },
     // The dashes of Beebe's bibliographies (bibnames.sty).

@@ -326,9 +326,12 @@ void TestBibtexParser::reads_data()
     QTest::newRow("ordinals, TUGboat's issues and spacing as they print")
         << "@misc{m, title = {The \\nth{21} and \\nth{2} {\\nth{113}} Annual Conference}, "
            "note = {Solution from \\tubissue 11(4); \\tubissue{\\bf 12}(2), p.\\ 290}, "
-           "booktitle = {DVIto\\kern-.15em VDU and \\TeX\\kern.1emLive}}"_ba
+           "booktitle = {DVIto\\kern-.15em VDU and \\TeX\\kern.1emLive}, series = {"
+           "\\hphantom{Chapter }2 - Intro\\vphantom{X}, \\book/\\linebreak[2]Livre\\allowbreak s "
+           "\\quad{}x\\linebreak y}}"_ba
         << QStringList { u"misc m: booktitle=DVItoVDU and TeXLive; note=Solution from "
                          u"TUGboat\u00A011, no.\u00A04; TUGboat\u00A012, no.\u00A02, p. 290; "
+                         u"series=2 - Intro, \\book/Livres x y; "
                          u"title=The 21st and 2nd 113th Annual Conference"_s };
     QTest::newRow("text symbols of textcomp and of exporters")
         << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
