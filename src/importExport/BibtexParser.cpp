@@ -909,6 +909,18 @@ QString BibtexParser::withUnicodeScripts(const QString &text) const
             while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
                 ++end;
             const QStringView name = QStringView(text).mid(at + 1, end - at - 1);
+            // So does an accent over a group with a "$", which the decoder cannot put it on.
+            bool takesArgument = false;
+            if (name.isEmpty() && end < size && text.at(end) != u'$'
+                && m_latex.knowsCommand(text.at(end), &takesArgument) && takesArgument) {
+                bool complete = false;
+                const qsizetype groupEnd = m_latex.readCommandGroups(text, int(end + 1), &complete);
+                if (complete && QStringView(text).mid(end + 1, groupEnd - end - 1).contains(u'$')) {
+                    result += QStringView(text).mid(at, groupEnd - at);
+                    at = groupEnd;
+                    continue;
+                }
+            }
             if (!name.isEmpty() && !m_latex.knowsCommand(name.toString())
                 && !isReadAsMarkup(name)) {
                 bool complete = false;

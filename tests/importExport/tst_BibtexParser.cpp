@@ -353,6 +353,9 @@ void TestBibtexParser::reads_data()
     QTest::newRow("unknown command word stays apart from the letters after it")
         << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
         << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
+    QTest::newRow("accent over a group with mathematics kept as written")
+        << "@misc{m, title = {$\\'{$_2}}, note = {\\'{$_2} and $x_2$}}"_ba
+        << QStringList { u"misc m: note=\\'{$_2} and x\u2082; title=\\'{$_2}"_s };
     QTest::newRow("command kept as written at a braced value's end reads as unbraced")
         << "@misc{m, title = {{Pe\\~\\TeX}}, note = {Pe\\~\\TeX}}"_ba
         << QStringList { u"misc m: note=Pe\\~\\TeX; title=Pe\\~\\TeX"_s };
