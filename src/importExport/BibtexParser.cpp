@@ -754,16 +754,18 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ++end;
             bool takesArgument = false;
             const bool known = m_latex.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+            bool braced = false;
             if (!known || takesArgument) {
                 // The command's own groups belong to it: an accent's argument, or what a
                 // command without a mapping keeps as written.
                 // A group left open is no argument: its brace is an ordinary one.
-                end = m_latex.readCommandGroups(text, int(end), nullptr);
+                end = m_latex.readCommandGroups(text, int(end), &braced);
             }
             appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             // A command word ends where its group's braces went, known or not: "{\\foo}bar"
-            // is not "\\foobar".
-            commandWordEnd = word && !takesArgument && !stripped.isEmpty()
+            // is not "\\foobar"; nor does an accent without its group run into the letters
+            // after a brace left open ("\\b{u" is not "\\bu").
+            commandWordEnd = word && (!takesArgument || !braced) && !stripped.isEmpty()
                     && LatexCommandParser::isAsciiLetter(stripped.back())
                 ? stripped.size()
                 : -1;
@@ -1311,7 +1313,8 @@ bool isDigitsOnly(QStringView text)
 
 bool BibtexParser::isReadAsText(QStringView name)
 {
-    return isReadAsMarkup(name) || builtInMacro(name) || isPrintedCommand(name);
+    return isReadAsMarkup(name) || builtInMacro(name) || isPrintedCommand(name)
+        || name == u"textsuperscript" || name == u"textsubscript";
 }
 
 QString BibtexParser::withPrintedCommands(const QString &text) const

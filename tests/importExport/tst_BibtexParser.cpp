@@ -353,6 +353,9 @@ void TestBibtexParser::reads_data()
     QTest::newRow("unknown command word stays apart from the letters after it")
         << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
         << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
+    QTest::newRow("accent before a group left open stays apart from the letters after it")
+        << "@misc{b, title = \"{\\b{u\xC3\x93 x\n@misc{c, title={T}}"_ba
+        << QStringList { u"misc b: title=\\b{}u\u00d3 x"_s, u"misc c: title=T"_s };
     QTest::newRow("accent over a group with mathematics kept as written")
         << "@misc{m, title = {$\\'{$_2}}, note = {\\'{$_2} and $x_2$}}"_ba
         << QStringList { u"misc m: note=\\'{$_2} and x\u2082; title=\\'{$_2}"_s };
