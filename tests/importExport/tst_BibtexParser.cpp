@@ -344,12 +344,13 @@ void TestBibtexParser::reads_data()
         << QStringList {
                u"misc m: title=Mass \u00b1 5 g, \u2264 3, 3 \u00d7 4, x \u2192 \u221e"_s
            };
-    QTest::newRow("operators and spaces of mathematics")
+    QTest::newRow("operators, signs and spaces of mathematics")
         << "@misc{m, title = {An O(n \\log n / \\! \\log n) Sorting Algorithm, "
-           "$\\sin^2 x\\;+\\:\\cos x$}}"_ba
-        << QStringList {
-               u"misc m: title=An O(n log n / log n) Sorting Algorithm, sin\u00b2 x + cos x"_s
-           };
+           "$\\sin^2 x\\;+\\:\\cos x$}, note = {The Math \\int pad, LaTeX 2.09 \\hookrightarrow "
+           "LaTeX3, UNI\\bullet{}C, $x \\in A \\cup B$}}"_ba
+        << QStringList { u"misc m: note=The Math \u222b pad, LaTeX 2.09 \u21aa LaTeX3, UNI\u2022C, "
+                         u"x \u2208 A \u222a B; "
+                         u"title=An O(n log n / log n) Sorting Algorithm, sin\u00b2 x + cos x"_s };
     QTest::newRow("unknown command word stays apart from the letters after it")
         << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
         << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
