@@ -1297,10 +1297,10 @@ QString ordinalSuffix(QStringView number)
 
 bool isPrintedCommand(QStringView name)
 {
-    return name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"href"
-        || isCitationCommand(name) || name == u"nth" || name == u"tubissue" || name == u"kern"
-        || name == u"hskip" || name == u"phantom" || name == u"hphantom" || name == u"vphantom"
-        || name == u"linebreak" || name == u"pagebreak";
+    return name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"verb"
+        || name == u"href" || isCitationCommand(name) || name == u"nth" || name == u"tubissue"
+        || name == u"kern" || name == u"hskip" || name == u"phantom" || name == u"hphantom"
+        || name == u"vphantom" || name == u"linebreak" || name == u"pagebreak";
 }
 
 bool isDigitsOnly(QStringView text)
@@ -1354,8 +1354,9 @@ QString BibtexParser::withPrintedCommands(const QString &text) const
         if (name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front())
             || m_macros.contains(name.toString())) {
             // An escaped character, or a command of the file's own.
-        } else if (name == u"url" || name == u"path" || name == u"nolinkurl") {
-            // The url package's verbatim argument: in braces, or between two like characters.
+        } else if (name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"verb") {
+            // The url package's verbatim argument: in braces, or between two like characters,
+            // as "\\verb|x|" has it.
             const qsizetype open = skipBlanks(text, end);
             QString inside;
             next = groupAt(open, &inside);
@@ -1370,7 +1371,12 @@ QString BibtexParser::withPrintedCommands(const QString &text) const
             // The writer's guard of an "@" that starts a line is no part of the link.
             static const QRegularExpression guardedAt(u"(\\n[ \\t\\r\\f\\v]*)\\{@\\}"_s);
             inside.replace(guardedAt, u"\\1@"_s);
-            printed = u'{' + asLiteralText(withoutSpecialCharacterEscapes(inside)) + u'}';
+            inside = withoutSpecialCharacterEscapes(inside);
+            // A backslash of its own would go out as a command ("\\verb|\\tt|"): such a
+            // text stays as written, and so does an empty one, which is what it leaves.
+            if (inside.contains(u'\\') || inside.isEmpty())
+                next = -1;
+            printed = u'{' + asLiteralText(inside) + u'}';
         } else if (name == u"href") {
             // The link's text is what prints.
             QString link, shown;

@@ -313,11 +313,14 @@ void TestBibtexParser::reads_data()
            };
     QTest::newRow("links and paths print their text as it stands")
         << "@misc{m, note = {\\url{http://mirrors.ctan.org/~a/b_c--d%20e}, v. 4.33}, "
-           "howpublished = {e-mail: \\path|bnb@math.ams.org|}, "
+           "howpublished = {e-mail: \\path|bnb@math.ams.org|, \\verb|amsppt.sty|, \\verb|\\x|, "
+           "\\verb||}, "
            "title = {\\href{http://x.org/a\\_b}{The {\\em LaTeX} page}, \\url{a\\_b}}}"_ba
-        << QStringList { u"misc m: howpublished=e-mail: bnb@math.ams.org; "
-                         u"note=http://mirrors.ctan.org/~a/b_c--d%20e, v. 4.33; "
-                         u"title=The LaTeX page, a_b"_s };
+        << QStringList {
+               u"misc m: howpublished=e-mail: bnb@math.ams.org, amsppt.sty, \\verb|\\x|, \\verb||; "
+               u"note=http://mirrors.ctan.org/~a/b_c--d%20e, v. 4.33; "
+               u"title=The LaTeX page, a_b"_s
+           };
     QTest::newRow("citations print their keys")
         << "@misc{m, note = {Volume 2 is listed under Knuth \\cite{book-full}; see "
            "\\citeNP[p.~3]{Mei:1981:LAL, Mei_1981}, \\citep[see][ch.~2]{a}.\\nocite{b} \\cite{}}}"_ba
