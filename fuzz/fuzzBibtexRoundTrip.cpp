@@ -72,6 +72,21 @@ QByteArray visible(const QString &text)
     std::abort();
 }
 
+// Whether the text holds, after a backslash of its own, the name of a command the reader reads
+// as other text (markup, a link, a citation): only an escaped backslash gives such a value, and
+// the writer writes it as the command on purpose, as a value of an older reading holds it.
+bool holdsCommandReadAsText(const QString &text)
+{
+    for (qsizetype at = text.indexOf(u'\\'); at >= 0; at = text.indexOf(u'\\', at + 1)) {
+        qsizetype end = at + 1;
+        while (end < text.size() && text.at(end).unicode() < 0x80 && text.at(end).isLetter())
+            ++end;
+        if (end > at + 1 && BibtexParser::isReadAsText(QStringView(text).mid(at + 1, end - at - 1)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -86,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         QHash<QString, QString> fields;
         for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
-            if (it->isEmpty() || BibtexParser::isVerbatimField(*it) || *it == u"month"_s)
+            if (it->isEmpty() || BibtexParser::isVerbatimField(*it) || *it == u"month"_s
+                || holdsCommandReadAsText(entry.value(*it)))
                 continue;
             fields.insert(*it, entry.value(*it));
         }

@@ -148,6 +148,10 @@ QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
                 continue;
             bool complete = false;
             end = m_parser.readCommandGroups(text, int(end), &complete);
+            // The reader parts a command word it keeps from a letter after it: one right
+            // before a letter was text, a backslash and letters.
+            if (!known && word && !complete && end < size && text.at(end).isLetter())
+                continue;
             if (known && !complete) {
                 // An accent without a group takes the next character, or the next command, as
                 // the reader reads it: over what it cannot accent ("\\.~") it stays as written.

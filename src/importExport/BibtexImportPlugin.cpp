@@ -124,10 +124,11 @@ QString placeText(const QString &place)
 }
 
 // An entry that only sets a bibliography style's options (how names are written, when "et al."
-// ends a list) describes no work and becomes no document.
-bool isStyleControlEntry(const BibtexParser::Entry &entry)
+// ends a list) describes no work and becomes no document; nor does biblatex's set, which groups
+// entries of the file that are works of their own ("entryset = {a,b,c}").
+bool isEntryOfNoWork(const BibtexParser::Entry &entry)
 {
-    return entry.type == "ieeetranbstctl"_L1;
+    return entry.type == "ieeetranbstctl"_L1 || entry.type == "set"_L1;
 }
 
 // Counts the fields of the entry that no document keeps.
@@ -330,8 +331,8 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
         }
         BibtexParser::Entry entry = parser.next();
         const bool child = crossReferences && !entry.value(u"crossref"_s).isEmpty();
-        if (isStyleControlEntry(entry)) {
-            LOG_STANDARD << "skipped the style control entry" << entry.key;
+        if (isEntryOfNoWork(entry)) {
+            LOG_STANDARD << "skipped the entry of no work" << entry.type << entry.key;
         } else if (child) {
             children.append({ kept.size(), documents.size() });
             documents.append(Document::Pointer());

@@ -316,6 +316,19 @@ bool isFoldedSpace(QChar c)
     return c.isSpace() && c != QChar(0x00A0);
 }
 
+// A control character that is no blank (a NUL, an escape, a C1 code) prints nothing: a value
+// loses it, as bibtex's output does not show it.
+QString withoutControlCharacters(const QString &text)
+{
+    const auto isControl
+        = [](QChar c) { return c.category() == QChar::Other_Control && !c.isSpace(); };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString result = text;
+    result.removeIf(isControl);
+    return result;
+}
+
 } // namespace
 
 QString BibtexParser::simplifiedPreservingNewLines(const QString &text)
@@ -741,16 +754,18 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ++end;
             bool takesArgument = false;
             const bool known = m_latex.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+            bool braced = false;
             if (!known || takesArgument) {
                 // The command's own groups belong to it: an accent's argument, or what a
                 // command without a mapping keeps as written.
                 // A group left open is no argument: its brace is an ordinary one.
-                end = m_latex.readCommandGroups(text, int(end), nullptr);
+                end = m_latex.readCommandGroups(text, int(end), &braced);
             }
             appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             // A command word ends where its group's braces went, known or not: "{\\foo}bar"
-            // is not "\\foobar".
-            commandWordEnd = word && !takesArgument && !stripped.isEmpty()
+            // is not "\\foobar"; nor does an accent without its group run into the letters
+            // after a brace left open ("\\b{u" is not "\\bu").
+            commandWordEnd = word && (!takesArgument || !braced) && !stripped.isEmpty()
                     && LatexCommandParser::isAsciiLetter(stripped.back())
                 ? stripped.size()
                 : -1;
@@ -806,7 +821,12 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
         }
         // A dropped brace still ends a command word: "{\\ss}e" is not "\\sse".
         // One without expansion stays as written, and needs the group only before a letter.
-        if (commandWordEnd == stripped.size()
+        // Before the value's end, or only closing braces, it ends there anyway ("{Pe\\~\\TeX}").
+        const auto endsValue = [&text, at] {
+            return std::all_of(
+                text.cbegin() + at + 1, text.cend(), [](QChar c) { return c == u'}'; });
+        };
+        if (commandWordEnd == stripped.size() && !endsValue()
             && (commandWordKnown || startsWithPrintedLetter(QStringView(text).mid(at + 1)))) {
             stripped += u"{}"_s;
             commandWordEnd = -1;
@@ -891,6 +911,18 @@ QString BibtexParser::withUnicodeScripts(const QString &text) const
             while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
                 ++end;
             const QStringView name = QStringView(text).mid(at + 1, end - at - 1);
+            // So does an accent over a group with a "$", which the decoder cannot put it on.
+            bool takesArgument = false;
+            if (name.isEmpty() && end < size && text.at(end) != u'$'
+                && m_latex.knowsCommand(text.at(end), &takesArgument) && takesArgument) {
+                bool complete = false;
+                const qsizetype groupEnd = m_latex.readCommandGroups(text, int(end + 1), &complete);
+                if (complete && QStringView(text).mid(end + 1, groupEnd - end - 1).contains(u'$')) {
+                    result += QStringView(text).mid(at, groupEnd - at);
+                    at = groupEnd;
+                    continue;
+                }
+            }
             if (!name.isEmpty() && !m_latex.knowsCommand(name.toString())
                 && !isReadAsMarkup(name)) {
                 bool complete = false;
@@ -1174,6 +1206,20 @@ const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
         { u"SGML", { 0, u"SGML"_s } },
         { u"UNIX", { 0, u"UNIX"_s } },
         { u"XML", { 0, u"XML"_s } },
+        { u"TeXLive", { 0, u"TeX Live"_s } },
+        { u"eTeX", { 0, u"e-TeX"_s } },
+        { u"TeXworks", { 0, u"TeXworks"_s } },
+        { u"TeXtures", { 0, u"Textures"_s } },
+        { u"PreTeX", { 0, u"PreTeX"_s } },
+        { u"slMF", { 0, u"METAFONT"_s } },
+        { u"Xy", { 0, u"Xy"_s } },
+        { u"Xypic", { 0, u"Xy-pic"_s } },
+        { u"Tib", { 0, u"Tib"_s } },
+        { u"NTG", { 0, u"NTG"_s } },
+        { u"DVI", { 0, u"DVI"_s } },
+        { u"Java", { 0, u"Java"_s } },
+        { u"MacOSX", { 0, u"Mac OS X"_s } },
+        { u"SMC", { 0, QString() } },
     };
     for (const auto &[command, macro] : macros) {
         if (command == name)
@@ -1188,6 +1234,249 @@ QString BibtexParser::withMacrosExpanded(const QString &text) const
         return text;
     QString result;
     expandMacros(text, 0, nullptr, &result);
+    return result;
+}
+
+namespace {
+
+// Text that the reading of a value gives back as it stands: its special characters escaped,
+// its dashes kept apart.
+QString asLiteralText(QStringView text)
+{
+    QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        switch (c.unicode()) {
+        case u'\\':
+            result += u"\\textbackslash{}"_s;
+            break;
+        case u'~':
+            result += u"\\textasciitilde{}"_s;
+            break;
+        case u'^':
+            result += u"\\textasciicircum{}"_s;
+            break;
+        case u'{':
+        case u'}':
+        case u'_':
+        case u'%':
+        case u'#':
+        case u'&':
+        case u'$':
+            result += u'\\';
+            result += c;
+            break;
+        case u'-':
+            result += c;
+            if (at + 1 < text.size() && text.at(at + 1) == u'-')
+                result += u"{}"_s;
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+// biblatex's, natbib's, apacite's and LaTeX's citation commands ("\\cite", "\\citep",
+// "\\citeNP", "\\parencite", "\\Textcite"...).
+bool isCitationCommand(QStringView name)
+{
+    return name.startsWith(u"cite") || name.startsWith(u"Cite") || name.endsWith(u"cite");
+}
+
+QString ordinalSuffix(QStringView number)
+{
+    const int last = number.back().unicode() - u'0';
+    const bool teen = number.size() > 1 && number.at(number.size() - 2) == u'1';
+    if (teen || last < 1 || last > 3)
+        return u"th"_s;
+    return last == 1 ? u"st"_s : last == 2 ? u"nd"_s : u"rd"_s;
+}
+
+bool isPrintedCommand(QStringView name)
+{
+    return name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"verb"
+        || name == u"href" || isCitationCommand(name) || name == u"nth" || name == u"tubissue"
+        || name == u"kern" || name == u"hskip" || name == u"phantom" || name == u"hphantom"
+        || name == u"vphantom" || name == u"linebreak" || name == u"pagebreak";
+}
+
+bool isDigitsOnly(QStringView text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+bool BibtexParser::isReadAsText(QStringView name)
+{
+    return isReadAsMarkup(name) || builtInMacro(name) || isPrintedCommand(name)
+        || name == u"textsuperscript" || name == u"textsubscript";
+}
+
+QString BibtexParser::withPrintedCommands(const QString &text) const
+{
+    if (!text.contains(u'\\'))
+        return text;
+    const qsizetype size = text.size();
+    // The group at `at` if it closes: its text and where it ends.
+    const auto groupAt = [&](qsizetype at, QString *inside) -> qsizetype {
+        if (at >= size || text.at(at) != u'{')
+            return -1;
+        bool complete = false;
+        const qsizetype close = m_latex.readArguments(text, int(at), u'{', u'}', &complete);
+        if (!complete)
+            return -1;
+        *inside = text.mid(at + 1, close - at - 2);
+        return close;
+    };
+    // "[...]" at `at`, if it closes.
+    const auto optionAt = [&](qsizetype at, QString *inside) -> qsizetype {
+        if (at >= size || text.at(at) != u'[')
+            return -1;
+        const qsizetype close = text.indexOf(u']', at);
+        if (close < 0)
+            return -1;
+        *inside = text.mid(at + 1, close - at - 1);
+        return close + 1;
+    };
+    QString result;
+    qsizetype copied = 0;
+    qsizetype at = text.indexOf(u'\\');
+    while (at >= 0) {
+        qsizetype end = 0;
+        const QStringView name = commandNameAt(text, at, &end);
+        QString printed;
+        qsizetype next = -1;
+        if (name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front())
+            || m_macros.contains(name.toString())) {
+            // An escaped character, or a command of the file's own.
+        } else if (name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"verb") {
+            // The url package's verbatim argument: in braces, or between two like characters,
+            // as "\\verb|x|" has it.
+            const qsizetype open = skipBlanks(text, end);
+            QString inside;
+            next = groupAt(open, &inside);
+            if (next < 0 && open < size && text.at(open) != u'{' && text.at(open) != u'}'
+                && !text.at(open).isLetterOrNumber() && !text.at(open).isSpace()) {
+                const qsizetype close = text.indexOf(text.at(open), open + 1);
+                if (close > open) {
+                    inside = text.mid(open + 1, close - open - 1);
+                    next = close + 1;
+                }
+            }
+            // The writer's guard of an "@" that starts a line is no part of the link.
+            static const QRegularExpression guardedAt(u"(\\n[ \\t\\r\\f\\v]*)\\{@\\}"_s);
+            inside.replace(guardedAt, u"\\1@"_s);
+            inside = withoutSpecialCharacterEscapes(inside);
+            // A backslash of its own would go out as a command ("\\verb|\\tt|"): such a
+            // text stays as written, and so does an empty one, which is what it leaves.
+            if (inside.contains(u'\\') || inside.isEmpty())
+                next = -1;
+            printed = u'{' + asLiteralText(inside) + u'}';
+        } else if (name == u"href") {
+            // The link's text is what prints.
+            QString link, shown;
+            const qsizetype linkEnd = groupAt(skipBlanks(text, end), &link);
+            next = linkEnd < 0 ? -1 : groupAt(skipBlanks(text, linkEnd), &shown);
+            printed = u'{' + shown + u'}';
+        } else if (isCitationCommand(name)) {
+            // A citation the text makes: the cited keys, in brackets, and a page after them.
+            qsizetype i = skipBlanks(text, end);
+            if (i < size && text.at(i) == u'*')
+                ++i;
+            QStringList options;
+            for (QString option; options.size() < 2;) {
+                const qsizetype optionEnd = optionAt(skipBlanks(text, i), &option);
+                if (optionEnd < 0)
+                    break;
+                options.append(option);
+                i = optionEnd;
+            }
+            QString keys;
+            next = groupAt(skipBlanks(text, i), &keys);
+            if (keys.trimmed().isEmpty())
+                next = -1;
+            else if (name != u"nocite") {
+                QStringList cited;
+                for (const QString &key : keys.split(u','))
+                    cited.append(asLiteralText(key.trimmed()));
+                cited.removeAll(QString());
+                // natbib's and biblatex's "[see][p.~3]": a note before and one after.
+                const QString before = options.size() == 2 ? options.first().trimmed() : QString();
+                const QString after = options.isEmpty() ? QString() : options.last().trimmed();
+                printed = u"{["_s + (before.isEmpty() ? QString() : before + u' ')
+                    + cited.join(u", "_s) + (after.isEmpty() ? QString() : u", "_s + after)
+                    + u"]}"_s;
+            }
+        } else if (name == u"nth") {
+            QString number;
+            next = groupAt(skipBlanks(text, end), &number);
+            number = number.trimmed();
+            if (!isDigitsOnly(number))
+                next = -1;
+            else
+                printed = number + ordinalSuffix(number);
+        } else if (name == u"tubissue") {
+            // TUGboat's volume and issue: "\\tubissue 11(4)", "\\tubissue{\\bf 12}(2)".
+            qsizetype i = skipBlanks(text, end);
+            QString volume;
+            next = groupAt(i, &volume);
+            if (next < 0) {
+                next = i;
+                while (next < size && text.at(next).isDigit())
+                    ++next;
+                volume = text.mid(i, next - i);
+                if (volume.isEmpty())
+                    next = -1;
+            }
+            if (next >= 0) {
+                printed = u"{TUGboat~"_s + volume;
+                const qsizetype close
+                    = next < size && text.at(next) == u'(' ? text.indexOf(u')', next) : -1;
+                if (close > next + 1) {
+                    printed += u", no.~"_s + text.mid(next + 1, close - next - 1);
+                    next = close + 1;
+                }
+                printed += u'}';
+            }
+        } else if (name == u"phantom" || name == u"hphantom" || name == u"vphantom") {
+            // The room of a text, without it: a blank, or nothing when it is only a height.
+            QString inside;
+            next = groupAt(skipBlanks(text, end), &inside);
+            printed = name == u"vphantom" ? u"{}"_s : u"{ }"_s;
+        } else if (name == u"linebreak" || name == u"pagebreak") {
+            // Where a line may break: no text.
+            QString option;
+            next = optionAt(end, &option);
+            if (next < 0)
+                next = end;
+            printed = u"{}"_s;
+        } else if (name == u"kern" || name == u"hskip") {
+            // A kern prints no text: its dimension and the one blank that may end it go too.
+            static const QRegularExpression dimension(
+                u"\\G\\s*[-+]?\\s*(?:\\d+\\.?\\d*|\\.\\d+)\\s*(?:em|ex|pt|pc|in|bp|cm|mm|dd|cc|sp|mu) ?"_s);
+            const QRegularExpressionMatch match = dimension.match(text, end);
+            if (match.hasMatch()) {
+                next = match.capturedEnd();
+                printed = u"{}"_s;
+            }
+        }
+        if (next < 0) {
+            at = text.indexOf(u'\\', end);
+            continue;
+        }
+        result += QStringView(text).mid(copied, at - copied);
+        result += printed;
+        copied = next;
+        at = text.indexOf(u'\\', next);
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
     return result;
 }
 
@@ -1566,7 +1855,7 @@ BibtexParser::Entry BibtexParser::next()
             parseStringEntry();
             break;
         case PreambleToken:
-            learnMacros(parseValue());
+            learnMacros(withoutControlCharacters(parseValue()));
             break;
         case CommentToken:
             skipComment();
@@ -1630,7 +1919,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             value = persons.join(u" and "_s);
             entry.names.insert(field.first, persons);
         } else {
-            value = withMacrosExpanded(field.second);
+            value = withPrintedCommands(withMacrosExpanded(field.second));
             // Page ranges keep their hyphens: the page reader knows "--".
             if (field.first != "pages"_L1)
                 value = withTexDashes(value);
@@ -1666,7 +1955,7 @@ QPair<QString, QString> BibtexParser::parseField()
         return {};
     }
     eatToken(EqualsToken);
-    QString value = parseValue();
+    QString value = withoutControlCharacters(parseValue());
     value = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value) : simplified(value);
     // Other values lose their braces when they are decoded.
     if (isVerbatimField(name) && value.startsWith(u'{') && value.endsWith(u'}')) {

@@ -129,6 +129,10 @@ public:
     // Whether the reader reads the command (its name, without the backslash) as markup of a
     // style or font: it drops it, or puts other text in its place.
     static bool isReadAsMarkup(QStringView name);
+    // Whether the reader reads the command as other text wherever it stands complete: markup,
+    // the commands it expands in every file, links, citations and the like. A value that still
+    // holds one holds its name as text.
+    static bool isReadAsText(QStringView name);
     // A field name without control characters and without what ends a name (kept by the
     // reader only after a backslash): the name as the reader gives it and the writer writes it.
     static QString cleanFieldName(const QString &name);
@@ -190,6 +194,11 @@ private:
     // The value with the file's own commands expanded; as written when an expansion goes too
     // deep or grows too large (a command that expands to itself).
     QString withMacrosExpanded(const QString &text) const;
+    // The commands of links, citations, ordinals and spacing that a file's text carries, as
+    // they print: "\\url{X}" and "\\path|X|" their text as it stands, "\\cite{a,b}" the
+    // keys in brackets, "\\nth{4}" "4th", TUGboat's "\\tubissue 11(4)" and "\\kern-.1em" as
+    // the journal's style prints them. A file's own definition comes first.
+    QString withPrintedCommands(const QString &text) const;
     // Appends the text with its commands expanded; false when an expansion inside another goes
     // too deep or spends the budget of the outermost one's growth.
     bool expandMacros(const QString &text, int depth, qsizetype *budget, QString *out) const;

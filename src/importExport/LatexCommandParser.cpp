@@ -90,6 +90,12 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
 // Spacing and punctuation commands read but never written: a blank or "/" is written as it is.
 const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { " ", L" " },        { ",", L" " },          { "@", L"" },
+    // The other spaces of mathematics: medium and thick ones a blank, a negative one nothing.
+    { ":", L" " },        { ";", L" " },          { "!", L"" },
+    // Spacing and breaking, which print no text of their own.
+    { "quad", L" " },     { "qquad", L" " },      { "hfill", L" " },
+    { "allowbreak", L"" }, { "null", L"" },       { "noindent", L"" },
+    { "unskip", L"" },
     { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
     { "hyphen", L"-" },
     // The dashes of Beebe's bibliographies (bibnames.sty).
@@ -170,6 +176,26 @@ const LatexCommandParser::Mapping LatexCommandParser::mathSigns[] = {
     { "ell", L"\u2113" },     { "hbar", L"\u210F" },     { "varepsilon", L"\u03B5" },
     { "vartheta", L"\u03D1" }, { "varphi", L"\u03D5" },  { "varrho", L"\u03F1" },
     { "varsigma", L"\u03C2" }, { "omicron", L"\u03BF" },
+    { "bullet", L"\u2022" }, { "ast", L"\u2217" },      { "star", L"\u22C6" },
+    { "int", L"\u222B" },    { "sum", L"\u2211" },      { "prod", L"\u220F" },
+    { "in", L"\u2208" },     { "notin", L"\u2209" },    { "subset", L"\u2282" },
+    { "subseteq", L"\u2286" }, { "setminus", L"\u2216" }, { "cup", L"\u222A" },
+    { "cap", L"\u2229" },    { "forall", L"\u2200" },   { "exists", L"\u2203" },
+    { "emptyset", L"\u2205" }, { "neg", L"\u00AC" },    { "wedge", L"\u2227" },
+    { "vee", L"\u2228" },    { "cdots", L"\u22EF" },    { "aleph", L"\u2135" },
+    { "langle", L"\u27E8" }, { "rangle", L"\u27E9" },   { "mapsto", L"\u21A6" },
+    { "hookrightarrow", L"\u21AA" }, { "hookleftarrow", L"\u21A9" },
+    { "Leftarrow", L"\u21D0" }, { "longrightarrow", L"\u27F6" },
+    // Operators print their names ("$O(n \\log n)$").
+    { "log", L"log" },        { "ln", L"ln" },           { "lg", L"lg" },
+    { "exp", L"exp" },        { "sin", L"sin" },         { "cos", L"cos" },
+    { "tan", L"tan" },        { "cot", L"cot" },         { "sec", L"sec" },
+    { "csc", L"csc" },        { "sinh", L"sinh" },       { "cosh", L"cosh" },
+    { "tanh", L"tanh" },      { "arcsin", L"arcsin" },   { "arccos", L"arccos" },
+    { "arctan", L"arctan" },  { "lim", L"lim" },         { "max", L"max" },
+    { "min", L"min" },        { "sup", L"sup" },         { "inf", L"inf" },
+    { "det", L"det" },        { "dim", L"dim" },         { "gcd", L"gcd" },
+    { "deg", L"deg" },        { "arg", L"arg" },         { "ker", L"ker" },
     { nullptr, nullptr },
 };
 

@@ -319,6 +319,40 @@ QStringList NameParser::bibtexNameToStringList(const BibtexName &name)
     return splitInitials(nameParts, 0, int(nameParts.size()) - 2);
 }
 
+namespace {
+
+// A word without its braces; a command word that a brace ended stays apart from the letters
+// after it ("{\\T}UB" is "\\T{}UB", not the command "\\TUB").
+QString withoutBraces(const QString &word)
+{
+    if (!word.contains(u'{') && !word.contains(u'}'))
+        return word;
+    const auto isAsciiLetter
+        = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    QString result;
+    result.reserve(word.size());
+    bool afterBackslash = false;
+    bool inCommandWord = false;
+    bool braceAfterCommandWord = false;
+    for (const QChar c : word) {
+        if (c == u'{' || c == u'}') {
+            braceAfterCommandWord = braceAfterCommandWord || inCommandWord;
+            inCommandWord = false;
+            afterBackslash = false;
+            continue;
+        }
+        if (braceAfterCommandWord && isAsciiLetter(c))
+            result += u"{}";
+        braceAfterCommandWord = false;
+        inCommandWord = isAsciiLetter(c) && (afterBackslash || inCommandWord);
+        afterBackslash = c == u'\\' && !afterBackslash;
+        result += c;
+    }
+    return result;
+}
+
+} // namespace
+
 // Braces protect separators: "{van der Berg}" is one word. A separator at the very start ends
 // an empty word, so no word keeps a leading blank. A comma after a blank ends the word before
 // the blank, as in bibtex: "Smith , John" is "Smith, John".
@@ -327,8 +361,7 @@ std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString 
     QStringList words;
     QList<QChar> endings;
     auto record = [&](QString word, QChar ending) {
-        word.remove(u'{');
-        word.remove(u'}');
+        word = withoutBraces(word);
         // A braced blank ("{ }") is no word either, and a braced word loses the blanks at its
         // ends ("{ K.}"): no part of a name is blank or padded.
         word = word.trimmed();

@@ -343,12 +343,12 @@ void TestBibtexExportPlugin::fieldNamesLoseControlCharacters()
 
 // A note that holds a BibTeX entry on a line of its own, or a letter the writer encodes with a
 // brace ("@e\\`{A}" from "@eÀ"), comes back whole instead of as a second entry; so does such a
-// line within the group of a command the reader keeps as written (a link broken over lines).
+// line within the group of a command the reader keeps as written, or of a link broken over lines.
 void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
 {
     const QHash<QString, QString> fields { { u"note"_s, u"See:\n@book{k, title = {T}}"_s },
         { u"abstract"_s, u"a\n@e\u00c0"_s },
-        { u"annote"_s, u"\\url{http://mi\n@sym.example.org/x}. \\url{a\n@misc{b}}"_s } };
+        { u"annote"_s, u"\\weblink{http://mi\n@sym.example.org/x}. \\url{a\n@misc{b}}"_s } };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -364,7 +364,9 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().value(u"note"_s), fields.value(u"note"_s));
     QCOMPARE(entries.first().value(u"abstract"_s), fields.value(u"abstract"_s));
-    QCOMPARE(entries.first().value(u"annote"_s), fields.value(u"annote"_s));
+    // A link reads as its text.
+    QCOMPARE(entries.first().value(u"annote"_s),
+        u"\\weblink{http://mi\n@sym.example.org/x}. a\n@misc{b}"_s);
 }
 
 void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
@@ -383,6 +385,10 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
         << u"note"_s << u"e \\.~? or \\'$ or \\.\\foo"_s;
     // The title's braces go round it: a backslash at its end would escape the closing one.
     QTest::newRow("accent over a backslash that ends the title") << u"title"_s << u"Ends \\k\\"_s;
+    // The reader parts a command it keeps from a letter after it ("\\ci{}\u0160"): a command
+    // word right before a letter was text ("\\textbackslash{}ci\u0160").
+    QTest::newRow("backslash and a word before a letter")
+        << u"note"_s << u"a \\ci\u0160x, \\foo\u00e9 and \\bar{}\u00e9"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.

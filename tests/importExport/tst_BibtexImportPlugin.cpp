@@ -64,7 +64,7 @@ QStringList attachedPaths(const Document::Pointer &document)
 }
 
 // Entry heads ("@type{", "@type (" across blanks and line breaks), not counting strings,
-// comments, preambles, style control entries and lines commented out with '%'.
+// comments, preambles, style control entries, sets of entries and lines commented out with '%'.
 int countEntryHeads(const QByteArray &bytes)
 {
     static const QRegularExpression commentLine(
@@ -75,7 +75,7 @@ int countEntryHeads(const QByteArray &bytes)
     for (auto it = head.globalMatch(text); it.hasNext();) {
         const QString type = it.next().captured(1).toLower();
         if (type != "string"_L1 && type != "comment"_L1 && type != "preamble"_L1
-            && type != "ieeetranbstctl"_L1)
+            && type != "ieeetranbstctl"_L1 && type != "set"_L1)
             ++count;
     }
     return count;
@@ -112,8 +112,8 @@ private Q_SLOTS:
     void fieldMapping_data();
     void fieldMapping();
     void entriesBecomeDocumentsInOrder();
-    void styleControlEntryMakesNoDocument_data();
-    void styleControlEntryMakesNoDocument();
+    void entryOfNoWorkMakesNoDocument_data();
+    void entryOfNoWorkMakesNoDocument();
     void childFindsItsParent_data();
     void childFindsItsParent();
     void childTakesTheTitleOfItsParentAsItsPublication_data();
@@ -363,7 +363,7 @@ void TestBibtexImportPlugin::entriesBecomeDocumentsInOrder()
     QVERIFY(documents.at(0)->uuid() != documents.at(1)->uuid());
 }
 
-void TestBibtexImportPlugin::styleControlEntryMakesNoDocument_data()
+void TestBibtexImportPlugin::entryOfNoWorkMakesNoDocument_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("keys");
@@ -386,9 +386,16 @@ void TestBibtexImportPlugin::styleControlEntryMakesNoDocument_data()
            "@IEEEtranBSTCTL{ctl, CTLdash_repeated_names = \"no\"}\n"
            "@proceedings{proc, booktitle={Proc}}\n"_ba
         << QStringList { u"child"_s, u"proc"_s };
+    // biblatex's set of works the file lists on their own.
+    QTest::newRow("a set of entries")
+        << "@set{set,\n  entryset = {herrmann,aksin},\n"
+           "  annotation = {A \\texttt{set} with two members.},\n}\n"
+           "@article{herrmann, title={One}}\n@Set{s2, entryset={aksin}}\n"
+           "@article{aksin, title={Two}}\n"_ba
+        << QStringList { u"herrmann"_s, u"aksin"_s };
 }
 
-void TestBibtexImportPlugin::styleControlEntryMakesNoDocument()
+void TestBibtexImportPlugin::entryOfNoWorkMakesNoDocument()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, keys);
@@ -867,8 +874,9 @@ void TestBibtexImportPlugin::biblatexExamplesFields()
         = u"/usr/share/texlive/texmf-dist/bibtex/bib/biblatex/biblatex/biblatex-examples.bib"_s;
     if (!QFileInfo::exists(path))
         QSKIP("biblatex-examples.bib is not installed");
+    // 92 entries, two of them sets of others.
     const QList<Document::Pointer> documents = importFile(path);
-    QCOMPARE(documents.size(), 92);
+    QCOMPARE(documents.size(), 90);
     const Document::Pointer aksin = byKey(documents, u"aksin"_s);
     QVERIFY(aksin);
     const QList<QStringList> authors

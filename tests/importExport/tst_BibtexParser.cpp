@@ -110,6 +110,15 @@ void TestBibtexParser::reads_data()
         << "@misc{m, ti\x01tle\x7f = {T}, \x1fye\0ar = 1999, n\\\tote = {N}, \0%hand = {H},"
            " \x02 = {x}}"_ba
         << QStringList { u"misc m: hand=H; n\\ote=N; title=T; year=1999"_s };
+    QTest::newRow("control characters are no part of a value")
+        << "@misc{m, title = {A\0B\x01"
+           "C\x1b[D\x7f}, url = {http://x.org/\0a}, "
+           "booktitle = \"\xC2\x9Bn\x1f b\"}"_ba
+        << QStringList { u"misc m: booktitle=n b; title=ABC[D; url=http://x.org/a"_s };
+    QTest::newRow("nor of what a preamble's command expands to")
+        << "@preamble{\"\\def\\acro#1{{\\sc #1}\x12}\"}\n"
+           "@misc{m, title = {\\acro{Real Academia} Espa\\~{n}ola}}"_ba
+        << QStringList { u"misc m: title=Real Academia Espa\u00f1ola"_s };
     QTest::newRow("a value may begin with a byte-order mark")
         << "\xEF\xBB\xBF@misc{m, note = {\xEF\xBB\xBF\xEF\xBB\xBF"
            "a}, title = {{\xEF\xBB\xBF}}}"_ba
@@ -217,7 +226,7 @@ void TestBibtexParser::reads_data()
     QTest::newRow("apacite no date, in press, sort key, no dot")
         << "@misc{m, year = {\\bibnodate}, date = {\\BIP}, title = {{\\APACSortNoop{LaTeX}}"
            "{\\LaTeX} Guide}, note = {\\url{http://x.org}\\bibnodot{.}}}"_ba
-        << QStringList { u"misc m: date=in press; note=\\url{http://x.org}; title=LaTeX Guide; "
+        << QStringList { u"misc m: date=in press; note=http://x.org; title=LaTeX Guide; "
                          "year=n.d."_s };
     // The forms of biblatex's style examples (chicago, gost, abnt, sbl) and of users' files.
     QTest::newRow("biblatex punctuation and markup commands")
@@ -253,10 +262,12 @@ void TestBibtexParser::reads_data()
            "@article{a, journal = j-TUB, title = \"{A {\\TUB} tour}: \\acro{PDF} and \\PS\\ "
            "in {\\AmSTeX{}{\\Dash}a} \\TUG{} report\", author = \"\\Thanh\", note = "
            "\"Fonts {\\ssf dc} of \\CMR, \\pkg{hyperref}, \\tug\\ and \\AllTeX, "
-           "(\\La)TeX, \\LyX{}, \\KOMAScript{} and \\smash{\\TeX}\"}"_ba
+           "(\\La)TeX, \\LyX{}, \\KOMAScript{} and \\smash{\\TeX}; \\TeXLive, \\eTeX{} "
+           "on \\MacOSX, {\\SMC \\Xy}-pic, \\slMF\"}"_ba
         << QStringList { u"article a: author={H\u00e0n Th\u1ebf Th\u00e0nh}; "
                          "journal=TUGboat; note=Fonts dc of Computer Modern, hyperref, TUG and "
-                         "(La)TeX, (La)TeX, LyX, KOMA-Script and TeX; title=A TUGboat tour: PDF "
+                         "(La)TeX, (La)TeX, LyX, KOMA-Script and TeX; TeX Live, e-TeX on Mac OS "
+                         "X, Xy-pic, METAFONT; title=A TUGboat tour: PDF "
                          "and PostScript "
                          "in AMS-TeX \u2014 a "
                          "TeX Users Group report"_s };
@@ -300,6 +311,31 @@ void TestBibtexParser::reads_data()
         << QStringList {
                u"misc m: note=A bc; title=METAPLOT: Machine-independent line graphics"_s
            };
+    QTest::newRow("links and paths print their text as it stands")
+        << "@misc{m, note = {\\url{http://mirrors.ctan.org/~a/b_c--d%20e}, v. 4.33}, "
+           "howpublished = {e-mail: \\path|bnb@math.ams.org|, \\verb|amsppt.sty|, \\verb|\\x|, "
+           "\\verb||}, "
+           "title = {\\href{http://x.org/a\\_b}{The {\\em LaTeX} page}, \\url{a\\_b}}}"_ba
+        << QStringList {
+               u"misc m: howpublished=e-mail: bnb@math.ams.org, amsppt.sty, \\verb|\\x|, \\verb||; "
+               u"note=http://mirrors.ctan.org/~a/b_c--d%20e, v. 4.33; "
+               u"title=The LaTeX page, a_b"_s
+           };
+    QTest::newRow("citations print their keys")
+        << "@misc{m, note = {Volume 2 is listed under Knuth \\cite{book-full}; see "
+           "\\citeNP[p.~3]{Mei:1981:LAL, Mei_1981}, \\citep[see][ch.~2]{a}.\\nocite{b} \\cite{}}}"_ba
+        << QStringList { u"misc m: note=Volume 2 is listed under Knuth [book-full]; see "
+                         u"[Mei:1981:LAL, Mei_1981, p.\u00A03], [see a, ch.\u00A02]. \\cite{}"_s };
+    QTest::newRow("ordinals, TUGboat's issues and spacing as they print")
+        << "@misc{m, title = {The \\nth{21} and \\nth{2} {\\nth{113}} Annual Conference}, "
+           "note = {Solution from \\tubissue 11(4); \\tubissue{\\bf 12}(2), p.\\ 290}, "
+           "booktitle = {DVIto\\kern-.15em VDU and \\TeX\\kern.1emLive}, series = {"
+           "\\hphantom{Chapter }2 - Intro\\vphantom{X}, \\book/\\linebreak[2]Livre\\allowbreak s "
+           "\\quad{}x\\linebreak y}}"_ba
+        << QStringList { u"misc m: booktitle=DVItoVDU and TeXLive; note=Solution from "
+                         u"TUGboat\u00A011, no.\u00A04; TUGboat\u00A012, no.\u00A02, p. 290; "
+                         u"series=2 - Intro, \\book/Livres x y; "
+                         u"title=The 21st and 2nd 113th Annual Conference"_s };
     QTest::newRow("text symbols of textcomp and of exporters")
         << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
            "{\\textquotedblright}, {\\textless}a{\\textgreater}, 5{\\textdegree}C, "
@@ -311,9 +347,25 @@ void TestBibtexParser::reads_data()
         << QStringList {
                u"misc m: title=Mass \u00b1 5 g, \u2264 3, 3 \u00d7 4, x \u2192 \u221e"_s
            };
+    QTest::newRow("operators, signs and spaces of mathematics")
+        << "@misc{m, title = {An O(n \\log n / \\! \\log n) Sorting Algorithm, "
+           "$\\sin^2 x\\;+\\:\\cos x$}, note = {The Math \\int pad, LaTeX 2.09 \\hookrightarrow "
+           "LaTeX3, UNI\\bullet{}C, $x \\in A \\cup B$}}"_ba
+        << QStringList { u"misc m: note=The Math \u222b pad, LaTeX 2.09 \u21aa LaTeX3, UNI\u2022C, "
+                         u"x \u2208 A \u222a B; "
+                         u"title=An O(n log n / log n) Sorting Algorithm, sin\u00b2 x + cos x"_s };
     QTest::newRow("unknown command word stays apart from the letters after it")
         << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
         << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
+    QTest::newRow("accent before a group left open stays apart from the letters after it")
+        << "@misc{b, title = \"{\\b{u\xC3\x93 x\n@misc{c, title={T}}"_ba
+        << QStringList { u"misc b: title=\\b{}u\u00d3 x"_s, u"misc c: title=T"_s };
+    QTest::newRow("accent over a group with mathematics kept as written")
+        << "@misc{m, title = {$\\'{$_2}}, note = {\\'{$_2} and $x_2$}}"_ba
+        << QStringList { u"misc m: note=\\'{$_2} and x\u2082; title=\\'{$_2}"_s };
+    QTest::newRow("command kept as written at a braced value's end reads as unbraced")
+        << "@misc{m, title = {{Pe\\~\\TeX}}, note = {Pe\\~\\TeX}}"_ba
+        << QStringList { u"misc m: note=Pe\\~\\TeX; title=Pe\\~\\TeX"_s };
     QTest::newRow("accent over a styled letter kept as written")
         << "@misc{m, title = {\\'{\\tt x} and \\'{\\emph{a}}}}"_ba
         << QStringList { u"misc m: title=\\'{\\tt x} and \\'{\\emph{a}}"_s };

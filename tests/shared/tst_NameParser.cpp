@@ -201,6 +201,11 @@ void TestNameParser::bibtex_data()
         << u"Smith, John { } Paul"_s
         << QStringList { u"John Paul"_s, QString(), u"Smith"_s, QString() }
         << parts(u"John / Paul / Smith"_s);
+    // A command the reader kept as written stays the command it was.
+    QTest::newRow("braces that end a command word")
+        << u"{\\T}UB {\\foo}\\bar{}x, A{\\'e}"_s
+        << QStringList { u"A\\'e"_s, QString(), u"\\T{}UB \\foo\\bar{}x"_s, QString() }
+        << parts(u"A\\'e / \\T{}UB \\foo\\bar{}x"_s);
     QTest::newRow("leading blank")
         << u" Jones, Bob"_s << QStringList { u"Bob"_s, QString(), u"Jones"_s, QString() }
         << parts(u"Bob / Jones"_s);
