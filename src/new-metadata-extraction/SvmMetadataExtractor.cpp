@@ -2318,8 +2318,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && std::any_of(names.cbegin(), names.cend(), [&result](const QString &name) {
                        return result.authors.contains(name, Qt::CaseInsensitive);
                    });
+            // A name of a later line that is the end of one found before, in any case, is that
+            // author again: a note's "Lars" then "J. Takahashi, Professor", a running head in
+            // capitals.
+            const QStringList before = result.authors;
+            const auto foundBefore = [&before](const QString &name) {
+                return std::any_of(before.cbegin(), before.cend(), [&name](const QString &author) {
+                    return author.compare(name, Qt::CaseInsensitive) == 0
+                        || (author.size() > name.size()
+                            && author.endsWith(name, Qt::CaseInsensitive)
+                            && author.at(author.size() - name.size() - 1) == u' ');
+                });
+            };
             for (const QString &name : names) {
-                if (!repeats && !result.authors.contains(name))
+                if (!repeats && !foundBefore(name) && !result.authors.contains(name))
                     result.authors.append(name);
             }
             namesBelowFirstTitle

@@ -1726,6 +1726,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, 1 }
         << u"Towards Causal Representation of Bird Migration"_s
         << QStringList { u"Tupac Abernathy-Quist"_s, u"Kaito Otieno"_s };
+    // A note of the affiliations names the authors again, its line broken inside a name
+    // ("Lars" then "J. Takahashi, Professor"); a running head in capitals names them again with
+    // the one set on the next page (names in capitals take their case after this step).
+    QTest::newRow("a later line's name that ends a name found is that author again")
+        << u"<size 18>Forecasting and Design of Protein Folding\n<size 12>Lars J. Takahashi <size "
+           "7>a<size 12>, Fatima A. Ravenscroft <size 7>b"_s
+            + body
+            + u"\n<size 8>The authors are Lars\nJ. Takahashi, Professor, Iowa State University, "
+              "Ames, IA, USA"_s
+        << QList<int> { 2, 1, -1, -1, -1, 1 } << u"Forecasting and Design of Protein Folding"_s
+        << QStringList { u"Lars J Takahashi"_s, u"Fatima A Ravenscroft"_s };
+    QTest::newRow("a running head in capitals repeats the names and adds the next page's")
+        << u"<size 12>DETECTION AND REGRESSION OF PEATLAND CARBON\nBY\nTupac Przybyszewska\nAND\n"
+           "Chinedu Jones\nAND"_s
+            + body
+            + u"\n<size 9>TUPAC PRZYBYSZEWSKA, CHINEDU JONES AND ABEBE RAGHUNATHAN\n<size "
+              "12>Abebe Raghunathan"_s
+        << QList<int> { 2, -1, 1, -1, 1, -1, -1, -1, 1, 1 }
+        << u"DETECTION AND REGRESSION OF PEATLAND CARBON"_s
+        << QStringList { u"Tupac Przybyszewska"_s, u"Chinedu Jones"_s, u"ABEBE RAGHUNATHAN"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
