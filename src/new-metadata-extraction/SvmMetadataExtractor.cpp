@@ -2363,6 +2363,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // The names below the title, also where lines further down named some of them (a
+    // corresponding author's note, an affiliation's group of names): a list that holds every
+    // name found and more is the paper's.
+    const auto takeNamesBelow = [&result](const QStringList &below) {
+        const bool holdsFound = below.size() > result.authors.size()
+            && std::all_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
+        if (result.authors.isEmpty() || holdsFound)
+            result.authors = below;
+    };
     if (titleBlocks.isEmpty()) {
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
@@ -2376,22 +2388,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 for (int i = first; i <= last; ++i)
                     appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
                 titleBlocks.append(block);
-                if (result.authors.isEmpty())
-                    result.authors = names;
+                takeNamesBelow(names);
             }
         }
     } else {
-        // The names below the title, also where lines further down named some of them (a
-        // corresponding author's note): a list that holds every name found and more is the
-        // paper's.
-        const QStringList below = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
-        const bool holdsFound = below.size() > result.authors.size()
-            && std::all_of(
-                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
-                    return below.contains(name, Qt::CaseInsensitive);
-                });
-        if (result.authors.isEmpty() || holdsFound)
-            result.authors = below;
+        takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"

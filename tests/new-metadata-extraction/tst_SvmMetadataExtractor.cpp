@@ -1746,6 +1746,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, 1, -1, -1, -1, 1, 1 }
         << u"DETECTION AND REGRESSION OF PEATLAND CARBON"_s
         << QStringList { u"Tupac Przybyszewska"_s, u"Chinedu Jones"_s, u"ABEBE RAGHUNATHAN"_s };
+    // A table set above the title leaves it unlabelled; of the names grouped by their
+    // affiliations, those further down were found first.
+    QTest::newRow("names below a title the classifiers missed hold the names found and more")
+        << u"<size 8>TABLE I. Overview of the samples used in this study.\nCase\n90.66 4.62 17.54 "
+           "63.45\n<size 14>Triangulation and Learning of Heat Exchangers: A Simulation\nStudy\n"
+           "<size 10>Aiko Mori <size 7>∗<size 10> and Mei Berg\n<i>Eindhoven University of "
+           "Technology, Eindhoven, The Netherlands\n</i>Koen van der Linden\n<i>King Fahd "
+           "University of Petroleum and Minerals, Dhahran, Saudi Arabia\n</i>Willem de Wit\n"
+           "<i>Eindhoven University of Technology, Eindhoven, The Netherlands</i>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, 1, -1, -1, 1, -1, -1, -1 }
+        << u"Triangulation and Learning of Heat Exchangers: A Simulation Study"_s
+        << QStringList { u"Aiko Mori"_s, u"Mei Berg"_s, u"Koen van der Linden"_s,
+               u"Willem de Wit"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
