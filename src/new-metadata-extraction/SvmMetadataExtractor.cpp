@@ -604,7 +604,15 @@ bool breaksInsideName(
     const bool givenThenGiven = words == 1 && line.count() - part == 1
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(next.first, FeatureEnum::WordList_FirstName);
-    if ((words > 1 && !givenNames) || !initials
+    // A family name's particle in lower case opening the next line goes on with the name
+    // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
+    // name of a list of whole names opens with it.
+    constexpr int mostWordsBeforeParticle = 3;
+    const bool particleOpensNext = !next.at(0).text.front().isUpper()
+        && (features.hasFeature(next.first, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(next.at(0).text))
+        && words <= mostWordsBeforeParticle;
+    if ((words > 1 && !givenNames && !particleOpensNext) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.

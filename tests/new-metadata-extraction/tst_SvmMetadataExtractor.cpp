@@ -1760,6 +1760,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Triangulation and Learning of Heat Exchangers: A Simulation Study"_s
         << QStringList { u"Aiko Mori"_s, u"Mei Berg"_s, u"Koen van der Linden"_s,
                u"Willem de Wit"_s };
+    QTest::newRow("a name of three words broken before its family name's particle")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 11>Khaled Abu Zeid <size "
+           u"7>a,1<size "
+           "11>, Ewan McGregor <size 7>a,c<size 11>, Juan Carlos P\u00E9rez\nde Lema <size "
+           "7>c,e<size 11>, Chester Varga <size 7>e\n<size 8>a School of Physics and Astronomy, "
+           "Nagoya University, Nagoya, Japan"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"Khaled Abu Zeid"_s, u"Ewan McGregor"_s,
+               u"Juan Carlos P\u00E9rez de Lema"_s, u"Chester Varga"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
