@@ -2031,10 +2031,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 tokens.first + partStart, FeatureEnum::WordList_FirstName);
         for (int t = partStart + 1; t < tokens.count() && givenAndInitials; ++t)
             givenAndInitials = isInitialPart(tokens.at(t).text) || tokens.at(t).text == "."_L1;
+        // A word alone before the break, which names no one by itself, goes on with the one or
+        // two words of a family name on a line the classifiers read as names ("Ngoc" then "Lan
+        // Pham e"), as a given name of the lists does.
+        constexpr int mostWordsAfterWordAlone = 2;
+        const bool wordAloneBefore = wholeNamesBefore && wordsBefore == 1 && partStart == lastWord
+            && lastWord == tokens.count() - 1;
         const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
             && !namesPlace(following, 0, restEnd)
             && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords
                     && (givenBefore || lineLabels.at(next) == LineClassifier::AuthorLine))
+                || (wordAloneBefore && wordsAfter <= mostWordsAfterWordAlone
+                    && lineLabels.at(next) == LineClassifier::AuthorLine)
                 || ((givenNameAlone || givenAndInitials || initialsBefore)
                     && wordsAfter <= mostNameWords - 1));
         return endsWithNamePart(tokens) && opensWithNamePart(following)

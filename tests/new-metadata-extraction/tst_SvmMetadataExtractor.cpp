@@ -1770,6 +1770,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
         << QStringList { u"Khaled Abu Zeid"_s, u"Ewan McGregor"_s,
                u"Juan Carlos P\u00E9rez de Lema"_s, u"Chester Varga"_s };
+    QTest::newRow("a given name alone before the break, a family name of two words after it")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 11>Katarzyna Beauch\u00EAne "
+           u"<size "
+           "7>b,d<size 11>, Meng Weber <size 7>e<size 11>, Carlos\nEduardo Oliveira Santos <size "
+           "7>a,c<size 11>, Nadia Al Mansouri <size 7>a,c<size 11>, Ngoc\nLan Pham <size "
+           "7>e<size 11>, Ignacio de la Pe\u00F1a <size 7>e<size 11>, Sami\nBen Youssef <size "
+           "7>a<size 11>, Ioana Davis <size 7>a,e\n<size 8>a Institute of Applied Mechanics, "
+           "Czech Technical University in Prague, Prague, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"Katarzyna Beauch\u00EAne"_s, u"Meng Weber"_s,
+               u"Carlos Eduardo Oliveira Santos"_s, u"Nadia Al Mansouri"_s, u"Ngoc Lan Pham"_s,
+               u"Ignacio de la Pe\u00F1a"_s, u"Sami Ben Youssef"_s, u"Ioana Davis"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
