@@ -2579,6 +2579,28 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     QStringList names;
     double largestBetween = -1.0;
     for (int line = titleEnd + 1; line < std::min(lineCount, titleEnd + 1 + marginLines); ++line) {
+        // A single name set centred may break after its initials ("J.-w." then "Ku\u017Aniarz
+        // \u2217"): the two lines are read as one. The initials carry their full stops; a
+        // table's row labels ("A", "B") do not.
+        const TokenLine &tokens = annotated.lines.at(line);
+        const bool initialsAlone = tokens.count() > 1 && fontSize(line) > largestBetween + sameSize
+            && tokens.at(tokens.count() - 1).text == "."_L1
+            && std::all_of(tokens.tokens.cbegin() + tokens.first,
+                tokens.tokens.cbegin() + tokens.last + 1, [](const Token &token) {
+                    return isNameInitial(token.text) || token.text == "."_L1
+                        || (token.text.size() == 2 && token.text.front() == u'-'
+                            && token.text.back().isLetter());
+                });
+        if (initialsAlone && line + 1 < lineCount && readsAsNameLine(line + 1)
+            && isNameWordText(annotated.lines.at(line + 1).at(0).text)) {
+            names = parser.parse(
+                TokenLine(tokens.tokens, tokens.first, annotated.lines.at(line + 1).last),
+                annotated.tokenFeatures);
+            if (!names.isEmpty()) {
+                first = line + 1;
+                break;
+            }
+        }
         if (holdsNoWord(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)

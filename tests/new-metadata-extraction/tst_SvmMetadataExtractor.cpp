@@ -1783,6 +1783,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Katarzyna Beauch\u00EAne"_s, u"Meng Weber"_s,
                u"Carlos Eduardo Oliveira Santos"_s, u"Nadia Al Mansouri"_s, u"Ngoc Lan Pham"_s,
                u"Ignacio de la Pe\u00F1a"_s, u"Sami Ben Youssef"_s, u"Ioana Davis"_s };
+    QTest::newRow("a hyphenated initial alone on its line, the family name below it")
+        << u"<size 8>TABLE I. Results for the models used in this study.\nCase\n<size "
+           "14>An efficient dynamics approach to turbulent flows: A randomised\ncontrolled "
+           "trial\n<size 10>J.-w.\nKu\u017Aniarz <size 7>∗\n<size 10>Lawrence Berkeley National "
+           "Laboratory, Berkeley, CA, USA and\nInstitute of Applied Mechanics, Trinity College "
+           "Dublin,\n4700 KAUST, 87676 Dublin, Ireland\n<size 8>(Dated: November 2, 2004)"_s
+            + body
+        << QList<int> { -1, -1, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"An efficient dynamics approach to turbulent flows: A randomised controlled trial"_s
+        << QStringList { u"J-w Ku\u017Aniarz"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
