@@ -604,7 +604,15 @@ bool breaksInsideName(
     const bool givenThenGiven = words == 1 && line.count() - part == 1
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(next.first, FeatureEnum::WordList_FirstName);
-    if ((words > 1 && !givenNames) || !initials
+    // A family name's particle in lower case opening the next line goes on with the name
+    // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
+    // name of a list of whole names opens with it.
+    constexpr int mostWordsBeforeParticle = 3;
+    const bool particleOpensNext = !next.at(0).text.front().isUpper()
+        && (features.hasFeature(next.first, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(next.at(0).text))
+        && words <= mostWordsBeforeParticle;
+    if ((words > 1 && !givenNames && !particleOpensNext) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
@@ -2044,10 +2052,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 tokens.first + partStart, FeatureEnum::WordList_FirstName);
         for (int t = partStart + 1; t < tokens.count() && givenAndInitials; ++t)
             givenAndInitials = isInitialPart(tokens.at(t).text) || tokens.at(t).text == "."_L1;
+        // A word alone before the break, which names no one by itself, goes on with the one or
+        // two words of a family name on a line the classifiers read as names ("Ngoc" then "Lan
+        // Pham e"), as a given name of the lists does.
+        constexpr int mostWordsAfterWordAlone = 2;
+        const bool wordAloneBefore = wholeNamesBefore && wordsBefore == 1 && partStart == lastWord
+            && lastWord == tokens.count() - 1;
         const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
             && !namesPlace(following, 0, restEnd)
             && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords
                     && (givenBefore || lineLabels.at(next) == LineClassifier::AuthorLine))
+                || (wordAloneBefore && wordsAfter <= mostWordsAfterWordAlone
+                    && lineLabels.at(next) == LineClassifier::AuthorLine)
                 || ((givenNameAlone || givenAndInitials || initialsBefore)
                     && wordsAfter <= mostNameWords - 1));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
@@ -2339,8 +2355,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && std::any_of(names.cbegin(), names.cend(), [&result](const QString &name) {
                        return result.authors.contains(name, Qt::CaseInsensitive);
                    });
+            // A name of a later line that is the end of one found before, in any case, is that
+            // author again: a note's "Lars" then "J. Takahashi, Professor", a running head in
+            // capitals.
+            const QStringList before = result.authors;
+            const auto foundBefore = [&before](const QString &name) {
+                return std::any_of(before.cbegin(), before.cend(), [&name](const QString &author) {
+                    return author.compare(name, Qt::CaseInsensitive) == 0
+                        || (author.size() > name.size()
+                            && author.endsWith(name, Qt::CaseInsensitive)
+                            && author.at(author.size() - name.size() - 1) == u' ');
+                });
+            };
             for (const QString &name : names) {
-                if (!repeats && !result.authors.contains(name))
+                if (!repeats && !foundBefore(name) && !result.authors.contains(name))
                     result.authors.append(name);
             }
             namesBelowFirstTitle
@@ -2372,6 +2400,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // The names below the title, also where lines further down named some of them (a
+    // corresponding author's note, an affiliation's group of names): a list that holds every
+    // name found and more is the paper's.
+    const auto takeNamesBelow = [&result](const QStringList &below) {
+        const bool holdsFound = below.size() > result.authors.size()
+            && std::all_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
+        if (result.authors.isEmpty() || holdsFound)
+            result.authors = below;
+    };
     if (titleBlocks.isEmpty()) {
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
@@ -2385,22 +2425,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 for (int i = first; i <= last; ++i)
                     appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
                 titleBlocks.append(block);
-                if (result.authors.isEmpty())
-                    result.authors = names;
+                takeNamesBelow(names);
             }
         }
     } else {
-        // The names below the title, also where lines further down named some of them (a
-        // corresponding author's note): a list that holds every name found and more is the
-        // paper's.
-        const QStringList below = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
-        const bool holdsFound = below.size() > result.authors.size()
-            && std::all_of(
-                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
-                    return below.contains(name, Qt::CaseInsensitive);
-                });
-        if (result.authors.isEmpty() || holdsFound)
-            result.authors = below;
+        takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"
@@ -2571,6 +2600,28 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     QStringList names;
     double largestBetween = -1.0;
     for (int line = titleEnd + 1; line < std::min(lineCount, titleEnd + 1 + marginLines); ++line) {
+        // A single name set centred may break after its initials ("J.-w." then "Ku\u017Aniarz
+        // \u2217"): the two lines are read as one. The initials carry their full stops; a
+        // table's row labels ("A", "B") do not.
+        const TokenLine &tokens = annotated.lines.at(line);
+        const bool initialsAlone = tokens.count() > 1 && fontSize(line) > largestBetween + sameSize
+            && tokens.at(tokens.count() - 1).text == "."_L1
+            && std::all_of(tokens.tokens.cbegin() + tokens.first,
+                tokens.tokens.cbegin() + tokens.last + 1, [](const Token &token) {
+                    return isNameInitial(token.text) || token.text == "."_L1
+                        || (token.text.size() == 2 && token.text.front() == u'-'
+                            && token.text.back().isLetter());
+                });
+        if (initialsAlone && line + 1 < lineCount && readsAsNameLine(line + 1)
+            && isNameWordText(annotated.lines.at(line + 1).at(0).text)) {
+            names = parser.parse(
+                TokenLine(tokens.tokens, tokens.first, annotated.lines.at(line + 1).last),
+                annotated.tokenFeatures);
+            if (!names.isEmpty()) {
+                first = line + 1;
+                break;
+            }
+        }
         if (holdsNoWord(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)

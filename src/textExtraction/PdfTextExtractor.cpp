@@ -486,7 +486,11 @@ SmallCapitalsJoin smallCapitalsJoin(const TextWord *previous, const TextWord *wo
     const QString &text = contents.text;
     const bool smaller = ratio < 1.0;
     const qsizetype capitals = leadingCapitals(text);
-    const bool smallCapitals = capitals > 0 && (capitals == text.size() || capitals > 1);
+    // A name's last letter may be one small capital, which poppler joins to the raised marks
+    // after it ("N" then "G1,2"): no letter follows it.
+    const bool marksAfter
+        = std::none_of(text.cbegin() + capitals, text.cend(), [](QChar c) { return c.isLetter(); });
+    const bool smallCapitals = capitals > 0 && (marksAfter || capitals > 1);
     // "T" then "OWARDS"; "-" then "TIME".
     if (smaller && smallCapitals && (last.category() == QChar::Letter_Uppercase || isJoiner(last)))
         return SmallCapitalsJoin::SmallLetters;

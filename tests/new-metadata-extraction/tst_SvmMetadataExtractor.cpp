@@ -1746,6 +1746,73 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, 1 }
         << u"Towards Causal Representation of Bird Migration"_s
         << QStringList { u"Tupac Abernathy-Quist"_s, u"Kaito Otieno"_s };
+    // A note of the affiliations names the authors again, its line broken inside a name
+    // ("Lars" then "J. Takahashi, Professor"); a running head in capitals names them again with
+    // the one set on the next page (names in capitals take their case after this step).
+    QTest::newRow("a later line's name that ends a name found is that author again")
+        << u"<size 18>Forecasting and Design of Protein Folding\n<size 12>Lars J. Takahashi <size "
+           "7>a<size 12>, Fatima A. Ravenscroft <size 7>b"_s
+            + body
+            + u"\n<size 8>The authors are Lars\nJ. Takahashi, Professor, Iowa State University, "
+              "Ames, IA, USA"_s
+        << QList<int> { 2, 1, -1, -1, -1, 1 } << u"Forecasting and Design of Protein Folding"_s
+        << QStringList { u"Lars J Takahashi"_s, u"Fatima A Ravenscroft"_s };
+    QTest::newRow("a running head in capitals repeats the names and adds the next page's")
+        << u"<size 12>DETECTION AND REGRESSION OF PEATLAND CARBON\nBY\nTupac Przybyszewska\nAND\n"
+           "Chinedu Jones\nAND"_s
+            + body
+            + u"\n<size 9>TUPAC PRZYBYSZEWSKA, CHINEDU JONES AND ABEBE RAGHUNATHAN\n<size "
+              "12>Abebe Raghunathan"_s
+        << QList<int> { 2, -1, 1, -1, 1, -1, -1, -1, 1, 1 }
+        << u"DETECTION AND REGRESSION OF PEATLAND CARBON"_s
+        << QStringList { u"Tupac Przybyszewska"_s, u"Chinedu Jones"_s, u"ABEBE RAGHUNATHAN"_s };
+    // A table set above the title leaves it unlabelled; of the names grouped by their
+    // affiliations, those further down were found first.
+    QTest::newRow("names below a title the classifiers missed hold the names found and more")
+        << u"<size 8>TABLE I. Overview of the samples used in this study.\nCase\n90.66 4.62 17.54 "
+           "63.45\n<size 14>Triangulation and Learning of Heat Exchangers: A Simulation\nStudy\n"
+           "<size 10>Aiko Mori <size 7>∗<size 10> and Mei Berg\n<i>Eindhoven University of "
+           "Technology, Eindhoven, The Netherlands\n</i>Koen van der Linden\n<i>King Fahd "
+           "University of Petroleum and Minerals, Dhahran, Saudi Arabia\n</i>Willem de Wit\n"
+           "<i>Eindhoven University of Technology, Eindhoven, The Netherlands</i>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, 1, -1, -1, 1, -1, -1, -1 }
+        << u"Triangulation and Learning of Heat Exchangers: A Simulation Study"_s
+        << QStringList { u"Aiko Mori"_s, u"Mei Berg"_s, u"Koen van der Linden"_s,
+               u"Willem de Wit"_s };
+    QTest::newRow("a name of three words broken before its family name's particle")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 11>Khaled Abu Zeid <size "
+           u"7>a,1<size "
+           "11>, Ewan McGregor <size 7>a,c<size 11>, Juan Carlos P\u00E9rez\nde Lema <size "
+           "7>c,e<size 11>, Chester Varga <size 7>e\n<size 8>a School of Physics and Astronomy, "
+           "Nagoya University, Nagoya, Japan"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"Khaled Abu Zeid"_s, u"Ewan McGregor"_s,
+               u"Juan Carlos P\u00E9rez de Lema"_s, u"Chester Varga"_s };
+    QTest::newRow("a given name alone before the break, a family name of two words after it")
+        << u"<size 18>Genetic Imputation for Soil Moisture\n<size 11>Katarzyna Beauch\u00EAne "
+           u"<size "
+           "7>b,d<size 11>, Meng Weber <size 7>e<size 11>, Carlos\nEduardo Oliveira Santos <size "
+           "7>a,c<size 11>, Nadia Al Mansouri <size 7>a,c<size 11>, Ngoc\nLan Pham <size "
+           "7>e<size 11>, Ignacio de la Pe\u00F1a <size 7>e<size 11>, Sami\nBen Youssef <size "
+           "7>a<size 11>, Ioana Davis <size 7>a,e\n<size 8>a Institute of Applied Mechanics, "
+           "Czech Technical University in Prague, Prague, Czech Republic"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1 } << u"Genetic Imputation for Soil Moisture"_s
+        << QStringList { u"Katarzyna Beauch\u00EAne"_s, u"Meng Weber"_s,
+               u"Carlos Eduardo Oliveira Santos"_s, u"Nadia Al Mansouri"_s, u"Ngoc Lan Pham"_s,
+               u"Ignacio de la Pe\u00F1a"_s, u"Sami Ben Youssef"_s, u"Ioana Davis"_s };
+    QTest::newRow("a hyphenated initial alone on its line, the family name below it")
+        << u"<size 8>TABLE I. Results for the models used in this study.\nCase\n<size "
+           "14>An efficient dynamics approach to turbulent flows: A randomised\ncontrolled "
+           "trial\n<size 10>J.-w.\nKu\u017Aniarz <size 7>∗\n<size 10>Lawrence Berkeley National "
+           "Laboratory, Berkeley, CA, USA and\nInstitute of Applied Mechanics, Trinity College "
+           "Dublin,\n4700 KAUST, 87676 Dublin, Ireland\n<size 8>(Dated: November 2, 2004)"_s
+            + body
+        << QList<int> { -1, -1, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"An efficient dynamics approach to turbulent flows: A randomised controlled trial"_s
+        << QStringList { u"J-w Ku\u017Aniarz"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};

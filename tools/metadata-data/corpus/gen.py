@@ -1672,9 +1672,13 @@ def layout_ejpecp(p):
     p.journal = "Electronic Communications in Probability" if ecp else "Electronic Journal of Probability"
     p.journal_short = "Electron. Commun. Probab." if ecp else "Electron. J. Probab."
     affs = p.affiliation_texts()
-    names = ", ".join(tex(p.name(a)) + ("\\footnote{" + tex(affs[a["affiliations"][0]]) + ". \\EMAIL{"
-                                        + tex(p.email(a)) + "}}" if i < 6 else "")
-                      for i, a in enumerate(p.authors))
+    # The class sets the names in the standard title's box, which never breaks a line: a list
+    # longer than three names is given as the class's template gives it, each name a box of its
+    # own joined by \and, so that the names break between them as printed.
+    names = (", " if len(p.authors) <= 3 else " \\and ").join(
+        tex(p.name(a)) + ("\\footnote{" + tex(affs[a["affiliations"][0]]) + ". \\EMAIL{"
+                          + tex(p.email(a)) + "}}" if i < 6 else "")
+        for i, a in enumerate(p.authors))
     doc = [stub_packages(dsfont="\\newcommand\\mathds[1]{\\mathbb{#1}}\n", bera=""),
            "\\documentclass[" + ("ECP" if ecp else "EJP") + "]{ejpecp}", "\\usepackage[utf8]{inputenc}",
            "\\TITLE{" + tex(p.title) + "}", "\\SHORTTITLE{" + tex(p.title.split(':')[0][:40]) + "}",
