@@ -215,6 +215,8 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         readChildElements(&EndnoteXmlReader::readTitles, document);
     } else if (element == "periodical"_L1) {
         readChildElements(&EndnoteXmlReader::readPeriodical, document);
+    } else if (element == "alt-periodical"_L1) {
+        readChildElements(&EndnoteXmlReader::readAltPeriodical, document);
     } else if (element == "keywords"_L1) {
         readChildElements(&EndnoteXmlReader::readKeyword, document);
     } else if (element == "dates"_L1) {
@@ -348,6 +350,19 @@ void EndnoteXmlReader::readPeriodical(Document::Pointer document)
         skipUnhandledElement();
     else
         skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readAltPeriodical(Document::Pointer document)
+{
+    if (nameIs("full-title") || nameIs("abbr-1")) {
+        const QString text = readStyledText();
+        if (document->fieldValue<QString>(Document::PublicationField).isEmpty())
+            document->setFieldValue(Document::PublicationField, text);
+    } else if (nameIs("abbr-2") || nameIs("abbr-3")) {
+        skipUnhandledElement();
+    } else {
+        skipUnexpectedElement();
+    }
 }
 
 void EndnoteXmlReader::readKeyword(Document::Pointer document)

@@ -38,6 +38,9 @@ private:
     void readTranslator(Document::Pointer document);
     void readTitles(Document::Pointer document);
     void readPeriodical(Document::Pointer document);
+    // The periodical's other name, its abbreviation in most files: the publication only when
+    // nothing else names it.
+    void readAltPeriodical(Document::Pointer document);
     void readKeyword(Document::Pointer document);
     void readDates(Document::Pointer document);
     void readPublicationDate(Document::Pointer document);

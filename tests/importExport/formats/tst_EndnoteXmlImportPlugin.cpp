@@ -157,6 +157,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<titles><secondary-title>Nature</secondary-title></titles>"
                        "<periodical><full-title>Science</full-title></periodical>",
                Document::PublicationField, u"Science"_s };
+    QTest::newRow("the periodical's other name when nothing else names it")
+        << FieldCase { "<alt-periodical><full-title>J Biol Chem</full-title></alt-periodical>",
+               Document::PublicationField, u"J Biol Chem"_s };
+    QTest::newRow("the periodical's own name before its other")
+        << FieldCase { "<periodical><full-title>Nature</full-title></periodical>"
+                       "<alt-periodical><full-title>Nat</full-title><abbr-1>N</abbr-1>"
+                       "</alt-periodical>",
+               Document::PublicationField, u"Nature"_s };
     QTest::newRow("an ISBN of a journal article is its ISBN")
         << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type>"
                        "<isbn>978-1-4503-1234-5</isbn>",
@@ -299,6 +307,9 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings_data()
     QTest::newRow("known but not imported")
         << xmlOf("<record><call-num>1</call-num><custom1>x</custom1></record>") << 1
         << QStringList { u"Valid but unsupported field 'call-num' was not imported."_s };
+    QTest::newRow("the periodical's other name is no unknown field")
+        << xmlOf("<record><alt-periodical><full-title>J</full-title></alt-periodical></record>")
+        << 1 << QStringList();
     QTest::newRow("a record inside a record")
         << xmlOf("<record><record/></record>") << 1
         << QStringList { u"Incorrect or unknown field 'record' was not imported."_s };
