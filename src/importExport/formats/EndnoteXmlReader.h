@@ -71,4 +71,5 @@ private:
     bool m_canceled = false;
     QStringList m_outsideLinks;
     int m_missingInternalLinks = 0;
+    QString m_damage; // where and why the file could not be read to its end
 };

@@ -78,6 +78,7 @@ private Q_SLOTS:
     void types();
     void containersAndWarnings_data();
     void containersAndWarnings();
+    void truncatedFileKeepsEveryRecordRead_data();
     void truncatedFileKeepsEveryRecordRead();
     void links_data();
     void links();
@@ -335,15 +336,35 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings()
     QCOMPARE(given, warnings);
 }
 
+void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead_data()
+{
+    QTest::addColumn<QByteArray>("cutBefore"); // the file ends where this text last begins
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("inside a record, after its title")
+        << "</titles>"_ba << QStringList { u"First"_s, u"Second"_s };
+    QTest::newRow("right after a record begins") << "<titles>"_ba << QStringList { u"First"_s };
+    QTest::newRow("inside an element's name")
+        << "les><title>Second"_ba << QStringList { u"First"_s };
+    QTest::newRow("after the last record")
+        << "</records>"_ba << QStringList { u"First"_s, u"Second"_s };
+}
+
 void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead()
 {
+    QFETCH(QByteArray, cutBefore);
+    QFETCH(QStringList, titles);
     const QByteArray whole = xmlOf("<record><titles><title>First</title></titles></record>"
                                    "<record><titles><title>Second</title></titles></record>");
+    QStringList warnings;
     const QList<Document::Pointer> documents
-        = importBytes(whole.left(whole.lastIndexOf("</titles>")));
-    QCOMPARE(documents.size(), 2);
-    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::TitleField), u"First"_s);
-    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::TitleField), u"Second"_s);
+        = importBytes(whole.left(whole.lastIndexOf(cutBefore)), &warnings);
+    QStringList read;
+    for (const Document::Pointer &document : documents)
+        read.append(document->fieldValue<QString>(Document::TitleField));
+    QCOMPARE(read, titles);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().startsWith(u"The file is cut short or damaged at line 1 ("_s),
+        qPrintable(warnings.first()));
 }
 
 namespace {
