@@ -19,6 +19,8 @@ namespace {
 
 // BibtexCitationKeys::CharsNotAllowedInKeyNames as bytes: they end types, keys and names.
 constexpr const char *KeyNameStops = " \n\t\r\"#(){},=";
+// What ends the key of an entry opened with a brace: bibtex and biber keep parentheses in it.
+constexpr const char *BracedKeyStops = " \n\t\r\"#{},=";
 // What ends a bare value that begins with a digit: the key-name stops and a comment.
 constexpr const char *BareValueStops = " \n\t\r\"#(){},=%";
 
@@ -1883,7 +1885,9 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     Entry entry;
     entry.type = m_tokenText.toLower();
     eatToken(OpenToken);
-    entry.key = readName();
+    entry.key = m_currentToken.type == OpenToken && m_currentToken.value == u'{'
+        ? readUntil(BracedKeyStops, false, true)
+        : readName();
     const QStringList &multiple = keepMultipleValuesFields();
     while (true) {
         // A missing closing brace ends the entry at the next one, which stays unread.

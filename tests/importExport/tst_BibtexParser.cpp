@@ -78,6 +78,10 @@ void TestBibtexParser::reads_data()
     QTest::newRow("mixed case, parentheses")
         << "@Article (key, Title = {A {B} C}, year = 1999)"_ba
         << QStringList { u"article key: title=A B C; year=1999"_s };
+    // In an entry opened with a brace, a key holds parentheses as bibtex and biber read them.
+    QTest::newRow("a key may hold parentheses")
+        << "@Misc{CostaJr.(Speaker)1988, title = {T}, year = 1988}\n@misc{(x)\n}"_ba
+        << QStringList { u"misc CostaJr.(Speaker)1988: title=T; year=1988"_s, u"misc (x): "_s };
     QTest::newRow("string and concatenation")
         << "@string{x = {Hello}}\n@misc{m, title = x # { world}}"_ba
         << QStringList { u"misc m: title=Hello world"_s };

@@ -92,8 +92,14 @@ QList<Document::Pointer> EndnoteXmlReader::read(
         if (token == StartElement)
             readRecords(&documents);
     }
-    if (hasError())
+    m_damage.clear();
+    if (hasError()) {
         LOG_STANDARD << "EndNote XML ends early:" << errorString() << "at line" << lineNumber();
+        m_damage = tr("The file is cut short or damaged at line %1 (%2): only what stands before "
+                      "it was imported.")
+                       .arg(lineNumber())
+                       .arg(errorString());
+    }
     m_job = nullptr;
     return m_canceled ? QList<Document::Pointer>() : documents;
 }
@@ -101,6 +107,8 @@ QList<Document::Pointer> EndnoteXmlReader::read(
 QStringList EndnoteXmlReader::warnings() const
 {
     QStringList texts;
+    if (!m_damage.isEmpty())
+        texts.append(m_damage);
     const QSet<QString> unhandled = unhandledElementNames();
     for (const QString &name : unhandled)
         texts.append(
@@ -156,7 +164,9 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         document->setFieldValue(
             Document::ImporterField, QVariant::fromValue(Document::EndNoteImporter));
         readChildElements(&EndnoteXmlReader::readRecord, document);
-        documents->append(document);
+        // A record cut off before its title is the broken tail of the file, no work.
+        if (!hasError() || !document->fieldValue<QString>(Document::TitleField).isEmpty())
+            documents->append(document);
         reportProgress();
         return;
     }
@@ -215,6 +225,8 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         readChildElements(&EndnoteXmlReader::readTitles, document);
     } else if (element == "periodical"_L1) {
         readChildElements(&EndnoteXmlReader::readPeriodical, document);
+    } else if (element == "alt-periodical"_L1) {
+        readChildElements(&EndnoteXmlReader::readAltPeriodical, document);
     } else if (element == "keywords"_L1) {
         readChildElements(&EndnoteXmlReader::readKeyword, document);
     } else if (element == "dates"_L1) {
@@ -348,6 +360,19 @@ void EndnoteXmlReader::readPeriodical(Document::Pointer document)
         skipUnhandledElement();
     else
         skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readAltPeriodical(Document::Pointer document)
+{
+    if (nameIs("full-title") || nameIs("abbr-1")) {
+        const QString text = readStyledText();
+        if (document->fieldValue<QString>(Document::PublicationField).isEmpty())
+            document->setFieldValue(Document::PublicationField, text);
+    } else if (nameIs("abbr-2") || nameIs("abbr-3")) {
+        skipUnhandledElement();
+    } else {
+        skipUnexpectedElement();
+    }
 }
 
 void EndnoteXmlReader::readKeyword(Document::Pointer document)

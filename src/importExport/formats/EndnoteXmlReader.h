@@ -38,6 +38,9 @@ private:
     void readTranslator(Document::Pointer document);
     void readTitles(Document::Pointer document);
     void readPeriodical(Document::Pointer document);
+    // The periodical's other name, its abbreviation in most files: the publication only when
+    // nothing else names it.
+    void readAltPeriodical(Document::Pointer document);
     void readKeyword(Document::Pointer document);
     void readDates(Document::Pointer document);
     void readPublicationDate(Document::Pointer document);
@@ -68,4 +71,5 @@ private:
     bool m_canceled = false;
     QStringList m_outsideLinks;
     int m_missingInternalLinks = 0;
+    QString m_damage; // where and why the file could not be read to its end
 };

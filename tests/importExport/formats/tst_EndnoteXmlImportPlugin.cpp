@@ -78,6 +78,7 @@ private Q_SLOTS:
     void types();
     void containersAndWarnings_data();
     void containersAndWarnings();
+    void truncatedFileKeepsEveryRecordRead_data();
     void truncatedFileKeepsEveryRecordRead();
     void links_data();
     void links();
@@ -157,6 +158,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<titles><secondary-title>Nature</secondary-title></titles>"
                        "<periodical><full-title>Science</full-title></periodical>",
                Document::PublicationField, u"Science"_s };
+    QTest::newRow("the periodical's other name when nothing else names it")
+        << FieldCase { "<alt-periodical><full-title>J Biol Chem</full-title></alt-periodical>",
+               Document::PublicationField, u"J Biol Chem"_s };
+    QTest::newRow("the periodical's own name before its other")
+        << FieldCase { "<periodical><full-title>Nature</full-title></periodical>"
+                       "<alt-periodical><full-title>Nat</full-title><abbr-1>N</abbr-1>"
+                       "</alt-periodical>",
+               Document::PublicationField, u"Nature"_s };
     QTest::newRow("an ISBN of a journal article is its ISBN")
         << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type>"
                        "<isbn>978-1-4503-1234-5</isbn>",
@@ -299,6 +308,9 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings_data()
     QTest::newRow("known but not imported")
         << xmlOf("<record><call-num>1</call-num><custom1>x</custom1></record>") << 1
         << QStringList { u"Valid but unsupported field 'call-num' was not imported."_s };
+    QTest::newRow("the periodical's other name is no unknown field")
+        << xmlOf("<record><alt-periodical><full-title>J</full-title></alt-periodical></record>")
+        << 1 << QStringList();
     QTest::newRow("a record inside a record")
         << xmlOf("<record><record/></record>") << 1
         << QStringList { u"Incorrect or unknown field 'record' was not imported."_s };
@@ -324,15 +336,35 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings()
     QCOMPARE(given, warnings);
 }
 
+void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead_data()
+{
+    QTest::addColumn<QByteArray>("cutBefore"); // the file ends where this text last begins
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("inside a record, after its title")
+        << "</titles>"_ba << QStringList { u"First"_s, u"Second"_s };
+    QTest::newRow("right after a record begins") << "<titles>"_ba << QStringList { u"First"_s };
+    QTest::newRow("inside an element's name")
+        << "les><title>Second"_ba << QStringList { u"First"_s };
+    QTest::newRow("after the last record")
+        << "</records>"_ba << QStringList { u"First"_s, u"Second"_s };
+}
+
 void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead()
 {
+    QFETCH(QByteArray, cutBefore);
+    QFETCH(QStringList, titles);
     const QByteArray whole = xmlOf("<record><titles><title>First</title></titles></record>"
                                    "<record><titles><title>Second</title></titles></record>");
+    QStringList warnings;
     const QList<Document::Pointer> documents
-        = importBytes(whole.left(whole.lastIndexOf("</titles>")));
-    QCOMPARE(documents.size(), 2);
-    QCOMPARE(documents.at(0)->fieldValue<QString>(Document::TitleField), u"First"_s);
-    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::TitleField), u"Second"_s);
+        = importBytes(whole.left(whole.lastIndexOf(cutBefore)), &warnings);
+    QStringList read;
+    for (const Document::Pointer &document : documents)
+        read.append(document->fieldValue<QString>(Document::TitleField));
+    QCOMPARE(read, titles);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().startsWith(u"The file is cut short or damaged at line 1 ("_s),
+        qPrintable(warnings.first()));
 }
 
 namespace {
