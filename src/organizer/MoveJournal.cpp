@@ -134,10 +134,21 @@ void MoveJournal::release()
 
 bool MoveJournal::noteMove(const Move &move)
 {
+    return noteMoves({ move });
+}
+
+bool MoveJournal::noteMoves(const QList<Move> &moves)
+{
+    if (moves.isEmpty())
+        return true;
+    QByteArray lines;
+    for (const Move &move : moves)
+        lines += line({ u"M"_s, move.hash, move.oldPath, move.newPath });
     const QMutexLocker locker(&m_mutex);
-    if (!append(line({ u"M"_s, move.hash, move.oldPath, move.newPath }), true))
+    if (!append(lines, true))
         return false;
-    ++m_open[moveKey(move.hash, move.oldPath, move.newPath)];
+    for (const Move &move : moves)
+        ++m_open[moveKey(move.hash, move.oldPath, move.newPath)];
     return true;
 }
 

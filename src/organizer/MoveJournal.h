@@ -33,6 +33,9 @@ public:
     // disk when it returns, so that a power cut after the move cannot lose the line; false
     // when it could not be written down, and the file must then stay where it is.
     bool noteMove(const Move &move);
+    // The same for a batch of moves, all on the disk at one wait: none of them may be made
+    // before this returned true.
+    bool noteMoves(const QList<Move> &moves);
     // Once the new path is with the library, or the move did not happen.
     void settle(const QString &hash, const QString &oldPath, const QString &newPath);
 

@@ -358,7 +358,8 @@ void OrganizerJob::run()
         organizeFiles(document, &updates, total, &processed);
         m_pendingReports.append({ uuid, updates });
         m_documentFields.remove(uuid);
-        if (m_unsyncedCopies.isEmpty() || reportsDue() || isCanceled())
+        if ((m_unsyncedCopies.isEmpty() && m_pendingMoves.isEmpty()) || reportsDue()
+            || isCanceled())
             reportFiles();
         if (checkForCancelation()) {
             LOG_STANDARD << "File organization canceled";
@@ -381,9 +382,13 @@ void OrganizerJob::organizeFiles(
         Document::Pointer owner = findDocumentForFile(file);
         if (!owner)
             owner = document;
-        const QFileInfo source(file.localFilePath());
+        QFileInfo source(file.localFilePath());
         const QString sourcePath = source.absoluteFilePath();
         const QString computed = trimmedDestinationPath(m_operationType, owner, source);
+        if (pendingMoveTouches(sourcePath) || pendingMoveTouches(computed)) {
+            makePendingMoves();
+            source.refresh();
+        }
         QString destination = computed;
         if (state == 2) {
             // Gone from where the library saw it last. An earlier run that stopped before the
@@ -436,6 +441,10 @@ void OrganizerJob::organizeFiles(
         if (sourcePath == destination)
             continue;
         destination = FileNameGenerator::generateUniqueFilePath(destination, sourcePath);
+        if (pendingMoveTouches(destination)) {
+            makePendingMoves();
+            destination = FileNameGenerator::generateUniqueFilePath(computed, sourcePath);
+        }
         if (destination.isEmpty()) {
             LOG_STANDARD << "Tried to create a path or filename that was too long for source file"
                          << source.absolutePath();
@@ -482,19 +491,13 @@ void OrganizerJob::organizeFiles(
             LOG_STANDARD << "Renaming from" << sourcePath << "to" << destination
                          << (holdingFolder.isEmpty() ? QString()
                                                      : u"(already in "_s + holdingFolder + u')');
-            // Written down first: stopped before its new path is saved, the next start
-            // finds the file where it went.
-            if (m_journal && !m_journal->noteMove({ file.hash(), sourcePath, destination })) {
-                succeeded = false;
-            } else if (destinationExists) {
-                // The destination holds the same contents: the file is there already, and
-                // the source is a second copy of it.
-                succeeded = QFile::remove(sourcePath);
-            } else {
-                succeeded = moveFile(sourcePath, destination);
-            }
-            if (!succeeded && m_journal)
-                m_journal->settle(file.hash(), sourcePath, destination);
+            // Made with the batch, once the journal holds it: see makePendingMoves().
+            m_pendingMoves.append(
+                { uuid, file.hash(), sourcePath, destination, destinationExists, holdingFolder });
+            m_pendingMovePaths.insert(sourcePath);
+            m_pendingMovePaths.insert(destination);
+            updates->append({ file.hash(), sourcePath, destination });
+            continue;
         } else {
             action = u"copy"_s;
             if (destinationExists) {
@@ -597,14 +600,63 @@ bool OrganizerJob::moveFile(const QString &source, const QString &destination)
     return false;
 }
 
+bool OrganizerJob::pendingMoveTouches(const QString &path) const
+{
+    return !m_pendingMovePaths.isEmpty() && m_pendingMovePaths.contains(path);
+}
+
+void OrganizerJob::makePendingMoves()
+{
+    if (m_pendingMoves.isEmpty())
+        return;
+    const QList<PendingMove> moves = std::exchange(m_pendingMoves, {});
+    m_pendingMovePaths.clear();
+    // Written down first: stopped before their new paths are saved, the next start finds the
+    // files where they went, and a move not yet made finds its file still in its place.
+    bool noted = true;
+    if (m_journal) {
+        QList<MoveJournal::Move> notes;
+        notes.reserve(moves.size());
+        for (const PendingMove &move : moves)
+            notes.append({ move.hash, move.source, move.destination });
+        noted = m_journal->noteMoves(notes);
+    }
+    for (const PendingMove &move : moves) {
+        bool succeeded = false;
+        if (noted) {
+            if (move.destinationExists) {
+                // The destination holds the same contents: the file is there already, and the
+                // source is a second copy of it.
+                succeeded = QFile::remove(move.source);
+            } else {
+                // An earlier move of the batch may have emptied and removed the folder.
+                const QString folder = QFileInfo(move.destination).absolutePath();
+                succeeded = (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+                    && moveFile(move.source, move.destination);
+            }
+            if (!succeeded && m_journal)
+                m_journal->settle(move.hash, move.source, move.destination);
+        }
+        if (!succeeded) {
+            LOG_STANDARD << "Failed to" << u"rename"_s << move.source << "to" << move.destination;
+            m_failedMoves.insert(move.uuid + u'\n' + move.source + u'\n' + move.destination);
+            Q_EMIT failedToOrganize(move.uuid);
+            continue;
+        }
+        if (!move.holdingFolder.isEmpty())
+            removeEmptyFolders(QDir(QFileInfo(move.source).absolutePath()), move.holdingFolder);
+    }
+}
+
 bool OrganizerJob::reportsDue() const
 {
-    return m_unsyncedCopies.size() >= reportCopies || m_unsyncedBytes >= reportBytes
-        || m_sinceReport.elapsed() >= reportMilliseconds;
+    return m_unsyncedCopies.size() >= reportCopies || m_pendingMoves.size() >= reportCopies
+        || m_unsyncedBytes >= reportBytes || m_sinceReport.elapsed() >= reportMilliseconds;
 }
 
 void OrganizerJob::reportFiles()
 {
+    makePendingMoves();
     // One flush of each file system holding copies writes all of them through, their new
     // names included, at the cost of one journal commit instead of one per file. Only where
     // that flush fails are the copies synced one by one, to find those the disk refused.
@@ -654,7 +706,14 @@ void OrganizerJob::reportFiles()
         }
     }
     const QList<PendingReport> reports = std::exchange(m_pendingReports, {});
+    const QSet<QString> failedMoves = std::exchange(m_failedMoves, {});
     for (PendingReport report : reports) {
+        if (!failedMoves.isEmpty()) {
+            report.files.removeIf([&](const FilePathUpdate &update) {
+                return failedMoves.contains(
+                    report.uuid + u'\n' + update.oldPath + u'\n' + update.newPath);
+            });
+        }
         if (!lostPaths.isEmpty()) {
             const qsizetype before = report.files.size();
             report.files.removeIf(

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -101,6 +102,13 @@ private:
     // Moves the file, never over another one; across file systems the source goes only once
     // the copy is on the disk.
     bool moveFile(const QString &source, const QString &destination);
+    // Makes the moves planned since the last call, once the journal holds all of them on the
+    // disk: one wait for the disk for the batch instead of one per file. A move that fails is
+    // reported as a failure and its path left out of the report.
+    void makePendingMoves();
+    // Whether a planned move leaves or reaches the path: the file system does not show it yet,
+    // so the moves are made before anything more is decided about that path.
+    bool pendingMoveTouches(const QString &path) const;
     // Writes the unsynced copies through to the disk, then reports the batch's documents:
     // the library never points at a copy that a crash could still lose. A copy the disk
     // refused is reported as a failure and its path left out.
@@ -133,6 +141,21 @@ private:
         QString uuid;
         QList<FilePathUpdate> files;
     };
+    struct PendingMove
+    {
+        QString uuid;
+        QString hash;
+        QString source;
+        QString destination;
+        // The destination holds the same contents: the source is removed instead.
+        bool destinationExists = false;
+        // The download or organiser folder the source lies in, whose emptied folders go.
+        QString holdingFolder;
+    };
+    QList<PendingMove> m_pendingMoves;
+    QSet<QString> m_pendingMovePaths;
+    // Moves that failed, by document, old and new path: left out of the reports.
+    QSet<QString> m_failedMoves;
     QList<UnsyncedCopy> m_unsyncedCopies;
     QList<PendingReport> m_pendingReports;
     qint64 m_unsyncedBytes = 0;

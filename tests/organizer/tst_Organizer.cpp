@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 #include <dlfcn.h>
@@ -34,17 +35,20 @@ namespace {
 struct JournalSyncWatch
 {
     QByteArray journal; // the journal's path with its folder resolved
-    QByteArray present; // a path that must still exist at the sync, when not empty
+    QList<QByteArray> present; // paths that must all still exist at the sync
     QByteArray absent; // a path that must not exist yet, when not empty
     std::atomic<bool> syncedInTime { false };
     std::atomic<int> syncs { 0 };
 
-    void watch(const QString &journalPath, const QString &presentPath, const QString &absentPath)
+    void watch(
+        const QString &journalPath, const QStringList &presentPaths, const QString &absentPath)
     {
         const QFileInfo info(journalPath);
         journal = QFile::encodeName(
             QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName());
-        present = QFile::encodeName(presentPath);
+        present.clear();
+        for (const QString &path : presentPaths)
+            present.append(QFile::encodeName(path));
         absent = QFile::encodeName(absentPath);
         syncedInTime = false;
         syncs = 0;
@@ -64,8 +68,8 @@ extern "C" int fdatasync(int descriptor)
         if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal) {
             ++journalSyncWatch.syncs;
             if (::fstat(descriptor, &status) == 0 && status.st_size > 0
-                && (journalSyncWatch.present.isEmpty()
-                    || ::access(journalSyncWatch.present.constData(), F_OK) == 0)
+                && std::all_of(journalSyncWatch.present.cbegin(), journalSyncWatch.present.cend(),
+                    [](const QByteArray &path) { return ::access(path.constData(), F_OK) == 0; })
                 && (journalSyncWatch.absent.isEmpty()
                     || ::access(journalSyncWatch.absent.constData(), F_OK) != 0))
                 journalSyncWatch.syncedInTime = true;
@@ -169,7 +173,7 @@ private Q_SLOTS:
     void movedFilesLeaveNothingToRecoverOnceKept();
     void aRunKilledMidwayLosesNoFile_data();
     void aRunKilledMidwayLosesNoFile();
-    void aMoveIsOnTheDiskBeforeTheFileMoves();
+    void movesAreOnTheDiskBeforeTheFilesMove();
     void copiesAreNotedOnTheDiskOncePerRun();
     void copiesLeftByEarlierRunsAreSwept();
 
@@ -639,23 +643,33 @@ void TestOrganizer::aRunKilledMidwayLosesNoFile()
 }
 
 // A power cut, unlike a kill, also takes what the journal had written but not yet put on the
-// disk: the line of a move must be there before the file leaves its place.
-void TestOrganizer::aMoveIsOnTheDiskBeforeTheFileMoves()
+// disk: the lines of the moves must be there before the files leave their places. One wait for
+// the disk serves a batch of them.
+void TestOrganizer::movesAreOnTheDiskBeforeTheFilesMove()
 {
     OrganizerFixture fixture;
     CountingStore store;
-    const QString source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, FiledContent);
-    store.documents = { documentWithFiles(u"T"_s, { { source, FiledContent } }) };
+    QStringList sources;
+    for (const QString &title : { u"A"_s, u"B"_s, u"C"_s }) {
+        sources.append(writeFile(fixture.downloaded() + u'/' + title + u"/paper.pdf"_s,
+            FiledContent + title.toLatin1()));
+        store.documents.append(
+            documentWithFiles(title, { { sources.last(), FiledContent + title.toLatin1() } }));
+    }
     fixture.organizer->setDataStore(&store);
-    journalSyncWatch.watch(fixture.organizer->moveJournal()->path(), source, QString());
+    journalSyncWatch.watch(fixture.organizer->moveJournal()->path(), sources, QString());
     const auto unwatch = qScopeGuard([] { journalSyncWatch.journal.clear(); });
 
     QVERIFY(
         fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
-    QTRY_COMPARE(store.documents.first()->files().first().localFilePath(),
-        fixture.organizerFolder() + u"/T.pdf"_s);
-    QVERIFY(!QFileInfo::exists(source));
+    for (const Document::Pointer &document : std::as_const(store.documents))
+        QTRY_COMPARE(document->files().first().localFilePath(),
+            fixture.organizerFolder() + u'/' + document->fieldValue<QString>(Document::TitleField)
+                + u".pdf"_s);
+    for (const QString &source : std::as_const(sources))
+        QVERIFY(!QFileInfo::exists(source));
     QVERIFY(journalSyncWatch.syncedInTime);
+    QCOMPARE(journalSyncWatch.syncs.load(), 1);
     fixture.organizer->setDataStore(nullptr);
 }
 
@@ -676,7 +690,7 @@ void TestOrganizer::copiesAreNotedOnTheDiskOncePerRun()
     QTRY_VERIFY(QFileInfo::exists(fixture.organizer->moveJournal()->path()));
     const QString folder = fixture.organizerFolder();
     journalSyncWatch.watch(
-        fixture.organizer->moveJournal()->path(), QString(), folder + u"/A.pdf"_s);
+        fixture.organizer->moveJournal()->path(), QStringList(), folder + u"/A.pdf"_s);
     const auto unwatch = qScopeGuard([] { journalSyncWatch.journal.clear(); });
 
     QVERIFY(

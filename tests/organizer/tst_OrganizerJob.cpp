@@ -72,6 +72,8 @@ private Q_SLOTS:
     void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace();
     void nameClashesGetNumbers_data();
     void nameClashesGetNumbers();
+    void movesOfOneBatchSeeEachOther_data();
+    void movesOfOneBatchSeeEachOther();
     void cancelReportsTheDocumentsLeft();
     void moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt();
     void moveToAnotherFileSystemShowsTheFileOnlyWhole();
@@ -396,6 +398,63 @@ void TestOrganizerJob::nameClashesGetNumbers()
     QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
     for (const QString &name : std::as_const(taken))
         QCOMPARE(readFile(fixture.organizerFolder() + u'/' + name), "other " + name.toUtf8());
+}
+
+void TestOrganizerJob::movesOfOneBatchSeeEachOther_data()
+{
+    // Each file: where it lies below the organiser's folder, its title and year; then where it
+    // must end up.
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<int>>("years");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one name for two files")
+        << QStringList { u"a/x.pdf"_s, u"b/y.pdf"_s } << QStringList { u"T"_s, u"T"_s }
+        << QList<int> { 2001, 2001 } << QStringList { u"2001/T.pdf"_s, u"2001/T(2).pdf"_s };
+    // The first move empties the folder the second one goes to.
+    QTest::newRow("years swapped")
+        << QStringList { u"2001/x.pdf"_s, u"2002/y.pdf"_s } << QStringList { u"X"_s, u"Y"_s }
+        << QList<int> { 2002, 2001 } << QStringList { u"2002/X.pdf"_s, u"2001/Y.pdf"_s };
+}
+
+// Moves are made in batches once the journal holds them: each must still find the names and
+// folders the moves before it left, as if it had been made at once.
+void TestOrganizerJob::movesOfOneBatchSeeEachOther()
+{
+    QFETCH(QStringList, places);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<int>, years);
+    QFETCH(QStringList, expected);
+    OrganizerFixture fixture;
+    fixture.organizer->setSubFoldersEnabled(true);
+    fixture.organizer->setOrganizeFolderFormat(u"%y"_s);
+    QList<Document::Pointer> documents;
+    QHash<QString, QByteArray> contents;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const QByteArray content = "%PDF " + QByteArray::number(i);
+        const QString source = writeFile(fixture.organizerFolder() + u'/' + places.at(i), content);
+        documents.append(documentWithFiles(titles.at(i), { { source, content } }));
+        documents.last()->setYear(years.at(i));
+        contents.insert(documents.last()->uuid(), content);
+    }
+    OrganizerJob job(fixture.organizer.get());
+    // The order the job takes them in is its own: the names tell which came first.
+    job.setDocuments(documents);
+    JobRun run(job);
+    job.run();
+
+    QVERIFY(run.failed.isEmpty());
+    QCOMPARE(run.changed.size(), documents.size());
+    QStringList filed;
+    for (const auto &[uuid, updates] : std::as_const(run.changed)) {
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(readFile(updates.first().newPath), contents.value(uuid));
+        QVERIFY(!QFileInfo::exists(updates.first().oldPath));
+        filed.append(updates.first().newPath.mid(fixture.organizerFolder().size() + 1));
+    }
+    filed.sort();
+    expected.sort();
+    QCOMPARE(filed, expected);
 }
 
 void TestOrganizerJob::cancelReportsTheDocumentsLeft()
