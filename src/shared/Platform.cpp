@@ -60,7 +60,8 @@ int Platform::guiPlatform()
 Platform::DesktopEnvironment Platform::linuxDesktopEnvironment()
 {
     bool isNumber = false;
-    const int version = qEnvironmentVariableIntValue("KDE_SESSION_VERSION", &isNumber);
+    // Decimal: the toolkit's reading takes "0x4" as 4 and "010" as 8.
+    const int version = qEnvironmentVariable("KDE_SESSION_VERSION").toInt(&isNumber, 10);
     return isNumber && version == 4 ? Kde4 : OtherDesktop;
 }
 

@@ -55,6 +55,9 @@ void TestPlatform::desktopEnvironment_data()
     QTest::newRow("kde 5") << QByteArray("5") << int(Platform::OtherDesktop);
     QTest::newRow("empty") << QByteArray("") << int(Platform::OtherDesktop);
     QTest::newRow("not a number") << QByteArray("four") << int(Platform::OtherDesktop);
+    // Decimal, as the file dialogs read it too.
+    QTest::newRow("hexadecimal") << QByteArray("0x4") << int(Platform::OtherDesktop);
+    QTest::newRow("leading zero") << QByteArray("04") << int(Platform::Kde4);
     QTest::newRow("unset") << QByteArray() << int(Platform::OtherDesktop);
 }
 

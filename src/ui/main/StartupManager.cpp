@@ -284,8 +284,8 @@ void StartupManager::createAndShowMainWindow()
         },
         Qt::SingleShotConnection);
     SplashScreen::instance()->finish(window);
-    if (!m_options.link().isEmpty())
-        window->handleLink(m_options.link());
+    for (const QString &link : m_options.links())
+        window->handleLink(link);
     for (const QString &link : std::exchange(m_handedOverLinks, {}))
         window->handleLink(link);
     Q_EMIT done();

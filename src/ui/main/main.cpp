@@ -184,8 +184,13 @@ std::optional<SingleInstanceLock::HandOver> handOverEarly(int argc, char *argv[]
     QCoreApplication application(argc, argv);
     QuilleryApplication::setApplicationIdentity();
     setupLogging();
-    return lock.handOverToExistingInstance(CommandLineOptions::linkFromArgument(
-        QCoreApplication::arguments().value(1), QDir::currentPath()));
+    const SingleInstanceLock::HandOver result
+        = lock.handOverToExistingInstance(CommandLineOptions::linkFromArgument(
+            QCoreApplication::arguments().value(1), QDir::currentPath()));
+    // The running instance ended while it was asked: this start runs in its place.
+    if (result == SingleInstanceLock::HandOver::NotResponding && lock.tryLock())
+        return std::nullopt;
+    return result;
 }
 
 bool checkDataLocationAvailability()
@@ -408,11 +413,15 @@ int main(int argc, char *argv[])
         }
         // An early hand-over that failed is not tried again: a silent instance would make the
         // user wait twice.
-        if (earlyHandOver)
-            lock.showHandOverFailure(*earlyHandOver);
-        else
-            lock.activateExistingInstance(options.link());
-        return 1;
+        const SingleInstanceLock::HandOver result
+            = earlyHandOver ? *earlyHandOver : lock.handOverToExistingInstance(options.links());
+        // The running instance ended while it was asked: this start runs in its place, with
+        // its links.
+        if (result != SingleInstanceLock::HandOver::NotResponding || !lock.tryLock()) {
+            SingleInstanceLock::showHandOverFailure(result);
+            return 1;
+        }
+        LOG_STANDARD << "the running instance ended during the hand-over: this start runs";
     }
     StartupManager::prepareWindowGraphics();
     // Before anything opens the library: a restore stopped while it swapped the databases

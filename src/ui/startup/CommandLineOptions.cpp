@@ -166,6 +166,7 @@ bool CommandLineOptions::handleOptions(
     m_warnings.clear();
     m_startOptions.clear();
     m_link.clear();
+    m_links.clear();
     m_exitStatus = 0;
 
     if (parser.printHelpIfRequested(output))
@@ -330,10 +331,13 @@ bool CommandLineOptions::handleOptions(
         setForThisRun(key, true);
 
     const QStringList nonOptions = parser.nonOptionArguments();
-    if (!nonOptions.isEmpty()) {
-        m_link = linkFromArgument(nonOptions.first(),
-            m_startDirectory.isEmpty() ? QDir::currentPath() : m_startDirectory);
+    const QString startDirectory
+        = m_startDirectory.isEmpty() ? QDir::currentPath() : m_startDirectory;
+    for (const QString &argument : nonOptions) {
+        if (!argument.isEmpty())
+            m_links.append(linkFromArgument(argument, startDirectory));
     }
+    m_link = linkFromArgument(nonOptions.value(0), startDirectory);
     return false;
 }
 

@@ -56,6 +56,9 @@ public:
     bool logToStandardError() const { return m_logToStandardError; }
     // The first argument that is no option: a link, web address or file path; may be empty.
     QString link() const { return m_link; }
+    // Every argument that is no option and not empty, in order, each read as link() reads the
+    // first: the files a file manager opens with the program.
+    QStringList links() const { return m_links; }
     // The options given that set up this run (account, server, log, look, ...), as written
     // ("--verbose-log"): an instance that is running already keeps its own. "--setting" is not
     // among them, as it may name the port of that instance's local server.
@@ -71,6 +74,7 @@ private:
     CrashRecoveryDialog::RecoveryActions m_recoveryActions;
     bool m_logToStandardError = false;
     QString m_link;
+    QStringList m_links;
     QString m_startDirectory;
     ResetRequests m_resetRequests;
     QStringList m_warnings;

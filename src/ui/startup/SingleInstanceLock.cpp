@@ -7,13 +7,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTextStream>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -112,28 +117,64 @@ bool SingleInstanceLock::tryLock()
     return false;
 }
 
+bool SingleInstanceLock::isHeldElsewhere() const
+{
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        return m_fd >= 0 && errno == EWOULDBLOCK;
+    // Free: given back at once, so that only tryLock() takes it.
+    ::flock(m_fd, LOCK_UN);
+    return false;
+}
+
 SingleInstanceLock::HandOver SingleInstanceLock::handOverToExistingInstance(const QString &link)
 {
-    JsonHttpClient client;
+    return handOverToExistingInstance(link.isEmpty() ? QStringList() : QStringList { link });
+}
+
+SingleInstanceLock::HandOver SingleInstanceLock::handOverToExistingInstance(
+    const QStringList &links)
+{
     // A running instance busy starting on a loaded machine answers late; a link clicked then is
-    // still handed over instead of being reported as not responding.
+    // still handed over instead of being reported as not responding. Nothing listens while it
+    // makes its window after the first-run wizard, or while it closes: it is asked again, the
+    // port file read again, until it answers or ends.
     constexpr int HandOverTimeoutMs = 10000;
-    client.setTimeout(HandOverTimeoutMs);
-    const quint64 windowId = windowIdOf(client.get(u"/quilleryDesktopInfo"_s));
-    if (windowId == 0) {
-        LOG_STANDARD << "the running instance did not answer";
-        return HandOver::NotResponding;
+    constexpr int RetryIntervalMs = 100;
+    QElapsedTimer waited;
+    waited.start();
+    quint64 windowId = 0;
+    std::unique_ptr<JsonHttpClient> client;
+    for (;;) {
+        client = std::make_unique<JsonHttpClient>();
+        client->setTimeout(int(std::max<qint64>(HandOverTimeoutMs - waited.elapsed(), 1)));
+        windowId = windowIdOf(client->get(u"/quilleryDesktopInfo"_s));
+        if (windowId != 0)
+            break;
+        if (waited.elapsed() + RetryIntervalMs >= HandOverTimeoutMs || !isHeldElsewhere()) {
+            LOG_STANDARD << "the running instance did not answer";
+            return HandOver::NotResponding;
+        }
+        QEventLoop pause;
+        QTimer::singleShot(RetryIntervalMs, &pause, &QEventLoop::quit);
+        pause.exec();
     }
 
+    client->setTimeout(HandOverTimeoutMs);
     // The running instance brings its own window to the front: a window system may refuse
     // that to another process.
-    if (link.isEmpty())
-        client.post(u"/activate"_s, {});
-    else
-        client.post(u"/open"_s, { { u"link"_s, link } });
-    if (client.lastStatusCode() != 200) {
-        LOG_STANDARD << "hand-over refused with status" << client.lastStatusCode();
-        return HandOver::Refused;
+    if (links.isEmpty()) {
+        client->post(u"/activate"_s, {});
+        if (client->lastStatusCode() != 200) {
+            LOG_STANDARD << "hand-over refused with status" << client->lastStatusCode();
+            return HandOver::Refused;
+        }
+    }
+    for (const QString &link : links) {
+        client->post(u"/open"_s, { { u"link"_s, link } });
+        if (client->lastStatusCode() != 200) {
+            LOG_STANDARD << "hand-over refused with status" << client->lastStatusCode();
+            return HandOver::Refused;
+        }
     }
     return HandOver::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,8 +30,12 @@ public:
     [[nodiscard]] bool tryLock();
 
     enum class HandOver { Done, NotResponding, Refused };
-    // Asks the running instance over its local HTTP server to open the link (none when empty)
-    // and to bring its window to the front. Needs no window system and tells the user nothing.
+    // Asks the running instance over its local HTTP server to open the links, in order (none
+    // when empty), and to bring its window to the front. Needs no window system and tells the
+    // user nothing. While the lock stays held elsewhere and nothing answers (the instance is
+    // between its first-run wizard and its window, or closing), it asks again for a while; when
+    // the lock comes free meanwhile, NotResponding comes at once and tryLock() may succeed.
+    [[nodiscard]] HandOver handOverToExistingInstance(const QStringList &links);
     [[nodiscard]] HandOver handOverToExistingInstance(const QString &link);
     // Tells the user why the hand-over failed; nothing when it was done.
     static void showHandOverFailure(HandOver result);
@@ -49,6 +54,8 @@ public:
 
 private:
     static void showMessage(const QString &title, const QString &text, bool warning);
+    // True when another open lock file, of this process or another, holds the lock.
+    bool isHeldElsewhere() const;
 
     int m_fd = -1;
     QString m_problem;

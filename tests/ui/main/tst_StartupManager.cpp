@@ -74,6 +74,7 @@ private Q_SLOTS:
     void startWithAWindowDoesNothing();
     void wizardsDocumentsReachTheLibrary();
     void linkHandedOverWhileTheWizardIsShownReachesTheWindow();
+    void everyFileGivenReachesTheWindow();
     void wizardsFilesAlreadyInTheLibraryAreNotAddedAgain();
     void wizardsTokensAreKept();
     void linkThatNoProgramOpensIsShownAndCopied();
@@ -247,6 +248,28 @@ void TestStartupManager::linkHandedOverWhileTheWizardIsShownReachesTheWindow()
     // The window's own server took the port over: later starts reach the window.
     QCOMPARE(SingleInstanceLock().handOverToExistingInstance(QString()),
         SingleInstanceLock::HandOver::Done);
+}
+
+// A file manager opens several files with the program: none of them is left behind.
+void TestStartupManager::everyFileGivenReachesTheWindow()
+{
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, u"0123abcd"_s, Settings::SessionOnly);
+    const QString first = QDir::temp().filePath(u"given-first.pdf"_s);
+    const QString second = QDir::temp().filePath(u"given-second.pdf"_s);
+    CommandLineOptions options;
+    QVERIFY(!options.handleOptions({ u"quillery"_s, first, second }));
+    StartupManager manager;
+    manager.start(options);
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    auto *label
+        = m_window->form()->notificationBar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    QVERIFY(label);
+    // The bar shows the latest notice.
+    QTRY_VERIFY2(label->isVisible() && label->text().contains(u"could not be found"_s)
+            && label->text().contains(u"given-second.pdf"_s),
+        qPrintable(label->text()));
 }
 
 bool TestStartupManager::finishWizardWith(const QList<Document::Pointer> &documents)

@@ -41,6 +41,7 @@ struct Row
     Recovery recovery = {};
     Resets resets = {};
     QString link = {};
+    QStringList links = {};
     QString standardInput = {};
     bool logToStandardError = false;
     bool verboseLog = false;
@@ -268,9 +269,11 @@ void TestCommandLineOptions::handleOptions_data()
     QTest::newRow("uninstall ends") << Row { .arguments = { u"--uninstall"_s }, .ends = true };
     QTest::newRow("uninstall old plugins ends")
         << Row { .arguments = { u"--uninstall-old-plugins"_s }, .ends = true };
-    QTest::newRow("first non-option argument is the link")
+    // The files a file manager opens with the program: none is left behind.
+    QTest::newRow("first non-option argument is the link, all are links")
         << Row { .arguments = { u"quillery://library"_s, u"--log-to-stderr"_s, u"/tmp/b.pdf"_s },
                .link = u"quillery://library"_s,
+               .links = { u"quillery://library"_s, u"/tmp/b.pdf"_s },
                .logToStandardError = true };
 }
 
@@ -338,6 +341,7 @@ void TestCommandLineOptions::handleOptions()
     QCOMPARE(options.recoveryActions(), row.recovery);
     QCOMPARE(options.resetRequests(), row.resets);
     QCOMPARE(options.link(), row.link);
+    QCOMPARE(options.links(), row.links);
     QCOMPARE(options.logToStandardError(), row.logToStandardError);
 
     Settings *settings = Settings::global();

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void tryLock();
     void handOver_data();
     void handOver();
+    void handOverWhileTheRunningInstanceIsBetweenServers_data();
+    void handOverWhileTheRunningInstanceIsBetweenServers();
     void twoStartsAtOnceOneRunsAndTakesLinksInOrder();
 
 private:
@@ -195,16 +198,19 @@ void TestSingleInstanceLock::tryLock()
 void TestSingleInstanceLock::handOver_data()
 {
     QTest::addColumn<Server>("server");
-    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("links");
     QTest::addColumn<QStringList>("linksReceived");
     QTest::addColumn<bool>("activated");
     QTest::addColumn<QStringList>("messages");
 
-    const QString link = u"quillery://library/documents"_s;
+    const QStringList link { u"quillery://library/documents"_s };
     QTest::newRow("link to a running instance")
-        << Server::Running << link << QStringList { link } << true << QStringList();
+        << Server::Running << link << link << true << QStringList();
+    const QStringList files { u"/home/ann/a.pdf"_s, u"/home/ann/b c.bib"_s, u"/home/ann/d.ris"_s };
+    QTest::newRow("several files to a running instance")
+        << Server::Running << files << files << true << QStringList();
     QTest::newRow("no link to a running instance")
-        << Server::Running << QString() << QStringList() << true << QStringList();
+        << Server::Running << QStringList() << QStringList() << true << QStringList();
     QTest::newRow("running instance without its window")
         << Server::RunningWithoutWindow << link << QStringList() << false
         << QStringList { NotResponding };
@@ -212,12 +218,11 @@ void TestSingleInstanceLock::handOver_data()
         << Server::RunningWithAnotherSecretFile << link << QStringList() << false
         << QStringList { ClickToActivate };
     // A run killed after it had to listen elsewhere left its port file behind.
-    QTest::newRow("port file of an ended run") << Server::RunningWhereAPortFileWasLeft << link
-                                               << QStringList { link } << true << QStringList();
+    QTest::newRow("port file of an ended run")
+        << Server::RunningWhereAPortFileWasLeft << link << link << true << QStringList();
     // The other program takes connections and never answers them.
     QTest::newRow("another program holds the port")
-        << Server::RunningWhileAnotherProgramHoldsItsPort << link << QStringList { link } << true
-        << QStringList();
+        << Server::RunningWhileAnotherProgramHoldsItsPort << link << link << true << QStringList();
     QTest::newRow("no running instance")
         << Server::None << link << QStringList() << false << QStringList { NotResponding };
 }
@@ -225,7 +230,7 @@ void TestSingleInstanceLock::handOver_data()
 void TestSingleInstanceLock::handOver()
 {
     QFETCH(Server, server);
-    QFETCH(QString, link);
+    QFETCH(QStringList, links);
     QFETCH(QStringList, linksReceived);
     QFETCH(bool, activated);
     QFETCH(QStringList, messages);
@@ -256,13 +261,62 @@ void TestSingleInstanceLock::handOver()
             [&activations] { ++activations; });
     }
 
-    SingleInstanceLock().activateExistingInstance(link);
+    if (links.size() == 1)
+        SingleInstanceLock().activateExistingInstance(links.first());
+    else
+        SingleInstanceLock::showHandOverFailure(
+            SingleInstanceLock().handOverToExistingInstance(links));
     QCOMPARE(received, linksReceived);
     QCOMPARE(activations > 0, activated);
     QCOMPARE(m_messages, messages);
     // Gone with the server: a later start would otherwise look for it there.
     controller.reset();
     QVERIFY(!QFileInfo::exists(HttpServerSecret::portFilePath()));
+}
+
+// Nothing listens while the running instance makes its window after the first-run wizard, or
+// while it closes; it holds the lock all the same.
+void TestSingleInstanceLock::handOverWhileTheRunningInstanceIsBetweenServers_data()
+{
+    QTest::addColumn<bool>("serverComes");
+    QTest::addColumn<SingleInstanceLock::HandOver>("result");
+    QTest::addColumn<QStringList>("linksReceived");
+    QTest::addColumn<bool>("lockFree");
+
+    const QStringList link { u"/home/ann/paper.pdf"_s };
+    QTest::newRow("its window's server comes up")
+        << true << SingleInstanceLock::HandOver::Done << link << false;
+    QTest::newRow("it ends") << false << SingleInstanceLock::HandOver::NotResponding
+                             << QStringList() << true;
+}
+
+void TestSingleInstanceLock::handOverWhileTheRunningInstanceIsBetweenServers()
+{
+    QFETCH(bool, serverComes);
+    QFETCH(SingleInstanceLock::HandOver, result);
+    QFETCH(QStringList, linksReceived);
+    QFETCH(bool, lockFree);
+
+    auto running = std::make_unique<SingleInstanceLock>();
+    QVERIFY(running->tryLock());
+    QWidget window;
+    std::unique_ptr<HttpServerController> controller;
+    QStringList received;
+    QTimer::singleShot(700, this, [&] {
+        if (!serverComes) {
+            running.reset();
+            return;
+        }
+        controller = std::make_unique<HttpServerController>(&window, nullptr);
+        connect(controller.get(), &HttpServerController::handleLink, this,
+            [&received](const QString &link) { received << link; });
+    });
+
+    SingleInstanceLock second;
+    QCOMPARE(second.handOverToExistingInstance(u"/home/ann/paper.pdf"_s), result);
+    QCOMPARE(received, linksReceived);
+    QCOMPARE(second.tryLock(), lockFree);
+    QVERIFY(m_messages.isEmpty());
 }
 
 void TestSingleInstanceLock::twoStartsAtOnceOneRunsAndTakesLinksInOrder()
