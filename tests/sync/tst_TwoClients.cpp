@@ -219,6 +219,8 @@ private Q_SLOTS:
     void randomEditsKillsAndFaults();
     void noteSentToADocumentRemovedThere_data();
     void noteSentToADocumentRemovedThere();
+    void noteOnADocumentTheOtherClientSentAgain_data();
+    void noteOnADocumentTheOtherClientSentAgain();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileRemovedBeforeItsUploadWent_data();
@@ -1692,6 +1694,51 @@ void TestTwoClients::noteSentToADocumentRemovedThere()
     QCOMPARE(notes.size(), 1);
     QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(u"Pushed note"_s),
         qPrintable(notes.join(u", "_s)));
+}
+
+void TestTwoClients::noteOnADocumentTheOtherClientSentAgain_data()
+{
+    QTest::addColumn<bool>("onAFile");
+    QTest::addColumn<QString>("noting"); // the run that sends the note
+    QTest::newRow("on the document, a full run") << false << u"full"_s;
+    QTest::newRow("on its file, a full run") << true << u"full"_s;
+    // A push run reads no listing: the note goes to the copy the server removed.
+    QTest::newRow("on the document, a push run") << false << u"push"_s;
+    QTest::newRow("on its file, a push run") << true << u"push"_s;
+}
+
+// The web removed a document that one computer keeps for a change of its own and sends again;
+// a note the other computer adds to its copy before it has seen either goes to the document as
+// it is on the web now.
+void TestTwoClients::noteOnADocumentTheOtherClientSentAgain()
+{
+    QFETCH(bool, onAFile);
+    QFETCH(QString, noting);
+    const QString uuid = newUuid();
+    const quint64 id = m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    const QString hash = m_service->addFileContent("%PDF-1.4 noted", u"noted.pdf"_s);
+    QVERIFY(m_service->linkFile(m_email, id, hash));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    QVERIFY(m_service->removeDocument(m_email, id));
+    const Run kept = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Kept"_s } } } } });
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.errors));
+    QVERIFY2(describe(server()).contains(u"Shared"_s), qPrintable(describe(server())));
+    QJsonObject note { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, newUuid() },
+        { u"note"_s, u"Added there"_s } };
+    if (onAFile)
+        note.insert(u"file"_s, hash);
+    const Run noted = run(u"b"_s, noting, { note });
+    QVERIFY2(noted.exitCode == 0, qPrintable(noted.errors));
+
+    settleWithout(u"nothing gone"_s, nullptr, { u"b"_s, u"a"_s });
+    if (QTest::currentTestFailed())
+        return;
+    const QString onServer = describe(serverAttachments(m_service->state(m_email)));
+    QVERIFY2(onServer.contains(u"Added there"_s), qPrintable(onServer));
 }
 
 // Both clients edit documents, folders, files and notes at random, each run meeting a fault on
