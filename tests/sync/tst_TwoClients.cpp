@@ -221,6 +221,8 @@ private Q_SLOTS:
     void noteSentToADocumentRemovedThere();
     void noteOnADocumentTheOtherClientSentAgain_data();
     void noteOnADocumentTheOtherClientSentAgain();
+    void groupDocumentRemovedThereEditedHere_data();
+    void groupDocumentRemovedThereEditedHere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileRemovedBeforeItsUploadWent_data();
@@ -1739,6 +1741,57 @@ void TestTwoClients::noteOnADocumentTheOtherClientSentAgain()
         return;
     const QString onServer = describe(serverAttachments(m_service->state(m_email)));
     QVERIFY2(onServer.contains(u"Added there"_s), qPrintable(onServer));
+}
+
+void TestTwoClients::groupDocumentRemovedThereEditedHere_data()
+{
+    QTest::addColumn<QString>("removal"); // who removes it
+    QTest::addColumn<QString>("editing"); // the run that sends the edit
+    QTest::newRow("removed by the other computer") << u"other"_s << u"full"_s;
+    QTest::newRow("removed on the web") << u"web"_s << u"full"_s;
+    QTest::newRow("removed by the other computer, a push run") << u"other"_s << u"push"_s;
+    QTest::newRow("removed on the web, a push run") << u"web"_s << u"push"_s;
+}
+
+// A shared group's document removed elsewhere and kept here for a change of its own goes back
+// into its group, on the web and on both computers.
+void TestTwoClients::groupDocumentRemovedThereEditedHere()
+{
+    QFETCH(QString, removal);
+    QFETCH(QString, editing);
+    const quint64 group = m_service->addGroup(m_email, u"Lab"_s);
+    const QString uuid = newUuid();
+    const quint64 id = m_service->addDocument(m_email, entry(uuid, u"Shared paper"_s), group);
+    QVERIFY(group && id);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    if (removal == u"web"_s) {
+        QVERIFY(m_service->removeDocument(m_email, id));
+    } else {
+        const Run removed = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, uuid } } });
+        QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    }
+    const Run kept = run(u"b"_s, editing,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Kept"_s } } } } });
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.errors));
+    QHash<QString, Run> runs;
+    settleWithout(u"nothing gone"_s, &runs, { u"b"_s, u"a"_s, u"b"_s });
+    if (QTest::currentTestFailed())
+        return;
+
+    QStringList onServer;
+    for (const QJsonValue &document : m_service->state(m_email)[u"documents"_s].toArray())
+        onServer.append(document[u"uuid"_s].toString() + u' '
+            + QString::number(document[u"group"_s].toVariant().toULongLong()));
+    QCOMPARE(onServer, QStringList { plainUuid(uuid) + u' ' + QString::number(group) });
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const QJsonArray documents = runs.value(client).library[u"documents"_s].toArray();
+        QCOMPARE(documents.size(), 1);
+        QCOMPARE(documents.first()[u"group"_s].toString(), u"Lab"_s);
+    }
 }
 
 // Both clients edit documents, folders, files and notes at random, each run meeting a fault on
