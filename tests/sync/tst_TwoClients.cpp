@@ -1939,6 +1939,19 @@ void TestTwoClients::randomEditsKillsAndFaults()
             if (!done.isEmpty())
                 qInfo().noquote() << "server" << done;
         }
+        {
+            // The server's folders as "name<parent", for a failure to be followed.
+            const QJsonArray serverFolders
+                = m_service->state(m_email)[u"groups"_s].toArray().first()[u"folders"_s].toArray();
+            QHash<QString, QString> names;
+            for (const QJsonValue &folder : serverFolders)
+                names.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+            QStringList tree;
+            for (const QJsonValue &folder : serverFolders)
+                tree.append(folder[u"name"_s].toString() + u'<'
+                    + names.value(folder[u"parent"_s].toVariant().toString()));
+            qInfo().noquote() << "server folders" << tree.join(u',');
+        }
         for (const QString &client : { u"a"_s, u"b"_s }) {
             const Run now = run(client, u"none"_s);
             QVERIFY2(now.exitCode == 0, qPrintable(now.errors));
@@ -2143,8 +2156,12 @@ void TestTwoClients::randomEditsKillsAndFaults()
                                      .toJson(QJsonDocument::Compact);
             const int mishap = random.bounded(4);
             const QString route = pick(routes);
-            if (mishap == 1)
-                m_service->failNext(route, 1, pick(faults), m_email);
+            QString faultKind; // as the log tells it: the kind's number and the status
+            if (mishap == 1) {
+                const Fault fault = pick(faults);
+                faultKind = u"%1/%2"_s.arg(int(fault.kind)).arg(fault.status);
+                m_service->failNext(route, 1, fault, m_email);
+            }
             const QStringList extra { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s };
             const QString sync = random.bounded(3) ? u"full"_s : u"push"_s;
             if (mishap == 2) {
@@ -2211,8 +2228,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         && (process.exitCode() == 0 || process.exitCode() == 3),
                     qPrintable(errors));
                 const bool taken = QFile::exists(during + u".done"_s);
-                qInfo() << client << (mishap == 1 ? "fault" : "") << route << "edits during"
-                        << later.size() << (taken ? "taken" : "after") << process.exitCode();
+                qInfo() << client << (mishap == 1 ? "fault" : "") << faultKind << route
+                        << "edits during" << later.size() << (taken ? "taken" : "after")
+                        << process.exitCode();
                 if (!taken) {
                     QFile::remove(during);
                     const Run after = run(client, u"none"_s, later, { u"--skip-gone"_s });
@@ -2222,7 +2240,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 const Run faulty = run(client, sync, edits, extra);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
                 if (mishap == 1)
-                    qInfo() << client << "fault" << route << faulty.exitCode;
+                    qInfo() << client << "fault" << faultKind << route << faulty.exitCode;
             }
             m_service->clearFaults();
         }
