@@ -1955,12 +1955,6 @@ void TestTwoClients::randomEditsKillsAndFaults()
         for (const QString &client : { u"a"_s, u"b"_s }) {
             const Run now = run(client, u"none"_s);
             QVERIFY2(now.exitCode == 0, qPrintable(now.errors));
-            // The groups the server holds its documents in: folders are the personal library's.
-            QHash<QString, quint64> serverGroups;
-            for (const QJsonValue &value : m_service->state(m_email)[u"documents"_s].toArray()) {
-                serverGroups.insert(plainUuid(value[u"uuid"_s].toString()),
-                    value[u"group"_s].toVariant().toULongLong());
-            }
             QList<QJsonObject> documents;
             for (const QJsonValue &value : now.library.value(u"documents"_s).toArray())
                 documents.append(value.toObject());
@@ -2058,7 +2052,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         { u"folder"_s, folder }, { u"parent"_s, parent } });
                     parents.insert(folder, parent);
                 } else if (kind == 7 && !folderNames.isEmpty()
-                    && serverGroups.value(plainUuid(docUuid)) == 0) {
+                    && doc.value(u"group"_s).toString() == libraryName) {
+                    // Only the personal library's documents go into its folders, by the group
+                    // this client shows (the web may no longer hold the document to tell).
                     edits.append(QJsonObject {
                         { u"op"_s, random.bounded(3) ? u"linkFolder"_s : u"unlinkFolder"_s },
                         { u"doc"_s, docUuid }, { u"folder"_s, pick(folderNames) } });
