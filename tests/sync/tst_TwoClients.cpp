@@ -238,6 +238,8 @@ private Q_SLOTS:
     void folderRenamedHereMovedThere();
     void folderChangedAfterItsCreateWasTaken_data();
     void folderChangedAfterItsCreateWasTaken();
+    void folderRemovedThereKeptOnBoth_data();
+    void folderRemovedThereKeptOnBoth();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -1336,6 +1338,57 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
 
 // A file removed from a document on one computer goes from the other too, whatever else the
 // other does to the document meanwhile: the other's copy was offered to the server again.
+void TestTwoClients::folderRemovedThereKeptOnBoth_data()
+{
+    QTest::addColumn<QJsonObject>("change"); // what A changes in the folder
+    QTest::addColumn<QJsonObject>("otherChange"); // what B changes in it, not having seen A's
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    const QJsonObject rename { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Kept"_s },
+        { u"name"_s, u"Renamed"_s } };
+    const QJsonObject move { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Kept"_s },
+        { u"parent"_s, u"Other"_s } };
+    QTest::newRow("moved there, renamed here") << move << rename << u"Other<,Renamed<Other"_s;
+    QTest::newRow("renamed there, moved here") << rename << move << u"Other<,Renamed<Other"_s;
+}
+
+// A folder removed on the web that both computers keep for changes of their own goes back to
+// the web once, with both changes.
+void TestTwoClients::folderRemovedThereKeptOnBoth()
+{
+    QFETCH(QJsonObject, change);
+    QFETCH(QJsonObject, otherChange);
+    QFETCH(QString, expected);
+    const quint64 kept = m_service->addFolder(m_email, 0, u"Kept"_s);
+    m_service->addFolder(m_email, 0, u"Other"_s);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    QVERIFY(m_service->removeFolder(m_email, kept));
+
+    const Run first = run(u"a"_s, u"full"_s, { change });
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    const Run second = run(u"b"_s, u"full"_s, { otherChange });
+    QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    const QJsonArray listed
+        = m_service->state(m_email)[u"groups"_s].toArray().first()[u"folders"_s].toArray();
+    QHash<QString, QString> names;
+    for (const QJsonValue &folder : listed)
+        names.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : listed)
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + names.value(folder[u"parent"_s].toVariant().toString()));
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folderNames(runs.value(u"a"_s).library), expected);
+    QCOMPARE(folderNames(runs.value(u"b"_s).library), expected);
+}
+
 void TestTwoClients::fileRemovedOnOneClient_data()
 {
     QTest::addColumn<QJsonArray>("removing"); // A's edits, the file's removal among them
