@@ -196,6 +196,13 @@ quint64 AnnotationSyncEngine::serverDocumentIdOf(const QString &uuid) const
     return document ? m_remoteStore->remoteIdFromDocument(document) : 0;
 }
 
+bool AnnotationSyncEngine::isOnARemovedCopy(const QString &uuid, quint64 serverDocumentId) const
+{
+    const quint64 ourDocument = serverDocumentIdOf(uuid);
+    return ourDocument != 0 && ourDocument != serverDocumentId
+        && !m_remoteStore->documentFromRemoteId(serverDocumentId);
+}
+
 QSet<int> AnnotationSyncEngine::documentsWithUnsentChanges() const
 {
     QSet<int> documentIds;
@@ -436,9 +443,7 @@ void AnnotationSyncEngine::fetchedIds(
                 const bool documentNamed = record.remoteDocumentId != 0 && record.isValidRemoteId();
                 const quint64 ourDocument = serverDocumentIdOf(uuid);
                 if (documentNamed && record.remoteDocumentId != ourDocument) {
-                    const bool onARemovedCopy = ourDocument != 0 && m_remoteStore
-                        && !m_remoteStore->documentFromRemoteId(record.remoteDocumentId);
-                    if (it->revision != 0 || onARemovedCopy)
+                    if (it->revision != 0 || isOnARemovedCopy(uuid, record.remoteDocumentId))
                         setState(uuid, RemoteEnums::ObjectModified, record.revision);
                     continue;
                 }
@@ -455,6 +460,12 @@ void AnnotationSyncEngine::fetchedIds(
                 }
             } else if (it->revision < record.revision) {
                 m_annotationsToFetch.append(record);
+            } else if (it->status != RemoteEnums::ObjectRemoved && record.remoteDocumentId != 0
+                && record.isValidRemoteId() && isOnARemovedCopy(uuid, record.remoteDocumentId)) {
+                // Sent to a copy of its document that the server had removed (the other
+                // computer sent the document again meanwhile): it goes to the document as it is
+                // now by an update, or it stays on a document nobody has.
+                setState(uuid, RemoteEnums::ObjectModified, record.revision);
             }
         }
         for (const QString &uuid : annotationsWithStatus(RemoteEnums::ObjectCreated))

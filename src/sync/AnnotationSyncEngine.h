@@ -66,6 +66,9 @@ public:
     QList<RemoteAnnotation> remoteAnnotations(const QSet<QString> &uuids) const;
     // The server id of the document holding the local annotation; 0 when it has none.
     quint64 serverDocumentIdOf(const QString &uuid) const;
+    // Whether the server holds the annotation on serverDocumentId, which no document here is,
+    // while its document here is on the server under another id.
+    bool isOnARemovedCopy(const QString &uuid, quint64 serverDocumentId) const;
     // The local ids of the documents holding annotations added or edited here and not yet sent.
     QSet<int> documentsWithUnsentChanges() const;
     // The server removed the document with its annotations, and the document goes back to it as

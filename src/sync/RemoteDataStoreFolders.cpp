@@ -210,6 +210,10 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
             madeThere.append(remoteFolder);
         knownFolders.remove(remoteFolder.remoteId);
     }
+    // A folder that took the id of its copy sent again is no longer known by its old one.
+    knownFolders.removeIf([this](const auto &entry) {
+        return m_folderSyncMap->serverId(idFromFolder(entry.value())) != entry.key();
+    });
     // Parents only once every new folder exists: a child may come before its parent. One made
     // here keeps where it is here.
     for (const RemoteFolder &remoteFolder : std::as_const(madeThere))
@@ -296,10 +300,35 @@ bool RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteF
 
     Folder *local = serverFolder->uuid().isNull() ? nullptr : folderFromUuid(serverFolder->uuid());
     if (local) {
-        if (m_folderSyncMap->isCreated(idFromFolder(local))) {
+        const int localId = idFromFolder(local);
+        if (m_folderSyncMap->isCreated(localId)) {
             // Made here, sent, and its answer lost: the server's folder is this one.
             processMergedFolder(group, local, remoteFolder);
             return false;
+        }
+        // Removed there and sent again by another computer that kept it for a change of its
+        // own: the server's folder is this one too. It takes the server's name and place but
+        // for what was changed here, which goes back to it.
+        const unsigned long long was = m_folderSyncMap->serverId(localId);
+        if (was != 0 && was != remoteFolder.remoteId && !m_listedFolderParents.contains(was)) {
+            LOG_STANDARD << "folder" << remoteFolder.remoteId << "is folder" << was
+                         << "sent again by another client";
+            const int changedHere
+                = m_folderChangesHere.value(localId, ~0) & (FolderRenamed | FolderMoved);
+            m_mergeDataMapper->removeBaseFoldersByFolderId(localId);
+            m_folderSyncMap->createCommitted(localId, remoteFolder.remoteId, remoteFolder.version);
+            if (!(changedHere & FolderRenamed)) {
+                ++m_applyingServerChanges;
+                local->setName(serverFolder->name());
+                --m_applyingServerChanges;
+            }
+            if (changedHere != 0) {
+                m_folderSyncMap->markAsModified(localId);
+                m_folderChangesHere[localId] |= changedHere;
+                m_foldersToResend = true;
+            }
+            // Put where the server has it once every new folder is there.
+            return !(changedHere & FolderMoved);
         }
         renewFolderUuid(local);
     }

@@ -213,10 +213,16 @@ private Q_SLOTS:
     void interruptedRuns();
     void killedRuns_data();
     void killedRuns();
+    void firstSyncOfABigLibraryKilled_data();
+    void firstSyncOfABigLibraryKilled();
     void randomEditsAndFaults();
     void randomEditsKillsAndFaults();
     void noteSentToADocumentRemovedThere_data();
     void noteSentToADocumentRemovedThere();
+    void noteOnADocumentTheOtherClientSentAgain_data();
+    void noteOnADocumentTheOtherClientSentAgain();
+    void groupDocumentRemovedThereEditedHere_data();
+    void groupDocumentRemovedThereEditedHere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileRemovedBeforeItsUploadWent_data();
@@ -232,6 +238,8 @@ private Q_SLOTS:
     void folderRenamedHereMovedThere();
     void folderChangedAfterItsCreateWasTaken_data();
     void folderChangedAfterItsCreateWasTaken();
+    void folderRemovedThereKeptOnBoth_data();
+    void folderRemovedThereKeptOnBoth();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -972,6 +980,90 @@ void TestTwoClients::killedRuns()
     }
 }
 
+void TestTwoClients::firstSyncOfABigLibraryKilled_data()
+{
+    QTest::addColumn<int>("onServer"); // documents the web holds, a tenth of them with a file
+    QTest::addColumn<int>("here"); // documents of this computer's library, never synchronised
+    QTest::addColumn<QString>("route"); // where each of the killed runs is stopped
+    QTest::newRow("the web's library, killed while listing") << 500 << 0 << u"documents/get"_s;
+    QTest::newRow("the web's library, killed while fetching files")
+        << 200 << 0 << u"files/download"_s;
+    QTest::newRow("this computer's library, killed while creating")
+        << 0 << 300 << u"documents/create"_s;
+    QTest::newRow("both, killed while listing") << 200 << 200 << u"documents/get"_s;
+    QTest::newRow("both, killed while creating") << 200 << 200 << u"documents/create"_s;
+}
+
+// The first run of a big library is killed a few times, at another moment each time; the runs
+// after it end with one library on both computers and the web, nothing lost or twice.
+void TestTwoClients::firstSyncOfABigLibraryKilled()
+{
+    QFETCH(int, onServer);
+    QFETCH(int, here);
+    QFETCH(QString, route);
+
+    QList<quint64> folders { m_service->addFolder(m_email, 0, u"Reading"_s) };
+    folders.append(m_service->addFolder(m_email, 0, u"Later"_s, folders.first()));
+    for (int i = 0; i < onServer; ++i) {
+        const quint64 id = m_service->addDocument(m_email,
+            entry(newUuid(), u"Listed %1"_s.arg(i), { u"tag%1"_s.arg(i % 7) }), 0,
+            i % 3 ? QList<quint64> {} : QList<quint64> { folders.at(i % 2) });
+        if (i % 10 == 0) {
+            QVERIFY(m_service->linkFile(m_email, id,
+                m_service->addFileContent(
+                    "%PDF-1.4 " + QByteArray::number(i) + QByteArray(20000, 'b'), u"paper.pdf"_s)));
+        }
+    }
+    QJsonArray local;
+    for (int i = 0; i < here; ++i) {
+        local.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Mine %1"_s.arg(i) } } } });
+    }
+    if (here) {
+        local.append(QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Mine"_s } });
+        local.append(QJsonObject {
+            { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Mine 3"_s }, { u"folder"_s, u"Mine"_s } });
+        const Run made = run(u"a"_s, u"none"_s, local);
+        QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
+    }
+
+    for (const int wait : { 300, 2000, 4000 }) {
+        const int before = m_service->callCount(route);
+        // Every answer of the route comes slowly.
+        m_service->failNext(route, 1000, Fault { FaultKind::Slow, 100, 0, 512 }, m_email);
+        QProcess process;
+        process.setProcessEnvironment(environment(u"a"_s));
+        process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, {}, {}));
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_service->callCount(route) > before || process.state() == QProcess::NotRunning, 60000);
+        QTest::qWait(wait);
+        process.kill();
+        process.waitForFinished();
+        m_service->clearFaults();
+    }
+
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    const View web = server();
+    QCOMPARE(web.size(), onServer + here);
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(web));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(web));
+    const QJsonObject state = m_service->state(m_email);
+    QCOMPARE(
+        describe(attachmentsOf(runs.value(u"a"_s).library)), describe(serverAttachments(state)));
+    QCOMPARE(
+        describe(attachmentsOf(runs.value(u"b"_s).library)), describe(serverAttachments(state)));
+    QCOMPARE(folderNames(runs.value(u"a"_s).library), folderNames(runs.value(u"b"_s).library));
+    QCOMPARE(
+        state.value(u"groups"_s).toArray().first()[u"folders"_s].toArray().size(), here ? 3 : 2);
+    QVERIFY(!runs.value(u"a"_s).library.value(u"needsRepair"_s).toBool());
+}
+
 void TestTwoClients::randomEditsAndFaults()
 {
     const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
@@ -1246,6 +1338,57 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
 
 // A file removed from a document on one computer goes from the other too, whatever else the
 // other does to the document meanwhile: the other's copy was offered to the server again.
+void TestTwoClients::folderRemovedThereKeptOnBoth_data()
+{
+    QTest::addColumn<QJsonObject>("change"); // what A changes in the folder
+    QTest::addColumn<QJsonObject>("otherChange"); // what B changes in it, not having seen A's
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    const QJsonObject rename { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Kept"_s },
+        { u"name"_s, u"Renamed"_s } };
+    const QJsonObject move { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Kept"_s },
+        { u"parent"_s, u"Other"_s } };
+    QTest::newRow("moved there, renamed here") << move << rename << u"Other<,Renamed<Other"_s;
+    QTest::newRow("renamed there, moved here") << rename << move << u"Other<,Renamed<Other"_s;
+}
+
+// A folder removed on the web that both computers keep for changes of their own goes back to
+// the web once, with both changes.
+void TestTwoClients::folderRemovedThereKeptOnBoth()
+{
+    QFETCH(QJsonObject, change);
+    QFETCH(QJsonObject, otherChange);
+    QFETCH(QString, expected);
+    const quint64 kept = m_service->addFolder(m_email, 0, u"Kept"_s);
+    m_service->addFolder(m_email, 0, u"Other"_s);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    QVERIFY(m_service->removeFolder(m_email, kept));
+
+    const Run first = run(u"a"_s, u"full"_s, { change });
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    const Run second = run(u"b"_s, u"full"_s, { otherChange });
+    QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    const QJsonArray listed
+        = m_service->state(m_email)[u"groups"_s].toArray().first()[u"folders"_s].toArray();
+    QHash<QString, QString> names;
+    for (const QJsonValue &folder : listed)
+        names.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : listed)
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + names.value(folder[u"parent"_s].toVariant().toString()));
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folderNames(runs.value(u"a"_s).library), expected);
+    QCOMPARE(folderNames(runs.value(u"b"_s).library), expected);
+}
+
 void TestTwoClients::fileRemovedOnOneClient_data()
 {
     QTest::addColumn<QJsonArray>("removing"); // A's edits, the file's removal among them
@@ -1608,6 +1751,102 @@ void TestTwoClients::noteSentToADocumentRemovedThere()
         qPrintable(notes.join(u", "_s)));
 }
 
+void TestTwoClients::noteOnADocumentTheOtherClientSentAgain_data()
+{
+    QTest::addColumn<bool>("onAFile");
+    QTest::addColumn<QString>("noting"); // the run that sends the note
+    QTest::newRow("on the document, a full run") << false << u"full"_s;
+    QTest::newRow("on its file, a full run") << true << u"full"_s;
+    // A push run reads no listing: the note goes to the copy the server removed.
+    QTest::newRow("on the document, a push run") << false << u"push"_s;
+    QTest::newRow("on its file, a push run") << true << u"push"_s;
+}
+
+// The web removed a document that one computer keeps for a change of its own and sends again;
+// a note the other computer adds to its copy before it has seen either goes to the document as
+// it is on the web now.
+void TestTwoClients::noteOnADocumentTheOtherClientSentAgain()
+{
+    QFETCH(bool, onAFile);
+    QFETCH(QString, noting);
+    const QString uuid = newUuid();
+    const quint64 id = m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    const QString hash = m_service->addFileContent("%PDF-1.4 noted", u"noted.pdf"_s);
+    QVERIFY(m_service->linkFile(m_email, id, hash));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    QVERIFY(m_service->removeDocument(m_email, id));
+    const Run kept = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Kept"_s } } } } });
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.errors));
+    QVERIFY2(describe(server()).contains(u"Shared"_s), qPrintable(describe(server())));
+    QJsonObject note { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, newUuid() },
+        { u"note"_s, u"Added there"_s } };
+    if (onAFile)
+        note.insert(u"file"_s, hash);
+    const Run noted = run(u"b"_s, noting, { note });
+    QVERIFY2(noted.exitCode == 0, qPrintable(noted.errors));
+
+    settleWithout(u"nothing gone"_s, nullptr, { u"b"_s, u"a"_s });
+    if (QTest::currentTestFailed())
+        return;
+    const QString onServer = describe(serverAttachments(m_service->state(m_email)));
+    QVERIFY2(onServer.contains(u"Added there"_s), qPrintable(onServer));
+}
+
+void TestTwoClients::groupDocumentRemovedThereEditedHere_data()
+{
+    QTest::addColumn<QString>("removal"); // who removes it
+    QTest::addColumn<QString>("editing"); // the run that sends the edit
+    QTest::newRow("removed by the other computer") << u"other"_s << u"full"_s;
+    QTest::newRow("removed on the web") << u"web"_s << u"full"_s;
+    QTest::newRow("removed by the other computer, a push run") << u"other"_s << u"push"_s;
+    QTest::newRow("removed on the web, a push run") << u"web"_s << u"push"_s;
+}
+
+// A shared group's document removed elsewhere and kept here for a change of its own goes back
+// into its group, on the web and on both computers.
+void TestTwoClients::groupDocumentRemovedThereEditedHere()
+{
+    QFETCH(QString, removal);
+    QFETCH(QString, editing);
+    const quint64 group = m_service->addGroup(m_email, u"Lab"_s);
+    const QString uuid = newUuid();
+    const quint64 id = m_service->addDocument(m_email, entry(uuid, u"Shared paper"_s), group);
+    QVERIFY(group && id);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    if (removal == u"web"_s) {
+        QVERIFY(m_service->removeDocument(m_email, id));
+    } else {
+        const Run removed = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, uuid } } });
+        QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    }
+    const Run kept = run(u"b"_s, editing,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Kept"_s } } } } });
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.errors));
+    QHash<QString, Run> runs;
+    settleWithout(u"nothing gone"_s, &runs, { u"b"_s, u"a"_s, u"b"_s });
+    if (QTest::currentTestFailed())
+        return;
+
+    QStringList onServer;
+    for (const QJsonValue &document : m_service->state(m_email)[u"documents"_s].toArray())
+        onServer.append(document[u"uuid"_s].toString() + u' '
+            + QString::number(document[u"group"_s].toVariant().toULongLong()));
+    QCOMPARE(onServer, QStringList { plainUuid(uuid) + u' ' + QString::number(group) });
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const QJsonArray documents = runs.value(client).library[u"documents"_s].toArray();
+        QCOMPARE(documents.size(), 1);
+        QCOMPARE(documents.first()[u"group"_s].toString(), u"Lab"_s);
+    }
+}
+
 // Both clients edit documents, folders, files and notes at random, each run meeting a fault on
 // any route or a kill at any point; once the faults stop, a few runs leave both libraries and the
 // server alike, with every document, folder, note and file that nobody removed, none twice, and
@@ -1637,7 +1876,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
     for (int i = 0; i < 3; ++i)
         m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
     m_service->addFolder(m_email, 0, u"Start folder"_s);
-    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY(first.exitCode == 0);
+    const QString libraryName = first.library[u"documents"_s][0][u"group"_s].toString();
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
 
     int counter = 0;
@@ -1654,7 +1895,116 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QHash<QString, QString> folderUuids; // by name
     QMultiHash<QString, QString> folderParents; // every parent a folder was seen under
     const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
+    const auto idOf
+        = [](const QJsonValue &value) { return value[u"id"_s].toVariant().toULongLong(); };
     for (int round = 0; round < rounds; ++round) {
+        // Now and then the web service's side edits too, as a third client would: documents,
+        // shared groups, folders, notes and files.
+        if (random.bounded(3) == 0) {
+            const QJsonObject state = m_service->state(m_email);
+            const QJsonArray onServer = state.value(u"documents"_s).toArray();
+            QJsonArray shared; // the groups but the personal library
+            for (const QJsonValue &group : state.value(u"groups"_s).toArray()) {
+                if (idOf(group) != 0)
+                    shared.append(group);
+            }
+            const QJsonArray serverFolders
+                = state.value(u"groups"_s).toArray().first()[u"folders"_s].toArray();
+            const QJsonArray serverNotes = state.value(u"annotations"_s).toArray();
+            QHash<quint64, QString> uuidsById;
+            for (const QJsonValue &document : onServer)
+                uuidsById.insert(idOf(document), plainUuid(document[u"uuid"_s].toString()));
+            const QString title = u"s %1"_s.arg(++counter);
+            const int kind = random.bounded(11);
+            QString done;
+            if (kind == 0 || kind == 3 || onServer.isEmpty()) {
+                quint64 group = 0;
+                if (kind == 3 && (shared.isEmpty() || random.bounded(2))) {
+                    group = m_service->addGroup(m_email, u"G %1"_s.arg(title));
+                    QVERIFY(group);
+                } else if (!shared.isEmpty() && random.bounded(2)) {
+                    group = idOf(pick(shared));
+                }
+                const QString uuid = newUuid();
+                QVERIFY(m_service->addDocument(m_email, entry(uuid, title), group));
+                addedDocuments.insert(uuid);
+                done = u"added %1 to group %2"_s.arg(title).arg(group);
+            } else if (kind == 1) {
+                const QJsonValue document = pick(onServer);
+                const QString field = random.bounded(2) ? u"TitleField"_s : u"PublisherField"_s;
+                QVERIFY(m_service->editDocument(
+                    m_email, idOf(document), QJsonObject { { field, title } }));
+                done = u"set %1 of %2"_s.arg(field, document[u"uuid"_s].toString());
+            } else if (kind == 2) {
+                const QJsonValue document = pick(onServer);
+                QVERIFY(m_service->removeDocument(m_email, idOf(document)));
+                removedDocuments.insert(plainUuid(document[u"uuid"_s].toString()));
+                done = u"removed "_s + document[u"uuid"_s].toString();
+            } else if (kind == 4 && !shared.isEmpty()) {
+                const QJsonValue group = pick(shared);
+                QVERIFY(m_service->renameGroup(m_email, idOf(group), u"G %1"_s.arg(title)));
+                done = u"renamed group %1"_s.arg(idOf(group));
+            } else if (kind == 5 && !shared.isEmpty() && random.bounded(2)) {
+                const QJsonValue group = pick(shared);
+                for (const QJsonValue &document : onServer) {
+                    if (document[u"group"_s].toVariant().toULongLong() == idOf(group))
+                        removedDocuments.insert(plainUuid(document[u"uuid"_s].toString()));
+                }
+                QVERIFY(m_service->removeGroup(m_email, idOf(group)));
+                done = u"removed group %1"_s.arg(idOf(group));
+            } else if (kind == 6 && !serverFolders.isEmpty()) {
+                const QJsonValue folder = pick(serverFolders);
+                QVERIFY(m_service->renameFolder(m_email, idOf(folder), u"F %1"_s.arg(title)));
+                done = u"renamed folder "_s + folder[u"name"_s].toString();
+            } else if (kind == 7 && !serverNotes.isEmpty()) {
+                const QJsonValue note = pick(serverNotes);
+                const QString text = u"N %1"_s.arg(title);
+                const QString old = note[u"note"_s].toString();
+                QVERIFY(m_service->editStickyNote(m_email, note[u"uuid"_s].toString(), text));
+                addedNotes.insert(text);
+                noteDocuments.insert(
+                    text, uuidsById.value(note[u"document"_s].toVariant().toULongLong()));
+                noteFiles.insert(text, noteFiles.value(old));
+                noteUuids.insert(text, plainUuid(note[u"uuid"_s].toString()));
+                noteUuids.insert(old, plainUuid(note[u"uuid"_s].toString()));
+                done = u"edited note "_s + old;
+            } else if (kind == 8 && !serverNotes.isEmpty()) {
+                const QJsonValue note = pick(serverNotes);
+                QVERIFY(m_service->removeAnnotation(m_email, note[u"uuid"_s].toString()));
+                removedNotes.insert(note[u"note"_s].toString());
+                removedNoteUuids.insert(plainUuid(note[u"uuid"_s].toString()));
+                done = u"removed note "_s + note[u"note"_s].toString();
+            } else if (kind == 9) {
+                const QJsonValue document = pick(onServer);
+                const QJsonArray files = document[u"files"_s].toArray();
+                if (!files.isEmpty()) {
+                    const QString hash = pick(files).toString();
+                    QVERIFY(m_service->unlinkFile(m_email, idOf(document), hash));
+                    detachedFiles.insert(hash);
+                    done = u"unlinked "_s + hash;
+                }
+            } else if (kind == 10 && !serverFolders.isEmpty() && random.bounded(2)) {
+                const QJsonValue folder = pick(serverFolders);
+                QVERIFY(m_service->removeFolder(m_email, idOf(folder)));
+                removedFolders.insert(folder[u"uuid"_s].toString());
+                done = u"removed folder "_s + folder[u"name"_s].toString();
+            }
+            if (!done.isEmpty())
+                qInfo().noquote() << "server" << done;
+        }
+        {
+            // The server's folders as "name<parent", for a failure to be followed.
+            const QJsonArray serverFolders
+                = m_service->state(m_email)[u"groups"_s].toArray().first()[u"folders"_s].toArray();
+            QHash<QString, QString> names;
+            for (const QJsonValue &folder : serverFolders)
+                names.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+            QStringList tree;
+            for (const QJsonValue &folder : serverFolders)
+                tree.append(folder[u"name"_s].toString() + u'<'
+                    + names.value(folder[u"parent"_s].toVariant().toString()));
+            qInfo().noquote() << "server folders" << tree.join(u',');
+        }
         for (const QString &client : { u"a"_s, u"b"_s }) {
             const Run now = run(client, u"none"_s);
             QVERIFY2(now.exitCode == 0, qPrintable(now.errors));
@@ -1692,9 +2042,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
                         { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } });
                 } else if (kind == 1) {
-                    edits.append(
-                        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
-                            { u"fields"_s, QJsonObject { { u"PublisherField"_s, title } } } });
+                    const QString field = random.bounded(4) ? u"PublisherField"_s : u"TitleField"_s;
+                    edits.append(QJsonObject { { u"op"_s, u"editDocument"_s },
+                        { u"doc"_s, docUuid }, { u"fields"_s, QJsonObject { { field, title } } } });
                     touched.insert(docUuid);
                 } else if (kind == 12) {
                     const QString flag = random.bounded(2) ? u"FavouriteField"_s : u"ReadField"_s;
@@ -1703,10 +2053,17 @@ void TestTwoClients::randomEditsKillsAndFaults()
                             { u"fields"_s, QJsonObject { { flag, bool(random.bounded(2)) } } } });
                     touched.insert(docUuid);
                 } else if (kind == 2) {
-                    edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, docUuid },
-                        { u"add"_s, QJsonArray { u"tag%1"_s.arg(random.bounded(3)) } } });
+                    const QJsonArray tags = doc.value(u"tags"_s).toArray();
+                    if (!tags.isEmpty() && random.bounded(3) == 0) {
+                        edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, docUuid },
+                            { u"remove"_s, QJsonArray { pick(tags) } } });
+                    } else {
+                        edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, docUuid },
+                            { u"add"_s, QJsonArray { u"tag%1"_s.arg(random.bounded(3)) } } });
+                    }
                     touched.insert(docUuid);
-                } else if (kind == 3 && !touched.contains(docUuid)) {
+                } else if (kind == 3 && (!touched.contains(docUuid) || random.bounded(3) == 0)) {
+                    // Also one this script edited: a file it attached may be on its way.
                     edits.append(
                         QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, docUuid } });
                     removedDocuments.insert(plainUuid(docUuid));
@@ -1747,7 +2104,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(QJsonObject { { u"op"_s, u"moveFolder"_s },
                         { u"folder"_s, folder }, { u"parent"_s, parent } });
                     parents.insert(folder, parent);
-                } else if (kind == 7 && !folderNames.isEmpty()) {
+                } else if (kind == 7 && !folderNames.isEmpty()
+                    && doc.value(u"group"_s).toString() == libraryName) {
+                    // Only the personal library's documents go into its folders, by the group
+                    // this client shows (the web may no longer hold the document to tell).
                     edits.append(QJsonObject {
                         { u"op"_s, random.bounded(3) ? u"linkFolder"_s : u"unlinkFolder"_s },
                         { u"doc"_s, docUuid }, { u"folder"_s, pick(folderNames) } });
@@ -1845,8 +2205,12 @@ void TestTwoClients::randomEditsKillsAndFaults()
                                      .toJson(QJsonDocument::Compact);
             const int mishap = random.bounded(4);
             const QString route = pick(routes);
-            if (mishap == 1)
-                m_service->failNext(route, 1, pick(faults), m_email);
+            QString faultKind; // as the log tells it: the kind's number and the status
+            if (mishap == 1) {
+                const Fault fault = pick(faults);
+                faultKind = u"%1/%2"_s.arg(int(fault.kind)).arg(fault.status);
+                m_service->failNext(route, 1, fault, m_email);
+            }
             const QStringList extra { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s };
             const QString sync = random.bounded(3) ? u"full"_s : u"push"_s;
             if (mishap == 2) {
@@ -1913,8 +2277,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         && (process.exitCode() == 0 || process.exitCode() == 3),
                     qPrintable(errors));
                 const bool taken = QFile::exists(during + u".done"_s);
-                qInfo() << client << (mishap == 1 ? "fault" : "") << route << "edits during"
-                        << later.size() << (taken ? "taken" : "after") << process.exitCode();
+                qInfo() << client << (mishap == 1 ? "fault" : "") << faultKind << route
+                        << "edits during" << later.size() << (taken ? "taken" : "after")
+                        << process.exitCode();
                 if (!taken) {
                     QFile::remove(during);
                     const Run after = run(client, u"none"_s, later, { u"--skip-gone"_s });
@@ -1924,7 +2289,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 const Run faulty = run(client, sync, edits, extra);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
                 if (mishap == 1)
-                    qInfo() << client << "fault" << route << faulty.exitCode;
+                    qInfo() << client << "fault" << faultKind << route << faulty.exitCode;
             }
             m_service->clearFaults();
         }
@@ -1942,10 +2307,22 @@ void TestTwoClients::randomEditsKillsAndFaults()
     qInfo().noquote() << describe(serverAttachments(state));
     QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(server()));
     QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(server()));
-    QCOMPARE(
-        describe(attachmentsOf(runs.value(u"a"_s).library)), describe(serverAttachments(state)));
-    QCOMPARE(
-        describe(attachmentsOf(runs.value(u"b"_s).library)), describe(serverAttachments(state)));
+    // A shared group's files come here only as its settings say, by default not at all.
+    QSet<QString> shared;
+    for (const QJsonValue &document : state.value(u"documents"_s).toArray()) {
+        if (document[u"group"_s].toVariant().toULongLong() != 0)
+            shared.insert(plainUuid(document[u"uuid"_s].toString()));
+    }
+    const auto attachmentsHere = [&shared](const QJsonObject &library) {
+        View view = attachmentsOf(library);
+        for (auto it = view.begin(); it != view.end(); ++it) {
+            if (shared.contains(it.key()))
+                it.value().remove(u" (absent)"_s);
+        }
+        return describe(view);
+    };
+    QCOMPARE(attachmentsHere(runs.value(u"a"_s).library), describe(serverAttachments(state)));
+    QCOMPARE(attachmentsHere(runs.value(u"b"_s).library), describe(serverAttachments(state)));
     const auto folderTree = [](const QJsonObject &library) {
         QStringList names;
         for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
@@ -1965,6 +2342,27 @@ void TestTwoClients::randomEditsKillsAndFaults()
     onServer.sort();
     QCOMPARE(folderTree(runs.value(u"a"_s).library), onServer.join(u','));
     QCOMPARE(folderTree(runs.value(u"b"_s).library), onServer.join(u','));
+    // Each document in the group the server holds it in, by the group's name there.
+    QHash<quint64, QString> groupNames { { 0, libraryName } };
+    for (const QJsonValue &group : groups) {
+        if (idOf(group) != 0)
+            groupNames.insert(idOf(group), group[u"name"_s].toString());
+    }
+    const auto groupsOf = [](const QJsonObject &library) {
+        QStringList lines;
+        for (const QJsonValue &document : library.value(u"documents"_s).toArray())
+            lines.append(plainUuid(document[u"uuid"_s].toString()).left(8) + u' '
+                + document[u"group"_s].toString());
+        lines.sort();
+        return lines.join(u'\n');
+    };
+    QStringList serverGroupsOf;
+    for (const QJsonValue &document : state.value(u"documents"_s).toArray())
+        serverGroupsOf.append(plainUuid(document[u"uuid"_s].toString()).left(8) + u' '
+            + groupNames.value(document[u"group"_s].toVariant().toULongLong()));
+    serverGroupsOf.sort();
+    QCOMPARE(groupsOf(runs.value(u"a"_s).library), serverGroupsOf.join(u'\n'));
+    QCOMPARE(groupsOf(runs.value(u"b"_s).library), serverGroupsOf.join(u'\n'));
     // None twice: documents by UUID, folders by name, notes by text.
     QSet<QString> uuids;
     for (const QJsonValue &document : state.value(u"documents"_s).toArray())
