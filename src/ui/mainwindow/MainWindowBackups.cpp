@@ -6,6 +6,8 @@
 #include <data/maintenance/BackupHelper.h>
 #include <data/maintenance/BackupTask.h>
 
+#include <quillery/FileSystemUtils.h>
+
 #include <ui/dialogs/DebugDialog.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/dialogs/ResetApplication.h>
@@ -105,7 +107,9 @@ QString MainWindow::backupFailureAdvice(const QString &path)
         return tr("%1 is a folder. Choose another file name and create the backup again.")
             .arg(QDir::toNativeSeparators(path));
     }
-    if (!QFileInfo(target.absolutePath()).isWritable()) {
+    // Permission bits do not tell: an administrator passes them everywhere, and some folders
+    // (a read-only mount, a system folder) refuse new files whatever they say.
+    if (!FileSystemUtils::canCreateFilesIn(target.absolutePath())) {
         return tr("Quillery cannot write into the folder %1. Choose another folder and create "
                   "the backup again.")
             .arg(folder);

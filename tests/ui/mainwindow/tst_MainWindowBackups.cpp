@@ -65,6 +65,8 @@ private Q_SLOTS:
     void backupNamesEndInZip_data();
     void backupNamesEndInZip();
     void unwritableBackupIsReportedAsFailure();
+    void failedBackupSaysWhy_data();
+    void failedBackupSaysWhy();
     void cancellingChoosesNothing();
     void restoreMenuListsEachBackupOnce_data();
     void restoreMenuListsEachBackupOnce();
@@ -186,6 +188,33 @@ void TestMainWindowBackups::unwritableBackupIsReportedAsFailure()
     QCOMPARE(m_notices.size(), 1);
     QCOMPARE(m_notices.first().icon, QMessageBox::Warning);
     QVERIFY(m_notices.first().text.contains(QDir::toNativeSeparators(m_chosenPath + u".zip"_s)));
+}
+
+void TestMainWindowBackups::failedBackupSaysWhy_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("advice");
+
+    QTest::newRow("missing folder") << u"missing/library.zip"_s << u"does not exist"_s;
+    QTest::newRow("name of a folder") << u"folder.zip"_s << u"is a folder"_s;
+    // Its permissions say writable, even to an administrator, but no file can be made there.
+    QTest::newRow("folder that takes no files") << u"/proc/library.zip"_s
+                                                << u"cannot write into the folder /proc"_s;
+}
+
+void TestMainWindowBackups::failedBackupSaysWhy()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, advice);
+
+    QDir(m_files.path()).mkpath(u"folder.zip"_s);
+    addToLibrary(1);
+    MainWindow *window = openWindow();
+    m_chosenPath = QDir(m_files.path()).absoluteFilePath(path);
+    window->createBackup();
+    QCOMPARE(m_notices.size(), 1);
+    QCOMPARE(m_notices.first().icon, QMessageBox::Warning);
+    QVERIFY2(m_notices.first().text.contains(advice), qPrintable(m_notices.first().text));
 }
 
 void TestMainWindowBackups::cancellingChoosesNothing()
