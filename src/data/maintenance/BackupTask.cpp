@@ -79,6 +79,28 @@ bool passesQuickCheck(const QString &path, const std::atomic_bool *stop)
     return result == "ok"_L1;
 }
 
+// A connection to a database of the working folder: what it writes is flushed to the disk once,
+// when the preparation is done, not at each of its commits; the passes over the whole library
+// read its pages from the file's mapping instead of copying each one in again.
+void setUpWorkingConnection(SqliteDatabase *database)
+{
+    if (!database || !database->isOpen())
+        return;
+    SqliteUtils::exec(database, u"PRAGMA synchronous = OFF"_s);
+    SqliteUtils::exec(database, u"PRAGMA mmap_size = %1"_s.arg(qint64(4) << 30));
+}
+
+// Writes what the file holds to the disk, before it may take the place of a library.
+bool flushFile(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool flushed = ::fdatasync(descriptor) == 0;
+    ::close(descriptor);
+    return flushed;
+}
+
 QString slotName(int number)
 {
     return slotPrefix + QString::number(number);
@@ -277,6 +299,9 @@ bool BackupTask::copyClosedFile(
                      << "failed:" << to.errorString();
         return false;
     }
+    // The copy goes to the disk while the restore works on it; flushed only at the end, it
+    // would be written then at once.
+    ::sync_file_range(to.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     return true;
 }
 
@@ -568,7 +593,7 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
                      : BackupArchive::isRestorableLibrary(library, false, stopped));
     const bool cleaned = isLibrary && hasInfo && !m_stopRequested && cleanAllFiles();
     const bool sound = isLibrary && (!fromSlot || check.passed());
-    if (sound && cleaned && !m_stopRequested) {
+    if (sound && cleaned && !m_stopRequested && flushPrepared()) {
         reportProgress(100);
         return true;
     }
@@ -590,6 +615,27 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
     }
     removeFolder(m_restoreFolderPath);
     return false;
+}
+
+bool BackupTask::flushPrepared() const
+{
+    // The preparation's connections leave their writes to the system: they reach the disk
+    // here, with the folder's names, before the prepared files can replace anything.
+    bool flushed = true;
+    for (const QString &name : plainFiles(m_restoreFolderPath)) {
+        if (!flushFile(QDir(m_restoreFolderPath).filePath(name))) {
+            LOG_STANDARD << "cannot write the prepared" << name
+                         << "to the disk:" << std::strerror(errno);
+            flushed = false;
+        }
+    }
+    const int folder
+        = ::open(QFile::encodeName(m_restoreFolderPath).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return flushed;
 }
 
 bool BackupTask::cleanAllFiles()
@@ -617,6 +663,7 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         const std::unique_ptr<SqliteDatabase> library(LocalDatabaseHandler::loadDatabase(
             m_restoreFolderPath, key, DataStoreSchema::schemaFiles(), &error));
         stopWith(library.get(), &m_stopRequested);
+        setUpWorkingConnection(library.get());
         reportProgress(LoadedPercent);
         // As an open does: the per-field columns a backup from before a new field lacks.
         if (error == LocalDatabaseHandler::NoError) {
@@ -644,6 +691,7 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         return false;
     }
     stopWith(&database, &m_stopRequested);
+    setUpWorkingConnection(&database);
     bool ok = true;
     {
         SqlTransaction transaction(&database);

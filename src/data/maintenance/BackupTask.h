@@ -139,6 +139,7 @@ private:
     bool removeSharedGroups(SqliteDatabase *database) const;
     bool copyClosedFile(
         const QString &source, const QString &target, qint64 *copied, qint64 total) const;
+    bool flushPrepared() const;
     void reportProgress(int percent) const;
 
     QString m_directory;

@@ -43,15 +43,18 @@ bool hasIllegalCharacter(const QString &text)
     return false;
 }
 
-// hasIllegalCharacter() as an SQL function of one value: the characters it looks for are
-// single bytes in UTF-8, which no other character contains, so the stored bytes are scanned as
-// they are and a large table is searched without reading every value out of SQLite.
-void sqlHasIllegalCharacter(sqlite3_context *context, int, sqlite3_value **values)
+// hasIllegalCharacter() as an SQL function of any number of values, true when one of them holds
+// such a character: the characters it looks for are single bytes in UTF-8, which no other
+// character contains, so the stored bytes are scanned as they are and a large table is searched
+// without reading every value out of SQLite, one call a row.
+void sqlHasIllegalCharacter(sqlite3_context *context, int count, sqlite3_value **values)
 {
-    const int type = sqlite3_value_type(values[0]);
-    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        const auto *bytes = static_cast<const unsigned char *>(sqlite3_value_blob(values[0]));
-        const int size = sqlite3_value_bytes(values[0]);
+    for (int value = 0; value < count; ++value) {
+        const int type = sqlite3_value_type(values[value]);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+            continue;
+        const auto *bytes = static_cast<const unsigned char *>(sqlite3_value_blob(values[value]));
+        const int size = sqlite3_value_bytes(values[value]);
         for (int i = 0; i < size; ++i) {
             const unsigned char c = bytes[i];
             if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7f) {
@@ -94,16 +97,15 @@ void DataCleaner::cleanControlCharacters(SqliteDatabase *database, ExceptionSqlQ
 
     const bool filtered
         = sqlite3_create_function(database->sqliteDatabaseHandle(), "quilleryHasIllegalCharacter",
-              1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+              -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
               &sqlHasIllegalCharacter, nullptr, nullptr)
         == SQLITE_OK;
     ExceptionSqlQuery update(database);
     for (const auto &[table, columns] : std::as_const(tables)) {
         // Only the rows that need a look come out of SQLite.
-        QStringList tests;
-        for (const QString &column : columns)
-            tests.append(u"quilleryHasIllegalCharacter(%1)"_s.arg(column));
-        const QString where = filtered ? u" WHERE "_s + tests.join(u" OR "_s) : QString();
+        const QString where = filtered
+            ? u" WHERE quilleryHasIllegalCharacter(%1)"_s.arg(columns.join(u", "_s))
+            : QString();
         query->exec(u"SELECT id, %1 FROM %2%3"_s.arg(columns.join(u", "_s), table, where));
         struct Change
         {

@@ -70,6 +70,11 @@ sqlite3 *LibraryIntegrityCheck::openConnection()
     m_connections.push_back(connection);
     // A writer elsewhere holds its lock a moment at most.
     sqlite3_busy_timeout(connection, 5000);
+    // Every page is read: from the file's mapping rather than copied in one by one. The change
+    // to WAL mode and the checkpoint of the last connection to close are not flushed to the
+    // disk here: the file is the caller's working copy, which it flushes once it is done.
+    sqlite3_exec(connection, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
+    sqlite3_exec(connection, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     // The check reads every page of the file: a cancel, or a part that failed, ends it early.
     sqlite3_progress_handler(
         connection, 10000,

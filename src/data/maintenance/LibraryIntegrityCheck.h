@@ -19,8 +19,9 @@ struct sqlite3;
 // check, which so judges the file exactly as it was when start() returned. The check is split
 // into SQLite's quick check of the whole file and the full check of each table with its indexes,
 // which together check what one full integrity check does, shared by a few threads. Where the
-// file cannot be held so, start() makes the whole check before it returns. Made, asked and
-// destroyed on one thread; the destructor ends a check under way and waits for it.
+// file cannot be held so, start() makes the whole check before it returns. Nothing the check's
+// connections change is flushed to the disk: the caller flushes the file when it is done with it.
+// Made, asked and destroyed on one thread; the destructor ends a check under way and waits for it.
 class LibraryIntegrityCheck final
 {
 public:
