@@ -201,6 +201,53 @@ QString BibtexGenerator::formatName(const QStringList &person) const
             return encoded + u"{}"_s;
         return encoded;
     };
+    // An unknown command's brackets left open in a part ("\\M[") take the text after it up to
+    // their close, which the reader keeps as written: that text goes out as it is.
+    const auto openBrackets = [this](const QString &encoded) {
+        int open = 0;
+        for (qsizetype at = encoded.indexOf(u'\\'); at >= 0; at = encoded.indexOf(u'\\', at + 1)) {
+            qsizetype end = at + 1;
+            while (end < encoded.size() && LatexCommandParser::isAsciiLetter(encoded.at(end)))
+                ++end;
+            const QString name = encoded.mid(at + 1, end - at - 1);
+            if (name.isEmpty() || end >= encoded.size() || encoded.at(end) != u'['
+                || (m_parser.knowsCommand(name) && !m_parser.isWrittenAsCommand(name)))
+                continue;
+            bool complete = false;
+            const int close = m_parser.readArguments(encoded, int(end), u'[', u']', &complete);
+            if (!complete) {
+                for (qsizetype i = end; i < encoded.size(); ++i)
+                    open += encoded.at(i) == u'[' ? 1 : encoded.at(i) == u']' ? -1 : 0;
+                return open;
+            }
+            at = close - 1;
+        }
+        return 0;
+    };
+    // The part of a given name inside such brackets, written as it is, and the rest encoded.
+    int open = 0;
+    const auto protectGiven = [&](const QString &text) {
+        const QString part = text.simplified();
+        qsizetype keptEnd = 0;
+        for (; open > 0 && keptEnd < part.size(); ++keptEnd) {
+            open += part.at(keptEnd) == u'[' ? 1 : part.at(keptEnd) == u']' ? -1 : 0;
+            if (open == 0) {
+                ++keptEnd;
+                break;
+            }
+        }
+        const QString kept = part.left(keptEnd);
+        if (keptEnd == 0 || kept.contains(u',') || kept.contains(u' ')
+            || BibtexParser::Entry::splitNameList(kept) != QStringList { kept }) {
+            open = 0;
+            const QString result = protect(part, true);
+            open = openBrackets(result);
+            return result;
+        }
+        const QString rest = keptEnd < part.size() ? protect(part.mid(keptEnd), true) : QString();
+        open = open > 0 ? open : openBrackets(rest);
+        return kept + rest;
+    };
     if (person.isEmpty())
         return QString();
     QStringList given;
@@ -229,6 +276,19 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         return last;
     if (last.isEmpty())
         last = u"{}"_s;
+    open = openBrackets(last + suffix);
+    if (open > 0) {
+        given.clear();
+        for (qsizetype i = 0; i + 1 < person.size(); ++i) {
+            const bool inside = open > 0;
+            QString part = protectGiven(person.at(i));
+            if (part.isEmpty())
+                continue;
+            if (!inside && part.size() == 1 && part.at(0).isUpper())
+                part += u'.';
+            given.append(part);
+        }
+    }
     // biber skips the whole entry when a name holds more than two commas, braced ones
     // included, unless the name begins with a brace and ends with one. Bracing the last name
     // and the last given name changes none of the parts BibTeX and we read.

@@ -276,6 +276,11 @@ void TestBibtexExportPlugin::fields_data()
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s } }),
             u"author = {Zola, \\'{E}mile}"_s });
+    // The reader keeps an unknown command's brackets as written, across the name's comma.
+    add("given name inside an unknown command's brackets",
+        { Document::Generic, Document::AuthorsField,
+            QVariant::fromValue(Persons { { u"\u00ff]"_s, u"\u00e9"_s, u"\\M["_s } }),
+            u"author = {\\M[, \u00ff] \\'{e}}"_s });
 }
 
 void TestBibtexExportPlugin::fields()
