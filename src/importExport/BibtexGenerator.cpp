@@ -250,16 +250,8 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     };
     if (person.isEmpty())
         return QString();
-    QStringList given;
-    for (qsizetype i = 0; i + 1 < person.size(); ++i) {
-        QString part = protect(person.at(i), true);
-        if (part.isEmpty())
-            continue;
-        // A lone letter is an initial, whose period the reader takes off again.
-        if (part.size() == 1 && part.at(0).isUpper())
-            part += u'.';
-        given.append(part);
-    }
+    const bool hasGiven = std::any_of(person.cbegin(), person.cend() - 1,
+        [&](const QString &part) { return !protect(part, true).isEmpty(); });
     // A suffix goes in the third part ("Randall, Jr., John"): "Randall Jr., John" would make
     // it part of the family name for biber and biblatex.
     QString lastName = person.last().simplified();
@@ -267,27 +259,26 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     // A last name holding a comma of its own is written braced, whole.
     static const QRegularExpression suffixAtEnd(u"^([^,]*[^,\\s]) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
     const QRegularExpressionMatch match = suffixAtEnd.match(lastName);
-    if (match.hasMatch() && !given.isEmpty()) {
+    if (match.hasMatch() && hasGiven) {
         lastName = match.captured(1);
         suffix = match.captured(2);
     }
-    QString last = protect(lastName, given.isEmpty());
-    if (given.isEmpty())
+    QString last = protect(lastName, !hasGiven);
+    if (!hasGiven)
         return last;
     if (last.isEmpty())
         last = u"{}"_s;
     open = openBrackets(last + suffix);
-    if (open > 0) {
-        given.clear();
-        for (qsizetype i = 0; i + 1 < person.size(); ++i) {
-            const bool inside = open > 0;
-            QString part = protectGiven(person.at(i));
-            if (part.isEmpty())
-                continue;
-            if (!inside && part.size() == 1 && part.at(0).isUpper())
-                part += u'.';
-            given.append(part);
-        }
+    QStringList given;
+    for (qsizetype i = 0; i + 1 < person.size(); ++i) {
+        const bool inside = open > 0;
+        QString part = protectGiven(person.at(i));
+        if (part.isEmpty())
+            continue;
+        // A lone letter is an initial, whose period the reader takes off again.
+        if (!inside && part.size() == 1 && part.at(0).isUpper())
+            part += u'.';
+        given.append(part);
     }
     // biber skips the whole entry when a name holds more than two commas, braced ones
     // included, unless the name begins with a brace and ends with one. Bracing the last name

@@ -279,8 +279,9 @@ void TestBibtexExportPlugin::fields_data()
     // The reader keeps an unknown command's brackets as written, across the name's comma.
     add("given name inside an unknown command's brackets",
         { Document::Generic, Document::AuthorsField,
-            QVariant::fromValue(Persons { { u"\u00ff]"_s, u"\u00e9"_s, u"\\M["_s } }),
-            u"author = {\\M[, \u00ff] \\'{e}}"_s });
+            QVariant::fromValue(Persons { { u"\u00ff]"_s, u"\u00e9"_s, u"\\M["_s },
+                { u"\\N["_s, u"\u00ff]"_s, u"Doe"_s } }),
+            u"author = {\\M[, \u00ff] \\'{e} and Doe, \\N[ \u00ff]}"_s });
 }
 
 void TestBibtexExportPlugin::fields()
