@@ -184,11 +184,13 @@ QString BibtexGenerator::formatName(const QStringList &person) const
 {
     // Written as "Last, Given Given": the reader gives back these parts. A part that would be
     // split again (a comma, an "and", a lone multi-word last name) is braced.
-    const auto protect = [this](const QString &part, bool protectBlanks) {
+    const auto protect = [this](const QString &text, bool protectBlanks, qsizetype keptFrom = -1) {
         // A tilde in a name is the character itself: written bare it would be read as a tie.
         static const QRegularExpression bareTilde(u"(?<!\\\\)~"_s);
+        const QString part = text.simplified();
+        const qsizetype head = keptFrom >= 0 ? keptFrom : part.size();
         const QString encoded = ExportUtilities::balanceBibtexBraces(
-            encodeValue(part.simplified(), true).replace(bareTilde, u"\\~{}"_s));
+            encodeValue(part.left(head), true).replace(bareTilde, u"\\~{}"_s) + part.mid(head));
         const bool split = encoded.contains(u',') || (protectBlanks && encoded.contains(u' '))
             || BibtexParser::Entry::splitNameList(encoded) != QStringList { encoded };
         if (split)
@@ -203,7 +205,7 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     };
     // An unknown command's brackets left open in a part ("\\M[") take the text after it up to
     // their close, which the reader keeps as written: that text goes out as it is.
-    const auto openBrackets = [this](const QString &encoded) {
+    const auto openBrackets = [this](const QString &encoded, qsizetype *openAt = nullptr) {
         int open = 0;
         for (qsizetype at = encoded.indexOf(u'\\'); at >= 0; at = encoded.indexOf(u'\\', at + 1)) {
             qsizetype end = at + 1;
@@ -216,6 +218,8 @@ QString BibtexGenerator::formatName(const QStringList &person) const
             bool complete = false;
             const int close = m_parser.readArguments(encoded, int(end), u'[', u']', &complete);
             if (!complete) {
+                if (openAt)
+                    *openAt = end + 1;
                 for (qsizetype i = end; i < encoded.size(); ++i)
                     open += encoded.at(i) == u'[' ? 1 : encoded.at(i) == u']' ? -1 : 0;
                 return open;
@@ -263,7 +267,17 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         lastName = match.captured(1);
         suffix = match.captured(2);
     }
-    QString last = protect(lastName, !hasGiven);
+    // The text after such brackets in the last name, closed by a given name, is kept too.
+    qsizetype keptFrom = -1;
+    int lastOpen = openBrackets(lastName, &keptFrom);
+    if (lastOpen > 0 && hasGiven) {
+        QString after = suffix;
+        for (qsizetype i = 0; i + 1 < person.size(); ++i)
+            after += person.at(i);
+        for (qsizetype i = 0; i < after.size() && lastOpen > 0; ++i)
+            lastOpen += after.at(i) == u'[' ? 1 : after.at(i) == u']' ? -1 : 0;
+    }
+    QString last = protect(lastName, !hasGiven, lastOpen == 0 ? keptFrom : -1);
     if (!hasGiven)
         return last;
     if (last.isEmpty())
