@@ -2069,8 +2069,7 @@ QStringList BibtexParser::Entry::splitNameList(const QString &text)
             // A control space before the "and" ("Lehman\\ and") is the blank that parts it.
             if (name.endsWith(u'\\') && text.at(at - 1).isSpace()) {
                 qsizetype backslashes = 0;
-                while (backslashes < name.size()
-                    && name.at(name.size() - 1 - backslashes) == u'\\')
+                while (backslashes < name.size() && name.at(name.size() - 1 - backslashes) == u'\\')
                     ++backslashes;
                 if (backslashes % 2 == 1)
                     name = name.chopped(1).trimmed();
