@@ -184,11 +184,13 @@ QString BibtexGenerator::formatName(const QStringList &person) const
 {
     // Written as "Last, Given Given": the reader gives back these parts. A part that would be
     // split again (a comma, an "and", a lone multi-word last name) is braced.
-    const auto protect = [this](const QString &part, bool protectBlanks) {
+    const auto protect = [this](const QString &text, bool protectBlanks, qsizetype keptFrom = -1) {
         // A tilde in a name is the character itself: written bare it would be read as a tie.
         static const QRegularExpression bareTilde(u"(?<!\\\\)~"_s);
+        const QString part = text.simplified();
+        const qsizetype head = keptFrom >= 0 ? keptFrom : part.size();
         const QString encoded = ExportUtilities::balanceBibtexBraces(
-            encodeValue(part.simplified(), true).replace(bareTilde, u"\\~{}"_s));
+            encodeValue(part.left(head), true).replace(bareTilde, u"\\~{}"_s) + part.mid(head));
         const bool split = encoded.contains(u',') || (protectBlanks && encoded.contains(u' '))
             || BibtexParser::Entry::splitNameList(encoded) != QStringList { encoded };
         if (split)
@@ -201,18 +203,59 @@ QString BibtexGenerator::formatName(const QStringList &person) const
             return encoded + u"{}"_s;
         return encoded;
     };
+    // An unknown command's brackets left open in a part ("\\M[") take the text after it up to
+    // their close, which the reader keeps as written: that text goes out as it is.
+    const auto openBrackets = [this](const QString &encoded, qsizetype *openAt = nullptr) {
+        int open = 0;
+        for (qsizetype at = encoded.indexOf(u'\\'); at >= 0; at = encoded.indexOf(u'\\', at + 1)) {
+            qsizetype end = at + 1;
+            while (end < encoded.size() && LatexCommandParser::isAsciiLetter(encoded.at(end)))
+                ++end;
+            const QString name = encoded.mid(at + 1, end - at - 1);
+            if (name.isEmpty() || end >= encoded.size() || encoded.at(end) != u'['
+                || (m_parser.knowsCommand(name) && !m_parser.isWrittenAsCommand(name)))
+                continue;
+            bool complete = false;
+            const int close = m_parser.readArguments(encoded, int(end), u'[', u']', &complete);
+            if (!complete) {
+                if (openAt)
+                    *openAt = end + 1;
+                for (qsizetype i = end; i < encoded.size(); ++i)
+                    open += encoded.at(i) == u'[' ? 1 : encoded.at(i) == u']' ? -1 : 0;
+                return open;
+            }
+            at = close - 1;
+        }
+        return 0;
+    };
+    // The part of a given name inside such brackets, written as it is, and the rest encoded.
+    int open = 0;
+    const auto protectGiven = [&](const QString &text) {
+        const QString part = text.simplified();
+        qsizetype keptEnd = 0;
+        for (; open > 0 && keptEnd < part.size(); ++keptEnd) {
+            open += part.at(keptEnd) == u'[' ? 1 : part.at(keptEnd) == u']' ? -1 : 0;
+            if (open == 0) {
+                ++keptEnd;
+                break;
+            }
+        }
+        const QString kept = part.left(keptEnd);
+        if (keptEnd == 0 || kept.contains(u',') || kept.contains(u' ')
+            || BibtexParser::Entry::splitNameList(kept) != QStringList { kept }) {
+            open = 0;
+            const QString result = protect(part, true);
+            open = openBrackets(result);
+            return result;
+        }
+        const QString rest = keptEnd < part.size() ? protect(part.mid(keptEnd), true) : QString();
+        open = open > 0 ? open : openBrackets(rest);
+        return kept + rest;
+    };
     if (person.isEmpty())
         return QString();
-    QStringList given;
-    for (qsizetype i = 0; i + 1 < person.size(); ++i) {
-        QString part = protect(person.at(i), true);
-        if (part.isEmpty())
-            continue;
-        // A lone letter is an initial, whose period the reader takes off again.
-        if (part.size() == 1 && part.at(0).isUpper())
-            part += u'.';
-        given.append(part);
-    }
+    const bool hasGiven = std::any_of(person.cbegin(), person.cend() - 1,
+        [&](const QString &part) { return !protect(part, true).isEmpty(); });
     // A suffix goes in the third part ("Randall, Jr., John"): "Randall Jr., John" would make
     // it part of the family name for biber and biblatex.
     QString lastName = person.last().simplified();
@@ -220,15 +263,37 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     // A last name holding a comma of its own is written braced, whole.
     static const QRegularExpression suffixAtEnd(u"^([^,]*[^,\\s]) (Jr\\.?|Sr\\.?|II|III|IV)$"_s);
     const QRegularExpressionMatch match = suffixAtEnd.match(lastName);
-    if (match.hasMatch() && !given.isEmpty()) {
+    if (match.hasMatch() && hasGiven) {
         lastName = match.captured(1);
         suffix = match.captured(2);
     }
-    QString last = protect(lastName, given.isEmpty());
-    if (given.isEmpty())
+    // The text after such brackets in the last name, closed by a given name, is kept too.
+    qsizetype keptFrom = -1;
+    int lastOpen = openBrackets(lastName, &keptFrom);
+    if (lastOpen > 0 && hasGiven) {
+        QString after = suffix;
+        for (qsizetype i = 0; i + 1 < person.size(); ++i)
+            after += person.at(i);
+        for (qsizetype i = 0; i < after.size() && lastOpen > 0; ++i)
+            lastOpen += after.at(i) == u'[' ? 1 : after.at(i) == u']' ? -1 : 0;
+    }
+    QString last = protect(lastName, !hasGiven, lastOpen == 0 ? keptFrom : -1);
+    if (!hasGiven)
         return last;
     if (last.isEmpty())
         last = u"{}"_s;
+    open = openBrackets(last + suffix);
+    QStringList given;
+    for (qsizetype i = 0; i + 1 < person.size(); ++i) {
+        const bool inside = open > 0;
+        QString part = protectGiven(person.at(i));
+        if (part.isEmpty())
+            continue;
+        // A lone letter is an initial, whose period the reader takes off again.
+        if (!inside && part.size() == 1 && part.at(0).isUpper())
+            part += u'.';
+        given.append(part);
+    }
     // biber skips the whole entry when a name holds more than two commas, braced ones
     // included, unless the name begins with a brace and ends with one. Bracing the last name
     // and the last given name changes none of the parts BibTeX and we read.

@@ -2065,8 +2065,15 @@ QStringList BibtexParser::Entry::splitNameList(const QString &text)
             && QStringView(text).mid(at, 3).compare(u"and", Qt::CaseInsensitive) == 0
             && (at == 0 || !isWordCharacter(text.at(at - 1)))
             && (at + 3 == size || !isWordCharacter(text.at(at + 3)))) {
-            const QString name
-                = QStringView(text).mid(nameStart, at - nameStart).trimmed().toString();
+            QString name = QStringView(text).mid(nameStart, at - nameStart).trimmed().toString();
+            // A control space before the "and" ("Lehman\\ and") is the blank that parts it.
+            if (name.endsWith(u'\\') && text.at(at - 1).isSpace()) {
+                qsizetype backslashes = 0;
+                while (backslashes < name.size() && name.at(name.size() - 1 - backslashes) == u'\\')
+                    ++backslashes;
+                if (backslashes % 2 == 1)
+                    name = name.chopped(1).trimmed();
+            }
             if (!name.isEmpty())
                 result.append(name);
             at += 2;

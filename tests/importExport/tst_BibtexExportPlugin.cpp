@@ -276,6 +276,12 @@ void TestBibtexExportPlugin::fields_data()
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s } }),
             u"author = {Zola, \\'{E}mile}"_s });
+    // The reader keeps an unknown command's brackets as written, across the name's comma.
+    add("given name inside an unknown command's brackets",
+        { Document::Generic, Document::AuthorsField,
+            QVariant::fromValue(Persons { { u"\u00ff]"_s, u"\u00e9"_s, u"\\M["_s },
+                { u"\\N["_s, u"\u00ff]"_s, u"Doe"_s }, { u"x]"_s, u"Roe \\M[\u00ff"_s } }),
+            u"author = {\\M[, \u00ff] \\'{e} and Doe, \\N[ \u00ff] and Roe \\M[\u00ff, x]}"_s });
 }
 
 void TestBibtexExportPlugin::fields()

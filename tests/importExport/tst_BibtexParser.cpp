@@ -612,6 +612,9 @@ void TestBibtexParser::splitNames_data()
         << u"Smith and {Open and Doe"_s << QStringList { u"Smith"_s };
     QTest::newRow("line break before the end")
         << u"Smith\nand Doe\n"_s << QStringList { u"Smith"_s, u"Doe"_s };
+    // A control space is a blank: an "and" after it parts two names, as in bibtex.
+    QTest::newRow("control space before and")
+        << u"Lehman\\ and Enderling"_s << QStringList { u"Lehman"_s, u"Enderling"_s };
     QTest::newRow("empty") << QString() << QStringList {};
 }
 
