@@ -431,6 +431,14 @@ void TestMainWindowViewer::switchingTabsKeepsEachViewsSplitterSizes()
     if (paneHidden)
         form->rightPaneSplitter->ensureCollapsablePaneIsNotVisible();
     QTRY_COMPARE(form->rightPaneSplitter->isCollapsablePaneVisible(), !paneHidden);
+    // Under load the window's first layout may still be under way when it has loaded: the
+    // sizes compared with are read once it is on the screen and its splitters stand still.
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QList<QSplitter *> all = library + QList<QSplitter *> { form->verticalSplitter };
+    for (QList<QList<int>> before; before != sizesOf(all);) {
+        before = sizesOf(all);
+        QTest::qWait(100);
+    }
     const QList<QList<int>> librarySizes = sizesOf(library);
     const QList<int> sidebarSizes = form->verticalSplitter->sizes();
 
