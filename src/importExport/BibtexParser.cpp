@@ -318,19 +318,6 @@ bool isFoldedSpace(QChar c)
     return c.isSpace() && c != QChar(0x00A0);
 }
 
-// A control character that is no blank (a NUL, an escape, a C1 code) prints nothing: a value
-// loses it, as bibtex's output does not show it.
-QString withoutControlCharacters(const QString &text)
-{
-    const auto isControl
-        = [](QChar c) { return c.category() == QChar::Other_Control && !c.isSpace(); };
-    if (std::none_of(text.cbegin(), text.cend(), isControl))
-        return text;
-    QString result = text;
-    result.removeIf(isControl);
-    return result;
-}
-
 } // namespace
 
 QString BibtexParser::simplifiedPreservingNewLines(const QString &text)
@@ -1857,7 +1844,7 @@ BibtexParser::Entry BibtexParser::next()
             parseStringEntry();
             break;
         case PreambleToken:
-            learnMacros(withoutControlCharacters(parseValue()));
+            learnMacros(ImportUtilities::withoutControlCharacters(parseValue()));
             break;
         case CommentToken:
             skipComment();
@@ -1959,7 +1946,7 @@ QPair<QString, QString> BibtexParser::parseField()
         return {};
     }
     eatToken(EqualsToken);
-    QString value = withoutControlCharacters(parseValue());
+    QString value = ImportUtilities::withoutControlCharacters(parseValue());
     value = preserveNewLinesInField(name) ? simplifiedPreservingNewLines(value) : simplified(value);
     // Other values lose their braces when they are decoded.
     if (isVerbatimField(name) && value.startsWith(u'{') && value.endsWith(u'}')) {

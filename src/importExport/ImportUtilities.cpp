@@ -169,3 +169,14 @@ bool ImportUtilities::isDoiResolverHost(const QString &host)
         || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0
         || host.compare(u"www.doi.org"_s, Qt::CaseInsensitive) == 0;
 }
+
+QString ImportUtilities::withoutControlCharacters(const QString &text)
+{
+    const auto isControl
+        = [](QChar c) { return c.category() == QChar::Other_Control && !c.isSpace(); };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
+    QString result = text;
+    result.removeIf(isControl);
+    return result;
+}

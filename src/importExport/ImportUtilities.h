@@ -45,4 +45,7 @@ public:
     // with before a letter or a range ("2003a", "1965-1981", "1959–1963"); 0 for anything
     // else.
     static int yearOf(const QString &text);
+    // The text without its control characters that are no blanks (a NUL, an escape, a C1
+    // code), which a file cut short or written over leaves and which print nothing.
+    static QString withoutControlCharacters(const QString &text);
 };

@@ -3,6 +3,7 @@
 #include "RisTextStream.h"
 
 #include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
 
 #include <QRegularExpression>
@@ -210,11 +211,9 @@ QPair<QString, QString> RisFileParser::parseField(
     while (!value.isEmpty() && isBlank(value.back()))
         value.chop(1);
     // Inside the text the mark shows nothing either, and would stay in a word; nor is a NUL or
-    // another control character, which a file cut short or written over leaves, part of it.
-    value.removeIf([](QChar c) {
-        return c == QChar(0xFEFF)
-            || (c.category() == QChar::Other_Control && c != u'\n' && c != u'\t');
-    });
+    // another control character part of it.
+    value.remove(QChar(0xFEFF));
+    value = ImportUtilities::withoutControlCharacters(value);
     stream->clearBuffer();
     return { tag, value };
 }
