@@ -88,10 +88,8 @@ QString foldForMatch(const QString &text)
     // A mark standing on its own in the text parts words where the tokenizer parts them;
     // the marks decomposed out of a letter below are dropped with the letter kept.
     QString marked = text;
-    for (QChar &c : marked) {
-        if (isWordBreakingMark(c))
-            c = u' ';
-    }
+    if (std::any_of(text.cbegin(), text.cend(), isWordBreakingMark))
+        std::replace_if(marked.begin(), marked.end(), isWordBreakingMark, QChar(u' '));
     const QString decomposed = marked.normalized(QString::NormalizationForm_D);
     QString folded;
     folded.reserve(decomposed.size());
