@@ -163,8 +163,11 @@ QPair<QString, QString> RisFileParser::parseField(
         return {};
     }
     // A byte-order mark, which some writers leave at the start of what they pasted, is
-    // no more part of the value than a blank.
-    const auto isBlank = [](QChar c) { return c.isSpace() || c == QChar(0xFEFF); };
+    // no more part of the value than a blank, nor are the control bytes a file cut short or
+    // written over leaves (removed below): a value may not end in the blank before them.
+    const auto isBlank = [](QChar c) {
+        return c.isSpace() || c == QChar(0xFEFF) || c.category() == QChar::Other_Control;
+    };
     qsizetype valueStart = dash + 1;
     while (valueStart < line.size() && isBlank(line.at(valueStart)))
         ++valueStart;

@@ -161,6 +161,11 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("control characters are no part of a value")
         << FieldCase { "JOUR", QByteArray("T1  - Jones, Ann\0\x01\x1b garbage\x7f\n", 29),
                Document::TitleField, u"Jones, Ann garbage"_s };
+    QTest::newRow("control characters leave no blank at a value's ends") << FieldCase { "JOUR",
+        QByteArray("T1  - \x15 First\n      in vivo\n\x15\0\nVL  - 12\n", 40), Document::TitleField,
+        u"First in vivo"_s };
+    QTest::newRow("a control character after a value's last blank")
+        << FieldCase { "JOUR", "VL  - 12 \x1b\n", Document::VolumeField, u"12"_s };
     QTest::newRow("control characters in a note, its lines kept") << FieldCase { "JOUR",
         "N1  - first\x02 line\n  second\x1f\n", Document::NoteField, u"first line\n  second"_s };
     QTest::newRow("T1 or TI, whichever comes first")
