@@ -130,6 +130,15 @@ QVector<int> splitNumberList(const QString &text)
     return numbers;
 }
 
+bool isWordDiacritic(char32_t c)
+{
+    constexpr quint32 first = 0x08029fdf; // U+0300 to U+031F
+    constexpr quint32 second = 0x000361f8; // U+0320 to U+0331
+    if (c < 0x300 || c > 0x331)
+        return false;
+    return c < 0x320 ? (first >> (c - 0x300)) & 1 : (second >> (c - 0x320)) & 1;
+}
+
 QString quotedTerm(const QString &term)
 {
     QString words = term;
@@ -145,11 +154,20 @@ QString quotedTerm(const QString &term)
     words.remove(u'*');
     words = words.trimmed();
     // The engine takes a star for a prefix only right after a word's last character: marks
-    // typed between them ("lov.*") part no words and are left out.
+    // typed between them ("lov.*") part no words and are left out, and so are accents that
+    // stand alone after them ("lov.\u0325*"), a word the engine folds to nothing.
     const auto inWord = [](QChar c) {
-        return c.isLetterOrNumber() || c.isSurrogate() || c.category() == QChar::Mark_NonSpacing;
+        return c.isLetterOrNumber() || c.isSurrogate()
+            || (c.category() == QChar::Mark_NonSpacing && isWordDiacritic(c.unicode()));
     };
-    while (prefix && !words.isEmpty() && !inWord(words.back()))
+    const auto accentsOnAWord = [](const QString &text) {
+        qsizetype i = text.size();
+        while (i > 0 && text.at(i - 1).category() == QChar::Mark_NonSpacing)
+            --i;
+        return i == text.size()
+            || (i > 0 && (text.at(i - 1).isLetterOrNumber() || text.at(i - 1).isSurrogate()));
+    };
+    while (prefix && !words.isEmpty() && (!inWord(words.back()) || !accentsOnAWord(words)))
         words.chop(1);
     if (prefix && !words.isEmpty())
         words += u'*';

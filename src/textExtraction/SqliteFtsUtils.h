@@ -31,6 +31,11 @@ QString indexableText(const QString &text);
 // Blank-separated decimal numbers; a part that is no number reads as 0.
 QVector<int> splitNumberList(const QString &text);
 
+// The combining marks the unicode61 tokenizer reads as part of a word, and drops: the common
+// Latin accents. It parts words at every other mark (an Arabic vowel, an Indic virama, a Latin
+// mark below such as U+0318), as it does at punctuation.
+bool isWordDiacritic(char32_t c);
+
 // One term as an FTS phrase that the MATCH grammar cannot read as an operator: `"` inside it
 // are dropped (the tokenizer drops them anyway), and a trailing "*" becomes a prefix search
 // inside the quotes. A phrase typed in quotes stays one phrase; an empty term gives "".

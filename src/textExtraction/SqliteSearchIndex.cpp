@@ -63,22 +63,10 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// The combining marks the unicode61 tokenizer reads as part of a word, and drops: the common
-// Latin accents. It parts words at every other mark (an Arabic vowel, an Indic virama, a Latin
-// mark below such as U+0318), as it does at punctuation.
-bool isWordDiacritic(char32_t c)
-{
-    constexpr quint32 first = 0x08029fdf; // U+0300 to U+031F
-    constexpr quint32 second = 0x000361f8; // U+0320 to U+0331
-    if (c < 0x300 || c > 0x331)
-        return false;
-    return c < 0x320 ? (first >> (c - 0x300)) & 1 : (second >> (c - 0x320)) & 1;
-}
-
 // Whether c is a combining mark at which the tokenizer ends a word.
 bool isWordBreakingMark(QChar c)
 {
-    return c.category() == QChar::Mark_NonSpacing && !isWordDiacritic(c.unicode());
+    return c.category() == QChar::Mark_NonSpacing && !SqliteFtsUtils::isWordDiacritic(c.unicode());
 }
 
 QString foldForMatch(const QString &text)

@@ -839,6 +839,10 @@ void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords_data()
     QTest::newRow("mark before the star") << u"lov."_s << Ids { u"d3"_s };
     QTest::newRow("marks and a control character")
         << u"algorithm)\u001b\ufffd"_s << Ids { u"d2"_s };
+    // An accent standing alone is a word the engine folds to nothing; a mark that parts words
+    // is no part of the word before it.
+    QTest::newRow("a lone accent before the star") << u"lov.\u0325"_s << Ids { u"d3"_s };
+    QTest::newRow("a mark that parts words before the star") << u"lov\u0318"_s << Ids { u"d3"_s };
 }
 
 // The search box makes the last word a prefix, down to one letter, before and after a merge.
