@@ -792,7 +792,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             while (!rest.isEmpty()
                 && (rest.front().isSpace() || rest.front() == u':' || rest.front() == u'.'))
                 rest.remove(0, 1);
-            if (!rest.isEmpty() && startsEntry(rest, false)) {
+            // Its year may open the next line, after names that fill the heading's line
+            // ("REFERENCES CITED Berg, A., Lind, T." then "(1997). Meadows ...").
+            if (!rest.isEmpty()
+                && (startsEntry(rest, false)
+                    || (authorStart.match(rest).hasMatch() && !next.isEmpty()
+                        && authorYear.match(rest + u' ' + next).hasMatch()))) {
                 afterHeading = true;
                 inList = true;
             }

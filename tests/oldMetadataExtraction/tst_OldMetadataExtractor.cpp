@@ -693,6 +693,18 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"Mensah, J. (1977). Graph networks. Radiation Physics, 59(2), 1429\u20131450."_s, 9),
         line(u"Weber, M., Lindqvist, G. (1976). Soil moisture. Scandinavian Journal of"_s, 9),
         line(u"*Corresponding author."_s, 8) };
+    // A heading run in with the first entry, whose names fill the heading's line and whose year
+    // opens the next.
+    QVector<Line> runIn = plainLines(numbered(u"Body text of the paper"_s, 8));
+    runIn += plainLines(
+        { u"REFERENCES Berg, A., Lind, T."_s, u"(1997). Meadows of the Alps. Journal of Applied"_s,
+            u"Things, 102(8), 1031\u20131035."_s, u"https://doi.org/10.2994/abc25218"_s,
+            u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s });
+    for (const QString &field : { u"PublJournal"_s, u"Volume"_s, u"Issue"_s, u"Pages"_s }) {
+        QTest::addRow(
+            "the first entry run in with its heading, its year below: %s", qPrintable(field))
+            << QVector<QVector<Line>> { runIn } << field << QVector<QString> {};
+    }
     QTest::newRow("the end of an entry at the top of the other column: volume")
         << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("the end of an entry at the top of the other column: pages")
