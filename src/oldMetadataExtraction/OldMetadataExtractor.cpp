@@ -736,12 +736,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool stopped = false; // by a line set larger, not by the next entry
         bool awaitsAddress = false; // its last line ends with a DOI's label ("DOI:")
         bool addressed = false; // it holds a DOI or address
+        // Its last line ends with its journal's name and a comma, its volume and pages to come.
+        bool awaitsVolume = false;
     };
     QVector<CutEntry> cut;
     bool headingLast = false; // the list's heading is the last line but the page's foot
     bool listLast = false; // so is a line of the list
     bool entryYear = false; // the last entry names its year
     bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
+    bool entryAwaitsVolume = false; // the last entry's last line ends with a comma
+    // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
+    static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
@@ -804,7 +809,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (inList) {
             if (open)
-                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
+                    entryAwaitsVolume });
             entryYear = false;
             entryAwaitsAddress = false;
             entryLines = 0;
@@ -820,15 +826,24 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // goes on where the layout put its rest (the next column or page).
             const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;
             if (open && larger && entryLines < entryMaxLines)
-                cut.append({ entrySize, entryYear, true, false, hasAddress });
+                cut.append({ entrySize, entryYear, true, false, hasAddress, entryAwaitsVolume });
             // A section's number alone, or a footnote's mark, in another size than the entry
             // is the text's, which the reading set beside the entry: the entry's rest is
             // elsewhere on the page (below that section's heading).
             const bool otherNumber = open && entrySize > 0 && sizeAt(i) > 0
                 && sizeAt(i) != entrySize && !larger && sectionNumberAlone.match(text).hasMatch();
             if (otherNumber && entryLines < entryMaxLines)
-                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
-            inList = open && entryLines < entryMaxLines && !foot && !larger && !otherNumber;
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
+                    entryAwaitsVolume });
+            // So is a footnote set smaller than the entry, which the reading of columns puts
+            // between the entry's start at a column's foot and its rest in the next column.
+            const bool footnote = open && !foot && entrySize > 0 && sizeAt(i) > 0
+                && sizeAt(i) < entrySize && footnoteMark.match(text).hasMatch();
+            if (footnote && entryLines < entryMaxLines)
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
+                    entryAwaitsVolume });
+            inList = open && entryLines < entryMaxLines && !foot && !larger && !otherNumber
+                && !footnote;
         }
         if (!inList) {
             // An address alone, or the pages and address that end an entry, just above an entry
@@ -896,6 +911,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         hasAddress = addresses >= entriesRead;
         entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
             || (entryAwaitsAddress && !address.match(text).hasMatch());
+        entryAwaitsVolume = text.endsWith(u',');
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
@@ -934,7 +950,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
-        cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
+        cut.append(
+            { entrySize, entryYear, false, entryAwaitsAddress, hasAddress, entryAwaitsVolume });
     for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
@@ -961,12 +978,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const QRegularExpressionMatch label = doiLabelLast.match(text);
         const QString tail
             = label.hasMatch() && !joined ? text.left(label.capturedStart()).trimmed() : text;
-        if (list.at(i) || !entryTail.match(tail).hasMatch())
+        // The volume and pages alone ("130(7), 112-120.") are the rest of an entry whose last
+        // line ended with its journal's name.
+        const bool volumeRest = !joined && volumeAndPagesRest.match(tail).hasMatch();
+        if (list.at(i) || !(volumeRest || entryTail.match(tail).hasMatch()))
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
         const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
             return (entry.size <= 0 || sizeAt(i) <= 0 || entry.size == sizeAt(i))
-                && !(entry.year && year);
+                && !(entry.year && year) && (!volumeRest || entry.awaitsVolume);
         });
         if (entry == cut.cend())
             continue;

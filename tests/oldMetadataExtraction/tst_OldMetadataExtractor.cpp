@@ -705,6 +705,26 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             "the first entry run in with its heading, its year below: %s", qPrintable(field))
             << QVector<QVector<Line>> { runIn } << field << QVector<QString> {};
     }
+    // The first column's footnotes, set smaller, between an entry at that column's foot and its
+    // volume and pages at the top of the next.
+    QVector<Line> noted = plainLines(numbered(u"Body text of the paper"_s, 8));
+    noted += QVector<Line> { line(u"References"_s, 9),
+        line(u"Mensah, M. (1959). Urban networks. Women's Health, 92(9), 1679\u20131693."_s, 9),
+        line(u"Berg, A., Lind, T. (1974). Coastal erosion of"_s, 9),
+        line(u"meadows. Journal of Applied Things,"_s, 9),
+        line(u"\u2217 a.berg@uu.se; Also at the Institute of Mountain Botany,"_s, 7),
+        line(u"Uppsala, Sweden"_s, 7), line(u"\u2020 https://www.uu.se/"_s, 7),
+        line(u"\u2021 Also at the Institute of Mountain Botany, Uppsala,"_s, 7),
+        line(u"Sweden"_s, 7), line(u"130(7), 112\u2013120."_s, 9),
+        line(u"http://dx.doi.org/10.1038/s41469-021-34460-3"_s, 9),
+        line(u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s, 9),
+        line(u"Lind, T. (1980). Alpine plants. Oikos, 95(2), 101\u2013112."_s, 9),
+        line(u"Berg, A. (1981). Meadows. Oikos, 96(1), 11\u201322."_s, 9) };
+    for (const QString &field : { u"Volume"_s, u"Issue"_s, u"Pages"_s }) {
+        QTest::addRow(
+            "an entry's volume and pages below the other column's footnotes: %s", qPrintable(field))
+            << QVector<QVector<Line>> { noted } << field << QVector<QString> {};
+    }
     QTest::newRow("the end of an entry at the top of the other column: volume")
         << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("the end of an entry at the top of the other column: pages")
