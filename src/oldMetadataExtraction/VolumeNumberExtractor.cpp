@@ -133,10 +133,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         if (!text.contains(word, Qt::CaseInsensitive))
             continue;
         // A volume in Roman numerals is a word of its own, in capitals: "Vol. in press" has none.
-        const QString pattern
-            = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
+        // The marker is a word of its own too: not the end of "Evol 1996; 32(8)".
+        const QString pattern = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(\\W|\\b)(%1\\s?(\\d+))"_s.arg(
+            QRegExp::escape(word));
         QVector<QString> found;
-        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 5 }, found);
+        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 6 }, found);
         for (const QString &volume : std::as_const(found)) {
             if (volume.isEmpty() || volume.front().isDigit() || volume == volume.toUpper())
                 result.append(volume);
