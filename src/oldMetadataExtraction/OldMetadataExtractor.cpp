@@ -645,7 +645,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         }
         hadAddress = hadAddress || address.match(text).hasMatch();
-        const QString next = end + 1 < texts.size() ? texts.at(end + 1).trimmed() : QString();
+        // The other column's part of the running head, which the reading of columns may give
+        // below this column's rest of the entry: a line in the size of the page's first, set
+        // smaller than the rest, is passed over ("Power Grids" "Spectrometry 150 (1971) 1-9."
+        // "KDD '11, Lisbon" "15. Berg, A., ...").
+        const qsizetype after = withSizes && end > 0 && end + 2 < texts.size() && sizes.at(0) > 0
+                && sizes.at(end + 1) == sizes.at(0) && sizes.at(end) > sizes.at(0)
+                && !startsEntry(texts.at(end + 1).trimmed(), false)
+            ? end + 2
+            : end + 1;
+        const QString next = after < texts.size() ? texts.at(after).trimmed() : QString();
         // Below an entry left open, the next entry or heading or the page's foot ends it
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         // A number alone below a running head, with more lines after it, is the head's.
@@ -656,13 +665,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             || (loneNumber.match(next).hasMatch() && !headNumber)
             || (end + 3 == texts.size() && loneNumber.match(texts.last().trimmed()).hasMatch()
                 && !opensWithAddress.match(next).hasMatch())
-            || (withSizes && end + 2 == texts.size() && sizes.at(end) > 0 && sizes.at(end + 1) > 0
-                && sizes.at(end + 1) != sizes.at(end));
+            || (withSizes && after + 1 == texts.size() && sizes.at(end) > 0 && sizes.at(after) > 0
+                && sizes.at(after) != sizes.at(end));
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
-        const bool largerFollows = !nextEntry && withSizes && end + 1 < texts.size()
-            && sizes.at(end) > 0 && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep
+        const bool largerFollows = !nextEntry && withSizes && after < texts.size()
+            && sizes.at(end) > 0 && sizes.at(after) >= sizes.at(end) + largerSizeStep
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
         // Right above the next entry the rest ends as an entry does, with a full stop, a number
         // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
@@ -698,7 +707,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // that of the entry's last line.
         int restSize = -1;
         if (withSizes)
-            restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(end + 1);
+            restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(after);
         qsizetype start = headNumberEnd;
         while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
             ++start;

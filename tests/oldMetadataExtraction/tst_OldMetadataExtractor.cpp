@@ -725,6 +725,22 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             "an entry's volume and pages below the other column's footnotes: %s", qPrintable(field))
             << QVector<QVector<Line>> { noted } << field << QVector<QString> {};
     }
+    // Page 2 read column by column: its running head's two parts, in a smaller size, stand
+    // above and below the rest of the entry that page 1 broke off.
+    QVector<Line> broken = plainLines(numbered(u"Body text of the paper"_s, 8));
+    broken += QVector<Line> { line(u"References"_s, 9),
+        line(u"14. Tamm, K., Wright, R., Social networks, Journal for Ion"_s, 7) };
+    const QVector<Line> headed2 { line(u"Meadows of the Alps"_s, 6),
+        line(u"Spectrometry 150 (1971) 631\u2013639."_s, 7),
+        line(u"https://doi.org/10.1016/j.cell.1971.03.551"_s, 7),
+        line(u"KDD '11, January 26, 2011, Lisbon, Portugal"_s, 6),
+        line(u"15. Berg, A., Lind, T., Coastal erosion, Oikos 27 (1997) 1336\u20131344."_s, 7),
+        line(u"16. Weber, S., Phenology, Oikos 28 (1998) 11\u201322."_s, 7) };
+    for (const QString &field : { u"Volume"_s, u"DOI"_s }) {
+        QTest::addRow(
+            "an entry's rest between the parts of page 2's running head: %s", qPrintable(field))
+            << QVector<QVector<Line>> { broken, headed2 } << field << QVector<QString> {};
+    }
     QTest::newRow("the end of an entry at the top of the other column: volume")
         << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("the end of an entry at the top of the other column: pages")
