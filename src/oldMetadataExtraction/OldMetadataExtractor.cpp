@@ -467,6 +467,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+"
         u"(?:,|\\s(?:and|&)\\s)"
         u"|^\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+\\s\\p{Lu}{1,3},\\s"_s);
+    // "Attwood, Feona 2006.", "d\u2019Aspremont, Claude, Jacques Cr\u00e9mer, and", "Babiker,
+    // Mustafa H., and": a first name written out, as economics and the humanities cite; a
+    // month is no name ("Science, March 2020.").
+    static const QRegularExpression fullNameStart(
+        u"^(?:\\p{Ll}{1,3}\\s|\\p{Ll}['\u2019])?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s"
+        u"(?!(?:January|February|March|April|May|June|July|August|September|October|November"
+        u"|December)\\b)\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?"
+        u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,])"_s);
+    // The next work of the same authors, their names left out or set as a dash:
+    // "\u2014\u2014\u2014. 2004. \u201cBalanced ...", "ed. 2009. Mainstreaming ...".
+    static const QRegularExpression sameAuthors(
+        u"^(?:[\u2014\u2013_\\-]{1,6}[.,]?\\s?)?(?:eds?\\.\\s)?(?:1[6-9]|20)\\d\\d[a-z]?\\."
+        u"(?:\\s|[\u201c\"])"_s);
     static const QRegularExpression bracketLabel(u"^\\s*\\[\\d{1,3}\\]"_s);
     static const QRegularExpression numberLabel(
         u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);
@@ -553,6 +566,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
+        if (afterHeading && sameAuthors.match(text).hasMatch())
+            return true;
         const QRegularExpressionMatch number = numberLabel.match(text);
         const QString rest = number.hasMatch() ? text.mid(number.capturedEnd()) : text;
         // A numbered entry whose first name the pattern misses ("Ozolin , š, P."): a capital
@@ -562,7 +577,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (afterHeading || citedYear.match(text).hasMatch()
                 || yearInParentheses.match(text).hasMatch()))
             return true;
-        if (!authorStart.match(rest).hasMatch())
+        if (!authorStart.match(rest).hasMatch() && !fullNameStart.match(rest).hasMatch())
             return false;
         // After a heading a name opens an entry; elsewhere an entry also names its year.
         return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();

@@ -741,6 +741,21 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             "an entry's rest between the parts of page 2's running head: %s", qPrintable(field))
             << QVector<QVector<Line>> { broken, headed2 } << field << QVector<QString> {};
     }
+    // A list that writes its authors' first names out, and leaves the names out of the same
+    // authors' next work, as economics and the humanities cite.
+    QVector<Line> written = plainLines(numbered(u"Body text of the paper"_s, 8));
+    written += plainLines({ u"References"_s,
+        u"d\u2019Aspremont, Claude, and Louis Varet 1998.\u201cLinear Inequality Methods.\u201d"_s,
+        u"Game Econ. Behav. 25 (2): 311\u2013336, 10.1006/game.1998.0675."_s,
+        u"Babiker, Mustafa H., and Richard S. Eckaus 2007.\u201cUnemployment Effects.\u201d"_s,
+        u"Environ. Sci. Policy. 10 (7-8): 600\u2013609, 10.1016/j.envsci.2007.05.002."_s,
+        u"2000.\u201cThe Kyoto Protocol.\u201d Energ. Policy. 28 (8): 525\u2013536."_s,
+        u"Attwood, Feona 2006.\u201cSexed Up.\u201d Sexualities. 9 (1): 77\u201394."_s,
+        u"Body text after the list."_s, u"More body text."_s });
+    for (const QString &field : { u"Volume"_s, u"Pages"_s }) {
+        QTest::addRow("entries with first names written out: %s", qPrintable(field))
+            << QVector<QVector<Line>> { written } << field << QVector<QString> {};
+    }
     QTest::newRow("the end of an entry at the top of the other column: volume")
         << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("the end of an entry at the top of the other column: pages")
