@@ -468,10 +468,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"(?:,|\\s(?:and|&)\\s)"
         u"|^\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+\\s\\p{Lu}{1,3},\\s"_s);
     // "Attwood, Feona 2006.", "d\u2019Aspremont, Claude, Jacques Cr\u00e9mer, and", "Babiker,
-    // Mustafa H., and": a first name written out, as economics and the humanities cite; a
-    // month is no name ("Science, March 2020.").
+    // Mustafa H., and", "De Gorter, Harry, and": a first name written out, as economics and the
+    // humanities cite; a month is no name ("Science, March 2020.").
     static const QRegularExpression fullNameStart(
-        u"^(?:\\p{Ll}{1,3}\\s|\\p{Ll}['\u2019])?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s"
+        u"^(?:\\p{Ll}{1,3}\\s|\\p{Ll}['\u2019]|(?:De|Di|Da|Du|Del|Della|Le|La|Van|Von|Dos|Das|El|Al"
+        u"|Ben|Bin|Mac|St\\.?)\\s)?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s"
         u"(?!(?:January|February|March|April|May|June|July|August|September|October|November"
         u"|December)\\b)\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?"
         u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,])"_s);

@@ -751,6 +751,8 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         u"Environ. Sci. Policy. 10 (7-8): 600\u2013609, 10.1016/j.envsci.2007.05.002."_s,
         u"2000.\u201cThe Kyoto Protocol.\u201d Energ. Policy. 28 (8): 525\u2013536."_s,
         u"Attwood, Feona 2006.\u201cSexed Up.\u201d Sexualities. 9 (1): 77\u201394."_s,
+        u"De Gorter, Harry, and Johan Swinnen 2002.\u201cPolitical Economy of Agricultural"_s,
+        u"Policy.\u201d Agric. Econ. Rev. 12 (3): 1893\u20131943."_s,
         u"Body text after the list."_s, u"More body text."_s });
     for (const QString &field : { u"Volume"_s, u"Pages"_s }) {
         QTest::addRow("entries with first names written out: %s", qPrintable(field))
