@@ -758,6 +758,18 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("entries with first names written out: %s", qPrintable(field))
             << QVector<QVector<Line>> { written } << field << QVector<QString> {};
     }
+    // The same with the year in parentheses.
+    QVector<Line> bracketed = plainLines(numbered(u"Body text of the paper"_s, 8));
+    bracketed += plainLines({ u"References"_s,
+        u"Attwood, Feona (2006) \u201cSexed Up,\u201d Sexualities, Vol. 9, No. 1, pp. 77\u201394."_s,
+        u"ed. (2010) \u201cPorn,\u201d Sexualities, Vol. 12, No. 3, pp. 101\u2013112."_s,
+        u"Giorcelli, Michela (2019) \u201cThe Long-Term Effects,\u201d American"_s,
+        u"Economic Review, Vol. 109, No. 1, pp. 121\u201352, DOI: 10.1257/aer.20170619."_s,
+        u"Body text after the list."_s, u"More body text."_s });
+    for (const QString &field : { u"Volume"_s, u"Issue"_s, u"Pages"_s }) {
+        QTest::addRow("entries with first names and the year in parentheses: %s", qPrintable(field))
+            << QVector<QVector<Line>> { bracketed } << field << QVector<QString> {};
+    }
     QTest::newRow("the end of an entry at the top of the other column: volume")
         << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("the end of an entry at the top of the other column: pages")
