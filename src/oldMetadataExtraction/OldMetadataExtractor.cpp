@@ -479,10 +479,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\))"_s);
     // The next work of the same authors, their names left out or set as a dash:
     // "\u2014\u2014\u2014. 2004. \u201cBalanced ...", "ed. 2009. Mainstreaming ...", "ed. (2010)
-    // Porn.com: ...".
+    // Porn.com: ...", "(2004): \u201cBalanced ...".
     static const QRegularExpression sameAuthors(
         u"^(?:[\u2014\u2013_\\-]{1,6}[.,]?\\s?)?(?:eds?\\.\\s)?"
-        u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\))(?:\\s|[\u201c\"])"_s);
+        u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\):?)(?:\\s|[\u201c\"])"_s);
     static const QRegularExpression bracketLabel(u"^\\s*\\[\\d{1,3}\\]"_s);
     static const QRegularExpression numberLabel(
         u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);

@@ -763,6 +763,7 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     bracketed += plainLines({ u"References"_s,
         u"Attwood, Feona (2006) \u201cSexed Up,\u201d Sexualities, Vol. 9, No. 1, pp. 77\u201394."_s,
         u"ed. (2010) \u201cPorn,\u201d Sexualities, Vol. 12, No. 3, pp. 101\u2013112."_s,
+        u"(2011): \u201cMainstreaming,\u201d Sexualities, Vol. 14, No. 2, pp. 33\u201344."_s,
         u"Giorcelli, Michela (2019) \u201cThe Long-Term Effects,\u201d American"_s,
         u"Economic Review, Vol. 109, No. 1, pp. 121\u201352, DOI: 10.1257/aer.20170619."_s,
         u"Body text after the list."_s, u"More body text."_s });
