@@ -934,11 +934,14 @@ QList<QStringList> MetadataExtractor::convertAuthors(
 
 namespace {
 
-// Characters that end a DOI in text: white space of any kind (a no-break space too), quotes,
-// and the dashes that set it apart from the words around it.
+// Characters that end a DOI in text: white space of any kind (a no-break space too), quotes
+// (the typographic double ones and guillemets too, which a title quoted after it opens: "...
+// 10.1007/x." then "2004.\u201CBalanced ..."), and the dashes that set it apart from the
+// words around it.
 bool endsDoi(QChar c)
 {
-    return c.isSpace() || c == u'"' || (c.unicode() >= 0x2012 && c.unicode() <= 0x2015);
+    return c.isSpace() || c == u'"' || (c.unicode() >= 0x2012 && c.unicode() <= 0x2015)
+        || (c.unicode() >= 0x201C && c.unicode() <= 0x201F) || c == u'\u00AB' || c == u'\u00BB';
 }
 
 qsizetype endOfDoiWord(const QString &text, qsizetype position)

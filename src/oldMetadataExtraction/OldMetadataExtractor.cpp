@@ -467,6 +467,22 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+"
         u"(?:,|\\s(?:and|&)\\s)"
         u"|^\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+\\s\\p{Lu}{1,3},\\s"_s);
+    // "Attwood, Feona 2006.", "d\u2019Aspremont, Claude, Jacques Cr\u00e9mer, and", "Babiker,
+    // Mustafa H., and", "De Gorter, Harry, and": a first name written out, as economics and the
+    // humanities cite; a month is no name ("Science, March 2020.").
+    static const QRegularExpression fullNameStart(
+        u"^(?:\\p{Ll}{1,3}\\s|\\p{Ll}['\u2019]|(?:De|Di|Da|Du|Del|Della|Le|La|Van|Von|Dos|Das|El|Al"
+        u"|Ben|Bin|Mac|St\\.?)\\s)?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s"
+        u"(?!(?:January|February|March|April|May|June|July|August|September|October|November"
+        u"|December)\\b)\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?"
+        u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
+        u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\))"_s);
+    // The next work of the same authors, their names left out or set as a dash:
+    // "\u2014\u2014\u2014. 2004. \u201cBalanced ...", "ed. 2009. Mainstreaming ...", "ed. (2010)
+    // Porn.com: ...", "(2004): \u201cBalanced ...".
+    static const QRegularExpression sameAuthors(
+        u"^(?:[\u2014\u2013_\\-]{1,6}[.,]?\\s?)?(?:eds?\\.\\s)?"
+        u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\):?)(?:\\s|[\u201c\"])"_s);
     static const QRegularExpression bracketLabel(u"^\\s*\\[\\d{1,3}\\]"_s);
     static const QRegularExpression numberLabel(
         u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);
@@ -553,6 +569,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
+        if (afterHeading && sameAuthors.match(text).hasMatch())
+            return true;
         const QRegularExpressionMatch number = numberLabel.match(text);
         const QString rest = number.hasMatch() ? text.mid(number.capturedEnd()) : text;
         // A numbered entry whose first name the pattern misses ("Ozolin , š, P."): a capital
@@ -562,7 +580,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (afterHeading || citedYear.match(text).hasMatch()
                 || yearInParentheses.match(text).hasMatch()))
             return true;
-        if (!authorStart.match(rest).hasMatch())
+        if (!authorStart.match(rest).hasMatch() && !fullNameStart.match(rest).hasMatch())
             return false;
         // After a heading a name opens an entry; elsewhere an entry also names its year.
         return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();
@@ -645,7 +663,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         }
         hadAddress = hadAddress || address.match(text).hasMatch();
-        const QString next = end + 1 < texts.size() ? texts.at(end + 1).trimmed() : QString();
+        // The other column's part of the running head, which the reading of columns may give
+        // below this column's rest of the entry: a line in the size of the page's first, set
+        // smaller than the rest, is passed over ("Power Grids" "Spectrometry 150 (1971) 1-9."
+        // "KDD '11, Lisbon" "15. Berg, A., ...").
+        const qsizetype after = withSizes && end > 0 && end + 2 < texts.size() && sizes.at(0) > 0
+                && sizes.at(end + 1) == sizes.at(0) && sizes.at(end) > sizes.at(0)
+                && !startsEntry(texts.at(end + 1).trimmed(), false)
+            ? end + 2
+            : end + 1;
+        const QString next = after < texts.size() ? texts.at(after).trimmed() : QString();
         // Below an entry left open, the next entry or heading or the page's foot ends it
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         // A number alone below a running head, with more lines after it, is the head's.
@@ -656,13 +683,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             || (loneNumber.match(next).hasMatch() && !headNumber)
             || (end + 3 == texts.size() && loneNumber.match(texts.last().trimmed()).hasMatch()
                 && !opensWithAddress.match(next).hasMatch())
-            || (withSizes && end + 2 == texts.size() && sizes.at(end) > 0 && sizes.at(end + 1) > 0
-                && sizes.at(end + 1) != sizes.at(end));
+            || (withSizes && after + 1 == texts.size() && sizes.at(end) > 0 && sizes.at(after) > 0
+                && sizes.at(after) != sizes.at(end));
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
-        const bool largerFollows = !nextEntry && withSizes && end + 1 < texts.size()
-            && sizes.at(end) > 0 && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep
+        const bool largerFollows = !nextEntry && withSizes && after < texts.size()
+            && sizes.at(end) > 0 && sizes.at(after) >= sizes.at(end) + largerSizeStep
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
         // Right above the next entry the rest ends as an entry does, with a full stop, a number
         // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
@@ -698,7 +725,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // that of the entry's last line.
         int restSize = -1;
         if (withSizes)
-            restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(end + 1);
+            restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(after);
         qsizetype start = headNumberEnd;
         while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
             ++start;
@@ -736,12 +763,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool stopped = false; // by a line set larger, not by the next entry
         bool awaitsAddress = false; // its last line ends with a DOI's label ("DOI:")
         bool addressed = false; // it holds a DOI or address
+        // Its last line ends with its journal's name and a comma, its volume and pages to come.
+        bool awaitsVolume = false;
     };
     QVector<CutEntry> cut;
     bool headingLast = false; // the list's heading is the last line but the page's foot
     bool listLast = false; // so is a line of the list
     bool entryYear = false; // the last entry names its year
     bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
+    bool entryAwaitsVolume = false; // the last entry's last line ends with a comma
+    // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
+    static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
@@ -792,14 +824,20 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             while (!rest.isEmpty()
                 && (rest.front().isSpace() || rest.front() == u':' || rest.front() == u'.'))
                 rest.remove(0, 1);
-            if (!rest.isEmpty() && startsEntry(rest, false)) {
+            // Its year may open the next line, after names that fill the heading's line
+            // ("REFERENCES CITED Berg, A., Lind, T." then "(1997). Meadows ...").
+            if (!rest.isEmpty()
+                && (startsEntry(rest, false)
+                    || (authorStart.match(rest).hasMatch() && !next.isEmpty()
+                        && authorYear.match(rest + u' ' + next).hasMatch()))) {
                 afterHeading = true;
                 inList = true;
             }
         }
         if (inList) {
             if (open)
-                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
+                    entryAwaitsVolume });
             entryYear = false;
             entryAwaitsAddress = false;
             entryLines = 0;
@@ -815,15 +853,24 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // goes on where the layout put its rest (the next column or page).
             const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;
             if (open && larger && entryLines < entryMaxLines)
-                cut.append({ entrySize, entryYear, true, false, hasAddress });
+                cut.append({ entrySize, entryYear, true, false, hasAddress, entryAwaitsVolume });
             // A section's number alone, or a footnote's mark, in another size than the entry
             // is the text's, which the reading set beside the entry: the entry's rest is
             // elsewhere on the page (below that section's heading).
             const bool otherNumber = open && entrySize > 0 && sizeAt(i) > 0
                 && sizeAt(i) != entrySize && !larger && sectionNumberAlone.match(text).hasMatch();
             if (otherNumber && entryLines < entryMaxLines)
-                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
-            inList = open && entryLines < entryMaxLines && !foot && !larger && !otherNumber;
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
+                    entryAwaitsVolume });
+            // So is a footnote set smaller than the entry, which the reading of columns puts
+            // between the entry's start at a column's foot and its rest in the next column.
+            const bool footnote = open && !foot && entrySize > 0 && sizeAt(i) > 0
+                && sizeAt(i) < entrySize && footnoteMark.match(text).hasMatch();
+            if (footnote && entryLines < entryMaxLines)
+                cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
+                    entryAwaitsVolume });
+            inList = open && entryLines < entryMaxLines && !foot && !larger && !otherNumber
+                && !footnote;
         }
         if (!inList) {
             // An address alone, or the pages and address that end an entry, just above an entry
@@ -891,6 +938,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         hasAddress = addresses >= entriesRead;
         entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
             || (entryAwaitsAddress && !address.match(text).hasMatch());
+        entryAwaitsVolume = text.endsWith(u',');
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
@@ -929,7 +977,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
-        cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress });
+        cut.append(
+            { entrySize, entryYear, false, entryAwaitsAddress, hasAddress, entryAwaitsVolume });
     for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
@@ -956,12 +1005,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const QRegularExpressionMatch label = doiLabelLast.match(text);
         const QString tail
             = label.hasMatch() && !joined ? text.left(label.capturedStart()).trimmed() : text;
-        if (list.at(i) || !entryTail.match(tail).hasMatch())
+        // The volume and pages alone ("130(7), 112-120.") are the rest of an entry whose last
+        // line ended with its journal's name.
+        const bool volumeRest = !joined && volumeAndPagesRest.match(tail).hasMatch();
+        if (list.at(i) || !(volumeRest || entryTail.match(tail).hasMatch()))
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
         const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
             return (entry.size <= 0 || sizeAt(i) <= 0 || entry.size == sizeAt(i))
-                && !(entry.year && year);
+                && !(entry.year && year) && (!volumeRest || entry.awaitsVolume);
         });
         if (entry == cut.cend())
             continue;

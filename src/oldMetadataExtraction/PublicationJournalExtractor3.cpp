@@ -67,13 +67,26 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
     // A grant's number that opens with its year: "(2021-67023-34567)", also broken after it.
     static const QRegularExpression grant(
         u"^\\(?(?:1[89]|20)\\d\\d[-\u2010\u2011\u2013](?:\\d{5}|$)"_s);
+    // A number before a word in capitals is an address's: a postcode or a street's number
+    // ("Institute of Science, 83574 Bangalore", "Complex Systems, 1 Cyclotron Road"), unless
+    // the word is one of a citation's ("12 Suppl. 3", "9 Article 77", "12 March 2020").
+    static const QRegularExpression citationWord(
+        u"^(?:vol|volume|no|nr|issue|iss|suppl|supplement|part|pt|article|art|pp?|pages?|spec"
+        u"|special|jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec|january|february|march"
+        u"|april|june|july|august|september|october|november|december)\\.?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     for (qsizetype i = last + 1; i < words.size(); ++i) {
         if (words.at(i).isEmpty())
             continue;
-        if (number.match(words.at(i)).hasMatch()
-            && std::all_of(words.cbegin() + i + 1, words.cend(),
-                [](const QString &word) { return word.isEmpty(); }))
-            return false;
+        if (number.match(words.at(i)).hasMatch()) {
+            const auto next = std::find_if(words.cbegin() + i + 1, words.cend(),
+                [](const QString &word) { return !word.isEmpty(); });
+            if (next == words.cend())
+                return false;
+            if (next->size() > 1 && next->front().isUpper()
+                && !citationWord.match(*next).hasMatch())
+                return false;
+        }
         return data.match(words.at(i)).hasMatch() && !grant.match(words.at(i)).hasMatch();
     }
     return false;

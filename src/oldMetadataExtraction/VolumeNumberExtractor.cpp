@@ -133,10 +133,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         if (!text.contains(word, Qt::CaseInsensitive))
             continue;
         // A volume in Roman numerals is a word of its own, in capitals: "Vol. in press" has none.
-        const QString pattern
-            = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
+        // The marker is a word of its own too: not the end of "Evol 1996; 32(8)".
+        const QString pattern = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(\\W|\\b)(%1\\s?(\\d+))"_s.arg(
+            QRegExp::escape(word));
         QVector<QString> found;
-        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 5 }, found);
+        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 6 }, found);
         for (const QString &volume : std::as_const(found)) {
             if (volume.isEmpty() || volume.front().isDigit() || volume == volume.toUpper())
                 result.append(volume);
@@ -147,9 +148,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         return result;
     // A number before a parenthesis that opens an issue, a year, a supplement or a season:
     // "12 (3)", "12(2019)", "12 (Suppl 2)". Page furniture numbers other things so: "Table 2
-    // (continued)", "Figure 3 (a)", "grant 12 (NSF)", "Page 3 (of 12)", "Version 2 (June 2020)".
+    // (continued)", "Figure 3 (a)", "grant 12 (NSF)", "Page 3 (of 12)", "Version 2 (June 2020)";
+    // the number that ends a range is its last page ("295-296 (2007)").
     static const QRegularExpression beforeParenthesis(
-        u"(?:\\b(\\p{L}+)\\.?\\s?)?(\\d+)\\s{0,2}\\((?=\\s?(?:\\d|S\\d|Suppl|Spring|Summer|Autumn|"
+        u"(?:\\b(\\p{L}+)\\.?\\s?)?(?<![\\d\\-\u2010-\u2014\u2212])(?<![\\-\u2010-\u2014\u2212]\\s)"
+        u"(\\d+)\\s{0,2}\\((?=\\s?(?:\\d|S\\d|Suppl|Spring|Summer|Autumn|"
         u"Fall"
         u"|Winter|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec))"_s);
     static const QRegularExpression furniture(

@@ -52,6 +52,8 @@ struct FontCodes
     bool originalTex;
     // An outline text font of TeX's original encoding, known by its name.
     bool originalTexText;
+    // What the layout pass multiplied a Type 3 font's size by (1 for other fonts).
+    double sizeGuess = 1.0;
 };
 
 // QCache deletes what it holds; a laid-out page is released through its reference count. Its
@@ -99,6 +101,42 @@ bool drawsOriginalTexCodes(Gfx8BitFont *font)
     return ligatures;
 }
 
+// The layout pass guesses a Type 3 font's size from the width of one of its glyphs against a
+// usual width: of "m", of the first letter, of the first glyph with a name. TeX's bitmap fonts
+// name no glyph by its letter, so the guess goes by the first glyph the subset holds, and the
+// fonts of one size come out in sizes up to half as large again, or smaller, each its own
+// (a journal's name in italics set larger than its entry). The factor as the pass takes it:
+// the size set on the page is the word's size divided by it.
+double type3SizeGuess(Gfx8BitFont *font)
+{
+    int mCode = -1;
+    int letterCode = -1;
+    int anyCode = -1;
+    for (int code = 0; code < 256; ++code) {
+        const char *name = font->getCharName(code);
+        const bool oneChar = name && name[0] && !name[1];
+        if (oneChar && name[0] == 'm')
+            mCode = code;
+        if (letterCode < 0 && oneChar
+            && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+            letterCode = code;
+        if (anyCode < 0 && name && font->getWidth(code) > 0)
+            anyCode = code;
+    }
+    double factor = 1.0;
+    double width = 0;
+    if (mCode >= 0 && (width = font->getWidth(mCode)) > 0)
+        factor = width / 0.6;
+    else if (letterCode >= 0 && (width = font->getWidth(letterCode)) > 0)
+        factor = width / 0.5;
+    else if (anyCode >= 0 && (width = font->getWidth(anyCode)) > 0)
+        factor = width / 0.5;
+    const double *matrix = font->getFontMatrix();
+    if (matrix[0] != 0)
+        factor *= std::abs(matrix[3] / matrix[0]);
+    return std::isfinite(factor) && factor > 0 ? factor : 1.0;
+}
+
 // A text font of Computer Modern in TeX's original encoding ("CMR10", "CMBX12", "CMTI10").
 bool isOriginalTexTextFontName(const char *fontName)
 {
@@ -133,10 +171,12 @@ public:
         auto known = std::find_if(
             fonts.cbegin(), fonts.cend(), [id](const FontCodes &f) { return f.id == id; });
         if (known == fonts.cend()) {
-            fonts.push_back({ id, font->hasToUnicodeCMap(),
-                font->getType() == fontType3
-                    && drawsOriginalTexCodes(static_cast<Gfx8BitFont *>(font.get())),
-                isOriginalTexTextFontName(font->getName() ? font->getName()->c_str() : nullptr) });
+            const bool type3 = font->getType() == fontType3;
+            auto *type3Font = type3 ? static_cast<Gfx8BitFont *>(font.get()) : nullptr;
+            fonts.push_back(
+                { id, font->hasToUnicodeCMap(), type3 && drawsOriginalTexCodes(type3Font),
+                    isOriginalTexTextFontName(font->getName() ? font->getName()->c_str() : nullptr),
+                    type3 ? type3SizeGuess(type3Font) : 1.0 });
             known = fonts.cend() - 1;
         }
         m_originalTexBitmap = known->originalTex && !known->unicodeMap && !font->getName();
@@ -186,6 +226,7 @@ struct FontFacts
 {
     int nameStyle = 0;
     TexEncoding bitmap = TexEncoding::None;
+    double sizeGuess = 1.0; // see FontCodes
 };
 
 // A page's words share a few fonts: their names and codes are read once per font.
@@ -264,10 +305,12 @@ const FontFacts &FontStyles::facts(const TextFontInfo *font)
         return known.value();
     FontFacts facts;
     facts.nameStyle = fontNameStyle(font->getFontName());
+    const auto codes = std::find_if(m_codes.cbegin(), m_codes.cend(),
+        [font](const FontCodes &f) { return font->matches(&f.id); });
+    if (codes != m_codes.cend())
+        facts.sizeGuess = codes->sizeGuess;
     if (!font->getFontName()) {
         // A font that carries a Unicode map gives its signs as they are meant.
-        const auto codes = std::find_if(m_codes.cbegin(), m_codes.cend(),
-            [font](const FontCodes &f) { return font->matches(&f.id); });
         if (codes == m_codes.cend() || !codes->unicodeMap)
             facts.bitmap = codes != m_codes.cend() && codes->originalTex ? TexEncoding::Original
                                                                          : TexEncoding::T1;
@@ -418,12 +461,14 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
     result.allCaps = std::all_of(result.text.cbegin(), result.text.cend(),
         [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
     result.underlined = word->isUnderlined();
+    double size = word->getFontSize();
     if (const TextFontInfo *font = length > 0 ? word->getFontInfo(0) : nullptr) {
-        const int nameStyle = fontStyles->facts(font).nameStyle;
-        result.bold = font->isBold() || (nameStyle & FormatStream::Bold);
-        result.italic = font->isItalic() || (nameStyle & FormatStream::Italic);
+        const FontFacts &facts = fontStyles->facts(font);
+        result.bold = font->isBold() || (facts.nameStyle & FormatStream::Bold);
+        result.italic = font->isItalic() || (facts.nameStyle & FormatStream::Italic);
+        size /= facts.sizeGuess;
     }
-    result.fontSize = fontSizeInPoints(word->getFontSize());
+    result.fontSize = fontSizeInPoints(size);
     return result;
 }
 

@@ -243,6 +243,10 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"doi:10.1000/182.\n2019 Elsevier Ltd."_s << u"10.1000/182"_s;
     QTest::newRow("a sentence's point before a word")
         << u"doi:10.1000/182.\nReceived 5 May 2019"_s << u"10.1000/182"_s;
+    QTest::newRow("a sentence's point before a year and a quoted title")
+        << u"Choice Welfare. 21 (2): 281\u2013310, 10.1007/s00355-003-0260-8.\n"
+           "2004.\u201cBalanced Bayesian Mechanisms.\u201d"_s
+        << u"10.1007/s00355-003-0260-8"_s;
     QTest::newRow("a sentence's point before an address")
         << u"doi:10.1000/182.\nwww.journal2.org"_s << u"10.1000/182"_s;
     QTest::newRow("typeset hyphen")

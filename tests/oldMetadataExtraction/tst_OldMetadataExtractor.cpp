@@ -693,6 +693,84 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"Mensah, J. (1977). Graph networks. Radiation Physics, 59(2), 1429\u20131450."_s, 9),
         line(u"Weber, M., Lindqvist, G. (1976). Soil moisture. Scandinavian Journal of"_s, 9),
         line(u"*Corresponding author."_s, 8) };
+    // A heading run in with the first entry, whose names fill the heading's line and whose year
+    // opens the next.
+    QVector<Line> runIn = plainLines(numbered(u"Body text of the paper"_s, 8));
+    runIn += plainLines(
+        { u"REFERENCES Berg, A., Lind, T."_s, u"(1997). Meadows of the Alps. Journal of Applied"_s,
+            u"Things, 102(8), 1031\u20131035."_s, u"https://doi.org/10.2994/abc25218"_s,
+            u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s });
+    for (const QString &field : { u"PublJournal"_s, u"Volume"_s, u"Issue"_s, u"Pages"_s }) {
+        QTest::addRow(
+            "the first entry run in with its heading, its year below: %s", qPrintable(field))
+            << QVector<QVector<Line>> { runIn } << field << QVector<QString> {};
+    }
+    // The first column's footnotes, set smaller, between an entry at that column's foot and its
+    // volume and pages at the top of the next.
+    QVector<Line> noted = plainLines(numbered(u"Body text of the paper"_s, 8));
+    noted += QVector<Line> { line(u"References"_s, 9),
+        line(u"Mensah, M. (1959). Urban networks. Women's Health, 92(9), 1679\u20131693."_s, 9),
+        line(u"Berg, A., Lind, T. (1974). Coastal erosion of"_s, 9),
+        line(u"meadows. Journal of Applied Things,"_s, 9),
+        line(u"\u2217 a.berg@uu.se; Also at the Institute of Mountain Botany,"_s, 7),
+        line(u"Uppsala, Sweden"_s, 7), line(u"\u2020 https://www.uu.se/"_s, 7),
+        line(u"\u2021 Also at the Institute of Mountain Botany, Uppsala,"_s, 7),
+        line(u"Sweden"_s, 7), line(u"130(7), 112\u2013120."_s, 9),
+        line(u"http://dx.doi.org/10.1038/s41469-021-34460-3"_s, 9),
+        line(u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s, 9),
+        line(u"Lind, T. (1980). Alpine plants. Oikos, 95(2), 101\u2013112."_s, 9),
+        line(u"Berg, A. (1981). Meadows. Oikos, 96(1), 11\u201322."_s, 9) };
+    for (const QString &field : { u"Volume"_s, u"Issue"_s, u"Pages"_s }) {
+        QTest::addRow(
+            "an entry's volume and pages below the other column's footnotes: %s", qPrintable(field))
+            << QVector<QVector<Line>> { noted } << field << QVector<QString> {};
+    }
+    // Page 2 read column by column: its running head's two parts, in a smaller size, stand
+    // above and below the rest of the entry that page 1 broke off.
+    QVector<Line> broken = plainLines(numbered(u"Body text of the paper"_s, 8));
+    broken += QVector<Line> { line(u"References"_s, 9),
+        line(u"14. Tamm, K., Wright, R., Social networks, Journal for Ion"_s, 7) };
+    const QVector<Line> headed2 { line(u"Meadows of the Alps"_s, 6),
+        line(u"Spectrometry 150 (1971) 631\u2013639."_s, 7),
+        line(u"https://doi.org/10.1016/j.cell.1971.03.551"_s, 7),
+        line(u"KDD '11, January 26, 2011, Lisbon, Portugal"_s, 6),
+        line(u"15. Berg, A., Lind, T., Coastal erosion, Oikos 27 (1997) 1336\u20131344."_s, 7),
+        line(u"16. Weber, S., Phenology, Oikos 28 (1998) 11\u201322."_s, 7) };
+    for (const QString &field : { u"Volume"_s, u"DOI"_s }) {
+        QTest::addRow(
+            "an entry's rest between the parts of page 2's running head: %s", qPrintable(field))
+            << QVector<QVector<Line>> { broken, headed2 } << field << QVector<QString> {};
+    }
+    // A list that writes its authors' first names out, and leaves the names out of the same
+    // authors' next work, as economics and the humanities cite.
+    QVector<Line> written = plainLines(numbered(u"Body text of the paper"_s, 8));
+    written += plainLines({ u"References"_s,
+        u"d\u2019Aspremont, Claude, and Louis Varet 1998.\u201cLinear Inequality Methods.\u201d"_s,
+        u"Game Econ. Behav. 25 (2): 311\u2013336, 10.1006/game.1998.0675."_s,
+        u"Babiker, Mustafa H., and Richard S. Eckaus 2007.\u201cUnemployment Effects.\u201d"_s,
+        u"Environ. Sci. Policy. 10 (7-8): 600\u2013609, 10.1016/j.envsci.2007.05.002."_s,
+        u"2000.\u201cThe Kyoto Protocol.\u201d Energ. Policy. 28 (8): 525\u2013536."_s,
+        u"Attwood, Feona 2006.\u201cSexed Up.\u201d Sexualities. 9 (1): 77\u201394."_s,
+        u"De Gorter, Harry, and Johan Swinnen 2002.\u201cPolitical Economy of Agricultural"_s,
+        u"Policy.\u201d Agric. Econ. Rev. 12 (3): 1893\u20131943."_s,
+        u"Body text after the list."_s, u"More body text."_s });
+    for (const QString &field : { u"Volume"_s, u"Pages"_s }) {
+        QTest::addRow("entries with first names written out: %s", qPrintable(field))
+            << QVector<QVector<Line>> { written } << field << QVector<QString> {};
+    }
+    // The same with the year in parentheses.
+    QVector<Line> bracketed = plainLines(numbered(u"Body text of the paper"_s, 8));
+    bracketed += plainLines({ u"References"_s,
+        u"Attwood, Feona (2006) \u201cSexed Up,\u201d Sexualities, Vol. 9, No. 1, pp. 77\u201394."_s,
+        u"ed. (2010) \u201cPorn,\u201d Sexualities, Vol. 12, No. 3, pp. 101\u2013112."_s,
+        u"(2011): \u201cMainstreaming,\u201d Sexualities, Vol. 14, No. 2, pp. 33\u201344."_s,
+        u"Giorcelli, Michela (2019) \u201cThe Long-Term Effects,\u201d American"_s,
+        u"Economic Review, Vol. 109, No. 1, pp. 121\u201352, DOI: 10.1257/aer.20170619."_s,
+        u"Body text after the list."_s, u"More body text."_s });
+    for (const QString &field : { u"Volume"_s, u"Issue"_s, u"Pages"_s }) {
+        QTest::addRow("entries with first names and the year in parentheses: %s", qPrintable(field))
+            << QVector<QVector<Line>> { bracketed } << field << QVector<QString> {};
+    }
     QTest::newRow("the end of an entry at the top of the other column: volume")
         << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("the end of an entry at the top of the other column: pages")

@@ -286,6 +286,16 @@ void TestPublicationJournalExtractor3::extract_data()
         line(u"This work was supported by the Institute of Food and Physics (2021-"_s, 9),
         line(u"67023-34567)."_s, 9)
     } << QVector<Line> {} << QString();
+    // An address's postcode or street number after an institution's last word is no volume.
+    QTest::newRow("one-word name before a postcode and its city")
+        << QVector<Line> { line(u"c Indian Institute of Physics, 83574 Bangalore, India"_s, 9) }
+        << QVector<Line> {} << QString();
+    QTest::newRow("name before a street's number") << QVector<Line> {
+        line(u"b Max Planck Institute for Machine Learning, 1 Cyclotron Road, Dresden"_s, 9)
+    } << QVector<Line> {} << QString();
+    QTest::newRow("one-word name before its volume and a supplement")
+        << QVector<Line> { line(u"Physics 12 Suppl. 3, 2020"_s, 9) } << QVector<Line> {}
+        << u"Physics"_s;
     QTest::newRow("name parted by punctuation from the rest of its line")
         << QVector<Line> { line(u"Received 3 May, Journal of Physics | Research Article"_s, 9) }
         << QVector<Line> {} << u"Journal of Physics"_s;

@@ -43,6 +43,12 @@ void TestVolumeNumberExtractor::volumes_data()
         << u"Table 2 (continued). Figure 3 (a). Grant 12 (NSF). Page 3 (of 12). Version 2 (June "
            "2020). No. 4 (2019). 1 (corresponding author)"_s
         << Texts {};
+    // "MNRAS 000 , 295-296 (2007)": a preprint class's placeholder volume, then its page range.
+    QTest::newRow("the last page of a range before the year")
+        << Texts {} << u"MNRAS 000 , 295\u2013296 (2007) and pages 12-34 (2019)"_s << Texts {};
+    QTest::newRow("a marker's letters ending a word")
+        << Texts { u"Vol"_s } << u"Mol Biol Evol 1996; 32(8):914-915"_s
+        << Texts { u"32"_s, u"32"_s };
     QTest::newRow("found by both steps") << vol << u"Vol. 12 (3)"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("grouped by marker in list order")
         << Texts { u"Vol."_s, u"Volume"_s } << u"Volume 7 ... Vol. 8"_s << Texts { u"8"_s, u"7"_s };

@@ -167,6 +167,7 @@ private Q_SLOTS:
     void separateAccentMarksComposed();
     void bitmapFontLettersRead_data();
     void bitmapFontLettersRead();
+    void bitmapFontSizesAsSet();
     void smallCapitalsReadAsWords();
     void smallCapitalsKernedApartReadAsOneWord();
     void scriptsJoinedToTheirWord();
@@ -436,6 +437,23 @@ void TestPdfTextExtractor::bitmapFontLettersRead()
     QFETCH(QString, text);
     OpenPdf pdf(QFINDTESTDATA(file));
     QCOMPARE(pdf.text(0, 1), text);
+}
+
+// The layout pass guesses a bitmap font's size from its first glyph's width, each font of a
+// size its own guess (an italic journal's name half as large again as its entry): the words
+// read in the sizes they are set in, TeX's 10 points and 12 of \large (9.96 and 11.96).
+void TestPdfTextExtractor::bitmapFontSizesAsSet()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/bitmapsizes.pdf"));
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    QCOMPARE(lines.size(), 3);
+    const QList<int> expected { 9, 9, 11 };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (const OldClient::Word &word : lines.at(i).words) {
+            if (word.fontSize != expected.at(i))
+                QFAIL(qPrintable(u"%1 in %2 points"_s.arg(word.text).arg(word.fontSize)));
+        }
+    }
 }
 
 // A T1 font draws small capitals as smaller capitals: the size changes inside the word.

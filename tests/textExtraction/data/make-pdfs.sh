@@ -11,8 +11,10 @@ done
 # Without cm-super's outlines T1-encoded Computer Modern is drawn from bitmaps (Type 3 fonts).
 mkdir "$work/map"
 grep -v cm-super "$(kpsewhich pdftex.map)" >"$work/map/pdftex.map"
-TEXFONTMAPS="$work/map:" pdflatex -interaction=batchmode -output-directory "$work" bitmapfonts.tex >/dev/null
-cp "$work/bitmapfonts.pdf" .
+for tex in bitmapfonts bitmapsizes; do
+    TEXFONTMAPS="$work/map:" pdflatex -interaction=batchmode -output-directory "$work" "$tex.tex" >/dev/null
+    cp "$work/$tex.pdf" .
+done
 # TeX's original encoding is drawn from bitmaps when Computer Modern's outlines are left out too.
 grep -v -e cm-super -e '^cm' "$(kpsewhich pdftex.map)" >"$work/map/pdftex.map"
 TEXFONTMAPS="$work/map:" pdflatex -interaction=batchmode -output-directory "$work" ot1bitmap.tex >/dev/null

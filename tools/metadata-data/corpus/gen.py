@@ -4446,8 +4446,16 @@ def journal_on_first_pages(path, p):
     except (OSError, subprocess.TimeoutExpired):
         return False
     key = re.sub(r"\W+", " ", text).lower()
-    names = [p.journal] + ([p.journal_short] if p.journal_short else [])
-    return any(re.sub(r"\W+", " ", n).lower().strip() in key for n in names)
+    if re.sub(r"\W+", " ", p.journal).lower().strip() in key:
+        return True
+    # A short form of one word ("CAN", "Cell") is a word of the text in its own case only: not
+    # the body's "can".
+    short = re.sub(r"\W+", " ", p.journal_short or "").strip()
+    if not short:
+        return False
+    if " " not in short:
+        return re.search(r"(?<!\w)" + re.escape(short) + r"(?!\w)", re.sub(r"\W+", " ", text)) is not None
+    return short.lower() in key
 
 
 def first_pages_text(path):
