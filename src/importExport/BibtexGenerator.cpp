@@ -186,7 +186,8 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     // split again (a comma, an "and", a lone multi-word last name) is braced.
     const auto protect = [this](const QString &text, bool protectBlanks, qsizetype keptFrom = -1) {
         // A tilde in a name is the character itself: written bare it would be read as a tie.
-        static const QRegularExpression bareTilde(u"(?<!\\\\)~"_s);
+        // One after an accent is that accent's, kept as written ("\\'~").
+        static const QRegularExpression bareTilde(u"(?<!\\\\)(?<!\\\\['`^\"~=.])~"_s);
         const QString part = text.simplified();
         const qsizetype head = keptFrom >= 0 ? keptFrom : part.size();
         const QString encoded = ExportUtilities::balanceBibtexBraces(

@@ -10,6 +10,7 @@
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportPluginRegistry.h>
 #include <shared/GlobalSettings.h>
+#include <shared/NameParser.h>
 #include <shared/Settings.h>
 #include <shared/WorkerJob.h>
 
@@ -395,6 +396,9 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // word right before a letter was text ("\\textbackslash{}ci\u0160").
     QTest::newRow("backslash and a word before a letter")
         << u"note"_s << u"a \\ci\u0160x, \\foo\u00e9 and \\bar{}\u00e9"_s;
+    // Names: each person as the export gives it, its parts read back alike. An accent over
+    // a tie it cannot go on is a command kept as written, no tilde of the name's text.
+    QTest::newRow("name with an accent over a tie") << u"author"_s << u"A \\'~b and \\.~c, D"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.
@@ -402,17 +406,30 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
+    const bool names = BibtexParser::isNameField(field);
+    QList<QStringList> persons;
+    for (const QString &name : BibtexParser::Entry::splitNameList(value))
+        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         BibtexGenerator generator(&buffer);
-        generator.writeEntry(u"misc"_s, u"k"_s, { { field, value } });
+        generator.writeEntry(
+            u"misc"_s, u"k"_s, { { field, names ? generator.formatNames(persons) : value } });
     }
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
     BibtexParser parser(&buffer);
     QVERIFY(parser.hasNext());
-    QCOMPARE(parser.next().value(field), value);
+    const BibtexParser::Entry entry = parser.next();
+    if (!names) {
+        QCOMPARE(entry.value(field), value);
+        return;
+    }
+    QList<QStringList> again;
+    for (const QString &name : entry.splitNames(field))
+        again.append(NameParser::parseName(name, NameParser::BibtexInput));
+    QCOMPARE(again, persons);
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
