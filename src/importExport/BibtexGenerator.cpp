@@ -148,6 +148,9 @@ QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
                 continue;
             bool complete = false;
             end = m_parser.readCommandGroups(text, int(end), &complete);
+            // The reader keeps every group of a command it does not know.
+            for (bool more = complete && !known; more;)
+                end = m_parser.readCommandGroups(text, int(end), &more);
             // The reader parts a command word it keeps from a letter after it: one right
             // before a letter was text, a backslash and letters.
             if (!known && word && !complete && end < size && text.at(end).isLetter())

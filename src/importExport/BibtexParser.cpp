@@ -623,6 +623,75 @@ void BibtexParser::appendKeptAsWritten(QStringView text, bool keepFontCommands, 
     }
 }
 
+namespace {
+
+QStringView commandNameAt(const QString &text, qsizetype at, qsizetype *end);
+
+// Commands whose argument is no text of the value: environments, references, spaces, colours,
+// notes printed elsewhere and the set-up of a document. Unknown to the reader, they stay as
+// written.
+bool argumentIsNoText(QStringView name)
+{
+    static constexpr QStringView names[] { u"begin", u"end", u"label", u"ref", u"pageref", u"eqref",
+        u"autoref", u"cref", u"Cref", u"index", u"glossary", u"footnote", u"footnotetext",
+        u"thanks", u"marginpar", u"hspace", u"vspace", u"color", u"pagecolor", u"input", u"include",
+        u"includegraphics", u"hyphenation", u"bibitem", u"bibliography", u"bibliographystyle",
+        u"usepackage", u"RequirePackage", u"documentclass", u"setlength", u"addtolength",
+        u"settowidth", u"newcounter", u"setcounter", u"addtocounter", u"stepcounter", u"value",
+        u"arabic", u"roman", u"Roman", u"alph", u"Alph", u"fnsymbol", u"pagestyle",
+        u"thispagestyle", u"typeout", u"message", u"special", u"char", u"symbol", u"iffalse",
+        u"newenvironment", u"renewenvironment" };
+    return std::any_of(
+        std::begin(names), std::end(names), [name](QStringView other) { return other == name; });
+}
+
+} // namespace
+
+qsizetype BibtexParser::textArgumentEnd(const QString &text, qsizetype open) const
+{
+    // Longer arguments are no title's words: they stay as written, and no text is scanned
+    // twice over more than this.
+    constexpr qsizetype MaxLength = 1000;
+    const qsizetype size = std::min(text.size(), open + MaxLength);
+    if (open >= size || text.at(open) != u'{')
+        return -1;
+    int depth = 0;
+    bool printed = false;
+    for (qsizetype at = open; at < size; ++at) {
+        const QChar c = text.at(at);
+        switch (c.unicode()) {
+        case u'{':
+            ++depth;
+            break;
+        case u'}':
+            if (--depth == 0)
+                return printed && (at + 1 >= text.size() || text.at(at + 1) != u'{') ? at + 1 : -1;
+            break;
+        // Mathematics, alignment and parameters: no plain text.
+        case u'$':
+        case u'&':
+        case u'#':
+        case u'^':
+        case u'_':
+            return -1;
+        case u'\\': {
+            qsizetype end = 0;
+            const QStringView name = commandNameAt(text, at, &end);
+            if (!name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front())
+                && !m_latex.knowsCommand(name.toString()) && !isReadAsMarkup(name)
+                && (end >= size || text.at(end) != u'{' || argumentIsNoText(name)))
+                return -1;
+            printed = true;
+            at = end - 1;
+            break;
+        }
+        default:
+            printed = printed || c.isLetterOrNumber();
+        }
+    }
+    return -1;
+}
+
 bool BibtexParser::startsWithPrintedLetter(QStringView text) const
 {
     // After any braces: a letter (beyond ASCII the writer may write it as a command), or a
@@ -743,12 +812,25 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ++end;
             bool takesArgument = false;
             const bool known = m_latex.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+            // A command of the file's own style over a text, one argument ("\\book{Murphy}",
+            // "\\Package{amsmath}"): what it does to the text is not known, the text is what
+            // a reader reads. Its group is read like any other. One the file's preamble defines
+            // in a way the reader cannot expand stays as written.
+            if (word && !known && !argumentIsNoText(QStringView(text).mid(at + 1, end - at - 1))
+                && !m_definedCommands.contains(text.mid(at + 1, end - at - 1))
+                && textArgumentEnd(text, end) > 0) {
+                at = end;
+                commandWordEnd = -1;
+                continue;
+            }
             bool braced = false;
             if (!known || takesArgument) {
                 // The command's own groups belong to it: an accent's argument, or what a
-                // command without a mapping keeps as written.
+                // command without a mapping keeps as written, every group of it.
                 // A group left open is no argument: its brace is an ordinary one.
                 end = m_latex.readCommandGroups(text, int(end), &braced);
+                for (bool more = braced && !known; more;)
+                    end = m_latex.readCommandGroups(text, int(end), &more);
             }
             appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             // A command word ends where its group's braces went, known or not: "{\\foo}bar"
@@ -1085,6 +1167,7 @@ void BibtexParser::learnMacros(const QString &text)
         const QString name = commandNameAt(text, i, &i).toString();
         if (name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front()))
             continue;
+        m_definedCommands.insert(name);
         if (braced) {
             i = skipBlanks(text, i);
             if (i >= size || text.at(i) != u'}')

@@ -355,7 +355,7 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
 {
     const QHash<QString, QString> fields { { u"note"_s, u"See:\n@book{k, title = {T}}"_s },
         { u"abstract"_s, u"a\n@e\u00c0"_s },
-        { u"annote"_s, u"\\weblink{http://mi\n@sym.example.org/x}. \\url{a\n@misc{b}}"_s } };
+        { u"annote"_s, u"\\weblink[w]{http://mi\n@sym.example.org/x}. \\url{a\n@misc{b}}"_s } };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -373,7 +373,7 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
     QCOMPARE(entries.first().value(u"abstract"_s), fields.value(u"abstract"_s));
     // A link reads as its text.
     QCOMPARE(entries.first().value(u"annote"_s),
-        u"\\weblink{http://mi\n@sym.example.org/x}. a\n@misc{b}"_s);
+        u"\\weblink[w]{http://mi\n@sym.example.org/x}. a\n@misc{b}"_s);
 }
 
 void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
@@ -383,7 +383,7 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // The writer keeps dashes side by side apart with "{}"; in the group of a command the
     // reader keeps as written, the "{}" stays unless the reader knows it for the writer's.
     QTest::newRow("dashes side by side in a command's group")
-        << u"note"_s << u"see \\glshyperlink{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
+        << u"note"_s << u"see \\glshyperlink[g]{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
     QTest::newRow("dashes side by side in an accent's group")
         << u"note"_s << u"\\k{m\u2014\u2014-} \\={\u2013\u2013}"_s;
     // An accent without a group takes the next character: over a tie or a sign it stays as

@@ -215,9 +215,26 @@ void TestBibtexParser::reads_data()
            "\\a\\^{}, \\enquote\xe2\x80\x93}}"_ba
         << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p, "
                          "\\a^, \\enquote\u2013"_s };
-    QTest::newRow("unknown command kept as written")
-        << "@misc{m, title = {{\\tla{ACM}} at {\\em Work}}}"_ba
-        << QStringList { u"misc m: title=\\tla{ACM} at Work"_s };
+    // The forms of frankenstein.bib, scrguide.bib and TUGboat's bibliography, whose commands
+    // come from the documents' own style files.
+    QTest::newRow("a style's own command over a text prints the text")
+        << "@misc{m, title = {{\\tla{ACM}} at {\\em Work}: The Annotated \\book{Murphy} and "
+           "\\play{Quad I \\& II}, \\Package{eso-pic}-Paket, \\foreign{Piet{\\`a}}, "
+           "\\book{Theatre Workbook~1, \\play{Krapp's Last Tape}}}, note = {\\journal{J}"
+           "\\file{.dvi}}, author = {Stephan Lindner and \\rlap{Lutz Birkhahn}}}"_ba
+        << QStringList { u"misc m: author=Stephan Lindner and {Lutz Birkhahn}; note=J.dvi; "
+                         u"title=ACM at Work: The Annotated Murphy and Quad I & II, "
+                         u"eso-pic-Paket, Piet\u00e0, Theatre Workbook\u00a01, Krapp's Last "
+                         u"Tape"_s };
+    // What the command does to its argument cannot be known there: two arguments, an
+    // environment, a note printed elsewhere, mathematics, a command the preamble defines beyond
+    // what the reader expands, an argument holding a command it does not know.
+    QTest::newRow("a style's own command stays as written where its text is not known")
+        << "@preamble{\"\\newcommand{\\opt}[1][a]{#1}\"}\n"
+           "@misc{m, title = {\\sortmediacreator{Charles}{Dickens}, \\begin{x}, "
+           "\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}}}"_ba
+        << QStringList { u"misc m: title=\\sortmediacreator{Charles}{Dickens}, \\begin{x}, "
+                         u"\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}"_s };
     // The forms of apacite's and biblatex-apa's example files.
     QTest::newRow("apacite corporate author stays one braced name")
         << "@book{b, author = {{\\bibcorporate{Real Academia Espa\\~{n}ola}} and "
@@ -307,8 +324,9 @@ void TestBibtexParser::reads_data()
     QTest::newRow("font commands leave their text")
         << "@misc{m, title = {Birds and \\emph{Prunus mahaleb}, {\\it in vivo} \\textbf {X}"
            "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba
-        << QStringList { u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo X"
-                         "\\emphasis{Y}"_s };
+        << QStringList {
+               u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo XY"_s
+           };
     QTest::newRow("size declarations leave their text")
         << "@misc{m, title = {{{\\small METAPLOT}: Machine-independent line graphics}}, "
            "note = {{\\Large A} {\\footnotesize b}\\normalsize c}}"_ba
@@ -359,8 +377,8 @@ void TestBibtexParser::reads_data()
                          u"x \u2208 A \u222a B; "
                          u"title=An O(n log n / log n) Sorting Algorithm, sin\u00b2 x + cos x"_s };
     QTest::newRow("unknown command word stays apart from the letters after it")
-        << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
-        << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
+        << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{\\y}}z}}"_ba
+        << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{\\y}z"_s };
     QTest::newRow("accent before a group left open stays apart from the letters after it")
         << "@misc{b, title = \"{\\b{u\xC3\x93 x\n@misc{c, title={T}}"_ba
         << QStringList { u"misc b: title=\\b{}u\u00d3 x"_s, u"misc c: title=T"_s };
