@@ -235,6 +235,29 @@ void TestBibtexParser::reads_data()
            "\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}}}"_ba
         << QStringList { u"misc m: title=\\sortmediacreator{Charles}{Dickens}, \\begin{x}, "
                          u"\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}"_s };
+    QTest::newRow("titles package's quotations and ellipsis, sort keys")
+        << "@misc{m, title = {\\Wrapquotes{\\foreign{Esse est}}: \\poemtitle{The Night}, "
+           "\\article{A} and \\storytitle{B}}, note = {This edition \\lips was\\lips}, "
+           "series = {{\\noop{2}}Second}}"_ba
+        << QStringList { u"misc m: note=This edition \u2026 was\u2026; series=Second; "
+                         u"title=\u201cEsse est\u201d: \u201cThe Night\u201d, \u201cA\u201d and "
+                         u"\u201cB\u201d"_s };
+    QTest::newRow("lists of a note, a line an item")
+        << "@misc{m, note = {Among its features: \\begin{itemize} \\item Detail \\item "
+           "Slides\\end{itemize} Contents}, annote = {\\begin{enumerate}\\item a\\item b "
+           "\\end{enumerate}\\begin{description}\\item[Term] c\\end{description}}, "
+           "title = {\\begin{itemize}\\item A \\itemx\\end{itemize}}}"_ba
+        << QStringList { u"misc m: annote=1. a\n2. b\nTerm c; note=Among its features:\n"
+                         u"\u2022 Detail\n\u2022 Slides\nContents; title=\u2022 A \\itemx"_s };
+    QTest::newRow("plain TeX's accents by number, an accent over a group of letters")
+        << "@misc{m, title = {Skalsk\\'y Dv\\accent'27ur, \\accent\"7F{a}, \\accent 24 c, "
+           "\\accent'99x}, note = {Gda\\'{nsk}, Journ\\'{ees}, Ry\\'{cko}}}"_ba
+        << QStringList { u"misc m: note=Gda\u0144sk, Journ\u00e9es, Ry\u0107ko; "
+                         u"title=Skalsk\u00fd Dv\u016fr, \u00e4, \u00e7, \\accent'99x"_s };
+    QTest::newRow("double-struck capitals")
+        << "@misc{m, title = {Point sets over \\mathbb{Z}^m_n and $\\mathbb{F}_q$, "
+           "\\mathbb{xy}}}"_ba
+        << QStringList { u"misc m: title=Point sets over \u2124^m_n and \U0001D53D_q, xy"_s };
     // The forms of apacite's and biblatex-apa's example files.
     QTest::newRow("apacite corporate author stays one braced name")
         << "@book{b, author = {{\\bibcorporate{Real Academia Espa\\~{n}ola}} and "
@@ -358,6 +381,15 @@ void TestBibtexParser::reads_data()
                          u"TUGboat\u00A011, no.\u00A04; TUGboat\u00A012, no.\u00A02, p. 290; "
                          u"series=2 - Intro, \\book/Livres x y; "
                          u"title=The 21st and 2nd 113th Annual Conference"_s };
+    QTest::newRow("more of TUGboat's logos and fonts, a blank before a word kept")
+        << "@misc{m, title = {Report on the TUG \\SC meeting: \\mtex, \\plain TeX, \\PiC tures "
+           "\\Abstract}, author = {{TUG {\\sltt DVI} Driver Standards Committee}}, note = "
+           "{\\CS{}plain, (\\Xe{})LaTeX, \\GNU/Linux, Qur\\ringhalfrighti{\\=a}nic}}"_ba
+        << QStringList {
+               u"misc m: author={TUG {DVI} Driver Standards Committee}; "
+               u"note=CSplain, (Xe)LaTeX, GNU/Linux, Qur'\u0101nic; title=Report on the "
+               u"TUG Steering Committee meeting: T\u00caX, plain TeX, PIC tures [Abstract]"_s
+           };
     QTest::newRow("text symbols of textcomp and of exporters")
         << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
            "{\\textquotedblright}, {\\textless}a{\\textgreater}, 5{\\textdegree}C, "
