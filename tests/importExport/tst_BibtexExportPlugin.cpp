@@ -399,6 +399,10 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // Names: each person as the export gives it, its parts read back alike. An accent over
     // a tie it cannot go on is a command kept as written, no tilde of the name's text.
     QTest::newRow("name with an accent over a tie") << u"author"_s << u"A \\'~b and \\.~c, D"_s;
+    // The reader keeps what an unknown command's brackets hold as written: a given name that
+    // opens them, closed by a given name after it, goes out as it is from the bracket on.
+    QTest::newRow("given names inside an unknown command's brackets")
+        << u"author"_s << u"Roe, \\M[\u00ff z] and Doe, Jo \\M[x\\ y]x and Poe, \\N[a, b c]"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.
