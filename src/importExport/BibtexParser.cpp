@@ -655,24 +655,40 @@ bool argumentIsNoText(QStringView name)
 
 qsizetype BibtexParser::textArgumentEnd(const QString &text, qsizetype open) const
 {
-    // Longer arguments are no title's words: they stay as written, and no text is scanned
-    // twice over more than this.
-    constexpr qsizetype MaxLength = 1000;
+    // Longer arguments are no title's words: they stay as written. Commands of the same kind
+    // inside are checked on the way, so that none of them is looked at again.
+    constexpr qsizetype MaxLength = 400;
     const qsizetype size = std::min(text.size(), open + MaxLength);
     if (open >= size || text.at(open) != u'{')
         return -1;
-    int depth = 0;
-    bool printed = false;
+    // Each open group: whether it is such a command's argument, and whether it prints anything.
+    struct Group
+    {
+        bool argument;
+        bool printed;
+    };
+    QVarLengthArray<Group, 32> groups;
+    bool afterCommand = true;
     for (qsizetype at = open; at < size; ++at) {
         const QChar c = text.at(at);
+        const bool argument = afterCommand;
+        afterCommand = false;
         switch (c.unicode()) {
         case u'{':
-            ++depth;
+            groups.append({ argument, false });
             break;
-        case u'}':
-            if (--depth == 0)
-                return printed && (at + 1 >= text.size() || text.at(at + 1) != u'{') ? at + 1 : -1;
+        case u'}': {
+            const Group group = groups.last();
+            groups.removeLast();
+            // An argument prints something, and is its command's only one.
+            if (group.argument
+                && (!group.printed || (at + 1 < text.size() && text.at(at + 1) == u'{')))
+                return -1;
+            if (groups.isEmpty())
+                return at + 1;
+            groups.last().printed = groups.last().printed || group.printed;
             break;
+        }
         // Mathematics, alignment and parameters: no plain text.
         case u'$':
         case u'&':
@@ -684,15 +700,20 @@ qsizetype BibtexParser::textArgumentEnd(const QString &text, qsizetype open) con
             qsizetype end = 0;
             const QStringView name = commandNameAt(text, at, &end);
             if (!name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front())
-                && !m_latex.knowsCommand(name.toString()) && !isReadAsMarkup(name)
-                && (end >= size || text.at(end) != u'{' || argumentIsNoText(name)))
-                return -1;
-            printed = true;
+                && !m_latex.knowsCommand(name.toString()) && !isReadAsMarkup(name)) {
+                if (end >= size || text.at(end) != u'{' || argumentIsNoText(name)
+                    || m_definedCommands.contains(name.toString()))
+                    return -1;
+                afterCommand = true;
+            } else {
+                groups.last().printed = true;
+            }
             at = end - 1;
             break;
         }
         default:
-            printed = printed || c.isLetterOrNumber();
+            if (c.isLetterOrNumber())
+                groups.last().printed = true;
         }
     }
     return -1;
@@ -742,6 +763,8 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
     QVarLengthArray<Group, 32> groups;
     qsizetype commandWordEnd = -1; // in stripped: where the last command word ended
     bool commandWordKnown = false;
+    // In text: where the argument of the last command of the file's style over a text ends.
+    qsizetype textArgumentsEnd = -1;
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
@@ -823,11 +846,19 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             // a reader reads. Its group is read like any other. One the file's preamble defines
             // in a way the reader cannot expand stays as written.
             if (word && !known && !argumentIsNoText(QStringView(text).mid(at + 1, end - at - 1))
-                && !m_definedCommands.contains(text.mid(at + 1, end - at - 1))
-                && textArgumentEnd(text, end) > 0) {
-                at = end;
-                commandWordEnd = -1;
-                continue;
+                && !m_definedCommands.contains(text.mid(at + 1, end - at - 1))) {
+                // Inside such an argument, its commands of the kind were checked with it.
+                bool printsText = at < textArgumentsEnd;
+                if (!printsText) {
+                    const qsizetype argumentEnd = textArgumentEnd(text, end);
+                    printsText = argumentEnd > 0;
+                    textArgumentsEnd = std::max(textArgumentsEnd, argumentEnd);
+                }
+                if (printsText) {
+                    at = end;
+                    commandWordEnd = -1;
+                    continue;
+                }
             }
             bool braced = false;
             if (!known || takesArgument) {

@@ -533,6 +533,14 @@ void TestBibtexParser::hostileInput_data()
     QTest::newRow("20,000 nested command groups")
         << entry("title", QByteArray("{\\x").repeated(20000) + QByteArray("}").repeated(20000))
         << u"title"_s << u"\\x"_s + u"{\\x"_s.repeated(19999) + u"}"_s.repeated(19999);
+    QTest::newRow("20,000 nested commands over a text")
+        << entry(
+               "title", QByteArray("\\y{").repeated(20000) + "a" + QByteArray("}").repeated(20000))
+        << u"title"_s << u"\\y{"_s.repeated(20000) + u"a"_s + u"}"_s.repeated(20000);
+    QTest::newRow("2,000 times 90 nested commands over a text") << entry("title",
+        (QByteArray("\\y{").repeated(90) + "a" + QByteArray("}").repeated(90)).repeated(2000))
+                                                                << u"title"_s
+                                                                << u"a"_s.repeated(2000);
     QTest::newRow("300,000 commands") << entry("title", QByteArray("\\o").repeated(300000))
                                       << u"title"_s << u"\u00f8"_s.repeated(300000);
     // A kilobyte that would grow to terabytes: what exceeds the file many times over is left out.
