@@ -73,8 +73,9 @@ QByteArray visible(const QString &text)
 }
 
 // Whether the text holds, after a backslash of its own, the name of a command the reader reads
-// as other text (markup, a link, a citation): only an escaped backslash gives such a value, and
-// the writer writes it as the command on purpose, as a value of an older reading holds it.
+// as other text (markup, a link, a citation, a sign of mathematics, a command it does not know
+// over a group): only an escaped backslash gives such a value, and the writer writes it as the
+// command on purpose, as a value of an older reading holds it.
 bool holdsCommandReadAsText(const QString &text)
 {
     for (qsizetype at = text.indexOf(u'\\'); at >= 0; at = text.indexOf(u'\\', at + 1)) {
@@ -82,6 +83,18 @@ bool holdsCommandReadAsText(const QString &text)
         while (end < text.size() && text.at(end).unicode() < 0x80 && text.at(end).isLetter())
             ++end;
         if (end > at + 1 && BibtexParser::isReadAsText(QStringView(text).mid(at + 1, end - at - 1)))
+            return true;
+        // A sign the reader reads and the writer does not write ("\\int"), and a command the
+        // reader does not know over a group, whose text is read.
+        static const LatexCommandParser latex = [] {
+            LatexCommandParser parser;
+            parser.addStandardMappings(LatexCommandParser::FromSettings);
+            return parser;
+        }();
+        const QString name = text.mid(at + 1, end - at - 1);
+        if (end > at + 1
+            && (latex.isWrittenAsCommand(name)
+                || (end < text.size() && text.at(end) == u'{' && !latex.knowsCommand(name))))
             return true;
     }
     return false;

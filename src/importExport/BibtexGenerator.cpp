@@ -148,6 +148,9 @@ QString BibtexGenerator::encodeValue(const QString &text, bool namePart) const
                 continue;
             bool complete = false;
             end = m_parser.readCommandGroups(text, int(end), &complete);
+            // The reader keeps every group of a command it does not know.
+            for (bool more = complete && !known; more;)
+                end = m_parser.readCommandGroups(text, int(end), &more);
             // The reader parts a command word it keeps from a letter after it: one right
             // before a letter was text, a backslash and letters.
             if (!known && word && !complete && end < size && text.at(end).isLetter())
@@ -186,7 +189,8 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     // split again (a comma, an "and", a lone multi-word last name) is braced.
     const auto protect = [this](const QString &text, bool protectBlanks, qsizetype keptFrom = -1) {
         // A tilde in a name is the character itself: written bare it would be read as a tie.
-        static const QRegularExpression bareTilde(u"(?<!\\\\)~"_s);
+        // One after an accent is that accent's, kept as written ("\\'~").
+        static const QRegularExpression bareTilde(u"(?<!\\\\)(?<!\\\\['`^\"~=.])~"_s);
         const QString part = text.simplified();
         const qsizetype head = keptFrom >= 0 ? keptFrom : part.size();
         const QString encoded = ExportUtilities::balanceBibtexBraces(
@@ -229,7 +233,10 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         return 0;
     };
     // The part of a given name inside such brackets, written as it is, and the rest encoded.
+    // A given name that opens brackets closed by the given names after it ("\\M[\u00ff z]")
+    // is kept from the bracket on: keptFrom there.
     int open = 0;
+    qsizetype givenKeptFrom = -1;
     const auto protectGiven = [&](const QString &text) {
         const QString part = text.simplified();
         qsizetype keptEnd = 0;
@@ -244,7 +251,7 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         if (keptEnd == 0 || kept.contains(u',') || kept.contains(u' ')
             || BibtexParser::Entry::splitNameList(kept) != QStringList { kept }) {
             open = 0;
-            const QString result = protect(part, true);
+            const QString result = protect(part, true, keptEnd == 0 ? givenKeptFrom : -1);
             open = openBrackets(result);
             return result;
         }
@@ -286,6 +293,17 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     QStringList given;
     for (qsizetype i = 0; i + 1 < person.size(); ++i) {
         const bool inside = open > 0;
+        givenKeptFrom = -1;
+        if (!inside) {
+            qsizetype from = -1;
+            int opened = openBrackets(person.at(i).simplified(), &from);
+            for (qsizetype j = i + 1; j + 1 < person.size() && opened > 0; ++j) {
+                for (const QChar c : person.at(j))
+                    opened += c == u'[' ? 1 : c == u']' ? -1 : 0;
+            }
+            if (opened <= 0)
+                givenKeptFrom = from;
+        }
         QString part = protectGiven(person.at(i));
         if (part.isEmpty())
             continue;

@@ -526,6 +526,8 @@ StyleMarkup styleMarkup(QStringView name)
         { u"noopsort", StyleMarkup::NothingWithArgument },
         { u"bibeditortype", StyleMarkup::NothingWithArgument },
         { u"bibnodot", StyleMarkup::NothingWithArgument },
+        { u"noop", StyleMarkup::NothingWithArgument },
+        { u"sortnoop", StyleMarkup::NothingWithArgument },
         { u"protect", StyleMarkup::Nothing },
         { u"relax", StyleMarkup::Nothing },
         { u"ignorespaces", StyleMarkup::Nothing },
@@ -550,7 +552,11 @@ bool BibtexParser::isReadAsMarkup(QStringView name)
 
 bool BibtexParser::isQuoteCommand(QStringView name)
 {
-    return name == u"mkbibquote" || name == u"enquote" || name == u"textquote";
+    // biblatex's, csquotes' and the titles package's (of frankenstein.bib: an article's, a
+    // story's or a poem's title).
+    return name == u"mkbibquote" || name == u"enquote" || name == u"textquote"
+        || name == u"Wrapquotes" || name == u"article" || name == u"storytitle"
+        || name == u"poemtitle" || name == u"essaytitle" || name == u"chaptertitle";
 }
 
 bool BibtexParser::isFontCommand(QStringView name)
@@ -563,7 +569,7 @@ bool BibtexParser::isFontCommand(QStringView name)
         u"sl", u"sc", u"rm", u"sf", u"tt", u"itshape", u"bfseries", u"slshape", u"scshape",
         u"upshape", u"mdseries", u"rmfamily", u"sffamily", u"ttfamily", u"normalfont", u"tiny",
         u"scriptsize", u"footnotesize", u"small", u"normalsize", u"large", u"Large", u"LARGE",
-        u"huge", u"Huge" };
+        u"huge", u"Huge", u"sltt", u"eightrm", u"ninesmc" };
     return std::any_of(std::begin(commands), std::end(commands),
         [name](QStringView command) { return command == name; });
 }
@@ -623,6 +629,96 @@ void BibtexParser::appendKeptAsWritten(QStringView text, bool keepFontCommands, 
     }
 }
 
+namespace {
+
+QStringView commandNameAt(const QString &text, qsizetype at, qsizetype *end);
+
+// Commands whose argument is no text of the value: environments, references, spaces, colours,
+// notes printed elsewhere and the set-up of a document. Unknown to the reader, they stay as
+// written.
+bool argumentIsNoText(QStringView name)
+{
+    static constexpr QStringView names[] { u"begin", u"end", u"label", u"ref", u"pageref", u"eqref",
+        u"autoref", u"cref", u"Cref", u"index", u"glossary", u"footnote", u"footnotetext",
+        u"thanks", u"marginpar", u"hspace", u"vspace", u"color", u"pagecolor", u"input", u"include",
+        u"includegraphics", u"hyphenation", u"bibitem", u"bibliography", u"bibliographystyle",
+        u"usepackage", u"RequirePackage", u"documentclass", u"setlength", u"addtolength",
+        u"settowidth", u"newcounter", u"setcounter", u"addtocounter", u"stepcounter", u"value",
+        u"arabic", u"roman", u"Roman", u"alph", u"Alph", u"fnsymbol", u"pagestyle",
+        u"thispagestyle", u"typeout", u"message", u"special", u"char", u"symbol", u"iffalse",
+        u"newenvironment", u"renewenvironment" };
+    return std::any_of(
+        std::begin(names), std::end(names), [name](QStringView other) { return other == name; });
+}
+
+} // namespace
+
+qsizetype BibtexParser::textArgumentEnd(const QString &text, qsizetype open) const
+{
+    // Longer arguments are no title's words: they stay as written. Commands of the same kind
+    // inside are checked on the way, so that none of them is looked at again.
+    constexpr qsizetype MaxLength = 400;
+    const qsizetype size = std::min(text.size(), open + MaxLength);
+    if (open >= size || text.at(open) != u'{')
+        return -1;
+    // Each open group: whether it is such a command's argument, and whether it prints anything.
+    struct Group
+    {
+        bool argument;
+        bool printed;
+    };
+    QVarLengthArray<Group, 32> groups;
+    bool afterCommand = true;
+    for (qsizetype at = open; at < size; ++at) {
+        const QChar c = text.at(at);
+        const bool argument = afterCommand;
+        afterCommand = false;
+        switch (c.unicode()) {
+        case u'{':
+            groups.append({ argument, false });
+            break;
+        case u'}': {
+            const Group group = groups.last();
+            groups.removeLast();
+            // An argument prints something, and is its command's only one.
+            if (group.argument
+                && (!group.printed || (at + 1 < text.size() && text.at(at + 1) == u'{')))
+                return -1;
+            if (groups.isEmpty())
+                return at + 1;
+            groups.last().printed = groups.last().printed || group.printed;
+            break;
+        }
+        // Mathematics, alignment and parameters: no plain text.
+        case u'$':
+        case u'&':
+        case u'#':
+        case u'^':
+        case u'_':
+            return -1;
+        case u'\\': {
+            qsizetype end = 0;
+            const QStringView name = commandNameAt(text, at, &end);
+            if (!name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front())
+                && !m_latex.knowsCommand(name.toString()) && !isReadAsMarkup(name)) {
+                if (end >= size || text.at(end) != u'{' || argumentIsNoText(name)
+                    || m_definedCommands.contains(name.toString()))
+                    return -1;
+                afterCommand = true;
+            } else {
+                groups.last().printed = true;
+            }
+            at = end - 1;
+            break;
+        }
+        default:
+            if (c.isLetterOrNumber())
+                groups.last().printed = true;
+        }
+    }
+    return -1;
+}
+
 bool BibtexParser::startsWithPrintedLetter(QStringView text) const
 {
     // After any braces: a letter (beyond ASCII the writer may write it as a command), or a
@@ -667,6 +763,8 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
     QVarLengthArray<Group, 32> groups;
     qsizetype commandWordEnd = -1; // in stripped: where the last command word ended
     bool commandWordKnown = false;
+    // In text: where the argument of the last command of the file's style over a text ends.
+    qsizetype textArgumentsEnd = -1;
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
@@ -743,12 +841,33 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 ++end;
             bool takesArgument = false;
             const bool known = m_latex.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+            // A command of the file's own style over a text, one argument ("\\book{Murphy}",
+            // "\\Package{amsmath}"): what it does to the text is not known, the text is what
+            // a reader reads. Its group is read like any other. One the file's preamble defines
+            // in a way the reader cannot expand stays as written.
+            if (word && !known && !argumentIsNoText(QStringView(text).mid(at + 1, end - at - 1))
+                && !m_definedCommands.contains(text.mid(at + 1, end - at - 1))) {
+                // Inside such an argument, its commands of the kind were checked with it.
+                bool printsText = at < textArgumentsEnd;
+                if (!printsText) {
+                    const qsizetype argumentEnd = textArgumentEnd(text, end);
+                    printsText = argumentEnd > 0;
+                    textArgumentsEnd = std::max(textArgumentsEnd, argumentEnd);
+                }
+                if (printsText) {
+                    at = end;
+                    commandWordEnd = -1;
+                    continue;
+                }
+            }
             bool braced = false;
             if (!known || takesArgument) {
                 // The command's own groups belong to it: an accent's argument, or what a
-                // command without a mapping keeps as written.
+                // command without a mapping keeps as written, every group of it.
                 // A group left open is no argument: its brace is an ordinary one.
                 end = m_latex.readCommandGroups(text, int(end), &braced);
+                for (bool more = braced && !known; more;)
+                    end = m_latex.readCommandGroups(text, int(end), &more);
             }
             appendKeptAsWritten(QStringView(text).mid(at, end - at), known, &stripped);
             // A command word ends where its group's braces went, known or not: "{\\foo}bar"
@@ -1085,6 +1204,7 @@ void BibtexParser::learnMacros(const QString &text)
         const QString name = commandNameAt(text, i, &i).toString();
         if (name.isEmpty() || !LatexCommandParser::isAsciiLetter(name.front()))
             continue;
+        m_definedCommands.insert(name);
         if (braced) {
             i = skipBlanks(text, i);
             if (i >= size || text.at(i) != u'}')
@@ -1209,6 +1329,50 @@ const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
         { u"Java", { 0, u"Java"_s } },
         { u"MacOSX", { 0, u"Mac OS X"_s } },
         { u"SMC", { 0, QString() } },
+        // More of TUGboat's logos, names and font changes, as its style file prints them.
+        { u"SC", { 0, u"Steering Committee"_s } },
+        { u"Abstract", { 0, u"[Abstract]"_s } },
+        { u"mtex", { 0, u"T\u00CAX"_s } },
+        { u"JTeX", { 0, u"JTeX"_s } },
+        { u"PiC", { 0, u"PIC"_s } },
+        { u"DVItoVDU", { 0, u"DVItoVDU"_s } },
+        { u"VorTeX", { 0, u"VorTeX"_s } },
+        { u"TeXMaG", { 0, u"TeXMaG"_s } },
+        { u"plain", { 0, u"plain"_s } },
+        { u"otr", { 0, u"otr"_s } },
+        { u"BaSiX", { 0, u"BaSiX"_s } },
+        { u"CSTUG", { 0, u"CSTUG"_s } },
+        { u"uktug", { 0, u"UK TUG"_s } },
+        { u"archiTeX", { 0, u"ArchiTeX"_s } },
+        { u"JemTeX", { 0, u"JemTeX"_s } },
+        { u"LexiTeX", { 0, u"LexiTeX"_s } },
+        { u"NexTeX", { 0, u"NexTeX"_s } },
+        { u"XYMTeX", { 0, u"XyMTeX"_s } },
+        { u"CONTEXT", { 0, u"ConTeXt"_s } },
+        { u"NetBibTeX", { 0, u"NetBibTeX"_s } },
+        { u"TeXML", { 0, u"TeXML"_s } },
+        { u"WARMreader", { 0, u"WARMreader"_s } },
+        { u"warmreader", { 0, u"WARMreader"_s } },
+        { u"FDNTeX", { 0, u"FDNTeX"_s } },
+        { u"GeX", { 0, u"GeX"_s } },
+        { u"mathsPIC", { 0, u"mathsPIC"_s } },
+        { u"curve", { 0, u"CurVe"_s } },
+        { u"MTeX", { 0, u"MTeX"_s } },
+        { u"eOmega", { 0, u"eOmega"_s } },
+        { u"dvitosvg", { 0, u"DVI2SVG"_s } },
+        { u"VnTeX", { 0, u"VnTeX"_s } },
+        { u"ExTeX", { 0, u"ExTeX"_s } },
+        { u"origLaTeX", { 0, u"LaTeX"_s } },
+        { u"gmLaTeXplain", { 0, u"gmLaTeXplain"_s } },
+        { u"AcroFLeX", { 0, u"AcroFLeX"_s } },
+        { u"ringhalfrighti", { 0, u"'"_s } },
+        { u"CSS", { 0, u"CSS"_s } },
+        { u"Bib", { 0, u"Bib"_s } },
+        { u"CS", { 0, u"CS"_s } },
+        { u"GNU", { 0, u"GNU"_s } },
+        { u"Xe", { 0, u"Xe"_s } },
+        { u"AMSTeX", { 0, u"AMS-TeX"_s } },
+        { u"AMSLaTeX", { 0, u"AMS-LaTeX"_s } },
     };
     for (const auto &[command, macro] : macros) {
         if (command == name)
@@ -1289,7 +1453,143 @@ bool isPrintedCommand(QStringView name)
     return name == u"url" || name == u"path" || name == u"nolinkurl" || name == u"verb"
         || name == u"href" || isCitationCommand(name) || name == u"nth" || name == u"tubissue"
         || name == u"kern" || name == u"hskip" || name == u"phantom" || name == u"hphantom"
-        || name == u"vphantom" || name == u"linebreak" || name == u"pagebreak";
+        || name == u"vphantom" || name == u"linebreak" || name == u"pagebreak" || name == u"lips"
+        || name == u"accent" || name == u"mathbb" || name == u"begin";
+}
+
+// The accent command of a position of TeX's text fonts (OT1, which plain TeX's \\accent
+// numbers), or nothing.
+QStringView accentOfPosition(int position)
+{
+    switch (position) {
+    case 18:
+        return u"`";
+    case 19:
+        return u"'";
+    case 20:
+        return u"v";
+    case 21:
+        return u"u";
+    case 22:
+        return u"=";
+    case 23:
+        return u"r";
+    case 24:
+        return u"c";
+    case 94:
+        return u"^";
+    case 95:
+        return u".";
+    case 125:
+        return u"H";
+    case 126:
+        return u"~";
+    case 127:
+        return u"\"";
+    default:
+        return {};
+    }
+}
+
+// A double-struck capital ("\\mathbb{Z}"), or nothing.
+QString doubleStruck(QStringView letter)
+{
+    if (letter.size() != 1 || letter.front() < u'A' || letter.front() > u'Z')
+        return {};
+    switch (letter.front().unicode()) {
+    case u'C':
+        return QString(QChar(0x2102));
+    case u'H':
+        return QString(QChar(0x210D));
+    case u'N':
+        return QString(QChar(0x2115));
+    case u'P':
+        return QString(QChar(0x2119));
+    case u'Q':
+        return QString(QChar(0x211A));
+    case u'R':
+        return QString(QChar(0x211D));
+    case u'Z':
+        return QString(QChar(0x2124));
+    default:
+        const char32_t code = 0x1D538 + (letter.front().unicode() - u'A');
+        return QString::fromUcs4(&code, 1);
+    }
+}
+
+// The lists of a note ("\\begin{itemize} \\item a \\item b \\end{itemize}"), each item on a
+// line of its own after a bullet, its number or its label; as written when a list holds
+// another or does not end.
+QString withListsAsLines(const QString &text)
+{
+    static const QRegularExpression begin(u"\\\\begin\\s*\\{(itemize|enumerate|description)\\}"_s);
+    if (!text.contains(u"\\begin"_s))
+        return text;
+    QString result;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatch match = begin.match(text); match.hasMatch();
+         match = begin.match(text, copied)) {
+        const QString kind = match.captured(1);
+        const QString endText = u"\\end{"_s + kind + u'}';
+        const qsizetype end = text.indexOf(endText, match.capturedEnd());
+        const QStringView body
+            = QStringView(text).mid(match.capturedEnd(), end < 0 ? 0 : end - match.capturedEnd());
+        if (end < 0 || body.contains(u"\\begin"_s)) {
+            result += QStringView(text).mid(copied, match.capturedEnd() - copied);
+            copied = match.capturedEnd();
+            continue;
+        }
+        result += QStringView(text).mid(copied, match.capturedStart() - copied);
+        // A line ends without the blanks before its end, and a list's lines follow the text
+        // before them without an empty line between.
+        const auto endLine = [&result] {
+            while (!result.isEmpty() && result.back() != u'\n' && result.back().isSpace())
+                result.chop(1);
+            if (!result.isEmpty() && result.back() != u'\n')
+                result += u'\n';
+        };
+        int number = 0;
+        qsizetype at = 0;
+        // Text before the first item stays as it is.
+        for (qsizetype item = body.indexOf(u"\\item"_s); item >= 0;
+             item = body.indexOf(u"\\item"_s, item + 5)) {
+            const qsizetype nameEnd = item + 5;
+            if (nameEnd < body.size() && LatexCommandParser::isAsciiLetter(body.at(nameEnd)))
+                continue;
+            result += body.mid(at, item - at);
+            at = nameEnd;
+            QString label;
+            if (at < body.size() && body.at(at) == u'[') {
+                const qsizetype close = body.indexOf(u']', at);
+                if (close > at) {
+                    label = body.mid(at + 1, close - at - 1).trimmed().toString();
+                    at = close + 1;
+                }
+            }
+            if (label.isEmpty() && kind == u"enumerate")
+                label = QString::number(++number) + u'.';
+            else if (label.isEmpty() && kind == u"itemize")
+                label = QString(QChar(0x2022));
+            endLine();
+            if (!label.isEmpty())
+                result += u'{' + label + u"} "_s;
+            while (at < body.size() && body.at(at).isSpace())
+                ++at;
+        }
+        result += body.mid(at);
+        copied = end + endText.size();
+        // The text after the list starts a line of its own.
+        qsizetype next = copied;
+        while (next < text.size() && text.at(next).isSpace())
+            ++next;
+        if (next < text.size() && text.at(next) != u'}')
+            endLine();
+        copied = next;
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
 }
 
 bool isDigitsOnly(QStringView text)
@@ -1306,10 +1606,11 @@ bool BibtexParser::isReadAsText(QStringView name)
         || name == u"textsuperscript" || name == u"textsubscript";
 }
 
-QString BibtexParser::withPrintedCommands(const QString &text) const
+QString BibtexParser::withPrintedCommands(const QString &listed) const
 {
-    if (!text.contains(u'\\'))
-        return text;
+    if (!listed.contains(u'\\'))
+        return listed;
+    const QString text = withListsAsLines(listed);
     const qsizetype size = text.size();
     // The group at `at` if it closes: its text and where it ends.
     const auto groupAt = [&](qsizetype at, QString *inside) -> qsizetype {
@@ -1444,6 +1745,40 @@ QString BibtexParser::withPrintedCommands(const QString &text) const
             if (next < 0)
                 next = end;
             printed = u"{}"_s;
+        } else if (name == u"lips") {
+            // The titles package's ellipsis, with the blank after it kept.
+            next = end;
+            printed = u"\\ldots{}"_s;
+        } else if (name == u"accent") {
+            // Plain TeX's accent by its place in the font ("Dv\\accent'27ur"): decimal, octal
+            // after "'", hexadecimal after '"'; over the letter or group after it.
+            static const QRegularExpression number(
+                u"\\G\\s*(?:'([0-7]{1,3})|\"([0-9A-Fa-f]{1,2})|([0-9]{1,3})) ?"_s);
+            const QRegularExpressionMatch match = number.match(text, end);
+            if (match.hasMatch()) {
+                bool ok = false;
+                const int position = !match.captured(1).isEmpty() ? match.captured(1).toInt(&ok, 8)
+                    : !match.captured(2).isEmpty()                ? match.captured(2).toInt(&ok, 16)
+                                                                  : match.captured(3).toInt(&ok);
+                const QStringView accent = accentOfPosition(ok ? position : -1);
+                const qsizetype letter = match.capturedEnd();
+                QString over;
+                qsizetype overEnd = groupAt(letter, &over);
+                if (overEnd < 0 && letter < size && text.at(letter).isLetter()) {
+                    over = text.at(letter);
+                    overEnd = letter + 1;
+                }
+                if (!accent.isEmpty() && overEnd > 0) {
+                    printed = u'\\' + accent.toString() + u'{' + over + u'}';
+                    next = overEnd;
+                }
+            }
+        } else if (name == u"mathbb") {
+            QString letter;
+            next = groupAt(end, &letter);
+            printed = doubleStruck(letter);
+            if (printed.isEmpty())
+                next = -1;
         } else if (name == u"kern" || name == u"hskip") {
             // A kern prints no text: its dimension and the one blank that may end it go too.
             static const QRegularExpression dimension(
@@ -1482,9 +1817,11 @@ bool BibtexParser::expandMacros(
         qsizetype end = 0;
         const QStringView name = commandNameAt(text, at, &end);
         const Macro *macro = nullptr;
+        bool builtIn = false;
         if (!name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front())) {
             const auto defined = m_macros.constFind(name.toString());
-            macro = defined != m_macros.constEnd() ? &*defined : builtInMacro(name);
+            builtIn = defined == m_macros.constEnd();
+            macro = builtIn ? builtInMacro(name) : &*defined;
         }
         if (!macro) {
             at = text.indexOf(u'\\', end);
@@ -1528,9 +1865,15 @@ bool BibtexParser::expandMacros(
             argument = macro->letterCase == Macro::LetterCase::Lower ? argument.toLower()
                                                                      : argument.toUpper();
         }
-        // A command word ends at the blanks after it.
-        if (macro->parameters == 0)
-            next = skipBlanks(text, next);
+        // A command word ends at the blanks after it. The files that take a name or logo
+        // from a style of their own mean the blank before a word after it ("the \\SC
+        // meeting"), which their journal's style prints.
+        if (macro->parameters == 0) {
+            const qsizetype after = skipBlanks(text, next);
+            if (!builtIn || macro->body.isEmpty() || after == next || after >= size
+                || !text.at(after).isLetterOrNumber())
+                next = after;
+        }
         // In braces, as TeX keeps the expansion's tokens apart from the text after it.
         QString substituted;
         substituted.reserve(macro->body.size() + 2);

@@ -178,6 +178,10 @@ private:
     static QString withTexDashes(const QString &text);
     // Composed characters (NFC), an accent on a dotless i or j put on the plain letter.
     static QString composed(const QString &text);
+    // Where the group at open ends, when it is the one argument of a command and holds text:
+    // letters or digits, commands the reader knows and other commands over a text; -1 when not,
+    // or when it is longer than a title's part.
+    qsizetype textArgumentEnd(const QString &text, qsizetype open) const;
     // Whether the text holds anything decodeValue changes.
     static bool needsDecoding(QStringView text);
     // Whether a command puts its text in quotation marks.
@@ -233,5 +237,7 @@ private:
     // kept before it.
     bool startsWithPrintedLetter(QStringView text) const;
     QHash<QString, BibtexParser::Macro> m_macros;
+    // Every command a preamble defines, expanded or not.
+    QSet<QString> m_definedCommands;
     LatexCommandParser m_latex;
 };

@@ -1,5 +1,7 @@
 #include "LatexCommandParser.h"
 
+#include <algorithm>
+
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
@@ -451,13 +453,17 @@ QString LatexCommandParser::accentedLetter(const QString &command, bool *found)
         letter = u"i";
     else if (letter == QStringView(u"\\j") || letter == QStringView(u"\\j{}"))
         letter = u"j";
-    if (letter.size() != 1 || !letter.front().isLetter())
+    // Over a group of letters ("Gda\\'{nsk}", "Journ\\'{ees}") the accent is meant for the first.
+    if (letter.isEmpty() || !std::all_of(letter.cbegin(), letter.cend(), [](QChar c) {
+            return c.isLetter() && c.category() != QChar::Letter_Modifier;
+        }))
         return QString();
     for (const LatexAccent &accent : latexAccents) {
         if (name.compare(QLatin1StringView(accent.name)) == 0) {
             *found = true;
-            return (letter.toString() + QChar(accent.mark))
-                .normalized(QString::NormalizationForm_C);
+            return (letter.first(1).toString() + QChar(accent.mark))
+                       .normalized(QString::NormalizationForm_C)
+                + letter.mid(1).toString();
         }
     }
     return QString();

@@ -10,6 +10,7 @@
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportPluginRegistry.h>
 #include <shared/GlobalSettings.h>
+#include <shared/NameParser.h>
 #include <shared/Settings.h>
 #include <shared/WorkerJob.h>
 
@@ -354,7 +355,7 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
 {
     const QHash<QString, QString> fields { { u"note"_s, u"See:\n@book{k, title = {T}}"_s },
         { u"abstract"_s, u"a\n@e\u00c0"_s },
-        { u"annote"_s, u"\\weblink{http://mi\n@sym.example.org/x}. \\url{a\n@misc{b}}"_s } };
+        { u"annote"_s, u"\\weblink[w]{http://mi\n@sym.example.org/x}. \\url{a\n@misc{b}}"_s } };
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -372,7 +373,7 @@ void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
     QCOMPARE(entries.first().value(u"abstract"_s), fields.value(u"abstract"_s));
     // A link reads as its text.
     QCOMPARE(entries.first().value(u"annote"_s),
-        u"\\weblink{http://mi\n@sym.example.org/x}. a\n@misc{b}"_s);
+        u"\\weblink[w]{http://mi\n@sym.example.org/x}. a\n@misc{b}"_s);
 }
 
 void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
@@ -382,7 +383,7 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // The writer keeps dashes side by side apart with "{}"; in the group of a command the
     // reader keeps as written, the "{}" stays unless the reader knows it for the writer's.
     QTest::newRow("dashes side by side in a command's group")
-        << u"note"_s << u"see \\glshyperlink{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
+        << u"note"_s << u"see \\glshyperlink[g]{a \u2014\u2014\u2013-b} and \u2014\u2014"_s;
     QTest::newRow("dashes side by side in an accent's group")
         << u"note"_s << u"\\k{m\u2014\u2014-} \\={\u2013\u2013}"_s;
     // An accent without a group takes the next character: over a tie or a sign it stays as
@@ -395,6 +396,13 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // word right before a letter was text ("\\textbackslash{}ci\u0160").
     QTest::newRow("backslash and a word before a letter")
         << u"note"_s << u"a \\ci\u0160x, \\foo\u00e9 and \\bar{}\u00e9"_s;
+    // Names: each person as the export gives it, its parts read back alike. An accent over
+    // a tie it cannot go on is a command kept as written, no tilde of the name's text.
+    QTest::newRow("name with an accent over a tie") << u"author"_s << u"A \\'~b and \\.~c, D"_s;
+    // The reader keeps what an unknown command's brackets hold as written: a given name that
+    // opens them, closed by a given name after it, goes out as it is from the bracket on.
+    QTest::newRow("given names inside an unknown command's brackets")
+        << u"author"_s << u"Roe, \\M[\u00ff z] and Doe, Jo \\M[x\\ y]x and Poe, \\N[a, b c]"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.
@@ -402,17 +410,30 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
+    const bool names = BibtexParser::isNameField(field);
+    QList<QStringList> persons;
+    for (const QString &name : BibtexParser::Entry::splitNameList(value))
+        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         BibtexGenerator generator(&buffer);
-        generator.writeEntry(u"misc"_s, u"k"_s, { { field, value } });
+        generator.writeEntry(
+            u"misc"_s, u"k"_s, { { field, names ? generator.formatNames(persons) : value } });
     }
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
     BibtexParser parser(&buffer);
     QVERIFY(parser.hasNext());
-    QCOMPARE(parser.next().value(field), value);
+    const BibtexParser::Entry entry = parser.next();
+    if (!names) {
+        QCOMPARE(entry.value(field), value);
+        return;
+    }
+    QList<QStringList> again;
+    for (const QString &name : entry.splitNames(field))
+        again.append(NameParser::parseName(name, NameParser::BibtexInput));
+    QCOMPARE(again, persons);
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()

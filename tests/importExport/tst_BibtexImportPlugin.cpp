@@ -1024,11 +1024,11 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Ann"_s, u"B"_s, u"Smith, Jones, Ltd"_s }, { u"Ed"_s, u"Ford, Sons III"_s },
             { u"Eve"_s, u"Jean, Paul"_s, u"Smith, Jr."_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
-        u"\\tla{ACM} and \\species{in vitro} at C:\\temp"_s);
+        u"\\tla[a]{ACM} and \\species{in vitro}{x} at C:\\temp"_s);
     row("a dollar in an unknown command's group", Document::JournalArticle, Document::TitleField,
         u"\\foo{$^(} and \\species{$x^2$}"_s);
     row("dashes after a backslash in a command's group", Document::JournalArticle,
-        Document::TitleField, u"\\foo{a \\\u2013 b \\\u2014 c}"_s);
+        Document::TitleField, u"\\foo[o]{a \\\u2013 b \\\u2014 c}"_s);
     row("accent over a styled letter", Document::JournalArticle, Document::TitleField,
         u"\\'{\\tt x} and \\'{\\emph{a}}, \\c{\\tt c}"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);

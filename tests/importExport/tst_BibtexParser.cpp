@@ -215,9 +215,49 @@ void TestBibtexParser::reads_data()
            "\\a\\^{}, \\enquote\xe2\x80\x93}}"_ba
         << QStringList { u"misc m: note=\\t{}t\u0301, \\foo{}x, \\bar\\baz, \\y{}\u00ff, \\z_p, "
                          "\\a^, \\enquote\u2013"_s };
-    QTest::newRow("unknown command kept as written")
-        << "@misc{m, title = {{\\tla{ACM}} at {\\em Work}}}"_ba
-        << QStringList { u"misc m: title=\\tla{ACM} at Work"_s };
+    // The forms of frankenstein.bib, scrguide.bib and TUGboat's bibliography, whose commands
+    // come from the documents' own style files.
+    QTest::newRow("a style's own command over a text prints the text")
+        << "@misc{m, title = {{\\tla{ACM}} at {\\em Work}: The Annotated \\book{Murphy} and "
+           "\\play{Quad I \\& II}, \\Package{eso-pic}-Paket, \\foreign{Piet{\\`a}}, "
+           "\\book{Theatre Workbook~1, \\play{Krapp's Last Tape}}}, note = {\\journal{J}"
+           "\\file{.dvi}}, author = {Stephan Lindner and \\rlap{Lutz Birkhahn}}}"_ba
+        << QStringList { u"misc m: author=Stephan Lindner and {Lutz Birkhahn}; note=J.dvi; "
+                         u"title=ACM at Work: The Annotated Murphy and Quad I & II, "
+                         u"eso-pic-Paket, Piet\u00e0, Theatre Workbook\u00a01, Krapp's Last "
+                         u"Tape"_s };
+    // What the command does to its argument cannot be known there: two arguments, an
+    // environment, a note printed elsewhere, mathematics, a command the preamble defines beyond
+    // what the reader expands, an argument holding a command it does not know.
+    QTest::newRow("a style's own command stays as written where its text is not known")
+        << "@preamble{\"\\newcommand{\\opt}[1][a]{#1}\"}\n"
+           "@misc{m, title = {\\sortmediacreator{Charles}{Dickens}, \\begin{x}, "
+           "\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}}}"_ba
+        << QStringList { u"misc m: title=\\sortmediacreator{Charles}{Dickens}, \\begin{x}, "
+                         u"\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}"_s };
+    QTest::newRow("titles package's quotations and ellipsis, sort keys")
+        << "@misc{m, title = {\\Wrapquotes{\\foreign{Esse est}}: \\poemtitle{The Night}, "
+           "\\article{A} and \\storytitle{B}}, note = {This edition \\lips was\\lips}, "
+           "series = {{\\noop{2}}Second}}"_ba
+        << QStringList { u"misc m: note=This edition \u2026 was\u2026; series=Second; "
+                         u"title=\u201cEsse est\u201d: \u201cThe Night\u201d, \u201cA\u201d and "
+                         u"\u201cB\u201d"_s };
+    QTest::newRow("lists of a note, a line an item")
+        << "@misc{m, note = {Among its features: \\begin{itemize} \\item Detail \\item "
+           "Slides\\end{itemize} Contents}, annote = {\\begin{enumerate}\\item a\\item b "
+           "\\end{enumerate}\\begin{description}\\item[Term] c\\end{description}}, "
+           "title = {\\begin{itemize}\\item A \\itemx\\end{itemize}}}"_ba
+        << QStringList { u"misc m: annote=1. a\n2. b\nTerm c; note=Among its features:\n"
+                         u"\u2022 Detail\n\u2022 Slides\nContents; title=\u2022 A \\itemx"_s };
+    QTest::newRow("plain TeX's accents by number, an accent over a group of letters")
+        << "@misc{m, title = {Skalsk\\'y Dv\\accent'27ur, \\accent\"7F{a}, \\accent 24 c, "
+           "\\accent'99x}, note = {Gda\\'{nsk}, Journ\\'{ees}, Ry\\'{cko}}}"_ba
+        << QStringList { u"misc m: note=Gda\u0144sk, Journ\u00e9es, Ry\u0107ko; "
+                         u"title=Skalsk\u00fd Dv\u016fr, \u00e4, \u00e7, \\accent'99x"_s };
+    QTest::newRow("double-struck capitals")
+        << "@misc{m, title = {Point sets over \\mathbb{Z}^m_n and $\\mathbb{F}_q$, "
+           "\\mathbb{xy}}}"_ba
+        << QStringList { u"misc m: title=Point sets over \u2124^m_n and \U0001D53D_q, xy"_s };
     // The forms of apacite's and biblatex-apa's example files.
     QTest::newRow("apacite corporate author stays one braced name")
         << "@book{b, author = {{\\bibcorporate{Real Academia Espa\\~{n}ola}} and "
@@ -307,8 +347,9 @@ void TestBibtexParser::reads_data()
     QTest::newRow("font commands leave their text")
         << "@misc{m, title = {Birds and \\emph{Prunus mahaleb}, {\\it in vivo} \\textbf {X}"
            "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba
-        << QStringList { u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo X"
-                         "\\emphasis{Y}"_s };
+        << QStringList {
+               u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo XY"_s
+           };
     QTest::newRow("size declarations leave their text")
         << "@misc{m, title = {{{\\small METAPLOT}: Machine-independent line graphics}}, "
            "note = {{\\Large A} {\\footnotesize b}\\normalsize c}}"_ba
@@ -340,6 +381,15 @@ void TestBibtexParser::reads_data()
                          u"TUGboat\u00A011, no.\u00A04; TUGboat\u00A012, no.\u00A02, p. 290; "
                          u"series=2 - Intro, \\book/Livres x y; "
                          u"title=The 21st and 2nd 113th Annual Conference"_s };
+    QTest::newRow("more of TUGboat's logos and fonts, a blank before a word kept")
+        << "@misc{m, title = {Report on the TUG \\SC meeting: \\mtex, \\plain TeX, \\PiC tures "
+           "\\Abstract}, author = {{TUG {\\sltt DVI} Driver Standards Committee}}, note = "
+           "{\\CS{}plain, (\\Xe{})LaTeX, \\GNU/Linux, Qur\\ringhalfrighti{\\=a}nic}}"_ba
+        << QStringList {
+               u"misc m: author={TUG {DVI} Driver Standards Committee}; "
+               u"note=CSplain, (Xe)LaTeX, GNU/Linux, Qur'\u0101nic; title=Report on the "
+               u"TUG Steering Committee meeting: T\u00caX, plain TeX, PIC tures [Abstract]"_s
+           };
     QTest::newRow("text symbols of textcomp and of exporters")
         << "@misc{m, title = {Alzheimer{\\textquoteright}s {\\textquotedblleft}review"
            "{\\textquotedblright}, {\\textless}a{\\textgreater}, 5{\\textdegree}C, "
@@ -359,8 +409,8 @@ void TestBibtexParser::reads_data()
                          u"x \u2208 A \u222a B; "
                          u"title=An O(n log n / log n) Sorting Algorithm, sin\u00b2 x + cos x"_s };
     QTest::newRow("unknown command word stays apart from the letters after it")
-        << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{y}}z}}"_ba
-        << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{y}z"_s };
+        << "@misc{m, title = {{\\foo}bar, $\\blob$x, {\\zap{\\y}}z}}"_ba
+        << QStringList { u"misc m: title=\\foo{}bar, \\blob{}x, \\zap{\\y}z"_s };
     QTest::newRow("accent before a group left open stays apart from the letters after it")
         << "@misc{b, title = \"{\\b{u\xC3\x93 x\n@misc{c, title={T}}"_ba
         << QStringList { u"misc b: title=\\b{}u\u00d3 x"_s, u"misc c: title=T"_s };
@@ -483,6 +533,14 @@ void TestBibtexParser::hostileInput_data()
     QTest::newRow("20,000 nested command groups")
         << entry("title", QByteArray("{\\x").repeated(20000) + QByteArray("}").repeated(20000))
         << u"title"_s << u"\\x"_s + u"{\\x"_s.repeated(19999) + u"}"_s.repeated(19999);
+    QTest::newRow("20,000 nested commands over a text")
+        << entry(
+               "title", QByteArray("\\y{").repeated(20000) + "a" + QByteArray("}").repeated(20000))
+        << u"title"_s << u"\\y{"_s.repeated(20000) + u"a"_s + u"}"_s.repeated(20000);
+    QTest::newRow("2,000 times 90 nested commands over a text") << entry("title",
+        (QByteArray("\\y{").repeated(90) + "a" + QByteArray("}").repeated(90)).repeated(2000))
+                                                                << u"title"_s
+                                                                << u"a"_s.repeated(2000);
     QTest::newRow("300,000 commands") << entry("title", QByteArray("\\o").repeated(300000))
                                       << u"title"_s << u"\u00f8"_s.repeated(300000);
     // A kilobyte that would grow to terabytes: what exceeds the file many times over is left out.
