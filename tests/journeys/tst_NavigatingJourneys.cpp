@@ -294,7 +294,7 @@ void TestNavigatingJourneys::tabGoesRoundWhatTheWindowShows()
     for (NotificationBar *bar : window->findChildren<NotificationBar *>()) {
         while (bar->currentNotification())
             bar->dismissNotification();
-        QTRY_COMPARE(bar->height(), 0);
+        QTRY_VERIFY(!bar->isCollapsing() && bar->height() == 0);
     }
     QTRY_COMPARE(QApplication::focusWidget(), table);
 

@@ -327,7 +327,7 @@ void TestNotificationBar::tabSkipsAClosedContainer()
     QCOMPARE(tabFrom(before), content);
     // Closed while it has the focus: the focus goes on to what the user sees.
     container->rollUp();
-    QTRY_COMPARE(container->height(), 0);
+    QTRY_VERIFY(!content->isVisible());
     QVERIFY(QApplication::focusWidget() != content);
     QCOMPARE(tabFrom(before), after);
 }
