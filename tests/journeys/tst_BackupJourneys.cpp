@@ -338,6 +338,8 @@ void TestBackupJourneys::backupNotWritten_data()
     // A name typed into the save dialog's field, in a folder that is not there.
     QTest::newRow("missing folder") << u"no-such-folder/my-library"_s << u"does not exist"_s;
     QTest::newRow("a folder's name") << u"folder.zip"_s << u"is a folder"_s;
+    // A system folder that takes no new files, whatever its permission bits say.
+    QTest::newRow("system folder") << u"/proc/my-library"_s << u"cannot write into"_s;
 }
 
 // Help › Create Backup… that cannot write its file says why, and what to do about it, besides
@@ -357,7 +359,7 @@ void TestBackupJourneys::backupNotWritten()
     QStringList notices;
     MainWindow::DialogHooks hooks;
     hooks.chooseFile = [this, target](const QString &, const QString &, const QString &, bool) {
-        return m_home.filePath(target);
+        return QDir::isAbsolutePath(target) ? target : m_home.filePath(target);
     };
     hooks.notify
         = [&notices](QMessageBox::Icon, const QString &, const QString &text) { notices << text; };

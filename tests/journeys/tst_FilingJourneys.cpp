@@ -1,6 +1,10 @@
 #include "JourneySupport.h"
 
+#include <ui/dialogs/NotificationBar.h>
+
 #include <common/SandboxedTestMain.h>
+
+#include <QLabel>
 
 #include <QTemporaryDir>
 
@@ -80,6 +84,14 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionPaste));
     QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
     QVERIFY(screenshot(window, u"journey-5-filed.png"_s));
+    // Pasted once more where they are now, they stay as they are, and the user is told.
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionPaste));
+    auto *notice = form->notificationBar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    QVERIFY(notice);
+    QTRY_VERIFY(notice->isVisible()
+        && notice->text().contains(u"The copied documents are already in Seminar."_s));
+    QCOMPARE(shownTitles(table), (QStringList { corridors, nested }));
+    QVERIFY(screenshot(window, u"journey-5-pasted-again.png"_s));
 
     // The Delete key puts one into the trash; File › Restore brings it back.
     const QString review = bibtexTitles().at(5);

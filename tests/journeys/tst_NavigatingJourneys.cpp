@@ -59,6 +59,7 @@ private Q_SLOTS:
     void eachEntryShowsItsOwnNoticesAndCommands();
     void aTakenLocalPortIsTold();
     void aSecondStartWithAMissingFileIsTold();
+    void tabGoesRoundWhatTheWindowShows();
 
 private:
     QTemporaryDir m_home;
@@ -274,6 +275,46 @@ void TestNavigatingJourneys::aSecondStartWithAMissingFileIsTold()
         qPrintable(label->text()));
     QCOMPARE(program.table()->model()->rowCount(), 0);
     QVERIFY(screenshot(window, u"navigating-journey-unknown-file.png"_s));
+}
+
+// Keyboard only: from the list, Tab goes round the window, through the details, the toolbar's
+// search field and the sidebar back to the list, and stops on nothing the user cannot see: the
+// notice bars, closed, took four presses with the focus on their hidden text and Close button.
+void TestNavigatingJourneys::tabGoesRoundWhatTheWindowShows()
+{
+    useDataDirectory(m_home.filePath(u"keyboard"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"in"_s))));
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    DocumentsView *table = program.table();
+    QVERIFY(clickRow(table, 0));
+    for (NotificationBar *bar : window->findChildren<NotificationBar *>()) {
+        while (bar->currentNotification())
+            bar->dismissNotification();
+        QTRY_VERIFY(!bar->isCollapsing() && bar->height() == 0);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), table);
+
+    QSet<QWidget *> reached;
+    for (int press = 0; press < 80; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (focus == table)
+            break;
+        reached.insert(focus);
+        for (QWidget *outer = focus; outer; outer = outer->parentWidget()) {
+            QVERIFY2(outer->height() > 0,
+                qPrintable(u"%1 in %2, 0 pixels high"_s.arg(
+                    focus->metaObject()->className(), outer->objectName())));
+        }
+    }
+    QCOMPARE(QApplication::focusWidget(), table);
+    QVERIFY(reached.contains(program.form()->foldersView));
+    QVERIFY(reached.contains(searchLine(window)));
 }
 
 #include "tst_NavigatingJourneys.moc"

@@ -5,6 +5,7 @@
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfnet/PdfRenderer.h>
 #include <ui/library/MainTabBar.h>
+#include <ui/library/statusbar/StatusBar.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 
 #include <shared/DesktopLinkOpener.h>
@@ -303,6 +304,11 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     QTRY_COMPARE(shownHighlights(viewer).size(), 1);
     QCOMPARE(shownHighlights(viewer).constFirst()->region().constFirst().pageNumber(),
         wordStart.pageNumber());
+    // The status bar names the page the paper opened at, before any page is turned.
+    auto *status = qobject_cast<StatusBar *>(window->statusBar());
+    QVERIFY(status);
+    QTRY_COMPARE(status->currentMessage(),
+        u"Page %1 of %2"_s.arg(viewer->pageNumber()).arg(viewer->pageCount()));
     QVERIFY(screenshot(window, u"journey-5-reopened.png"_s));
 
     // A drag from the page's left margin to its right one, at the word's height, highlights

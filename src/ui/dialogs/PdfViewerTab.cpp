@@ -3,6 +3,7 @@
 #include "SplitterHandleFuzzer.h"
 
 #include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 
 #include <shared/Platform.h>
 
@@ -43,4 +44,11 @@ void PdfViewerTab::stealDetailsPane()
 void PdfViewerTab::viewerPageChanged(int currentPage)
 {
     Q_EMIT statusMessageChanged(tr("Page %1 of %2").arg(currentPage).arg(m_viewer->pageCount()));
+}
+
+void PdfViewerTab::announceCurrentPage()
+{
+    const PdfWidgetImpl *widget = m_viewer->pdfWidget();
+    if (widget && m_viewer->pageCount() > 0)
+        viewerPageChanged(widget->pageNumber());
 }

@@ -20,6 +20,9 @@ public:
     bool holdsDetailsPane() const;
     // Makes the details pane the collapsible pane of this page.
     void stealDetailsPane();
+    // Names the page the viewer shows now: a viewer opened on its file, at its first page or at
+    // the page it was left on, turns no page the tab would hear of.
+    void announceCurrentPage();
 
 Q_SIGNALS:
     void statusMessageChanged(const QString &message);

@@ -15,6 +15,7 @@ SlidingContainerWidget::SlidingContainerWidget(QWidget *parent)
 {
     connect(m_timeLine, &QTimeLine::valueChanged, this, &SlidingContainerWidget::slideValueChanged);
     connect(m_timeLine, &QTimeLine::finished, this, &SlidingContainerWidget::slideFinished);
+    connect(m_timeLine, &QTimeLine::finished, this, &SlidingContainerWidget::updateContentsShown);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 }
@@ -34,6 +35,18 @@ void SlidingContainerWidget::setCentralWidget(QWidget *widget)
     m_item = new SlidingLayoutItem(widget); // the layout owns it
     m_item->setValue(m_timeLine->currentValue());
     m_layout->addItem(m_item);
+    updateContentsShown();
+}
+
+// Closed and at rest, the contents are 0 pixels high: hidden, they take no keyboard focus the
+// user could not see. They are shown again before an opening slide starts.
+void SlidingContainerWidget::updateContentsShown()
+{
+    if (!m_centralWidget)
+        return;
+    const bool closed = !m_contentsVisible && m_timeLine->state() != QTimeLine::Running
+        && m_timeLine->currentValue() == 0.0;
+    m_centralWidget->setVisible(!closed);
 }
 
 bool SlidingContainerWidget::isCollapsing() const
@@ -86,11 +99,14 @@ void SlidingContainerWidget::setContentsVisible(bool visible)
         return;
     m_contentsVisible = visible;
     m_timeLine->setDirection(visible ? QTimeLine::Forward : QTimeLine::Backward);
+    if (visible && m_centralWidget)
+        m_centralWidget->show();
     const double target = visible ? 1.0 : 0.0;
     if (m_timeLine->state() != QTimeLine::Running && m_timeLine->currentValue() != target) {
         m_timeLine->start();
         Q_EMIT slideStarted();
     }
+    updateContentsShown();
     if (visible)
         Q_EMIT opened();
     else

@@ -44,6 +44,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void updateContentsShown();
+
     QWidget *m_centralWidget = nullptr;
     bool m_contentsVisible = false;
     QTimeLine *m_timeLine;

@@ -475,7 +475,22 @@ void MainWindow::paste()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     // Copied library documents are filed in the selected collection, never imported again.
     if (data && data->hasFormat(DocumentsModel::mimeFormatTemporaryDocumentList())) {
-        fileDocuments(DocumentsModel::documentListFromMimeData(data), currentCollection());
+        const QList<Document::Pointer> documents = DocumentsModel::documentListFromMimeData(data);
+        Filter *collection = currentCollection();
+        // Pasted where they are already (All Documents, the folder they were copied from), the
+        // documents stay as they are: the user is told, as the paste changes nothing to see.
+        if (collection && !documents.isEmpty()
+            && std::all_of(documents.cbegin(), documents.cend(),
+                [collection](
+                    const Document::Pointer &document) { return collection->accepts(document); })) {
+            addNotification(Notification::Pointer::create(QIcon(),
+                (documents.size() == 1 ? tr("The copied document is already in %1.")
+                                       : tr("The copied documents are already in %1."))
+                    .arg(collection->data(Qt::DisplayRole).toString()),
+                false, nullptr));
+            return;
+        }
+        fileDocuments(documents, collection);
         return;
     }
     if (!m_importExportProvider || !m_importExportProvider->importExportManager())

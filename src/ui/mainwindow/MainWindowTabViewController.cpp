@@ -140,6 +140,7 @@ int MainWindowTabViewController::addViewerTab(const QString &title, PdfViewer *v
         [this, page](const QString &message) { pageStatusMessageChanged(page, message); });
     connect(page, &PdfViewerTab::searchQueryChanged, this,
         [this, page](const QString &search) { pageSearchQueryChanged(page, search); });
+    page->announceCurrentPage();
     return index;
 }
 

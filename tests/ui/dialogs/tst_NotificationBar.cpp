@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void doNotShowAgainIsLearntAndHonoured();
     void dismissedNotificationNoLongerReachesTheBar();
     void containerStaysClosedUntilSlideDown();
+    void tabSkipsAClosedContainer();
     void slidingItemScalesTheHeight_data();
     void slidingItemScalesTheHeight();
 };
@@ -292,6 +294,42 @@ void TestNotificationBar::containerStaysClosedUntilSlideDown()
 
     container->rollUp();
     QTRY_COMPARE(container->height(), 0);
+}
+
+// The Tab key passes a closed container by: its contents, 0 pixels high, take no keyboard focus
+// that the user cannot see. Open, they are in the Tab order again.
+void TestNotificationBar::tabSkipsAClosedContainer()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *container = new SlidingContainerWidget(&window);
+    auto *content = new QPushButton(u"Close"_s, container);
+    container->setCentralWidget(content);
+    container->setSlideDuration(50);
+    auto *after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(container);
+    layout->addWidget(after);
+    layout->addStretch();
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto tabFrom = [](QWidget *widget) {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+
+    QCOMPARE(tabFrom(before), after);
+    container->slideDown();
+    QTRY_COMPARE(container->height(), content->sizeHint().height());
+    QCOMPARE(tabFrom(before), content);
+    // Closed while it has the focus: the focus goes on to what the user sees.
+    container->rollUp();
+    QTRY_VERIFY(!content->isVisible());
+    QVERIFY(QApplication::focusWidget() != content);
+    QCOMPARE(tabFrom(before), after);
 }
 
 void TestNotificationBar::slidingItemScalesTheHeight_data()

@@ -261,6 +261,8 @@ private Q_SLOTS:
     void pastedTextWithNothingToImportSaysSo_data();
     void pastedTextWithNothingToImportSaysSo();
     void pastedTextImportsEachUrlLine_data();
+    void copiedDocumentsPastedWhereTheyAreSaySo_data();
+    void copiedDocumentsPastedWhereTheyAreSaySo();
     void pastedTextImportsEachUrlLine();
     void cancelledDialogsStartNothing_data();
     void cancelledDialogsStartNothing();
@@ -914,6 +916,52 @@ void TestMainWindowImport::pastedTextWithNothingToImportSaysSo()
         QVERIFY(!notices->currentNotification()
             || !notices->currentNotification()->text().startsWith(u"Nothing was pasted"_s));
     }
+}
+
+void TestMainWindowImport::copiedDocumentsPastedWhereTheyAreSaySo_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("where they are")
+        << u"All Documents"_s << u"The copied document is already in All Documents."_s;
+    // Where they are not yet, they are filed and nothing needs saying.
+    QTest::newRow("where they are not") << u"Favorites"_s << QString();
+}
+
+// Edit › Paste of a document copied in the list, with an entry selected that holds it already:
+// the user is told so, where nothing at all happened before.
+void TestMainWindowImport::copiedDocumentsPastedWhereTheyAreSaySo()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, notice);
+    MainWindow *window = openWindow();
+    QApplication::clipboard()->setText(
+        u"@book{t1917, title={On Growth and Form}, author={Thompson, D'Arcy}, year={1917}}"_s);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->paste();
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 1);
+    const Document::Pointer document = libraryDocuments().first();
+    QApplication::clipboard()->setMimeData(window->documentsModel()->mimeData({ document }));
+
+    selectEntry(window->form(), entry);
+    window->form()->documentsView->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window->form()->documentsView);
+    NotificationBar *notices = window->form()->notificationBar;
+    while (notices->currentNotification())
+        notices->dismissNotification();
+    window->paste();
+    if (notice.isEmpty()) {
+        QTRY_VERIFY(document->fieldValue<bool>(Document::FavouriteField));
+        QVERIFY(!notices->currentNotification()
+            || !notices->currentNotification()->text().startsWith(u"The copied"_s));
+    } else {
+        QTRY_VERIFY(notices->currentNotification());
+        QCOMPARE(notices->currentNotification()->text(), notice);
+    }
+    QCOMPARE(libraryDocuments().size(), 1);
 }
 
 void TestMainWindowImport::pastedTextImportsEachUrlLine_data()

@@ -670,7 +670,8 @@ void TestMainWindowTabViewController::windowShowsTheStatusMessageOfTheCurrentTab
     tabs->selectTab(index);
     QCOMPARE(window->viewMode(), MainWindow::ViewerMode);
     QCOMPARE(mapper->currentTabIndex(), index);
-    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    // The page the viewer opened at, before any is turned.
+    QCOMPARE(window->statusBar()->currentMessage(), u"Page 1 of 12"_s);
     viewer->turnTo(2);
     QCOMPARE(window->statusBar()->currentMessage(), u"Page 2 of 12"_s);
 

@@ -756,7 +756,7 @@ void TestMainWindowViewer::statusBarFollowsTheViewerPage()
     StatusBarController *status = window->statusBarController();
     QVERIFY(status);
 
-    window->openViewerTab(writePdf(m_files.filePath(u"status.pdf"_s), 1, u"status"_s));
+    window->openViewerTab(writePdf(m_files.filePath(u"status.pdf"_s), 3, u"status"_s));
     QVERIFY(status->pdfSplitter());
     QCOMPARE(status->pdfSplitter(), window->tabViewController()->currentSplitter());
     QVERIFY(status->pdfSplitter()->isAncestorOf(window->tabViewController()->currentViewerTab()));
@@ -765,6 +765,8 @@ void TestMainWindowViewer::statusBarFollowsTheViewerPage()
     QVERIFY(bar);
     QCOMPARE(bar->mode(), StatusBar::CenteredMessageMode);
     QCOMPARE(bar->widthForMessage(), status->pdfSplitter()->sizes().first());
+    // The page shown is named from the start, before any page is turned.
+    QCOMPARE(bar->currentMessage(), u"Page 1 of 3"_s);
 
     window->tabViewController()->selectLibraryTab();
     QCOMPARE(status->pdfSplitter(), nullptr);
