@@ -108,14 +108,32 @@ bool MoveJournal::append(const QByteArray &text, bool toDisk)
     return true;
 }
 
+bool MoveJournal::empty()
+{
+    if (::ftruncate(m_descriptor, 0) != 0) {
+        LOG_STANDARD << "Cannot empty the organiser's journal" << m_path;
+        return false;
+    }
+    // The next line noted goes to the disk at once, whether the emptying got there or not.
+    m_onDisk = false;
+    // Emptied on the disk too: else a power cut can bring back lines whose moves were saved
+    // since and followed again, the next start then reading what they say over what is now.
+    int synced;
+    do
+        synced = ::fdatasync(m_descriptor);
+    while (synced != 0 && errno == EINTR);
+    if (synced != 0 && errno != EINVAL) {
+        LOG_STANDARD << "Cannot write the organiser's emptied journal to the disk" << m_path;
+        return false;
+    }
+    return true;
+}
+
 void MoveJournal::emptyWhenSettled()
 {
     if (!m_open.isEmpty() || m_holds > 0 || m_descriptor < 0)
         return;
-    if (::ftruncate(m_descriptor, 0) != 0)
-        LOG_STANDARD << "Cannot empty the organiser's journal" << m_path;
-    else
-        m_onDisk = false;
+    empty();
 }
 
 void MoveJournal::hold()
@@ -163,6 +181,12 @@ void MoveJournal::settle(const QString &hash, const QString &oldPath, const QStr
     emptyWhenSettled();
 }
 
+void MoveJournal::keepUntilNextStart(const Move &move)
+{
+    const QMutexLocker locker(&m_mutex);
+    ++m_open[moveKey(move.hash, move.oldPath, move.newPath)];
+}
+
 bool MoveJournal::noteTemporary(const QString &path)
 {
     const QMutexLocker locker(&m_mutex);
@@ -207,15 +231,18 @@ QList<MoveJournal::Move> MoveJournal::takeInterrupted()
                 LOG_STANDARD << "Removed the unfinished copy" << temporary;
         }
     }
-    file.close();
-    if (!m_open.isEmpty())
-        return moves;
-    if (m_descriptor >= 0) {
-        if (::ftruncate(m_descriptor, 0) == 0)
-            m_onDisk = false;
-    } else if (m_sweepDue)
-        QFile::remove(m_path); // made again by sweepDone(), else the next start sweeps too
     return moves;
+}
+
+void MoveJournal::recovered()
+{
+    const QMutexLocker locker(&m_mutex);
+    if (!m_open.isEmpty())
+        return;
+    if (m_descriptor >= 0)
+        empty();
+    else if (m_sweepDue)
+        QFile::remove(m_path); // made again by sweepDone(), else the next start sweeps too
 }
 
 void MoveJournal::sweepDone()

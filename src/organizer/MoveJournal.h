@@ -38,6 +38,9 @@ public:
     bool noteMoves(const QList<Move> &moves);
     // Once the new path is with the library, or the move did not happen.
     void settle(const QString &hash, const QString &oldPath, const QString &newPath);
+    // A move made that may not be on the disk: its line stays for the next start, which finds
+    // the file at whichever of its two places the disk kept.
+    void keepUntilNextStart(const Move &move);
 
     // Before the temporary file is made; false when it could not be written down. Only the
     // first line after the journal was emptied goes to the disk at once: after a power cut the
@@ -52,9 +55,11 @@ public:
     void temporaryGone(const QString &path);
 
     // What the journal holds from a run that did not end, in the order it was noted; the
-    // temporary copies it names are removed and the journal is emptied. Called before any job
-    // of this run notes anything.
+    // temporary copies it names are removed. Called before any job of this run notes anything.
     QList<Move> takeInterrupted();
+    // Once the library holds on the disk the places of the files those moves left: the journal
+    // is emptied. Until then every start reads them again.
+    void recovered();
     // Whether copies of an earlier run may lie in the organiser's folders unnoted: the last
     // run did not end with the journal empty (a power cut may have taken lines), or no run
     // kept a journal and no sweep was made since. Known once takeInterrupted() returned.
@@ -65,6 +70,7 @@ public:
 private:
     bool open();
     bool append(const QByteArray &line, bool toDisk);
+    bool empty();
     void emptyWhenSettled();
 
     const QString m_path;

@@ -100,7 +100,8 @@ void Organizer::setDataStore(DataStore *dataStore)
     if (dataStore) {
         auto journal = std::make_shared<MoveJournal>(Locations::dataLocation() + u"/."_s
             + Locations::safeFileName(dataStore->key()) + u"-organiser.journal"_s);
-        recoverInterruptedMoves(journal->takeInterrupted());
+        if (recoverInterruptedMoves(journal->takeInterrupted()))
+            journal->recovered();
         m_journal = std::move(journal);
         if (m_journal->strayCopiesPossible())
             sweepStrayCopies();
@@ -129,16 +130,23 @@ void Organizer::sweepStrayCopies()
     m_thread->enqueueJob(job);
 }
 
-void Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
+bool Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
 {
     if (moves.isEmpty() || !m_dataStore)
-        return;
+        return true;
     // Followed in the order they were made, so that a file moved twice reaches its last place.
     QHash<QString, Document::Pointer> documents;
     QHash<QString, QList<DocumentFile>> files;
-    for (const MoveJournal::Move &move : moves) {
-        if (QFileInfo::exists(move.oldPath))
-            continue; // not moved, or a copy was made and the file is still there
+    for (const MoveJournal::Move &noted : moves) {
+        MoveJournal::Move move = noted;
+        if (QFileInfo::exists(move.oldPath)) {
+            // Not moved, or a copy was made and the file is still there; or moved and its new
+            // path saved, and the disk lost the move in a power cut: the file is at its old
+            // place, and the library, naming the new one, is led back.
+            if (QFileInfo::exists(move.newPath))
+                continue;
+            std::swap(move.oldPath, move.newPath);
+        }
         for (const QString &uuid : m_dataStore->documentsFromContentHash(move.hash)) {
             if (!documents.contains(uuid)) {
                 const Document::Pointer document = m_dataStore->documentFromUuid(uuid);
@@ -154,27 +162,35 @@ void Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
             }
         }
     }
-    DataStore::Transaction transaction(m_dataStore);
-    m_dataStore->startModificationBatch();
-    for (auto it = documents.cbegin(); it != documents.cend(); ++it) {
-        const QList<DocumentFile> before = it.value()->files();
-        QList<DocumentFile> after = files.value(it.key());
-        bool changed = false;
-        for (qsizetype i = 0; i < after.size() && i < before.size(); ++i) {
-            const QString path = after.at(i).localFilePath();
-            if (path == before.at(i).localFilePath())
-                continue;
-            if (!QFileInfo(path).isFile()) {
-                after[i] = before.at(i);
-                continue;
+    if (documents.isEmpty())
+        return true;
+    const bool durable = m_dataStore->setDurableCommits(true);
+    {
+        DataStore::Transaction transaction(m_dataStore);
+        m_dataStore->startModificationBatch();
+        for (auto it = documents.cbegin(); it != documents.cend(); ++it) {
+            const QList<DocumentFile> before = it.value()->files();
+            QList<DocumentFile> after = files.value(it.key());
+            bool changed = false;
+            for (qsizetype i = 0; i < after.size() && i < before.size(); ++i) {
+                const QString path = after.at(i).localFilePath();
+                if (path == before.at(i).localFilePath())
+                    continue;
+                if (!QFileInfo(path).isFile()) {
+                    after[i] = before.at(i);
+                    continue;
+                }
+                LOG_STANDARD << "Found the moved file of document" << it.key() << "at" << path;
+                changed = true;
             }
-            LOG_STANDARD << "Found the moved file of document" << it.key() << "at" << path;
-            changed = true;
+            if (changed)
+                it.value()->setFiles(after);
         }
-        if (changed)
-            it.value()->setFiles(after);
+        m_dataStore->endModificationBatch();
     }
-    m_dataStore->endModificationBatch();
+    if (durable)
+        m_dataStore->setDurableCommits(false);
+    return durable;
 }
 
 std::shared_ptr<MoveJournal> Organizer::moveJournal() const

@@ -178,7 +178,8 @@ private:
     QString fileInsideOrganizerFolder(const QString &path) const;
     bool isOrganizing() const;
     // Gives the documents the places of files that a run stopped by force had moved.
-    void recoverInterruptedMoves(const QList<MoveJournal::Move> &moves);
+    // True once the library holds the files' places on the disk (or had nothing to learn).
+    bool recoverInterruptedMoves(const QList<MoveJournal::Move> &moves);
     // Removes on the organiser's thread the copies runs left behind unnoted.
     void sweepStrayCopies();
     // One turn of the whole-library request; schedules the next while work is left.

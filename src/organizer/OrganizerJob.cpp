@@ -133,6 +133,39 @@ bool syncFolder(const QString &folder)
     return synced;
 }
 
+// Puts the entries of these folders on the disk: one flush of each file system they lie on,
+// and where that fails, each folder on its own. The folders it could not are returned.
+QSet<QString> syncFolders(const QSet<QString> &folders)
+{
+    QHash<dev_t, QStringList> byDevice;
+    QSet<QString> unsynced;
+    for (const QString &folder : folders) {
+        struct stat status;
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+            unsynced.insert(folder);
+        else
+            byDevice[status.st_dev].append(folder);
+    }
+    for (auto it = byDevice.cbegin(); it != byDevice.cend(); ++it) {
+        const int descriptor = ::open(
+            QFile::encodeName(it.value().first()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flushed = -1;
+        if (descriptor >= 0) {
+            do
+                flushed = ::syncfs(descriptor);
+            while (flushed != 0 && errno == EINTR);
+            ::close(descriptor);
+        }
+        if (flushed == 0)
+            continue;
+        for (const QString &folder : it.value()) {
+            if (!syncFolder(folder))
+                unsynced.insert(folder);
+        }
+    }
+    return unsynced;
+}
+
 } // namespace
 
 OrganizerJob::OrganizerJob(Organizer *organizer, QObject *parent)
@@ -621,6 +654,7 @@ void OrganizerJob::makePendingMoves()
             notes.append({ move.hash, move.source, move.destination });
         noted = m_journal->noteMoves(notes);
     }
+    QList<const PendingMove *> made;
     for (const PendingMove &move : moves) {
         bool succeeded = false;
         if (noted) {
@@ -643,8 +677,28 @@ void OrganizerJob::makePendingMoves()
             Q_EMIT failedToOrganize(move.uuid);
             continue;
         }
-        if (!move.holdingFolder.isEmpty())
-            removeEmptyFolders(QDir(QFileInfo(move.source).absolutePath()), move.holdingFolder);
+        made.append(&move);
+    }
+    if (made.isEmpty())
+        return;
+    // The new names on the disk before the library is given them: else a power cut can leave
+    // the library naming the new place of a file the disk still holds at the old one.
+    QSet<QString> folders;
+    for (const PendingMove *move : std::as_const(made)) {
+        folders.insert(QFileInfo(move->source).absolutePath());
+        folders.insert(QFileInfo(move->destination).absolutePath());
+    }
+    const QSet<QString> unsynced = syncFolders(folders);
+    for (const PendingMove *move : std::as_const(made)) {
+        if (!unsynced.isEmpty()
+            && (unsynced.contains(QFileInfo(move->source).absolutePath())
+                || unsynced.contains(QFileInfo(move->destination).absolutePath()))) {
+            LOG_STANDARD << "Failed to write the move of" << move->source << "to the disk";
+            if (m_journal)
+                m_journal->keepUntilNextStart({ move->hash, move->source, move->destination });
+        }
+        if (!move->holdingFolder.isEmpty())
+            removeEmptyFolders(QDir(QFileInfo(move->source).absolutePath()), move->holdingFolder);
     }
 }
 

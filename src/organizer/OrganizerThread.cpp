@@ -229,6 +229,10 @@ void OrganizerThread::commitPass(int milliseconds)
     clock.start();
     int taken = 0;
     QList<OrganizerJob::FilePathUpdate> committed;
+    // The journal forgets the moves once their new paths are saved: saved on the disk, or a
+    // power cut could take the commit and leave the journal empty, the files at their new
+    // places and the library naming the old ones.
+    const bool durable = !m_dataStore || m_dataStore->setDurableCommits(true);
     {
         // Set until the transaction has ended: the store reports the changes up to then.
         const QPointer<Organizer> organizer = m_organizer;
@@ -255,8 +259,14 @@ void OrganizerThread::commitPass(int milliseconds)
         if (m_dataStore)
             m_dataStore->endModificationBatch();
     }
-    // The new paths are saved with the transaction.
-    settleMoves(committed);
+    if (m_dataStore && durable)
+        m_dataStore->setDurableCommits(false);
+    // The new paths are on the disk with the transaction. Else the journal keeps the moves, and
+    // the next start finds each file's place from it.
+    if (durable)
+        settleMoves(committed);
+    else
+        LOG_STANDARD << "The organised file paths are kept in the journal until the next start";
     // One line per pass: a line per file would cost the window more than the commit itself.
     LOG_STANDARD << "Saved the organised file paths of" << taken << "documents";
     if (milliseconds >= 0) {

@@ -54,7 +54,11 @@ RemoteAnnotationsProxy::RemoteAnnotationsProxy(const Account &account, QObject *
 QDomElement RemoteAnnotationsProxy::toDomElement(const QString &name,
     const QList<RemoteAnnotation> &annotations, XmlApiObject::SerializationType type)
 {
-    return listElement(QDomDocument(), name, annotations, type);
+    // A node does not keep its document: the element's own would be gone with this call, and
+    // the element handed out would name freed memory as its owner. One document a thread owns
+    // the elements made here; those given out are freed with their last handle.
+    thread_local QDomDocument owner(u"annotations"_s);
+    return listElement(owner, name, annotations, type);
 }
 
 QDomDocument RemoteAnnotationsProxy::generateAnnotationsXml(const QString &name,

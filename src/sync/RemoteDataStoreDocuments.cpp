@@ -779,9 +779,45 @@ QSet<int> RemoteDataStore::processNewDocuments(const QList<RemoteDocument> &docu
 bool RemoteDataStore::mergeClientServerDocuments(Document::Pointer server, Document::Pointer local)
 {
     DocumentMerger merger(m_mergeDataMapper.get());
+    const int localId = localIdFromDocument(local);
     const bool mergeFiles = shouldTransferFiles(local, UploadAttachments);
-    const DocumentMerger::MergeResult result
-        = merger.merge(localIdFromDocument(local), local, server, mergeFiles);
+    // The files removed here since the last synchronisation: in the base, no longer here.
+    QSet<QString> removedHere;
+    if (mergeFiles) {
+        QSet<QString> here;
+        for (const DocumentFile &file : local->files())
+            here.insert(file.hash().toLower());
+        for (const auto &base : m_mergeDataMapper->fetchBaseValues(localId)) {
+            if (base.first != Document::FilesField)
+                continue;
+            for (const DocumentFile &file : base.second.value<QList<DocumentFile>>()) {
+                if (!here.contains(file.hash().toLower()))
+                    removedHere.insert(file.hash().toLower());
+            }
+        }
+    }
+    const DocumentMerger::MergeResult result = merger.merge(localId, local, server, mergeFiles);
+    if (!removedHere.isEmpty()) {
+        // A removal whose answer came from another copy of the document (one the web removed,
+        // this one sent again from another computer) left this copy's file in place: marked
+        // removed, it goes to this copy too; else the two would differ for good.
+        QList<DocumentFile> files = local->files();
+        QSet<QString> here;
+        for (const DocumentFile &file : std::as_const(files))
+            here.insert(file.hash().toLower());
+        bool marked = false;
+        for (DocumentFile file : server->files()) {
+            const QString hash = file.hash().toLower();
+            if (!removedHere.contains(hash) || here.contains(hash) || file.remoteFileState() != 1)
+                continue;
+            file.setUnlinked(true);
+            files.append(file);
+            here.insert(hash);
+            marked = true;
+        }
+        if (marked)
+            local->setFiles(files);
+    }
     return result.conflicts.isEmpty();
 }
 

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <memory>
 
 // A folder tree for organiser tests: the user's folder "user", the organiser folder
@@ -146,7 +148,19 @@ public:
         if (openTransactions++ == 0)
             ++transactions;
     }
-    void endTransaction() override { --openTransactions; }
+    void endTransaction() override
+    {
+        if (--openTransactions == 0 && onCommit)
+            onCommit();
+    }
+    // Called as the outermost transaction ends.
+    std::function<void()> onCommit;
+    bool durableCommits = false;
+    bool setDurableCommits(bool durable) override
+    {
+        durableCommits = durable;
+        return true;
+    }
     void startModificationBatch() override { ++batches; }
     // As the library does, tells of every document once the batch ends.
     bool reportsBatches = false;

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -38,7 +39,8 @@ struct JournalSyncWatch
     QList<QByteArray> present; // paths that must all still exist at the sync
     QByteArray absent; // a path that must not exist yet, when not empty
     std::atomic<bool> syncedInTime { false };
-    std::atomic<int> syncs { 0 };
+    std::atomic<int> syncs { 0 }; // while it held lines
+    std::atomic<int> emptySyncs { 0 };
 
     void watch(
         const QString &journalPath, const QStringList &presentPaths, const QString &absentPath)
@@ -52,6 +54,7 @@ struct JournalSyncWatch
         absent = QFile::encodeName(absentPath);
         syncedInTime = false;
         syncs = 0;
+        emptySyncs = 0;
     }
 } journalSyncWatch;
 } // namespace
@@ -65,15 +68,125 @@ extern "C" int fdatasync(int descriptor)
         const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
         const ssize_t size = ::readlink(link.constData(), target, sizeof target);
         struct stat status;
-        if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal) {
-            ++journalSyncWatch.syncs;
-            if (::fstat(descriptor, &status) == 0 && status.st_size > 0
+        if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal
+            && ::fstat(descriptor, &status) == 0) {
+            ++(status.st_size > 0 ? journalSyncWatch.syncs : journalSyncWatch.emptySyncs);
+            if (status.st_size > 0
                 && std::all_of(journalSyncWatch.present.cbegin(), journalSyncWatch.present.cend(),
                     [](const QByteArray &path) { return ::access(path.constData(), F_OK) == 0; })
                 && (journalSyncWatch.absent.isEmpty()
                     || ::access(journalSyncWatch.absent.constData(), F_OK) != 0))
                 journalSyncWatch.syncedInTime = true;
         }
+    }
+    return next(descriptor);
+}
+
+// The moves of files while watched, and whether the disk holds them: a move is on it once its
+// two folders were synced, or their file system. Syncs fail while failing is set, as a disk
+// that refuses the write.
+namespace {
+struct MoveSyncWatch
+{
+    struct Move
+    {
+        QByteArray from;
+        QByteArray to;
+        bool fromSynced = false;
+        bool toSynced = false;
+    };
+    std::atomic<bool> watching { false };
+    std::atomic<bool> failing { false };
+    QMutex mutex;
+    QList<Move> moves;
+
+    static QByteArray folderOf(const QByteArray &path)
+    {
+        return QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    }
+    void moved(const char *from, const char *to)
+    {
+        if (!watching)
+            return;
+        const QMutexLocker locker(&mutex);
+        moves.append({ QFile::decodeName(from).toUtf8(), QFile::decodeName(to).toUtf8() });
+    }
+    void synced(const QByteArray &folder)
+    {
+        const QMutexLocker locker(&mutex);
+        for (Move &move : moves) {
+            move.fromSynced = move.fromSynced || folder.isEmpty() || folderOf(move.from) == folder;
+            move.toSynced = move.toSynced || folder.isEmpty() || folderOf(move.to) == folder;
+        }
+    }
+    // Whether the move that put a file at the path is on the disk; false when none did.
+    bool onDisk(const QString &path)
+    {
+        const QMutexLocker locker(&mutex);
+        for (const Move &move : std::as_const(moves)) {
+            if (move.to == path.toUtf8())
+                return move.fromSynced && move.toSynced;
+        }
+        return false;
+    }
+} moveSyncWatch;
+
+QByteArray pathOf(int descriptor)
+{
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
+    const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+    return size > 0 ? QByteArray(target, size) : QByteArray();
+}
+} // namespace
+
+extern "C" int renameat2(
+    int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags)
+{
+    using Rename = int (*)(int, const char *, int, const char *, unsigned int);
+    static const auto next = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "renameat2"));
+    const int result = next(fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        moveSyncWatch.moved(from, to);
+    return result;
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    using Rename = int (*)(const char *, const char *);
+    static const auto next = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    const int result = next(from, to);
+    if (result == 0)
+        moveSyncWatch.moved(from, to);
+    return result;
+}
+
+extern "C" int fsync(int descriptor)
+{
+    using Sync = int (*)(int);
+    static const auto next = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
+    if (moveSyncWatch.watching) {
+        if (moveSyncWatch.failing) {
+            errno = EIO;
+            return -1;
+        }
+        struct stat status;
+        if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+            moveSyncWatch.synced(pathOf(descriptor));
+    }
+    return next(descriptor);
+}
+
+extern "C" int syncfs(int descriptor)
+{
+    using Sync = int (*)(int);
+    static const auto next = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "syncfs"));
+    if (moveSyncWatch.watching) {
+        if (moveSyncWatch.failing) {
+            errno = EIO;
+            return -1;
+        }
+        moveSyncWatch.synced(QByteArray());
     }
     return next(descriptor);
 }
@@ -175,6 +288,8 @@ private Q_SLOTS:
     void aRunKilledMidwayLosesNoFile();
     void movesAreOnTheDiskBeforeTheFilesMove();
     void copiesAreNotedOnTheDiskOncePerRun();
+    void libraryLearnsAMoveOnceItIsOnTheDisk_data();
+    void libraryLearnsAMoveOnceItIsOnTheDisk();
     void copiesLeftByEarlierRunsAreSwept();
 
 private:
@@ -701,6 +816,97 @@ void TestOrganizer::copiesAreNotedOnTheDiskOncePerRun()
     QVERIFY(journalSyncWatch.syncedInTime);
     QCOMPARE(journalSyncWatch.syncs.load(), 1);
     fixture.organizer->setDataStore(nullptr);
+}
+
+// A moved file's new path is saved once the move is on the disk, the journal still holding it,
+// with a commit that is on the disk when it returns; only then is the journal emptied, and that
+// too on the disk. A disk that refuses the move's write keeps it in the journal: after a power
+// cut that took the move, the next start finds the file at its old place and the library is
+// led back there.
+void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk_data()
+{
+    QTest::addColumn<bool>("diskFails");
+    QTest::newRow("disk writes") << false;
+    QTest::newRow("disk fails, power cut") << true;
+}
+
+void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk()
+{
+    QFETCH(bool, diskFails);
+    OrganizerFixture fixture;
+    CountingStore store;
+    QStringList sources;
+    for (const QString &title : { u"A"_s, u"B"_s }) {
+        sources.append(writeFile(fixture.downloaded() + u'/' + title + u"/paper.pdf"_s,
+            FiledContent + title.toLatin1()));
+        store.documents.append(
+            documentWithFiles(title, { { sources.last(), FiledContent + title.toLatin1() } }));
+    }
+    fixture.organizer->setDataStore(&store);
+    const QString journal = fixture.organizer->moveJournal()->path();
+    QTRY_VERIFY(QFileInfo::exists(journal)); // the first start's sweep made it
+    journalSyncWatch.watch(journal, {}, QString());
+    {
+        const QMutexLocker locker(&moveSyncWatch.mutex);
+        moveSyncWatch.moves.clear();
+    }
+    moveSyncWatch.failing = diskFails;
+    moveSyncWatch.watching = true;
+    const auto unwatch = qScopeGuard([] {
+        moveSyncWatch.watching = false;
+        moveSyncWatch.failing = false;
+        journalSyncWatch.journal.clear();
+    });
+    QStringList failures;
+    store.onCommit = [&] {
+        for (const Document::Pointer &document : std::as_const(store.documents)) {
+            const QString path = document->files().first().localFilePath();
+            if (sources.contains(path))
+                continue;
+            if (!diskFails && !moveSyncWatch.onDisk(path))
+                failures.append(u"not on the disk: "_s + path);
+            if (!store.durableCommits)
+                failures.append(u"saved as the disk may lose it: "_s + path);
+        }
+        if (QFileInfo(journal).size() == 0)
+            failures.append(u"the journal was emptied before the commit"_s);
+    };
+
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    QStringList destinations;
+    for (const Document::Pointer &document : std::as_const(store.documents)) {
+        destinations.append(fixture.organizerFolder() + u'/'
+            + document->fieldValue<QString>(Document::TitleField) + u".pdf"_s);
+        QTRY_COMPARE(document->files().first().localFilePath(), destinations.last());
+    }
+    fixture.organizer->waitForFinished();
+    QCoreApplication::processEvents();
+    store.onCommit = nullptr;
+    QCOMPARE(failures, QStringList());
+    QVERIFY(!store.durableCommits);
+    if (!diskFails) {
+        QCOMPARE(QFileInfo(journal).size(), 0);
+        QVERIFY(journalSyncWatch.emptySyncs > 0);
+        fixture.organizer->setDataStore(nullptr);
+        return;
+    }
+    QVERIFY(QFileInfo(journal).size() > 0);
+    fixture.organizer->setDataStore(nullptr);
+    moveSyncWatch.watching = false;
+
+    // The power cut: the disk kept neither move, but the saved paths and the journal.
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        QDir().mkpath(QFileInfo(sources.at(i)).absolutePath());
+        QVERIFY(QFile::rename(destinations.at(i), sources.at(i)));
+    }
+    Organizer restarted(fixture.settings.get());
+    restarted.setOrganizerLocation(fixture.organizerFolder());
+    restarted.setDataStore(&store);
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        QCOMPARE(store.documents.at(i)->files().first().localFilePath(), sources.at(i));
+    QCOMPARE(QFileInfo(journal).size(), 0);
+    restarted.setDataStore(nullptr);
 }
 
 // Runs before the journal was kept left their unfinished copies where they were cut short:

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void failuresReachTheirOperationsSignal();
     void failureWithoutTagIsAFailedGet();
     void answerWithoutTheListGivesEmptyLists();
+    void listElementOutlivesTheCall();
 
 private:
     std::unique_ptr<WebServiceStandIn> m_service;
@@ -328,6 +329,26 @@ void TestRemoteAnnotationsProxy::answerWithoutTheListGivesEmptyLists()
     QTRY_COMPARE(log.names, QStringList { u"created"_s });
     QVERIFY(log.highlights.isEmpty());
     QVERIFY(log.notes.isEmpty());
+}
+
+// The list element is handed out on its own: the document it belongs to is still there, so that
+// it can be written, grown and copied into a request.
+void TestRemoteAnnotationsProxy::listElementOutlivesTheCall()
+{
+    QDomElement list = RemoteAnnotationsProxy::toDomElement(
+        u"create"_s, { highlight(), stickyNote() }, XmlApiObject::FullContent);
+    QDomDocument owner = list.ownerDocument();
+    QVERIFY(!owner.isNull());
+    list.appendChild(owner.createElement(u"m:extra"_s));
+    QDomDocument request;
+    request.appendChild(request.importNode(list, true));
+    const QDomElement copied = request.documentElement();
+    QCOMPARE(copied.tagName(), u"m:createAnnotations"_s);
+    QStringList names;
+    for (QDomElement child = copied.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        names.append(child.tagName());
+    QCOMPARE(names, (QStringList { u"m:highlight"_s, u"m:stickynote"_s, u"m:extra"_s }));
 }
 
 QTEST_MAIN(TestRemoteAnnotationsProxy)

@@ -253,6 +253,7 @@ void TestAnnotationSyncEngine::init()
     m_store = std::make_unique<TestStore>(m_dir->path(), account, nullptr, nullptr, nullptr);
     QSignalSpy opened(m_store.get(), &LocalDataStore::opened);
     QVERIFY(opened.wait(60000));
+    QVERIFY2(opened.at(0).at(0).toBool() && m_store->libraryGroup(), "the library did not open");
     m_annotations = m_store->annotationService();
 
     m_document = Document::create(newUuid());

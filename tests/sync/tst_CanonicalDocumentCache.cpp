@@ -242,6 +242,7 @@ void TestCanonicalDocumentCache::accountLibraryKeepsItsLinks()
         QVERIFY(!store.canonicalDocumentCache()); // not while the library opens
         QSignalSpy opened(&store, &LocalDataStore::opened);
         QVERIFY(opened.wait(60000));
+        QVERIFY2(opened.at(0).at(0).toBool(), "the library did not open");
         const Document::Pointer document = Document::create(uuid);
         store.libraryGroup()->addDocuments({ document });
         store.commitAutoTransaction();

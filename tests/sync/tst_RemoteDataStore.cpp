@@ -33,14 +33,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Opens the library of the key "online" (an account that is not signed in: no proxies) in the
-// folder and returns once its sync state is read.
+// folder and returns once its sync state is read; stops the test run where the library cannot
+// be opened, rather than leaving the test to a null record.
 std::unique_ptr<RemoteDataStore> openRemoteStore(const QString &dataDirectory)
 {
     auto store
         = std::make_unique<RemoteDataStore>(dataDirectory, Account(), nullptr, nullptr, nullptr);
     QSignalSpy opened(store.get(), &LocalDataStore::opened);
     const bool answered = opened.wait(60000);
-    QTEST_ASSERT(answered);
+    QTEST_ASSERT(answered && opened.at(0).at(0).toBool());
     return store;
 }
 

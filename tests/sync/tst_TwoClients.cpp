@@ -221,6 +221,8 @@ private Q_SLOTS:
     void noteSentToADocumentRemovedThere();
     void noteOnADocumentTheOtherClientSentAgain_data();
     void noteOnADocumentTheOtherClientSentAgain();
+    void fileRemovedFromADocumentTheWebRemoved_data();
+    void fileRemovedFromADocumentTheWebRemoved();
     void groupDocumentRemovedThereEditedHere_data();
     void groupDocumentRemovedThereEditedHere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
@@ -1794,6 +1796,54 @@ void TestTwoClients::noteOnADocumentTheOtherClientSentAgain()
         return;
     const QString onServer = describe(serverAttachments(m_service->state(m_email)));
     QVERIFY2(onServer.contains(u"Added there"_s), qPrintable(onServer));
+}
+
+void TestTwoClients::fileRemovedFromADocumentTheWebRemoved_data()
+{
+    QTest::addColumn<QStringList>("order"); // who runs first after the removal
+    QTest::addColumn<QString>("removing"); // the run that sends the file's removal
+    QTest::newRow("removed here first") << QStringList { u"a"_s, u"b"_s } << u"full"_s;
+    QTest::newRow("edited there first") << QStringList { u"b"_s, u"a"_s } << u"full"_s;
+    QTest::newRow("removed here first, a push run") << QStringList { u"a"_s, u"b"_s } << u"push"_s;
+    QTest::newRow("edited there first, removed by a push run")
+        << QStringList { u"b"_s, u"a"_s } << u"push"_s;
+}
+
+// The web removed a document whose file one computer then removes and whose fields the other
+// edits: both keep it, and the other sends it again with the file. A push run's removal went to
+// the copy the web removed and was answered there: it goes to the copy sent again too, and in
+// the end both and the web hold the document alike, without the file (soak seed 92058).
+void TestTwoClients::fileRemovedFromADocumentTheWebRemoved()
+{
+    QFETCH(QStringList, order);
+    QFETCH(QString, removing);
+    const QString uuid = newUuid();
+    const quint64 id = m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    const QString hash = m_service->addFileContent("%PDF-1.4 removed here", u"paper.pdf"_s);
+    QVERIFY(m_service->linkFile(m_email, id, hash));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    QVERIFY(m_service->removeDocument(m_email, id));
+    const QHash<QString, QJsonObject> edits {
+        { u"a"_s,
+            QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, uuid }, { u"hash"_s, hash } } },
+        { u"b"_s,
+            QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+                { u"fields"_s, QJsonObject { { u"ReadField"_s, true } } } } }
+    };
+    for (const QString &client : order) {
+        const Run edited = run(client, client == u"a"_s ? removing : u"full"_s,
+            { edits.value(client) }, { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
+        QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    }
+    QHash<QString, Run> runs;
+    settleWithout(u"nothing gone"_s, &runs, { u"a"_s, u"b"_s, u"a"_s, u"b"_s });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(server().contains(uuid), qPrintable(describe(server())));
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(server()));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(server()));
 }
 
 void TestTwoClients::groupDocumentRemovedThereEditedHere_data()

@@ -30,6 +30,11 @@ void DataStore::startTransaction() { }
 
 void DataStore::endTransaction() { }
 
+bool DataStore::setDurableCommits(bool)
+{
+    return true;
+}
+
 Document::Pointer DataStore::documentWithStoredUuid(const QString &uuid, QString *storedUuid)
 {
     Document::Pointer document = documentFromUuid(uuid);

@@ -533,6 +533,15 @@ void LocalDataStore::endTransaction()
     m_database->endTransaction();
 }
 
+bool LocalDataStore::setDurableCommits(bool durable)
+{
+    // The level cannot change inside a transaction, and a commit there is not one's own.
+    if (!m_database || m_database->hasActiveTransaction())
+        return false;
+    return SqliteUtils::exec(
+        m_database, durable ? u"PRAGMA synchronous = full"_s : u"PRAGMA synchronous = normal"_s);
+}
+
 void LocalDataStore::startModificationBatch()
 {
     m_inModificationBatch = true;

@@ -104,6 +104,15 @@ void UnionDataStore::endTransaction()
         store->endTransaction();
 }
 
+bool UnionDataStore::setDurableCommits(bool durable)
+{
+    bool all = true;
+    const QList<DataStore *> stores = m_stores;
+    for (DataStore *store : stores)
+        all = store->setDurableCommits(durable) && all;
+    return all;
+}
+
 bool UnionDataStore::addGroup(Group *group)
 {
     const QList<DataStore *> stores = m_stores;

@@ -78,6 +78,9 @@ struct AccountState
     QMap<quint64, StoredDocument> documents;
     QMap<quint64, StoredGroup> groups;
     QMap<QString, StoredAnnotation> annotations; // by uuid without braces
+    // The last revision of each annotation removed: one made again under its uuid goes on from
+    // there, so that a client holding an older revision of it fetches it again.
+    QHash<QString, quint32> removedAnnotations;
     // Indexes of the documents, so that a large library costs no scans per request.
     QHash<QString, quint64> documentUuids;
     QHash<QString, int> fileLinks; // content hash -> documents linking it
@@ -631,8 +634,12 @@ void SyncServiceStandIn::State::removeDocument(AccountState &account, quint64 id
             account.fileLinks.remove(hash);
     }
     account.documents.remove(id);
-    account.annotations.removeIf(
-        [id](QMap<QString, StoredAnnotation>::iterator it) { return it.value().document == id; });
+    account.annotations.removeIf([id, &account](QMap<QString, StoredAnnotation>::iterator it) {
+        if (it.value().document != id)
+            return false;
+        account.removedAnnotations.insert(it.key(), it.value().revision);
+        return true;
+    });
 }
 
 // ---- documents
@@ -1102,7 +1109,8 @@ StandInReply SyncServiceStandIn::State::annotations(
             gone.tag = element.tagName();
             gone.attributes = attributesOf(element, { u"m:revision"_s });
             gone.revision = account.annotations.value(uuid).revision;
-            account.annotations.remove(uuid);
+            if (account.annotations.remove(uuid) > 0)
+                account.removedAnnotations.insert(uuid, gone.revision);
             inner += annotationXml(gone, true);
             continue;
         }
@@ -1115,7 +1123,8 @@ StandInReply SyncServiceStandIn::State::annotations(
         stored.children.clear();
         for (const QDomElement &child : children(element))
             stored.children += saved(child);
-        stored.revision = tag == u"create"_s ? 1 : stored.revision + 1;
+        stored.revision
+            = tag == u"create"_s ? account.removedAnnotations.take(uuid) + 1 : stored.revision + 1;
         inner += annotationXml(stored, false);
     }
     const QByteArray name = listName.toLatin1();
@@ -1482,7 +1491,14 @@ bool SyncServiceStandIn::removeAnnotation(const QString &email, const QString &u
 {
     QMutexLocker locker(&m_state->mutex);
     const auto account = m_state->accounts.find(email);
-    return account != m_state->accounts.end() && account->annotations.remove(plainUuid(uuid)) > 0;
+    if (account == m_state->accounts.end())
+        return false;
+    const auto found = account->annotations.find(plainUuid(uuid));
+    if (found == account->annotations.end())
+        return false;
+    account->removedAnnotations.insert(found.key(), found->revision);
+    account->annotations.erase(found);
+    return true;
 }
 
 void SyncServiceStandIn::setInformation(const QString &email, const QByteArray &inner)

@@ -546,6 +546,14 @@ void TestSyncServiceStandIn::annotationsWithRevisions()
     QVERIFY(got.wait(10000));
     QCOMPARE(got.first().at(1).value<Annotations>().first().annotation->note(), u"theirs"_s);
 
+    // Removed on the web and sent again under its uuid: its revision goes on from the last, so
+    // that a client holding that one fetches it again.
+    QVERIFY(m_service->removeAnnotation(email, u"{11111111-2222-4333-8444-000000000002}"_s));
+    created.clear();
+    proxy.create({ stickyNote(document, u"back"_s, 3) });
+    QVERIFY(created.wait(10000));
+    QCOMPARE(created.first().at(1).value<Annotations>().first().revision, 4u);
+
     // Removing the document removes its annotations; a retried removal is confirmed.
     proxy.remove({ highlight(document) });
     QVERIFY(removed.wait(10000));

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void fieldRoundTrip_data();
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
+    void durableCommitsAreSwitchedOutsideTransactions();
     void batchSkipsOnlyTheInvalidPair();
     void refusedUuidChangeKeepsTheLookups_data();
     void refusedUuidChangeKeepsTheLookups();
@@ -307,6 +308,23 @@ void TestLocalDataStore::nestedTransactionsCommitOnce()
     store->endTransaction();
     QCOMPARE(tracer.statements().count(u"BEGIN"_s), 1);
     QCOMPARE(tracer.statements().count(u"COMMIT"_s), 1);
+}
+
+// A commit that must outlast a power cut waits for the disk; others only for the log. The level
+// cannot change inside a transaction, and the caller learns it.
+void TestLocalDataStore::durableCommitsAreSwitchedOutsideTransactions()
+{
+    auto store = openStore();
+    const auto level = [&store] { return queryCell(store.get(), u"PRAGMA synchronous"_s).toInt(); };
+    QCOMPARE(level(), 1);
+    QVERIFY(store->setDurableCommits(true));
+    QCOMPARE(level(), 2);
+    store->startTransaction();
+    QVERIFY(!store->setDurableCommits(false));
+    store->endTransaction();
+    QCOMPARE(level(), 2);
+    QVERIFY(store->setDurableCommits(false));
+    QCOMPARE(level(), 1);
 }
 
 void TestLocalDataStore::batchSkipsOnlyTheInvalidPair()
