@@ -586,6 +586,105 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     return moved;
 }
 
+// A page whose every line stands in one of two columns (a journal's cover sheet: the title,
+// the names and the notes in blocks down each column, no line across both) may be given by
+// the layout block by block across the columns, a block of the one column, then one of the
+// other beside it, and so on down the page. When the order changes column three times or more,
+// a later block stands beside the other column's block given before it, no band of white space
+// across both columns, wider than the gutter, parts the page into rows that each hold lines of
+// both columns (two columns above a figure and two below it, read as the layout gives them) and
+// the columns' top lines are no running head over each, the left column is read before the
+// right one, each in the order given. Each column holds four lines at least. True when a part
+// moved.
+bool readWholeColumnsInOrder(
+    const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
+{
+    constexpr int minimumChanges = 3;
+    constexpr qsizetype minimumColumnLines = 4;
+    double gutterLeft = std::numeric_limits<double>::lowest();
+    double gutterRight = std::numeric_limits<double>::max();
+    qsizetype leftLines = 0;
+    qsizetype rightLines = 0;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QRectF &box = boxes.at(k);
+        if (parts.at(k).column == Column::Across || box.isNull())
+            return false;
+        if (parts.at(k).column == Column::Left) {
+            gutterLeft = std::max(gutterLeft, box.right());
+            ++leftLines;
+        } else {
+            gutterRight = std::min(gutterRight, box.left());
+            ++rightLines;
+        }
+    }
+    if (leftLines < minimumColumnLines || rightLines < minimumColumnLines)
+        return false;
+    // The runs of parts of one column in the order given, each with its extent down the page.
+    struct Run
+    {
+        Column column;
+        double top;
+        double bottom;
+    };
+    QVector<Run> runs;
+    for (const qsizetype k : std::as_const(*order)) {
+        const QRectF &box = boxes.at(k);
+        if (!runs.isEmpty() && runs.last().column == parts.at(k).column) {
+            runs.last().top = std::min(runs.last().top, box.top());
+            runs.last().bottom = std::max(runs.last().bottom, box.bottom());
+        } else {
+            runs.append({ parts.at(k).column, box.top(), box.bottom() });
+        }
+    }
+    if (runs.size() <= minimumChanges)
+        return false;
+    // A column's first run may stand above the other one's text (a running head in each
+    // column over the text given column by column); a later run goes on beside a run of the
+    // other column given before it.
+    bool interleaved = false;
+    for (qsizetype r = 2; r < runs.size() && !interleaved; ++r)
+        interleaved = runs.at(r).top < runs.at(r - 1).bottom;
+    if (!interleaved)
+        return false;
+    // The bands of white space across both columns: the parts from the top down, each band
+    // between the lowest bottom above it and the next top.
+    QVector<qsizetype> byTop(parts.size());
+    std::iota(byTop.begin(), byTop.end(), 0);
+    std::stable_sort(byTop.begin(), byTop.end(),
+        [&boxes](qsizetype a, qsizetype b) { return boxes.at(a).top() < boxes.at(b).top(); });
+    const double gutter = gutterRight - gutterLeft;
+    double bottom = std::numeric_limits<double>::lowest();
+    qsizetype leftAbove = 0;
+    qsizetype rightAbove = 0;
+    for (const qsizetype k : std::as_const(byTop)) {
+        const QRectF &box = boxes.at(k);
+        if (leftAbove > 0 && rightAbove > 0 && leftAbove < leftLines && rightAbove < rightLines
+            && box.top() - bottom > gutter)
+            return false;
+        bottom = std::max(bottom, box.bottom());
+        ++(parts.at(k).column == Column::Left ? leftAbove : rightAbove);
+    }
+    // A running head over each column, the top lines of both on one baseline in one size: the
+    // text below is given column by column.
+    qsizetype topLeft = -1;
+    qsizetype topRight = -1;
+    for (const qsizetype k : std::as_const(byTop)) {
+        qsizetype &top = parts.at(k).column == Column::Left ? topLeft : topRight;
+        if (top < 0)
+            top = k;
+    }
+    const QRectF &headLeft = boxes.at(topLeft);
+    const QRectF &headRight = boxes.at(topRight);
+    const double low = std::min(headLeft.height(), headRight.height());
+    if (std::abs(headLeft.bottom() - headRight.bottom()) <= 0.2 * low
+        && std::max(headLeft.height(), headRight.height()) <= 1.05 * low)
+        return false;
+    const QVector<qsizetype> before = *order;
+    std::stable_partition(order->begin(), order->end(),
+        [&parts](qsizetype k) { return parts.at(k).column == Column::Left; });
+    return *order != before;
+}
+
 } // namespace
 
 QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &lines)
@@ -738,6 +837,7 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
         }
     }
     reordered = readRowsOfBlocksInOrder(parts, boxes, above, &order) || reordered;
+    reordered = readWholeColumnsInOrder(parts, boxes, &order) || reordered;
     if (!split && !reordered)
         return {};
     QVector<LinePart> result;

@@ -115,8 +115,10 @@ public:
     // such as authors' names and addresses, keep the layout's order, but for the rows they
     // stand in above the columns: a row's block given after a block of its row right of it,
     // or after lines below the row (the first column's text), goes right after the block left
-    // of it in its row, or before the row's first block. Every word of every line is in one
-    // part; empty when no line is cut and none moves.
+    // of it in its row, or before the row's first block. A page with no line across its
+    // columns, given block by block across them down the page (a journal's cover sheet), is
+    // read column by column. Every word of every line is in one part; empty when no line is
+    // cut and none moves.
     static QVector<LinePart> linesByColumn(const QVector<QVector<QRectF>> &lines);
 };
 

@@ -394,6 +394,20 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << QVector<LinePart>();
+    // A cover sheet with no line across its columns, given block by block down the page, a
+    // blank row between a column's blocks: the left column's blocks (0-3, 7-10) go before the
+    // right one's (4-6, 11-13).
+    QTest::newRow("blocks given across the columns are read column by column")
+        << placedLines(
+               { column('L', 0, 3), column('R', 1, 3), column('L', 5, 8), column('R', 6, 8) })
+        << (lineRange(0, 3) + lineRange(7, 10) + lineRange(4, 6) + lineRange(11, 13));
+    QTest::newRow("a running head over each column keeps its row") << placedLines(
+        { column('L', 0, 0), column('R', 0, 0), column('L', 2, 6), column('R', 2, 6) })
+                                                                   << QVector<LinePart>();
+    // Two rows below a band of white space wider than the gutter (a figure's place).
+    QTest::newRow("columns above a band and below it are read band by band") << placedLines(
+        { column('L', 0, 3), column('R', 0, 3), column('L', 6, 9), column('R', 6, 9) })
+                                                                             << QVector<LinePart>();
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
