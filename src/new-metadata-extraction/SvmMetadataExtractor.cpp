@@ -487,7 +487,10 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
             || text.contains(u'@')
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(text) || elided
-            || AuthorLineParser::isIrishNamePart(line, i))
+            || AuthorLineParser::isIrishNamePart(line, i)
+            || (i > 0
+                && AuthorLineParser::isRaisedLetters(
+                    line.tokens, line.first + i - 1, line.first + i)))
             continue;
         return false;
     }
@@ -633,9 +636,10 @@ bool breaksInsideName(
     int familyWords = 1;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        // Marks, and the ORCID icon read as "iD".
+        // Marks, also letters run together ("Mamani ab"), and the ORCID icon read as "iD".
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
-            || text == "iD"_L1)
+            || text == "iD"_L1
+            || AuthorLineParser::isRaisedLetters(next.tokens, next.first + t - 1, next.first + t))
             continue;
         // "Eduarda dos Reis": the particles inside a family name are no words of their own.
         if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)

@@ -311,6 +311,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 }
         << u"NONLINEAR DESIGN FOR PROTEIN FOLDING FROM NOISY OBSERVATIONS"_s
         << QStringList { u"Wanjiru Patel"_s };
+    // Letters of affiliation marks that a class sets run together ("bd", "ca"), one of them
+    // spelling a particle ("da"), and a name broken before its family name.
+    QTest::newRow("marks of letters run together after names are no words of them")
+        << u"<size 14>Deep Learning for Parsing\n<size 10>Ida Schmidt <size 7>a <size 10>, "
+           "R\u016Bta Vaitkevi\u010Di\u016Bt\u0117 <size 7>da <size 10>, Vera Nagy <size "
+           "7>b <size 10>,\nEwa Nowak <size 7>d <size 10>, J\u00FCrgen Nielsen <size 7>bd "
+           "<size 10>, Femi King <size 7>ca <size 10>, Aurimas\nWrothesley <size 7>bc\n<size "
+           "8>University of Chile, Santiago, Chile"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep Learning for Parsing"_s
+        << QStringList { u"Ida Schmidt"_s, u"R\u016Bta Vaitkevi\u010Di\u016Bt\u0117"_s,
+               u"Vera Nagy"_s, u"Ewa Nowak"_s, u"J\u00FCrgen Nielsen"_s, u"Femi King"_s,
+               u"Aurimas Wrothesley"_s };
     QTest::newRow("a name in a small bold title's size below it is no line of it")
         << u"<size 10><b>On the characterization of microbial communities</b>\nMatthias "
            "Villeneuve-Aubert <size 5>a)\n<size 12><i>Czech Technical University in Prague, "
