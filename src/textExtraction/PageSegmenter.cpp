@@ -685,6 +685,119 @@ bool readWholeColumnsInOrder(
     return *order != before;
 }
 
+// Names set in rows below a title, a few to a row and each row centred ("Jane Doe *   John
+// Smith"), may be given by the layout by where they stand across the page, a name of the next
+// row before the rest of the row above. A run of such lines in the order (narrow, of one
+// height, two words or more, on rows no farther apart than two and a half lines) that goes back
+// up the page is read row by row, each row from left to right, when a row holds two lines or
+// more that stand apart and no row's lines each stand right under one of the row above,
+// aligned with it as the lines of authors' blocks side by side are (each address under its
+// name). True when a part moved.
+bool readRowsOfNamesInOrder(
+    const QVector<QRectF> &boxes, const QVector<qsizetype> &wordCounts, QVector<qsizetype> *order)
+{
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const QRectF &box : boxes) {
+        if (!box.isNull()) {
+            left = std::min(left, box.left());
+            right = std::max(right, box.right());
+        }
+    }
+    if (left >= right)
+        return false;
+    const double extent = right - left;
+    constexpr double narrow = 0.4;
+    constexpr double rowsApart = 2.5;
+    constexpr double sameRow = 0.2;
+    constexpr double aligned = 2.0;
+    // A name's raised marks make its box higher than one without them.
+    constexpr double sameHeight = 0.4;
+    const auto fits = [&](qsizetype k, qsizetype first) {
+        const QRectF &box = boxes.at(k);
+        const QRectF &start = boxes.at(first);
+        return !box.isNull() && box.width() < narrow * extent && wordCounts.at(k) >= 2
+            && std::abs(box.height() - start.height()) <= sameHeight * start.height();
+    };
+    bool moved = false;
+    qsizetype at = 0;
+    while (at < order->size()) {
+        const qsizetype first = order->at(at);
+        if (!fits(first, first)) {
+            ++at;
+            continue;
+        }
+        const double height = boxes.at(first).height();
+        double top = boxes.at(first).bottom();
+        double bottom = top;
+        qsizetype end = at + 1;
+        for (; end < order->size(); ++end) {
+            const qsizetype k = order->at(end);
+            const double base = boxes.at(k).bottom();
+            if (!fits(k, first) || base < top - rowsApart * height
+                || base > bottom + rowsApart * height)
+                break;
+            top = std::min(top, base);
+            bottom = std::max(bottom, base);
+        }
+        QVector<qsizetype> run = order->mid(at, end - at);
+        bool backUp = false;
+        for (qsizetype i = 1; i < run.size() && !backUp; ++i)
+            backUp = boxes.at(run.at(i)).bottom()
+                < boxes.at(run.at(i - 1)).bottom() - sameRow * height;
+        if (!backUp) {
+            at = end;
+            continue;
+        }
+        // The rows from the top down, each line's row the first one whose baseline it shares.
+        std::stable_sort(run.begin(), run.end(), [&boxes](qsizetype a, qsizetype b) {
+            return boxes.at(a).bottom() < boxes.at(b).bottom();
+        });
+        QVector<QVector<qsizetype>> rows;
+        for (const qsizetype k : std::as_const(run)) {
+            if (rows.isEmpty()
+                || boxes.at(k).bottom() - boxes.at(rows.last().first()).bottom() > sameRow * height)
+                rows.append(QVector<qsizetype>());
+            rows.last().append(k);
+        }
+        bool sideBySide = false;
+        bool apart = rows.size() > 1;
+        for (qsizetype r = 0; r < rows.size() && apart; ++r) {
+            QVector<qsizetype> &row = rows[r];
+            std::stable_sort(row.begin(), row.end(), [&boxes](qsizetype a, qsizetype b) {
+                return boxes.at(a).left() < boxes.at(b).left();
+            });
+            sideBySide = sideBySide || row.size() > 1;
+            for (qsizetype i = 1; i < row.size() && apart; ++i)
+                apart = boxes.at(row.at(i)).left() > boxes.at(row.at(i - 1)).right();
+            // Blocks stand in rows of their lines, each line of a row under one of the row
+            // above, aligned with it.
+            const auto alignedUnder = [&](qsizetype k) {
+                const QRectF &box = boxes.at(k);
+                return std::any_of(
+                    rows.at(r - 1).cbegin(), rows.at(r - 1).cend(), [&](qsizetype j) {
+                        const QRectF &over = boxes.at(j);
+                        return std::abs(box.left() - over.left()) <= aligned
+                            || std::abs(box.center().x() - over.center().x()) <= aligned;
+                    });
+            };
+            if (r > 0 && std::all_of(row.cbegin(), row.cend(), alignedUnder))
+                apart = false;
+        }
+        if (sideBySide && apart) {
+            QVector<qsizetype> byRows;
+            for (const QVector<qsizetype> &row : std::as_const(rows))
+                byRows += row;
+            if (byRows != order->mid(at, end - at)) {
+                std::copy(byRows.cbegin(), byRows.cend(), order->begin() + at);
+                moved = true;
+            }
+        }
+        at = end;
+    }
+    return moved;
+}
+
 } // namespace
 
 QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &lines)
@@ -838,6 +951,10 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     }
     reordered = readRowsOfBlocksInOrder(parts, boxes, above, &order) || reordered;
     reordered = readWholeColumnsInOrder(parts, boxes, &order) || reordered;
+    QVector<qsizetype> wordCounts(count);
+    for (qsizetype k = 0; k < count; ++k)
+        wordCounts[k] = parts.at(k).part.count;
+    reordered = readRowsOfNamesInOrder(boxes, wordCounts, &order) || reordered;
     if (!split && !reordered)
         return {};
     QVector<LinePart> result;

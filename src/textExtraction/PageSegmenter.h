@@ -117,8 +117,9 @@ public:
     // or after lines below the row (the first column's text), goes right after the block left
     // of it in its row, or before the row's first block. A page with no line across its
     // columns, given block by block across them down the page (a journal's cover sheet), is
-    // read column by column. Every word of every line is in one part; empty when no line is
-    // cut and none moves.
+    // read column by column; names set in rows, a few to a row, given by where they stand
+    // across the page, are read row by row. Every word of every line is in one part; empty
+    // when no line is cut and none moves.
     static QVector<LinePart> linesByColumn(const QVector<QVector<QRectF>> &lines);
 };
 

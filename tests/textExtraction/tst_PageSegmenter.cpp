@@ -408,6 +408,13 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("columns above a band and below it are read band by band") << placedLines(
         { column('L', 0, 3), column('R', 0, 3), column('L', 6, 9), column('R', 6, 9) })
                                                                              << QVector<LinePart>();
+    // A title (0) over names in two rows, each row centred: three names (1, 2, 4), then two
+    // (3, 5) set between them, given by where they stand across the page.
+    QVector<QVector<QRectF>> names = lineBoxes("S");
+    for (const auto &[row, left] :
+        { std::pair { 2, 10 }, { 2, 85 }, { 3, 35 }, { 2, 160 }, { 3, 110 } })
+        names.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
+    QTest::newRow("names in rows are read row by row") << names << wholeLines({ 0, 1, 2, 4, 3, 5 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
