@@ -1106,10 +1106,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         };
         const bool mislabelled = before.count() > 0 && sentenceAbove && endsSentenceInside(above)
             && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures);
+        // A sentence goes on in its face: a title set in bold in the text's size ends above
+        // the names in roman.
+        const TokenLine &line = annotated.lines.at(i);
+        const bool otherFace = before.count() > 0 && line.count() > 0
+            && (before.at(before.count() - 1).format & Token::Bold)
+                != (line.at(0).format & Token::Bold);
         if (before.count() == 0
             || (lineLabels.at(b) == LineClassifier::AuthorLine && !mislabelled
                 && !goesOnWithSentence.at(b))
-            || std::abs(fontSize(i) - fontSize(b)) >= sameSize)
+            || std::abs(fontSize(i) - fontSize(b)) >= sameSize || otherFace)
             continue;
         const QString &last = before.at(before.count() - 1).text;
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');

@@ -311,6 +311,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 }
         << u"NONLINEAR DESIGN FOR PROTEIN FOLDING FROM NOISY OBSERVATIONS"_s
         << QStringList { u"Wanjiru Patel"_s };
+    // A title set in bold in the text's size, which the classifiers left unlabelled, reads as
+    // a sentence; the names in roman below it do not go on with it.
+    QTest::newRow("names below a bold title in the text's size are no sentence's rest")
+        << u"<size 10>Journal of Things, Volume 40 (2019), No. 1\n<b>An unsupervised "
+           "representation approach to\nfinancial time series</b>\nSiti Mamani, Ute "
+           "Ruiz-Tagle, Michael\nAbernathy-Quist\n<b>Abstract</b>\nThe present work addresses "
+           "a problem of long standing interest in the field.\nWe describe the data, the method "
+           "and the experiments in turn."_s
+        << QList<int> { -1, -1, -1, 1, 1, -1, -1, -1 } << QString()
+        << QStringList { u"Siti Mamani"_s, u"Ute Ruiz-Tagle"_s, u"Michael Abernathy-Quist"_s };
     // Letters of affiliation marks that a class sets run together ("bd", "ca"), one of them
     // spelling a particle ("da"), and a name broken before its family name.
     QTest::newRow("marks of letters run together after names are no words of them")
