@@ -1079,6 +1079,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (apart < b && std::abs(fontSize(apart) - fontSize(i)) < sameSize && !setApart(apart, i))
             b = apart;
         const TokenLine &before = annotated.lines.at(b);
+        const TokenLine &current = annotated.lines.at(i);
+        // A line that opens with a particle in lower case after a line that ends in an
+        // institution's word goes on with the institution's name ("Laboratoire" then "de
+        // Physique Th\u00E9orique, ..."), in any size.
+        if (before.count() > 0 && current.count() > 1 && current.at(0).text.front().isLower()
+            && (annotated.tokenFeatures.hasFeature(current.first, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(current.at(0).text))
+            && AuthorLineParser::namesInstitution(
+                before.tokens, before.last, annotated.tokenFeatures)) {
+            citation[i] = true;
+            goesOnWithSentence[i] = true;
+            continue;
+        }
         const auto readsAsSentence = [&](int line) {
             return lineLabels.at(line) == LineClassifier::OtherLine
                 && AuthorLineParser::readsAsSentence(
@@ -1108,10 +1121,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures);
         // A sentence goes on in its face: a title set in bold in the text's size ends above
         // the names in roman.
-        const TokenLine &line = annotated.lines.at(i);
-        const bool otherFace = before.count() > 0 && line.count() > 0
+        const bool otherFace = before.count() > 0 && current.count() > 0
             && (before.at(before.count() - 1).format & Token::Bold)
-                != (line.at(0).format & Token::Bold);
+                != (current.at(0).format & Token::Bold);
         if (before.count() == 0
             || (lineLabels.at(b) == LineClassifier::AuthorLine && !mislabelled
                 && !goesOnWithSentence.at(b))

@@ -321,6 +321,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "and the experiments in turn."_s
         << QList<int> { -1, -1, -1, 1, 1, -1, -1, -1 } << QString()
         << QStringList { u"Siti Mamani"_s, u"Ute Ruiz-Tagle"_s, u"Michael Abernathy-Quist"_s };
+    QTest::newRow("an institution's name broken before its particle names no one")
+        << u"<size 18>A Fast Routing Approach\n<size 12>Maria Teresa Abdel Rahman, Gintaras\n"
+           "Nowak and Hamid Aoki\n<size 10>Universit\u00E9 de Tunis El Manar, Tunis, Tunisia; "
+           "Laboratoire\nde Physique Th\u00E9orique, Universiti Malaya, Kuala Lumpur,\nMalaysia"_s
+            + body
+        << QList<int> { 2, -1, -1, 1, 1, -1, -1, -1 } << u"A Fast Routing Approach"_s
+        << QStringList { u"Maria Teresa Abdel Rahman"_s, u"Gintaras Nowak"_s, u"Hamid Aoki"_s };
     // Letters of affiliation marks that a class sets run together ("bd", "ca"), one of them
     // spelling a particle ("da"), and a name broken before its family name.
     QTest::newRow("marks of letters run together after names are no words of them")
