@@ -634,6 +634,7 @@ bool breaksInsideName(
         return false;
     constexpr int mostNameWords = 4;
     int familyWords = 1;
+    int innerParticles = 0;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
         // Marks, also letters run together ("Mamani ab"), and the ORCID icon read as "iD".
@@ -645,11 +646,12 @@ bool breaksInsideName(
         if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
             && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
             ++familyWords;
+            ++innerParticles;
             continue;
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
         if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
-            || t != surname + familyWords || words + ++familyWords > mostNameWords)
+            || t != surname + familyWords || words + ++familyWords - innerParticles > mostNameWords)
             return false;
     }
     return true;

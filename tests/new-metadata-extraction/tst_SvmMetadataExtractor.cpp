@@ -321,6 +321,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "and the experiments in turn."_s
         << QList<int> { -1, -1, -1, 1, 1, -1, -1, -1 } << QString()
         << QStringList { u"Siti Mamani"_s, u"Ute Ruiz-Tagle"_s, u"Michael Abernathy-Quist"_s };
+    QTest::newRow("two given names broken before a family name with its particle")
+        << u"<size 18>A Fast Routing Approach\n<size 12>Andr\u00E9s Felipe Restrepo Londo\u00F1o, "
+           "Ana\nPaula Gon\u00E7alves da Silva, Juan Manuel Garc\u00EDa-P\u00E9rez\n<size 10>"
+           "University of Things, Springfield"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"A Fast Routing Approach"_s
+        << QStringList { u"Andr\u00E9s Felipe Restrepo Londo\u00F1o"_s,
+               u"Ana Paula Gon\u00E7alves da Silva"_s, u"Juan Manuel Garc\u00EDa-P\u00E9rez"_s };
     QTest::newRow("an institution's name broken before its particle names no one")
         << u"<size 18>A Fast Routing Approach\n<size 12>Maria Teresa Abdel Rahman, Gintaras\n"
            "Nowak and Hamid Aoki\n<size 10>Universit\u00E9 de Tunis El Manar, Tunis, Tunisia; "
