@@ -394,6 +394,10 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     if (left >= right)
         return {};
     const double middle = (left + right) / 2;
+    // Columns set with no white space between them (a class whose gutter closed up) meet at
+    // the middle: a line that ends there is the left column's, one that starts there the right
+    // one's.
+    constexpr double tolerance = 1.0;
 
     double gutterLeft = std::numeric_limits<double>::lowest();
     double gutterRight = std::numeric_limits<double>::max();
@@ -402,16 +406,15 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     for (const QRectF &box : std::as_const(boxes)) {
         if (box.isNull())
             continue;
-        if (box.right() < middle) {
+        if (box.right() < middle + tolerance) {
             gutterLeft = std::max(gutterLeft, box.right());
             ++leftLines;
-        } else if (box.left() > middle) {
+        } else if (box.left() > middle - tolerance) {
             gutterRight = std::min(gutterRight, box.left());
             ++rightLines;
         }
     }
     constexpr int minimumColumnLines = 2;
-    constexpr double tolerance = 1.0;
     const bool twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
 
     QVector<ColumnPart> parts;
@@ -422,9 +425,9 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         const LinePart whole { i, 0, words.size() };
         if (box.isNull()) {
             parts.append({ whole, Column::Across });
-        } else if (box.right() < middle) {
+        } else if (box.right() < middle + tolerance) {
             parts.append({ whole, Column::Left });
-        } else if (box.left() > middle) {
+        } else if (box.left() > middle - tolerance) {
             parts.append({ whole, Column::Right });
         } else {
             qsizetype at = 0;

@@ -93,7 +93,8 @@ public:
     // for a layout pass that took two columns row by row, a line of one after a line of the
     // other, or both in one line (body text beside a reference list, two columns of reference
     // entries). A line stands in the left column when it ends left of the middle of all lines'
-    // extent, in the right one when it starts right of it; a line across the middle whose
+    // extent, in the right one when it starts right of it (within a unit, for columns that
+    // meet at the middle with no white space between them); a line across the middle whose
     // words leave a gap over the gutter between the columns is split there. In a run of such
     // lines and parts with no line across the middle, where the column changes three times or
     // more and at least every fourth part, the left column's parts are read before the right

@@ -347,6 +347,24 @@ void TestPageSegmenter::linesByColumn_data()
         << joined
         << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
                + QVector<LinePart> { { 10, 2, 2 } });
+    // Columns that meet at the middle, with no white space between them (0-4 left, 5-9
+    // right), and line 10 of both, joined.
+    QVector<QVector<QRectF>> meeting;
+    const auto meetingLine = [](int row, double left, double right) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(
+                                     QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
+            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) };
+    };
+    for (int row = 0; row < 5; ++row)
+        meeting.append(meetingLine(row, 0, 110));
+    for (int row = 0; row < 5; ++row)
+        meeting.append(meetingLine(row, 110, 220));
+    meeting.append(meetingLine(5, 0, 110) + meetingLine(5, 110, 220));
+    QTest::newRow("columns that meet are cut apart where a line joins them")
+        << meeting
+        << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
+               + QVector<LinePart> { { 10, 2, 2 } });
     // The left column's text (0-5), the right one's (6-15), the left one's footnote (16-17).
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
