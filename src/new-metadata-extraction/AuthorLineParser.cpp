@@ -411,7 +411,8 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
             && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text)
             && !isIrishNamePart(line, i) && !isGaelicMutated(text)
-            && !isGaelicArticle(line.tokens, line.first + i) && !isPatronymic(text))
+            && !isGaelicArticle(line.tokens, line.first + i) && !isPatronymic(text)
+            && !(i > 0 && isRaisedLetters(line.tokens, line.first + i - 1, line.first + i)))
             ++words;
     }
     return words >= sentenceWords;
@@ -901,6 +902,15 @@ QString AuthorLineParser::tokensToAuthor(
                 || (isPatronymic(text) && t < candidate.last && acceptNamePart(t + 1, features)));
         if (!innerParticle && !elidedPart && !irishPart && !gaelic && !acceptNamePart(t, features))
             continue;
+        // Affiliation marks of letters run together, set smaller than the name before them,
+        // may spell a particle ("Vaitkevi\u010Di\u016Bt\u0117 da"): no particle ends a name.
+        if (previousKept >= 0 && isRaisedLetters(candidate.tokens, previousKept, t)
+            && std::none_of(candidate.tokens.cbegin() + t + 1,
+                candidate.tokens.cbegin() + candidate.last + 1, [&](const Token &next) {
+                    return !next.text.isEmpty() && next.text.front().isUpper()
+                        && next.relativeSize > candidate.tokens.at(t).relativeSize;
+                }))
+            continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.
             name.append(u' ');
@@ -948,6 +958,16 @@ QString &AuthorLineParser::clean(QString &name) const
         }
     }
     return name;
+}
+
+bool AuthorLineParser::isRaisedLetters(const QVector<Token> &tokens, int before, int token)
+{
+    constexpr float smaller = 0.01f;
+    constexpr qsizetype mostLetters = 3;
+    const QString &text = tokens.at(token).text;
+    return before >= 0 && !text.isEmpty() && text.size() <= mostLetters
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
+        && tokens.at(token).relativeSize < tokens.at(before).relativeSize - smaller;
 }
 
 bool AuthorLineParser::isNamePart(

@@ -487,7 +487,10 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
             || text.contains(u'@')
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(text) || elided
-            || AuthorLineParser::isIrishNamePart(line, i))
+            || AuthorLineParser::isIrishNamePart(line, i)
+            || (i > 0
+                && AuthorLineParser::isRaisedLetters(
+                    line.tokens, line.first + i - 1, line.first + i)))
             continue;
         return false;
     }
@@ -631,21 +634,24 @@ bool breaksInsideName(
         return false;
     constexpr int mostNameWords = 4;
     int familyWords = 1;
+    int innerParticles = 0;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        // Marks, and the ORCID icon read as "iD".
+        // Marks, also letters run together ("Mamani ab"), and the ORCID icon read as "iD".
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1
-            || text == "iD"_L1)
+            || text == "iD"_L1
+            || AuthorLineParser::isRaisedLetters(next.tokens, next.first + t - 1, next.first + t))
             continue;
         // "Eduarda dos Reis": the particles inside a family name are no words of their own.
         if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
             && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
             ++familyWords;
+            ++innerParticles;
             continue;
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
         if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
-            || t != surname + familyWords || words + ++familyWords > mostNameWords)
+            || t != surname + familyWords || words + ++familyWords - innerParticles > mostNameWords)
             return false;
     }
     return true;
@@ -1075,6 +1081,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (apart < b && std::abs(fontSize(apart) - fontSize(i)) < sameSize && !setApart(apart, i))
             b = apart;
         const TokenLine &before = annotated.lines.at(b);
+        const TokenLine &current = annotated.lines.at(i);
+        // A line that opens with a particle in lower case after a line that ends in an
+        // institution's word goes on with the institution's name ("Laboratoire" then "de
+        // Physique Th\u00E9orique, ..."), in any size.
+        if (before.count() > 0 && current.count() > 1 && current.at(0).text.front().isLower()
+            && (annotated.tokenFeatures.hasFeature(current.first, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(current.at(0).text))
+            && AuthorLineParser::namesInstitution(
+                before.tokens, before.last, annotated.tokenFeatures)) {
+            citation[i] = true;
+            goesOnWithSentence[i] = true;
+            continue;
+        }
         const auto readsAsSentence = [&](int line) {
             return lineLabels.at(line) == LineClassifier::OtherLine
                 && AuthorLineParser::readsAsSentence(
@@ -1102,10 +1121,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         };
         const bool mislabelled = before.count() > 0 && sentenceAbove && endsSentenceInside(above)
             && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures);
+        // A sentence goes on in its face: a title set in bold in the text's size ends above
+        // the names in roman.
+        const bool otherFace = before.count() > 0 && current.count() > 0
+            && (before.at(before.count() - 1).format & Token::Bold)
+                != (current.at(0).format & Token::Bold);
         if (before.count() == 0
             || (lineLabels.at(b) == LineClassifier::AuthorLine && !mislabelled
                 && !goesOnWithSentence.at(b))
-            || std::abs(fontSize(i) - fontSize(b)) >= sameSize)
+            || std::abs(fontSize(i) - fontSize(b)) >= sameSize || otherFace)
             continue;
         const QString &last = before.at(before.count() - 1).text;
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');

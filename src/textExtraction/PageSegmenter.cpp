@@ -394,6 +394,10 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     if (left >= right)
         return {};
     const double middle = (left + right) / 2;
+    // Columns set with no white space between them (a class whose gutter closed up) meet at
+    // the middle: a line that ends there is the left column's, one that starts there the right
+    // one's.
+    constexpr double tolerance = 1.0;
 
     double gutterLeft = std::numeric_limits<double>::lowest();
     double gutterRight = std::numeric_limits<double>::max();
@@ -402,16 +406,15 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     for (const QRectF &box : std::as_const(boxes)) {
         if (box.isNull())
             continue;
-        if (box.right() < middle) {
+        if (box.right() < middle + tolerance) {
             gutterLeft = std::max(gutterLeft, box.right());
             ++leftLines;
-        } else if (box.left() > middle) {
+        } else if (box.left() > middle - tolerance) {
             gutterRight = std::min(gutterRight, box.left());
             ++rightLines;
         }
     }
     constexpr int minimumColumnLines = 2;
-    constexpr double tolerance = 1.0;
     const bool twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
 
     QVector<ColumnPart> parts;
@@ -422,9 +425,9 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         const LinePart whole { i, 0, words.size() };
         if (box.isNull()) {
             parts.append({ whole, Column::Across });
-        } else if (box.right() < middle) {
+        } else if (box.right() < middle + tolerance) {
             parts.append({ whole, Column::Left });
-        } else if (box.left() > middle) {
+        } else if (box.left() > middle - tolerance) {
             parts.append({ whole, Column::Right });
         } else {
             qsizetype at = 0;
@@ -586,6 +589,218 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     return moved;
 }
 
+// A page whose every line stands in one of two columns (a journal's cover sheet: the title,
+// the names and the notes in blocks down each column, no line across both) may be given by
+// the layout block by block across the columns, a block of the one column, then one of the
+// other beside it, and so on down the page. When the order changes column three times or more,
+// a later block stands beside the other column's block given before it, no band of white space
+// across both columns, wider than the gutter, parts the page into rows that each hold lines of
+// both columns (two columns above a figure and two below it, read as the layout gives them) and
+// the columns' top lines are no running head over each, the left column is read before the
+// right one, each in the order given. Each column holds four lines at least. True when a part
+// moved.
+bool readWholeColumnsInOrder(
+    const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
+{
+    constexpr int minimumChanges = 3;
+    constexpr qsizetype minimumColumnLines = 4;
+    double gutterLeft = std::numeric_limits<double>::lowest();
+    double gutterRight = std::numeric_limits<double>::max();
+    qsizetype leftLines = 0;
+    qsizetype rightLines = 0;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QRectF &box = boxes.at(k);
+        if (parts.at(k).column == Column::Across || box.isNull())
+            return false;
+        if (parts.at(k).column == Column::Left) {
+            gutterLeft = std::max(gutterLeft, box.right());
+            ++leftLines;
+        } else {
+            gutterRight = std::min(gutterRight, box.left());
+            ++rightLines;
+        }
+    }
+    if (leftLines < minimumColumnLines || rightLines < minimumColumnLines)
+        return false;
+    // The runs of parts of one column in the order given, each with its extent down the page.
+    struct Run
+    {
+        Column column;
+        double top;
+        double bottom;
+    };
+    QVector<Run> runs;
+    for (const qsizetype k : std::as_const(*order)) {
+        const QRectF &box = boxes.at(k);
+        if (!runs.isEmpty() && runs.last().column == parts.at(k).column) {
+            runs.last().top = std::min(runs.last().top, box.top());
+            runs.last().bottom = std::max(runs.last().bottom, box.bottom());
+        } else {
+            runs.append({ parts.at(k).column, box.top(), box.bottom() });
+        }
+    }
+    if (runs.size() <= minimumChanges)
+        return false;
+    // A column's first run may stand above the other one's text (a running head in each
+    // column over the text given column by column); a later run goes on beside a run of the
+    // other column given before it.
+    bool interleaved = false;
+    for (qsizetype r = 2; r < runs.size() && !interleaved; ++r)
+        interleaved = runs.at(r).top < runs.at(r - 1).bottom;
+    if (!interleaved)
+        return false;
+    // The bands of white space across both columns: the parts from the top down, each band
+    // between the lowest bottom above it and the next top.
+    QVector<qsizetype> byTop(parts.size());
+    std::iota(byTop.begin(), byTop.end(), 0);
+    std::stable_sort(byTop.begin(), byTop.end(),
+        [&boxes](qsizetype a, qsizetype b) { return boxes.at(a).top() < boxes.at(b).top(); });
+    const double gutter = gutterRight - gutterLeft;
+    double bottom = std::numeric_limits<double>::lowest();
+    qsizetype leftAbove = 0;
+    qsizetype rightAbove = 0;
+    for (const qsizetype k : std::as_const(byTop)) {
+        const QRectF &box = boxes.at(k);
+        if (leftAbove > 0 && rightAbove > 0 && leftAbove < leftLines && rightAbove < rightLines
+            && box.top() - bottom > gutter)
+            return false;
+        bottom = std::max(bottom, box.bottom());
+        ++(parts.at(k).column == Column::Left ? leftAbove : rightAbove);
+    }
+    // A running head over each column, the top lines of both on one baseline in one size: the
+    // text below is given column by column.
+    qsizetype topLeft = -1;
+    qsizetype topRight = -1;
+    for (const qsizetype k : std::as_const(byTop)) {
+        qsizetype &top = parts.at(k).column == Column::Left ? topLeft : topRight;
+        if (top < 0)
+            top = k;
+    }
+    const QRectF &headLeft = boxes.at(topLeft);
+    const QRectF &headRight = boxes.at(topRight);
+    const double low = std::min(headLeft.height(), headRight.height());
+    if (std::abs(headLeft.bottom() - headRight.bottom()) <= 0.2 * low
+        && std::max(headLeft.height(), headRight.height()) <= 1.05 * low)
+        return false;
+    const QVector<qsizetype> before = *order;
+    std::stable_partition(order->begin(), order->end(),
+        [&parts](qsizetype k) { return parts.at(k).column == Column::Left; });
+    return *order != before;
+}
+
+// Names set in rows below a title, a few to a row and each row centred ("Jane Doe *   John
+// Smith"), may be given by the layout by where they stand across the page, a name of the next
+// row before the rest of the row above. A run of such lines in the order (narrow, of one
+// height, two words or more, on rows no farther apart than two and a half lines) that goes back
+// up the page is read row by row, each row from left to right, when a row holds two lines or
+// more that stand apart and no row's lines each stand right under one of the row above,
+// aligned with it as the lines of authors' blocks side by side are (each address under its
+// name). True when a part moved.
+bool readRowsOfNamesInOrder(
+    const QVector<QRectF> &boxes, const QVector<qsizetype> &wordCounts, QVector<qsizetype> *order)
+{
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const QRectF &box : boxes) {
+        if (!box.isNull()) {
+            left = std::min(left, box.left());
+            right = std::max(right, box.right());
+        }
+    }
+    if (left >= right)
+        return false;
+    const double extent = right - left;
+    constexpr double narrow = 0.4;
+    constexpr double rowsApart = 2.5;
+    constexpr double sameRow = 0.2;
+    constexpr double aligned = 2.0;
+    // A name's raised marks make its box higher than one without them.
+    constexpr double sameHeight = 0.4;
+    const auto fits = [&](qsizetype k, qsizetype first) {
+        const QRectF &box = boxes.at(k);
+        const QRectF &start = boxes.at(first);
+        return !box.isNull() && box.width() < narrow * extent && wordCounts.at(k) >= 2
+            && std::abs(box.height() - start.height()) <= sameHeight * start.height();
+    };
+    bool moved = false;
+    qsizetype at = 0;
+    while (at < order->size()) {
+        const qsizetype first = order->at(at);
+        if (!fits(first, first)) {
+            ++at;
+            continue;
+        }
+        const double height = boxes.at(first).height();
+        double top = boxes.at(first).bottom();
+        double bottom = top;
+        qsizetype end = at + 1;
+        for (; end < order->size(); ++end) {
+            const qsizetype k = order->at(end);
+            const double base = boxes.at(k).bottom();
+            if (!fits(k, first) || base < top - rowsApart * height
+                || base > bottom + rowsApart * height)
+                break;
+            top = std::min(top, base);
+            bottom = std::max(bottom, base);
+        }
+        QVector<qsizetype> run = order->mid(at, end - at);
+        bool backUp = false;
+        for (qsizetype i = 1; i < run.size() && !backUp; ++i)
+            backUp = boxes.at(run.at(i)).bottom()
+                < boxes.at(run.at(i - 1)).bottom() - sameRow * height;
+        if (!backUp) {
+            at = end;
+            continue;
+        }
+        // The rows from the top down, each line's row the first one whose baseline it shares.
+        std::stable_sort(run.begin(), run.end(), [&boxes](qsizetype a, qsizetype b) {
+            return boxes.at(a).bottom() < boxes.at(b).bottom();
+        });
+        QVector<QVector<qsizetype>> rows;
+        for (const qsizetype k : std::as_const(run)) {
+            if (rows.isEmpty()
+                || boxes.at(k).bottom() - boxes.at(rows.last().first()).bottom() > sameRow * height)
+                rows.append(QVector<qsizetype>());
+            rows.last().append(k);
+        }
+        bool sideBySide = false;
+        bool apart = rows.size() > 1;
+        for (qsizetype r = 0; r < rows.size() && apart; ++r) {
+            QVector<qsizetype> &row = rows[r];
+            std::stable_sort(row.begin(), row.end(), [&boxes](qsizetype a, qsizetype b) {
+                return boxes.at(a).left() < boxes.at(b).left();
+            });
+            sideBySide = sideBySide || row.size() > 1;
+            for (qsizetype i = 1; i < row.size() && apart; ++i)
+                apart = boxes.at(row.at(i)).left() > boxes.at(row.at(i - 1)).right();
+            // Blocks stand in rows of their lines, each line of a row under one of the row
+            // above, aligned with it.
+            const auto alignedUnder = [&](qsizetype k) {
+                const QRectF &box = boxes.at(k);
+                return std::any_of(
+                    rows.at(r - 1).cbegin(), rows.at(r - 1).cend(), [&](qsizetype j) {
+                        const QRectF &over = boxes.at(j);
+                        return std::abs(box.left() - over.left()) <= aligned
+                            || std::abs(box.center().x() - over.center().x()) <= aligned;
+                    });
+            };
+            if (r > 0 && std::all_of(row.cbegin(), row.cend(), alignedUnder))
+                apart = false;
+        }
+        if (sideBySide && apart) {
+            QVector<qsizetype> byRows;
+            for (const QVector<qsizetype> &row : std::as_const(rows))
+                byRows += row;
+            if (byRows != order->mid(at, end - at)) {
+                std::copy(byRows.cbegin(), byRows.cend(), order->begin() + at);
+                moved = true;
+            }
+        }
+        at = end;
+    }
+    return moved;
+}
+
 } // namespace
 
 QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &lines)
@@ -738,6 +953,11 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
         }
     }
     reordered = readRowsOfBlocksInOrder(parts, boxes, above, &order) || reordered;
+    reordered = readWholeColumnsInOrder(parts, boxes, &order) || reordered;
+    QVector<qsizetype> wordCounts(count);
+    for (qsizetype k = 0; k < count; ++k)
+        wordCounts[k] = parts.at(k).part.count;
+    reordered = readRowsOfNamesInOrder(boxes, wordCounts, &order) || reordered;
     if (!split && !reordered)
         return {};
     QVector<LinePart> result;

@@ -93,7 +93,8 @@ public:
     // for a layout pass that took two columns row by row, a line of one after a line of the
     // other, or both in one line (body text beside a reference list, two columns of reference
     // entries). A line stands in the left column when it ends left of the middle of all lines'
-    // extent, in the right one when it starts right of it; a line across the middle whose
+    // extent, in the right one when it starts right of it (within a unit, for columns that
+    // meet at the middle with no white space between them); a line across the middle whose
     // words leave a gap over the gutter between the columns is split there. In a run of such
     // lines and parts with no line across the middle, where the column changes three times or
     // more and at least every fourth part, the left column's parts are read before the right
@@ -115,8 +116,11 @@ public:
     // such as authors' names and addresses, keep the layout's order, but for the rows they
     // stand in above the columns: a row's block given after a block of its row right of it,
     // or after lines below the row (the first column's text), goes right after the block left
-    // of it in its row, or before the row's first block. Every word of every line is in one
-    // part; empty when no line is cut and none moves.
+    // of it in its row, or before the row's first block. A page with no line across its
+    // columns, given block by block across them down the page (a journal's cover sheet), is
+    // read column by column; names set in rows, a few to a row, given by where they stand
+    // across the page, are read row by row. Every word of every line is in one part; empty
+    // when no line is cut and none moves.
     static QVector<LinePart> linesByColumn(const QVector<QVector<QRectF>> &lines);
 };
 

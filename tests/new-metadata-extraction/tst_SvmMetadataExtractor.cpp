@@ -311,6 +311,44 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 }
         << u"NONLINEAR DESIGN FOR PROTEIN FOLDING FROM NOISY OBSERVATIONS"_s
         << QStringList { u"Wanjiru Patel"_s };
+    // A title set in bold in the text's size, which the classifiers left unlabelled, reads as
+    // a sentence; the names in roman below it do not go on with it.
+    QTest::newRow("names below a bold title in the text's size are no sentence's rest")
+        << u"<size 10>Journal of Things, Volume 40 (2019), No. 1\n<b>An unsupervised "
+           "representation approach to\nfinancial time series</b>\nSiti Mamani, Ute "
+           "Ruiz-Tagle, Michael\nAbernathy-Quist\n<b>Abstract</b>\nThe present work addresses "
+           "a problem of long standing interest in the field.\nWe describe the data, the method "
+           "and the experiments in turn."_s
+        << QList<int> { -1, -1, -1, 1, 1, -1, -1, -1 } << QString()
+        << QStringList { u"Siti Mamani"_s, u"Ute Ruiz-Tagle"_s, u"Michael Abernathy-Quist"_s };
+    QTest::newRow("two given names broken before a family name with its particle")
+        << u"<size 18>A Fast Routing Approach\n<size 12>Andr\u00E9s Felipe Restrepo Londo\u00F1o, "
+           "Ana\nPaula Gon\u00E7alves da Silva, Juan Manuel Garc\u00EDa-P\u00E9rez\n<size 10>"
+           "University of Things, Springfield"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"A Fast Routing Approach"_s
+        << QStringList { u"Andr\u00E9s Felipe Restrepo Londo\u00F1o"_s,
+               u"Ana Paula Gon\u00E7alves da Silva"_s, u"Juan Manuel Garc\u00EDa-P\u00E9rez"_s };
+    QTest::newRow("an institution's name broken before its particle names no one")
+        << u"<size 18>A Fast Routing Approach\n<size 12>Maria Teresa Abdel Rahman, Gintaras\n"
+           "Nowak and Hamid Aoki\n<size 10>Universit\u00E9 de Tunis El Manar, Tunis, Tunisia; "
+           "Laboratoire\nde Physique Th\u00E9orique, Universiti Malaya, Kuala Lumpur,\nMalaysia"_s
+            + body
+        << QList<int> { 2, -1, -1, 1, 1, -1, -1, -1 } << u"A Fast Routing Approach"_s
+        << QStringList { u"Maria Teresa Abdel Rahman"_s, u"Gintaras Nowak"_s, u"Hamid Aoki"_s };
+    // Letters of affiliation marks that a class sets run together ("bd", "ca"), one of them
+    // spelling a particle ("da"), and a name broken before its family name.
+    QTest::newRow("marks of letters run together after names are no words of them")
+        << u"<size 14>Deep Learning for Parsing\n<size 10>Ida Schmidt <size 7>a <size 10>, "
+           "R\u016Bta Vaitkevi\u010Di\u016Bt\u0117 <size 7>da <size 10>, Vera Nagy <size "
+           "7>b <size 10>,\nEwa Nowak <size 7>d <size 10>, J\u00FCrgen Nielsen <size 7>bd "
+           "<size 10>, Femi King <size 7>ca <size 10>, Aurimas\nWrothesley <size 7>bc\n<size "
+           "8>University of Chile, Santiago, Chile"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1 } << u"Deep Learning for Parsing"_s
+        << QStringList { u"Ida Schmidt"_s, u"R\u016Bta Vaitkevi\u010Di\u016Bt\u0117"_s,
+               u"Vera Nagy"_s, u"Ewa Nowak"_s, u"J\u00FCrgen Nielsen"_s, u"Femi King"_s,
+               u"Aurimas Wrothesley"_s };
     QTest::newRow("a name in a small bold title's size below it is no line of it")
         << u"<size 10><b>On the characterization of microbial communities</b>\nMatthias "
            "Villeneuve-Aubert <size 5>a)\n<size 12><i>Czech Technical University in Prague, "

@@ -347,6 +347,24 @@ void TestPageSegmenter::linesByColumn_data()
         << joined
         << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
                + QVector<LinePart> { { 10, 2, 2 } });
+    // Columns that meet at the middle, with no white space between them (0-4 left, 5-9
+    // right), and line 10 of both, joined.
+    QVector<QVector<QRectF>> meeting;
+    const auto meetingLine = [](int row, double left, double right) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(
+                                     QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
+            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) };
+    };
+    for (int row = 0; row < 5; ++row)
+        meeting.append(meetingLine(row, 0, 110));
+    for (int row = 0; row < 5; ++row)
+        meeting.append(meetingLine(row, 110, 220));
+    meeting.append(meetingLine(5, 0, 110) + meetingLine(5, 110, 220));
+    QTest::newRow("columns that meet are cut apart where a line joins them")
+        << meeting
+        << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
+               + QVector<LinePart> { { 10, 2, 2 } });
     // The left column's text (0-5), the right one's (6-15), the left one's footnote (16-17).
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
@@ -394,6 +412,27 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << QVector<LinePart>();
+    // A cover sheet with no line across its columns, given block by block down the page, a
+    // blank row between a column's blocks: the left column's blocks (0-3, 7-10) go before the
+    // right one's (4-6, 11-13).
+    QTest::newRow("blocks given across the columns are read column by column")
+        << placedLines(
+               { column('L', 0, 3), column('R', 1, 3), column('L', 5, 8), column('R', 6, 8) })
+        << (lineRange(0, 3) + lineRange(7, 10) + lineRange(4, 6) + lineRange(11, 13));
+    QTest::newRow("a running head over each column keeps its row") << placedLines(
+        { column('L', 0, 0), column('R', 0, 0), column('L', 2, 6), column('R', 2, 6) })
+                                                                   << QVector<LinePart>();
+    // Two rows below a band of white space wider than the gutter (a figure's place).
+    QTest::newRow("columns above a band and below it are read band by band") << placedLines(
+        { column('L', 0, 3), column('R', 0, 3), column('L', 6, 9), column('R', 6, 9) })
+                                                                             << QVector<LinePart>();
+    // A title (0) over names in two rows, each row centred: three names (1, 2, 4), then two
+    // (3, 5) set between them, given by where they stand across the page.
+    QVector<QVector<QRectF>> names = lineBoxes("S");
+    for (const auto &[row, left] :
+        { std::pair { 2, 10 }, { 2, 85 }, { 3, 35 }, { 2, 160 }, { 3, 110 } })
+        names.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
+    QTest::newRow("names in rows are read row by row") << names << wholeLines({ 0, 1, 2, 4, 3, 5 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
