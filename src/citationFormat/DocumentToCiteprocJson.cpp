@@ -3,6 +3,7 @@
 #include "CiteprocJsonToDocument.h"
 #include "CslEquivalents.h"
 
+#include <data/records/FieldDescriptor.h>
 #include <shared/DateTime.h>
 #include <shared/DateUtils.h>
 #include <shared/JsonUtils.h>
@@ -282,6 +283,13 @@ QVariantMap DocumentToCiteprocJson::convert(
             continue;
         const QString text = document->fieldValue<QString>(field);
         item.insert(name, shortened(field == Document::DoiField ? plainDoi(text) : text));
+    }
+    // A report's number that older versions read into its issue is cited as its number
+    // ("Report No. 99-02", not "Issue 99-02").
+    if (FieldDescriptor::numberField(document->type()) != Document::IssueField
+        && document->fieldValue<QString>(Document::RevisionNumberField).isEmpty()) {
+        item.insert(CslEquivalents::quilleryToCslField(Document::RevisionNumberField),
+            item.take(CslEquivalents::quilleryToCslField(Document::IssueField)));
     }
     item.insert(u"type"_s, CslEquivalents::quilleryToCslType(document->type()));
     item.insert(u"id"_s, id);

@@ -4,6 +4,7 @@
 #include "ImportUtilities.h"
 
 #include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 #include <shared/NoteFormatter.h>
@@ -555,8 +556,15 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(
         Document::PublicationField, firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s }));
     document->setFieldValue(Document::PublisherField, field(u"publisher"_s));
-    // biblatex's issue names an issue that has no number ("Fall"): the number comes first.
-    document->setFieldValue(Document::IssueField, firstOf({ u"number"_s, u"issue"_s }));
+    // A report's or a patent's number is its own; of a periodical's issue, biblatex's issue
+    // names one that has no number ("Fall"): the number comes first.
+    if (const Document::Field numberField = FieldDescriptor::numberField(document->type());
+        numberField == Document::IssueField) {
+        document->setFieldValue(Document::IssueField, firstOf({ u"number"_s, u"issue"_s }));
+    } else {
+        document->setFieldValue(numberField, field(u"number"_s));
+        document->setFieldValue(Document::IssueField, field(u"issue"_s));
+    }
     document->setFieldValue(Document::VolumeField, field(u"volume"_s));
     document->setFieldValue(Document::SeriesField, field(u"series"_s));
     if (kindType.isEmpty())

@@ -153,6 +153,16 @@ void TestRisExportPlugin::lines_data()
         << typed(Document::MagazineArticle) << QByteArray("TY  - MGZN\nER  - \n");
     QTest::newRow("encyclopedia article")
         << typed(Document::EncyclopediaArticle) << QByteArray("TY  - ENCYC\nER  - \n");
+    const Document::Pointer numbered = typed(Document::Report);
+    numbered->setFieldValue(Document::RevisionNumberField, u"99-02"_s);
+    numbered->setFieldValue(Document::IssueField, u"Spring"_s);
+    QTest::newRow("number of a report, its issue apart")
+        << numbered << QByteArray("TY  - RPRT\nIS  - 99-02\nCP  - Spring\nER  - \n");
+    // Older versions kept a report's number in its issue.
+    const Document::Pointer olderReport = typed(Document::Report);
+    olderReport->setFieldValue(Document::IssueField, u"99-02"_s);
+    QTest::newRow("number of a report from an older library")
+        << olderReport << QByteArray("TY  - RPRT\nIS  - 99-02\nER  - \n");
     QTest::newRow("television broadcast has no RIS type")
         << typed(Document::TelevisionBroadcast) << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();

@@ -177,6 +177,12 @@ void TestRisImportPlugin::fields_data()
         u"J. Abbr."_s };
     QTest::newRow("T3 series") << FieldCase { "BOOK", "T3  - Lecture Notes\n",
         Document::SeriesField, u"Lecture Notes"_s };
+    QTest::newRow("IS of a report is its number")
+        << FieldCase { "RPRT", "IS  - 99-02\n", Document::RevisionNumberField, u"99-02"_s };
+    QTest::newRow("IS of a report is no issue")
+        << FieldCase { "RPRT", "IS  - 99-02\n", Document::IssueField, QString() };
+    QTest::newRow("IS of an article is its issue")
+        << FieldCase { "JOUR", "IS  - 4\n", Document::IssueField, u"4"_s };
     QTest::newRow("first year of a range")
         << FieldCase { "BOOK", "PY  - 1965\u20131981\n", Document::YearField, u"1965"_s };
     QTest::newRow("year with a letter")
