@@ -81,6 +81,8 @@ private Q_SLOTS:
     void roundTripKeepsEveryField();
     void namesReadBackWhole_data();
     void namesReadBackWhole();
+    void bibutilsReadsOurNames_data();
+    void bibutilsReadsOurNames();
     void pagesReadBack_data();
     void pagesReadBack();
     void emptyListWritesNothing();
@@ -273,6 +275,9 @@ void TestRisExportPlugin::namesReadBackWhole_data()
     QTest::newRow("suffix and degree") << QStringList { u"John"_s, u"Smith Jr., PhD"_s };
     QTest::newRow("corporate name with a comma")
         << QStringList { u"University of California, Berkeley"_s };
+    QTest::newRow("company") << QStringList { u"Timeworks, Inc"_s };
+    QTest::newRow("suffix in the last name after a comma")
+        << QStringList { u"Herbert"_s, u"S"_s, u"Bailey, Jr."_s };
 }
 
 void TestRisExportPlugin::namesReadBackWhole()
@@ -287,6 +292,34 @@ void TestRisExportPlugin::namesReadBackWhole()
     QCOMPARE(read.first()->authors(), document->authors());
     QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
         QList<QStringList> { person });
+}
+
+void TestRisExportPlugin::bibutilsReadsOurNames_data()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("person") << QStringList { u"Ada"_s, u"Lovelace"_s }
+                            << u"given:Ada family:Lovelace"_s;
+    QTest::newRow("suffix in the last name after a comma") << QStringList { u"Herbert"_s, u"S"_s,
+        u"Bailey, Jr."_s } << u"given:Herbert given:S family:Bailey suffix:Jr."_s;
+    QTest::newRow("suffix and particle in the last name after a comma") << QStringList { u"Juan"_s,
+        u"de la Cruz, Sr."_s } << u"given:Juan family:de la Cruz suffix:Sr."_s;
+}
+
+// What another reader of the format makes of the names we write.
+void TestRisExportPlugin::bibutilsReadsOurNames()
+{
+    QFETCH(QStringList, person);
+    QFETCH(QString, read);
+    if (QStandardPaths::findExecutable(u"ris2xml"_s).isEmpty())
+        QSKIP("bibutils is not installed");
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Growth"_s);
+    document->setAuthors({ person });
+    const QString path = writeFile(m_dir.path(), u"names.ris"_s, exportToBytes({ document }));
+    const QStringList names = bibutilsNames(u"ris2xml"_s, path);
+    QCOMPARE(names, QStringList { read });
 }
 
 void TestRisExportPlugin::pagesReadBack_data()
