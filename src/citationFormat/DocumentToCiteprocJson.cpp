@@ -284,11 +284,11 @@ QVariantMap DocumentToCiteprocJson::convert(
         const QString text = document->fieldValue<QString>(field);
         item.insert(name, shortened(field == Document::DoiField ? plainDoi(text) : text));
     }
-    // A report's number that older versions read into its issue is cited as its number
-    // ("Report No. 99-02", not "Issue 99-02").
-    if (FieldDescriptor::numberField(document->type()) != Document::IssueField
-        && document->fieldValue<QString>(Document::RevisionNumberField).isEmpty()) {
-        item.insert(CslEquivalents::quilleryToCslField(Document::RevisionNumberField),
+    // A report's number and a book's number in its series that older versions read into the
+    // issue are cited as what they are ("Report No. 99-02", not "Issue 99-02").
+    if (const Document::Field number = FieldDescriptor::numberField(document->type());
+        number != Document::IssueField && document->fieldValue<QString>(number).isEmpty()) {
+        item.insert(CslEquivalents::quilleryToCslField(number),
             item.take(CslEquivalents::quilleryToCslField(Document::IssueField)));
     }
     item.insert(u"type"_s, CslEquivalents::quilleryToCslType(document->type()));

@@ -124,8 +124,8 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(u"chapter"_s, text(Document::ChapterField));
     f.insert(u"volume"_s, text(Document::VolumeField));
     f.insert(u"series"_s, text(Document::SeriesField));
-    // A report's number, else its series' number; an issue beside another number goes as
-    // biblatex's issue.
+    // A report's number, else its series' number, a book's number in its series; an issue
+    // beside another number goes as biblatex's issue.
     QString number = text(FieldDescriptor::numberField(doc.type()));
     if (number.isEmpty() && doc.type() == Document::Report)
         number = text(Document::SeriesNumberField);

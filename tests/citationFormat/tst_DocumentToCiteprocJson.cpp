@@ -298,7 +298,7 @@ void TestDocumentToCiteprocJson::numberOfAReport_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("issue");
-    QTest::addColumn<QString>("cslNumber");
+    QTest::addColumn<QString>("cslNumber"); // "number", or "collection-number" for books
     QTest::addColumn<QString>("cslIssue");
     using D = Document;
     QTest::newRow("report") << int(D::Report) << u"99-02"_s << QString() << u"99-02"_s << QString();
@@ -311,6 +311,9 @@ void TestDocumentToCiteprocJson::numberOfAReport_data()
         << int(D::Report) << u"7"_s << u"Spring"_s << u"7"_s << u"Spring"_s;
     QTest::newRow("journal article")
         << int(D::JournalArticle) << QString() << u"4"_s << QString() << u"4"_s;
+    QTest::newRow("book") << int(D::Book) << u"5"_s << QString() << u"5"_s << QString();
+    QTest::newRow("book of an older library")
+        << int(D::Book) << QString() << u"5"_s << u"5"_s << QString();
 }
 
 void TestDocumentToCiteprocJson::numberOfAReport()
@@ -322,10 +325,12 @@ void TestDocumentToCiteprocJson::numberOfAReport()
     QFETCH(QString, cslIssue);
     Document::Pointer document = Document::create();
     document->setType(Document::Type(type));
-    document->setFieldValue(Document::RevisionNumberField, number);
+    const bool book = type == int(Document::Book);
+    document->setFieldValue(
+        book ? Document::SeriesNumberField : Document::RevisionNumberField, number);
     document->setFieldValue(Document::IssueField, issue);
     const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
-    QCOMPARE(item.value(u"number"_s).toString(), cslNumber);
+    QCOMPARE(item.value(book ? u"collection-number"_s : u"number"_s).toString(), cslNumber);
     QCOMPARE(item.value(u"issue"_s).toString(), cslIssue);
     QCOMPARE(item.contains(u"issue"_s), !cslIssue.isEmpty());
 }

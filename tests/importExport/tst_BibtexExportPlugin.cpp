@@ -216,6 +216,8 @@ void TestBibtexExportPlugin::fields_data()
         { Document::Report, Document::RevisionNumberField, u"99-02"_s, u"number = {99-02}"_s });
     add("number of a patent",
         { Document::Patent, Document::RevisionNumberField, u"US 123"_s, u"number = {US 123}"_s });
+    add("number of a book in its series",
+        { Document::Book, Document::SeriesNumberField, u"5"_s, u"number = {5}"_s });
     // Older versions kept a report's number in its issue.
     add("issue of a report from an older library",
         { Document::Report, Document::IssueField, u"99-02"_s, u"number = {99-02}"_s });

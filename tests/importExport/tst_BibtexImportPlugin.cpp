@@ -233,6 +233,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
         u"US 4,123,456"_s);
     row("biblatex issue of a report beside its number", "@report{k, number={7}, issue={Spring}}",
         Document::IssueField, u"Spring"_s);
+    row("number of a book in its series", "@book{k, series={LNCS}, number={5}}",
+        Document::SeriesNumberField, u"5"_s);
+    row("number of a paper's proceedings in their series",
+        "@inproceedings{k, series={LNCS}, number={7}}", Document::SeriesNumberField, u"7"_s);
+    row("biblatex issue of a collection without a number", "@incollection{k, issue={1}}",
+        Document::SeriesNumberField, u"1"_s);
     row("subtitle joined to the title", "@book{k, title={Title}, subtitle={Sub}}",
         Document::TitleField, u"Title: Sub"_s);
     row("subtitle after a question", "@book{k, subtitle={Because}, title={Why?}}",
@@ -1000,6 +1006,7 @@ void TestBibtexImportPlugin::roundTrip_data()
     row("publisher", Document::Book, Document::PublisherField, u"M\u00fcller & Sons"_s);
     row("issue", Document::JournalArticle, Document::IssueField, u"3"_s);
     row("number of a report", Document::Report, Document::RevisionNumberField, u"99-02"_s);
+    row("number of a book in its series", Document::Book, Document::SeriesNumberField, u"5"_s);
     row("volume", Document::JournalArticle, Document::VolumeField, u"41"_s);
     row("series", Document::Book, Document::SeriesField, u"Lecture Notes"_s);
     row("user type", Document::Thesis, Document::UserTypeField, u"Habilitation"_s);

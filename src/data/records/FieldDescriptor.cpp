@@ -299,6 +299,11 @@ Document::Field FieldDescriptor::numberField(Document::Type type)
     case D::Report:
     case D::WorkingPaper:
         return D::RevisionNumberField;
+    case D::Book:
+    case D::BookSection:
+    case D::ConferenceProceedings:
+    case D::EncyclopediaArticle:
+        return D::SeriesNumberField;
     default:
         return D::IssueField;
     }

@@ -116,7 +116,7 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     const auto text
         = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
     writeIfNotEmpty(u"volume"_s, text(Document::VolumeField));
-    // EndNote's number is a report's number and a journal article's issue.
+    // EndNote's number is a report's number, a book's in its series, a journal article's issue.
     if (const Document::Field number = FieldDescriptor::numberField(document->type());
         number != Document::IssueField)
         writeIfNotEmpty(u"number"_s, text(number));

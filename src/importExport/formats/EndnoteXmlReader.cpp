@@ -208,7 +208,8 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         // The publisher of a thesis is its university, of a report its institution.
         document->setFieldValue(Document::InstitutionField, readStyledText());
     } else if (element == "number"_L1) {
-        // A report's number, a journal article's issue: the type stands before it.
+        // A report's number, a book's in its series, a journal article's issue: the type
+        // stands before it.
         document->setFieldValue(FieldDescriptor::numberField(document->type()), readStyledText());
     } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
         const QString text = readStyledText();

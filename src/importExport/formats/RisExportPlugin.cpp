@@ -158,8 +158,8 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"T3"_s, text(Document::SeriesField));
     writer.writeField(u"ST"_s, text(Document::ShortTitleField));
     writer.writeField(u"M3"_s, text(Document::UserTypeField));
-    // IS is a report's number and a periodical's issue; the issue beside another number
-    // goes in CP.
+    // IS is a report's number, a book's in its series and a periodical's issue; the issue
+    // beside another number goes in CP.
     const QString number = FieldDescriptor::numberOf(*document);
     const QString issue = text(Document::IssueField);
     writer.writeField(u"IS"_s, number);

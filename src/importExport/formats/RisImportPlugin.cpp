@@ -329,7 +329,7 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
     document->setFieldValue(Document::VolumeField, volume);
     if (document->type() == Document::Report)
         document->setFieldValue(Document::SeriesNumberField, volume);
-    // IS is a report's or a patent's number, else the issue.
+    // IS is a report's or a patent's number, a book's in its series, else the issue.
     if (const Document::Field number = FieldDescriptor::numberField(document->type());
         number == Document::IssueField) {
         document->setFieldValue(Document::IssueField, entry.firstValue({ u"IS"_s, u"CP"_s }));

@@ -197,6 +197,9 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("number of a report is its own")
         << FieldCase { "<ref-type name=\"Report\">10</ref-type><number>99-02</number>",
                Document::RevisionNumberField, u"99-02"_s };
+    QTest::newRow("number of a book is its number in its series")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type><number>5</number>",
+               Document::SeriesNumberField, u"5"_s };
     QTest::newRow("number of a report is no issue")
         << FieldCase { "<ref-type name=\"Report\">10</ref-type><number>99-02</number>",
                Document::IssueField, QString() };

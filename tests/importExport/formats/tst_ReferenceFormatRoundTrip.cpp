@@ -56,7 +56,7 @@ void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack()
 
     for (const char *field : { "TypeField", "DayField", "MonthField", "TranslatorsField",
              "ShortTitleField", "UserTypeField", "IssnField", "SeriesField", "TagsField",
-             "AbstractField", "RevisionNumberField" })
+             "AbstractField", "RevisionNumberField", "SeriesNumberField" })
         QVERIFY2(result.fields.value(QString::fromLatin1(field)).values > 0, field);
     QStringList lost;
     for (const QString &change : result.changes) {
@@ -70,8 +70,8 @@ void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack()
         QSKIP("bibutils is not installed");
     QVERIFY2(result.bibutilsError.isEmpty(), qPrintable(result.bibutilsError));
     QCOMPARE(result.bibutilsReadBack, documents.size());
-    for (const char *name :
-        { "TitleField", "YearField", "PublisherField", "VolumeField", "RevisionNumberField" }) {
+    for (const char *name : { "TitleField", "YearField", "PublisherField", "VolumeField",
+             "RevisionNumberField", "SeriesNumberField" }) {
         const ReferenceFormatRoundTrip::FieldCount count
             = result.fields.value(QString::fromLatin1(name));
         QVERIFY2(count.bibutilsEqual == count.values,

@@ -55,6 +55,7 @@ Document::Pointer fullDocument()
     document->setFieldValue(Document::LanguageField, u"English"_s);
     document->setFieldValue(Document::SeriesField, u"Canto"_s);
     document->setFieldValue(Document::IssueField, u"4"_s);
+    document->setFieldValue(Document::SeriesNumberField, u"17"_s);
     document->setFieldValue(Document::PagesField, u"12\u201319"_s);
     document->setFieldValue(Document::CityField, u"Cambridge"_s);
     document->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
@@ -118,7 +119,8 @@ void TestRisExportPlugin::golden()
                                 "ET  - 2nd\n"
                                 "LA  - English\n"
                                 "T3  - Canto\n"
-                                "IS  - 4\n"
+                                "IS  - 17\n"
+                                "CP  - 4\n"
                                 "SP  - 12\n"
                                 "EP  - 19\n"
                                 "CY  - Cambridge\n"
@@ -250,12 +252,13 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
     const QList<Document::Pointer> read = importBytes(exportToBytes({ original, original }));
     QCOMPARE(read.size(), 2);
     const Document::Pointer copy = read.last();
-    for (Document::Field field : { Document::TitleField, Document::AuthorsField,
-             Document::EditorsField, Document::YearField, Document::MonthField,
-             Document::KeywordsField, Document::PublisherField, Document::PublicationField,
-             Document::VolumeField, Document::EditionField, Document::LanguageField,
-             Document::SeriesField, Document::IssueField, Document::CityField, Document::IsbnField,
-             Document::IssnField, Document::DoiField, Document::UrlsField, Document::TypeField }) {
+    for (Document::Field field :
+        { Document::TitleField, Document::AuthorsField, Document::EditorsField, Document::YearField,
+            Document::MonthField, Document::KeywordsField, Document::PublisherField,
+            Document::PublicationField, Document::VolumeField, Document::EditionField,
+            Document::LanguageField, Document::SeriesField, Document::SeriesNumberField,
+            Document::IssueField, Document::CityField, Document::IsbnField, Document::IssnField,
+            Document::DoiField, Document::UrlsField, Document::TypeField }) {
         QVERIFY2(copy->fieldValue<QVariant>(field) == original->fieldValue<QVariant>(field),
             qPrintable(Document::nameFromField(field)));
     }

@@ -181,6 +181,8 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "RPRT", "IS  - 99-02\n", Document::RevisionNumberField, u"99-02"_s };
     QTest::newRow("IS of a report is no issue")
         << FieldCase { "RPRT", "IS  - 99-02\n", Document::IssueField, QString() };
+    QTest::newRow("IS of a book is its number in its series")
+        << FieldCase { "BOOK", "IS  - 5\n", Document::SeriesNumberField, u"5"_s };
     QTest::newRow("IS of an article is its issue")
         << FieldCase { "JOUR", "IS  - 4\n", Document::IssueField, u"4"_s };
     QTest::newRow("first year of a range")
