@@ -3,6 +3,7 @@
 #include "CiteprocJsonToDocument.h"
 #include "CslEquivalents.h"
 
+#include <data/records/FieldDescriptor.h>
 #include <shared/DateTime.h>
 #include <shared/DateUtils.h>
 #include <shared/JsonUtils.h>
@@ -282,6 +283,13 @@ QVariantMap DocumentToCiteprocJson::convert(
             continue;
         const QString text = document->fieldValue<QString>(field);
         item.insert(name, shortened(field == Document::DoiField ? plainDoi(text) : text));
+    }
+    // A report's number and a book's number in its series that older versions read into the
+    // issue are cited as what they are ("Report No. 99-02", not "Issue 99-02").
+    if (const Document::Field number = FieldDescriptor::numberField(document->type());
+        number != Document::IssueField && document->fieldValue<QString>(number).isEmpty()) {
+        item.insert(CslEquivalents::quilleryToCslField(number),
+            item.take(CslEquivalents::quilleryToCslField(Document::IssueField)));
     }
     item.insert(u"type"_s, CslEquivalents::quilleryToCslType(document->type()));
     item.insert(u"id"_s, id);

@@ -5,6 +5,7 @@
 
 #include <data/records/BibtexCitationKeys.h>
 #include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
 #include <data/records/Folder.h>
 #include <shared/GlobalSettings.h>
 #include <shared/NoteFormatter.h>
@@ -123,10 +124,17 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(u"chapter"_s, text(Document::ChapterField));
     f.insert(u"volume"_s, text(Document::VolumeField));
     f.insert(u"series"_s, text(Document::SeriesField));
-    const QString seriesNumber = text(Document::SeriesNumberField);
-    f.insert(u"number"_s,
-        doc.type() == Document::Report && !seriesNumber.isEmpty() ? seriesNumber
-                                                                  : text(Document::IssueField));
+    // A report's number, else its series' number, a book's number in its series; an issue
+    // beside another number goes as biblatex's issue.
+    QString number = text(FieldDescriptor::numberField(doc.type()));
+    if (number.isEmpty() && doc.type() == Document::Report)
+        number = text(Document::SeriesNumberField);
+    const QString issue = text(Document::IssueField);
+    if (number.isEmpty())
+        number = issue;
+    else if (number != issue)
+        f.insert(u"issue"_s, issue);
+    f.insert(u"number"_s, number);
     f.insert(u"type"_s, text(Document::UserTypeField));
     f.insert(u"author"_s, names(Document::AuthorsField));
     f.insert(u"editor"_s, names(Document::EditorsField));

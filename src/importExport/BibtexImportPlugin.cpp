@@ -4,6 +4,7 @@
 #include "ImportUtilities.h"
 
 #include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 #include <shared/NoteFormatter.h>
@@ -555,8 +556,14 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(
         Document::PublicationField, firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s }));
     document->setFieldValue(Document::PublisherField, field(u"publisher"_s));
-    // biblatex's issue names an issue that has no number ("Fall"): the number comes first.
-    document->setFieldValue(Document::IssueField, firstOf({ u"number"_s, u"issue"_s }));
+    // A report's or a patent's number is its own, a book's its number in a series, any other
+    // work's its issue. biblatex's issue names one that has no number ("Fall", a collection's
+    // part): the number comes first, and an issue beside it stays the issue.
+    const Document::Field numberField = FieldDescriptor::numberField(document->type());
+    const QString number = field(u"number"_s);
+    document->setFieldValue(numberField, number.isEmpty() ? field(u"issue"_s) : number);
+    if (numberField != Document::IssueField && !number.isEmpty())
+        document->setFieldValue(Document::IssueField, field(u"issue"_s));
     document->setFieldValue(Document::VolumeField, field(u"volume"_s));
     document->setFieldValue(Document::SeriesField, field(u"series"_s));
     if (kindType.isEmpty())

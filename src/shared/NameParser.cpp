@@ -55,6 +55,20 @@ bool isNameSuffix(const QString &word)
     return suffixes.contains(word);
 }
 
+// A company's name with the comma before its form, as other writers give it bare ("Timeworks,
+// Inc"): no person's given names are "Inc". Forms that could be initials ("AG", "LLC") are
+// none. The forms with more commas are the ones this program wrote for such names before
+// (", , Timeworks, Inc"); a last name that names an organisation ("Project Team, LaTeX") is
+// still a person's.
+bool namesACompanyWithComma(const QString &text)
+{
+    static const QStringList companyForms { u"Inc"_s, u"Inc."_s, u"Ltd"_s, u"Ltd."_s, u"Corp."_s,
+        u"Co."_s, u"GmbH"_s };
+    const qsizetype comma = text.indexOf(u',');
+    return comma > 0 && text.indexOf(u',', comma + 1) < 0
+        && companyForms.contains(text.mid(comma + 1).trimmed());
+}
+
 } // namespace
 
 bool NameParser::namesAnOrganisation(const QString &text)
@@ -80,7 +94,8 @@ QStringList NameParser::parseName(
     QStringList nameParts;
     switch (format) {
     case CommaSeparatedInput:
-        if (flags.testFlag(KeepOrganisations) && namesAnOrganisation(text))
+        if (flags.testFlag(KeepOrganisations)
+            && (namesAnOrganisation(text) || namesACompanyWithComma(text)))
             return { text.simplified() };
         nameParts = parseCommaSeparatedName(text);
         break;
@@ -141,13 +156,15 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
     }
     if (firstComma >= 0) {
         const qsizetype secondComma = text.indexOf(u',', firstComma + 1);
-        // "Ford, Jr., Henry": the suffix before the given names, in the order BibTeX writes.
+        // "Ford, Jr., Henry": the last name and its suffix before the given names, in the
+        // order BibTeX writes them, and as writers give a last name that holds the comma.
         if (secondComma >= 0 && text.indexOf(u',', secondComma + 1) < 0) {
             const QString middle = text.mid(firstComma + 1, secondComma - firstComma - 1).trimmed();
             const QString given = text.mid(secondComma + 1).trimmed();
             if (isNameSuffix(middle) && !given.isEmpty() && !isNameSuffix(given)) {
-                return parseCommaSeparatedName(
-                    text.left(firstComma) + u", "_s + given + u", "_s + middle);
+                nameParts = parseCommaSeparatedName(text.left(firstComma) + u", "_s + given);
+                nameParts.last() += u", "_s + middle;
+                return nameParts;
             }
         }
         const qsizetype givenLength = secondComma < 0 ? -1 : secondComma - firstComma - 1;
@@ -563,9 +580,17 @@ QString NameParser::formatCommaSeparatedName(const QStringList &nameParts)
             = std::any_of(last.cbegin(), last.cend(), [](QChar c) { return c.isSpace(); });
         return severalWords ? last + u',' : last;
     }
-    // The reader takes the text before the first comma and the text after the second as the last
-    // name, joined by a blank: the last name is cut at the blank before its own first comma, or,
-    // where that would not give it back, written whole after the second comma.
+    // The form other writers give such a name and other readers read, where it reads back the
+    // same: an organisation bare ("Timeworks, Inc"), a last name before the given names
+    // ("Bailey, Jr., Herbert S").
+    const QString plain = givenText.isEmpty() ? last : last + u", "_s + givenText;
+    QStringList parts = given;
+    parts.append(last);
+    if (parseName(plain, CommaSeparatedInput, KeepOrganisations) == parts)
+        return plain;
+    // Else: the reader takes the text before the first comma and the text after the second as
+    // the last name, joined by a blank: the last name is cut at the blank before its own first
+    // comma, or, where that would not give it back, written whole after the second comma.
     const qsizetype blank = last.lastIndexOf(u' ', comma);
     QString head = blank < 0 ? QString() : last.left(blank);
     QString tail = blank < 0 ? last : last.mid(blank + 1);

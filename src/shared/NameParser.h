@@ -71,11 +71,13 @@ public:
     static void formatNameList(QString *out, const QList<QStringList> &names, OutputFormat format,
         const QString &separator, int maxNames);
     static QString formatBibtexName(const QStringList &nameParts);
-    // The form parseCommaSeparatedName() reads back as the same parts, for files that other
-    // programs read too: "Smith, John R"; a one-part name with a blank in it gets a comma after
-    // it ("World Health Organization,"), and a last name holding a comma puts what follows the
-    // blank before that comma last ("Smith, John, Jr., PhD"). White space around a part is
-    // left out.
+    // The form the RIS and EndNote XML readers (parseName() of comma-separated input keeping
+    // organisations) read back as the same parts, for files that other programs read too:
+    // "Smith, John R"; a one-part name with a blank in it gets a comma after it ("World Health
+    // Organization,"); a name holding a comma goes as other writers give it ("Timeworks, Inc",
+    // "Bailey, Jr., Herbert S") where that reads back the same, else its last name puts what
+    // follows the blank before its comma last ("Smith, John, Jr., PhD"). White space around a
+    // part is left out.
     static QString formatCommaSeparatedName(const QStringList &nameParts);
 
 private:

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void dates();
     void issuerAndKindOfWork_data();
     void issuerAndKindOfWork();
+    void numberOfAReport_data();
+    void numberOfAReport();
     void doiWithoutItsResolver_data();
     void doiWithoutItsResolver();
     void accessedDates_data();
@@ -289,6 +291,48 @@ void TestDocumentToCiteprocJson::issuerAndKindOfWork()
     const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
     QCOMPARE(item.value(u"publisher"_s).toString(), cslPublisher);
     QCOMPARE(item.value(u"genre"_s).toString(), cslGenre);
+}
+
+void TestDocumentToCiteprocJson::numberOfAReport_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("issue");
+    QTest::addColumn<QString>("cslNumber"); // "number", or "collection-number" for books
+    QTest::addColumn<QString>("cslIssue");
+    using D = Document;
+    QTest::newRow("report") << int(D::Report) << u"99-02"_s << QString() << u"99-02"_s << QString();
+    // Older versions read a report's number into its issue, which styles print as "Issue".
+    QTest::newRow("report of an older library")
+        << int(D::Report) << QString() << u"99-02"_s << u"99-02"_s << QString();
+    QTest::newRow("working paper of an older library")
+        << int(D::WorkingPaper) << QString() << u"12"_s << u"12"_s << QString();
+    QTest::newRow("report with a number and an issue")
+        << int(D::Report) << u"7"_s << u"Spring"_s << u"7"_s << u"Spring"_s;
+    QTest::newRow("journal article")
+        << int(D::JournalArticle) << QString() << u"4"_s << QString() << u"4"_s;
+    QTest::newRow("book") << int(D::Book) << u"5"_s << QString() << u"5"_s << QString();
+    QTest::newRow("book of an older library")
+        << int(D::Book) << QString() << u"5"_s << u"5"_s << QString();
+}
+
+void TestDocumentToCiteprocJson::numberOfAReport()
+{
+    QFETCH(int, type);
+    QFETCH(QString, number);
+    QFETCH(QString, issue);
+    QFETCH(QString, cslNumber);
+    QFETCH(QString, cslIssue);
+    Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    const bool book = type == int(Document::Book);
+    document->setFieldValue(
+        book ? Document::SeriesNumberField : Document::RevisionNumberField, number);
+    document->setFieldValue(Document::IssueField, issue);
+    const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
+    QCOMPARE(item.value(book ? u"collection-number"_s : u"number"_s).toString(), cslNumber);
+    QCOMPARE(item.value(u"issue"_s).toString(), cslIssue);
+    QCOMPARE(item.contains(u"issue"_s), !cslIssue.isEmpty());
 }
 
 void TestDocumentToCiteprocJson::doiWithoutItsResolver_data()

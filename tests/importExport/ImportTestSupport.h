@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QString>
 
 // Set-up shared by the import tests: a library in memory, files on disk and a duplicate finder
@@ -51,6 +54,34 @@ inline QString writeFile(const QString &folder, const QString &name, const QByte
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+// The names bibutils' reader of a format (ris2xml, endx2xml) reads from a file, each as its
+// parts ("given:Herbert family:Bailey suffix:Jr."); empty when the program is not installed.
+inline QStringList bibutilsNames(const QString &program, const QString &path)
+{
+    const QString executable = QStandardPaths::findExecutable(program);
+    if (executable.isEmpty())
+        return {};
+    QProcess process;
+    process.start(executable, { path });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return { QString::fromUtf8(process.readAllStandardError()) };
+    const QString mods = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression part(
+        QStringLiteral("<namePart(?: type=\"(\\w+)\")?>([^<]*)</namePart>"));
+    QStringList names;
+    const QStringList pieces = mods.split(QStringLiteral("<name ")).mid(1);
+    for (const QString &piece : pieces) {
+        QStringList parts;
+        for (auto it = part.globalMatch(piece.left(piece.indexOf(QStringLiteral("</name>"))));
+             it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            parts.append(match.captured(1) + u':' + match.captured(2));
+        }
+        names.append(parts.join(u' '));
+    }
+    return names;
 }
 
 inline QString sha1Hex(const QByteArray &bytes)

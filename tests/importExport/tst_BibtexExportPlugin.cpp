@@ -213,6 +213,15 @@ void TestBibtexExportPlugin::fields_data()
             u"pages = {3\u20137, 9-10}"_s });
     add("issue is the number",
         { Document::Generic, Document::IssueField, u"4"_s, u"number = {4}"_s });
+    add("number of a report",
+        { Document::Report, Document::RevisionNumberField, u"99-02"_s, u"number = {99-02}"_s });
+    add("number of a patent",
+        { Document::Patent, Document::RevisionNumberField, u"US 123"_s, u"number = {US 123}"_s });
+    add("number of a book in its series",
+        { Document::Book, Document::SeriesNumberField, u"5"_s, u"number = {5}"_s });
+    // Older versions kept a report's number in its issue.
+    add("issue of a report from an older library",
+        { Document::Report, Document::IssueField, u"99-02"_s, u"number = {99-02}"_s });
     add("arXiv id without class",
         { Document::Generic, Document::ArxivIdField, u"1501.00001"_s,
             u"archivePrefix = {arXiv}\narxivId = {1501.00001}\n"

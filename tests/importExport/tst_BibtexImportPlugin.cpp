@@ -225,6 +225,20 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::IssueField, u"1/2"_s);
     row("issue without number", "@article{k, issue={Fall}}", Document::IssueField, u"Fall"_s);
     row("number as issue", "@article{k, number={3}}", Document::IssueField, u"3"_s);
+    row("number of a report", "@techreport{k, number={99-02}}", Document::RevisionNumberField,
+        u"99-02"_s);
+    row("number of a report is no issue", "@techreport{k, number={99-02}}", Document::IssueField,
+        QVariant());
+    row("number of a patent", "@patent{k, number={US 4,123,456}}", Document::RevisionNumberField,
+        u"US 4,123,456"_s);
+    row("biblatex issue of a report beside its number", "@report{k, number={7}, issue={Spring}}",
+        Document::IssueField, u"Spring"_s);
+    row("number of a book in its series", "@book{k, series={LNCS}, number={5}}",
+        Document::SeriesNumberField, u"5"_s);
+    row("number of a paper's proceedings in their series",
+        "@inproceedings{k, series={LNCS}, number={7}}", Document::SeriesNumberField, u"7"_s);
+    row("biblatex issue of a collection without a number", "@incollection{k, issue={1}}",
+        Document::SeriesNumberField, u"1"_s);
     row("subtitle joined to the title", "@book{k, title={Title}, subtitle={Sub}}",
         Document::TitleField, u"Title: Sub"_s);
     row("subtitle after a question", "@book{k, subtitle={Because}, title={Why?}}",
@@ -991,6 +1005,8 @@ void TestBibtexImportPlugin::roundTrip_data()
         u"Proc. of the ACM"_s);
     row("publisher", Document::Book, Document::PublisherField, u"M\u00fcller & Sons"_s);
     row("issue", Document::JournalArticle, Document::IssueField, u"3"_s);
+    row("number of a report", Document::Report, Document::RevisionNumberField, u"99-02"_s);
+    row("number of a book in its series", Document::Book, Document::SeriesNumberField, u"5"_s);
     row("volume", Document::JournalArticle, Document::VolumeField, u"41"_s);
     row("series", Document::Book, Document::SeriesField, u"Lecture Notes"_s);
     row("user type", Document::Thesis, Document::UserTypeField, u"Habilitation"_s);

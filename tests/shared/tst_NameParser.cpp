@@ -59,8 +59,9 @@ void TestNameParser::commaSeparated_data()
         << u"Jan ter Horst Jr."_s << false << parts(u"Jan / ter Horst Jr."_s);
     QTest::newRow("lower-case name has no particles")
         << u"john van smith"_s << false << parts(u"john / van / smith"_s);
+    // As other writers give a last name that holds a comma, and as BibTeX orders the parts.
     QTest::newRow("suffix before the given names")
-        << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford Jr."_s);
+        << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford, Jr."_s);
     // Read from what the writer makes of it, the suffix moves to the last name.
     QTest::newRow("suffix between the given names and the last name")
         << u"John Jr Smith"_s << false << parts(u"John / Smith Jr"_s);
@@ -121,18 +122,26 @@ void TestNameParser::commaSeparatedFormReadsBack_data()
         << parts(u"John / Smith Jr., PhD"_s) << u"Smith, John, Jr., PhD"_s;
     QTest::newRow("corporate name with a comma") << parts(u"University of California, Berkeley"_s)
                                                  << u"University of, , California, Berkeley"_s;
+    // The forms other writers give these names, which bibutils reads as the same name.
+    QTest::newRow("company") << parts(u"Timeworks, Inc"_s) << u"Timeworks, Inc"_s;
+    QTest::newRow("suffix after a comma in the last name")
+        << parts(u"Herbert / S / Bailey, Jr."_s) << u"Bailey, Jr., Herbert S"_s;
+    QTest::newRow("comma in a one-part name that names no organisation")
+        << parts(u"Stock-Allen, In"_s) << u", , Stock-Allen, In"_s;
     QTest::newRow("comma without a blank before it")
         << parts(u"Anna / Smith,Jones"_s) << u", Anna, Smith,Jones"_s;
     QTest::newRow("no last name") << parts(u"Anna / "_s) << u", Anna"_s;
 }
 
-// What the RIS and EndNote writers write must give the reader the same parts.
+// What the RIS and EndNote writers write must give their readers the same parts.
 void TestNameParser::commaSeparatedFormReadsBack()
 {
     QFETCH(QStringList, nameParts);
     QFETCH(QString, text);
     QCOMPARE(NameParser::formatCommaSeparatedName(nameParts), text);
-    QCOMPARE(NameParser::parseCommaSeparatedName(text), nameParts);
+    QCOMPARE(
+        NameParser::parseName(text, NameParser::CommaSeparatedInput, NameParser::KeepOrganisations),
+        nameParts);
 }
 
 void TestNameParser::bibtex_data()

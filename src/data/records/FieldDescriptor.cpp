@@ -292,6 +292,31 @@ bool FieldDescriptor::isScalarType(DataType type)
     }
 }
 
+Document::Field FieldDescriptor::numberField(Document::Type type)
+{
+    switch (type) {
+    case D::Patent:
+    case D::Report:
+    case D::WorkingPaper:
+        return D::RevisionNumberField;
+    case D::Book:
+    case D::BookSection:
+    case D::ConferenceProceedings:
+    case D::EncyclopediaArticle:
+        return D::SeriesNumberField;
+    default:
+        return D::IssueField;
+    }
+}
+
+QString FieldDescriptor::numberOf(const Document &document)
+{
+    const Document::Field field = numberField(document.type());
+    const QString number = document.fieldValue<QString>(field);
+    return number.isEmpty() && field != D::IssueField ? document.fieldValue<QString>(D::IssueField)
+                                                      : number;
+}
+
 QString FieldDescriptor::fieldCaption(Document::Field field, Document::Type type)
 {
     for (const TypeCaption &special : typeCaptions) {

@@ -73,6 +73,14 @@ public:
     // The translated caption, for some fields depending on the type; "Unknown field: <key>"
     // for a field without a caption.
     static QString fieldCaption(Document::Field field, Document::Type type);
+    // Where the number that reference formats give a work goes (BibTeX's number, RIS's IS,
+    // EndNote's number): a report's, a working paper's and a patent's own number is their
+    // Number, a book's, a chapter's and a paper's in proceedings is their number in a series,
+    // any other work's number is its issue.
+    static Document::Field numberField(Document::Type type);
+    // The work's number as formats write it: the field above, or the issue where older
+    // versions stored it there.
+    static QString numberOf(const Document &document);
     // Cut to maxLength(field) characters; lists and people element by element.
     static QString truncateField(Document::Field field, const QString &text);
     static QStringList truncateField(Document::Field field, const QStringList &texts);

@@ -3,6 +3,7 @@
 #include "EndnoteXmlImportPlugin.h"
 
 #include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
 #include <shared/DebugLog.h>
 #include <shared/ExportUtilities.h>
 #include <shared/FileNameGenerator.h>
@@ -115,6 +116,10 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     const auto text
         = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
     writeIfNotEmpty(u"volume"_s, text(Document::VolumeField));
+    // EndNote's number is a report's number, a book's in its series, a journal article's issue.
+    if (const Document::Field number = FieldDescriptor::numberField(document->type());
+        number != Document::IssueField)
+        writeIfNotEmpty(u"number"_s, text(number));
     writeIfNotEmpty(u"issue"_s, text(Document::IssueField));
     writeIfNotEmpty(u"section"_s, text(Document::ChapterField));
     writeIfNotEmpty(u"edition"_s, text(Document::EditionField));

@@ -3,6 +3,7 @@
 #include "EndnoteXmlImportPlugin.h"
 #include "ReferenceFileLinks.h"
 
+#include <data/records/FieldDescriptor.h>
 #include <importExport/ImportJob.h>
 #include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
@@ -177,7 +178,6 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
 {
     static const QHash<QString, Document::Field> textFields {
         { u"volume"_s, Document::VolumeField },
-        { u"number"_s, Document::IssueField },
         { u"issue"_s, Document::IssueField },
         { u"edition"_s, Document::EditionField },
         { u"section"_s, Document::ChapterField },
@@ -207,6 +207,10 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         && (document->type() == Document::Thesis || document->type() == Document::Report)) {
         // The publisher of a thesis is its university, of a report its institution.
         document->setFieldValue(Document::InstitutionField, readStyledText());
+    } else if (element == "number"_L1) {
+        // A report's number, a book's in its series, a journal article's issue: the type
+        // stands before it.
+        document->setFieldValue(FieldDescriptor::numberField(document->type()), readStyledText());
     } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
         const QString text = readStyledText();
         document->setFieldValue(

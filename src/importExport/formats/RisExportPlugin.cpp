@@ -5,6 +5,7 @@
 #include "RisImportPlugin.h"
 
 #include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
 #include <shared/ExportUtilities.h>
 #include <shared/NameParser.h>
 #include <shared/NoteFormatter.h>
@@ -157,7 +158,13 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"T3"_s, text(Document::SeriesField));
     writer.writeField(u"ST"_s, text(Document::ShortTitleField));
     writer.writeField(u"M3"_s, text(Document::UserTypeField));
-    writer.writeField(u"IS"_s, text(Document::IssueField));
+    // IS is a report's number, a book's in its series and a periodical's issue; the issue
+    // beside another number goes in CP.
+    const QString number = FieldDescriptor::numberOf(*document);
+    const QString issue = text(Document::IssueField);
+    writer.writeField(u"IS"_s, number);
+    if (number != issue)
+        writer.writeField(u"CP"_s, issue);
     const QPair<QString, QString> pages = formatPages(text(Document::PagesField));
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);

@@ -4,6 +4,7 @@
 #include "ReferenceFileLinks.h"
 #include "RisTextStream.h"
 
+#include <data/records/FieldDescriptor.h>
 #include <importExport/ImportJob.h>
 #include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
@@ -328,7 +329,14 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
     document->setFieldValue(Document::VolumeField, volume);
     if (document->type() == Document::Report)
         document->setFieldValue(Document::SeriesNumberField, volume);
-    document->setFieldValue(Document::IssueField, entry.firstValue({ u"IS"_s, u"CP"_s }));
+    // IS is a report's or a patent's number, a book's in its series, else the issue.
+    if (const Document::Field number = FieldDescriptor::numberField(document->type());
+        number == Document::IssueField) {
+        document->setFieldValue(Document::IssueField, entry.firstValue({ u"IS"_s, u"CP"_s }));
+    } else {
+        document->setFieldValue(number, entry.firstValue(u"IS"_s));
+        document->setFieldValue(Document::IssueField, entry.firstValue(u"CP"_s));
+    }
 
     const QString startPage = entry.firstValue(u"SP"_s).trimmed();
     const QString endPage = entry.firstValue(u"EP"_s).trimmed();

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void roundTripWithAttachments();
     void namesReadBackWhole_data();
     void namesReadBackWhole();
+    void bibutilsReadsOurNames_data();
+    void bibutilsReadsOurNames();
     void institutionReadBack_data();
     void institutionReadBack();
     void writeErrorFailsTheJob();
@@ -196,6 +198,9 @@ void TestEndnoteXmlExportPlugin::namesReadBackWhole_data()
     QTest::newRow("suffix and degree") << QStringList { u"John"_s, u"Smith Jr., PhD"_s };
     QTest::newRow("corporate name with a comma")
         << QStringList { u"University of California, Berkeley"_s };
+    QTest::newRow("company") << QStringList { u"Timeworks, Inc"_s };
+    QTest::newRow("suffix in the last name after a comma")
+        << QStringList { u"Herbert"_s, u"S"_s, u"Bailey, Jr."_s };
 }
 
 void TestEndnoteXmlExportPlugin::namesReadBackWhole()
@@ -213,6 +218,34 @@ void TestEndnoteXmlExportPlugin::namesReadBackWhole()
     QCOMPARE(read.first()->authors(), document->authors());
     QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
         QList<QStringList> { person });
+}
+
+void TestEndnoteXmlExportPlugin::bibutilsReadsOurNames_data()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("person") << QStringList { u"Ada"_s, u"Lovelace"_s }
+                            << u"given:Ada family:Lovelace"_s;
+    QTest::newRow("suffix in the last name after a comma") << QStringList { u"Herbert"_s, u"S"_s,
+        u"Bailey, Jr."_s } << u"given:Herbert given:S family:Bailey suffix:Jr."_s;
+    QTest::newRow("suffix and particle in the last name after a comma") << QStringList { u"Juan"_s,
+        u"de la Cruz, Sr."_s } << u"given:Juan family:de la Cruz suffix:Sr."_s;
+}
+
+// What another reader of the format makes of the names we write.
+void TestEndnoteXmlExportPlugin::bibutilsReadsOurNames()
+{
+    QFETCH(QStringList, person);
+    QFETCH(QString, read);
+    if (QStandardPaths::findExecutable(u"endx2xml"_s).isEmpty())
+        QSKIP("bibutils is not installed");
+    const Document::Pointer document = article();
+    document->setAuthors({ person });
+    document->setFieldValue(Document::EditorsField, QList<QStringList>());
+    const QString path = m_dir.filePath(u"bibutils-names.xml"_s);
+    writeFile(m_dir.path(), u"bibutils-names.xml"_s, exportToBytes({ document }, path));
+    const QStringList names = bibutilsNames(u"endx2xml"_s, path);
+    QCOMPARE(names, QStringList { read });
 }
 
 void TestEndnoteXmlExportPlugin::institutionReadBack_data()

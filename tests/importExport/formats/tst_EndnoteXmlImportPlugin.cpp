@@ -194,6 +194,15 @@ void TestEndnoteXmlImportPlugin::fields_data()
                Document::PublisherField, u"Springer"_s };
     QTest::newRow("number is the issue")
         << FieldCase { "<number>7</number>", Document::IssueField, u"7"_s };
+    QTest::newRow("number of a report is its own")
+        << FieldCase { "<ref-type name=\"Report\">10</ref-type><number>99-02</number>",
+               Document::RevisionNumberField, u"99-02"_s };
+    QTest::newRow("number of a book is its number in its series")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type><number>5</number>",
+               Document::SeriesNumberField, u"5"_s };
+    QTest::newRow("number of a report is no issue")
+        << FieldCase { "<ref-type name=\"Report\">10</ref-type><number>99-02</number>",
+               Document::IssueField, QString() };
     QTest::newRow("pages normalised")
         << FieldCase { "<pages>123-45</pages>", Document::PagesField, u"123-145"_s };
     QTest::newRow("year") << FieldCase { "<dates><year>1917</year><pub-dates><date>May</date>"

@@ -54,9 +54,9 @@ void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack()
         m_dir.path(), QString::fromLatin1(QTest::currentDataTag()), withBibutils);
     QCOMPARE(result.readBack, documents.size());
 
-    for (const char *field :
-        { "TypeField", "DayField", "MonthField", "TranslatorsField", "ShortTitleField",
-            "UserTypeField", "IssnField", "SeriesField", "TagsField", "AbstractField" })
+    for (const char *field : { "TypeField", "DayField", "MonthField", "TranslatorsField",
+             "ShortTitleField", "UserTypeField", "IssnField", "SeriesField", "TagsField",
+             "AbstractField", "RevisionNumberField", "SeriesNumberField" })
         QVERIFY2(result.fields.value(QString::fromLatin1(field)).values > 0, field);
     QStringList lost;
     for (const QString &change : result.changes) {
@@ -70,7 +70,8 @@ void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack()
         QSKIP("bibutils is not installed");
     QVERIFY2(result.bibutilsError.isEmpty(), qPrintable(result.bibutilsError));
     QCOMPARE(result.bibutilsReadBack, documents.size());
-    for (const char *name : { "TitleField", "YearField", "PublisherField", "VolumeField" }) {
+    for (const char *name : { "TitleField", "YearField", "PublisherField", "VolumeField",
+             "RevisionNumberField", "SeriesNumberField" }) {
         const ReferenceFormatRoundTrip::FieldCount count
             = result.fields.value(QString::fromLatin1(name));
         QVERIFY2(count.bibutilsEqual == count.values,

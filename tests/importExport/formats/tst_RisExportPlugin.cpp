@@ -55,6 +55,7 @@ Document::Pointer fullDocument()
     document->setFieldValue(Document::LanguageField, u"English"_s);
     document->setFieldValue(Document::SeriesField, u"Canto"_s);
     document->setFieldValue(Document::IssueField, u"4"_s);
+    document->setFieldValue(Document::SeriesNumberField, u"17"_s);
     document->setFieldValue(Document::PagesField, u"12\u201319"_s);
     document->setFieldValue(Document::CityField, u"Cambridge"_s);
     document->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void roundTripKeepsEveryField();
     void namesReadBackWhole_data();
     void namesReadBackWhole();
+    void bibutilsReadsOurNames_data();
+    void bibutilsReadsOurNames();
     void pagesReadBack_data();
     void pagesReadBack();
     void emptyListWritesNothing();
@@ -116,7 +119,8 @@ void TestRisExportPlugin::golden()
                                 "ET  - 2nd\n"
                                 "LA  - English\n"
                                 "T3  - Canto\n"
-                                "IS  - 4\n"
+                                "IS  - 17\n"
+                                "CP  - 4\n"
                                 "SP  - 12\n"
                                 "EP  - 19\n"
                                 "CY  - Cambridge\n"
@@ -153,6 +157,16 @@ void TestRisExportPlugin::lines_data()
         << typed(Document::MagazineArticle) << QByteArray("TY  - MGZN\nER  - \n");
     QTest::newRow("encyclopedia article")
         << typed(Document::EncyclopediaArticle) << QByteArray("TY  - ENCYC\nER  - \n");
+    const Document::Pointer numbered = typed(Document::Report);
+    numbered->setFieldValue(Document::RevisionNumberField, u"99-02"_s);
+    numbered->setFieldValue(Document::IssueField, u"Spring"_s);
+    QTest::newRow("number of a report, its issue apart")
+        << numbered << QByteArray("TY  - RPRT\nIS  - 99-02\nCP  - Spring\nER  - \n");
+    // Older versions kept a report's number in its issue.
+    const Document::Pointer olderReport = typed(Document::Report);
+    olderReport->setFieldValue(Document::IssueField, u"99-02"_s);
+    QTest::newRow("number of a report from an older library")
+        << olderReport << QByteArray("TY  - RPRT\nIS  - 99-02\nER  - \n");
     QTest::newRow("television broadcast has no RIS type")
         << typed(Document::TelevisionBroadcast) << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();
@@ -238,12 +252,13 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
     const QList<Document::Pointer> read = importBytes(exportToBytes({ original, original }));
     QCOMPARE(read.size(), 2);
     const Document::Pointer copy = read.last();
-    for (Document::Field field : { Document::TitleField, Document::AuthorsField,
-             Document::EditorsField, Document::YearField, Document::MonthField,
-             Document::KeywordsField, Document::PublisherField, Document::PublicationField,
-             Document::VolumeField, Document::EditionField, Document::LanguageField,
-             Document::SeriesField, Document::IssueField, Document::CityField, Document::IsbnField,
-             Document::IssnField, Document::DoiField, Document::UrlsField, Document::TypeField }) {
+    for (Document::Field field :
+        { Document::TitleField, Document::AuthorsField, Document::EditorsField, Document::YearField,
+            Document::MonthField, Document::KeywordsField, Document::PublisherField,
+            Document::PublicationField, Document::VolumeField, Document::EditionField,
+            Document::LanguageField, Document::SeriesField, Document::SeriesNumberField,
+            Document::IssueField, Document::CityField, Document::IsbnField, Document::IssnField,
+            Document::DoiField, Document::UrlsField, Document::TypeField }) {
         QVERIFY2(copy->fieldValue<QVariant>(field) == original->fieldValue<QVariant>(field),
             qPrintable(Document::nameFromField(field)));
     }
@@ -263,6 +278,9 @@ void TestRisExportPlugin::namesReadBackWhole_data()
     QTest::newRow("suffix and degree") << QStringList { u"John"_s, u"Smith Jr., PhD"_s };
     QTest::newRow("corporate name with a comma")
         << QStringList { u"University of California, Berkeley"_s };
+    QTest::newRow("company") << QStringList { u"Timeworks, Inc"_s };
+    QTest::newRow("suffix in the last name after a comma")
+        << QStringList { u"Herbert"_s, u"S"_s, u"Bailey, Jr."_s };
 }
 
 void TestRisExportPlugin::namesReadBackWhole()
@@ -277,6 +295,34 @@ void TestRisExportPlugin::namesReadBackWhole()
     QCOMPARE(read.first()->authors(), document->authors());
     QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
         QList<QStringList> { person });
+}
+
+void TestRisExportPlugin::bibutilsReadsOurNames_data()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("person") << QStringList { u"Ada"_s, u"Lovelace"_s }
+                            << u"given:Ada family:Lovelace"_s;
+    QTest::newRow("suffix in the last name after a comma") << QStringList { u"Herbert"_s, u"S"_s,
+        u"Bailey, Jr."_s } << u"given:Herbert given:S family:Bailey suffix:Jr."_s;
+    QTest::newRow("suffix and particle in the last name after a comma") << QStringList { u"Juan"_s,
+        u"de la Cruz, Sr."_s } << u"given:Juan family:de la Cruz suffix:Sr."_s;
+}
+
+// What another reader of the format makes of the names we write.
+void TestRisExportPlugin::bibutilsReadsOurNames()
+{
+    QFETCH(QStringList, person);
+    QFETCH(QString, read);
+    if (QStandardPaths::findExecutable(u"ris2xml"_s).isEmpty())
+        QSKIP("bibutils is not installed");
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Growth"_s);
+    document->setAuthors({ person });
+    const QString path = writeFile(m_dir.path(), u"names.ris"_s, exportToBytes({ document }));
+    const QStringList names = bibutilsNames(u"ris2xml"_s, path);
+    QCOMPARE(names, QStringList { read });
 }
 
 void TestRisExportPlugin::pagesReadBack_data()

@@ -182,6 +182,14 @@ void TestRisImportPlugin::fields_data()
         u"J. Abbr."_s };
     QTest::newRow("T3 series") << FieldCase { "BOOK", "T3  - Lecture Notes\n",
         Document::SeriesField, u"Lecture Notes"_s };
+    QTest::newRow("IS of a report is its number")
+        << FieldCase { "RPRT", "IS  - 99-02\n", Document::RevisionNumberField, u"99-02"_s };
+    QTest::newRow("IS of a report is no issue")
+        << FieldCase { "RPRT", "IS  - 99-02\n", Document::IssueField, QString() };
+    QTest::newRow("IS of a book is its number in its series")
+        << FieldCase { "BOOK", "IS  - 5\n", Document::SeriesNumberField, u"5"_s };
+    QTest::newRow("IS of an article is its issue")
+        << FieldCase { "JOUR", "IS  - 4\n", Document::IssueField, u"4"_s };
     QTest::newRow("first year of a range")
         << FieldCase { "BOOK", "PY  - 1965\u20131981\n", Document::YearField, u"1965"_s };
     QTest::newRow("year with a letter")
@@ -355,6 +363,23 @@ void TestRisImportPlugin::names_data()
         QTest::newRow(organisation)
             << QByteArray(organisation) << QStringList { QString::fromLatin1(organisation) };
     }
+    // As bibutils and other writers give names that hold a comma.
+    QTest::newRow("a company's name with its comma")
+        << QByteArray("Timeworks, Inc") << QStringList { u"Timeworks, Inc"_s };
+    QTest::newRow("a last name that holds a comma before its suffix") << QByteArray(
+        "Bailey, Jr., Herbert S.") << QStringList { u"Herbert"_s, u"S"_s, u"Bailey, Jr."_s };
+    QTest::newRow("a last name that names an organisation is a person's")
+        << QByteArray("Project Team, LaTeX") << QStringList { u"LaTeX"_s, u"Project Team"_s };
+    QTest::newRow("initials that could be a company's form")
+        << QByteArray("Smith, AG") << QStringList { u"A"_s, u"G"_s, u"Smith"_s };
+    // As this program wrote them before.
+    QTest::newRow("a company's name written by an older version")
+        << QByteArray(", , Timeworks, Inc") << QStringList { u"Timeworks, Inc"_s };
+    QTest::newRow("an organisation's name written by an older version")
+        << QByteArray("University of, , California, Berkeley")
+        << QStringList { u"University of California, Berkeley"_s };
+    QTest::newRow("a last name with a comma written by an older version") << QByteArray(
+        ", Herbert S, Bailey, Jr.") << QStringList { u"Herbert"_s, u"S"_s, u"Bailey, Jr."_s };
 }
 
 void TestRisImportPlugin::names()
