@@ -156,15 +156,13 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
     }
     if (firstComma >= 0) {
         const qsizetype secondComma = text.indexOf(u',', firstComma + 1);
-        // "Ford, Jr., Henry": the last name and its suffix before the given names, in the
-        // order BibTeX writes them, and as writers give a last name that holds the comma.
+        // "Ford, Jr., Henry": the suffix before the given names, in the order BibTeX writes.
         if (secondComma >= 0 && text.indexOf(u',', secondComma + 1) < 0) {
             const QString middle = text.mid(firstComma + 1, secondComma - firstComma - 1).trimmed();
             const QString given = text.mid(secondComma + 1).trimmed();
             if (isNameSuffix(middle) && !given.isEmpty() && !isNameSuffix(given)) {
-                nameParts = parseCommaSeparatedName(text.left(firstComma) + u", "_s + given);
-                nameParts.last() += u", "_s + middle;
-                return nameParts;
+                return parseCommaSeparatedName(
+                    text.left(firstComma) + u", "_s + given + u", "_s + middle);
             }
         }
         const qsizetype givenLength = secondComma < 0 ? -1 : secondComma - firstComma - 1;
@@ -588,6 +586,12 @@ QString NameParser::formatCommaSeparatedName(const QStringList &nameParts)
     parts.append(last);
     if (parseName(plain, CommaSeparatedInput, KeepOrganisations) == parts)
         return plain;
+    // A last name that holds its suffix after a comma ("Bailey, Jr.") goes out as other writers
+    // give it, "Bailey, Jr., Herbert S": other readers take the suffix as one, and the reader
+    // gives the last name back as a suffix is held, "Bailey Jr.".
+    if (const QString suffix = last.mid(comma + 1).trimmed(); !givenText.isEmpty()
+        && last.indexOf(u',', comma + 1) < 0 && comma > 0 && isNameSuffix(suffix))
+        return last.left(comma).trimmed() + u", "_s + suffix + u", "_s + givenText;
     // Else: the reader takes the text before the first comma and the text after the second as
     // the last name, joined by a blank: the last name is cut at the blank before its own first
     // comma, or, where that would not give it back, written whole after the second comma.

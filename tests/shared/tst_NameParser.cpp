@@ -59,9 +59,8 @@ void TestNameParser::commaSeparated_data()
         << u"Jan ter Horst Jr."_s << false << parts(u"Jan / ter Horst Jr."_s);
     QTest::newRow("lower-case name has no particles")
         << u"john van smith"_s << false << parts(u"john / van / smith"_s);
-    // As other writers give a last name that holds a comma, and as BibTeX orders the parts.
     QTest::newRow("suffix before the given names")
-        << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford, Jr."_s);
+        << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford Jr."_s);
     // Read from what the writer makes of it, the suffix moves to the last name.
     QTest::newRow("suffix between the given names and the last name")
         << u"John Jr Smith"_s << false << parts(u"John / Smith Jr"_s);
@@ -124,8 +123,6 @@ void TestNameParser::commaSeparatedFormReadsBack_data()
                                                  << u"University of, , California, Berkeley"_s;
     // The forms other writers give these names, which bibutils reads as the same name.
     QTest::newRow("company") << parts(u"Timeworks, Inc"_s) << u"Timeworks, Inc"_s;
-    QTest::newRow("suffix after a comma in the last name")
-        << parts(u"Herbert / S / Bailey, Jr."_s) << u"Bailey, Jr., Herbert S"_s;
     QTest::newRow("comma in a one-part name that names no organisation")
         << parts(u"Stock-Allen, In"_s) << u", , Stock-Allen, In"_s;
     QTest::newRow("comma without a blank before it")

@@ -279,8 +279,6 @@ void TestRisExportPlugin::namesReadBackWhole_data()
     QTest::newRow("corporate name with a comma")
         << QStringList { u"University of California, Berkeley"_s };
     QTest::newRow("company") << QStringList { u"Timeworks, Inc"_s };
-    QTest::newRow("suffix in the last name after a comma")
-        << QStringList { u"Herbert"_s, u"S"_s, u"Bailey, Jr."_s };
 }
 
 void TestRisExportPlugin::namesReadBackWhole()

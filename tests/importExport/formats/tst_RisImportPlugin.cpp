@@ -366,8 +366,8 @@ void TestRisImportPlugin::names_data()
     // As bibutils and other writers give names that hold a comma.
     QTest::newRow("a company's name with its comma")
         << QByteArray("Timeworks, Inc") << QStringList { u"Timeworks, Inc"_s };
-    QTest::newRow("a last name that holds a comma before its suffix") << QByteArray(
-        "Bailey, Jr., Herbert S.") << QStringList { u"Herbert"_s, u"S"_s, u"Bailey, Jr."_s };
+    QTest::newRow("a suffix before the given names") << QByteArray(
+        "Bailey, Jr., Herbert S.") << QStringList { u"Herbert"_s, u"S"_s, u"Bailey Jr."_s };
     QTest::newRow("a last name that names an organisation is a person's")
         << QByteArray("Project Team, LaTeX") << QStringList { u"LaTeX"_s, u"Project Team"_s };
     QTest::newRow("initials that could be a company's form")
