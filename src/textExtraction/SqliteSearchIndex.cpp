@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -573,6 +574,16 @@ bool asciiTextHolds(
     return false;
 }
 
+// Whether a field that holds other characters than ASCII holds one of the single-word terms.
+bool fieldHolds(QStringView fieldText, const RowTextTerms &terms)
+{
+    return forEachWord(fieldText, [&](const WordSpan &word) {
+        return std::any_of(terms.terms.cbegin(), terms.terms.cend(), [&](const TermCheck &term) {
+            return wordIs(fieldText, word, term.words.first(), term.prefix);
+        });
+    });
+}
+
 // bestField() of a row of single-word terms, its text and field offsets as read: a field of
 // ASCII text is looked at in a tighter loop.
 int bestFieldOfRow(QStringView text, const QVarLengthArray<int, 32> &offsets, int fieldNameCount,
@@ -591,12 +602,7 @@ int bestFieldOfRow(QStringView text, const QVarLengthArray<int, 32> &offsets, in
         const QStringView fieldText = text.sliced(start, end - start);
         const bool found = QtPrivate::isAscii(fieldText)
             ? asciiTextHolds(fieldText.utf16(), fieldText.size(), terms.asciiWords)
-            : forEachWord(fieldText, [&](const WordSpan &word) {
-                  return std::any_of(
-                      terms.terms.cbegin(), terms.terms.cend(), [&](const TermCheck &term) {
-                          return wordIs(fieldText, word, term.words.first(), term.prefix);
-                      });
-              });
+            : fieldHolds(fieldText, terms);
         if (found)
             return field;
     }
@@ -645,6 +651,87 @@ bool bestFieldOfAsciiRow(QByteArrayView text, const QVarLengthArray<int, 32> &of
         }
     }
     *best = -1;
+    return true;
+}
+
+// bestFieldOfRow() on a row's UTF-8 bytes where a field before or in those read holds another
+// character than ASCII: the fields' bounds, which count UTF-16 characters, are found in the bytes
+// in one walk, and only a field read that is not ASCII is decoded, instead of the whole row (its
+// abstract mostly). False, with nothing found, where the text is not valid UTF-8 or a bound falls
+// inside a character: the row is read otherwise then.
+bool bestFieldOfUtf8Row(QByteArrayView text, const QVarLengthArray<int, 32> &offsets,
+    int fieldNameCount, const RowTextTerms &terms, const QVector<int> &byWeight, QString *buffer,
+    int *best)
+{
+    *best = -1;
+    if (!text.isValidUtf8())
+        return false;
+    // The characters at which the fields may start or end (as bestFieldOfRow() bounds them), in
+    // order, each with its byte; one past the text's end is its end.
+    QVarLengthArray<std::pair<qint64, qsizetype>, 64> bounds;
+    for (qsizetype field = 0; field < offsets.size(); ++field) {
+        const qint64 offset = std::max(offsets.at(field), 0);
+        bounds.append({ offset, 0 });
+        bounds.append({ offset + 1, 0 });
+    }
+    std::sort(bounds.begin(), bounds.end());
+    const qsizetype size = text.size();
+    const auto *data = reinterpret_cast<const uchar *>(text.data());
+    qint64 characters = 0;
+    qsizetype byte = 0;
+    for (auto &[character, at] : bounds) {
+        while (characters < character && byte < size) {
+            // Most of a row is ASCII: eight bytes at a time where all are.
+            if (character - characters >= 8 && size - byte >= 8) {
+                quint64 chunk = 0;
+                std::memcpy(&chunk, data + byte, sizeof chunk);
+                if ((chunk & 0x8080808080808080ULL) == 0) {
+                    characters += 8;
+                    byte += 8;
+                    continue;
+                }
+            }
+            const uchar lead = data[byte];
+            const qsizetype length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            // Beyond the Basic Multilingual Plane a character is a surrogate pair.
+            characters += length == 4 ? 2 : 1;
+            byte += length;
+        }
+        // Inside a surrogate pair, where the decoded text would be cut between its halves.
+        if (characters > character)
+            return false;
+        at = byte;
+    }
+    const auto byteOf = [&bounds](qint64 character) {
+        const auto found = std::lower_bound(bounds.cbegin(), bounds.cend(),
+            std::pair<qint64, qsizetype>(character, 0),
+            [](const auto &left, const auto &right) { return left.first < right.first; });
+        return found->second;
+    };
+    const int fields = int(std::min<qsizetype>(offsets.size(), fieldNameCount));
+    const char *bytes = text.data();
+    for (const int field : byWeight) {
+        if (field >= fields)
+            continue;
+        const qsizetype start
+            = byteOf(qint64(std::max(offsets.at(field), 0)) + (field > 0 ? 1 : 0));
+        const qsizetype end = field + 1 < offsets.size()
+            ? std::max(byteOf(std::max(offsets.at(field + 1), 0)), start)
+            : size;
+        const QByteArrayView fieldBytes(bytes + start, end - start);
+        bool found = false;
+        if (QtPrivate::isAscii(QLatin1StringView(fieldBytes.data(), fieldBytes.size()))) {
+            found = asciiTextHolds(fieldBytes.data(), fieldBytes.size(), terms.asciiWords);
+        } else {
+            if (!readRowText(fieldBytes, buffer))
+                return false;
+            found = fieldHolds(*buffer, terms);
+        }
+        if (found) {
+            *best = field;
+            return true;
+        }
+    }
     return true;
 }
 
@@ -1121,7 +1208,9 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
                 = !offsetsText.isNull() && !text.isNull() && readNumberList(offsetsText, &offsets);
             if (read
                 && !bestFieldOfAsciiRow(
-                    text, offsets, fieldNames, *rowTerms, fieldList.byWeight, &field)) {
+                    text, offsets, fieldNames, *rowTerms, fieldList.byWeight, &field)
+                && !bestFieldOfUtf8Row(
+                    text, offsets, fieldNames, *rowTerms, fieldList.byWeight, &rowText, &field)) {
                 read = readRowText(text, &rowText);
                 if (read)
                     field = bestFieldOfRow(
