@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -535,6 +536,44 @@ bool readRowText(QByteArrayView text, QString *buffer)
     return true;
 }
 
+// asciiTextHolds() of one word of letters and digits, at least one long, in a field's bytes.
+bool asciiBytesHold(const char *data, qsizetype size, const QByteArray &word, bool prefix)
+{
+    const qsizetype length = word.size();
+    // The last place a word can begin at, plus one.
+    const qsizetype places = size - length + 1;
+    if (places <= 0)
+        return false;
+    const char first = word.at(0);
+    const char upper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
+    const auto next = [&](char c, qsizetype from) {
+        if (from >= places)
+            return places;
+        const void *found = std::memchr(data + from, c, size_t(places - from));
+        return found ? qsizetype(static_cast<const char *>(found) - data) : places;
+    };
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    qsizetype lowerAt = next(first, 0);
+    qsizetype upperAt = upper != first ? next(upper, 0) : places;
+    while (true) {
+        const qsizetype i = std::min(lowerAt, upperAt);
+        if (i >= places)
+            return false;
+        if (i == 0 || !isAsciiWordCharacter(data[i - 1])) {
+            qsizetype k = 0;
+            while (k < length && lower(data[i + k]) == word.at(k))
+                ++k;
+            if (k == length
+                && (prefix || i + length == size || !isAsciiWordCharacter(data[i + length])))
+                return true;
+        }
+        if (i == lowerAt)
+            lowerAt = next(first, i + 1);
+        if (i == upperAt)
+            upperAt = next(upper, i + 1);
+    }
+}
+
 // Whether a field of ASCII characters holds one of the words: its words are the runs of ASCII
 // letters and digits, compared without letter case, as wordIs() compares them. The field is
 // read as decoded (char16_t) or in the row's UTF-8 bytes (char), which are the same characters.
@@ -559,6 +598,13 @@ bool asciiTextHolds(
                 word.cbegin(), word.cend(), [](char c) { return isAsciiWordCharacter(c); }))
             continue;
         const char first = word.at(0);
+        if constexpr (std::is_same_v<Char, char>) {
+            // In bytes the places where the first letter stands, in either case, are found by
+            // memchr(), which passes over the others many bytes at a time.
+            if (asciiBytesHold(data, size, word, prefix))
+                return true;
+            continue;
+        }
         for (qsizetype i = 0; i + length <= size; ++i) {
             if (lower(char16_t(data[i])) != char16_t(first)
                 || (i > 0 && isAsciiWordCharacter(data[i - 1])))
