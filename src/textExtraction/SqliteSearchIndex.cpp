@@ -13,6 +13,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -522,6 +524,44 @@ bool readRowText(QByteArrayView text, QString *buffer)
     return true;
 }
 
+// asciiTextHolds() of one word of letters and digits, at least one long, in a field's bytes.
+bool asciiBytesHold(const char *data, qsizetype size, const QByteArray &word, bool prefix)
+{
+    const qsizetype length = word.size();
+    // The last place a word can begin at, plus one.
+    const qsizetype places = size - length + 1;
+    if (places <= 0)
+        return false;
+    const char first = word.at(0);
+    const char upper = first >= 'a' && first <= 'z' ? char(first - 'a' + 'A') : first;
+    const auto next = [&](char c, qsizetype from) {
+        if (from >= places)
+            return places;
+        const void *found = std::memchr(data + from, c, size_t(places - from));
+        return found ? qsizetype(static_cast<const char *>(found) - data) : places;
+    };
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    qsizetype lowerAt = next(first, 0);
+    qsizetype upperAt = upper != first ? next(upper, 0) : places;
+    while (true) {
+        const qsizetype i = std::min(lowerAt, upperAt);
+        if (i >= places)
+            return false;
+        if (i == 0 || !isAsciiWordCharacter(data[i - 1])) {
+            qsizetype k = 0;
+            while (k < length && lower(data[i + k]) == word.at(k))
+                ++k;
+            if (k == length
+                && (prefix || i + length == size || !isAsciiWordCharacter(data[i + length])))
+                return true;
+        }
+        if (i == lowerAt)
+            lowerAt = next(first, i + 1);
+        if (i == upperAt)
+            upperAt = next(upper, i + 1);
+    }
+}
+
 // Whether a field of ASCII characters holds one of the words: its words are the runs of ASCII
 // letters and digits, compared without letter case, as wordIs() compares them. The field is
 // read as decoded (char16_t) or in the row's UTF-8 bytes (char), which are the same characters.
@@ -546,6 +586,13 @@ bool asciiTextHolds(
                 word.cbegin(), word.cend(), [](char c) { return isAsciiWordCharacter(c); }))
             continue;
         const char first = word.at(0);
+        if constexpr (std::is_same_v<Char, char>) {
+            // In bytes the places where the first letter stands, in either case, are found by
+            // memchr(), which passes over the others many bytes at a time.
+            if (asciiBytesHold(data, size, word, prefix))
+                return true;
+            continue;
+        }
         for (qsizetype i = 0; i + length <= size; ++i) {
             if (lower(char16_t(data[i])) != char16_t(first)
                 || (i > 0 && isAsciiWordCharacter(data[i - 1])))
@@ -559,6 +606,16 @@ bool asciiTextHolds(
         }
     }
     return false;
+}
+
+// Whether a field that holds other characters than ASCII holds one of the single-word terms.
+bool fieldHolds(QStringView fieldText, const RowTextTerms &terms)
+{
+    return forEachWord(fieldText, [&](const WordSpan &word) {
+        return std::any_of(terms.terms.cbegin(), terms.terms.cend(), [&](const TermCheck &term) {
+            return wordIs(fieldText, word, term.words.first(), term.prefix);
+        });
+    });
 }
 
 // bestField() of a row of single-word terms, its text and field offsets as read: a field of
@@ -579,12 +636,7 @@ int bestFieldOfRow(QStringView text, const QVarLengthArray<int, 32> &offsets, in
         const QStringView fieldText = text.sliced(start, end - start);
         const bool found = QtPrivate::isAscii(fieldText)
             ? asciiTextHolds(fieldText.utf16(), fieldText.size(), terms.asciiWords)
-            : forEachWord(fieldText, [&](const WordSpan &word) {
-                  return std::any_of(
-                      terms.terms.cbegin(), terms.terms.cend(), [&](const TermCheck &term) {
-                          return wordIs(fieldText, word, term.words.first(), term.prefix);
-                      });
-              });
+            : fieldHolds(fieldText, terms);
         if (found)
             return field;
     }
@@ -633,6 +685,87 @@ bool bestFieldOfAsciiRow(QByteArrayView text, const QVarLengthArray<int, 32> &of
         }
     }
     *best = -1;
+    return true;
+}
+
+// bestFieldOfRow() on a row's UTF-8 bytes where a field before or in those read holds another
+// character than ASCII: the fields' bounds, which count UTF-16 characters, are found in the bytes
+// in one walk, and only a field read that is not ASCII is decoded, instead of the whole row (its
+// abstract mostly). False, with nothing found, where the text is not valid UTF-8 or a bound falls
+// inside a character: the row is read otherwise then.
+bool bestFieldOfUtf8Row(QByteArrayView text, const QVarLengthArray<int, 32> &offsets,
+    int fieldNameCount, const RowTextTerms &terms, const QVector<int> &byWeight, QString *buffer,
+    int *best)
+{
+    *best = -1;
+    if (!text.isValidUtf8())
+        return false;
+    // The characters at which the fields may start or end (as bestFieldOfRow() bounds them), in
+    // order, each with its byte; one past the text's end is its end.
+    QVarLengthArray<std::pair<qint64, qsizetype>, 64> bounds;
+    for (qsizetype field = 0; field < offsets.size(); ++field) {
+        const qint64 offset = std::max(offsets.at(field), 0);
+        bounds.append({ offset, 0 });
+        bounds.append({ offset + 1, 0 });
+    }
+    std::sort(bounds.begin(), bounds.end());
+    const qsizetype size = text.size();
+    const auto *data = reinterpret_cast<const uchar *>(text.data());
+    qint64 characters = 0;
+    qsizetype byte = 0;
+    for (auto &[character, at] : bounds) {
+        while (characters < character && byte < size) {
+            // Most of a row is ASCII: eight bytes at a time where all are.
+            if (character - characters >= 8 && size - byte >= 8) {
+                quint64 chunk = 0;
+                std::memcpy(&chunk, data + byte, sizeof chunk);
+                if ((chunk & 0x8080808080808080ULL) == 0) {
+                    characters += 8;
+                    byte += 8;
+                    continue;
+                }
+            }
+            const uchar lead = data[byte];
+            const qsizetype length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            // Beyond the Basic Multilingual Plane a character is a surrogate pair.
+            characters += length == 4 ? 2 : 1;
+            byte += length;
+        }
+        // Inside a surrogate pair, where the decoded text would be cut between its halves.
+        if (characters > character)
+            return false;
+        at = byte;
+    }
+    const auto byteOf = [&bounds](qint64 character) {
+        const auto found = std::lower_bound(bounds.cbegin(), bounds.cend(),
+            std::pair<qint64, qsizetype>(character, 0),
+            [](const auto &left, const auto &right) { return left.first < right.first; });
+        return found->second;
+    };
+    const int fields = int(std::min<qsizetype>(offsets.size(), fieldNameCount));
+    const char *bytes = text.data();
+    for (const int field : byWeight) {
+        if (field >= fields)
+            continue;
+        const qsizetype start
+            = byteOf(qint64(std::max(offsets.at(field), 0)) + (field > 0 ? 1 : 0));
+        const qsizetype end = field + 1 < offsets.size()
+            ? std::max(byteOf(std::max(offsets.at(field + 1), 0)), start)
+            : size;
+        const QByteArrayView fieldBytes(bytes + start, end - start);
+        bool found = false;
+        if (QtPrivate::isAscii(QLatin1StringView(fieldBytes.data(), fieldBytes.size()))) {
+            found = asciiTextHolds(fieldBytes.data(), fieldBytes.size(), terms.asciiWords);
+        } else {
+            if (!readRowText(fieldBytes, buffer))
+                return false;
+            found = fieldHolds(*buffer, terms);
+        }
+        if (found) {
+            *best = field;
+            return true;
+        }
+    }
     return true;
 }
 
@@ -1109,7 +1242,9 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
                 = !offsetsText.isNull() && !text.isNull() && readNumberList(offsetsText, &offsets);
             if (read
                 && !bestFieldOfAsciiRow(
-                    text, offsets, fieldNames, *rowTerms, fieldList.byWeight, &field)) {
+                    text, offsets, fieldNames, *rowTerms, fieldList.byWeight, &field)
+                && !bestFieldOfUtf8Row(
+                    text, offsets, fieldNames, *rowTerms, fieldList.byWeight, &rowText, &field)) {
                 read = readRowText(text, &rowText);
                 if (read)
                     field = bestFieldOfRow(

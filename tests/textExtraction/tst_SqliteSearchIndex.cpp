@@ -404,6 +404,13 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
     QTest::newRow("ASCII field before others") << mixed << query({ { term(u"lovelace"_s) } });
     QTest::newRow("word in the last field after others") << mixed << query({ { term(u"2001"_s) } });
     QTest::newRow("word beyond an accented field") << mixed << query({ { term(u"pflanz*"_s) } });
+    // Fields bounded after characters of two UTF-16 units and of several bytes.
+    const Fields pairs = { { u"abstract"_s, u"😀😀😀 Grüße"_s }, { u"authors"_s, u"Ann Lee"_s },
+        { u"tags"_s, u"😀"_s }, { u"title"_s, u"Lee 😀"_s }, { u"year"_s, u"2001"_s } };
+    QTest::newRow("ASCII field after surrogate pairs") << pairs << query({ { term(u"ann"_s) } });
+    QTest::newRow("field of surrogate pairs after others")
+        << pairs << query({ { term(u"lee"_s) } });
+    QTest::newRow("last field after surrogate pairs") << pairs << query({ { term(u"2001"_s) } });
 }
 
 void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets()

@@ -416,6 +416,11 @@ void SqliteSearchJob::takeWaitingMatches()
             if (m_unpublished.count() == 0)
                 m_unpublished.reserve(m_mostEntriesPerPart);
         }
+        // The index names a field by a text its rows share: the score of the last one named is
+        // kept, and found again by the text's address, without a look-up of the name. The
+        // matches looked at hold their texts until this call ends.
+        QStringView lastField;
+        int lastFieldScore = 1;
         int taken = 0;
         while (m_nextWaitingMatch < m_waitingMatches.size()) {
             // The clock is read now and then: reading it costs about as much as a match.
@@ -437,9 +442,15 @@ void SqliteSearchJob::takeWaitingMatches()
                 id = match.id;
             // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
-            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches)
-                score
-                    = qMax(score, fieldScore(DocumentSearchUtils::documentField(fieldMatch.field)));
+            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
+                if (fieldMatch.field.constData() != lastField.constData()
+                    || fieldMatch.field.size() != lastField.size() || lastField.isNull()) {
+                    lastField = fieldMatch.field;
+                    lastFieldScore
+                        = fieldScore(DocumentSearchUtils::documentField(fieldMatch.field));
+                }
+                score = qMax(score, lastFieldScore);
+            }
             if (early) {
                 if (currentMatch(id))
                     continue;

@@ -1117,6 +1117,9 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst_data()
     QTest::newRow("no early matches")
         << u"zo"_s << both << both
         << int(SearchEngine::SearchDocuments | SearchEngine::NoEarlyMatches) << false;
+    // Handed over together, each document is scored by its own best field.
+    const QStringList lenses = { u"Optics"_s, u"Zoom lenses"_s };
+    QTest::newRow("best fields differ") << u"lenses"_s << lenses << lenses << early << false;
 }
 
 void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
@@ -1133,7 +1136,10 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
         const Document::Pointer zoom = Document::create();
         zoom->setFieldValue(Document::TitleField, u"Zoom lenses"_s);
         zoom->setAuthors({ { u"Zola"_s, u"Budd"_s } });
-        m_store->libraryGroup()->addDocuments({ zo, zoom });
+        const Document::Pointer optics = Document::create();
+        optics->setFieldValue(Document::TitleField, u"Optics"_s);
+        optics->setFieldValue(Document::AbstractField, u"Cheap lenses"_s);
+        m_store->libraryGroup()->addDocuments({ zo, zoom, optics });
         QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
     }
 
