@@ -373,9 +373,12 @@ void LatexCommandParser::readCommand(const QString &text, int *position, QString
 
     bool braced = false;
     if (known && !takesArgument) {
-        // "AT\&{T}" and "Stra\ss[": what follows is text, not an argument.
-        if (QStringView(text).mid(pos, 2) == u"{}")
+        // "AT\&{T}" and "Stra\ss[": what follows is text, not an argument. An empty group
+        // ends the word, and the blank after it is the text's ("\~\TeX{} n").
+        if (QStringView(text).mid(pos, 2) == u"{}") {
             pos += 2;
+            dropWhitespace = false;
+        }
         braced = true;
     } else {
         // An unmatched '[' is text: a bracket in a title is no optional argument.

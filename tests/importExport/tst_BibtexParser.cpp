@@ -423,6 +423,9 @@ void TestBibtexParser::reads_data()
     QTest::newRow("accent over a styled letter kept as written")
         << "@misc{m, title = {\\'{\\tt x} and \\'{\\emph{a}}}}"_ba
         << QStringList { u"misc m: title=\\'{\\tt x} and \\'{\\emph{a}}"_s };
+    QTest::newRow("accent kept over a command ended by a group keeps the blank after it")
+        << "@misc{m, author = {Doe, A Pe\\~\\TeX{} n}, title = {Pe\\~\\TeX{} n, \\TeX{} x}}"_ba
+        << QStringList { u"misc m: author=Doe, A Pe\\~\\TeX{} n; title=Pe\\~\\TeX{} n, TeX x"_s };
     QTest::newRow("names split before decoding")
         << "@misc{m, author = {Asl\\i and {\\O}rsted, Hans and Smith\\\\}}"_ba
         << QStringList { u"misc m: author=Asl\u0131 and \u00d8rsted, Hans and Smith"_s };
