@@ -682,7 +682,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const bool footFollows = next.isEmpty()
             || (loneNumber.match(next).hasMatch() && !headNumber)
             || (end + 3 == texts.size() && loneNumber.match(texts.last().trimmed()).hasMatch()
-                && !opensWithAddress.match(next).hasMatch())
+                && !opensWithAddress.match(next).hasMatch()
+                && !(text.endsWith(u':') && next.startsWith(u"//"_s)))
             || (withSizes && after + 1 == texts.size() && sizes.at(end) > 0 && sizes.at(after) > 0
                 && sizes.at(after) != sizes.at(end));
         // So does a heading or text set larger than the entry ("Appendix") below a line that

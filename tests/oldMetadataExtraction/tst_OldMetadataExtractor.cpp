@@ -741,6 +741,20 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             "an entry's rest between the parts of page 2's running head: %s", qPrintable(field))
             << QVector<QVector<Line>> { broken, headed2 } << field << QVector<QString> {};
     }
+    // Page 1 ends inside an entry; its rest on page 2, below the running head and above the
+    // page's number, breaks its address after "https:".
+    QVector<Line> openEnd = plainLines(numbered(u"Body text of the paper"_s, 8));
+    openEnd += QVector<Line> { line(u"References"_s, 9),
+        line(u"Berg, A. (1992). Coral bleaching. Maternal and Child Health Journal,"_s, 8),
+        line(u"66(5), 237\u2013247. https://doi.org/10.1103/PhysRevLett.104.328413"_s, 8),
+        line(u"Lind, T. (2009). Cancer screening of glacier retreat."_s, 8),
+        line(u"Journal of the Egyptian Society of Cardio-Thoracic Surgery,"_s, 8),
+        line(u"1455"_s, 9) };
+    const QVector<Line> openRest { line(u"Berg et al."_s, 7), line(u"Alpine Letters"_s, 7),
+        line(u"106(11), 1646\u20131666. https:"_s, 8),
+        line(u"//doi.org/10.1103/PhysRevLett.126.683246"_s, 8), line(u"1456"_s, 9) };
+    QTest::newRow("an entry's address broken after \"https:\" above page 2's number")
+        << QVector<QVector<Line>> { openEnd, openRest } << u"DOI"_s << QVector<QString> {};
     // A list that writes its authors' first names out, and leaves the names out of the same
     // authors' next work, as economics and the humanities cite.
     QVector<Line> written = plainLines(numbered(u"Body text of the paper"_s, 8));
