@@ -704,10 +704,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
             continue;
         // Each column's top may hold the rest of an entry, read one below the other ("DOI:
-        // 10.1/x" then "104(10), 52-68. doi:10.2/y"): the rests go on to the next entry.
+        // 10.1/x" then "104(10), 52-68. doi:10.2/y", "109(5), 1853-1862." then "1386-1394.
+        // doi:10.2/y"): the rests go on to the next entry.
         if (continuesEntry
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
-            && volumeAndPagesRest.match(next).hasMatch())
+            && (volumeAndPagesRest.match(next).hasMatch()
+                || pagesAndAddress.match(next).hasMatch()))
             continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
@@ -791,10 +793,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (text.isEmpty())
             continue;
         // An entry left open at the page's end goes on on the next page; the page's foot below
-        // it does not close it.
+        // it does not close it, nor the list's heading that a column's foot ends with (its
+        // footnotes, each after its mark, below it).
         const bool pageFoot = loneNumber.match(text).hasMatch()
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
-                && largestBelow.at(i) < entrySize);
+                && largestBelow.at(i) < entrySize)
+            || (headingLast && footnoteMark.match(text).hasMatch());
         if (!pageFoot) {
             lastEntryOpen = false;
             headingLast = false;

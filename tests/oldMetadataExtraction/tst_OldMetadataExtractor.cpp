@@ -755,6 +755,18 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"//doi.org/10.1103/PhysRevLett.126.683246"_s, 8), line(u"1456"_s, 9) };
     QTest::newRow("an entry's address broken after \"https:\" above page 2's number")
         << QVector<QVector<Line>> { openEnd, openRest } << u"DOI"_s << QVector<QString> {};
+    // Page 1's first column ends with the list's heading above its footnotes; page 2's columns
+    // open with the rests of two entries, read one below the other.
+    QVector<Line> headingLast = plainLines(numbered(u"Body text of the paper"_s, 8));
+    headingLast += plainLines({ u"References"_s, u"\u2217 a.berg@uu.se; https://www.uu.se/"_s,
+        u"\u2020 t.lind@uu.se"_s });
+    const QVector<Line> twoRests = plainLines(
+        { u"886"_s, u"109(5), 1853\u20131862."_s, u"1386\u20131394. doi:10.1002/qj.290186"_s,
+            u"Yanqui, K. (1962). Microbial communities. Drug Safety, 95(11), 775\u2013780."_s,
+            u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s,
+            u"Lind, T. (1980). Alpine plants. Oikos, 95(2), 101\u2013112."_s });
+    QTest::newRow("the rests of two entries atop page 2's columns, its heading last on page 1")
+        << QVector<QVector<Line>> { headingLast, twoRests } << u"Volume"_s << QVector<QString> {};
     // A list that writes its authors' first names out, and leaves the names out of the same
     // authors' next work, as economics and the humanities cite.
     QVector<Line> written = plainLines(numbered(u"Body text of the paper"_s, 8));
