@@ -1757,7 +1757,18 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         if (isSectionNumber(lines.at(i - 1).GetText()) && lines.at(i).words.size() == 1)
             lines.remove(i);
     }
-    return extractor.Extract(lines);
+    // A country alone on its line ends an address broken over lines ("Hokkaido University,
+    // Sapporo," then "Japan"), whatever journal the list knows by that word.
+    QVector<QString> found = extractor.Extract(lines);
+    const QVector<QString> &countries = knowledgeBase->GetCountriesNames();
+    for (QString &name : found) {
+        if (!name.contains(u' ')
+            && std::any_of(countries.cbegin(), countries.cend(), [&name](const QString &country) {
+                   return country.compare(name, Qt::CaseInsensitive) == 0;
+               }))
+            name.clear();
+    }
+    return found;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()

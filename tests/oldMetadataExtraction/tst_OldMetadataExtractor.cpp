@@ -172,7 +172,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "4,Vol(12 Letters,Physics,,1,\n"
               "5,Journal of High Energy Physics,Physics,,,JHEP\n"
               "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n"
-              "7,Proceedings of Machine Learning Research,,,,PMLR\n");
+              "7,Proceedings of Machine Learning Research,,,,PMLR\n"
+              "8,Sweden,,,,\n");
     return true;
 }
 
@@ -767,6 +768,14 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             u"Lind, T. (1980). Alpine plants. Oikos, 95(2), 101\u2013112."_s });
     QTest::newRow("the rests of two entries atop page 2's columns, its heading last on page 1")
         << QVector<QVector<Line>> { headingLast, twoRests } << u"Volume"_s << QVector<QString> {};
+    // The authors' addresses at the paper's end, side by side, each broken before its country.
+    const QVector<QVector<Line>> addresses { manuscript,
+        plainLines(numbered(u"Body text of the paper"_s, 8)),
+        plainLines(numbered(u"Body text of the paper"_s, 8)
+            + QStringList { u"Lund University, Lund, Uppsala University, Uppsala,"_s, u"Sweden"_s,
+                u"Sweden"_s }) };
+    QTest::newRow("a country alone on its line is no journal")
+        << addresses << u"PublJournal3"_s << QVector<QString> { QString() };
     // A list that writes its authors' first names out, and leaves the names out of the same
     // authors' next work, as economics and the humanities cite.
     QVector<Line> written = plainLines(numbered(u"Body text of the paper"_s, 8));
