@@ -840,6 +840,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 inList = true;
             }
         }
+        // Two columns read as rows: a line of body text that a word's hyphen breaks, then the
+        // other column's entry by author and year ("... under controlled condi- Rautenbach, M.
+        // (2000). Turbulent ...").
+        static const QRegularExpression entryAfterBrokenWord(
+            u"\\p{L}-\\s\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}"
+            u"(?:,\\s[^()]{0,60})?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
+        if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
+            inList = true;
         if (inList) {
             if (open)
                 cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,

@@ -787,6 +787,22 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"[11] Berg, A., Alps, Oikos 30 (2000) 13\u201324."_s, 9) };
     QTest::newRow("an entry's rest below a margin's line number")
         << QVector<QVector<Line>> { numberedMargin } << u"Volume"_s << QVector<QString> {};
+    // Page 2's two columns read as rows at its top: the body text's lines beside the rest of
+    // page 1's list.
+    QVector<Line> rows = plainLines(numbered(u"Body text of the paper"_s, 8));
+    rows += plainLines({ u"The measurements were repeated under controlled condi- Rautenbach, M. "
+                         "(2000). Turbulent flows of volcanic"_s,
+        u"ash plumes. Journal of Genetic Engineering and"_s,
+        u"tions and the variation between repetitions was"_s,
+        u"Biotechnology, Vol. 71, No. 2, pp. 534\u2013560, June"_s,
+        u"2000. DOI: 10.1016/j.cell.2000.08.970"_s,
+        u"small compared with the effects reported here."_s, u"Bibliography"_s,
+        u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s,
+        u"Lind, T. (1980). Alpine plants. Oikos, 95(2), 101\u2013112."_s });
+    for (const QString &field : { u"Volume"_s, u"DOI"_s }) {
+        QTest::addRow("an entry beside body text read as rows: %s", qPrintable(field))
+            << QVector<QVector<Line>> { rows } << field << QVector<QString> {};
+    }
     // A list that writes its authors' first names out, and leaves the names out of the same
     // authors' next work, as economics and the humanities cite.
     QVector<Line> written = plainLines(numbered(u"Body text of the paper"_s, 8));
