@@ -157,7 +157,25 @@ QString withParticlesInSurname(const QString &name)
     // An Irish family name holds its article after its first word ("Mac an tSaoir", "Nic an
     // Bhaird").
     static const QSet<QString> beforeArticle { u"Mac"_s, u"Nic"_s, u"Mhic"_s, u"N\u00ED"_s };
+    // A Spanish given name may go on with an invocation of Mary after its particles ("Mar\u00EDa
+    // del Carmen Ruiz", "Mar\u00EDa de los \u00C1ngeles Soto"): the family name is after it.
+    static const QSet<QString> invocations { u"carmen"_s, u"pilar"_s, u"rosario"_s, u"mar"_s,
+        u"socorro"_s, u"consuelo"_s, u"roc\u00EDo"_s, u"lourdes"_s, u"f\u00E1tima"_s,
+        u"\u00E1ngeles"_s, u"angeles"_s, u"dolores"_s, u"mercedes"_s, u"remedios"_s, u"milagros"_s,
+        u"jes\u00FAs"_s, u"luz"_s };
+    static const QSet<QString> invocationParticles { u"de"_s, u"del"_s, u"la"_s, u"las"_s,
+        u"los"_s };
+    qsizetype givenEnd = 0; // the words up to here are the given name's
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        qsizetype after = i;
+        while (after + 1 < words.size() && invocationParticles.contains(words.at(after)))
+            ++after;
+        if (after > i && after + 1 < words.size()
+            && invocations.contains(words.at(after).toCaseFolded())) {
+            i = after;
+            givenEnd = after + 1;
+            continue;
+        }
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))
             || irishArticle) {
@@ -169,10 +187,12 @@ QString withParticlesInSurname(const QString &name)
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
                 && (before != before.toUpper() || (capitals && before.size() > 2))
                 && !givenNames().contains(before.toCaseFolded());
-            const qsizetype family = familyWord ? i - 1 : i;
+            const qsizetype family = familyWord && i - 1 >= givenEnd ? i - 1 : i;
             return words.mid(family).join(u' ') + u", "_s + words.mid(0, family).join(u' ');
         }
     }
+    if (givenEnd > 0)
+        return words.mid(givenEnd).join(u' ') + u", "_s + words.mid(0, givenEnd).join(u' ');
     return name;
 }
 

@@ -1832,14 +1832,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // one line, a single word before the first separator of the next.
     const auto isSeparatorToken = [](const QString &text) { return separatesNames(text); };
     // A word of a name, maybe with its affiliation mark ("Berg3").
-    const auto isNameWord = [](const QString &text) {
-        QStringView word(text);
-        while (!word.isEmpty() && word.back().isDigit())
-            word.chop(1);
-        return word.size() > 1 && word.front().isUpper()
-            && std::all_of(word.cbegin(), word.cend(),
-                [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
-    };
+    const auto isNameWord = [](const QString &text) { return isNameWordText(text); };
     // A name's initial, maybe with its full stop ("N" "."), on either side of the break:
     // "Teodora N." then "Raghunathan", "Ngaio" then "B. L\u00F3pez".
     const auto isInitial
@@ -1899,6 +1892,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return c.isLetter();
         }) <= 1 && !year.match(text).hasMatch());
     };
+    // "O\u2019Brien" comes as the initial, the apostrophe and the rest of the word.
+    const auto elidedAt = [&](const TokenLine &tokens, int t) {
+        const auto apostrophe
+            = [](const QString &text) { return text == "'"_L1 || text == u"\u2019"_s; };
+        return t + 2 < tokens.count() && isInitial(tokens.at(t).text)
+            && apostrophe(tokens.at(t + 1).text) && isNameWord(tokens.at(t + 2).text);
+    };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set
     // smaller among them ("Moreno", "den Broek b", "Abd El Aziz b, ..."). The end of its part.
@@ -1906,7 +1906,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int t = 0;
         while (t < tokens.count()
             && (isNameWord(tokens.at(t).text) || isInitial(tokens.at(t).text)
-                || tokens.at(t).text == "."_L1 || isParticle(tokens, t)))
+                || tokens.at(t).text == "."_L1 || isParticle(tokens, t)
+                || (t > 0 && elidedAt(tokens, t - 1))))
             ++t;
         if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
             return t;
@@ -1923,11 +1924,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch",
         // "Abd El Aziz"), then nothing but marks, an identifier set smaller among them.
         int surname = 0;
-        while (surname < tokens.count()
+        while (surname < tokens.count() && !elidedAt(tokens, surname)
             && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
                 || isParticle(tokens, surname)))
             ++surname;
-        if (surname >= tokens.count() || !isNameWord(tokens.at(surname).text))
+        if (surname >= tokens.count()
+            || !(isNameWord(tokens.at(surname).text) || elidedAt(tokens, surname)))
             return false;
         const int rest = restOfNameEnd(tokens);
         if (rest <= surname)

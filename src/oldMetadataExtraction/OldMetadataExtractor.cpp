@@ -682,7 +682,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const bool footFollows = next.isEmpty()
             || (loneNumber.match(next).hasMatch() && !headNumber)
             || (end + 3 == texts.size() && loneNumber.match(texts.last().trimmed()).hasMatch()
-                && !opensWithAddress.match(next).hasMatch())
+                && !opensWithAddress.match(next).hasMatch()
+                && !(text.endsWith(u':') && next.startsWith(u"//"_s)))
             || (withSizes && after + 1 == texts.size() && sizes.at(end) > 0 && sizes.at(after) > 0
                 && sizes.at(after) != sizes.at(end));
         // So does a heading or text set larger than the entry ("Appendix") below a line that
@@ -703,10 +704,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
             continue;
         // Each column's top may hold the rest of an entry, read one below the other ("DOI:
-        // 10.1/x" then "104(10), 52-68. doi:10.2/y"): the rests go on to the next entry.
+        // 10.1/x" then "104(10), 52-68. doi:10.2/y", "109(5), 1853-1862." then "1386-1394.
+        // doi:10.2/y"): the rests go on to the next entry.
         if (continuesEntry
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
-            && volumeAndPagesRest.match(next).hasMatch())
+            && (volumeAndPagesRest.match(next).hasMatch()
+                || pagesAndAddress.match(next).hasMatch()))
             continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
@@ -772,6 +775,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     bool entryYear = false; // the last entry names its year
     bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
     bool entryAwaitsVolume = false; // the last entry's last line ends with a comma
+    bool entryBrokenWord = false; // the last entry's last line ends with a word's hyphen
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
     static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
     for (qsizetype i = head; i < texts.size(); ++i) {
@@ -790,10 +794,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (text.isEmpty())
             continue;
         // An entry left open at the page's end goes on on the next page; the page's foot below
-        // it does not close it.
+        // it does not close it, nor the list's heading that a column's foot ends with (its
+        // footnotes, each after its mark, below it).
         const bool pageFoot = loneNumber.match(text).hasMatch()
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
-                && largestBelow.at(i) < entrySize);
+                && largestBelow.at(i) < entrySize)
+            || (headingLast && footnoteMark.match(text).hasMatch());
         if (!pageFoot) {
             lastEntryOpen = false;
             headingLast = false;
@@ -834,6 +840,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 inList = true;
             }
         }
+        // Two columns read as rows: a line of body text that a word's hyphen breaks, then the
+        // other column's entry by author and year ("... under controlled condi- Rautenbach, M.
+        // (2000). Turbulent ...").
+        static const QRegularExpression entryAfterBrokenWord(
+            u"\\p{L}-\\s\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}"
+            u"(?:,\\s[^()]{0,60})?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
+        if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
+            inList = true;
         if (inList) {
             if (open)
                 cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
@@ -859,6 +873,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // elsewhere on the page (below that section's heading).
             const bool otherNumber = open && entrySize > 0 && sizeAt(i) > 0
                 && sizeAt(i) != entrySize && !larger && sectionNumberAlone.match(text).hasMatch();
+            // A margin's line number between a word the line's end broke and its rest ("Instru-"
+            // "54" "ments, and Systems 121 (2010) ...") parts nothing: the entry goes on.
+            if (otherNumber && entryBrokenWord && !next.isEmpty() && next.front().isLower()
+                && sizeAt(i + 1) == entrySize)
+                continue;
             if (otherNumber && entryLines < entryMaxLines)
                 cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
                     entryAwaitsVolume });
@@ -939,6 +958,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
             || (entryAwaitsAddress && !address.match(text).hasMatch());
         entryAwaitsVolume = text.endsWith(u',');
+        entryBrokenWord
+            = text.endsWith(u'-') && text.size() > 1 && text.at(text.size() - 2).isLetter();
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
@@ -1752,7 +1773,18 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         if (isSectionNumber(lines.at(i - 1).GetText()) && lines.at(i).words.size() == 1)
             lines.remove(i);
     }
-    return extractor.Extract(lines);
+    // A country alone on its line ends an address broken over lines ("Hokkaido University,
+    // Sapporo," then "Japan"), whatever journal the list knows by that word.
+    QVector<QString> found = extractor.Extract(lines);
+    const QVector<QString> &countries = knowledgeBase->GetCountriesNames();
+    for (QString &name : found) {
+        if (!name.contains(u' ')
+            && std::any_of(countries.cbegin(), countries.cend(), [&name](const QString &country) {
+                   return country.compare(name, Qt::CaseInsensitive) == 0;
+               }))
+            name.clear();
+    }
+    return found;
 }
 
 QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()

@@ -550,6 +550,12 @@ void TestMetadataExtractor::authorNames_data()
         << u"\u039D\u038A\u039A\u039F\u03A3 \u03A0\u0391\u03A0\u0391\u0394\u038C\u03A0\u039F\u03A5\u039B\u039F\u03A3"_s
         << QStringList { u"\u039D\u03AF\u03BA\u03BF\u03C2"_s,
                u"\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2"_s };
+    QTest::newRow("a given name going on with an invocation of Mary")
+        << u"Mar\u00EDa del Carmen Ruiz"_s
+        << QStringList { u"Mar\u00EDa"_s, u"del"_s, u"Carmen"_s, u"Ruiz"_s };
+    QTest::newRow("an invocation of Mary after two particles, then a particle")
+        << u"Mar\u00EDa de los \u00C1ngeles de la Fuente"_s
+        << QStringList { u"Mar\u00EDa"_s, u"de"_s, u"los"_s, u"\u00C1ngeles"_s, u"de la Fuente"_s };
     QTest::newRow("capitals with an accent as a mark of its own")
         << u"E\u0301MILE ZOLA"_s << QStringList { u"E\u0301mile"_s, u"Zola"_s };
 }

@@ -906,6 +906,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Tariku H van den Bosch"_s, u"Teodora N Raghunathan"_s,
                u"Ottokar K Karimzadeh"_s };
+    QTest::newRow("a list's last name broken before a family name with an apostrophe")
+        << u"<size 18>Deep learning\n<size 12>Kaito C. Moreau, Rangi W. Harris and Ottilie W.\n"
+           "O\u2019Brien\n<size 10>Trinity College Dublin, Dublin, Ireland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
     QTest::newRow("a list broken after a name's initial and particle is read across the break")
         << u"<size 18>Deep learning\n<size 12>Ana Vermeulen, E. Nakashima, A. von\n"
            "Hoff, Y. Davis, B. Mensah"_s

@@ -172,7 +172,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "4,Vol(12 Letters,Physics,,1,\n"
               "5,Journal of High Energy Physics,Physics,,,JHEP\n"
               "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n"
-              "7,Proceedings of Machine Learning Research,,,,PMLR\n");
+              "7,Proceedings of Machine Learning Research,,,,PMLR\n"
+              "8,Sweden,,,,\n");
     return true;
 }
 
@@ -740,6 +741,67 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow(
             "an entry's rest between the parts of page 2's running head: %s", qPrintable(field))
             << QVector<QVector<Line>> { broken, headed2 } << field << QVector<QString> {};
+    }
+    // Page 1 ends inside an entry; its rest on page 2, below the running head and above the
+    // page's number, breaks its address after "https:".
+    QVector<Line> openEnd = plainLines(numbered(u"Body text of the paper"_s, 8));
+    openEnd += QVector<Line> { line(u"References"_s, 9),
+        line(u"Berg, A. (1992). Coral bleaching. Maternal and Child Health Journal,"_s, 8),
+        line(u"66(5), 237\u2013247. https://doi.org/10.1103/PhysRevLett.104.328413"_s, 8),
+        line(u"Lind, T. (2009). Cancer screening of glacier retreat."_s, 8),
+        line(u"Journal of the Egyptian Society of Cardio-Thoracic Surgery,"_s, 8),
+        line(u"1455"_s, 9) };
+    const QVector<Line> openRest { line(u"Berg et al."_s, 7), line(u"Alpine Letters"_s, 7),
+        line(u"106(11), 1646\u20131666. https:"_s, 8),
+        line(u"//doi.org/10.1103/PhysRevLett.126.683246"_s, 8), line(u"1456"_s, 9) };
+    QTest::newRow("an entry's address broken after \"https:\" above page 2's number")
+        << QVector<QVector<Line>> { openEnd, openRest } << u"DOI"_s << QVector<QString> {};
+    // Page 1's first column ends with the list's heading above its footnotes; page 2's columns
+    // open with the rests of two entries, read one below the other.
+    QVector<Line> headingLast = plainLines(numbered(u"Body text of the paper"_s, 8));
+    headingLast += plainLines({ u"References"_s, u"\u2217 a.berg@uu.se; https://www.uu.se/"_s,
+        u"\u2020 t.lind@uu.se"_s });
+    const QVector<Line> twoRests = plainLines(
+        { u"886"_s, u"109(5), 1853\u20131862."_s, u"1386\u20131394. doi:10.1002/qj.290186"_s,
+            u"Yanqui, K. (1962). Microbial communities. Drug Safety, 95(11), 775\u2013780."_s,
+            u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s,
+            u"Lind, T. (1980). Alpine plants. Oikos, 95(2), 101\u2013112."_s });
+    QTest::newRow("the rests of two entries atop page 2's columns, its heading last on page 1")
+        << QVector<QVector<Line>> { headingLast, twoRests } << u"Volume"_s << QVector<QString> {};
+    // The authors' addresses at the paper's end, side by side, each broken before its country.
+    const QVector<QVector<Line>> addresses { manuscript,
+        plainLines(numbered(u"Body text of the paper"_s, 8)),
+        plainLines(numbered(u"Body text of the paper"_s, 8)
+            + QStringList { u"Lund University, Lund, Uppsala University, Uppsala,"_s, u"Sweden"_s,
+                u"Sweden"_s }) };
+    QTest::newRow("a country alone on its line is no journal")
+        << addresses << u"PublJournal3"_s << QVector<QString> { QString() };
+    // A margin's line number between a word broken at the line's end and its rest.
+    QVector<Line> numberedMargin = plainLines(numbered(u"Body text of the paper"_s, 8));
+    numberedMargin += QVector<Line> { line(u"References"_s, 9),
+        line(u"[7] Berg, A., Meadows, Oikos 12 (2019) 1\u201312."_s, 9),
+        line(u"[8] Lind, T., Alpine plants, Journal of Ap-"_s, 9), line(u"54"_s, 6),
+        line(u"plied Things 121 (2010) 257\u2013264. https://doi.org/10.1002/anie.267585"_s, 9),
+        line(u"55"_s, 6), line(u"[9] Weber, S., Phenology, Oikos 28 (1998) 11\u201322."_s, 9),
+        line(u"[10] Lind, T., Plants, Oikos 29 (1999) 12\u201323."_s, 9),
+        line(u"[11] Berg, A., Alps, Oikos 30 (2000) 13\u201324."_s, 9) };
+    QTest::newRow("an entry's rest below a margin's line number")
+        << QVector<QVector<Line>> { numberedMargin } << u"Volume"_s << QVector<QString> {};
+    // Page 2's two columns read as rows at its top: the body text's lines beside the rest of
+    // page 1's list.
+    QVector<Line> rows = plainLines(numbered(u"Body text of the paper"_s, 8));
+    rows += plainLines({ u"The measurements were repeated under controlled condi- Rautenbach, M. "
+                         "(2000). Turbulent flows of volcanic"_s,
+        u"ash plumes. Journal of Genetic Engineering and"_s,
+        u"tions and the variation between repetitions was"_s,
+        u"Biotechnology, Vol. 71, No. 2, pp. 534\u2013560, June"_s,
+        u"2000. DOI: 10.1016/j.cell.2000.08.970"_s,
+        u"small compared with the effects reported here."_s, u"Bibliography"_s,
+        u"Weber, S. (1978). Phenology of meadows. Oikos, 93(1), 637\u2013652."_s,
+        u"Lind, T. (1980). Alpine plants. Oikos, 95(2), 101\u2013112."_s });
+    for (const QString &field : { u"Volume"_s, u"DOI"_s }) {
+        QTest::addRow("an entry beside body text read as rows: %s", qPrintable(field))
+            << QVector<QVector<Line>> { rows } << field << QVector<QString> {};
     }
     // A list that writes its authors' first names out, and leaves the names out of the same
     // authors' next work, as economics and the humanities cite.
