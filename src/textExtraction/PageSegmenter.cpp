@@ -361,6 +361,20 @@ PageItem PageSegmenter::nextItemInReadingOrder(PageSegmentNode *root, QPointF po
 
 namespace {
 
+// The leftmost and rightmost edges of the boxes that are not null; false when they span nothing.
+bool horizontalExtent(const QVector<QRectF> &boxes, double *left, double *right)
+{
+    *left = std::numeric_limits<double>::max();
+    *right = std::numeric_limits<double>::lowest();
+    for (const QRectF &box : boxes) {
+        if (!box.isNull()) {
+            *left = std::min(*left, box.left());
+            *right = std::max(*right, box.right());
+        }
+    }
+    return *left < *right;
+}
+
 enum class Column { Across, Left, Right };
 
 struct ColumnPart
@@ -471,15 +485,9 @@ QRectF partBox(const QVector<QVector<QRectF>> &lines, const LinePart &part)
 bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes,
     const QVector<qsizetype> &above, QVector<qsizetype> *order)
 {
-    double left = std::numeric_limits<double>::max();
-    double right = std::numeric_limits<double>::lowest();
-    for (const QRectF &box : boxes) {
-        if (!box.isNull()) {
-            left = std::min(left, box.left());
-            right = std::max(right, box.right());
-        }
-    }
-    if (left >= right)
+    double left = 0;
+    double right = 0;
+    if (!horizontalExtent(boxes, &left, &right))
         return false;
     const double extent = right - left;
     // The columns' text starts at the first line of a column's width below the first wide line
@@ -699,15 +707,9 @@ bool readWholeColumnsInOrder(
 bool readRowsOfNamesInOrder(
     const QVector<QRectF> &boxes, const QVector<qsizetype> &wordCounts, QVector<qsizetype> *order)
 {
-    double left = std::numeric_limits<double>::max();
-    double right = std::numeric_limits<double>::lowest();
-    for (const QRectF &box : boxes) {
-        if (!box.isNull()) {
-            left = std::min(left, box.left());
-            right = std::max(right, box.right());
-        }
-    }
-    if (left >= right)
+    double left = 0;
+    double right = 0;
+    if (!horizontalExtent(boxes, &left, &right))
         return false;
     const double extent = right - left;
     constexpr double narrow = 0.4;

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
+#include <QTest>
 
 // Set-up shared by the import tests: a library in memory, files on disk and a duplicate finder
 // that answers from a table.
@@ -82,6 +83,22 @@ inline QStringList bibutilsNames(const QString &program, const QString &path)
         names.append(parts.join(u' '));
     }
     return names;
+}
+
+// Rows of people and what bibutils' readers must read of them as we write them, for the RIS
+// and the EndNote XML export tests.
+inline void addBibutilsNameRows()
+{
+    QTest::addColumn<QStringList>("person");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("person") << QStringList { QStringLiteral("Ada"), QStringLiteral("Lovelace") }
+                            << QStringLiteral("given:Ada family:Lovelace");
+    QTest::newRow("suffix in the last name after a comma") << QStringList {
+        QStringLiteral("Herbert"), QStringLiteral("S"), QStringLiteral("Bailey, Jr.")
+    } << QStringLiteral("given:Herbert given:S family:Bailey suffix:Jr.");
+    QTest::newRow("suffix and particle in the last name after a comma")
+        << QStringList { QStringLiteral("Juan"), QStringLiteral("de la Cruz, Sr.") }
+        << QStringLiteral("given:Juan family:de la Cruz suffix:Sr.");
 }
 
 inline QString sha1Hex(const QByteArray &bytes)

@@ -220,14 +220,7 @@ void TestEndnoteXmlExportPlugin::namesReadBackWhole()
 
 void TestEndnoteXmlExportPlugin::bibutilsReadsOurNames_data()
 {
-    QTest::addColumn<QStringList>("person");
-    QTest::addColumn<QString>("read");
-    QTest::newRow("person") << QStringList { u"Ada"_s, u"Lovelace"_s }
-                            << u"given:Ada family:Lovelace"_s;
-    QTest::newRow("suffix in the last name after a comma") << QStringList { u"Herbert"_s, u"S"_s,
-        u"Bailey, Jr."_s } << u"given:Herbert given:S family:Bailey suffix:Jr."_s;
-    QTest::newRow("suffix and particle in the last name after a comma") << QStringList { u"Juan"_s,
-        u"de la Cruz, Sr."_s } << u"given:Juan family:de la Cruz suffix:Sr."_s;
+    addBibutilsNameRows();
 }
 
 // What another reader of the format makes of the names we write.
