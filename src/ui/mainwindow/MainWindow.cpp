@@ -915,7 +915,7 @@ void MainWindow::setupDataStore()
     m_documentWriter->setHold([this] {
         const SqliteDatabase *database
             = m_remoteDataStore ? m_remoteDataStore->database() : nullptr;
-        return database && database->isCheckpointing();
+        return database && database->isCheckpointingLongLog();
     });
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
