@@ -84,7 +84,10 @@ int SqliteBackgroundCheckpointer::checkpointCount() const
 int SqliteBackgroundCheckpointer::logWritten(
     void *self, sqlite3 *connection, const char *database, int pages)
 {
-    if (pages < LogPagesThreshold || qstrcmp(database, "main") != 0)
+    if (qstrcmp(database, "main") != 0)
+        return SQLITE_OK;
+    static_cast<SqliteBackgroundCheckpointer *>(self)->m_logPages = pages;
+    if (pages < LogPagesThreshold)
         return SQLITE_OK;
     // A writer that starts its next transaction while a copy runs never meets a fully copied
     // log, which then only grows: past a bound the copy is made here, as SQLite's own hook does.

@@ -33,6 +33,8 @@ public:
     // Whether a copy waits or runs. The log starts again from its beginning only at a write
     // after a copy that found no write going on; a writer that can wait lets the copy end so.
     bool isCheckpointing() const;
+    // The log's length in pages after the last commit of the writing connection.
+    int logPages() const { return m_logPages; }
 
 private:
     struct State;
@@ -43,4 +45,6 @@ private:
     sqlite3 *const m_connection;
     // Shared with the copy under way, which may start only after this object went.
     std::shared_ptr<State> m_state;
+    // Written by the hook, on the writing connection's thread.
+    int m_logPages = 0;
 };

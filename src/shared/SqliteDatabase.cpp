@@ -121,6 +121,16 @@ bool SqliteDatabase::isCheckpointing() const
     return m_checkpointer && m_checkpointer->isCheckpointing();
 }
 
+bool SqliteDatabase::isCheckpointingLongLog() const
+{
+    return logPages() >= SqliteBackgroundCheckpointer::LogPagesLimit / 2 && isCheckpointing();
+}
+
+int SqliteDatabase::logPages() const
+{
+    return m_checkpointer ? m_checkpointer->logPages() : 0;
+}
+
 QString SqliteDatabase::errorText() const
 {
     return QString::fromUtf16(static_cast<const char16_t *>(sqlite3_errmsg16(m_database)));

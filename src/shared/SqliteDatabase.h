@@ -86,6 +86,13 @@ public:
     // Whether a checkpoint handed to the worker waits or runs: a long run of writes that can
     // wait for it lets it end, and the log start again from its beginning.
     bool isCheckpointing() const;
+    // Whether such a checkpoint waits or runs while the log has grown past half the length at
+    // which a commit copies it on the writing thread: a run of writes that waits for it then
+    // starts the log again instead.
+    bool isCheckpointingLongLog() const;
+    // The log's length in pages after this connection's last commit; 0 without background
+    // checkpoints.
+    int logPages() const;
 
     void setAutoTransactionEnabled(bool enabled);
     void startAutoTransaction();

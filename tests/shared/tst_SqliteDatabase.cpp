@@ -284,6 +284,21 @@ void TestSqliteDatabase::backgroundCheckpoints()
     // Either way the log is copied back into the database file while the connection is open.
     QTRY_VERIFY(QFileInfo(path).size() > emptySize + 4000 * 1000);
     QTRY_VERIFY(!database.isCheckpointing());
+    QVERIFY(!database.isCheckpointingLongLog());
+    // A copy with no write beside it lets the next commit start the log from its beginning.
+    const auto addRow = [&database] {
+        database.startTransaction();
+        QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO t (b) VALUES (x'00')"_s));
+        QVERIFY(database.endTransaction());
+    };
+    addRow();
+    QTRY_VERIFY(!database.isCheckpointing());
+    addRow();
+    if (background)
+        QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+            qPrintable(QString::number(database.logPages())));
+    else
+        QCOMPARE(database.logPages(), 0);
 
     // Closing waits for a copy under way; nothing is lost.
     QVERIFY(database.close());
@@ -293,7 +308,7 @@ void TestSqliteDatabase::backgroundCheckpoints()
     QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA integrity_check"_s).toString(),
         u"ok"_s);
     QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(),
-        20 * 150);
+        20 * 150 + 2);
 
     // A database without a log file keeps its own checkpoints.
     SqliteDatabase memory;

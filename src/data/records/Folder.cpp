@@ -85,8 +85,8 @@ bool Folder::accepts(const Document::Pointer &document) const
 bool Folder::acceptanceDependsOn(Document::Field field) const
 {
     // Filing is no field: it comes as documentAddedToFolder and documentRemovedFromFolder.
-    const Group *group = ascendToGroup();
-    return group && group->acceptanceDependsOn(field);
+    // Every change of every document asks every folder: the field is looked at first.
+    return Group::dependsOn(field) && ascendToGroup();
 }
 
 Folder::FiledDocuments::FiledDocuments(

@@ -95,11 +95,6 @@ bool Group::accepts(const Document::Pointer &document) const
     return m_documents.contains(document) && !isDeletionPending(document);
 }
 
-bool Group::acceptanceDependsOn(Document::Field field) const
-{
-    return field == Document::DeletionPendingField;
-}
-
 bool Group::canAddDocuments() const
 {
     return !isReadOnly();

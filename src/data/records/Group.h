@@ -41,7 +41,9 @@ public:
 
     // Members that are not pending deletion.
     bool accepts(const Document::Pointer &document) const override;
-    bool acceptanceDependsOn(Document::Field field) const override;
+    // The same for every group, so that a folder answers without looking for its group first.
+    bool acceptanceDependsOn(Document::Field field) const final { return dependsOn(field); }
+    static bool dependsOn(Document::Field field) { return field == Document::DeletionPendingField; }
     bool canAddDocuments() const override;
     bool canAddChildFolder() const override;
     int documentRemovalType() const override;

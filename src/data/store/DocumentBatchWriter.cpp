@@ -16,6 +16,14 @@
 #include <optional>
 #include <utility>
 
+namespace {
+
+// How often a held slice looks whether it may be written.
+constexpr int HoldMilliseconds = 2;
+constexpr qint64 MaxHoldMilliseconds = 250;
+
+} // namespace
+
 struct DocumentBatchWriter::Job
 {
     QList<Document::Pointer> documents;
@@ -193,11 +201,22 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
     return changes;
 }
 
-void DocumentBatchWriter::writeSlice()
+void DocumentBatchWriter::writeSlice(bool mayWait)
 {
     m_sliceScheduled = false;
     if (m_jobs.empty() || m_inSlice)
         return;
+    if (mayWait && m_sliceMilliseconds >= 0 && m_hold && m_hold()) {
+        if (!m_heldSince.isValid())
+            m_heldSince.start();
+        // Looked at again soon, without a turn of the loop each time; a copy that waits for a
+        // lock of its own holds the writing no longer than a bound.
+        if (!m_heldSince.hasExpired(MaxHoldMilliseconds)) {
+            scheduleSlice(HoldMilliseconds);
+            return;
+        }
+    }
+    m_heldSince.invalidate();
     m_inSlice = true;
     // Slices are measured in the processor time of this thread: on a busy machine the wall
     // clock also runs while the thread waits for a processor, which made batches of a document
@@ -273,11 +292,11 @@ void DocumentBatchWriter::writeSlice()
         Q_EMIT writingChanged(false);
 }
 
-void DocumentBatchWriter::scheduleSlice()
+void DocumentBatchWriter::scheduleSlice(int delayMilliseconds)
 {
     if (std::exchange(m_sliceScheduled, true))
         return;
-    QTimer::singleShot(0, this, &DocumentBatchWriter::writeSlice);
+    QTimer::singleShot(delayMilliseconds, this, [this] { writeSlice(true); });
 }
 
 void DocumentBatchWriter::writeOne(Job &job, const Document::Pointer &document)

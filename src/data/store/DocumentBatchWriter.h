@@ -3,6 +3,7 @@
 #include <data/records/Document.h>
 #include <quillery/ThreadCpuTimer.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -67,6 +68,12 @@ public:
     // changes take a quarter of what the last batch cost, up to four times this time, and on the
     // wall at most four times this time.
     void setSliceMilliseconds(int milliseconds) { m_sliceMilliseconds = milliseconds; }
+    // While it answers true, the slices after a change's first wait, the event loop running
+    // meanwhile: the library's log being copied to the database, which a write beside it keeps
+    // from ending, so that the log only grows until a commit has to copy it on this thread.
+    // What is written at once (a change's first slice, finish(), prepareToShow()) never waits,
+    // nor a slice that waited 250 ms.
+    void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
 Q_SIGNALS:
     // True before the first document of a run of changes, false after the last.
@@ -80,8 +87,9 @@ private:
     struct Job;
     class Command;
 
-    void writeSlice();
-    void scheduleSlice();
+    // A slice the event loop runs waits for the hold; one written at once does not.
+    void writeSlice(bool mayWait = false);
+    void scheduleSlice(int delayMilliseconds = 0);
     void writeOne(Job &job, const Document::Pointer &document);
     void forgetRemoved(const QList<Document::Pointer> &documents);
     void rememberAdded(const QList<Document::Pointer> &documents);
@@ -91,6 +99,9 @@ private:
     // Documents the store removed while queued: they are left alone until the store holds them
     // again. Held, so that no new document takes a removed one's address meanwhile.
     QSet<Document::Pointer> m_removed;
+    std::function<bool()> m_hold;
+    // Since when the next slice waits for the hold.
+    QElapsedTimer m_heldSince;
     int m_sliceMilliseconds = 8;
     // The part of a slice the documents' changes may take; the rest is left to the end of the
     // batch. Learnt from the slices written.

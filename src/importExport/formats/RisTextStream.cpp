@@ -83,17 +83,49 @@ QString RisTextStream::readLine(int *taken)
 {
     const int start = m_position;
     QString line;
-    while (!atEnd()) {
-        const QChar c = getChar();
-        if (c == u'\n')
-            break;
-        if (c == u'\r') {
-            if (!atEnd() && getChar() != u'\n')
-                ungetChar();
-            break;
+    bool carriageReturn = false;
+    for (;;) {
+        // The buffer past the position first, then a run of the decoded block up to its next
+        // line end: a line is taken in runs, not a character at a time.
+        qsizetype index = m_position - m_bufferStart;
+        if (index >= m_buffer.size()) {
+            if (m_pendingIndex >= m_pending.size()) {
+                m_pending = m_stream->read(blockSize);
+                m_pendingIndex = 0;
+                if (m_pending.isEmpty())
+                    break;
+            }
+            const QStringView pending = QStringView(m_pending).mid(m_pendingIndex);
+            qsizetype run = pending.size();
+            for (qsizetype i = 0; i < pending.size(); ++i) {
+                if (pending[i] == u'\n' || pending[i] == u'\r') {
+                    run = i + 1;
+                    break;
+                }
+            }
+            m_buffer.append(pending.left(run));
+            m_pendingIndex += int(run);
         }
-        line.append(c);
+        const QStringView rest = QStringView(m_buffer).mid(index);
+        qsizetype end = -1;
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            if (rest[i] == u'\n' || rest[i] == u'\r') {
+                end = i;
+                break;
+            }
+        }
+        if (end < 0) {
+            line.append(rest);
+            m_position += int(rest.size());
+            continue;
+        }
+        line.append(rest.left(end));
+        m_position += int(end) + 1;
+        carriageReturn = rest[end] == u'\r';
+        break;
     }
+    if (carriageReturn && !atEnd() && getChar() != u'\n')
+        ungetChar();
     if (taken)
         *taken = m_position - start;
     return line;

@@ -91,6 +91,7 @@
 #include <shared/Platform.h>
 #include <shared/ProgramEnd.h>
 #include <shared/Settings.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/widgets/JobTracker.h>
 #include <shared/widgets/NotificationDialog.h>
 #include <shared/widgets/RichTextDelegate.h>
@@ -909,6 +910,13 @@ void MainWindow::setupDataStore()
 {
     m_unionDataStore = new UnionDataStore(this);
     m_documentWriter = new DocumentBatchWriter(m_unionDataStore, this);
+    // A long run of slices lets the library's log be copied between two of them, so that the
+    // next one starts the log again and no commit copies it on this thread.
+    m_documentWriter->setHold([this] {
+        const SqliteDatabase *database
+            = m_remoteDataStore ? m_remoteDataStore->database() : nullptr;
+        return database && database->isCheckpointingLongLog();
+    });
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
     setupDocumentsModelView();

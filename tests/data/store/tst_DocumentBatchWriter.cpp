@@ -179,6 +179,8 @@ private Q_SLOTS:
     void batchesCostlierThanASliceStillWriteManyDocuments();
     void batchesAreSizedByProcessorTime_data();
     void batchesAreSizedByProcessorTime();
+    void heldSlicesWaitButWhatIsAskedForNow_data();
+    void heldSlicesWaitButWhatIsAskedForNow();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -511,6 +513,64 @@ void TestDocumentBatchWriter::batchesAreSizedByProcessorTime()
         QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"New"_s);
     QVERIFY2(
         batches >= minBatches && batches <= maxBatches, qPrintable(u"%1 batches"_s.arg(batches)));
+}
+
+// How a held run of slices comes to its end.
+enum class HoldEnd { Released, Outlasted, Finished, Undone };
+Q_DECLARE_METATYPE(HoldEnd)
+
+void TestDocumentBatchWriter::heldSlicesWaitButWhatIsAskedForNow_data()
+{
+    QTest::addColumn<HoldEnd>("end");
+    QTest::newRow("the hold released") << HoldEnd::Released;
+    QTest::newRow("a hold that never ends") << HoldEnd::Outlasted;
+    QTest::newRow("finished at once") << HoldEnd::Finished;
+    QTest::newRow("undone") << HoldEnd::Undone;
+}
+
+// While the hold answers true, the slices after the first wait, the event loop running; the
+// first slice, finish() and an undo write at once, and a hold that never ends delays each
+// slice only for a while.
+void TestDocumentBatchWriter::heldSlicesWaitButWhatIsAskedForNow()
+{
+    QFETCH(HoldEnd, end);
+    Library library;
+    const QList<Document::Pointer> documents = library.documents.mid(0, 3);
+    DocumentBatchWriter writer(library.store.get());
+    writer.setSliceMilliseconds(0);
+    bool held = true;
+    int asked = 0;
+    writer.setHold([&] {
+        ++asked;
+        return held;
+    });
+    QUndoStack stack;
+    writer.write(documents, edit(), &stack);
+    QCOMPARE(countEdited(documents), 1);
+    QTest::qWait(100);
+    QVERIFY(asked > 1);
+    QCOMPARE(countEdited(documents), 1);
+    QCOMPARE(library.storedWith(u"New"_s), 1);
+    switch (end) {
+    case HoldEnd::Released:
+        held = false;
+        QTRY_VERIFY(!writer.isWriting());
+        break;
+    case HoldEnd::Outlasted:
+        QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 5000);
+        break;
+    case HoldEnd::Finished:
+        writer.finish();
+        QVERIFY(!writer.isWriting());
+        break;
+    case HoldEnd::Undone:
+        stack.undo();
+        QVERIFY(!writer.isWriting());
+        QCOMPARE(library.storedWith(u"Old"_s), documentCount);
+        return;
+    }
+    QCOMPARE(countEdited(documents), 3);
+    QCOMPARE(library.storedWith(u"New"_s), 3);
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)

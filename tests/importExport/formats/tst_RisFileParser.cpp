@@ -49,6 +49,8 @@ private Q_SLOTS:
     void warnings();
     void lookupsKeepFileOrder();
     void seekStaysInsideTheBuffer();
+    void linesAndWhatTheyTake_data();
+    void linesAndWhatTheyTake();
 };
 
 void TestRisFileParser::records_data()
@@ -209,6 +211,56 @@ void TestRisFileParser::seekStaysInsideTheBuffer()
     QCOMPARE(stream.pos(), start + 8);
     QVERIFY(stream.atEnd());
     QVERIFY(!stream.seek(int(start) + 20));
+}
+
+void TestRisFileParser::linesAndWhatTheyTake_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("taken");
+    QTest::newRow("each line end")
+        << u"a\nbc\r\nd\re"_s << QStringList { u"a"_s, u"bc"_s, u"d"_s, u"e"_s }
+        << QList<int> { 2, 4, 2, 1 };
+    QTest::newRow("empty lines") << u"\n\r\n\r\rx\n"_s << QStringList { {}, {}, {}, {}, u"x"_s }
+                                 << QList<int> { 1, 2, 1, 1, 2 };
+    QTest::newRow("a null character")
+        << QString(u"a\0b\nc"_s) << QStringList { QString(u"a\0b"_s), u"c"_s }
+        << QList<int> { 4, 1 };
+    // Past the blocks the text is decoded in: a line across two, a line end split by one.
+    const QString longLine(20000, u'x');
+    QTest::newRow("a line longer than a block")
+        << longLine + u"\r\nnext"_s << QStringList { longLine, u"next"_s }
+        << QList<int> { 20002, 4 };
+    const QString toTheBlockEnd(16383, u'y');
+    QTest::newRow("a carriage return ending a block")
+        << toTheBlockEnd + u"\r\nz\r"_s << QStringList { toTheBlockEnd, u"z"_s }
+        << QList<int> { 16385, 2 };
+}
+
+// Lines end at a line feed, a carriage return with one, or a carriage return, wherever the
+// blocks the text is decoded in end; a line read can be read again after a seek back.
+void TestRisFileParser::linesAndWhatTheyTake()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, taken);
+    QBuffer buffer;
+    buffer.setData(text.toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    RisTextStream stream(&buffer);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY(!stream.atEnd());
+        const qint64 start = stream.pos();
+        int took = -1;
+        QCOMPARE(stream.readLine(&took), lines.at(i));
+        QCOMPARE(took, taken.at(i));
+        QCOMPARE(stream.pos(), start + took);
+        QVERIFY(stream.seek(int(start)));
+        QCOMPARE(stream.readLine(), lines.at(i));
+        QCOMPARE(stream.pos(), start + took);
+    }
+    QVERIFY(stream.atEnd());
+    QCOMPARE(stream.readLine(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestRisFileParser)
