@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -108,6 +109,26 @@ bool clickReviewRow(QAbstractItemView *review, const QModelIndex &index)
     QTest::mouseClick(review->viewport(), Qt::LeftButton, {}, review->visualRect(index).center());
     return review->currentIndex().row() == index.row()
         && review->currentIndex().parent() == index.parent();
+}
+
+// Where a set's arrow is drawn: the middle of the pixels of its first cell that differ from the
+// row's background, away from the line under the row.
+QPoint drawnArrow(QAbstractItemView *review, const QModelIndex &set)
+{
+    const QRect cell = review->visualRect(set);
+    const QImage image = review->viewport()->grab().toImage();
+    const QRgb background = image.pixel(cell.left() + 1, cell.center().y());
+    QPoint sum;
+    int count = 0;
+    for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (image.pixel(x, y) != background) {
+                sum += QPoint(x, y);
+                ++count;
+            }
+        }
+    }
+    return count ? sum / count : cell.center();
 }
 
 // Tools › Check for Duplicates, answered by the review or by the notice that none were found.
@@ -410,6 +431,16 @@ void TestCollectingJourneys::copiesOfOnePaperAreMergedIntoOne()
     QCOMPARE(review->model()->rowCount(review->model()->index(0, 0)), 3);
     QCOMPARE(window->statusBar()->currentMessage(), u"3 duplicates found in 1 set"_s);
     QVERIFY(screenshot(window, u"journey-7-review.png"_s));
+
+    // A click on the set's arrow closes it, a second one opens it again.
+    auto *tree = qobject_cast<QTreeView *>(review);
+    const QModelIndex set = review->model()->index(0, 0);
+    QVERIFY(tree && tree->isExpanded(set));
+    QTest::mouseClick(review->viewport(), Qt::LeftButton, {}, drawnArrow(review, set));
+    QTRY_VERIFY(!tree->isExpanded(set));
+    QVERIFY(screenshot(window, u"journey-7-set-closed.png"_s));
+    QTest::mouseClick(review->viewport(), Qt::LeftButton, {}, drawnArrow(review, set));
+    QTRY_VERIFY(tree->isExpanded(set));
 
     auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
     QVERIFY(panel && panel->isVisible());

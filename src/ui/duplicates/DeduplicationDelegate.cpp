@@ -12,6 +12,8 @@
 
 namespace {
 constexpr int arrowXPosition = 5;
+// The width the branch arrow is drawn in.
+constexpr int arrowWidth = 9;
 constexpr int similarityBarOuterWidth = 62;
 constexpr int similarityBarLeftMargin = 5;
 const QColor selectedClusterColor(203, 224, 244);
@@ -119,10 +121,15 @@ void DeduplicationDelegate::paintArrow(
 {
     const QRect moved = rect.adjusted(arrowXPosition, 0, arrowXPosition, 0);
     const Platform::OperatingSystem os = Platform::stylingOperatingSystem();
-    if (os == Platform::Mac || os == Platform::Linux)
-        Quillery::MacStyle::drawTreeViewBranch(painter, moved, option.state);
-    else
+    if (os == Platform::Mac || os == Platform::Linux) {
+        // The arrow stands at the moved rectangle's left edge, where the other look draws its
+        // triangle: centred in the whole cell it would lie beside the square that a click opens
+        // or closes the set with.
+        const QRect arrow(moved.left(), moved.top(), arrowWidth, moved.height());
+        Quillery::MacStyle::drawTreeViewBranch(painter, arrow, option.state);
+    } else {
         paintWindowsArrow(painter, moved, option);
+    }
 }
 
 void DeduplicationDelegate::paintWindowsArrow(

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void panelStates();
     void similarityBarShowsThePercentage_data();
     void similarityBarShowsThePercentage();
+    void clickingTheDrawnArrowOpensAndClosesItsSet();
 
 private:
     // Three near-copies of one paper and one other paper, in the library.
@@ -625,6 +626,46 @@ void TestDeduplicationView::similarityBarShowsThePercentage()
         QCOMPARE(filled, 0);
     else
         QVERIFY2(qAbs(filled - innerWidth) <= 2, qPrintable(QString::number(filled)));
+}
+
+void TestDeduplicationView::clickingTheDrawnArrowOpensAndClosesItsSet()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> papers = addPapers(store.get());
+    Review review(store.get());
+    QVERIFY(review.check(papers));
+    review.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&review.view));
+    QVERIFY(review.view.isExpanded(review.cluster()));
+
+    // Where the arrow is drawn: the pixels of the set's first cell that differ from the
+    // row's background, away from the separator line at its bottom.
+    const auto arrowCentre = [&review] {
+        const QRect cell = review.view.visualRect(review.cluster());
+        const QImage image = review.view.viewport()->grab().toImage();
+        const QRgb background = image.pixel(cell.left() + 1, cell.center().y());
+        QPoint sum;
+        int count = 0;
+        for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                if (image.pixel(x, y) != background) {
+                    sum += QPoint(x, y);
+                    ++count;
+                }
+            }
+        }
+        return count ? sum / count : QPoint(-1, -1);
+    };
+    QPoint arrow = arrowCentre();
+    QVERIFY(arrow.x() >= 0);
+    QTest::mouseClick(review.view.viewport(), Qt::LeftButton, {}, arrow);
+    QTRY_VERIFY(!review.view.isExpanded(review.cluster()));
+    review.view.grab().save(QDir::currentPath() + u"/tst_DeduplicationView-closed.png"_s);
+
+    arrow = arrowCentre();
+    QVERIFY(arrow.x() >= 0);
+    QTest::mouseClick(review.view.viewport(), Qt::LeftButton, {}, arrow);
+    QTRY_VERIFY(review.view.isExpanded(review.cluster()));
 }
 
 QTEST_MAIN(TestDeduplicationView)
