@@ -2133,6 +2133,9 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     QString list = extractor.ListText(texts.mid(0, least), &listEnd);
     if (listEnd < 0 || listEnd >= least) {
         texts += GetLinesAsText(3, -1, true);
+        // A manuscript's title page and its abstract's page: the introduction opens the third.
+        if (!holdsLittleText(first, keywordMinLineLength))
+            frontMatter = qMax(frontMatter, introductionLine(texts));
         list = extractor.ListText(texts.mid(0, partRead(texts.size())), nullptr);
     }
     const QSet<QString> keywords = extractor.ExtractKeyWords(list);

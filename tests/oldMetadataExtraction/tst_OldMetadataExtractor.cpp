@@ -1620,28 +1620,38 @@ void TestOldMetadataExtractor::keywordsInFrontMatter_data()
 {
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("third");
     QTest::addColumn<bool>("found");
     const QStringList body = numbered(u"Running text of the paper goes on in line"_s, 40);
     const QStringList list { u"Keywords: meadow, tundra"_s };
     const QStringList floats { u"Table 1"_s, u"Case"_s, u"A"_s, u"B"_s, u"0.25 0.75"_s };
     const QStringList introduction { u"1. Introduction"_s };
+    const QStringList third = body.mid(0, 30);
     QTest::newRow("at the foot of a long first page")
-        << body.mid(0, 36) + list + body.mid(0, 3) << body.mid(0, 10) << true;
+        << body.mid(0, 36) + list + body.mid(0, 3) << body.mid(0, 10) << third << true;
     QTest::newRow("on the second page behind a page of floats")
-        << floats << body.mid(0, 30) + list + body.mid(0, 9) << true;
+        << floats << body.mid(0, 30) + list + body.mid(0, 9) << third << true;
     QTest::newRow("on the second page, the abstract run on into it")
-        << body.mid(0, 30) << body.mid(0, 6) + list + introduction + body.mid(0, 13) << true;
+        << body.mid(0, 30) << body.mid(0, 6) + list + introduction + body.mid(0, 13) << third
+        << true;
     QTest::newRow("on the second page past the introduction")
         << body.mid(0, 20) + introduction + body.mid(0, 9)
-        << body.mid(0, 10) + list + body.mid(0, 9) << false;
+        << body.mid(0, 10) + list + body.mid(0, 9) << third << false;
+    // A manuscript's title page of names and addresses, its abstract page, the introduction on
+    // the third.
+    const QStringList titlePage = QStringList { u"A Thermal Approach to Forest Fires"_s }
+        + numbered(u"Department of Physics, University of"_s, 12);
+    QTest::newRow("at the foot of the abstract's page, the introduction on the third")
+        << titlePage << QStringList { u"Abstract"_s } + body.mid(0, 7) + list
+        << introduction + body.mid(0, 30) << true;
 }
 
 void TestOldMetadataExtractor::keywordsInFrontMatter()
 {
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
+    QFETCH(QStringList, third);
     QFETCH(bool, found);
-    const QStringList third = numbered(u"Running text of the paper goes on in line"_s, 30);
     const FakeReader reader({ plainLines(first), plainLines(second), plainLines(third) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
