@@ -216,10 +216,15 @@ QVector<QString> withoutDateLines(const QVector<QString> &texts)
         u"\\b(?:received|accepted|submitted|revised|revision|compiled|draft of|this version|"
         u"final version|available online|published online|manuscript)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // "Accepted for publication in Journal, Vol. 113, No. 12, pp. 160-161": where the paper is
+    // published, with its own volume and issue.
+    static const QRegularExpression publishedIn(
+        u"\\baccepted for publication in\\b.*\\bvol(?:\\.|ume)\\s?\\d"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (const QString &text : texts) {
-        if (!note.match(text).hasMatch())
+        if (!note.match(text).hasMatch() || publishedIn.match(text).hasMatch())
             kept.append(text);
     }
     return kept;

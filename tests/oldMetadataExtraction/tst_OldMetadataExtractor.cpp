@@ -1445,6 +1445,10 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
         << noted << u"Volume"_s << u"96"_s;
     QTest::newRow("volume(issue), p. pages inside the page: issue")
         << noted << u"Issue"_s << u"5"_s;
+    // A head that says where the paper is published, with its volume and issue.
+    QTest::newRow("volume and number of an accepted paper's head") << headed(
+        u"Accepted for publication in Journal of Things, Vol. 113, No. 12, pp. 160\u2013161, 2020"_s)
+                                                                   << u"Issue"_s << u"12"_s;
     const QStringList biometrika = headed(u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s);
     QTest::newRow("year, volume, issue and pages: volume") << biometrika << u"Volume"_s << u"106"_s;
     QTest::newRow("year, volume, issue and pages: issue") << biometrika << u"Issue"_s << u"3"_s;
