@@ -550,12 +550,43 @@ bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QS
 // author's name "Siam J Sci Comput" read the same.
 QString journalKey(const QString &name)
 {
-    static const QRegularExpression wordPattern(u"[\\p{L}\\p{M}\\p{N}]+"_s);
-    QStringList words;
-    QRegularExpressionMatchIterator found = wordPattern.globalMatch(name);
-    while (found.hasNext())
-        words.append(found.next().captured(0).toCaseFolded());
-    return words.join(u' ');
+    // Read by hand: the knowledge base's tens of thousands of names and abbreviations are keyed
+    // on the first look-up.
+    QString key;
+    key.reserve(name.size());
+    bool inWord = false;
+    bool foldLater = false;
+    for (qsizetype i = 0; i < name.size();) {
+        const char16_t unit = name.at(i).unicode();
+        if (unit < 0x80) {
+            const bool letterOrDigit = (unit >= u'a' && unit <= u'z')
+                || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9');
+            if (letterOrDigit) {
+                if (!inWord && !key.isEmpty())
+                    key += u' ';
+                key += QChar(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+            }
+            inWord = letterOrDigit;
+            ++i;
+            continue;
+        }
+        foldLater = true;
+        const bool pair = name.at(i).isHighSurrogate() && i + 1 < name.size()
+            && name.at(i + 1).isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const char32_t code
+            = pair ? QChar::surrogateToUcs4(name.at(i), name.at(i + 1)) : name.at(i).unicode();
+        if (QChar::isLetterOrNumber(code) || QChar::isMark(code)) {
+            if (!inWord && !key.isEmpty())
+                key += u' ';
+            key.append(QStringView(name).mid(i, length));
+            inWord = true;
+        } else {
+            inWord = false;
+        }
+        i += length;
+    }
+    return foldLater ? key.toCaseFolded() : key;
 }
 
 // Whether a name of the line classifier or the rules is a journal's name or abbreviation that
@@ -571,6 +602,7 @@ bool namesKnownJournal(const QString &name, JournalKnowledgeBase *knowledgeBase)
     const QVector<JournalInfo> &journals = knowledgeBase->GetJournals();
     if (keyed != &journals || keyedCount != journals.size()) {
         keys.clear();
+        keys.reserve(journals.size() * 2);
         for (const JournalInfo &journal : journals) {
             keys.insert(journalKey(journal.GetName()));
             for (const QString &abbreviation : journal.GetAbbreviations())

@@ -1,15 +1,5 @@
 #include "WordListFeatureDetector.h"
 
-void WordListFeatureDetector::addWordList(const QSet<QString> &words, int feature)
-{
-    m_features.reserve(m_features.size() + words.size());
-    for (const QString &word : words) {
-        const QString folded = word.toCaseFolded();
-        if (!m_features.contains(folded))
-            m_features.insert(folded, feature);
-    }
-}
-
 namespace {
 
 // Every token is looked up: most are ASCII, which folds by lowering A to Z without the Unicode
@@ -33,6 +23,16 @@ QString caseFolded(const QString &word)
 }
 
 } // namespace
+
+void WordListFeatureDetector::addWordList(const QSet<QString> &words, int feature)
+{
+    m_features.reserve(m_features.size() + words.size());
+    for (const QString &word : words) {
+        const QString folded = caseFolded(word);
+        if (!m_features.contains(folded))
+            m_features.insert(folded, feature);
+    }
+}
 
 int WordListFeatureDetector::featureOf(const QString &word) const
 {

@@ -216,10 +216,15 @@ QVector<QString> withoutDateLines(const QVector<QString> &texts)
         u"\\b(?:received|accepted|submitted|revised|revision|compiled|draft of|this version|"
         u"final version|available online|published online|manuscript)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // "Accepted for publication in Journal, Vol. 113, No. 12, pp. 160-161": where the paper is
+    // published, with its own volume and issue.
+    static const QRegularExpression publishedIn(
+        u"\\baccepted for publication in\\b.*\\bvol(?:\\.|ume)\\s?\\d"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QVector<QString> kept;
     kept.reserve(texts.size());
     for (const QString &text : texts) {
-        if (!note.match(text).hasMatch())
+        if (!note.match(text).hasMatch() || publishedIn.match(text).hasMatch())
             kept.append(text);
     }
     return kept;
@@ -2165,6 +2170,9 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     QString list = extractor.ListText(texts.mid(0, least), &listEnd);
     if (listEnd < 0 || listEnd >= least) {
         texts += GetLinesAsText(3, -1, true);
+        // A manuscript's title page and its abstract's page: the introduction opens the third.
+        if (!holdsLittleText(first, keywordMinLineLength))
+            frontMatter = qMax(frontMatter, introductionLine(texts));
         list = extractor.ListText(texts.mid(0, partRead(texts.size())), nullptr);
     }
     const QSet<QString> keywords = extractor.ExtractKeyWords(list);

@@ -1507,6 +1507,10 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
         << noted << u"Volume"_s << u"96"_s;
     QTest::newRow("volume(issue), p. pages inside the page: issue")
         << noted << u"Issue"_s << u"5"_s;
+    // A head that says where the paper is published, with its volume and issue.
+    QTest::newRow("volume and number of an accepted paper's head") << headed(
+        u"Accepted for publication in Journal of Things, Vol. 113, No. 12, pp. 160\u2013161, 2020"_s)
+                                                                   << u"Issue"_s << u"12"_s;
     const QStringList biometrika = headed(u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s);
     QTest::newRow("year, volume, issue and pages: volume") << biometrika << u"Volume"_s << u"106"_s;
     QTest::newRow("year, volume, issue and pages: issue") << biometrika << u"Issue"_s << u"3"_s;
@@ -1682,28 +1686,38 @@ void TestOldMetadataExtractor::keywordsInFrontMatter_data()
 {
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("third");
     QTest::addColumn<bool>("found");
     const QStringList body = numbered(u"Running text of the paper goes on in line"_s, 40);
     const QStringList list { u"Keywords: meadow, tundra"_s };
     const QStringList floats { u"Table 1"_s, u"Case"_s, u"A"_s, u"B"_s, u"0.25 0.75"_s };
     const QStringList introduction { u"1. Introduction"_s };
+    const QStringList third = body.mid(0, 30);
     QTest::newRow("at the foot of a long first page")
-        << body.mid(0, 36) + list + body.mid(0, 3) << body.mid(0, 10) << true;
+        << body.mid(0, 36) + list + body.mid(0, 3) << body.mid(0, 10) << third << true;
     QTest::newRow("on the second page behind a page of floats")
-        << floats << body.mid(0, 30) + list + body.mid(0, 9) << true;
+        << floats << body.mid(0, 30) + list + body.mid(0, 9) << third << true;
     QTest::newRow("on the second page, the abstract run on into it")
-        << body.mid(0, 30) << body.mid(0, 6) + list + introduction + body.mid(0, 13) << true;
+        << body.mid(0, 30) << body.mid(0, 6) + list + introduction + body.mid(0, 13) << third
+        << true;
     QTest::newRow("on the second page past the introduction")
         << body.mid(0, 20) + introduction + body.mid(0, 9)
-        << body.mid(0, 10) + list + body.mid(0, 9) << false;
+        << body.mid(0, 10) + list + body.mid(0, 9) << third << false;
+    // A manuscript's title page of names and addresses, its abstract page, the introduction on
+    // the third.
+    const QStringList titlePage = QStringList { u"A Thermal Approach to Forest Fires"_s }
+        + numbered(u"Department of Physics, University of"_s, 12);
+    QTest::newRow("at the foot of the abstract's page, the introduction on the third")
+        << titlePage << QStringList { u"Abstract"_s } + body.mid(0, 7) + list
+        << introduction + body.mid(0, 30) << true;
 }
 
 void TestOldMetadataExtractor::keywordsInFrontMatter()
 {
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
+    QFETCH(QStringList, third);
     QFETCH(bool, found);
-    const QStringList third = numbered(u"Running text of the paper goes on in line"_s, 30);
     const FakeReader reader({ plainLines(first), plainLines(second), plainLines(third) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);

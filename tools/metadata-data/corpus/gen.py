@@ -4466,6 +4466,19 @@ def first_pages_text(path):
         return ""
 
 
+def keywords_on_pages(keywords, text):
+    """Whether the keywords are printed on pages 1 and 2: the first two as a list prints them,
+    one after the other with a separator between. The first alone may stand in the title, the
+    body or a reference ("financial time series")."""
+    if not keywords:
+        return False
+    text = re.sub(r"\s+", " ", text).lower()
+    if len(keywords) == 1:
+        return keywords[0].lower() in text
+    return re.search(re.escape(keywords[0].lower()) + r"[^\w]{1,5}" + re.escape(keywords[1].lower()),
+                     text) is not None
+
+
 def issue_printed(text, p, any_case=False):
     """Whether the issue can be read as an issue on pages 1 and 2: "No. 3", "Issue 3",
     "12(3)", "Vol. 12, 3."; a bare number is not told from the others. any_case also takes
@@ -4697,7 +4710,7 @@ def make_one(args):
             first_pages = first_pages_text(pdf)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
         own_citation = not (p.layout.startswith("manuscript") or getattr(p, "preprint", False))
-        keywords_printed = bool(p.keywords) and p.keywords[0].lower() in re.sub(r"\s+", " ", first_pages).lower()
+        keywords_printed = keywords_on_pages(p.keywords, first_pages)
         truth = {
             "file": name + ".pdf",
             "title": plain_formula(p.title),
