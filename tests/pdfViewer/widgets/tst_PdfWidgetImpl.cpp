@@ -1119,12 +1119,20 @@ void tst_PdfWidgetImpl::noteIconReachesIntoViewFromThePageBelow()
     QVERIFY(annotated.pixel(inside) != bare.pixel(inside));
 }
 
+namespace {
+QDateTime highlightTime()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 30));
+}
+} // namespace
+
 void tst_PdfWidgetImpl::toolTipsTellWhoseAnnotation_data()
 {
     QTest::addColumn<QString>("at");
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("toolTip");
-    const QString today = DateUtils::autoRelativeDateString(QDateTime::currentDateTime());
+    // A time of its own: one taken now could fall in the next minute by the time it is shown.
+    const QString today = DateUtils::autoRelativeDateString(highlightTime());
     QTest::newRow("own note") << u"own note"_s << QString() << u"Your Note"_s;
     QTest::newRow("another's note in a group")
         << u"their note"_s << u"Reading group"_s << u"Ann's Note in 'Reading group'"_s;
@@ -1152,7 +1160,7 @@ void tst_PdfWidgetImpl::toolTipsTellWhoseAnnotation()
     m_widget->goToStart();
     const auto makeHighlight = [](const PdfRect &band, const QString &author) {
         return Annotation::Pointer(new PdfHighlight(
-            { band }, u"hash"_s, author, QDateTime(), Annotation::Linked, QString()));
+            { band }, u"hash"_s, author, highlightTime(), Annotation::Linked, QString()));
     };
     auto collection = QSharedPointer<NamedCollection>::create(place);
     collection->addAnnotation(makeNote(PdfPoint(1, { 100, 750 }), QString()));
