@@ -229,8 +229,13 @@ QString withFamilyNameOfTwoWords(const QString &name)
     // "Pablo Mart\u00EDn Moreno", "Carlos Alberto Vega Ruiz": a word that opens many Iberian
     // family names is a given name too; after a given name and before the last word it opens
     // the two family names.
+    // "Carlos Eduardo Martins Neto": a Portuguese family name's last word "Neto", "Filho" or
+    // "J\u00FAnior" follows the word it is the family name with, a given name or not.
+    static const QSet<QString> suffixes { u"neto"_s, u"neta"_s, u"filho"_s, u"filha"_s,
+        u"sobrinho"_s, u"j\u00FAnior"_s };
     if (given > 1 && words.size() - given == 1
-        && iberianFamilyWords().contains(words.at(given - 1).toCaseFolded()))
+        && (iberianFamilyWords().contains(words.at(given - 1).toCaseFolded())
+            || suffixes.contains(words.last().toCaseFolded())))
         --given;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))

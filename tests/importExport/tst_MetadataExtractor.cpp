@@ -637,6 +637,14 @@ void TestMetadataExtractor::namesOfAuthorLines_data()
     QTest::newRow("a Portuguese family name after a particle in capitals")
         << u"JO\u00C3O PAULO DA SILVA NETO"_s
         << Persons { person(u"Jo\u00E3o Paulo"_s, u"da Silva Neto"_s) };
+    // "Neto", "Filho", "J\u00FAnior" end a Portuguese family name of two words, whatever the
+    // word before them is.
+    QTest::newRow("a Portuguese family name ending in Neto")
+        << u"Carlos Eduardo Martins Neto, Jane Doe"_s
+        << Persons { person(u"Carlos Eduardo"_s, u"Martins Neto"_s), doe };
+    QTest::newRow("a Portuguese family name ending in Filho")
+        << u"Jos\u00E9 Ricardo Bento Filho"_s
+        << Persons { person(u"Jos\u00E9 Ricardo"_s, u"Bento Filho"_s) };
     QTest::newRow("a compound given name before one family name")
         << u"Juan Carlos Ferrero, Jos\u00E9 Luis Garc\u00EDa"_s
         << Persons { person(u"Juan Carlos"_s, u"Ferrero"_s),
