@@ -515,6 +515,11 @@ void TestMetadataExtractor::authorNames_data()
         << u"Nurul Huda binti Ismail"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
     QTest::newRow("an Irish family name with its article")
         << u"Se\u00E1n Mac an tSaoir"_s << QStringList { u"Se\u00E1n"_s, u"Mac an tSaoir"_s };
+    QTest::newRow("an Irish family name's \u00D3")
+        << u"Eoin \u00D3 Briain"_s << QStringList { u"Eoin"_s, u"\u00D3 Briain"_s };
+    QTest::newRow("an Irish family name's N\u00ED after two given names")
+        << u"Anna Maria N\u00ED Dhomhnaill"_s
+        << QStringList { u"Anna"_s, u"Maria"_s, u"N\u00ED Dhomhnaill"_s };
     QTest::newRow("an Italian contracted particle")
         << u"Giulia Dalla Costa"_s << QStringList { u"Giulia"_s, u"Dalla Costa"_s };
     QTest::newRow("a particle inside a family name of two words")
