@@ -120,10 +120,10 @@ QString withParticlesInSurname(const QString &name)
         u"ben"_s, u"dalla"_s };
     // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
     // "Ben Ali", "Abd El Aziz", "Abu Zaid", "Abdel Rahman"; Italian ones with a contracted
-    // particle ("Dalla Costa").
+    // particle ("Dalla Costa"), Irish ones with their "\u00D3" ("\u00D3 Briain").
     static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
         u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
-        u"Ibn"_s, u"Abd"_s, u"Abu"_s, u"Abdel"_s, u"Dalla"_s };
+        u"Ibn"_s, u"Abd"_s, u"Abu"_s, u"Abdel"_s, u"Dalla"_s, u"\u00D3"_s };
     if (name.contains(u','))
         return name;
     // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
@@ -229,8 +229,13 @@ QString withFamilyNameOfTwoWords(const QString &name)
     // "Pablo Mart\u00EDn Moreno", "Carlos Alberto Vega Ruiz": a word that opens many Iberian
     // family names is a given name too; after a given name and before the last word it opens
     // the two family names.
+    // "Carlos Eduardo Martins Neto": a Portuguese family name's last word "Neto", "Filho" or
+    // "J\u00FAnior" follows the word it is the family name with, a given name or not.
+    static const QSet<QString> suffixes { u"neto"_s, u"neta"_s, u"filho"_s, u"filha"_s,
+        u"sobrinho"_s, u"j\u00FAnior"_s };
     if (given > 1 && words.size() - given == 1
-        && iberianFamilyWords().contains(words.at(given - 1).toCaseFolded()))
+        && (iberianFamilyWords().contains(words.at(given - 1).toCaseFolded())
+            || suffixes.contains(words.last().toCaseFolded())))
         --given;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))

@@ -852,8 +852,27 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && features.hasFeature(firstWord, FeatureEnum::WordList_VanName)
             && candidate.tokens.at(firstWord).text.front().isUpper()
             && candidate.tokens.at(firstWord).text.size() > 1;
+        // "...; 6 Trinity College Dublin, Dublin, Ireland and 7 KU Leuven": after an address's
+        // last part, a country between a comma and a semicolon or "and", a part that opens
+        // with an affiliation's number is the next address, not a name.
+        int opening = candidate.first;
+        while (opening <= candidate.last && !candidate.tokens.at(opening).text.front().isLetter())
+            ++opening;
+        const auto isNumber = [](const QString &text) {
+            return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+        };
+        bool numberedAddress = opening > 0 && opening <= candidate.last
+            && isNumber(candidate.tokens.at(opening - 1).text);
+        if (numberedAddress) {
+            numberedAddress = false;
+            const QVector<Token> &tokens = candidate.tokens;
+            for (int t = 1; t + 2 < opening && !numberedAddress; ++t)
+                numberedAddress = tokens.at(t - 1).text == ","_L1
+                    && (tokens.at(t + 1).text == ";"_L1 || tokens.at(t + 1).text == "and"_L1)
+                    && isCountryName(tokens.at(t).text);
+        }
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
-            && !acronym && !particleFirst && !isDottedAbbreviation(candidate)
+            && !acronym && !particleFirst && !numberedAddress && !isDottedAbbreviation(candidate)
             && !brokenAtEnd(candidate))
             kept.append(candidate);
     }

@@ -464,12 +464,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes,
     bool continuesEntry, bool *endsInEntry)
 {
-    // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
-    // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
+    // "Smith, J.", "van der Berg, A.-M.", "d\u2019Aspremont, C.", "J. Smith,", "Smith JP,": the
+    // first name of an entry. Names set in Computer Modern may carry their accents as separate
+    // marks ("Ferna´ndez").
     static const QRegularExpression authorStart(
-        u"^(?:\\p{Ll}{1,3}\\s(?:\\p{Ll}{1,3}\\s|'t\\s)?)?\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+"
-        u"(?:,\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}|\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}(?:[,;&(]|and\\b|\\d|$))"
-        u"|^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+"
+        u"^(?:\\p{Ll}{1,3}\\s(?:\\p{Ll}{1,3}\\s|'t\\s)?|\\p{Ll}['\u2019])?\\p{Lu}[\\p{L}\\p{M}\\p{"
+        u"Sk}'\u2019\\-]+"
+        u"(?:,\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}|\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}(?:[,;&(]|and\\b|"
+        u"\\d|$))"
+        u"|^(?:\\p{Lu}\\.\\s?-?\\s?){1,3}\\s?(?:\\p{Ll}{1,3}\\s)*\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'"
+        u"\u2019\\-]+"
         u"(?:,|\\s(?:and|&)\\s)"
         u"|^\\p{Lu}[\\p{L}\\p{M}\\p{Sk}'\u2019\\-]+\\s\\p{Lu}{1,3},\\s"_s);
     // "Attwood, Feona 2006.", "d\u2019Aspremont, Claude, Jacques Cr\u00e9mer, and", "Babiker,

@@ -515,6 +515,11 @@ void TestMetadataExtractor::authorNames_data()
         << u"Nurul Huda binti Ismail"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
     QTest::newRow("an Irish family name with its article")
         << u"Se\u00E1n Mac an tSaoir"_s << QStringList { u"Se\u00E1n"_s, u"Mac an tSaoir"_s };
+    QTest::newRow("an Irish family name's \u00D3")
+        << u"Eoin \u00D3 Briain"_s << QStringList { u"Eoin"_s, u"\u00D3 Briain"_s };
+    QTest::newRow("an Irish family name's N\u00ED after two given names")
+        << u"Anna Maria N\u00ED Dhomhnaill"_s
+        << QStringList { u"Anna"_s, u"Maria"_s, u"N\u00ED Dhomhnaill"_s };
     QTest::newRow("an Italian contracted particle")
         << u"Giulia Dalla Costa"_s << QStringList { u"Giulia"_s, u"Dalla Costa"_s };
     QTest::newRow("a particle inside a family name of two words")
@@ -637,6 +642,14 @@ void TestMetadataExtractor::namesOfAuthorLines_data()
     QTest::newRow("a Portuguese family name after a particle in capitals")
         << u"JO\u00C3O PAULO DA SILVA NETO"_s
         << Persons { person(u"Jo\u00E3o Paulo"_s, u"da Silva Neto"_s) };
+    // "Neto", "Filho", "J\u00FAnior" end a Portuguese family name of two words, whatever the
+    // word before them is.
+    QTest::newRow("a Portuguese family name ending in Neto")
+        << u"Carlos Eduardo Martins Neto, Jane Doe"_s
+        << Persons { person(u"Carlos Eduardo"_s, u"Martins Neto"_s), doe };
+    QTest::newRow("a Portuguese family name ending in Filho")
+        << u"Jos\u00E9 Ricardo Bento Filho"_s
+        << Persons { person(u"Jos\u00E9 Ricardo"_s, u"Bento Filho"_s) };
     QTest::newRow("a compound given name before one family name")
         << u"Juan Carlos Ferrero, Jos\u00E9 Luis Garc\u00EDa"_s
         << Persons { person(u"Juan Carlos"_s, u"Ferrero"_s),

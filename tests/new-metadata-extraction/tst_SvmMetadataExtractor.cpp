@@ -1290,6 +1290,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Francesca Bianchi"_s, u"Jos\u00E9 Manuel Fern\u00E1ndez Rubio"_s,
                u"Sakura Romano"_s };
+    // An address line read as names: the part after a country that opens with the next
+    // address's number ("Ireland and 7 KU Leuven") names no one.
+    QTest::newRow("a numbered address after a country is no name")
+        << u"<size 18>Deep learning\n<size 12>Berend R. Jones 2 , Wojs\u0142aw F. Haile 3 ,\n"
+           "Chiamaka E. Nakashima-Oyelowo 6 and Ois\u00EDn L. Raghunathan 7\n<size 10>"
+           "Address: 1 KU Leuven, Leuven, Belgium; 2 National Taiwan University, Taipei, Taiwan;\n"
+           "3\nNational Taiwan University, Taipei, Taiwan; 4 Trinity College Dublin, Dublin, "
+           "Ireland; 5 KU\n"
+           "Leuven, Leuven, Belgium; 6 Trinity College Dublin, Dublin, Ireland and 7 KU Leuven, "
+           "Leu-\n"
+           "ven, Belgium"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Berend R Jones"_s, u"Wojs\u0142aw F Haile"_s,
+               u"Chiamaka E Nakashima-Oyelowo"_s, u"Ois\u00EDn L Raghunathan"_s };
     QTest::newRow("a given name and a particle before the break take a family name of two words")
         << u"<size 18>Deep learning\n<size 12>Yan Obi, Fellow, IEEE, Beatriz dos\nSantos Lima, Life "
            "Fellow, IEEE, and Francesca Owusu"_s

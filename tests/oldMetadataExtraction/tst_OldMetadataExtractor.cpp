@@ -833,6 +833,18 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("entries with first names and the year in parentheses: %s", qPrintable(field))
             << QVector<QVector<Line>> { bracketed } << field << QVector<QString> {};
     }
+    // Initials after a family name that opens with a particle joined by an apostrophe.
+    QVector<Line> particle = plainLines(numbered(u"Body text of the paper"_s, 8));
+    particle += plainLines({ u"References"_s,
+        u"Berg, A., and T. Lind (2001): \u201cAuctions,\u201d Econometrica, 69, 101\u2013112."_s,
+        u"d\u2019Aspremont, C., J. Cr\u00e9mer, and L.-A. G\u00e9rard-Varet (1998): \u201cLinear"_s,
+        u"Inequality Methods,\u201d Games and Economic Behavior, 25, 311\u2013336."_s,
+        u"https://doi.org/10.1006/game.1998.0675"_s, u"Body text after the list."_s,
+        u"More body text."_s });
+    for (const QString &field : { u"Journal"_s, u"Volume"_s, u"DOI"_s }) {
+        QTest::addRow("an entry whose family name opens with \"d\u2019\": %s", qPrintable(field))
+            << QVector<QVector<Line>> { particle } << field << QVector<QString> {};
+    }
     QTest::newRow("the end of an entry at the top of the other column: volume")
         << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
     QTest::newRow("the end of an entry at the top of the other column: pages")
