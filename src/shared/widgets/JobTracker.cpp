@@ -147,7 +147,10 @@ void JobTracker::addJobs(const QList<WorkerJob *> &jobs, const QString &text)
         else if (group.text != text)
             group.text = genericJobText();
 
-        m_jobs.insert(job, TrackedJob { job, text, serial });
+        if (tracked != m_jobs.end())
+            forgetPriorityOf(tracked.key(), tracked->priority);
+        m_jobs.insert(job, TrackedJob { job, text, serial, job->priority() });
+        m_jobsByPriority[job->priority()].insert(job, job);
         added = true;
     }
 
@@ -188,6 +191,7 @@ void JobTracker::workerJobFinished(const FinishedJob &finished)
         return;
     }
     const QPointer<WorkerJob> job = tracked->job;
+    forgetPriorityOf(tracked.key(), tracked->priority);
     m_jobs.erase(tracked);
 
     const auto group = m_priorityGroups.find(finished.priority);
@@ -259,16 +263,16 @@ void JobTracker::updateProgressRange()
     const int jobsInGroup = group.runningJobs + group.finishedJobs;
     int maximum = group.finishedSteps;
     int value = group.finishedSteps;
-    for (const TrackedJob &tracked : std::as_const(m_jobs)) {
-        if (!tracked.job || tracked.job->priority() != priority)
+    for (const QPointer<WorkerJob> &job : jobsOfPriority(priority)) {
+        if (!job || job->priority() != priority)
             continue;
-        int steps = tracked.job->totalSteps();
+        int steps = job->totalSteps();
         if (steps <= 0 && jobsInGroup > 1)
             steps = 1;
         maximum += steps;
         // A job that counts past its total (or counts without one) fills its own share and no
         // more: a value beyond the maximum would leave the bar where it stood.
-        value += std::clamp(tracked.job->completedSteps(), 0, std::max(steps, 0));
+        value += std::clamp(job->completedSteps(), 0, std::max(steps, 0));
     }
     if (m_progressBar->maximum() != maximum)
         m_progressBar->setRange(0, maximum);
@@ -282,9 +286,10 @@ void JobTracker::updateProgressLabel()
     if (!m_priorityGroups.isEmpty()) {
         const int priority = m_priorityGroups.lastKey();
         const PriorityData &group = m_priorityGroups.last();
-        WorkerJob *job = firstJobWithPriority(priority);
-        if (job && group.runningJobs == 1)
-            text = job->progressMessage();
+        if (group.runningJobs == 1) {
+            if (WorkerJob *job = firstJobWithPriority(priority))
+                text = job->progressMessage();
+        }
         if (text.isEmpty()) {
             const int total = group.runningJobs + group.finishedJobs;
             const int current = std::min(group.finishedJobs + 1, total);
@@ -300,9 +305,24 @@ void JobTracker::updateProgressLabel()
 
 WorkerJob *JobTracker::firstJobWithPriority(int priority) const
 {
-    for (const TrackedJob &tracked : std::as_const(m_jobs)) {
-        if (tracked.job && tracked.job->priority() == priority)
-            return tracked.job;
+    for (const QPointer<WorkerJob> &job : jobsOfPriority(priority)) {
+        if (job && job->priority() == priority)
+            return job;
     }
     return nullptr;
+}
+
+QList<QPointer<WorkerJob>> JobTracker::jobsOfPriority(int priority) const
+{
+    return m_jobsByPriority.value(priority).values();
+}
+
+void JobTracker::forgetPriorityOf(WorkerJob *job, int priority)
+{
+    const auto group = m_jobsByPriority.find(priority);
+    if (group == m_jobsByPriority.end())
+        return;
+    group->remove(job);
+    if (group->isEmpty())
+        m_jobsByPriority.erase(group);
 }

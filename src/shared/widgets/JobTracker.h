@@ -62,6 +62,7 @@ private:
         QPointer<WorkerJob> job;
         QString text;
         quint64 serial = 0;
+        int priority = 0;
     };
     // Read on the job's thread when it emits finished().
     struct FinishedJob
@@ -81,6 +82,9 @@ private:
     void updateProgressLabel();
     // The first tracked job of that priority that still exists, in address order.
     WorkerJob *firstJobWithPriority(int priority) const;
+    // The tracked jobs added with that priority, in address order (null when gone).
+    QList<QPointer<WorkerJob>> jobsOfPriority(int priority) const;
+    void forgetPriorityOf(WorkerJob *job, int priority);
 
     bool m_autoHide = false;
     QString m_jobText;
@@ -89,6 +93,10 @@ private:
     CancelButton *m_cancelButton;
     // Keyed by address; the guarded pointer tells whether the job still exists.
     QMap<WorkerJob *, TrackedJob> m_jobs;
+    // The tracked jobs of each priority they were added with, in address order: the bar and the
+    // label read only the highest group, which a flood of background jobs (one a filed document)
+    // would otherwise make every update walk.
+    QMap<int, QMap<WorkerJob *, QPointer<WorkerJob>>> m_jobsByPriority;
     QMap<int, PriorityData> m_priorityGroups;
     QHash<QString, int> m_summaryCounts;
     QHash<QString, QDateTime> m_summaryTimes;
