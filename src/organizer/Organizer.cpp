@@ -26,6 +26,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -164,7 +167,6 @@ bool Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
     }
     if (documents.isEmpty())
         return true;
-    const bool durable = m_dataStore->setDurableCommits(true);
     {
         DataStore::Transaction transaction(m_dataStore);
         m_dataStore->startModificationBatch();
@@ -188,9 +190,29 @@ bool Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
         }
         m_dataStore->endModificationBatch();
     }
-    if (durable)
-        m_dataStore->setDurableCommits(false);
-    return durable;
+    return syncFiles(m_dataStore->commitFiles());
+}
+
+bool Organizer::syncFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) {
+            // Gone: written back into the database, and synced with it.
+            if (errno == ENOENT)
+                continue;
+            return false;
+        }
+        int synced;
+        do
+            synced = ::fdatasync(descriptor);
+        while (synced != 0 && errno == EINTR);
+        const bool onDisk = synced == 0 || errno == EINVAL;
+        ::close(descriptor);
+        if (!onDisk)
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<MoveJournal> Organizer::moveJournal() const

@@ -97,6 +97,9 @@ public:
     // Whether a canonical path lies below a canonical folder; the folder itself is not inside.
     // "/srv/Papers Old/x" is not inside "/srv/Papers".
     static bool isInsideFolder(const QString &canonicalPath, const QString &canonicalFolder);
+    // Syncs the files' data to the disk; false when one could not be synced. A file that is
+    // gone counts as synced. Any thread.
+    static bool syncFiles(const QStringList &paths);
 
     // Each '/'-separated level of the pattern with "%a", "%y", "%t" and "%p" replaced by the
     // document's authors, year, title and publication ("Unknown" when empty), made a valid
@@ -180,6 +183,7 @@ private:
     // Gives the documents the places of files that a run stopped by force had moved.
     // True once the library holds the files' places on the disk (or had nothing to learn).
     bool recoverInterruptedMoves(const QList<MoveJournal::Move> &moves);
+
     // Removes on the organiser's thread the copies runs left behind unnoted.
     void sweepStrayCopies();
     // One turn of the whole-library request; schedules the next while work is left.

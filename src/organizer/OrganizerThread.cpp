@@ -1,5 +1,8 @@
 #include "OrganizerThread.h"
 
+#include "MoveJournal.h"
+#include "Organizer.h"
+
 #include <data/store/DataStore.h>
 
 #include <shared/DebugLog.h>
@@ -10,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QMetaType>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -27,10 +31,18 @@ OrganizerThread::OrganizerThread(
     m_updateTimer->setMaximumDelay(5000);
     connect(m_updateTimer, &UpdateTimer::update, this, &OrganizerThread::commitFileLinkUpdates);
     m_taskThread->setAutoStart(true);
+    m_settling.setMaxThreadCount(1);
+}
+
+void OrganizerThread::setDataStore(DataStore *dataStore)
+{
+    m_settling.waitForDone();
+    m_dataStore = dataStore;
 }
 
 OrganizerThread::~OrganizerThread()
 {
+    m_settling.waitForDone();
     // Documents hold their observers weakly: nothing to undo there.
     m_taskThread.reset();
     dropSettledJobs();
@@ -229,10 +241,6 @@ void OrganizerThread::commitPass(int milliseconds)
     clock.start();
     int taken = 0;
     QList<OrganizerJob::FilePathUpdate> committed;
-    // The journal forgets the moves once their new paths are saved: saved on the disk, or a
-    // power cut could take the commit and leave the journal empty, the files at their new
-    // places and the library naming the old ones.
-    const bool durable = !m_dataStore || m_dataStore->setDurableCommits(true);
     {
         // Set until the transaction has ended: the store reports the changes up to then.
         const QPointer<Organizer> organizer = m_organizer;
@@ -259,14 +267,10 @@ void OrganizerThread::commitPass(int milliseconds)
         if (m_dataStore)
             m_dataStore->endModificationBatch();
     }
-    if (m_dataStore && durable)
-        m_dataStore->setDurableCommits(false);
-    // The new paths are on the disk with the transaction. Else the journal keeps the moves, and
-    // the next start finds each file's place from it.
-    if (durable)
-        settleMoves(committed);
-    else
-        LOG_STANDARD << "The organised file paths are kept in the journal until the next start";
+    // The new paths are saved with the transaction, and outlast a power cut once the store's
+    // log is on the disk: only then may the journal forget the moves, or a power cut could
+    // leave it empty, the files at their new places and the library naming the old ones.
+    settleMovesOnDisk(committed);
     // One line per pass: a line per file would cost the window more than the commit itself.
     LOG_STANDARD << "Saved the organised file paths of" << taken << "documents";
     if (milliseconds >= 0) {
@@ -275,6 +279,29 @@ void OrganizerThread::commitPass(int milliseconds)
             taken * 2 * milliseconds / elapsed, minimumPassDocuments, maximumPassDocuments));
     }
     runPendingJob();
+}
+
+void OrganizerThread::settleMovesOnDisk(const QList<OrganizerJob::FilePathUpdate> &files) const
+{
+    const QStringList commitFiles = m_dataStore ? m_dataStore->commitFiles() : QStringList();
+    const std::shared_ptr<MoveJournal> journal
+        = m_organizer ? m_organizer->moveJournal() : std::shared_ptr<MoveJournal>();
+    if (!journal || files.isEmpty())
+        return;
+    if (commitFiles.isEmpty()) {
+        settleMoves(files);
+        return;
+    }
+    // Synced away from the window, which would otherwise wait for the disk at each pass.
+    m_settling.start([journal, commitFiles, files] {
+        if (!Organizer::syncFiles(commitFiles)) {
+            LOG_STANDARD << "The organised file paths stay in the journal until the next start:"
+                         << "the library could not be written to the disk";
+            return;
+        }
+        for (const OrganizerJob::FilePathUpdate &update : files)
+            journal->settle(update.hash, update.oldPath, update.newPath);
+    });
 }
 
 void OrganizerThread::settleMoves(const QList<OrganizerJob::FilePathUpdate> &files) const

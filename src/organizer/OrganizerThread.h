@@ -16,6 +16,7 @@
 #include <QQueue>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -71,7 +72,8 @@ public:
     void startSettledJobs();
     void waitForFinished();
 
-    void setDataStore(DataStore *dataStore) { m_dataStore = dataStore; }
+    // The journal of the store before settles what its commits saved first.
+    void setDataStore(DataStore *dataStore);
     DataStore *dataStore() const { return m_dataStore; }
     UpdateTimer *updateTimer() const { return m_updateTimer; }
 
@@ -92,6 +94,8 @@ private:
     void executeUpdate(const QString &uuid, const QList<OrganizerJob::FilePathUpdate> &files);
     // Tells the organiser's journal that these moves need no recovery any more.
     void settleMoves(const QList<OrganizerJob::FilePathUpdate> &files) const;
+    // Once the library's commit of their new paths is on the disk.
+    void settleMovesOnDisk(const QList<OrganizerJob::FilePathUpdate> &files) const;
     // One transaction and modification batch over the reports that arrived, for about the
     // given time at most (less than 0: all of them).
     void commitPass(int milliseconds);
@@ -108,6 +112,8 @@ private:
     QQueue<PendingFileUpdate> m_pendingUpdates;
     UpdateTimer *m_updateTimer = nullptr; // a child
     QPointer<DataStore> m_dataStore;
+    // Syncs the store's commits and then settles the moves they saved, one batch at a time.
+    mutable QThreadPool m_settling;
     std::unique_ptr<TaskThread> m_taskThread;
     bool m_waitingForFinish = false;
     // Documents a pass takes at most; set from the time the last pass took.

@@ -155,12 +155,9 @@ public:
     }
     // Called as the outermost transaction ends.
     std::function<void()> onCommit;
-    bool durableCommits = false;
-    bool setDurableCommits(bool durable) override
-    {
-        durableCommits = durable;
-        return true;
-    }
+    // Where its commits go before the disk has them.
+    QStringList commitFileList;
+    QStringList commitFiles() const override { return commitFileList; }
     void startModificationBatch() override { ++batches; }
     // As the library does, tells of every document once the batch ends.
     bool reportsBatches = false;

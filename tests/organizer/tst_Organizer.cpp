@@ -41,6 +41,13 @@ struct JournalSyncWatch
     std::atomic<bool> syncedInTime { false };
     std::atomic<int> syncs { 0 }; // while it held lines
     std::atomic<int> emptySyncs { 0 };
+    // Where the library's commits go before the disk has them, with its syncs so far and as
+    // the last commit ended; set when the journal's emptying went to the disk before the
+    // last commit did.
+    QByteArray commitFile;
+    std::atomic<int> commitSyncs { 0 };
+    std::atomic<int> commitSyncsAtCommit { -1 };
+    std::atomic<bool> emptiedBeforeCommitSynced { false };
 
     void watch(
         const QString &journalPath, const QStringList &presentPaths, const QString &absentPath)
@@ -55,6 +62,9 @@ struct JournalSyncWatch
         syncedInTime = false;
         syncs = 0;
         emptySyncs = 0;
+        commitSyncs = 0;
+        commitSyncsAtCommit = -1;
+        emptiedBeforeCommitSynced = false;
     }
 } journalSyncWatch;
 } // namespace
@@ -68,9 +78,15 @@ extern "C" int fdatasync(int descriptor)
         const QByteArray link = "/proc/self/fd/" + QByteArray::number(descriptor);
         const ssize_t size = ::readlink(link.constData(), target, sizeof target);
         struct stat status;
+        if (size > 0 && !journalSyncWatch.commitFile.isEmpty()
+            && QByteArrayView(target, size) == journalSyncWatch.commitFile)
+            ++journalSyncWatch.commitSyncs;
         if (size > 0 && QByteArrayView(target, size) == journalSyncWatch.journal
             && ::fstat(descriptor, &status) == 0) {
             ++(status.st_size > 0 ? journalSyncWatch.syncs : journalSyncWatch.emptySyncs);
+            if (status.st_size == 0
+                && journalSyncWatch.commitSyncs <= journalSyncWatch.commitSyncsAtCommit)
+                journalSyncWatch.emptiedBeforeCommitSynced = true;
             if (status.st_size > 0
                 && std::all_of(journalSyncWatch.present.cbegin(), journalSyncWatch.present.cend(),
                     [](const QByteArray &path) { return ::access(path.constData(), F_OK) == 0; })
@@ -818,11 +834,10 @@ void TestOrganizer::copiesAreNotedOnTheDiskOncePerRun()
     fixture.organizer->setDataStore(nullptr);
 }
 
-// A moved file's new path is saved once the move is on the disk, the journal still holding it,
-// with a commit that is on the disk when it returns; only then is the journal emptied, and that
-// too on the disk. A disk that refuses the move's write keeps it in the journal: after a power
-// cut that took the move, the next start finds the file at its old place and the library is
-// led back there.
+// A moved file's new path is saved once the move is on the disk, the journal still holding it;
+// the journal is emptied once that commit is on the disk too, and the emptying goes there. A disk
+// that refuses the move's write keeps it in the journal: after a power cut that took the move, the
+// next start finds the file at its old place and the library is led back there.
 void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk_data()
 {
     QTest::addColumn<bool>("diskFails");
@@ -846,6 +861,9 @@ void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk()
     const QString journal = fixture.organizer->moveJournal()->path();
     QTRY_VERIFY(QFileInfo::exists(journal)); // the first start's sweep made it
     journalSyncWatch.watch(journal, {}, QString());
+    const QString commitFile = writeFile(fixture.path(u"data/library-wal"_s), "log");
+    store.commitFileList = { commitFile };
+    journalSyncWatch.commitFile = QFile::encodeName(QFileInfo(commitFile).canonicalFilePath());
     {
         const QMutexLocker locker(&moveSyncWatch.mutex);
         moveSyncWatch.moves.clear();
@@ -856,6 +874,7 @@ void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk()
         moveSyncWatch.watching = false;
         moveSyncWatch.failing = false;
         journalSyncWatch.journal.clear();
+        journalSyncWatch.commitFile.clear();
     });
     QStringList failures;
     store.onCommit = [&] {
@@ -865,11 +884,10 @@ void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk()
                 continue;
             if (!diskFails && !moveSyncWatch.onDisk(path))
                 failures.append(u"not on the disk: "_s + path);
-            if (!store.durableCommits)
-                failures.append(u"saved as the disk may lose it: "_s + path);
         }
         if (QFileInfo(journal).size() == 0)
             failures.append(u"the journal was emptied before the commit"_s);
+        journalSyncWatch.commitSyncsAtCommit = journalSyncWatch.commitSyncs.load();
     };
 
     QVERIFY(
@@ -884,10 +902,10 @@ void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk()
     QCoreApplication::processEvents();
     store.onCommit = nullptr;
     QCOMPARE(failures, QStringList());
-    QVERIFY(!store.durableCommits);
     if (!diskFails) {
-        QCOMPARE(QFileInfo(journal).size(), 0);
-        QVERIFY(journalSyncWatch.emptySyncs > 0);
+        QTRY_COMPARE(QFileInfo(journal).size(), 0);
+        QTRY_VERIFY(journalSyncWatch.emptySyncs > 0);
+        QVERIFY(!journalSyncWatch.emptiedBeforeCommitSynced);
         fixture.organizer->setDataStore(nullptr);
         return;
     }

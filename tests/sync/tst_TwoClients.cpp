@@ -227,6 +227,8 @@ private Q_SLOTS:
     void groupDocumentRemovedThereEditedHere();
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
+    void fileRemovedAfterAKillDuringItsUpload_data();
+    void fileRemovedAfterAKillDuringItsUpload();
     void fileRemovedBeforeItsUploadWent_data();
     void fileRemovedBeforeItsUploadWent();
     void fileAddedAndRemovedOnTheOtherClient();
@@ -1541,6 +1543,58 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     }
 
     settleWithout(hash);
+}
+
+void TestTwoClients::fileRemovedAfterAKillDuringItsUpload_data()
+{
+    QTest::addColumn<int>("waitMs"); // after the upload's first call, before the kill
+    QTest::newRow("killed at once") << 0;
+    QTest::newRow("killed while the answer is on its way") << 1000;
+}
+
+// A run killed while the server's answer to a file's upload is slow on its way never sent the
+// file's contents; the file is then removed. Its removal is confirmed once, and the file goes
+// from the document: before, it stayed there removed, and every run sent its removal again
+// (soak seed 92055).
+void TestTwoClients::fileRemovedAfterAKillDuringItsUpload()
+{
+    QFETCH(int, waitMs);
+    m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QByteArray content = "%PDF-1.4 killed " + QByteArray(30000, 'k');
+    QFile upload(m_dir + u"/killed.pdf"_s);
+    QVERIFY(upload.open(QIODevice::WriteOnly) && upload.write(content) == content.size());
+    upload.close();
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    const int before = m_service->callCount(u"files/create"_s);
+    m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Slow, 200, 1500, 64 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT),
+        arguments(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s },
+                { u"path"_s, upload.fileName() } } },
+            {}));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_service->callCount(u"files/create"_s) > before || process.state() == QProcess::NotRunning,
+        30000);
+    QTest::qWait(waitMs);
+    process.kill();
+    process.waitForFinished();
+    m_service->clearFaults();
+    const Run removed = run(u"a"_s, u"full"_s,
+        { QJsonObject {
+            { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } });
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    settleWithout(hash);
+    if (QTest::currentTestFailed())
+        return;
+    const int unlinks = m_service->callCount(u"files/unlink"_s);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QCOMPARE(m_service->callCount(u"files/unlink"_s), unlinks);
 }
 
 // A file removed while its upload waits behind a download of the same run never reached the

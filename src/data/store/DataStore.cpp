@@ -30,9 +30,9 @@ void DataStore::startTransaction() { }
 
 void DataStore::endTransaction() { }
 
-bool DataStore::setDurableCommits(bool)
+QStringList DataStore::commitFiles() const
 {
-    return true;
+    return {};
 }
 
 Document::Pointer DataStore::documentWithStoredUuid(const QString &uuid, QString *storedUuid)

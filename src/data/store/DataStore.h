@@ -70,11 +70,10 @@ public:
     virtual bool fetchDocument(const QString &uuid, Document::Pointer document) = 0;
     virtual void startTransaction();
     virtual void endTransaction();
-    // While on, a commit returns once it is on the disk, not only with the database's log: for
-    // the few commits whose loss in a power cut would not be mended from the log alone. True
-    // when every commit made while on will be on the disk; false when it cannot be switched
-    // now (inside a transaction), and commits then go as before. The default has no database.
-    virtual bool setDurableCommits(bool durable);
+    // The files a commit is written to before it returns, not yet on the disk: once they are
+    // synced, every commit made so far outlasts a power cut. Read on the store's thread; the
+    // files may be synced on any. The default has no database and none.
+    virtual QStringList commitFiles() const;
     // False when the store does not take the group.
     virtual bool addGroup(Group *group);
     virtual void startModificationBatch();

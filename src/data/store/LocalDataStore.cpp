@@ -533,13 +533,13 @@ void LocalDataStore::endTransaction()
     m_database->endTransaction();
 }
 
-bool LocalDataStore::setDurableCommits(bool durable)
+QStringList LocalDataStore::commitFiles() const
 {
-    // The level cannot change inside a transaction, and a commit there is not one's own.
-    if (!m_database || m_database->hasActiveTransaction())
-        return false;
-    return SqliteUtils::exec(
-        m_database, durable ? u"PRAGMA synchronous = full"_s : u"PRAGMA synchronous = normal"_s);
+    // A commit goes to the write-ahead log, which is synced only when it is written back into
+    // the database: that write-back syncs both, so the log alone is enough.
+    if (!m_database || m_database->filePath().isEmpty())
+        return {};
+    return { m_database->filePath() + u"-wal"_s };
 }
 
 void LocalDataStore::startModificationBatch()

@@ -119,7 +119,7 @@ public:
     bool fetchDocument(const QString &uuid, Document::Pointer document) override;
     void startTransaction() override;
     void endTransaction() override;
-    bool setDurableCommits(bool durable) override;
+    QStringList commitFiles() const override;
     void startModificationBatch() override;
     void endModificationBatch() override;
     QString key() const override;

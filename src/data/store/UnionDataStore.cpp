@@ -104,13 +104,12 @@ void UnionDataStore::endTransaction()
         store->endTransaction();
 }
 
-bool UnionDataStore::setDurableCommits(bool durable)
+QStringList UnionDataStore::commitFiles() const
 {
-    bool all = true;
-    const QList<DataStore *> stores = m_stores;
-    for (DataStore *store : stores)
-        all = store->setDurableCommits(durable) && all;
-    return all;
+    QStringList files;
+    for (const DataStore *store : m_stores)
+        files += store->commitFiles();
+    return files;
 }
 
 bool UnionDataStore::addGroup(Group *group)

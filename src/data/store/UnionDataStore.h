@@ -27,7 +27,7 @@ public:
     bool fetchDocument(const QString &uuid, Document::Pointer document) override;
     void startTransaction() override;
     void endTransaction() override;
-    bool setDurableCommits(bool durable) override;
+    QStringList commitFiles() const override;
     bool addGroup(Group *group) override;
     void startModificationBatch() override;
     void endModificationBatch() override;

@@ -66,6 +66,13 @@ void UnlinkFilesSyncAction::filesUnlinked(const QList<RemoteFile> &files)
                     break;
                 }
             }
+            // Removed here, it goes from the document now: one whose upload was cut off had no
+            // address to clear, the list stayed as it was, and the removal was sent again in
+            // every run.
+            attachments.removeIf([&file](const DocumentFile &attachment) {
+                return attachment.isUnlinked()
+                    && attachment.hash().compare(file.hash, Qt::CaseInsensitive) == 0;
+            });
             document->setFiles(attachments);
         }
         --m_remoteDataStore->m_applyingServerChanges;

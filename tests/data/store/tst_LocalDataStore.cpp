@@ -114,7 +114,7 @@ private Q_SLOTS:
     void fieldRoundTrip_data();
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
-    void durableCommitsAreSwitchedOutsideTransactions();
+    void commitsGoToTheLogBeforeTheDisk();
     void batchSkipsOnlyTheInvalidPair();
     void refusedUuidChangeKeepsTheLookups_data();
     void refusedUuidChangeKeepsTheLookups();
@@ -310,21 +310,16 @@ void TestLocalDataStore::nestedTransactionsCommitOnce()
     QCOMPARE(tracer.statements().count(u"COMMIT"_s), 1);
 }
 
-// A commit that must outlast a power cut waits for the disk; others only for the log. The level
-// cannot change inside a transaction, and the caller learns it.
-void TestLocalDataStore::durableCommitsAreSwitchedOutsideTransactions()
+// A commit returns once it is in the write-ahead log, which the disk has only once it is synced:
+// the store names it for those whose commits must outlast a power cut.
+void TestLocalDataStore::commitsGoToTheLogBeforeTheDisk()
 {
     auto store = openStore();
-    const auto level = [&store] { return queryCell(store.get(), u"PRAGMA synchronous"_s).toInt(); };
-    QCOMPARE(level(), 1);
-    QVERIFY(store->setDurableCommits(true));
-    QCOMPARE(level(), 2);
-    store->startTransaction();
-    QVERIFY(!store->setDurableCommits(false));
-    store->endTransaction();
-    QCOMPARE(level(), 2);
-    QVERIFY(store->setDurableCommits(false));
-    QCOMPARE(level(), 1);
+    QCOMPARE(queryCell(store.get(), u"PRAGMA synchronous"_s).toInt(), 1);
+    store->addDocument(Document::create());
+    const QStringList files = store->commitFiles();
+    QCOMPARE(files, QStringList { store->database()->filePath() + u"-wal"_s });
+    QVERIFY(QFileInfo(files.first()).size() > 0);
 }
 
 void TestLocalDataStore::batchSkipsOnlyTheInvalidPair()
