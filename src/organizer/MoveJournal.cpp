@@ -21,6 +21,17 @@ namespace {
 // removed on the journal's word.
 constexpr QStringView temporaryPrefix = u".quillery-copy-";
 
+// Whether the file's data reached the disk; a file that cannot be synced (EINVAL: a file system
+// without a disk) counts as synced.
+bool dataSynced(int descriptor)
+{
+    int synced;
+    do
+        synced = ::fdatasync(descriptor);
+    while (synced != 0 && errno == EINTR);
+    return synced == 0 || errno == EINVAL;
+}
+
 QString moveKey(const QString &hash, const QString &oldPath, const QString &newPath)
 {
     return u"M\n"_s + hash + u'\n' + oldPath + u'\n' + newPath;
@@ -95,12 +106,7 @@ bool MoveJournal::append(const QByteArray &text, bool toDisk)
     }
     if (!toDisk)
         return true;
-    int synced;
-    do
-        synced = ::fdatasync(m_descriptor);
-    while (synced != 0 && errno == EINTR);
-    // EINVAL: a file that cannot be synced, on a file system without a disk.
-    if (synced != 0 && errno != EINVAL) {
+    if (!dataSynced(m_descriptor)) {
         LOG_STANDARD << "Cannot write the organiser's journal to the disk" << m_path;
         return false;
     }
@@ -118,11 +124,7 @@ bool MoveJournal::empty()
     m_onDisk = false;
     // Emptied on the disk too: else a power cut can bring back lines whose moves were saved
     // since and followed again, the next start then reading what they say over what is now.
-    int synced;
-    do
-        synced = ::fdatasync(m_descriptor);
-    while (synced != 0 && errno == EINTR);
-    if (synced != 0 && errno != EINVAL) {
+    if (!dataSynced(m_descriptor)) {
         LOG_STANDARD << "Cannot write the organiser's emptied journal to the disk" << m_path;
         return false;
     }
