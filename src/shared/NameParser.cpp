@@ -571,6 +571,10 @@ QString NameParser::formatCommaSeparatedName(const QStringList &nameParts)
 
     const qsizetype comma = last.indexOf(u',');
     if (comma < 0) {
+        // Given names that are a suffix word alone ("Sr", from a MEDLINE "Sr Rc") would read
+        // back as the last name's suffix; a comma after them keeps them given names.
+        if (!givenText.isEmpty() && isNameSuffix(givenText))
+            return last + u", "_s + givenText + u',';
         if (!givenText.isEmpty())
             return last + u", "_s + givenText;
         // Without the comma the reader would take the last word for the whole last name.
