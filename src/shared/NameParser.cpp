@@ -213,8 +213,11 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
             }
         }
         if (particles > 0) {
-            const QString lastName = nameParts.mid(particles).join(u' ');
+            QString lastName = nameParts.mid(particles).join(u' ');
             nameParts.resize(particles);
+            // A suffix ending the given names goes after the last name, as without particles.
+            if (nameParts.size() > 1 && isNameSuffix(nameParts.last()))
+                lastName += u' ' + nameParts.takeLast();
             nameParts.append(suffix.isEmpty() ? lastName : lastName + u' ' + suffix);
             return splitInitials(nameParts, 0, int(nameParts.size()) - 2);
         }

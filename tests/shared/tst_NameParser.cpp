@@ -64,6 +64,8 @@ void TestNameParser::commaSeparated_data()
     // Read from what the writer makes of it, the suffix moves to the last name.
     QTest::newRow("suffix between the given names and the last name")
         << u"John Jr Smith"_s << false << parts(u"John / Smith Jr"_s);
+    QTest::newRow("suffix between the given names and particles")
+        << u"John Jr van Smith"_s << false << parts(u"John / van Smith Jr"_s);
     QTest::newRow("suffix after the given names, then a second comma")
         << u"Smith, John Jr., PhD"_s << false << parts(u"John / Smith Jr. PhD"_s);
     QTest::newRow("initials without points after the last name")
