@@ -139,7 +139,9 @@ bool isWordDiacritic(char32_t c)
     return c < 0x320 ? (first >> (c - 0x300)) & 1 : (second >> (c - 0x320)) & 1;
 }
 
-QString quotedTerm(const QString &term)
+namespace {
+
+QString typedWords(const QString &term)
 {
     QString words = term;
     words.remove(u'"');
@@ -148,7 +150,19 @@ QString quotedTerm(const QString &term)
     words.replace(u'^', u' ');
     // A soft hyphen (pasted from a web page) is inside its word, as the indexes keep it.
     words.remove(QChar(0xAD));
-    words = words.trimmed();
+    return words.trimmed();
+}
+
+} // namespace
+
+bool isPrefixTerm(const QString &term)
+{
+    return typedWords(term).endsWith(u'*');
+}
+
+QString quotedTerm(const QString &term)
+{
+    QString words = typedWords(term);
     const bool prefix = words.endsWith(u'*');
     // Inside a phrase a "*" only means something at the end; anywhere else it would split words.
     words.remove(u'*');

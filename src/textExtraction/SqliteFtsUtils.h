@@ -39,6 +39,9 @@ bool isWordDiacritic(char32_t c);
 // One term as an FTS phrase that the MATCH grammar cannot read as an operator: `"` inside it
 // are dropped (the tokenizer drops them anyway), and a trailing "*" becomes a prefix search
 // inside the quotes. A phrase typed in quotes stays one phrase; an empty term gives "".
+// Whether a typed term asks for its last word as a prefix: a star ends it, before blanks and the
+// marks that only part words.
+bool isPrefixTerm(const QString &term);
 QString quotedTerm(const QString &term);
 // The included phrases of a clause, then its excluded ones: "a" "b" NOT "c", or with several
 // exclusions "a" NOT ("c" OR "d"), since the engine refuses a chain of twelve NOTs. Empty

@@ -169,7 +169,7 @@ TermCheck termCheck(const SearchParser::FieldQuery &query)
 {
     TermCheck check;
     check.field = query.field;
-    check.prefix = QString(query.value).remove(u'"').trimmed().endsWith(u'*');
+    check.prefix = SqliteFtsUtils::isPrefixTerm(query.value);
     check.words = termWords(query.value);
     check.include = query.include;
     return check;

@@ -850,6 +850,9 @@ void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords_data()
     // is no part of the word before it.
     QTest::newRow("a lone accent before the star") << u"lov.\u0325"_s << Ids { u"d3"_s };
     QTest::newRow("a mark that parts words before the star") << u"lov\u0318"_s << Ids { u"d3"_s };
+    // A caret parts words as a blank does, after the star too (a row holding the star is the
+    // whole term).
+    QTest::newRow("a caret after the star") << u"^lov*^"_s << Ids { u"d3"_s };
 }
 
 // The search box makes the last word a prefix, down to one letter, before and after a merge.
@@ -857,11 +860,14 @@ void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords()
 {
     QFETCH(QString, prefix);
     QFETCH(Ids, expected);
+    const QString text = prefix.contains(u'*') ? prefix : prefix + u'*';
     indexCorpus();
-    QCOMPARE(search(query({ { term(prefix + u'*') } })), expected);
+    QCOMPARE(search(query({ { term(text) } })), expected);
+    // Two clauses: each row MATCH finds is checked against every term.
+    QCOMPARE(search(query({ { term(text) }, { term(text) } })), expected);
     m_index->commitPendingChanges();
     m_index->mergeSegments();
-    QCOMPARE(search(query({ { term(prefix + u'*') } })), expected);
+    QCOMPARE(search(query({ { term(text) } })), expected);
 }
 
 void TestSqliteSearchIndex::unusableFileGivesEmptyResults()
