@@ -1112,6 +1112,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
         statement->next();
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_matchedDocids = std::move(matched);
+    iterator->m_expectedRows = docids.size();
     iterator->noteFailure();
     return iterator;
 }

@@ -95,6 +95,9 @@ public:
         // Why the index could not be read (a damaged or missing table, a disk error); empty
         // while every row read so far came as asked.
         QString failure() const { return m_failure; }
+        // The most rows the search gives, where known before they are read (a result of most
+        // of the library, whose matches are listed first); -1 otherwise.
+        qsizetype expectedRows() const { return m_expectedRows; }
 
     private:
         friend class SqliteSearchIndex;
@@ -111,6 +114,7 @@ public:
         QHash<QByteArray, FieldNameList> m_fieldNameLists;
         // Set when the statement reads every row: by docid, whether the MATCH found it.
         std::vector<bool> m_matchedDocids;
+        qsizetype m_expectedRows = -1;
         QString m_failure;
 
         void noteFailure();

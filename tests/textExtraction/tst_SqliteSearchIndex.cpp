@@ -493,10 +493,13 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
 
     const QHash<QString, int> weights
         = { { u"title"_s, 5 }, { u"authors"_s, 4 }, { u"abstract"_s, 3 }, { u"keywords"_s, 2 } };
-    // By id, the best field; a document found twice, or a failed read, shows as the id "!".
+    // By id, the best field; a document found twice, or a failed read, shows as the id "!". A
+    // read that tells ahead how many rows it gives (so that their entries get room at once)
+    // gives no more.
     const auto read = [&](bool wholeResult) {
         QMap<QString, QString> bestFields;
         auto iterator = m_index->searchBestFields(query, weights, wholeResult);
+        const qsizetype expected = iterator->expectedRows();
         while (!iterator->isFinished()) {
             for (const Index::DocumentMatch &match : iterator->getResults(7)) {
                 if (bestFields.contains(match.id))
@@ -507,6 +510,8 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
         }
         if (!iterator->failure().isEmpty())
             bestFields.insert(u"!"_s, iterator->failure());
+        if (expected >= 0 && bestFields.size() > expected)
+            bestFields.insert(u"!"_s, u"more rows than told"_s);
         return bestFields;
     };
     const QMap<QString, QString> throughMatch = read(false);

@@ -25,9 +25,11 @@ constexpr int batchSize = 30;
 constexpr int firstBatchSize = 5;
 // The most matches handed over at once: the job reads each match's document on the GUI thread.
 constexpr int mostMatchesDelivered = 500;
-// The window takes queued deliveries a slice a turn, however many are queued: a few more than
-// one keep the search reading while the window's turns take long.
-constexpr int mostDeliveriesQueued = 8;
+// The window takes queued deliveries a slice a turn, however many are queued. Enough of them keep
+// the search reading while the window's turns take long: a part of a result of most of a large
+// library shown or merged holds the window for tens of milliseconds, in which the search reads
+// some 30,000 rows (at 300,000 documents, 8 held it up for a fifth of its read).
+constexpr int mostDeliveriesQueued = 64;
 // The whole-word documents handed over before a short prefix's: enough to fill the rows in view.
 constexpr int mostEarlyMatches = 100;
 // Past this the job's thread is taken as held up elsewhere, and the matches go out anyway.
@@ -125,6 +127,13 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
     m_deliveryClock.start();
     const std::unique_ptr<SqliteSearchIndex::SearchIterator> results
         = m_documentIndex->searchBestFields(query, SqliteSearchJob::indexFieldWeights(), !early);
+    // A result of most of a large library is known to be one before its rows are read: the job
+    // makes room for all its entries at once, instead of growing its table as they come.
+    if (results && !early && results->expectedRows() > 0) {
+        SqliteSearchJob *job = m_job;
+        const qsizetype rows = results->expectedRows();
+        deliver([job, rows] { job->expectMatches(rows); }, false);
+    }
     QVector<SqliteSearchIndex::DocumentMatch> pending;
     bool delivered = false;
     int taken = 0;

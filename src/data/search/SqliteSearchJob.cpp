@@ -364,9 +364,19 @@ void SqliteSearchJob::appendWaiting(
     if (early)
         m_earlyWaitingEnd = m_waitingMatches.size();
     // Behind already, the matches wait for the slice due: deliveries queued together would
-    // otherwise take a slice each in one turn.
-    if (!m_matchTimer->isActive())
+    // otherwise take a slice each in one turn. So do they where a slice was taken a moment ago,
+    // likely in this turn: each slice may have taken all that waited then.
+    if (m_matchTimer->isActive())
+        return;
+    if (m_sliceClock.isValid() && m_sliceClock.elapsed() < MatchSliceMs)
+        m_matchTimer->start();
+    else
         takeWaitingMatches();
+}
+
+void SqliteSearchJob::expectMatches(qsizetype count)
+{
+    m_expectedMatches = std::max(m_expectedMatches, count);
 }
 
 void SqliteSearchJob::dropUnconfirmedEarlyResults()
@@ -395,8 +405,8 @@ void SqliteSearchJob::takeIntoUnpublished(const QString &id)
 
 void SqliteSearchJob::takeWaitingMatches()
 {
-    constexpr int SliceMs = 8;
     m_matchTimer->stop();
+    m_sliceClock.start();
     if (!isCanceled()) {
         QElapsedTimer clock;
         clock.start();
@@ -404,13 +414,14 @@ void SqliteSearchJob::takeWaitingMatches()
         const QList<SearchParameters> searchQuery = query();
         const bool checkValues = hasExactValueTerms(searchQuery);
         // A table that grows rehashes all its entries in one turn, which for most of a large
-        // library takes long: past a few thousand entries it makes room for a large library's.
+        // library takes long: past a few thousand entries it makes room for a large library's,
+        // or for all the task said it would find where that is more.
         constexpr int ManyEntries = 4096;
         constexpr int LargeLibrary = 1 << 17;
         const qsizetype entries = publishedResult().count() + m_unpublished.count()
             + m_waitingMatches.size() - m_nextWaitingMatch;
         if (entries >= ManyEntries) {
-            reserveResult(LargeLibrary);
+            reserveResult(int(std::clamp<qsizetype>(m_expectedMatches, LargeLibrary, INT_MAX / 2)));
             // So does the part being made, which starts empty after each part published: room
             // for the entries it takes before it is published.
             if (m_unpublished.count() == 0)
@@ -424,7 +435,7 @@ void SqliteSearchJob::takeWaitingMatches()
         int taken = 0;
         while (m_nextWaitingMatch < m_waitingMatches.size()) {
             // The clock is read now and then: reading it costs about as much as a match.
-            if (++taken % 16 == 0 && clock.elapsed() >= SliceMs)
+            if (++taken % 16 == 0 && clock.elapsed() >= MatchSliceMs)
                 break;
             const bool early = m_nextWaitingMatch < m_earlyWaitingEnd;
             const SqliteSearchIndex::DocumentMatch &match

@@ -75,11 +75,16 @@ private:
     // of the same document when it comes, and taken out of the result when the full query's
     // matches have all come without it.
     void appendWaiting(const QVector<SqliteSearchIndex::DocumentMatch> &matches, bool early);
+    // The task's search gives at most this many document matches: room is made for them when
+    // the entries become many.
+    void expectMatches(qsizetype count);
     void dropUnconfirmedEarlyResults();
     // Takes the document matches handed over for a slice of time, and goes on in the next
     // turn: looking up the documents of a delivery of hundreds can take longer than the window
     // may stand still on a busy machine.
     void takeWaitingMatches();
+    // The time a slice of taking matches takes at most.
+    static constexpr int MatchSliceMs = 8;
     // Queues the call behind the document matches still waiting, if any: page matches,
     // spelling suggestions and the end come after them. False when it may run now.
     bool deferBehindMatches(std::function<void()> call);
@@ -112,6 +117,7 @@ private:
     int m_publishInterval = 0; // ms; 0 until the first publication
     int m_mostEntriesPerPart = 10000;
     QTimer *m_publishTimer; // a child
+    qsizetype m_expectedMatches = 0;
     QVector<SqliteSearchIndex::DocumentMatch> m_waitingMatches;
     qsizetype m_nextWaitingMatch = 0;
     // The waiting matches before this one are early ones: they all come before the first full.
@@ -120,6 +126,8 @@ private:
     QSet<QString> m_earlyIds;
     QList<std::function<void()>> m_callsBehindMatches;
     QTimer *m_matchTimer; // a child
+    // Since the last slice of taking matches began.
+    QElapsedTimer m_sliceClock;
 };
 
 Q_DECLARE_METATYPE(SqliteSearchJob::PageMatch)
