@@ -61,7 +61,10 @@ int WorkerJob::summaryCount() const
 
 void WorkerJob::setPriority(int priority)
 {
+    if (priority == m_priority)
+        return;
     m_priority = priority;
+    Q_EMIT priorityChanged(priority);
 }
 
 int WorkerJob::priority() const

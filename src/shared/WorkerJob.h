@@ -60,6 +60,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void progressChanged(int stepsComplete, int totalSteps);
+    void priorityChanged(int priority);
     void canceled();
     void finished();
 

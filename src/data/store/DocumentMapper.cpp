@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,11 +128,29 @@ QStringList withoutRepeats(const QStringList &list)
     return result;
 }
 
+// A local time's instant comes from the C library, which looks at the zone file again at every
+// call, and an import gives all its documents one added time: the last conversion of a thread
+// is kept for a second. Equal times have one instant (the toolkit compares local times of the
+// same offset as they stand and others by their instants); the date and time are compared
+// first, so that another time costs no more than before.
 QVariant storedDateTime(const QVariant &value)
 {
     const QDateTime time
         = value.metaType() == QMetaType::fromType<QDateTime>() ? value.toDateTime() : QDateTime();
-    return QVariant::fromValue(DateUtils::dateTimeToUnixTimestamp(time));
+    if (!time.isValid() || time.timeSpec() != Qt::LocalTime)
+        return QVariant::fromValue(DateUtils::dateTimeToUnixTimestamp(time));
+    struct Conversion
+    {
+        QDateTime time;
+        qint64 seconds = 0;
+        std::chrono::steady_clock::time_point when;
+    };
+    thread_local Conversion last;
+    const auto now = std::chrono::steady_clock::now();
+    if (!last.time.isValid() || now - last.when >= std::chrono::seconds(1)
+        || time.date() != last.time.date() || time.time() != last.time.time() || time != last.time)
+        last = { time, DateUtils::dateTimeToUnixTimestamp(time), now };
+    return QVariant::fromValue(last.seconds);
 }
 
 // A stored value of a scalar field as the document holds it. Unknown enumerator texts are

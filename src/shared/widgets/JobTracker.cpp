@@ -60,7 +60,12 @@ JobTracker::JobTracker(QWidget *parent)
     layout->addWidget(m_statusLabel);
 }
 
-JobTracker::~JobTracker() = default;
+JobTracker::~JobTracker()
+{
+    // The jobs it owns are deleted after its members: their ends no longer reach it.
+    for (WorkerJob *job : findChildren<WorkerJob *>(Qt::FindDirectChildrenOnly))
+        disconnect(job, nullptr, this, nullptr);
+}
 
 void JobTracker::setAutoHide(bool autoHide)
 {
@@ -122,8 +127,14 @@ void JobTracker::addJobs(const QList<WorkerJob *> &jobs, const QString &text)
             job->setAutoDelete(false);
             job->setParent(this);
         }
-        connect(job, &WorkerJob::progressChanged, this, &JobTracker::workerProgressChanged);
         const quint64 serial = ++m_lastSerial;
+        connect(job, &WorkerJob::progressChanged, this,
+            [this, job, serial](int completedSteps, int totalSteps) {
+                jobProgressed(job, serial, completedSteps, totalSteps);
+            });
+        connect(job, &WorkerJob::priorityChanged, this,
+            [this, job, serial](int priority) { jobPriorityChanged(job, serial, priority); });
+        connect(job, &QObject::destroyed, this, [this, job, serial] { jobDestroyed(job, serial); });
         // Read what the tracker needs while the job still exists, and never block the job's
         // thread on the GUI thread: its owner may be waiting there to destroy it.
         connect(
@@ -148,9 +159,12 @@ void JobTracker::addJobs(const QList<WorkerJob *> &jobs, const QString &text)
             group.text = genericJobText();
 
         if (tracked != m_jobs.end())
-            forgetPriorityOf(tracked.key(), tracked->priority);
-        m_jobs.insert(job, TrackedJob { job, text, serial, job->priority() });
-        m_jobsByPriority[job->priority()].insert(job, job);
+            forgetPriorityOf(tracked.key(), *tracked);
+        TrackedJob &entry = *m_jobs.insert(job,
+            TrackedJob { job, text, serial, job->priority(), job->priority(), job->totalSteps(),
+                job->completedSteps() });
+        m_jobsByPriority[entry.priority].jobs.insert(job, job);
+        recount(entry);
         added = true;
     }
 
@@ -178,9 +192,65 @@ void JobTracker::cancelJobs()
     updateProgressLabel();
 }
 
-void JobTracker::workerProgressChanged(int, int)
+void JobTracker::jobProgressed(WorkerJob *job, quint64 serial, int completedSteps, int totalSteps)
 {
+    if (TrackedJob *tracked = trackedJob(job, serial)) {
+        if (tracked->counted)
+            share(*tracked, -1);
+        tracked->completedSteps = completedSteps;
+        tracked->totalSteps = totalSteps;
+        if (tracked->counted)
+            share(*tracked, 1);
+    }
     updateProgressRange();
+}
+
+// Neither a new priority nor a deleted job moves the bar by itself: it shows at the next update.
+void JobTracker::jobPriorityChanged(WorkerJob *job, quint64 serial, int priority)
+{
+    if (TrackedJob *tracked = trackedJob(job, serial)) {
+        tracked->currentPriority = priority;
+        recount(*tracked);
+    }
+}
+
+void JobTracker::jobDestroyed(WorkerJob *job, quint64 serial)
+{
+    if (TrackedJob *tracked = trackedJob(job, serial)) {
+        tracked->gone = true;
+        recount(*tracked);
+    }
+}
+
+JobTracker::TrackedJob *JobTracker::trackedJob(WorkerJob *job, quint64 serial)
+{
+    const auto tracked = m_jobs.find(job);
+    if (tracked == m_jobs.end() || tracked->serial != serial)
+        return nullptr;
+    return &*tracked;
+}
+
+void JobTracker::share(const TrackedJob &tracked, int sign)
+{
+    Shares &shares = m_jobsByPriority[tracked.priority].shares;
+    if (tracked.totalSteps > 0) {
+        shares.steps += sign * qint64(tracked.totalSteps);
+        shares.completed
+            += sign * qint64(std::clamp(tracked.completedSteps, 0, tracked.totalSteps));
+    } else {
+        shares.jobsWithoutSteps += sign;
+        shares.stepsWithoutTotal += sign * qint64(tracked.totalSteps);
+        shares.completedWithoutTotal += sign * qint64(std::clamp(tracked.completedSteps, 0, 1));
+    }
+}
+
+void JobTracker::recount(TrackedJob &tracked)
+{
+    const bool counted = !tracked.gone && tracked.currentPriority == tracked.priority;
+    if (counted == tracked.counted)
+        return;
+    tracked.counted = counted;
+    share(tracked, counted ? 1 : -1);
 }
 
 void JobTracker::workerJobFinished(const FinishedJob &finished)
@@ -191,7 +261,7 @@ void JobTracker::workerJobFinished(const FinishedJob &finished)
         return;
     }
     const QPointer<WorkerJob> job = tracked->job;
-    forgetPriorityOf(tracked.key(), tracked->priority);
+    forgetPriorityOf(tracked.key(), *tracked);
     m_jobs.erase(tracked);
 
     const auto group = m_priorityGroups.find(finished.priority);
@@ -261,22 +331,22 @@ void JobTracker::updateProgressRange()
     const int priority = m_priorityGroups.lastKey();
     const PriorityData &group = m_priorityGroups.last();
     const int jobsInGroup = group.runningJobs + group.finishedJobs;
-    int maximum = group.finishedSteps;
-    int value = group.finishedSteps;
-    for (const QPointer<WorkerJob> &job : jobsOfPriority(priority)) {
-        if (!job || job->priority() != priority)
-            continue;
-        int steps = job->totalSteps();
-        if (steps <= 0 && jobsInGroup > 1)
-            steps = 1;
-        maximum += steps;
-        // A job that counts past its total (or counts without one) fills its own share and no
-        // more: a value beyond the maximum would leave the bar where it stood.
-        value += std::clamp(job->completedSteps(), 0, std::max(steps, 0));
+    const auto jobs = m_jobsByPriority.constFind(priority);
+    const Shares shares = jobs == m_jobsByPriority.cend() ? Shares() : jobs->shares;
+    // A job without steps is busy alone and counts one step in a group of several; a job that
+    // counts past its total (or counts without one) fills its own share and no more: a value
+    // beyond the maximum would leave the bar where it stood.
+    qint64 maximum = qint64(group.finishedSteps) + shares.steps;
+    qint64 value = qint64(group.finishedSteps) + shares.completed;
+    if (jobsInGroup > 1) {
+        maximum += shares.jobsWithoutSteps;
+        value += shares.completedWithoutTotal;
+    } else {
+        maximum += shares.stepsWithoutTotal;
     }
-    if (m_progressBar->maximum() != maximum)
-        m_progressBar->setRange(0, maximum);
-    m_progressBar->setValue(value);
+    if (m_progressBar->maximum() != int(maximum))
+        m_progressBar->setRange(0, int(maximum));
+    m_progressBar->setValue(int(value));
     updateProgressLabel();
 }
 
@@ -305,24 +375,26 @@ void JobTracker::updateProgressLabel()
 
 WorkerJob *JobTracker::firstJobWithPriority(int priority) const
 {
-    for (const QPointer<WorkerJob> &job : jobsOfPriority(priority)) {
+    const auto jobs = m_jobsByPriority.constFind(priority);
+    if (jobs == m_jobsByPriority.cend())
+        return nullptr;
+    for (const QPointer<WorkerJob> &job : jobs->jobs) {
         if (job && job->priority() == priority)
             return job;
     }
     return nullptr;
 }
 
-QList<QPointer<WorkerJob>> JobTracker::jobsOfPriority(int priority) const
+void JobTracker::forgetPriorityOf(WorkerJob *job, TrackedJob &tracked)
 {
-    return m_jobsByPriority.value(priority).values();
-}
-
-void JobTracker::forgetPriorityOf(WorkerJob *job, int priority)
-{
-    const auto group = m_jobsByPriority.find(priority);
+    const auto group = m_jobsByPriority.find(tracked.priority);
     if (group == m_jobsByPriority.end())
         return;
-    group->remove(job);
-    if (group->isEmpty())
+    if (tracked.counted) {
+        share(tracked, -1);
+        tracked.counted = false;
+    }
+    group->jobs.remove(job);
+    if (group->jobs.isEmpty())
         m_jobsByPriority.erase(group);
 }

@@ -46,9 +46,6 @@ Q_SIGNALS:
     void displaySummary(QString message, int timeout);
     void jobAdded();
 
-private Q_SLOTS:
-    void workerProgressChanged(int completedSteps, int totalSteps);
-
 private:
     struct PriorityData
     {
@@ -62,7 +59,31 @@ private:
         QPointer<WorkerJob> job;
         QString text;
         quint64 serial = 0;
+        // The priority it was added with, which names its group.
         int priority = 0;
+        // What the job last told: its priority and steps, and whether it was deleted.
+        int currentPriority = 0;
+        int totalSteps = 0;
+        int completedSteps = 0;
+        bool gone = false;
+        // Whether its steps are in its group's shares: it exists and has its group's priority.
+        bool counted = false;
+    };
+    // The steps of a group's counted jobs, kept as they change so that the bar never walks the
+    // group: jobs with a total apart from those without one, which count one step each in a
+    // group of several.
+    struct Shares
+    {
+        qint64 steps = 0;
+        qint64 completed = 0;
+        qint64 jobsWithoutSteps = 0;
+        qint64 stepsWithoutTotal = 0;
+        qint64 completedWithoutTotal = 0;
+    };
+    struct PriorityJobs
+    {
+        QMap<WorkerJob *, QPointer<WorkerJob>> jobs;
+        Shares shares;
     };
     // Read on the job's thread when it emits finished().
     struct FinishedJob
@@ -76,15 +97,22 @@ private:
     };
 
     void workerJobFinished(const FinishedJob &finished);
+    // What a job told after it was added; each is matched to the job by its serial, as the job
+    // may be gone and its address taken by another when the news arrives.
+    void jobProgressed(WorkerJob *job, quint64 serial, int completedSteps, int totalSteps);
+    void jobPriorityChanged(WorkerJob *job, quint64 serial, int priority);
+    void jobDestroyed(WorkerJob *job, quint64 serial);
+    TrackedJob *trackedJob(WorkerJob *job, quint64 serial);
+    // Puts a job's steps into its group's shares (sign 1) or takes them out (-1).
+    void share(const TrackedJob &tracked, int sign);
+    void recount(TrackedJob &tracked);
     void jobFinished();
     void chooseJobText();
     void updateProgressRange();
     void updateProgressLabel();
     // The first tracked job of that priority that still exists, in address order.
     WorkerJob *firstJobWithPriority(int priority) const;
-    // The tracked jobs added with that priority, in address order (null when gone).
-    QList<QPointer<WorkerJob>> jobsOfPriority(int priority) const;
-    void forgetPriorityOf(WorkerJob *job, int priority);
+    void forgetPriorityOf(WorkerJob *job, TrackedJob &tracked);
 
     bool m_autoHide = false;
     QString m_jobText;
@@ -93,10 +121,10 @@ private:
     CancelButton *m_cancelButton;
     // Keyed by address; the guarded pointer tells whether the job still exists.
     QMap<WorkerJob *, TrackedJob> m_jobs;
-    // The tracked jobs of each priority they were added with, in address order: the bar and the
-    // label read only the highest group, which a flood of background jobs (one a filed document)
-    // would otherwise make every update walk.
-    QMap<int, QMap<WorkerJob *, QPointer<WorkerJob>>> m_jobsByPriority;
+    // The tracked jobs of each priority they were added with, in address order, with their
+    // shares: the bar and the label read only the highest group, which a flood of background
+    // jobs (one a filed document) would otherwise make every update walk.
+    QMap<int, PriorityJobs> m_jobsByPriority;
     QMap<int, PriorityData> m_priorityGroups;
     QHash<QString, int> m_summaryCounts;
     QHash<QString, QDateTime> m_summaryTimes;

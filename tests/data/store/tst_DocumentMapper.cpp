@@ -14,12 +14,16 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +63,7 @@ private Q_SLOTS:
     void columnNames_data();
     void columnNames();
     void newDocumentRoundTrip();
+    void localTimesStoredAsTheirInstants();
     void savedFieldRoundTrip_data();
     void savedFieldRoundTrip();
     void emptyNewDocumentStoresDefaults();
@@ -309,6 +314,56 @@ void TestDocumentMapper::newDocumentRoundTrip()
     QCOMPARE(scalar(u"SELECT firstNames FROM DocumentContributors WHERE lastName = 'Plato'"_s)
                  .toString(),
         QString());
+}
+
+// Local times around a clock change, each the added and the modified time of a document, in
+// turns: the hour the clocks go back twice with its two instants, a time the clocks skip, and
+// the same instant in UTC.
+void TestDocumentMapper::localTimesStoredAsTheirInstants()
+{
+    if (!QFile::exists(u"/usr/share/zoneinfo/Europe/Berlin"_s))
+        QSKIP("no zone file for Europe/Berlin");
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    createSchema();
+    // 02:30 on 25 October 2026, summer time and then winter time.
+    const QDateTime summer = QDateTime::fromSecsSinceEpoch(1792888200, Qt::LocalTime);
+    const QDateTime winter = QDateTime::fromSecsSinceEpoch(1792891800, Qt::LocalTime);
+    QCOMPARE(summer.time(), winter.time());
+    QCOMPARE(summer.date(), winter.date());
+    const QDateTime skipped(QDate(2026, 3, 29), QTime(2, 30));
+    const QDateTime afterSkip(QDate(2026, 3, 29), QTime(3, 30));
+    const QList<QDateTime> times { summer, winter, summer, summer, winter, skipped, afterSkip,
+        QDateTime(QDate(2026, 3, 29), QTime(3, 30)), skipped,
+        QDateTime::fromSecsSinceEpoch(1792888200, QTimeZone::utc()), winter };
+    for (const QDateTime &time : times) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::AddedField, time);
+        document->setFieldValue(Document::ModifiedField, time);
+        QVERIFY(m_mapper->saveNewDocument(document) > 0);
+    }
+    SqliteQuery query(m_library->database());
+    QVERIFY(query.exec(u"SELECT added, modified FROM Documents ORDER BY id"_s));
+    for (const QDateTime &time : times) {
+        // A time the clocks skip is no time: stored as none.
+        const qint64 seconds = time.isValid() ? time.toSecsSinceEpoch() : 0;
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toLongLong(), seconds);
+        QCOMPARE(query.value(1).toLongLong(), seconds);
+    }
+    QVERIFY(!query.next());
+    QCOMPARE(times.at(0).toSecsSinceEpoch(), 1792888200);
+    QCOMPARE(times.at(1).toSecsSinceEpoch(), 1792891800);
+    QCOMPARE(afterSkip.toSecsSinceEpoch(), 1774747800);
 }
 
 struct FieldChange

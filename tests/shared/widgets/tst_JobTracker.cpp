@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -63,6 +64,12 @@ private Q_SLOTS:
     void jobAddedTwiceIsCountedOnce();
     void jobDeletedBeforeItsEndIsHandled();
     void finishingOnAnotherThreadDoesNotWaitForTracker();
+    void barFollowsJobsThatChangeAfterTheyWereAdded_data();
+    void barFollowsJobsThatChangeAfterTheyWereAdded();
+    void jobDeletedWhileItsProgressIsQueued();
+    void addressTakenByAnotherJobWhileNewsIsQueued();
+    void slotsThatAddFinishAndDeleteJobs();
+    void trackerDestroyedWithTheJobsItOwns();
 
 private:
     // A label elides to the width the layout gives it once shown.
@@ -343,6 +350,270 @@ void TestJobTracker::finishingOnAnotherThreadDoesNotWaitForTracker()
     delete worker;
     QCOMPARE(allFinished.count(), 0);
     QTRY_COMPARE(allFinished.count(), 1);
+}
+
+namespace {
+
+// The bar worked out from every job the tracker was given, as the tracker defines it: the
+// group of the highest priority present counts its ended jobs' steps and the steps of each
+// job added with that priority that still exists, has not ended and still has that priority;
+// a job without steps counts one step in a group of several. The bar is updated when jobs are
+// added, progress or end, and stands between (a priority changed or a job deleted shows at
+// the next update).
+class BarModel
+{
+public:
+    struct Job
+    {
+        std::unique_ptr<TestJob> job;
+        int addedPriority = 0;
+        bool alive = true;
+        bool ended = false;
+    };
+    struct Group
+    {
+        int running = 0;
+        int ended = 0;
+        int endedSteps = 0;
+    };
+
+    void added(Job &job) { ++m_groups[job.addedPriority].running; }
+    void ended(Job &job)
+    {
+        job.ended = true;
+        const auto group = m_groups.find(job.job->priority());
+        if (group == m_groups.end())
+            return;
+        ++group->ended;
+        group->endedSteps += job.job->totalSteps();
+        if (--group->running <= 0)
+            m_groups.erase(group);
+    }
+    bool hasGroups() const { return !m_groups.isEmpty(); }
+    // What the tracker's bar shows after an update.
+    void update(const std::vector<Job> &jobs)
+    {
+        if (m_groups.isEmpty())
+            return;
+        const int priority = m_groups.lastKey();
+        const Group &group = m_groups.last();
+        const int jobsInGroup = group.running + group.ended;
+        int maximum = group.endedSteps;
+        int value = group.endedSteps;
+        for (const Job &job : jobs) {
+            if (!job.alive || job.ended || job.addedPriority != priority
+                || job.job->priority() != priority)
+                continue;
+            int steps = job.job->totalSteps();
+            if (steps <= 0 && jobsInGroup > 1)
+                steps = 1;
+            maximum += steps;
+            value += std::clamp(job.job->completedSteps(), 0, std::max(steps, 0));
+        }
+        if (m_bar.maximum() != maximum)
+            m_bar.setRange(0, maximum);
+        m_bar.setValue(value);
+    }
+    int maximum() const { return m_bar.maximum(); }
+    int value() const { return m_bar.value(); }
+
+private:
+    QMap<int, Group> m_groups;
+    QProgressBar m_bar;
+};
+
+} // namespace
+
+void TestJobTracker::barFollowsJobsThatChangeAfterTheyWereAdded_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : { 1u, 7u, 42u, 2026u, 90001u })
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Jobs added, progressing, ending, deleted before their end and given another priority or
+// another number of steps after they were added, in a random order: the bar shows what the
+// jobs it follows add up to at every update.
+void TestJobTracker::barFollowsJobsThatChangeAfterTheyWereAdded()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    JobTracker tracker;
+    BarModel model;
+    std::vector<BarModel::Job> jobs;
+    const auto someSteps = [&random] { return int(random.bounded(-1, 7)); };
+    const auto somePriority = [&random] { return int(random.bounded(-1, 2)); };
+    // A job that exists and has not ended, or null.
+    const auto runningJob = [&]() -> BarModel::Job * {
+        std::vector<BarModel::Job *> running;
+        for (BarModel::Job &job : jobs) {
+            if (job.alive && !job.ended)
+                running.push_back(&job);
+        }
+        return running.empty() ? nullptr : running.at(random.bounded(int(running.size())));
+    };
+
+    for (int step = 0; step < 400; ++step) {
+        const int what = random.bounded(100);
+        BarModel::Job *job = runningJob();
+        QString done;
+        if (what < 25 || !job) {
+            QList<WorkerJob *> batch;
+            const int count = random.bounded(1, 4);
+            for (int i = 0; i < count; ++i) {
+                BarModel::Job added;
+                added.addedPriority = somePriority();
+                added.job = std::make_unique<TestJob>(added.addedPriority, someSteps());
+                batch.append(added.job.get());
+                model.added(added);
+                jobs.push_back(std::move(added));
+            }
+            tracker.addJobs(batch, u"Working %1 of %2"_s);
+            model.update(jobs);
+            done = u"added %1"_s.arg(count);
+        } else if (what < 55) {
+            job->job->setProgress(int(random.bounded(-1, 9)), someSteps());
+            model.update(jobs);
+            done = u"progress"_s;
+        } else if (what < 68) {
+            job->job->setPriority(somePriority());
+            done = u"priority"_s;
+        } else if (what < 75) {
+            job->job.reset();
+            job->alive = false;
+            done = u"deleted"_s;
+        } else if (what < 80) {
+            tracker.addJobs({ job->job.get() }, u"Again"_s);
+            done = u"added again"_s;
+        } else {
+            model.ended(*job);
+            job->job->run();
+            if (model.hasGroups())
+                model.update(jobs);
+            done = u"ended"_s;
+        }
+        QVERIFY2(
+            bar(tracker)->maximum() == model.maximum() && bar(tracker)->value() == model.value(),
+            qPrintable(u"step %1 (%2): bar %3 of %4, expected %5 of %6"_s.arg(step)
+                           .arg(done)
+                           .arg(bar(tracker)->value())
+                           .arg(bar(tracker)->maximum())
+                           .arg(model.value())
+                           .arg(model.maximum())));
+    }
+}
+
+void TestJobTracker::jobDeletedWhileItsProgressIsQueued()
+{
+    JobTracker tracker;
+    TestJob stays(0, 4);
+    auto *deleted = new TestJob(0, 10);
+    tracker.addJobs({ &stays, deleted }, u"Working %1 of %2"_s);
+    QCOMPARE(bar(tracker)->maximum(), 14);
+    // Its progress reaches the tracker through the event loop, after the job is gone.
+    QThread *worker = QThread::create([deleted] { deleted->setProgress(3, 10); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    delete deleted;
+    QCoreApplication::processEvents();
+    QCOMPARE(bar(tracker)->maximum(), 4);
+    QCOMPARE(bar(tracker)->value(), 0);
+    stays.setProgress(2, 4);
+    QCOMPARE(bar(tracker)->maximum(), 4);
+    QCOMPARE(bar(tracker)->value(), 2);
+    QCOMPARE(tracker.activeJobs(), 2); // the deleted job never ended
+}
+
+// A job's news that arrives after the job is gone and another job has its address.
+void TestJobTracker::addressTakenByAnotherJobWhileNewsIsQueued()
+{
+    JobTracker tracker;
+    alignas(TestJob) unsigned char place[sizeof(TestJob)];
+    auto *before = new (place) TestJob(0, 10);
+    tracker.addJob(before);
+    QThread *worker = QThread::create([before] { before->setProgress(3, 10); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    before->~TestJob();
+    auto *after = new (place) TestJob(0, 4);
+    tracker.addJob(after);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar(tracker)->maximum(), 4);
+    QCOMPARE(bar(tracker)->value(), 0);
+    after->setProgress(1, 4);
+    QCOMPARE(bar(tracker)->value(), 1);
+    after->~TestJob();
+}
+
+// What the tracker tells may make its listeners add, end and delete jobs while it is busy
+// with another job.
+void TestJobTracker::slotsThatAddFinishAndDeleteJobs()
+{
+    JobTracker tracker;
+    showWide(tracker);
+    TestJob first(0, 4);
+    TestJob second(0, 6);
+    auto *third = new TestJob(0, 8);
+    TestJob later(0, 5);
+    // Each canceled job ends at once, inside the tracker's loop over its jobs.
+    for (TestJob *job : { &first, &second, third })
+        connect(job, &WorkerJob::canceled, job, &TestJob::run);
+    bool addedLater = false;
+    bool progressed = false;
+    connect(&tracker, &JobTracker::jobAdded, &tracker, [&] {
+        if (!progressed)
+            first.setProgress(1, 4);
+        progressed = true;
+    });
+    first.setSummary("%n items", 1);
+    connect(&tracker, &JobTracker::displaySummary, &tracker, [&] {
+        if (addedLater)
+            return;
+        addedLater = true;
+        delete third; // ends no more
+        third = nullptr;
+        tracker.addJob(&later);
+    });
+    tracker.addJobs({ &first, &second, third }, u"Working %1 of %2"_s);
+    QCOMPARE(bar(tracker)->maximum(), 18);
+    QCOMPARE(bar(tracker)->value(), 1);
+
+    // Hidden: the first end offers its summary at once, which deletes the third job and adds
+    // another before the tracker has updated its bar for the end.
+    tracker.hide();
+    first.run();
+    QCOMPARE(tracker.activeJobs(), 3);
+    QCOMPARE(bar(tracker)->maximum(), 4 + 6 + 5);
+    QCOMPARE(bar(tracker)->value(), 4);
+    later.setProgress(2, 5);
+    QCOMPARE(bar(tracker)->value(), 6);
+
+    QSignalSpy allFinished(&tracker, &JobTracker::allJobsFinished);
+    tracker.cancelJobs();
+    QCOMPARE(tracker.activeJobs(), 2); // the deleted job and the later one, never canceled
+    QCOMPARE(bar(tracker)->maximum(), 4 + 6 + 5);
+    QCOMPARE(bar(tracker)->value(), 4 + 6 + 2);
+    later.run();
+    QCOMPARE(allFinished.count(), 0); // the deleted job's end never came
+    QCOMPARE(bar(tracker)->value(), 4 + 6 + 5);
+}
+
+void TestJobTracker::trackerDestroyedWithTheJobsItOwns()
+{
+    QPointer<TestJob> owned;
+    {
+        JobTracker tracker;
+        TestJob running(0, 4);
+        auto *job = new TestJob(0, 3);
+        job->setAutoDelete(true);
+        owned = job;
+        tracker.addJobs({ job, &running }, u"Working"_s);
+        job->setProgress(1, 3);
+        QCOMPARE(owned->parent(), &tracker);
+    }
+    QVERIFY(!owned);
 }
 
 QTEST_MAIN(TestJobTracker)
