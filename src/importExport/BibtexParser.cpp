@@ -1103,6 +1103,29 @@ QString withoutNamePunctuation(const QString &person)
     return result;
 }
 
+// bib2gls's commands that part a person's name for its sort value, as its examples write a
+// name ("\\sortmediacreator{Charles}{Dickens}", "\\sortvonname{Ludwig}{van}{Beethoven}"):
+// whatever a file's own definition sorts by, the arguments are the given names, the particle
+// and the family name.
+QString withSortedNamePartsAsName(const QString &person)
+{
+    if (!person.contains(u"\\sort"_s))
+        return person;
+    static const QRegularExpression parts(
+        u"^\\s*\\\\(sortmediacreator|sortname|sortvonname)\\s*"
+        "\\{((?:[^{}]|\\{[^{}]*\\})*)\\}\\s*\\{((?:[^{}]|\\{[^{}]*\\})*)\\}"
+        "(?:\\s*\\{((?:[^{}]|\\{[^{}]*\\})*)\\})?\\s*$"_s);
+    const QRegularExpressionMatch match = parts.match(person);
+    const bool withParticle = match.captured(1) == u"sortvonname";
+    if (!match.hasMatch() || withParticle != match.hasCaptured(4))
+        return person;
+    const QString given = match.captured(2).trimmed();
+    const QString family = withParticle
+        ? match.captured(3).trimmed() + u' ' + match.captured(4).trimmed()
+        : match.captured(3).trimmed();
+    return given.isEmpty() ? family : family + u", "_s + given;
+}
+
 // A given name written as its initial with the rest in brackets ("L[eslie] A. Aamport", as
 // xampl.bib and apacite's examples give it, for styles that print initials): the whole name.
 QString withBracketedNamesWhole(const QString &person)
@@ -1159,6 +1182,10 @@ bool BibtexParser::isPlainMacroBody(const QString &body, int parameters) const
                 || body.at(at + 1).unicode() >= u'1' + parameters)
                 return false;
             ++at;
+            // The blanks that end the argument go ("#1\\unskip"), as the substitution does.
+            if (QStringView(body).mid(at + 1, 7) == u"\\unskip"
+                && (at + 8 >= size || !LatexCommandParser::isAsciiLetter(body.at(at + 8))))
+                at += 7;
             continue;
         }
         // Mathematics, alignment and comments are beyond what a field's text can hold.
@@ -1213,12 +1240,20 @@ void BibtexParser::learnMacros(const QString &text)
         }
         i = skipBlanks(text, i);
         int parameters = 0;
+        QString delimiter;
         if (def) {
-            // "#1#2{": anything else before the body delimits an argument, which is not plain.
+            // "#1#2{": anything else before the body delimits an argument, which is not plain,
+            // but for one argument that runs up to a command ("\\def\\toenglish
+            // #1\\endtoenglish{").
             while (i + 1 < size && parameters < 9 && text.at(i) == u'#'
                 && text.at(i + 1) == QChar(char16_t(u'1' + parameters))) {
                 ++parameters;
                 i += 2;
+            }
+            if (parameters == 1 && i + 1 < size && text.at(i) == u'\\'
+                && LatexCommandParser::isAsciiLetter(text.at(i + 1))) {
+                delimiter = commandNameAt(text, i, &i).toString();
+                i = skipBlanks(text, i);
             }
         } else if (i < size && text.at(i) == u'[') {
             const qsizetype close = text.indexOf(u']', i);
@@ -1246,10 +1281,14 @@ void BibtexParser::learnMacros(const QString &text)
         if (known || (keepsFirst && m_macros.contains(name)))
             continue;
         const QString body = text.mid(i + 1, bodyEnd - i - 2);
-        if (isPlainMacroBody(body, parameters))
+        m_macroDelimiters.remove(name);
+        if (isPlainMacroBody(body, parameters)) {
             m_macros.insert(name, Macro { parameters, body });
-        else
+            if (!delimiter.isEmpty())
+                m_macroDelimiters.insert(name, delimiter);
+        } else {
             m_macros.remove(name);
+        }
     }
 }
 
@@ -1262,6 +1301,14 @@ const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
         { u"mkbibparens", { 1, u"(#1)"_s } },
         { u"mkbibbrackets", { 1, u"[#1]"_s } },
         { u"foreignlanguage", { 2, u"#2"_s } },
+        // bib2gls's sort commands, as its examples print them where they sort by nothing.
+        { u"sortmediacreator", { 2, u"#1 #2"_s } },
+        { u"sortname", { 2, u"#1 #2"_s } },
+        { u"sortvonname", { 3, u"#1 #2 #3"_s } },
+        { u"sortart", { 2, u"#1 #2"_s } },
+        // A logo its file draws in the logo font ("{\\manfnt FEAT}\\-{\\manfnt POST}"): its
+        // letters.
+        { u"FEATPOST", { 0, u"FEATPOST"_s } },
         { u"lowercase", { 1, u"#1"_s, LetterCase::Lower } },
         { u"MakeLowercase", { 1, u"#1"_s, LetterCase::Lower } },
         { u"uppercase", { 1, u"#1"_s, LetterCase::Upper } },
@@ -1818,10 +1865,13 @@ bool BibtexParser::expandMacros(
         const QStringView name = commandNameAt(text, at, &end);
         const Macro *macro = nullptr;
         bool builtIn = false;
+        QString delimiter;
         if (!name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front())) {
             const auto defined = m_macros.constFind(name.toString());
             builtIn = defined == m_macros.constEnd();
             macro = builtIn ? builtInMacro(name) : &*defined;
+            if (!builtIn && !m_macroDelimiters.isEmpty())
+                delimiter = m_macroDelimiters.value(name.toString());
         }
         if (!macro) {
             at = text.indexOf(u'\\', end);
@@ -1830,7 +1880,31 @@ bool BibtexParser::expandMacros(
         // Arguments as TeX reads them: a braced group, a command or one character.
         QStringList arguments;
         qsizetype next = end;
-        for (int k = 0; k < macro->parameters; ++k) {
+        if (!delimiter.isEmpty()) {
+            // Up to the delimiting command, outside any group the argument opens; the blanks
+            // after the first command word are no text.
+            next = skipBlanks(text, next);
+            int depth = 0;
+            for (qsizetype i = next; i < size; ++i) {
+                const QChar c = text.at(i);
+                if (c == u'{') {
+                    ++depth;
+                } else if (c == u'}') {
+                    if (--depth < 0)
+                        break;
+                } else if (c == u'\\') {
+                    qsizetype wordEnd = 0;
+                    const QStringView command = commandNameAt(text, i, &wordEnd);
+                    if (depth == 0 && command == delimiter) {
+                        arguments.append(text.mid(next, i - next));
+                        next = wordEnd;
+                        break;
+                    }
+                    i = wordEnd - 1;
+                }
+            }
+        }
+        for (int k = 0; delimiter.isEmpty() && k < macro->parameters; ++k) {
             next = skipBlanks(text, next);
             if (next >= size || text.at(next) == u'}')
                 break;
@@ -1885,8 +1959,16 @@ bool BibtexParser::expandMacros(
                 substituted += QStringView(body).mid(i, 2);
                 ++i;
             } else if (c == u'#' && i + 1 < body.size()) {
-                substituted += arguments.at(body.at(i + 1).unicode() - u'1');
+                QString argument = arguments.at(body.at(i + 1).unicode() - u'1');
                 ++i;
+                if (QStringView(body).mid(i + 1, 7) == u"\\unskip"
+                    && (i + 8 >= body.size()
+                        || !LatexCommandParser::isAsciiLetter(body.at(i + 8)))) {
+                    while (!argument.isEmpty() && argument.back().isSpace())
+                        argument.chop(1);
+                    i += 7;
+                }
+                substituted += argument;
             } else {
                 substituted += c;
             }
@@ -2244,7 +2326,8 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             // Split as written, as bibtex does, and decode each person on its own.
             QStringList persons = Entry::splitNameList(field.second);
             for (QString &person : persons) {
-                person = withoutNamePunctuation(withMacrosExpanded(person));
+                person
+                    = withoutNamePunctuation(withMacrosExpanded(withSortedNamePartsAsName(person)));
                 if (needsDecoding(person))
                     person = decodeValue(person, true).simplified();
                 person = withBracketedNamesWhole(composed(person));
