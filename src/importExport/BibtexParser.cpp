@@ -1306,6 +1306,20 @@ const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
         { u"sortname", { 2, u"#1 #2"_s } },
         { u"sortvonname", { 3, u"#1 #2 #3"_s } },
         { u"sortart", { 2, u"#1 #2"_s } },
+        // llncs.cls's double-struck letters, drawn of roman or sans-serif ones.
+        { u"bbbc", { 0, u"\u2102"_s } },
+        { u"bbbf", { 0, u"\U0001D53D"_s } },
+        { u"bbbh", { 0, u"\u210D"_s } },
+        { u"bbbk", { 0, u"\U0001D542"_s } },
+        { u"bbbm", { 0, u"\U0001D544"_s } },
+        { u"bbbn", { 0, u"\u2115"_s } },
+        { u"bbbone", { 0, u"\U0001D7D9"_s } },
+        { u"bbbp", { 0, u"\u2119"_s } },
+        { u"bbbq", { 0, u"\u211A"_s } },
+        { u"bbbr", { 0, u"\u211D"_s } },
+        { u"bbbs", { 0, u"\U0001D54A"_s } },
+        { u"bbbt", { 0, u"\U0001D54B"_s } },
+        { u"bbbz", { 0, u"\u2124"_s } },
         // A logo its file draws in the logo font ("{\\manfnt FEAT}\\-{\\manfnt POST}"): its
         // letters.
         { u"FEATPOST", { 0, u"FEATPOST"_s } },

@@ -279,6 +279,10 @@ void TestBibtexParser::reads_data()
         << "@misc{m, title = {Point sets over \\mathbb{Z}^m_n and $\\mathbb{F}_q$, "
            "\\mathbb{xy}}}"_ba
         << QStringList { u"misc m: title=Point sets over \u2124^m_n and \U0001D53D_q, xy"_s };
+    QTest::newRow("llncs's double-struck letters")
+        << "@misc{m, title = {Solutions via a \\bbbz_p index over \\bbbr{} and \\bbbone}}"_ba
+        << QStringList { u"misc m: title=Solutions via a \u2124_p index over \u211d and "
+                         "\U0001D7D9"_s };
     // The forms of apacite's and biblatex-apa's example files.
     QTest::newRow("apacite corporate author stays one braced name")
         << "@book{b, author = {{\\bibcorporate{Real Academia Espa\\~{n}ola}} and "
