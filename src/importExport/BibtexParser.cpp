@@ -801,9 +801,23 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             // At the start of a group, or of the value, it binds letters for the initials
             // ("{\\relax Ch}ristensen"); right before a letter beyond ASCII it cannot be what
             // parts an accent from it ("\\protect\u00ef").
+            // Between a word of the text and a blank it parts nothing from anything
+            // ("question\\relax  of"): after a command's name or sign it may end that command.
+            const auto afterPlainWord = [&text, at, end, next] {
+                if (next == end || at == 0 || text.at(at - 1).isSpace())
+                    return false;
+                qsizetype start = at;
+                while (start > 0 && LatexCommandParser::isAsciiLetter(text.at(start - 1)))
+                    --start;
+                if (start == at)
+                    return text.at(at - 1).isLetterOrNumber()
+                        && (at < 2 || text.at(at - 2) != u'\\');
+                return start == 0 || text.at(start - 1) != u'\\';
+            };
+            const bool betweenWords = markup == StyleMarkup::Nothing && afterPlainWord();
             const bool beforeMarkup = next >= size || text.at(next) == u'\\'
                 || text.at(next) == u'}' || at == 0 || text.at(at - 1) == u'{'
-                || (next == end && text.at(next).unicode() >= 0x80);
+                || (next == end && text.at(next).unicode() >= 0x80) || betweenWords;
             if (markup != StyleMarkup::None && markup != StyleMarkup::Argument
                 && (markup != StyleMarkup::Nothing || beforeMarkup)) {
                 at = end;
@@ -813,7 +827,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                         = m_latex.readArguments(text, int(at), u'{', u'}', &complete);
                     if (complete)
                         at = groupEnd;
-                } else {
+                } else if (!betweenWords) {
                     // A command word ends at the blanks after it, as TeX reads it.
                     while (at < size && text.at(at).isSpace())
                         ++at;

@@ -170,6 +170,12 @@ void TestBibtexParser::reads_data()
     QTest::newRow("command that prints nothing before a letter beyond ASCII")
         << "@misc{m, note = {\\protect\xc3\xaf and \\relax\xc3\xa9 \\relax e}}"_ba
         << QStringList { u"misc m: note=\u00ef and \u00e9 \\relax e"_s };
+    // Between a word and a blank it parts nothing; after an accent it may be what ends it.
+    QTest::newRow("command that prints nothing between two words")
+        << "@misc{m, title = {On a question\\relax  of Erd\\H{o}s 2\\relax\tx}, "
+           "note = {\\'\\relax e, \\foo\\relax  x}}"_ba
+        << QStringList { u"misc m: note=\\'\\relax e, \\foo{}\\relax x; title=On a question of "
+                         "Erd\u0151s 2 x"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
