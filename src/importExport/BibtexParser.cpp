@@ -1117,6 +1117,35 @@ QString withoutNamePunctuation(const QString &person)
     return result;
 }
 
+// LaTeX's "\\and", which parts the authors of a title block, between two persons of a list
+// ("Philipp Lehman\\and Tim Enderling"): the list's own word.
+QString withAndCommandsParting(const QString &names)
+{
+    if (!names.contains(u"\\and"_s))
+        return names;
+    QString result;
+    result.reserve(names.size() + 8);
+    int depth = 0;
+    for (qsizetype at = 0; at < names.size(); ++at) {
+        const QChar c = names.at(at);
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            --depth;
+        if (c == u'\\' && depth == 0 && QStringView(names).mid(at + 1, 3) == u"and"
+            && (at + 4 >= names.size() || !LatexCommandParser::isAsciiLetter(names.at(at + 4)))
+            && (at == 0 || names.at(at - 1) != u'\\')) {
+            result += u" and "_s;
+            at += 3;
+            if (at + 2 < names.size() && names.at(at + 1) == u'{' && names.at(at + 2) == u'}')
+                at += 2;
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
 // bib2gls's commands that part a person's name for its sort value, as its examples write a
 // name ("\\sortmediacreator{Charles}{Dickens}", "\\sortvonname{Ludwig}{van}{Beethoven}"):
 // whatever a file's own definition sorts by, the arguments are the given names, the particle
@@ -2352,7 +2381,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                                              : field.second;
         } else if (isNameField(field.first)) {
             // Split as written, as bibtex does, and decode each person on its own.
-            QStringList persons = Entry::splitNameList(field.second);
+            QStringList persons = Entry::splitNameList(withAndCommandsParting(field.second));
             for (QString &person : persons) {
                 person
                     = withoutNamePunctuation(withMacrosExpanded(withSortedNamePartsAsName(person)));

@@ -264,6 +264,11 @@ void TestBibtexParser::reads_data()
         << "@misc{m, note = {Gda\\'{}nsk, Mara\\={}\\i, x\\\"{}y}, author = {Marek Ry\\'{}cko}}"_ba
         << QStringList { u"misc m: author=Marek Ry\u00b4cko; note=Gda\u00b4nsk, Mara\u00af\u0131, "
                          "x\u00a8y"_s };
+    // scrguide.bib parts two authors with the command of a title block.
+    QTest::newRow("LaTeX's and between two authors")
+        << "@misc{m, author = {Philipp Lehman\\and Tim Enderling and {A\\and B} and C\\andy}}"_ba
+        << QStringList { u"misc m: author=Philipp Lehman and Tim Enderling and {A\\and B} and "
+                         "C\\andy"_s };
     // bib2gls's examples part a person's name for its sort value; their documents print it.
     QTest::newRow("bib2gls's sort commands over a name's parts")
         << "@entry{e, author = {\\sortmediacreator{Charles}{Dickens} and "
