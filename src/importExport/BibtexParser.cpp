@@ -801,9 +801,23 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
             // At the start of a group, or of the value, it binds letters for the initials
             // ("{\\relax Ch}ristensen"); right before a letter beyond ASCII it cannot be what
             // parts an accent from it ("\\protect\u00ef").
+            // Between a word of the text and a blank it parts nothing from anything
+            // ("question\\relax  of"): after a command's name or sign it may end that command.
+            const auto afterPlainWord = [&text, at, end, next] {
+                if (next == end || at == 0 || text.at(at - 1).isSpace())
+                    return false;
+                qsizetype start = at;
+                while (start > 0 && LatexCommandParser::isAsciiLetter(text.at(start - 1)))
+                    --start;
+                if (start == at)
+                    return text.at(at - 1).isLetterOrNumber()
+                        && (at < 2 || text.at(at - 2) != u'\\');
+                return start == 0 || text.at(start - 1) != u'\\';
+            };
+            const bool betweenWords = markup == StyleMarkup::Nothing && afterPlainWord();
             const bool beforeMarkup = next >= size || text.at(next) == u'\\'
                 || text.at(next) == u'}' || at == 0 || text.at(at - 1) == u'{'
-                || (next == end && text.at(next).unicode() >= 0x80);
+                || (next == end && text.at(next).unicode() >= 0x80) || betweenWords;
             if (markup != StyleMarkup::None && markup != StyleMarkup::Argument
                 && (markup != StyleMarkup::Nothing || beforeMarkup)) {
                 at = end;
@@ -813,7 +827,7 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                         = m_latex.readArguments(text, int(at), u'{', u'}', &complete);
                     if (complete)
                         at = groupEnd;
-                } else {
+                } else if (!betweenWords) {
                     // A command word ends at the blanks after it, as TeX reads it.
                     while (at < size && text.at(at).isSpace())
                         ++at;
@@ -1103,6 +1117,58 @@ QString withoutNamePunctuation(const QString &person)
     return result;
 }
 
+// LaTeX's "\\and", which parts the authors of a title block, between two persons of a list
+// ("Philipp Lehman\\and Tim Enderling"): the list's own word.
+QString withAndCommandsParting(const QString &names)
+{
+    if (!names.contains(u"\\and"_s))
+        return names;
+    QString result;
+    result.reserve(names.size() + 8);
+    int depth = 0;
+    for (qsizetype at = 0; at < names.size(); ++at) {
+        const QChar c = names.at(at);
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            --depth;
+        if (c == u'\\' && depth == 0 && QStringView(names).mid(at + 1, 3) == u"and"
+            && (at + 4 >= names.size() || !LatexCommandParser::isAsciiLetter(names.at(at + 4)))
+            && (at == 0 || names.at(at - 1) != u'\\')) {
+            result += u" and "_s;
+            at += 3;
+            if (at + 2 < names.size() && names.at(at + 1) == u'{' && names.at(at + 2) == u'}')
+                at += 2;
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
+// bib2gls's commands that part a person's name for its sort value, as its examples write a
+// name ("\\sortmediacreator{Charles}{Dickens}", "\\sortvonname{Ludwig}{van}{Beethoven}"):
+// whatever a file's own definition sorts by, the arguments are the given names, the particle
+// and the family name.
+QString withSortedNamePartsAsName(const QString &person)
+{
+    if (!person.contains(u"\\sort"_s))
+        return person;
+    static const QRegularExpression parts(
+        u"^\\s*\\\\(sortmediacreator|sortname|sortvonname)\\s*"
+        "\\{((?:[^{}]|\\{[^{}]*\\})*)\\}\\s*\\{((?:[^{}]|\\{[^{}]*\\})*)\\}"
+        "(?:\\s*\\{((?:[^{}]|\\{[^{}]*\\})*)\\})?\\s*$"_s);
+    const QRegularExpressionMatch match = parts.match(person);
+    const bool withParticle = match.captured(1) == u"sortvonname";
+    if (!match.hasMatch() || withParticle != match.hasCaptured(4))
+        return person;
+    const QString given = match.captured(2).trimmed();
+    const QString family = withParticle
+        ? match.captured(3).trimmed() + u' ' + match.captured(4).trimmed()
+        : match.captured(3).trimmed();
+    return given.isEmpty() ? family : family + u", "_s + given;
+}
+
 // A given name written as its initial with the rest in brackets ("L[eslie] A. Aamport", as
 // xampl.bib and apacite's examples give it, for styles that print initials): the whole name.
 QString withBracketedNamesWhole(const QString &person)
@@ -1159,6 +1225,10 @@ bool BibtexParser::isPlainMacroBody(const QString &body, int parameters) const
                 || body.at(at + 1).unicode() >= u'1' + parameters)
                 return false;
             ++at;
+            // The blanks that end the argument go ("#1\\unskip"), as the substitution does.
+            if (QStringView(body).mid(at + 1, 7) == u"\\unskip"
+                && (at + 8 >= size || !LatexCommandParser::isAsciiLetter(body.at(at + 8))))
+                at += 7;
             continue;
         }
         // Mathematics, alignment and comments are beyond what a field's text can hold.
@@ -1213,12 +1283,20 @@ void BibtexParser::learnMacros(const QString &text)
         }
         i = skipBlanks(text, i);
         int parameters = 0;
+        QString delimiter;
         if (def) {
-            // "#1#2{": anything else before the body delimits an argument, which is not plain.
+            // "#1#2{": anything else before the body delimits an argument, which is not plain,
+            // but for one argument that runs up to a command ("\\def\\toenglish
+            // #1\\endtoenglish{").
             while (i + 1 < size && parameters < 9 && text.at(i) == u'#'
                 && text.at(i + 1) == QChar(char16_t(u'1' + parameters))) {
                 ++parameters;
                 i += 2;
+            }
+            if (parameters == 1 && i + 1 < size && text.at(i) == u'\\'
+                && LatexCommandParser::isAsciiLetter(text.at(i + 1))) {
+                delimiter = commandNameAt(text, i, &i).toString();
+                i = skipBlanks(text, i);
             }
         } else if (i < size && text.at(i) == u'[') {
             const qsizetype close = text.indexOf(u']', i);
@@ -1246,10 +1324,14 @@ void BibtexParser::learnMacros(const QString &text)
         if (known || (keepsFirst && m_macros.contains(name)))
             continue;
         const QString body = text.mid(i + 1, bodyEnd - i - 2);
-        if (isPlainMacroBody(body, parameters))
+        m_macroDelimiters.remove(name);
+        if (isPlainMacroBody(body, parameters)) {
             m_macros.insert(name, Macro { parameters, body });
-        else
+            if (!delimiter.isEmpty())
+                m_macroDelimiters.insert(name, delimiter);
+        } else {
             m_macros.remove(name);
+        }
     }
 }
 
@@ -1262,6 +1344,28 @@ const BibtexParser::Macro *BibtexParser::builtInMacro(QStringView name)
         { u"mkbibparens", { 1, u"(#1)"_s } },
         { u"mkbibbrackets", { 1, u"[#1]"_s } },
         { u"foreignlanguage", { 2, u"#2"_s } },
+        // bib2gls's sort commands, as its examples print them where they sort by nothing.
+        { u"sortmediacreator", { 2, u"#1 #2"_s } },
+        { u"sortname", { 2, u"#1 #2"_s } },
+        { u"sortvonname", { 3, u"#1 #2 #3"_s } },
+        { u"sortart", { 2, u"#1 #2"_s } },
+        // llncs.cls's double-struck letters, drawn of roman or sans-serif ones.
+        { u"bbbc", { 0, u"\u2102"_s } },
+        { u"bbbf", { 0, u"\U0001D53D"_s } },
+        { u"bbbh", { 0, u"\u210D"_s } },
+        { u"bbbk", { 0, u"\U0001D542"_s } },
+        { u"bbbm", { 0, u"\U0001D544"_s } },
+        { u"bbbn", { 0, u"\u2115"_s } },
+        { u"bbbone", { 0, u"\U0001D7D9"_s } },
+        { u"bbbp", { 0, u"\u2119"_s } },
+        { u"bbbq", { 0, u"\u211A"_s } },
+        { u"bbbr", { 0, u"\u211D"_s } },
+        { u"bbbs", { 0, u"\U0001D54A"_s } },
+        { u"bbbt", { 0, u"\U0001D54B"_s } },
+        { u"bbbz", { 0, u"\u2124"_s } },
+        // A logo its file draws in the logo font ("{\\manfnt FEAT}\\-{\\manfnt POST}"): its
+        // letters.
+        { u"FEATPOST", { 0, u"FEATPOST"_s } },
         { u"lowercase", { 1, u"#1"_s, LetterCase::Lower } },
         { u"MakeLowercase", { 1, u"#1"_s, LetterCase::Lower } },
         { u"uppercase", { 1, u"#1"_s, LetterCase::Upper } },
@@ -1818,10 +1922,13 @@ bool BibtexParser::expandMacros(
         const QStringView name = commandNameAt(text, at, &end);
         const Macro *macro = nullptr;
         bool builtIn = false;
+        QString delimiter;
         if (!name.isEmpty() && LatexCommandParser::isAsciiLetter(name.front())) {
             const auto defined = m_macros.constFind(name.toString());
             builtIn = defined == m_macros.constEnd();
             macro = builtIn ? builtInMacro(name) : &*defined;
+            if (!builtIn && !m_macroDelimiters.isEmpty())
+                delimiter = m_macroDelimiters.value(name.toString());
         }
         if (!macro) {
             at = text.indexOf(u'\\', end);
@@ -1830,7 +1937,31 @@ bool BibtexParser::expandMacros(
         // Arguments as TeX reads them: a braced group, a command or one character.
         QStringList arguments;
         qsizetype next = end;
-        for (int k = 0; k < macro->parameters; ++k) {
+        if (!delimiter.isEmpty()) {
+            // Up to the delimiting command, outside any group the argument opens; the blanks
+            // after the first command word are no text.
+            next = skipBlanks(text, next);
+            int depth = 0;
+            for (qsizetype i = next; i < size; ++i) {
+                const QChar c = text.at(i);
+                if (c == u'{') {
+                    ++depth;
+                } else if (c == u'}') {
+                    if (--depth < 0)
+                        break;
+                } else if (c == u'\\') {
+                    qsizetype wordEnd = 0;
+                    const QStringView command = commandNameAt(text, i, &wordEnd);
+                    if (depth == 0 && command == delimiter) {
+                        arguments.append(text.mid(next, i - next));
+                        next = wordEnd;
+                        break;
+                    }
+                    i = wordEnd - 1;
+                }
+            }
+        }
+        for (int k = 0; delimiter.isEmpty() && k < macro->parameters; ++k) {
             next = skipBlanks(text, next);
             if (next >= size || text.at(next) == u'}')
                 break;
@@ -1885,8 +2016,16 @@ bool BibtexParser::expandMacros(
                 substituted += QStringView(body).mid(i, 2);
                 ++i;
             } else if (c == u'#' && i + 1 < body.size()) {
-                substituted += arguments.at(body.at(i + 1).unicode() - u'1');
+                QString argument = arguments.at(body.at(i + 1).unicode() - u'1');
                 ++i;
+                if (QStringView(body).mid(i + 1, 7) == u"\\unskip"
+                    && (i + 8 >= body.size()
+                        || !LatexCommandParser::isAsciiLetter(body.at(i + 8)))) {
+                    while (!argument.isEmpty() && argument.back().isSpace())
+                        argument.chop(1);
+                    i += 7;
+                }
+                substituted += argument;
             } else {
                 substituted += c;
             }
@@ -2242,9 +2381,10 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                                              : field.second;
         } else if (isNameField(field.first)) {
             // Split as written, as bibtex does, and decode each person on its own.
-            QStringList persons = Entry::splitNameList(field.second);
+            QStringList persons = Entry::splitNameList(withAndCommandsParting(field.second));
             for (QString &person : persons) {
-                person = withoutNamePunctuation(withMacrosExpanded(person));
+                person
+                    = withoutNamePunctuation(withMacrosExpanded(withSortedNamePartsAsName(person)));
                 if (needsDecoding(person))
                     person = decodeValue(person, true).simplified();
                 person = withBracketedNamesWhole(composed(person));

@@ -237,6 +237,8 @@ private:
     // kept before it.
     bool startsWithPrintedLetter(QStringView text) const;
     QHash<QString, BibtexParser::Macro> m_macros;
+    // The commands that end the one argument of a file's macros ("\\def\\x#1\\endx{...}").
+    QHash<QString, QString> m_macroDelimiters;
     // Every command a preamble defines, expanded or not.
     QSet<QString> m_definedCommands;
     LatexCommandParser m_latex;

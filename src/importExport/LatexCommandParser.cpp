@@ -456,10 +456,23 @@ QString LatexCommandParser::accentedLetter(const QString &command, bool *found)
         letter = u"i";
     else if (letter == QStringView(u"\\j") || letter == QStringView(u"\\j{}"))
         letter = u"j";
+    // Over nothing ("Journ\\'{}ees") an accent prints alone, as its spacing sign.
+    if (letter.isEmpty()) {
+        static constexpr std::pair<QLatin1StringView, char16_t> signs[] { { "'"_L1, 0x00B4 },
+            { "`"_L1, 0x02CB }, { "\""_L1, 0x00A8 }, { "="_L1, 0x00AF }, { "."_L1, 0x02D9 },
+            { "u"_L1, 0x02D8 }, { "v"_L1, 0x02C7 }, { "H"_L1, 0x02DD }, { "r"_L1, 0x02DA },
+            { "c"_L1, 0x00B8 }, { "k"_L1, 0x02DB } };
+        for (const auto &[accent, sign] : signs) {
+            if (name == accent) {
+                *found = true;
+                return QString(QChar(sign));
+            }
+        }
+        return QString();
+    }
     // Over a group of letters ("Gda\\'{nsk}", "Journ\\'{ees}") the accent is meant for the first.
-    if (letter.isEmpty() || !std::all_of(letter.cbegin(), letter.cend(), [](QChar c) {
-            return c.isLetter() && c.category() != QChar::Letter_Modifier;
-        }))
+    if (!std::all_of(letter.cbegin(), letter.cend(),
+            [](QChar c) { return c.isLetter() && c.category() != QChar::Letter_Modifier; }))
         return QString();
     for (const LatexAccent &accent : latexAccents) {
         if (name.compare(QLatin1StringView(accent.name)) == 0) {

@@ -399,6 +399,9 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // it was read, not as a backslash and a dot.
     QTest::newRow("accent without a group over what it cannot accent")
         << u"note"_s << u"e \\.~? or \\'$ or \\.\\foo"_s;
+    // What an accent over nothing reads as: its spacing sign, which is no accent to write.
+    QTest::newRow("accents' spacing signs")
+        << u"title"_s << u"Journ\u00b4ees, Mara\u00af\u0131, x\u00a8y \u02cb\u02d8"_s;
     // The title's braces go round it: a backslash at its end would escape the closing one.
     QTest::newRow("accent over a backslash that ends the title") << u"title"_s << u"Ends \\k\\"_s;
     // The reader parts a command it keeps from a letter after it ("\\ci{}\u0160"): a command

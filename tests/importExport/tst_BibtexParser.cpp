@@ -170,6 +170,12 @@ void TestBibtexParser::reads_data()
     QTest::newRow("command that prints nothing before a letter beyond ASCII")
         << "@misc{m, note = {\\protect\xc3\xaf and \\relax\xc3\xa9 \\relax e}}"_ba
         << QStringList { u"misc m: note=\u00ef and \u00e9 \\relax e"_s };
+    // Between a word and a blank it parts nothing; after an accent it may be what ends it.
+    QTest::newRow("command that prints nothing between two words")
+        << "@misc{m, title = {On a question\\relax  of Erd\\H{o}s 2\\relax\tx}, "
+           "note = {\\'\\relax e, \\foo\\relax  x}}"_ba
+        << QStringList { u"misc m: note=\\'\\relax e, \\foo{}\\relax x; title=On a question of "
+                         "Erd\u0151s 2 x"_s };
     QTest::newRow("special characters lose their braces")
         << "@misc{m, title = {Eccl{\\'e}siastique {\\c{C}}a {\\ss} {\\$} {\\em Word} {Pd-N}}}"_ba
         << QStringList { u"misc m: title=Eccl\u00e9siastique \u00c7a \u00df $ Word Pd-N"_s };
@@ -208,8 +214,7 @@ void TestBibtexParser::reads_data()
            "\\def\\ss{s}\\newcommand{\\one}[1]{#1}\"}\n"
            "@misc{m, title = {\\x, \\Rule, \\toenglish a\\endtoenglish, \\opt{b}, Stra\\ss e,"
            " \\one}}"_ba
-        << QStringList { u"misc m: title=\\x, \\Rule, \\toenglish a\\endtoenglish, \\opt{b}, "
-                         "Stra\u00dfe, \\one"_s };
+        << QStringList { u"misc m: title=\\x, \\Rule, [a], \\opt{b}, Stra\u00dfe, \\one"_s };
     QTest::newRow("unknown command kept apart from what a command after it prints")
         << "@misc{m, note = {\\t\\'t, \\foo\\emph{x}, \\bar\\baz, \\y\xc3\xbf, \\z\\_p, "
            "\\a\\^{}, \\enquote\xe2\x80\x93}}"_ba
@@ -231,9 +236,9 @@ void TestBibtexParser::reads_data()
     // what the reader expands, an argument holding a command it does not know.
     QTest::newRow("a style's own command stays as written where its text is not known")
         << "@preamble{\"\\newcommand{\\opt}[1][a]{#1}\"}\n"
-           "@misc{m, title = {\\sortmediacreator{Charles}{Dickens}, \\begin{x}, "
+           "@misc{m, title = {\\species{Homo}{sapiens}, \\begin{x}, "
            "\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}}}"_ba
-        << QStringList { u"misc m: title=\\sortmediacreator{Charles}{Dickens}, \\begin{x}, "
+        << QStringList { u"misc m: title=\\species{Homo}{sapiens}, \\begin{x}, "
                          u"\\footnote{n}, \\zap{$y$}, \\opt{b}, \\book{\\foo}, \\book{}"_s };
     QTest::newRow("titles package's quotations and ellipsis, sort keys")
         << "@misc{m, title = {\\Wrapquotes{\\foreign{Esse est}}: \\poemtitle{The Night}, "
@@ -254,10 +259,41 @@ void TestBibtexParser::reads_data()
            "\\accent'99x}, note = {Gda\\'{nsk}, Journ\\'{ees}, Ry\\'{cko}}}"_ba
         << QStringList { u"misc m: note=Gda\u0144sk, Journ\u00e9es, Ry\u0107ko; "
                          u"title=Skalsk\u00fd Dv\u016fr, \u00e4, \u00e7, \\accent'99x"_s };
+    // TeX prints an accent over an empty group by itself, before the letters that follow.
+    QTest::newRow("an accent over nothing prints alone")
+        << "@misc{m, note = {Gda\\'{}nsk, Mara\\={}\\i, x\\\"{}y}, author = {Marek Ry\\'{}cko}}"_ba
+        << QStringList { u"misc m: author=Marek Ry\u00b4cko; note=Gda\u00b4nsk, Mara\u00af\u0131, "
+                         "x\u00a8y"_s };
+    // scrguide.bib parts two authors with the command of a title block.
+    QTest::newRow("LaTeX's and between two authors")
+        << "@misc{m, author = {Philipp Lehman\\and Tim Enderling and {A\\and B} and C\\andy}}"_ba
+        << QStringList { u"misc m: author=Philipp Lehman and Tim Enderling and {A\\and B} and "
+                         "C\\andy"_s };
+    // bib2gls's examples part a person's name for its sort value; their documents print it.
+    QTest::newRow("bib2gls's sort commands over a name's parts")
+        << "@entry{e, author = {\\sortmediacreator{Charles}{Dickens} and "
+           "\\sortvonname{Ludwig}{van}{Beethoven} and \\sortmediacreator{Philip K.}{Dick}}, "
+           "title = {\\sortart{The}{Big Sleep}}}"_ba
+        << QStringList { u"entry e: author=Dickens, Charles and van Beethoven, Ludwig and Dick, "
+                         "Philip K.; title=The Big Sleep"_s };
+    // texbook3.bib's preamble: a translation up to the command that ends it, and a logo drawn
+    // in the logo font.
+    QTest::newRow("a preamble's command whose argument runs up to another")
+        << "@preamble{\"\\ifx \\undefined \\FEATPOST \\def \\FEATPOST {{\\manfnt FEAT}\\-"
+           "{\\manfnt POST}\\spacefactor1000 }\\fi\" # \"\\def \\toenglish "
+           "#1\\endtoenglish{[{\\em English:} #1\\unskip]} \"}\n"
+           "@book{b, title = {Vse pro TeX \\toenglish Everything about {TeX} \\endtoenglish}, "
+           "note = {\\FEATPOST\\ and \\toenglish left open}}"_ba
+        << QStringList { u"book b: note=FEATPOST and \\toenglish left open; title=Vse pro TeX "
+                         "[English: Everything about TeX]"_s };
     QTest::newRow("double-struck capitals")
         << "@misc{m, title = {Point sets over \\mathbb{Z}^m_n and $\\mathbb{F}_q$, "
            "\\mathbb{xy}}}"_ba
         << QStringList { u"misc m: title=Point sets over \u2124^m_n and \U0001D53D_q, xy"_s };
+    QTest::newRow("llncs's double-struck letters")
+        << "@misc{m, title = {Solutions via a \\bbbz_p index over \\bbbr{} and \\bbbone}}"_ba
+        << QStringList { u"misc m: title=Solutions via a \u2124_p index over \u211d and "
+                         "\U0001D7D9"_s };
     // The forms of apacite's and biblatex-apa's example files.
     QTest::newRow("apacite corporate author stays one braced name")
         << "@book{b, author = {{\\bibcorporate{Real Academia Espa\\~{n}ola}} and "

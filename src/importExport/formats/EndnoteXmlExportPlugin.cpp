@@ -247,17 +247,30 @@ void EndnoteXmlExportPlugin::writeDates(const Document::Pointer &document)
     const bool hasMonth = month >= 1 && month <= 12;
     if (year == 0 && !hasMonth)
         return;
+    // The publication date holds month and day as the other program writes them: "May 12".
+    // Where the record's type has a date of publication of its own (all but books, their
+    // sections, programs and patents), that date goes first and holds the year too ("May 12,
+    // 1999"): readers that take the first of the two alone (bibutils) then keep every part.
+    const Document::Type type = document->type();
+    const bool dateFirst = hasMonth && type != Document::Book && type != Document::BookSection
+        && type != Document::ComputerProgram && type != Document::Patent;
+    const auto writePublicationDate = [&] {
+        QString date = EndnoteXmlImportPlugin::englishMonthName(month);
+        if (day > 0)
+            date += u' ' + QString::number(day);
+        if (dateFirst && year != 0)
+            date += u", "_s + QString::number(year);
+        m_writer.writeStartElement(u"pub-dates"_s);
+        m_writer.writeTextElement(u"date"_s, date);
+        m_writer.writeEndElement();
+    };
     m_writer.writeStartElement(u"dates"_s);
+    if (dateFirst)
+        writePublicationDate();
     if (year != 0)
         m_writer.writeTextElement(u"year"_s, QString::number(year));
-    // The publication date holds month and day as the other program writes them: "May 12".
-    if (hasMonth) {
-        m_writer.writeStartElement(u"pub-dates"_s);
-        m_writer.writeTextElement(u"date"_s,
-            EndnoteXmlImportPlugin::englishMonthName(month)
-                + (day > 0 ? u' ' + QString::number(day) : QString()));
-        m_writer.writeEndElement();
-    }
+    if (hasMonth && !dateFirst)
+        writePublicationDate();
     m_writer.writeEndElement();
 }
 

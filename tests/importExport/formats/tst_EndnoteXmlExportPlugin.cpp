@@ -73,6 +73,8 @@ private Q_SLOTS:
     void writeErrorFailsTheJob();
     void bibutilsReadsOurRecords_data();
     void bibutilsReadsOurRecords();
+    void datesReadBackByBothReaders_data();
+    void datesReadBackByBothReaders();
 
 private:
     QTemporaryDir m_dir;
@@ -328,5 +330,56 @@ void TestEndnoteXmlExportPlugin::bibutilsReadsOurRecords()
     QCOMPARE(readUrls, urls);
 }
 
+void TestEndnoteXmlExportPlugin::datesReadBackByBothReaders_data()
+{
+    QTest::addColumn<Document::Type>("type");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("bibutilsDate");
+    QTest::newRow("article, day") << Document::JournalArticle << 5 << 12 << u"1999-05-12"_s;
+    QTest::newRow("report, month") << Document::Report << 11 << 0 << u"1999-11"_s;
+    QTest::newRow("thesis, day") << Document::Thesis << 1 << 31 << u"1999-01-31"_s;
+    // bibutils reads no date of publication for a book: its year must stay first.
+    QTest::newRow("book") << Document::Book << 5 << 12 << u"1999"_s;
+    QTest::newRow("book section") << Document::BookSection << 5 << 0 << u"1999"_s;
+    QTest::newRow("year alone") << Document::JournalArticle << 0 << 0 << u"1999"_s;
+}
+
+// The year, month and day as our reader and bibutils' read them from what we write.
+void TestEndnoteXmlExportPlugin::datesReadBackByBothReaders()
+{
+    QFETCH(Document::Type, type);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QString, bibutilsDate);
+    const Document::Pointer document = article();
+    document->setType(type);
+    document->setFieldValue(Document::YearField, 1999);
+    document->setFieldValue(Document::MonthField, month);
+    document->setFieldValue(Document::DayField, day);
+    const QString path = m_dir.filePath(u"dates.xml"_s);
+    const QByteArray bytes = exportToBytes({ document }, path);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QList<Document::Pointer> read
+        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->fieldValue<int>(Document::YearField), 1999);
+    QCOMPARE(read.first()->fieldValue<int>(Document::MonthField), month);
+    QCOMPARE(read.first()->fieldValue<int>(Document::DayField), day);
+
+    const QString endx2xml = QStandardPaths::findExecutable(u"endx2xml"_s);
+    if (endx2xml.isEmpty())
+        QSKIP("bibutils is not installed");
+    writeFile(m_dir.path(), u"dates.xml"_s, bytes);
+    QProcess process;
+    process.start(endx2xml, { path });
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    static const QRegularExpression issued(u"<dateIssued>([^<]*)</dateIssued>"_s);
+    QCOMPARE(
+        issued.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1), bibutilsDate);
+}
 QTEST_GUILESS_MAIN(TestEndnoteXmlExportPlugin)
 #include "tst_EndnoteXmlExportPlugin.moc"

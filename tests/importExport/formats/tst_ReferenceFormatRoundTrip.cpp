@@ -70,8 +70,9 @@ void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack()
         QSKIP("bibutils is not installed");
     QVERIFY2(result.bibutilsError.isEmpty(), qPrintable(result.bibutilsError));
     QCOMPARE(result.bibutilsReadBack, documents.size());
+    // The month and day too: EndNote XML's date of publication stands where bibutils reads it.
     for (const char *name : { "TitleField", "YearField", "PublisherField", "VolumeField",
-             "RevisionNumberField", "SeriesNumberField" }) {
+             "RevisionNumberField", "SeriesNumberField", "MonthField", "DayField" }) {
         const ReferenceFormatRoundTrip::FieldCount count
             = result.fields.value(QString::fromLatin1(name));
         QVERIFY2(count.bibutilsEqual == count.values,
