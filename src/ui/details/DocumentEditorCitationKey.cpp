@@ -96,18 +96,31 @@ void DocumentEditor::citationKeySearchFinished(SearchJob *job)
                 found.append(document);
         }
     }
+    const QString shown = m_document->uuid();
+    const QSet<QString> sharedBy
+        = m_citationKeySharedBy.contains(shown.toLower()) ? m_citationKeySharedBy : QSet<QString>();
     const bool inUse = !job->isCanceled()
-        && isCitationKeyInUse(citationKeyText(editor).trimmed(), found, m_document->uuid());
+        && isCitationKeyInUse(citationKeyText(editor).trimmed(), found, shown, sharedBy);
     citationKeyInUseChanged(inUse);
 }
 
-bool DocumentEditor::isCitationKeyInUse(
-    const QString &key, const QList<Document::Pointer> &found, const QString &shownUuid)
+void DocumentEditor::setCitationKeySharedBy(const QList<Document::Pointer> &documents)
+{
+    m_citationKeySharedBy.clear();
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            m_citationKeySharedBy.insert(document->uuid().toLower());
+    }
+}
+
+bool DocumentEditor::isCitationKeyInUse(const QString &key, const QList<Document::Pointer> &found,
+    const QString &shownUuid, const QSet<QString> &sharedBy)
 {
     if (key.isEmpty())
         return false;
     return std::any_of(found.cbegin(), found.cend(), [&](const Document::Pointer &document) {
         return document && document->uuid().compare(shownUuid, Qt::CaseInsensitive) != 0
+            && !sharedBy.contains(document->uuid().toLower())
             && document->fieldValue<QString>(Document::CitationKeyField) == key;
     });
 }

@@ -573,6 +573,16 @@ void DeduplicationView::selectionChanged(
     }
     if (m_deduplicationViewActive)
         updateDeduplicationPane();
+    if (m_documentEditor) {
+        // Before the editor shows the row: the set's records and their merge share one key.
+        QList<Document::Pointer> set;
+        const QModelIndex cluster = currentClusterIndex();
+        if (DeduplicationTreeModel *tree = deduplicationTreeModel(); tree && cluster.isValid()) {
+            set = tree->documentsOfChildren(cluster);
+            set.append(DeduplicationTreeModel::document(cluster));
+        }
+        m_documentEditor->setCitationKeySharedBy(set);
+    }
     Q_EMIT userSelectionChanged(selected, deselected);
 }
 
