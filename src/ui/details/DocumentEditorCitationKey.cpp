@@ -106,11 +106,17 @@ void DocumentEditor::citationKeySearchFinished(SearchJob *job)
 
 void DocumentEditor::setCitationKeySharedBy(const QList<Document::Pointer> &documents)
 {
-    m_citationKeySharedBy.clear();
+    QSet<QString> sharedBy;
     for (const Document::Pointer &document : documents) {
         if (document)
-            m_citationKeySharedBy.insert(document->uuid().toLower());
+            sharedBy.insert(document->uuid().toLower());
     }
+    if (sharedBy == m_citationKeySharedBy)
+        return;
+    m_citationKeySharedBy = sharedBy;
+    // The shown key's answer may change with them: it is asked again.
+    if (const QWidget *editor = m_editors.value(Document::CitationKeyField); editor && m_document)
+        citationKeyFieldTextChanged(citationKeyText(editor));
 }
 
 bool DocumentEditor::isCitationKeyInUse(const QString &key, const QList<Document::Pointer> &found,

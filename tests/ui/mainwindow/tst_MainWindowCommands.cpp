@@ -690,6 +690,14 @@ void TestMainWindowCommands::reviewCountsOnlyKeysOutsideTheSet()
         QCOMPARE(editor->citationKeyInUse(), inUse);
         QCOMPARE(indicator->isVisible(), inUse);
     }
+
+    // Not merged, back in the library: the two records use one key.
+    window->deduplicationPresenter()->hideDeduplication();
+    QTRY_VERIFY(form->documentsView->isVisible());
+    form->documentsView->selectRow(0);
+    QTRY_COMPARE(
+        editor->editorFieldValue(Document::CitationKeyField).toString(), u"Thompson1917"_s);
+    QTRY_VERIFY(editor->citationKeyInUse());
 }
 
 // Export..., Mark As and Related Documents of the review's menu take the clicked duplicate, not
