@@ -167,6 +167,7 @@ bool Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
     }
     if (documents.isEmpty())
         return true;
+    const int failedBefore = m_dataStore->failedCommits();
     {
         DataStore::Transaction transaction(m_dataStore);
         m_dataStore->startModificationBatch();
@@ -190,6 +191,9 @@ bool Organizer::recoverInterruptedMoves(const QList<MoveJournal::Move> &moves)
         }
         m_dataStore->endModificationBatch();
     }
+    // Not kept by the library: the journal holds the moves for another start.
+    if (m_dataStore->failedCommits() != failedBefore)
+        return false;
     return syncFiles(m_dataStore->commitFiles());
 }
 

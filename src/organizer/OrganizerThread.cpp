@@ -241,6 +241,7 @@ void OrganizerThread::commitPass(int milliseconds)
     clock.start();
     int taken = 0;
     QList<OrganizerJob::FilePathUpdate> committed;
+    const int failedBefore = m_dataStore ? m_dataStore->failedCommits() : 0;
     {
         // Set until the transaction has ended: the store reports the changes up to then.
         const QPointer<Organizer> organizer = m_organizer;
@@ -266,6 +267,13 @@ void OrganizerThread::commitPass(int milliseconds)
             && (milliseconds < 0 || (clock.elapsed() < milliseconds && taken < m_passDocuments)));
         if (m_dataStore)
             m_dataStore->endModificationBatch();
+    }
+    // A library that could not write (a full disk, a read-only file) has not saved the new
+    // paths: the moves stay in the journal, and the next start leads the library to the files.
+    if (m_dataStore && m_dataStore->failedCommits() != failedBefore) {
+        LOG_STANDARD << "The organised file paths of" << taken << "documents were not saved:"
+                     << "they stay in the journal until the next start";
+        return;
     }
     // The new paths are saved with the transaction, and outlast a power cut once the store's
     // log is on the disk: only then may the journal forget the moves, or a power cut could

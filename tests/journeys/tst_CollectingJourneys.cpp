@@ -442,6 +442,15 @@ void TestCollectingJourneys::copiesOfOnePaperAreMergedIntoOne()
     QTest::mouseClick(review->viewport(), Qt::LeftButton, {}, drawnArrow(review, set));
     QTRY_VERIFY(tree->isExpanded(set));
 
+    // The merge takes the citation key of one of its copies, which no other paper has: it is
+    // not shown as in use.
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(
+        editor->editorFieldValue(Document::CitationKeyField).toString().startsWith(u"Howe198"_s));
+    auto *inUse = editor->findChild<QWidget *>(u"documentEditorCitationKeyInUseLabel"_s);
+    QVERIFY(inUse);
+    QTest::qWait(1000); // the library is searched for the key meanwhile
+    QVERIFY(!inUse->isVisible());
     auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
     QVERIFY(panel && panel->isVisible());
     auto *confirm = panel->findChild<QPushButton *>(u"confirmation"_s);

@@ -40,6 +40,7 @@ class TestFilingJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void fileTrashRestoreAndMerge();
+    void emptiedTrashLeavesNothingToRedo();
 
 private:
     QTemporaryDir m_home;
@@ -174,6 +175,53 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     QTRY_COMPARE(entryLabel(sidebar->currentIndex()), u"All Documents"_s);
     QTRY_COMPARE(table->model()->rowCount(), all);
     QVERIFY(screenshot(window, u"journey-5-folder-removed.png"_s));
+}
+
+// A paper restored from the trash, the restore undone, the trash emptied: Edit › Redo no longer
+// offers to restore a paper that is gone.
+void TestFilingJourneys::emptiedTrashLeavesNothingToRedo()
+{
+    useDataDirectory(m_home.filePath(u"library-5-emptied"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-5-emptied"_s))));
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    DocumentsView *table = program.table();
+    auto *undo = window->findChild<QAction *>(u"undoAction"_s);
+    auto *redo = window->findChild<QAction *>(u"redoAction"_s);
+    QVERIFY(undo && redo);
+
+    const QString review = bibtexTitles().at(5);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    const int listed = table->model()->rowCount();
+    QVERIFY(clickTitle(table, review));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_COMPARE(table->model()->rowCount(), listed - 1);
+    QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
+    QTRY_COMPARE(shownTitles(table), QStringList { review });
+    QVERIFY(clickTitle(table, review));
+    QVERIFY(chooseMenuEntry(window, form->menuFile, u"restoreDocumentAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, undo));
+    QTRY_COMPARE(shownTitles(table), QStringList { review });
+
+    // Offered again as the window takes in the trash's new count.
+    QTRY_VERIFY(form->actionEmptyTrash->isEnabled());
+    answerNextMessageBox(QMessageBox::Ok);
+    QVERIFY(chooseMenuEntry(window, form->menuFile, form->actionEmptyTrash));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QVERIFY(openMenu(window, form->menuEdit));
+    QVERIFY(screenshot(window, u"journey-5-trash-emptied-edit-menu.png"_s));
+    const bool redoOffered = redo->isEnabled();
+    const bool undoOffered = undo->isEnabled();
+    form->menuEdit->close();
+    QVERIFY(!redoOffered);
+    QVERIFY(!undoOffered);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), listed - 1);
+    QCOMPARE(rowOfTitle(table, review), -1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFilingJourneys)

@@ -150,9 +150,17 @@ public:
     }
     void endTransaction() override
     {
-        if (--openTransactions == 0 && onCommit)
+        if (--openTransactions != 0)
+            return;
+        if (commitsFail)
+            ++failedCommitCount;
+        if (onCommit)
             onCommit();
     }
+    // As a library on a full disk or in a read-only file: its commits keep nothing.
+    bool commitsFail = false;
+    int failedCommitCount = 0;
+    int failedCommits() const override { return failedCommitCount; }
     // Called as the outermost transaction ends.
     std::function<void()> onCommit;
     // Where its commits go before the disk has them.

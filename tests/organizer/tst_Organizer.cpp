@@ -306,6 +306,7 @@ private Q_SLOTS:
     void copiesAreNotedOnTheDiskOncePerRun();
     void libraryLearnsAMoveOnceItIsOnTheDisk_data();
     void libraryLearnsAMoveOnceItIsOnTheDisk();
+    void movesALibraryDidNotSaveAreFoundAtTheNextStart();
     void copiesLeftByEarlierRunsAreSwept();
 
 private:
@@ -923,6 +924,56 @@ void TestOrganizer::libraryLearnsAMoveOnceItIsOnTheDisk()
     restarted.setDataStore(&store);
     for (qsizetype i = 0; i < sources.size(); ++i)
         QCOMPARE(store.documents.at(i)->files().first().localFilePath(), sources.at(i));
+    QCOMPARE(QFileInfo(journal).size(), 0);
+    restarted.setDataStore(nullptr);
+}
+
+// A library that cannot write (a full disk, a read-only file) keeps the old paths while the
+// files are at their new places: the journal holds the moves, and the next start, once the
+// library writes again, names the files where they are.
+void TestOrganizer::movesALibraryDidNotSaveAreFoundAtTheNextStart()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    QStringList sources;
+    for (const QString &title : { u"A"_s, u"B"_s }) {
+        sources.append(writeFile(fixture.downloaded() + u'/' + title + u"/paper.pdf"_s,
+            FiledContent + title.toLatin1()));
+        store.documents.append(
+            documentWithFiles(title, { { sources.last(), FiledContent + title.toLatin1() } }));
+    }
+    QList<QList<DocumentFile>> saved;
+    for (const Document::Pointer &document : std::as_const(store.documents))
+        saved.append(document->files());
+    store.commitFileList = { writeFile(fixture.path(u"data/library-wal"_s), "log") };
+    store.commitsFail = true;
+    fixture.organizer->setDataStore(&store);
+    const QString journal = fixture.organizer->moveJournal()->path();
+
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    QStringList destinations;
+    for (const Document::Pointer &document : std::as_const(store.documents)) {
+        destinations.append(fixture.organizerFolder() + u'/'
+            + document->fieldValue<QString>(Document::TitleField) + u".pdf"_s);
+        QTRY_COMPARE(document->files().first().localFilePath(), destinations.last());
+    }
+    fixture.organizer->waitForFinished();
+    QTest::qWait(200); // the journal would be emptied away from the window
+    QVERIFY(QFileInfo(journal).size() > 0);
+    fixture.organizer->setDataStore(nullptr);
+
+    // What the library holds after the program ends: the paths before the moves.
+    for (qsizetype i = 0; i < store.documents.size(); ++i)
+        store.documents.at(i)->setFiles(saved.at(i));
+    store.commitsFail = false;
+    Organizer restarted(fixture.settings.get());
+    restarted.setOrganizerLocation(fixture.organizerFolder());
+    restarted.setDataStore(&store);
+    for (qsizetype i = 0; i < store.documents.size(); ++i) {
+        QCOMPARE(store.documents.at(i)->files().first().localFilePath(), destinations.at(i));
+        QVERIFY(QFileInfo::exists(destinations.at(i)));
+    }
     QCOMPARE(QFileInfo(journal).size(), 0);
     restarted.setDataStore(nullptr);
 }

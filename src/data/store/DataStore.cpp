@@ -35,6 +35,11 @@ QStringList DataStore::commitFiles() const
     return {};
 }
 
+int DataStore::failedCommits() const
+{
+    return 0;
+}
+
 Document::Pointer DataStore::documentWithStoredUuid(const QString &uuid, QString *storedUuid)
 {
     Document::Pointer document = documentFromUuid(uuid);

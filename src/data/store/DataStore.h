@@ -74,6 +74,10 @@ public:
     // synced, every commit made so far outlasts a power cut. Read on the store's thread; the
     // files may be synced on any. The default has no database and none.
     virtual QStringList commitFiles() const;
+    // How many commits the store failed to make since it was opened: a caller that compares
+    // the number before and after its transaction knows whether the library kept it. Read on
+    // the store's thread. The default never fails.
+    virtual int failedCommits() const;
     // False when the store does not take the group.
     virtual bool addGroup(Group *group);
     virtual void startModificationBatch();

@@ -946,6 +946,7 @@ void LocalDataStore::transactionEnded(SqliteDatabase::TransactionEnd end)
         m_unsavedDocuments.insert(document);
     }
     if (end == SqliteDatabase::TransactionEnd::CommitFailed) {
+        ++m_failedCommits;
         LOG_STANDARD << "the library of" << m_key << "did not keep the latest changes";
         const QString text = tr("There was a problem saving changes to your local database. "
                                 "Your latest changes were not saved.");

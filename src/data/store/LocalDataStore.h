@@ -120,6 +120,7 @@ public:
     void startTransaction() override;
     void endTransaction() override;
     QStringList commitFiles() const override;
+    int failedCommits() const override { return m_failedCommits; }
     void startModificationBatch() override;
     void endModificationBatch() override;
     QString key() const override;
@@ -321,6 +322,7 @@ private:
     QHash<QString, int> m_uuidToIdMap;
     QString m_key;
     bool m_inModificationBatch = false;
+    int m_failedCommits = 0;
     QVector<LocalDataStore::PendingChange> m_pendingChanges;
     // Documents the store was given but could not write: shown as the user left them, without
     // an id, unknown to the look-ups and change signals. Observed, so that their next change

@@ -112,6 +112,14 @@ QStringList UnionDataStore::commitFiles() const
     return files;
 }
 
+int UnionDataStore::failedCommits() const
+{
+    int failed = 0;
+    for (const DataStore *store : m_stores)
+        failed += store->failedCommits();
+    return failed;
+}
+
 bool UnionDataStore::addGroup(Group *group)
 {
     const QList<DataStore *> stores = m_stores;

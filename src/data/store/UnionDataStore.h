@@ -28,6 +28,7 @@ public:
     void startTransaction() override;
     void endTransaction() override;
     QStringList commitFiles() const override;
+    int failedCommits() const override;
     bool addGroup(Group *group) override;
     void startModificationBatch() override;
     void endModificationBatch() override;

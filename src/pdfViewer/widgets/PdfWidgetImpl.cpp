@@ -1080,9 +1080,13 @@ void PdfWidgetImpl::copyHighlight()
     if (!m_contextHighlight)
         return;
     QList<PdfRect> rects = m_contextHighlight->region();
-    // Page coordinates grow upwards: the topmost line has the greatest y.
-    std::stable_sort(rects.begin(), rects.end(),
-        [](const PdfRect &a, const PdfRect &b) { return a.rect().y() > b.rect().y(); });
+    // Page by page, as a highlight across a page break reads; on a page, coordinates grow
+    // upwards: the topmost line has the greatest y.
+    std::stable_sort(rects.begin(), rects.end(), [](const PdfRect &a, const PdfRect &b) {
+        if (a.pageNumber() != b.pageNumber())
+            return a.pageNumber() < b.pageNumber();
+        return a.rect().y() > b.rect().y();
+    });
     QString text;
     for (const PdfRect &rect : std::as_const(rects)) {
         // A hyphenated line runs on into the next one.

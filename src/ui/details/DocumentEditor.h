@@ -196,6 +196,9 @@ public:
     void setSearchEngine(SearchEngine *engine);
     SearchEngine *searchEngine() const { return m_searchEngine; }
     bool citationKeyInUse() const { return m_citationKeyInUse; }
+    // Records of one work under review, and the merge of them: while one of them is shown,
+    // the others' keys are its own.
+    void setCitationKeySharedBy(const QList<Document::Pointer> &documents);
     // Fields whose editor holds a text that is no value of the field (a year with a letter):
     // save() leaves them as stored and says so beside the editor, which keeps the text.
     QList<Document::Field> refusedFields() const;
@@ -206,9 +209,10 @@ public:
     // A day, month or year text that the field cannot hold; an empty text clears the field.
     static bool isRefusedDateText(Document::Field field, const QString &text);
     void showRefusedText(Document::Field field, bool refused);
-    // The search matches words of keys; only an exactly equal key of another document counts.
-    static bool isCitationKeyInUse(
-        const QString &key, const QList<Document::Pointer> &found, const QString &shownUuid);
+    // The search matches words of keys; only an exactly equal key of another document counts,
+    // and none of the documents whose UUIDs (in lower case) sharedBy holds.
+    static bool isCitationKeyInUse(const QString &key, const QList<Document::Pointer> &found,
+        const QString &shownUuid, const QSet<QString> &sharedBy = {});
 
 public Q_SLOTS:
     // Writes the fields whose editor text changed into the shown document; stamps the
@@ -371,4 +375,5 @@ private:
     SearchEngine *m_searchEngine = nullptr;
     QPointer<SearchJob> m_citationKeySearchJob;
     bool m_citationKeyInUse = false;
+    QSet<QString> m_citationKeySharedBy; // UUIDs in lower case
 };

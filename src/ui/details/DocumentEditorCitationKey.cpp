@@ -96,18 +96,37 @@ void DocumentEditor::citationKeySearchFinished(SearchJob *job)
                 found.append(document);
         }
     }
+    const QString shown = m_document->uuid();
+    const QSet<QString> sharedBy
+        = m_citationKeySharedBy.contains(shown.toLower()) ? m_citationKeySharedBy : QSet<QString>();
     const bool inUse = !job->isCanceled()
-        && isCitationKeyInUse(citationKeyText(editor).trimmed(), found, m_document->uuid());
+        && isCitationKeyInUse(citationKeyText(editor).trimmed(), found, shown, sharedBy);
     citationKeyInUseChanged(inUse);
 }
 
-bool DocumentEditor::isCitationKeyInUse(
-    const QString &key, const QList<Document::Pointer> &found, const QString &shownUuid)
+void DocumentEditor::setCitationKeySharedBy(const QList<Document::Pointer> &documents)
+{
+    QSet<QString> sharedBy;
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            sharedBy.insert(document->uuid().toLower());
+    }
+    if (sharedBy == m_citationKeySharedBy)
+        return;
+    m_citationKeySharedBy = sharedBy;
+    // The shown key's answer may change with them: it is asked again.
+    if (const QWidget *editor = m_editors.value(Document::CitationKeyField); editor && m_document)
+        citationKeyFieldTextChanged(citationKeyText(editor));
+}
+
+bool DocumentEditor::isCitationKeyInUse(const QString &key, const QList<Document::Pointer> &found,
+    const QString &shownUuid, const QSet<QString> &sharedBy)
 {
     if (key.isEmpty())
         return false;
     return std::any_of(found.cbegin(), found.cend(), [&](const Document::Pointer &document) {
         return document && document->uuid().compare(shownUuid, Qt::CaseInsensitive) != 0
+            && !sharedBy.contains(document->uuid().toLower())
             && document->fieldValue<QString>(Document::CitationKeyField) == key;
     });
 }

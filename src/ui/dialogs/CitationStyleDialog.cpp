@@ -193,6 +193,8 @@ void CitationStyleDialog::buildForm()
     m_installedProxy->setDynamicSortFilter(true);
     m_installedProxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_installedProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    // Titles as the user's language orders them: "Géographie" among the G, not after "Z".
+    m_installedProxy->setSortLocaleAware(true);
     m_installedProxy->setSourceModel(m_styles);
     m_installedProxy->sort(0, Qt::AscendingOrder);
     m_styleList->setModel(m_installedProxy);

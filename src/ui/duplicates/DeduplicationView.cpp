@@ -128,6 +128,27 @@ void DeduplicationView::setDeduplicationPanel(DocumentDetailsDeduplicationPanel 
         &DeduplicationView::notADuplicate);
 }
 
+void DeduplicationView::setDeduplicationViewActive(bool active)
+{
+    m_deduplicationViewActive = active;
+    shareCitationKeyOfCurrentSet();
+}
+
+void DeduplicationView::shareCitationKeyOfCurrentSet()
+{
+    if (!m_documentEditor)
+        return;
+    // The set's records and their merge share one key while the review shows them.
+    QList<Document::Pointer> set;
+    const QModelIndex cluster = currentClusterIndex();
+    DeduplicationTreeModel *tree = deduplicationTreeModel();
+    if (m_deduplicationViewActive && tree && cluster.isValid()) {
+        set = tree->documentsOfChildren(cluster);
+        set.append(DeduplicationTreeModel::document(cluster));
+    }
+    m_documentEditor->setCitationKeySharedBy(set);
+}
+
 void DeduplicationView::setDocumentEditor(DocumentEditor *editor)
 {
     if (m_documentEditor)
@@ -573,6 +594,8 @@ void DeduplicationView::selectionChanged(
     }
     if (m_deduplicationViewActive)
         updateDeduplicationPane();
+    // Before the editor shows the row.
+    shareCitationKeyOfCurrentSet();
     Q_EMIT userSelectionChanged(selected, deselected);
 }
 

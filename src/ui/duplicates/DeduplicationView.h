@@ -57,7 +57,8 @@ public:
     void setLibraryNotificationBar(NotificationBar *bar) { m_libraryNotificationBar = bar; }
     void setOrganizer(Organizer *organizer) { m_organizer = organizer; }
     void setAutomaticSearch(bool automatic) { m_automaticSearch = automatic; }
-    void setDeduplicationViewActive(bool active) { m_deduplicationViewActive = active; }
+    // Leaving the review, the editor counts every other document's citation key again.
+    void setDeduplicationViewActive(bool active);
     bool deduplicationViewActive() const { return m_deduplicationViewActive; }
     // -1 before the first result of a review.
     int totalDocuments() const { return m_totalDocuments; }
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void updateDocumentFiles();
 
 private:
+    // Tells the editor which documents stand for the current set's work.
+    void shareCitationKeyOfCurrentSet();
     void connectDuplicateDocumentsFinder();
     void placeCheckboxes();
     void createDocumentFileFetcher();

@@ -13,8 +13,10 @@
 #include <citationFormat/CitationsDocumentsModel.h>
 #include <citationFormat/CslStyles.h>
 #include <data/duplicates/DeduplicationTreeModel.h>
+#include <data/duplicates/DocumentMergeCommand.h>
 #include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/maintenance/BackupCoordinator.h>
+#include <data/models/DocumentChangeCommand.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 #include <data/models/FiltersModel.h>
@@ -136,6 +138,30 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Whether an undo step, or a step inside it, sets fields of one of the documents or merges
+// them.
+bool changesAnyOf(const QUndoCommand *command, const QSet<const Document *> &documents)
+{
+    if (const auto *change = dynamic_cast<const DocumentChangeCommand *>(command)) {
+        if (documents.contains(change->document().data()))
+            return true;
+    }
+    if (const auto *merge = dynamic_cast<const DocumentMergeCommand *>(command)) {
+        if (documents.contains(merge->newDocument().data()))
+            return true;
+        const QList<Document::Pointer> duplicates = merge->duplicates();
+        for (const Document::Pointer &duplicate : duplicates) {
+            if (documents.contains(duplicate.data()))
+                return true;
+        }
+    }
+    for (int i = 0; i < command->childCount(); ++i) {
+        if (changesAnyOf(command->child(i), documents))
+            return true;
+    }
+    return false;
+}
 
 // Re-applies a widget's style sheet with the property set, so that selectors on it take effect;
 // children are visited whether or not the parent has a style sheet.
@@ -1754,9 +1780,27 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
     if (!forGood) {
         if (QUndoCommand *command = observer.createUndoCommand())
             m_undoStack->push(command); // the stack owns it
+    } else {
+        forgetUndoStepsOf(documents);
     }
     m_documentsModel->endBulkChange();
     updateActionStates();
+}
+
+void MainWindow::forgetUndoStepsOf(const QList<Document::Pointer> &deleted)
+{
+    // A step on documents deleted for good, such as putting them into the trash or taking them
+    // out of it, would leave Undo or Redo offered and doing nothing. The stack cannot drop one
+    // step, and the steps after it were made on top of it: the history goes.
+    QSet<const Document *> documents;
+    for (const Document::Pointer &document : deleted)
+        documents.insert(document.data());
+    for (int i = 0; i < m_undoStack->count(); ++i) {
+        if (changesAnyOf(m_undoStack->command(i), documents)) {
+            m_undoStack->clear();
+            return;
+        }
+    }
 }
 
 void MainWindow::removeCurrentDocumentsFromFolder()

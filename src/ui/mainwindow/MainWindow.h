@@ -497,6 +497,8 @@ private:
     void documentContextMenuRequestedValidIndex(const QPoint &pos, QAbstractItemView *view);
     void documentContextMenuRequestedInvalidIndex(const QPoint &pos, QAbstractItemView *view);
     bool isTrashSelected() const;
+    // Drops the undo history when a step in it touches documents now deleted for good.
+    void forgetUndoStepsOf(const QList<Document::Pointer> &deleted);
     void updateActionStates();
     void onDocumentsViewSelectionChanged();
     void onDocumentsSelectionChanged(const QList<Document::Pointer> &documents);

@@ -177,8 +177,11 @@ void TestLocalDataStoreFolders::refusedFolderRemovalKeepsItsDocuments()
         QVERIFY(query.exec(u"CREATE TEMP TRIGGER refuseCommit AFTER DELETE ON Folders "
                            "BEGIN INSERT INTO CommitGuard VALUES (1); END"_s));
         QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        QCOMPARE(store->failedCommits(), 0);
         store->libraryGroup()->removeFolder(folder);
         QCOMPARE(errors.count(), 1);
+        // What the organiser asks before its journal forgets a move.
+        QCOMPARE(store->failedCommits(), 1);
     }
     auto store = openLibraryStore(*m_dir);
     QVERIFY(folderNamed(store.get(), u"Folder"_s));

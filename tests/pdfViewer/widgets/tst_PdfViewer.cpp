@@ -245,6 +245,7 @@ private Q_SLOTS:
     void contextMenuFitsWhatIsUnderThePointer_data();
     void contextMenuFitsWhatIsUnderThePointer();
     void contextMenuAddsAndRemovesNotes();
+    void contextMenuCopiesTheTextOfAHighlight_data();
     void contextMenuCopiesTheTextOfAHighlight();
 
 private:
@@ -1597,23 +1598,39 @@ void TestPdfViewer::contextMenuAddsAndRemovesNotes()
     QVERIFY(library.onlyAnnotation());
 }
 
+void TestPdfViewer::contextMenuCopiesTheTextOfAHighlight_data()
+{
+    // Over the line "zebra crossing ahead" of page 3, and the heading of page 4.
+    const PdfRect zebra(3, QPointF(35, 405), QSizeF(330, -25));
+    const PdfRect heading(4, QPointF(35, 555), QSizeF(330, -25));
+    QTest::addColumn<QList<PdfRect>>("region");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("one line") << QList<PdfRect> { zebra }
+                              << QStringList { QString(), u"zebra crossing ahead"_s };
+    // The next page's top stands higher on its page than this page's foot: page order first.
+    QTest::newRow("across a page break") << QList<PdfRect> { zebra,
+        heading } << QStringList { QString(), u"zebra crossing ahead"_s, u"Page 4 heading"_s };
+}
+
 void TestPdfViewer::contextMenuCopiesTheTextOfAHighlight()
 {
+    QFETCH(QList<PdfRect>, region);
+    QFETCH(QStringList, lines);
     QTemporaryDir dir;
     AnnotatedLibrary library(dir, m_hash, m_pdfPath);
     PdfWidgetImpl *widget = showAtPageTwo(library);
     widget->goToPage(3);
-    // Over the line "zebra crossing ahead" of page 3.
-    const PdfRect band(3, QPointF(35, 405), QSizeF(330, -25));
-    QVERIFY(library.viewers.front()->createHighlight({ band }));
+    QVERIFY(library.viewers.front()->createHighlight(region));
     QApplication::clipboard()->setText(u"before"_s);
-    widget->showContextMenu(widget->renderer()->mapPageToViewport(band).center());
+    widget->showContextMenu(widget->renderer()->mapPageToViewport(region.first()).center());
     QMenu *menu = widget->contextMenu();
     menu->findChild<QAction *>(u"copyHighlightAction"_s)->trigger();
     menu->close();
     const QString copied = QApplication::clipboard()->text();
-    QVERIFY2(copied.startsWith(u'\n') && copied.simplified() == u"zebra crossing ahead"_s,
-        qPrintable(copied));
+    QStringList copiedLines = copied.split(u'\n');
+    for (QString &line : copiedLines)
+        line = line.simplified();
+    QVERIFY2(copiedLines == lines, qPrintable(copied));
 }
 
 QTEST_MAIN(TestPdfViewer)

@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void droppedStyleAddresses();
     void removingTheSelectedStyleSelectsAnother_data();
     void removingTheSelectedStyleSelectsAnother();
+    void installedStylesSortAsTheLanguageDoes();
     void editorRowUsesTheStyle();
     void choosingADamagedStyleTellsWhy();
     void busyIndicatorEndsWithTheSearches_data();
@@ -429,6 +431,38 @@ void TestCitationStyleDialog::removingTheSelectedStyleSelectsAnother()
     auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
     QCOMPARE(list->currentIndex().data(CslStyles::StyleIdRole).toString(),
         m_styles->selectedStyleId());
+}
+
+// Accented titles stand among their letters, not after "Z", in the user's language.
+void TestCitationStyleDialog::installedStylesSortAsTheLanguageDoes()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    QTemporaryDir user;
+    const QStringList titles { u"Zoologie"_s, u"Gynécologie"_s, u"Ärzteblatt"_s, u"Géographie"_s,
+        u"apa"_s, u"Économie"_s };
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        QFile file(user.filePath(u"style-%1.csl"_s.arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"<style><info><title>%1</title><id>http://styles.example/user/%2</id></info>"
+                   "</style>"_s.arg(titles.at(i))
+                       .arg(i)
+                       .toUtf8());
+    }
+    m_dialog.reset();
+    m_styles = std::make_unique<CslStyles>(QStringList { user.path() });
+    m_dialog
+        = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    const auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    QVERIFY(list);
+    QStringList shown;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        shown << list->model()->index(row, 0).data(Qt::DisplayRole).toString();
+    QCOMPARE(shown,
+        (QStringList { u"apa"_s, u"Ärzteblatt"_s, u"Économie"_s, u"Géographie"_s, u"Gynécologie"_s,
+            u"Zoologie"_s }));
 }
 
 // The current row of the installed list opens the editor row; its button makes the style the

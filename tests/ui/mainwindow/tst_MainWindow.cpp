@@ -2,6 +2,7 @@
 #include "RecordTestSupport.h"
 
 #include <citationFormat/CslStyles.h>
+#include <data/models/DocumentChangeCommand.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 #include <data/models/FiltersModel.h>
@@ -207,6 +208,8 @@ private Q_SLOTS:
     void deleteKeyActsByEntryAndModifiers();
     void trashedDocumentsComeBackByUndoAndRestore();
     void emptyTrashAsksAndDeletesEverything();
+    void emptiedTrashLeavesNoUndoThatDoesNothing_data();
+    void emptiedTrashLeavesNoUndoThatDoesNothing();
     void questionsShowWhatTheUserWroteAsWritten();
     void markingSetsTheFieldOfTheSelection_data();
     void markingSetsTheFieldOfTheSelection();
@@ -956,6 +959,77 @@ void TestMainWindow::emptyTrashAsksAndDeletesEverything()
     QVERIFY(!form->actionEmptyTrash->isEnabled());
     window->emptyTrash();
     QCOMPARE(m_questions.size(), 1);
+}
+
+void TestMainWindow::emptiedTrashLeavesNoUndoThatDoesNothing_data()
+{
+    QTest::addColumn<bool>("restoreAndUndo");
+    QTest::addColumn<bool>("undoKept");
+    QTest::addColumn<bool>("redoKept");
+    // Trashed, restored, the restore undone: neither step has a document to act on.
+    QTest::newRow("restore undone") << true << false << false;
+    // Put there without the window: an edit of another document keeps its undo.
+    QTest::newRow("edit elsewhere") << false << true << false;
+}
+
+void TestMainWindow::emptiedTrashLeavesNoUndoThatDoesNothing()
+{
+    QFETCH(bool, restoreAndUndo);
+    QFETCH(bool, undoKept);
+    QFETCH(bool, redoKept);
+    writeLibrary(2);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    auto *undoStack = window->findChild<QUndoStack *>();
+    QVERIFY(undoStack);
+    auto *undo = window->findChild<QAction *>(u"undoAction"_s);
+    auto *redo = window->findChild<QAction *>(u"redoAction"_s);
+    QVERIFY(undo && redo);
+    const Document::Pointer trashed = documentTitled(window->dataStore(), u"d0"_s);
+    const Document::Pointer kept = documentTitled(window->dataStore(), u"d1"_s);
+    QVERIFY(trashed && kept);
+
+    if (restoreAndUndo) {
+        selectEntry(form, u"All Documents"_s);
+        QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+        const QAbstractItemModel *rows = form->documentsView->model();
+        const int first
+            = rows->index(0, 0).data(DocumentsModel::DocumentRole).value<Document::Pointer>()
+                == trashed
+            ? 0
+            : 1;
+        selectRows(form->documentsView, { first });
+        window->moveCurrentDocumentsToTrash();
+        QTRY_VERIFY(trashed->fieldValue<bool>(Document::DeletionPendingField));
+        selectEntry(form, u"All Deleted Documents"_s);
+        QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+        selectRows(form->documentsView, { 0 });
+        window->action(ActionFactory::RestoreDocument)->trigger();
+        QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+        undo->trigger();
+        QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+        QVERIFY(redo->isEnabled());
+    } else {
+        trashed->setFieldValue(Document::DeletionPendingField, true);
+        const QString title = kept->fieldValue<QString>(Document::TitleField);
+        kept->setFieldValue(Document::TitleField, u"Kept"_s);
+        undoStack->push(new DocumentChangeCommand(
+            kept, { { Document::TitleField, title } }, { { Document::TitleField, u"Kept"_s } }));
+        selectEntry(form, u"All Deleted Documents"_s);
+        QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+    }
+
+    answerQuestions(window, true);
+    QTRY_VERIFY(form->actionEmptyTrash->isEnabled());
+    form->actionEmptyTrash->trigger();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents(), { kept });
+    QCOMPARE(undo->isEnabled(), undoKept);
+    QCOMPARE(redo->isEnabled(), redoKept);
+    if (undoKept) {
+        undo->trigger();
+        QCOMPARE(kept->fieldValue<QString>(Document::TitleField), u"d1"_s);
+    }
 }
 
 // The window's questions quote the user's names: a folder called so is no markup, and the

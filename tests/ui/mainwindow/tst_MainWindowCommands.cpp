@@ -74,8 +74,9 @@ QStringList entries(const QMenu *menu)
     return names;
 }
 
-// Two records of one paper, made without an importer, and a folder "Reading" beside them.
-void writeDuplicatesAndFolder()
+// Two records of one paper, made without an importer, and a folder "Reading" beside them;
+// with a key, both records carry it, and so does another paper when outsiderHasIt.
+void writeDuplicatesAndFolder(const QString &citationKey = {}, bool outsiderHasIt = false)
 {
     LocalDataStore store;
     QSignalSpy opened(&store, &LocalDataStore::opened);
@@ -88,7 +89,18 @@ void writeDuplicatesAndFolder()
         document->setFieldValue(Document::AuthorsField,
             QVariant::fromValue(QList<QStringList> { { u"D'Arcy"_s, u"Thompson"_s } }));
         document->setFieldValue(Document::YearField, 1917);
+        if (!citationKey.isEmpty())
+            document->setFieldValue(Document::CitationKeyField, citationKey);
         documents.append(document);
+    }
+    if (outsiderHasIt) {
+        Document::Pointer outsider = Document::create();
+        outsider->setFieldValue(Document::TitleField, u"The Structure of Scientific Revolutions"_s);
+        outsider->setFieldValue(Document::AuthorsField,
+            QVariant::fromValue(QList<QStringList> { { u"Thomas"_s, u"Kuhn"_s } }));
+        outsider->setFieldValue(Document::YearField, 1962);
+        outsider->setFieldValue(Document::CitationKeyField, citationKey);
+        documents.append(outsider);
     }
     LibraryGroup *library = store.libraryGroup();
     library->addDocuments(documents);
@@ -133,6 +145,8 @@ private Q_SLOTS:
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
     void reviewMenuActsOnTheClickedDuplicate();
     void reviewMenuShowsTheClickedDuplicatesFolder();
+    void reviewCountsOnlyKeysOutsideTheSet_data();
+    void reviewCountsOnlyKeysOutsideTheSet();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
 
@@ -631,6 +645,59 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QTRY_VERIFY(!pane->documentEditor()->document());
     form->documentsView->selectRow(0);
     QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
+}
+
+void TestMainWindowCommands::reviewCountsOnlyKeysOutsideTheSet_data()
+{
+    QTest::addColumn<bool>("outsiderHasIt");
+    QTest::addColumn<bool>("inUse");
+    // The set's documents share the key the merge keeps: no other document uses it.
+    QTest::newRow("only the set") << false << false;
+    QTest::newRow("also another paper") << true << true;
+}
+
+// The merge view's citation key is in use only when a document outside the set has it.
+void TestMainWindowCommands::reviewCountsOnlyKeysOutsideTheSet()
+{
+    QFETCH(bool, outsiderHasIt);
+    QFETCH(bool, inUse);
+    writeDuplicatesAndFolder(u"Thompson1917"_s, outsiderHasIt);
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    Ui_MainWindow *form = window->form();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), outsiderHasIt ? 3 : 2);
+    form->actionDeduplication->trigger();
+    DeduplicationView *review = form->deduplicationView;
+    QTRY_VERIFY(review->isVisible());
+    const QModelIndex cluster = review->model()->index(0, 0);
+    QTRY_VERIFY(review->isExpanded(cluster));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    const auto *indicator = editor->findChild<QWidget *>(u"documentEditorCitationKeyInUseLabel"_s);
+    QVERIFY(indicator);
+    // The set's own row shows the merge; each document row shows one of its records.
+    for (const QModelIndex &row :
+        { cluster, review->model()->index(0, 0, cluster), review->model()->index(1, 0, cluster) }) {
+        QVERIFY(row.isValid());
+        review->selectionModel()->setCurrentIndex(
+            row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTRY_VERIFY(editor->document());
+        QTRY_COMPARE(
+            editor->editorFieldValue(Document::CitationKeyField).toString(), u"Thompson1917"_s);
+        if (inUse)
+            QTRY_VERIFY(editor->citationKeyInUse());
+        else
+            QTest::qWait(500);
+        QCOMPARE(editor->citationKeyInUse(), inUse);
+        QCOMPARE(indicator->isVisible(), inUse);
+    }
+
+    // Not merged, back in the library: the two records use one key.
+    window->deduplicationPresenter()->hideDeduplication();
+    QTRY_VERIFY(form->documentsView->isVisible());
+    form->documentsView->selectRow(0);
+    QTRY_COMPARE(
+        editor->editorFieldValue(Document::CitationKeyField).toString(), u"Thompson1917"_s);
+    QTRY_VERIFY(editor->citationKeyInUse());
 }
 
 // Export..., Mark As and Related Documents of the review's menu take the clicked duplicate, not
