@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -384,7 +385,9 @@ struct ColumnPart
 };
 
 // Each line's place beside the middle of all lines' extent, a line across the middle whose
-// words leave a gap over the gutter between the columns split there. The gutter: from the right
+// words leave a gap over the gutter between the columns split there. The extent is the one that
+// two lines reach on each side: an overfull line (a running head of many names run off the
+// page's edge and over the gutter) moves no middle into a column. The gutter: from the right
 // edge of the lines wholly left of the middle to the left edge of those wholly right of it; on
 // a page of one column the few lines on either side leave no gap that wide. A line without
 // words stands across. *split tells whether any line was split.
@@ -393,18 +396,25 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     *split = false;
     QVector<QRectF> boxes;
     boxes.reserve(lines.size());
-    double left = std::numeric_limits<double>::max();
-    double right = std::numeric_limits<double>::lowest();
+    QVector<double> lefts;
+    QVector<double> rights;
     for (const QVector<QRectF> &words : lines) {
         QRectF box;
         for (const QRectF &word : words)
             box |= word;
         boxes.append(box);
         if (!box.isNull()) {
-            left = std::min(left, box.left());
-            right = std::max(right, box.right());
+            lefts.append(box.left());
+            rights.append(box.right());
         }
     }
+    if (lefts.isEmpty())
+        return {};
+    const qsizetype second = std::min<qsizetype>(1, lefts.size() - 1);
+    std::nth_element(lefts.begin(), lefts.begin() + second, lefts.end());
+    std::nth_element(rights.begin(), rights.begin() + second, rights.end(), std::greater<>());
+    const double left = lefts.at(second);
+    const double right = rights.at(second);
     if (left >= right)
         return {};
     const double middle = (left + right) / 2;

@@ -369,6 +369,14 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
         << (lineRange(0, 5) + lineRange(16, 17) + lineRange(6, 15));
+    // A running head (0) run off the page's left edge and over the gutter, as a head of many
+    // names is: the columns below it are still told apart.
+    QVector<QVector<QRectF>> overfull { { QRectF(QPointF(-120, -30), QPointF(2, -18)),
+        QRectF(QPointF(8, -30), QPointF(130, -18)) } };
+    overfull += placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) });
+    QTest::newRow("an overfull running head moves no column")
+        << overfull
+        << (lineRange(0, 6) + lineRange(17, 18) + lineRange(7, 16));
     // The right column's list (6-11) goes on (14-15) after the left column's footnote (12-13).
     QTest::newRow("a list goes on after the other column's footnote")
         << placedLines(
