@@ -149,9 +149,10 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
     // A number before a parenthesis that opens an issue, a year, a supplement or a season:
     // "12 (3)", "12(2019)", "12 (Suppl 2)". Page furniture numbers other things so: "Table 2
     // (continued)", "Figure 3 (a)", "grant 12 (NSF)", "Page 3 (of 12)", "Version 2 (June 2020)";
-    // the number that ends a range is its last page ("295-296 (2007)").
+    // the number that ends a range is its last page ("295-296 (2007)"), and one after a decimal
+    // point a version's ("Version: 0.1 (2016-07-04)").
     static const QRegularExpression beforeParenthesis(
-        u"(?:\\b(\\p{L}+)\\.?\\s?)?(?<![\\d\\-\u2010-\u2014\u2212])(?<![\\-\u2010-\u2014\u2212]\\s)"
+        u"(?:\\b(\\p{L}+)\\.?\\s?)?(?<![\\d\\-\u2010-\u2014\u2212])(?<![\\-\u2010-\u2014\u2212]\\s)(?<!\\d\\.)"
         u"(\\d+)\\s{0,2}\\((?=\\s?(?:\\d|S\\d|Suppl|Spring|Summer|Autumn|"
         u"Fall"
         u"|Winter|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec))"_s);
