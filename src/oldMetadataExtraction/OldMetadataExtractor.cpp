@@ -492,7 +492,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression sameAuthors(
         u"^(?:[\u2014\u2013_\\-]{1,6}[.,]?\\s?)?(?:eds?\\.\\s)?"
         u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\):?)(?:\\s|[\u201c\"])"_s);
-    static const QRegularExpression bracketLabel(u"^\\s*\\[\\d{1,3}\\]"_s);
+    // "[12]", a number with a prefix ("[A1]", "[B13]") or an alphabetic style's letters of
+    // names and year ("[Ang02]", "[BL04]", "[Knu86a]", "[Sig+98]").
+    static const QRegularExpression bracketLabel(
+        u"^\\s*\\[(?:\\d{1,3}|\\p{Lu}{1,3}\\d{1,3}|\\p{Lu}\\p{L}{0,4}\\+?\\d\\d[a-z]?)\\]"_s);
     static const QRegularExpression numberLabel(
         u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);
     static const QRegularExpression citedYear(u"(?:\\(|\\b)(?:1[6-9]|20)\\d\\d[a-z]?\\)?[.,;:]"_s);

@@ -601,6 +601,19 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             u"Preprint, March 2021"_s, u"1"_s }) };
     QTest::newRow("a section's number above its heading is no page's number")
         << sections << u"Pages"_s << QVector<QString> {};
+    // A list whose labels carry letters: a prefix before the number, or an alphabetic style's
+    // letters of names and year, each label on a line of its own.
+    for (const auto &[first, second] :
+        { std::pair { u"[A1]"_s, u"[A2]"_s }, std::pair { u"[Ang02]"_s, u"[BL04a]"_s } }) {
+        const QVector<QVector<Line>> lettered { plainLines({ u"Meadows of the Alps"_s,
+            u"Anna Berg"_s, u"Body text of the paper."_s, u"References"_s, first,
+            u"Arnold Angenendt. \u201cIn Honore Salvatoris.\u201d In: Revue des Tests 97 (2002),"_s,
+            u"pp. 431\u2013456."_s, second,
+            u"John C. Baez and Aaron D. Lauda. \u201cHigher Algebra.\u201d In: Theory of Tests 12"_s,
+            u"(2004), pp. 423\u2013491."_s }) };
+        QTest::addRow("no volume from a list labelled %s", qPrintable(first))
+            << lettered << u"Volume"_s << QVector<QString> {};
+    }
     // The second sheet's number stands between its running title and a heading.
     const QVector<QVector<Line>> headed {
         plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
