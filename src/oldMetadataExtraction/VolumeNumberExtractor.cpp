@@ -152,7 +152,8 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
     // the number that ends a range is its last page ("295-296 (2007)"), and one after a decimal
     // point a version's ("Version: 0.1 (2016-07-04)").
     static const QRegularExpression beforeParenthesis(
-        u"(?:\\b(\\p{L}+)\\.?\\s?)?(?<![\\d\\-\u2010-\u2014\u2212])(?<![\\-\u2010-\u2014\u2212]\\s)(?<!\\d\\.)"
+        u"(?:\\b(\\p{L}+)\\.?\\s?)?(?<![\\d\\-\u2010-\u2014\u2212])(?<![\\-\u2010-\u2014\u2212]\\s)"
+        u"(?<!\\d\\.)"
         u"(\\d+)\\s{0,2}\\((?=\\s?(?:\\d|S\\d|Suppl|Spring|Summer|Autumn|"
         u"Fall"
         u"|Winter|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec))"_s);

@@ -375,8 +375,7 @@ void TestPageSegmenter::linesByColumn_data()
         QRectF(QPointF(8, -30), QPointF(130, -18)) } };
     overfull += placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) });
     QTest::newRow("an overfull running head moves no column")
-        << overfull
-        << (lineRange(0, 6) + lineRange(17, 18) + lineRange(7, 16));
+        << overfull << (lineRange(0, 6) + lineRange(17, 18) + lineRange(7, 16));
     // The right column's list (6-11) goes on (14-15) after the left column's footnote (12-13).
     QTest::newRow("a list goes on after the other column's footnote")
         << placedLines(
