@@ -485,13 +485,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"(?!(?:January|February|March|April|May|June|July|August|September|October|November"
         u"|December)\\b)\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?"
         u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
-        u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\))"_s);
+        u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
+        // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.
+        u"|\\.\\s(?=[\\p{Lu}\u201c\"]))"_s);
     // The next work of the same authors, their names left out or set as a dash:
     // "\u2014\u2014\u2014. 2004. \u201cBalanced ...", "ed. 2009. Mainstreaming ...", "ed. (2010)
     // Porn.com: ...", "(2004): \u201cBalanced ...".
     static const QRegularExpression sameAuthors(
         u"^(?:[\u2014\u2013_\\-]{1,6}[.,]?\\s?)?(?:eds?\\.\\s)?"
-        u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\):?)(?:\\s|[\u201c\"])"_s);
+        u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\):?)(?:\\s|[\u201c\"])"
+        // "\u2014 Physics. Trans. by ...": the next work's title after the dash.
+        u"|^[\u2014\u2013]{1,6}[.,]?\\s[\\p{Lu}\u201c\"]"_s);
     // "[12]", a number with a prefix ("[A1]", "[B13]") or an alphabetic style's letters of
     // names and year ("[Ang02]", "[BL04]", "[Knu86a]", "[Sig+98]").
     static const QRegularExpression bracketLabel(
