@@ -1877,14 +1877,24 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         // Or after the volume, before the pages' marker: "96(5), p. 2132-2135".
         static const QRegularExpression beforePages(
             u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),\\s?pp?\\.\\s?\\d"_s);
+        // A year in the parentheses dates the volume ("AB 108 (1990), p. 323-335").
+        static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
         const QString text = JoinTextLines(KeptLinesAsText(1));
-        QRegularExpressionMatch match = cited.match(text);
-        if (!match.hasMatch())
-            match = afterYear.match(text);
-        if (!match.hasMatch())
-            match = beforePages.match(text);
-        if (match.hasMatch())
-            issues.append(match.captured(1));
+        const auto firstIssue = [&text](const QRegularExpression &pattern) {
+            for (auto it = pattern.globalMatch(text); it.hasNext();) {
+                const QString issue = it.next().captured(1);
+                if (!year.match(issue).hasMatch())
+                    return issue;
+            }
+            return QString();
+        };
+        QString issue = firstIssue(cited);
+        if (issue.isEmpty())
+            issue = firstIssue(afterYear);
+        if (issue.isEmpty())
+            issue = firstIssue(beforePages);
+        if (!issue.isEmpty())
+            issues.append(issue);
     }
     // So does an issue named by its marker right after the volume and its own ("Volume 95,
     // Number 6", "Vol. 103, No. 7"): a margin column's citation, a foot broken over two lines

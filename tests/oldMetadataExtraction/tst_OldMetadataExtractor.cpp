@@ -569,6 +569,9 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("the month after an article number is no issue")
         << firstPage({ u"Obesity Surgery 12, Article No. e66883, January 1994"_s }) << u"Issue"_s
         << QVector<QString> {};
+    QTest::newRow("the year after the volume is no issue")
+        << firstPage({ u"In: Revue des Tests 108 (1990), p. 323\u2013335."_s }) << u"Issue"_s
+        << QVector<QString> {};
     const auto numberedArticle = firstPage(
         { u"Electron. Commun. Probab. 26, article no. 12, 1\u201310, 2021."_s, u"Abstract"_s });
     QTest::newRow("an article number is no issue")
