@@ -133,9 +133,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         if (!text.contains(word, Qt::CaseInsensitive))
             continue;
         // A volume in Roman numerals is a word of its own, in capitals: "Vol. in press" has none.
-        // The marker is a word of its own too: not the end of "Evol 1996; 32(8)".
-        const QString pattern = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(\\W|\\b)(%1\\s?(\\d+))"_s.arg(
-            QRegExp::escape(word));
+        // The marker is a word of its own too: not the end of "Evol 1996; 32(8)". "Vol. 6 of The
+        // ... Edition" is a book's volume of a series.
+        const QString pattern
+            = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b(?!\\s+of\\b))|(\\W|\\b)(%1\\s?(\\d+)(?!\\d|\\s+of\\b))"_s
+                  .arg(QRegExp::escape(word));
         QVector<QString> found;
         collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 6 }, found);
         for (const QString &volume : std::as_const(found)) {

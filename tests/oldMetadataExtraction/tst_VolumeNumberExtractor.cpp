@@ -43,6 +43,9 @@ void TestVolumeNumberExtractor::volumes_data()
         << u"Table 2 (continued). Figure 3 (a). Grant 12 (NSF). Page 3 (of 12). Version 2 (June "
            "2020). No. 4 (2019). 1 (corresponding author)"_s
         << Texts {};
+    QTest::newRow("a book's volume of a series")
+        << vol << u"Vol. 6 of The variorum edition, Vol. IV of the Works, Vol. 12 of Tests"_s
+        << Texts {};
     QTest::newRow("a version's number before its date")
         << Texts {} << u"Version: 0.1 (2016-07-04), release 2.12 (June 2020)"_s << Texts {};
     // "MNRAS 000 , 295-296 (2007)": a preprint class's placeholder volume, then its page range.
