@@ -379,6 +379,12 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                 singleWordLines.insert(only.toLower());
         }
     }
+    // An institution's unit before the small word names it even before a year or a number
+    // ("U.S. Department of Agriculture (1965) says", "Institute of Physics 12").
+    static const QSet<QString> institutionWords { u"Department"_s, u"Dept"_s, u"Ministry"_s,
+        u"Institute"_s, u"Institut"_s, u"University"_s, u"School"_s, u"Faculty"_s, u"Centre"_s,
+        u"Center"_s, u"College"_s, u"Division"_s, u"Office"_s, u"Bureau"_s, u"Agency"_s,
+        u"Laboratory"_s, u"Academy"_s, u"Society"_s, u"Council"_s };
     static const QSet<QString> smallWords { u"of"_s, u"for"_s, u"de"_s, u"du"_s, u"des"_s, u"der"_s,
         u"f\u00fcr"_s, u"di"_s, u"del"_s };
     // A line of subject concepts ("Computing methodologies \u2192 Machine learning") names
@@ -469,8 +475,9 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                             : first == 1 && !before.isEmpty()   ? before.last()
                             : first == 0 && before.size() == 2  ? before.at(0)
                                                                 : QString();
-                        if (!cited && smallWords.contains(smallBefore) && !capitalBefore.isEmpty()
-                            && capitalBefore.front().isUpper())
+                        if (smallWords.contains(smallBefore) && !capitalBefore.isEmpty()
+                            && capitalBefore.front().isUpper()
+                            && (!cited || institutionWords.contains(capitalBefore)))
                             continue;
                         if (!cited && !partedRun(line, words, first, last))
                             continue;
