@@ -385,12 +385,13 @@ struct ColumnPart
 };
 
 // Each line's place beside the middle of all lines' extent, a line across the middle whose
-// words leave a gap over the gutter between the columns split there. The extent is the one that
-// two lines reach on each side: an overfull line (a running head of many names run off the
-// page's edge and over the gutter) moves no middle into a column. The gutter: from the right
+// words leave a gap over the gutter between the columns split there. The gutter: from the right
 // edge of the lines wholly left of the middle to the left edge of those wholly right of it; on
-// a page of one column the few lines on either side leave no gap that wide. A line without
-// words stands across. *split tells whether any line was split.
+// a page of one column the few lines on either side leave no gap that wide. Where the extent
+// that two lines reach on each side puts more lines wholly on one side, that extent counts: an
+// overfull line (a running head of many names run off the page's edge and over the gutter)
+// moves the middle into a column. A line without words stands across. *split tells whether any
+// line was split.
 QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *split)
 {
     *split = false;
@@ -410,36 +411,44 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     }
     if (lefts.isEmpty())
         return {};
-    const qsizetype second = std::min<qsizetype>(1, lefts.size() - 1);
-    std::nth_element(lefts.begin(), lefts.begin() + second, lefts.end());
-    std::nth_element(rights.begin(), rights.begin() + second, rights.end(), std::greater<>());
-    const double left = lefts.at(second);
-    const double right = rights.at(second);
-    if (left >= right)
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(rights.begin(), rights.end(), std::greater<>());
+    if (lefts.first() >= rights.first())
         return {};
-    const double middle = (left + right) / 2;
     // Columns set with no white space between them (a class whose gutter closed up) meet at
     // the middle: a line that ends there is the left column's, one that starts there the right
     // one's.
     constexpr double tolerance = 1.0;
-
-    double gutterLeft = std::numeric_limits<double>::lowest();
-    double gutterRight = std::numeric_limits<double>::max();
-    int leftLines = 0;
-    int rightLines = 0;
-    for (const QRectF &box : std::as_const(boxes)) {
-        if (box.isNull())
-            continue;
-        if (box.right() < middle + tolerance) {
-            gutterLeft = std::max(gutterLeft, box.right());
-            ++leftLines;
-        } else if (box.left() > middle - tolerance) {
-            gutterRight = std::min(gutterRight, box.left());
-            ++rightLines;
-        }
-    }
     constexpr int minimumColumnLines = 2;
-    const bool twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
+
+    double middle = 0;
+    double gutterLeft = 0;
+    double gutterRight = 0;
+    bool twoColumns = false;
+    const auto sides = [&](double left, double right) {
+        middle = (left + right) / 2;
+        gutterLeft = std::numeric_limits<double>::lowest();
+        gutterRight = std::numeric_limits<double>::max();
+        int leftLines = 0;
+        int rightLines = 0;
+        for (const QRectF &box : std::as_const(boxes)) {
+            if (box.isNull())
+                continue;
+            if (box.right() < middle + tolerance) {
+                gutterLeft = std::max(gutterLeft, box.right());
+                ++leftLines;
+            } else if (box.left() > middle - tolerance) {
+                gutterRight = std::min(gutterRight, box.left());
+                ++rightLines;
+            }
+        }
+        twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
+        return leftLines + rightLines;
+    };
+    const int placed = sides(lefts.first(), rights.first());
+    if (lefts.size() > 2 && lefts.at(1) < rights.at(1)
+        && sides(lefts.at(1), rights.at(1)) <= placed)
+        sides(lefts.first(), rights.first());
 
     QVector<ColumnPart> parts;
     parts.reserve(lines.size());

@@ -294,6 +294,14 @@ void TestPageSegmenter::linesInColumnOrder_data()
         << (wholeLines({ 0, 2 }) + QVector<LinePart> { { 4, 0, 2 }, { 6, 0, 2 } }
                + wholeLines({ 1, 3 }) + QVector<LinePart> { { 4, 2, 2 } } + wholeLines({ 5 })
                + QVector<LinePart> { { 6, 2, 2 } } + wholeLines({ 7 }));
+    // The right column's short lines (120-180) and its foot's number, the widest line
+    // (200-220): the middle stays where all lines' extent puts it.
+    QVector<QVector<QRectF>> shortRight = lineBoxes("LRLRLRR");
+    for (const qsizetype line : { 1, 3, 5 })
+        shortRight[line] = { QRectF(120, line * 15, 25, 12), QRectF(150, line * 15, 30, 12) };
+    shortRight[6] = { QRectF(200, 90, 8, 12), QRectF(212, 90, 8, 12) };
+    QTest::newRow("rows beside a short column and its foot")
+        << shortRight << wholeLines({ 0, 2, 4, 1, 3, 5, 6 });
     QTest::newRow("columns read one after the other")
         << lineBoxes("LLLLRRRR") << QVector<LinePart>();
     QTest::newRow("blocks of each column under each other")
