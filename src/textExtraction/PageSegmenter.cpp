@@ -1007,12 +1007,19 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
         }
         qsizetype end = start + 1;
         int changes = 0;
+        // Rows across the columns at the top of a column that goes on alone below them (a
+        // list's last lines atop the other column, beside the first column's text and list):
+        // the rows down to a change of column count apart.
+        bool rowsAtTop = false;
         for (; end < parts.size() && parts.at(end).column != Across; ++end) {
-            if (parts.at(end).column != parts.at(end - 1).column)
+            if (parts.at(end).column != parts.at(end - 1).column) {
                 ++changes;
+                rowsAtTop = rowsAtTop
+                    || (changes >= minimumChanges
+                        && qsizetype(changes) * maximumLinesPerChange >= end - start);
+            }
         }
-        if (changes >= minimumChanges
-            && qsizetype(changes) * maximumLinesPerChange >= end - start) {
+        if (rowsAtTop) {
             std::stable_partition(parts.begin() + start, parts.begin() + end,
                 [](const ColumnPart &part) { return part.column == Left; });
             reordered = true;

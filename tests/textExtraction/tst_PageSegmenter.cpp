@@ -294,6 +294,12 @@ void TestPageSegmenter::linesInColumnOrder_data()
         << (wholeLines({ 0, 2 }) + QVector<LinePart> { { 4, 0, 2 }, { 6, 0, 2 } }
                + wholeLines({ 1, 3 }) + QVector<LinePart> { { 4, 2, 2 } } + wholeLines({ 5 })
                + QVector<LinePart> { { 6, 2, 2 } } + wholeLines({ 7 }));
+    // Rows of both columns (0-9), the left column alone (9-35), the right one's foot (36).
+    QVector<LinePart> leftRest = wholeLines({ 0, 3, 5, 7 });
+    for (qsizetype line = 9; line < 36; ++line)
+        leftRest.append({ line, 0, 2 });
+    QTest::newRow("rows of two columns above the rest of one") << lineBoxes(
+        "LRRLRLRLRLLLLLLLLLLLLLLLLLLLLLLLLLLLR") << (leftRest + wholeLines({ 1, 2, 4, 6, 8, 36 }));
     // The right column's short lines (120-180) and its foot's number, the widest line
     // (200-220): the middle stays where all lines' extent puts it.
     QVector<QVector<QRectF>> shortRight = lineBoxes("LRLRLRR");
