@@ -1011,15 +1011,36 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
         // list's last lines atop the other column, beside the first column's text and list):
         // the rows down to a change of column count apart.
         bool rowsAtTop = false;
+        qsizetype changeAt[2] = { -1, -1 };
         for (; end < parts.size() && parts.at(end).column != Across; ++end) {
             if (parts.at(end).column != parts.at(end - 1).column) {
+                if (changes < 2)
+                    changeAt[changes] = end;
                 ++changes;
                 rowsAtTop = rowsAtTop
                     || (changes >= minimumChanges
                         && qsizetype(changes) * maximumLinesPerChange >= end - start);
             }
         }
-        if (rowsAtTop) {
+        // The right column's few lines beside the top of the left one, given between the left
+        // column's lines above them and those below (a list's last lines atop the other column,
+        // the list below a heading under the text): the left column is read first.
+        bool besideTop = false;
+        if (!rowsAtTop && changes == 2 && parts.at(start).column == Left && changeAt[0] - start >= 2
+            && end - changeAt[1] >= 2) {
+            const auto extent = [&](qsizetype from, qsizetype to) {
+                QRectF box;
+                for (qsizetype k = from; k < to; ++k)
+                    box |= partBox(lines, parts.at(k).part);
+                return box;
+            };
+            const QRectF above = extent(start, changeAt[0]);
+            const QRectF beside = extent(changeAt[0], changeAt[1]);
+            const QRectF below = extent(changeAt[1], end);
+            besideTop = beside.top() < above.bottom() && below.top() >= above.bottom()
+                && below.top() >= beside.top();
+        }
+        if (rowsAtTop || besideTop) {
             std::stable_partition(parts.begin() + start, parts.begin() + end,
                 [](const ColumnPart &part) { return part.column == Left; });
             reordered = true;

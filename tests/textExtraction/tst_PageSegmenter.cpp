@@ -308,6 +308,13 @@ void TestPageSegmenter::linesInColumnOrder_data()
     shortRight[6] = { QRectF(200, 90, 8, 12), QRectF(212, 90, 8, 12) };
     QTest::newRow("rows beside a short column and its foot")
         << shortRight << wholeLines({ 0, 2, 4, 1, 3, 5, 6 });
+    // The left column's text (0-5), the right one's two lines beside its top (6-7), the left
+    // one's list below its text (8-14).
+    QVector<LinePart> leftFirst;
+    for (const qsizetype line : { 0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 6, 7 })
+        leftFirst.append({ line, 0, 2 });
+    QTest::newRow("a column's lines beside the other's top follow the other")
+        << placedLines({ column('L', 0, 5), column('R', 0, 1), column('L', 6, 12) }) << leftFirst;
     QTest::newRow("columns read one after the other")
         << lineBoxes("LLLLRRRR") << QVector<LinePart>();
     QTest::newRow("blocks of each column under each other")
