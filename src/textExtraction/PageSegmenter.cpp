@@ -1041,8 +1041,27 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
                 && below.top() >= beside.top();
         }
         if (rowsAtTop || besideTop) {
-            std::stable_partition(parts.begin() + start, parts.begin() + end,
+            const auto rights = std::stable_partition(parts.begin() + start, parts.begin() + end,
                 [](const ColumnPart &part) { return part.column == Left; });
+            // The left part of the page's foot (a line or two), below the right column and set
+            // apart from the left column's last line, stays after the right column.
+            double rightBottom = std::numeric_limits<double>::lowest();
+            for (auto it = rights; it != parts.begin() + end; ++it)
+                rightBottom = std::max(rightBottom, partBox(lines, it->part).bottom());
+            if (rights != parts.begin() + end) {
+                constexpr qsizetype footLines = 2;
+                for (auto foot = rights - 1;
+                     foot - parts.begin() > start && rights - foot <= footLines
+                     && partBox(lines, foot->part).top() > rightBottom;
+                     --foot) {
+                    const QRectF box = partBox(lines, foot->part);
+                    if (box.top() - partBox(lines, (foot - 1)->part).bottom()
+                        > 1.5 * box.height()) {
+                        std::rotate(foot, rights, parts.begin() + end);
+                        break;
+                    }
+                }
+            }
             reordered = true;
         } else {
             // Rows that stay as they are keep their lines whole.

@@ -315,6 +315,12 @@ void TestPageSegmenter::linesInColumnOrder_data()
         leftFirst.append({ line, 0, 2 });
     QTest::newRow("a column's lines beside the other's top follow the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 1), column('L', 6, 12) }) << leftFirst;
+    // The same with the left part of the page's foot line (15) three rows below the columns.
+    QVector<LinePart> footLast = leftFirst;
+    footLast.append({ 15, 0, 2 });
+    QTest::newRow("the left part of the page's foot stays after both columns") << placedLines(
+        { column('L', 0, 5), column('R', 0, 1), column('L', 6, 12), column('L', 16, 16) })
+                                                                               << footLast;
     QTest::newRow("columns read one after the other")
         << lineBoxes("LLLLRRRR") << QVector<LinePart>();
     QTest::newRow("blocks of each column under each other")
