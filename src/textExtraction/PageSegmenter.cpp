@@ -1041,8 +1041,40 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
                 && below.top() >= beside.top();
         }
         if (rowsAtTop || besideTop) {
-            const auto rights = std::stable_partition(parts.begin() + start, parts.begin() + end,
+            auto rights = std::stable_partition(parts.begin() + start, parts.begin() + end,
                 [](const ColumnPart &part) { return part.column == Left; });
+            // The right part of a running head over both columns, which the layout may give
+            // after the left column, goes before both, after the head's left part: an entry cut
+            // at the left column's end then goes on atop the right one.
+            if (rights != parts.begin() + end && rights - parts.begin() > start) {
+                auto head = rights;
+                for (auto it = rights + 1; it != parts.begin() + end; ++it) {
+                    if (partBox(lines, it->part).top() < partBox(lines, head->part).top())
+                        head = it;
+                }
+                const QRectF headBox = partBox(lines, head->part);
+                qsizetype besideHead = 0;
+                bool over = true;
+                // The head stands apart: a line's height at least over the columns' text.
+                double textTop = std::numeric_limits<double>::max();
+                for (auto it = parts.begin() + start; it != parts.begin() + end && over; ++it) {
+                    if (it == head)
+                        continue;
+                    const QRectF box = partBox(lines, it->part);
+                    if (box.top() >= headBox.bottom()) {
+                        textTop = std::min(textTop, box.top());
+                        continue;
+                    }
+                    // Only the head's left part, the first of the left column, stands beside it.
+                    over = it == parts.begin() + start
+                        && box.bottom() <= headBox.bottom() + 0.5 * headBox.height();
+                    besideHead = 1;
+                }
+                if (over && textTop - headBox.bottom() > headBox.height()) {
+                    std::rotate(parts.begin() + start + besideHead, head, head + 1);
+                    ++rights;
+                }
+            }
             // The left part of the page's foot (a line or two), below the right column and set
             // apart from the left column's last line, stays after the right column.
             double rightBottom = std::numeric_limits<double>::lowest();

@@ -321,6 +321,17 @@ void TestPageSegmenter::linesInColumnOrder_data()
     QTest::newRow("the left part of the page's foot stays after both columns") << placedLines(
         { column('L', 0, 5), column('R', 0, 1), column('L', 6, 12), column('L', 16, 16) })
                                                                                << footLast;
+    // A running head (0, 17) over two columns given row by row at the top (1-6), its right
+    // part (17) given after the left column, and the foot's left part (18): the head goes
+    // before both columns, after its left part, the foot after both.
+    QVector<LinePart> headFirst = wholeLines({ 0, 17, 1, 3, 5 });
+    for (qsizetype line = 7; line < 17; ++line)
+        headFirst.append({ line, 0, 2 });
+    headFirst += wholeLines({ 2, 4, 6, 18 });
+    QTest::newRow("a running head's right part goes before both columns") << placedLines(
+        { column('L', -2, -2), { { 'L', 0 }, { 'R', 0 }, { 'L', 1 }, { 'R', 1 } },
+            { { 'L', 2 }, { 'R', 2 } }, column('L', 3, 12), column('R', -2, -2),
+            column('L', 16, 16) }) << headFirst;
     QTest::newRow("columns read one after the other")
         << lineBoxes("LLLLRRRR") << QVector<LinePart>();
     QTest::newRow("blocks of each column under each other")
