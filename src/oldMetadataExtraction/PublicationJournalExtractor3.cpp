@@ -67,6 +67,9 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
     // A grant's number that opens with its year: "(2021-67023-34567)", also broken after it.
     static const QRegularExpression grant(
         u"^\\(?(?:1[89]|20)\\d\\d[-\u2010\u2011\u2013](?:\\d{5}|$)"_s);
+    // A range of years is a period ("My Institution, My City, 2010\u20132019."), no citation's.
+    static const QRegularExpression period(
+        u"^\\(?(?:1[89]|20)\\d\\d\\s?[-\u2010\u2011\u2013]\\s?(?:1[89]|20)\\d\\d\\b"_s);
     // A number before a word in capitals is an address's: a postcode or a street's number
     // ("Institute of Science, 83574 Bangalore", "Complex Systems, 1 Cyclotron Road"), unless
     // the word is one of a citation's ("12 Suppl. 3", "9 Article 77", "12 March 2020").
@@ -87,7 +90,8 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
                 && !citationWord.match(*next).hasMatch())
                 return false;
         }
-        return data.match(words.at(i)).hasMatch() && !grant.match(words.at(i)).hasMatch();
+        return data.match(words.at(i)).hasMatch() && !grant.match(words.at(i)).hasMatch()
+            && !period.match(words.at(i)).hasMatch();
     }
     return false;
 }
