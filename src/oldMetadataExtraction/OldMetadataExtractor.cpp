@@ -484,6 +484,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|Ben|Bin|Mac|St\\.?)\\s)?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s"
         u"(?!(?:January|February|March|April|May|June|July|August|September|October|November"
         u"|December)\\b)\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?"
+        // A second given name, a particle after the given names ("Cicero, Marcus Tullius.",
+        // "Brandt, Ahasver von and").
+        u"(?:\\s\\p{Lu}\\p{Ll}+(?=[.,]\\s))?(?:\\s(?:von|van|de|der|den|du|da|di|del|della|la|le)(?"
+        u"=\\s(?:and|&)\\s|[.,]\\s))?"
         u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
         u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
         // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.

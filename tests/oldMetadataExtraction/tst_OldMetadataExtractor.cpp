@@ -619,12 +619,17 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     }
     // The humanities' form: the family name, the given name and a full stop, the title; the
     // same author's next work after a dash.
-    const QVector<QVector<Line>> humanities { plainLines({ u"Meadows of the Alps"_s, u"Anna Berg"_s,
-        u"Body text of the paper."_s, u"References"_s,
-        u"Angenendt, Arnold. \u201cIn Honore Salvatoris.\u201d In: Revue des Tests 97 (2002),"_s,
-        u"pp. 431\u2013456."_s,
-        u"Aristotle. De Anima. Cambridge: Cambridge University Press, 1907."_s,
-        u"\u2014 Physics. In: Theory of Tests 12 (2004), pp. 423\u2013491."_s }) };
+    const QVector<QVector<Line>> humanities {
+        plainLines({ u"Meadows of the Alps"_s, u"Anna Berg"_s, u"Body text of the paper."_s,
+            u"References"_s,
+            u"Angenendt, Arnold. \u201cIn Honore Salvatoris.\u201d In: Revue des Tests 97 (2002),"_s,
+            u"pp. 431\u2013456."_s,
+            u"Aristotle. De Anima. Cambridge: Cambridge University Press, 1907."_s,
+            u"\u2014 Physics. In: Theory of Tests 12 (2004), pp. 423\u2013491."_s,
+            u"Brandt, Ahasver von and Erich Hoffmann. \u201cDie Länder.\u201d In: Acta of Tests 31"_s,
+            u"(1987), pp. 884\u2013917."_s,
+            u"Cicero, Marcus Tullius. \u201cDe natura.\u201d In: Annals of Tests 44 (1995), pp. 1\u20139."_s })
+    };
     QTest::newRow("no volume from a list by family and given name")
         << humanities << u"Volume"_s << QVector<QString> {};
     // The second sheet's number stands between its running title and a heading.
