@@ -484,15 +484,26 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|Ben|Bin|Mac|St\\.?)\\s)?\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s"
         u"(?!(?:January|February|March|April|May|June|July|August|September|October|November"
         u"|December)\\b)\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?"
+        // A second given name, a particle after the given names ("Cicero, Marcus Tullius.",
+        // "Brandt, Ahasver von and").
+        u"(?:\\s\\p{Lu}\\p{Ll}+(?=[.,]\\s))?(?:\\s(?:von|van|de|der|den|du|da|di|del|della|la|le)(?"
+        u"=\\s(?:and|&)\\s|[.,]\\s))?"
         u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
-        u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\))"_s);
+        u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
+        // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.
+        u"|\\.\\s(?=[\\p{Lu}\u201c\"]))"_s);
     // The next work of the same authors, their names left out or set as a dash:
     // "\u2014\u2014\u2014. 2004. \u201cBalanced ...", "ed. 2009. Mainstreaming ...", "ed. (2010)
     // Porn.com: ...", "(2004): \u201cBalanced ...".
     static const QRegularExpression sameAuthors(
         u"^(?:[\u2014\u2013_\\-]{1,6}[.,]?\\s?)?(?:eds?\\.\\s)?"
-        u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\):?)(?:\\s|[\u201c\"])"_s);
-    static const QRegularExpression bracketLabel(u"^\\s*\\[\\d{1,3}\\]"_s);
+        u"(?:(?:1[6-9]|20)\\d\\d[a-z]?\\.|\\((?:1[6-9]|20)\\d\\d[a-z]?\\):?)(?:\\s|[\u201c\"])"
+        // "\u2014 Physics. Trans. by ...": the next work's title after the dash.
+        u"|^[\u2014\u2013]{1,6}[.,]?\\s[\\p{Lu}\u201c\"]"_s);
+    // "[12]", a number with a prefix ("[A1]", "[B13]") or an alphabetic style's letters of
+    // names and year ("[Ang02]", "[BL04]", "[Knu86a]", "[Sig+98]").
+    static const QRegularExpression bracketLabel(
+        u"^\\s*\\[(?:\\d{1,3}|\\p{Lu}{1,3}\\d{1,3}|\\p{Lu}\\p{L}{0,4}\\+?\\d\\d[a-z]?)\\]"_s);
     static const QRegularExpression numberLabel(
         u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);
     static const QRegularExpression citedYear(u"(?:\\(|\\b)(?:1[6-9]|20)\\d\\d[a-z]?\\)?[.,;:]"_s);
@@ -1870,14 +1881,24 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         // Or after the volume, before the pages' marker: "96(5), p. 2132-2135".
         static const QRegularExpression beforePages(
             u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),\\s?pp?\\.\\s?\\d"_s);
+        // A year in the parentheses dates the volume ("AB 108 (1990), p. 323-335").
+        static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
         const QString text = JoinTextLines(KeptLinesAsText(1));
-        QRegularExpressionMatch match = cited.match(text);
-        if (!match.hasMatch())
-            match = afterYear.match(text);
-        if (!match.hasMatch())
-            match = beforePages.match(text);
-        if (match.hasMatch())
-            issues.append(match.captured(1));
+        const auto firstIssue = [&text](const QRegularExpression &pattern) {
+            for (auto it = pattern.globalMatch(text); it.hasNext();) {
+                const QString issue = it.next().captured(1);
+                if (!year.match(issue).hasMatch())
+                    return issue;
+            }
+            return QString();
+        };
+        QString issue = firstIssue(cited);
+        if (issue.isEmpty())
+            issue = firstIssue(afterYear);
+        if (issue.isEmpty())
+            issue = firstIssue(beforePages);
+        if (!issue.isEmpty())
+            issues.append(issue);
     }
     // So does an issue named by its marker right after the volume and its own ("Volume 95,
     // Number 6", "Vol. 103, No. 7"): a margin column's citation, a foot broken over two lines

@@ -67,6 +67,9 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
     // A grant's number that opens with its year: "(2021-67023-34567)", also broken after it.
     static const QRegularExpression grant(
         u"^\\(?(?:1[89]|20)\\d\\d[-\u2010\u2011\u2013](?:\\d{5}|$)"_s);
+    // A range of years is a period ("My Institution, My City, 2010\u20132019."), no citation's.
+    static const QRegularExpression period(
+        u"^\\(?(?:1[89]|20)\\d\\d\\s?[-\u2010\u2011\u2013]\\s?(?:1[89]|20)\\d\\d\\b"_s);
     // A number before a word in capitals is an address's: a postcode or a street's number
     // ("Institute of Science, 83574 Bangalore", "Complex Systems, 1 Cyclotron Road"), unless
     // the word is one of a citation's ("12 Suppl. 3", "9 Article 77", "12 March 2020").
@@ -87,7 +90,8 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
                 && !citationWord.match(*next).hasMatch())
                 return false;
         }
-        return data.match(words.at(i)).hasMatch() && !grant.match(words.at(i)).hasMatch();
+        return data.match(words.at(i)).hasMatch() && !grant.match(words.at(i)).hasMatch()
+            && !period.match(words.at(i)).hasMatch();
     }
     return false;
 }
@@ -379,6 +383,12 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                 singleWordLines.insert(only.toLower());
         }
     }
+    // An institution's unit before the small word names it even before a year or a number
+    // ("U.S. Department of Agriculture (1965) says", "Institute of Physics 12").
+    static const QSet<QString> institutionWords { u"Department"_s, u"Dept"_s, u"Ministry"_s,
+        u"Institute"_s, u"Institut"_s, u"University"_s, u"School"_s, u"Faculty"_s, u"Centre"_s,
+        u"Center"_s, u"College"_s, u"Division"_s, u"Office"_s, u"Bureau"_s, u"Agency"_s,
+        u"Laboratory"_s, u"Academy"_s, u"Society"_s, u"Council"_s };
     static const QSet<QString> smallWords { u"of"_s, u"for"_s, u"de"_s, u"du"_s, u"des"_s, u"der"_s,
         u"f\u00fcr"_s, u"di"_s, u"del"_s };
     // A line of subject concepts ("Computing methodologies \u2192 Machine learning") names
@@ -469,8 +479,9 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                             : first == 1 && !before.isEmpty()   ? before.last()
                             : first == 0 && before.size() == 2  ? before.at(0)
                                                                 : QString();
-                        if (!cited && smallWords.contains(smallBefore) && !capitalBefore.isEmpty()
-                            && capitalBefore.front().isUpper())
+                        if (smallWords.contains(smallBefore) && !capitalBefore.isEmpty()
+                            && capitalBefore.front().isUpper()
+                            && (!cited || institutionWords.contains(capitalBefore)))
                             continue;
                         if (!cited && !partedRun(line, words, first, last))
                             continue;

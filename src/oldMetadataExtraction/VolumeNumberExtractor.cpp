@@ -64,7 +64,9 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"|\\b(?:1[89]|20)\\d\\d[;,]\\s?(\\d{1,4})\\s?[:(]"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?"
         u"\\d"
-        u"|\\(?\\b(?:1[89]|20)\\d\\d\\)?,\\s?(\\d{1,4}),\\s?[A-Za-z]?\\d"
+        // "(2019), 12, 345" or "2019, 12, 345"; "Linn\u00e6us (2003, 1, 156)" cites a work.
+        u"|(?:\\((?:1[89]|20)\\d\\d\\)|(?<!\\()\\b(?:1[89]|20)\\d\\d),\\s?(\\d{1,4}),\\s?[A-Za-z]?"
+        u"\\d"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+(?:\\s?[-\u2010-\u2014\u2212]\\s?[A-Za-z]?\\d+)?"
         u"\\s?\\((?:1[89]|20)\\d\\d\\)"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d{3,}\\s?[-\u2013\u2014]\\s?"
@@ -133,9 +135,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         if (!text.contains(word, Qt::CaseInsensitive))
             continue;
         // A volume in Roman numerals is a word of its own, in capitals: "Vol. in press" has none.
-        // The marker is a word of its own too: not the end of "Evol 1996; 32(8)".
-        const QString pattern = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(\\W|\\b)(%1\\s?(\\d+))"_s.arg(
-            QRegExp::escape(word));
+        // The marker is a word of its own too: not the end of "Evol 1996; 32(8)". "Vol. 6 of The
+        // ... Edition" is a book's volume of a series.
+        const QString pattern
+            = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b(?!\\s+of\\b))|(\\W|\\b)(%1\\s?(\\d+)(?!\\d|\\s+of\\b))"_s
+                  .arg(QRegExp::escape(word));
         QVector<QString> found;
         collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 6 }, found);
         for (const QString &volume : std::as_const(found)) {
@@ -149,9 +153,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
     // A number before a parenthesis that opens an issue, a year, a supplement or a season:
     // "12 (3)", "12(2019)", "12 (Suppl 2)". Page furniture numbers other things so: "Table 2
     // (continued)", "Figure 3 (a)", "grant 12 (NSF)", "Page 3 (of 12)", "Version 2 (June 2020)";
-    // the number that ends a range is its last page ("295-296 (2007)").
+    // the number that ends a range is its last page ("295-296 (2007)"), and one after a decimal
+    // point a version's ("Version: 0.1 (2016-07-04)").
     static const QRegularExpression beforeParenthesis(
         u"(?:\\b(\\p{L}+)\\.?\\s?)?(?<![\\d\\-\u2010-\u2014\u2212])(?<![\\-\u2010-\u2014\u2212]\\s)"
+        u"(?<!\\d\\.)"
         u"(\\d+)\\s{0,2}\\((?=\\s?(?:\\d|S\\d|Suppl|Spring|Summer|Autumn|"
         u"Fall"
         u"|Winter|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec))"_s);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -386,50 +387,68 @@ struct ColumnPart
 // Each line's place beside the middle of all lines' extent, a line across the middle whose
 // words leave a gap over the gutter between the columns split there. The gutter: from the right
 // edge of the lines wholly left of the middle to the left edge of those wholly right of it; on
-// a page of one column the few lines on either side leave no gap that wide. A line without
-// words stands across. *split tells whether any line was split.
+// a page of one column the few lines on either side leave no gap that wide. Where the extent
+// that two lines reach on each side puts more lines wholly on one side, that extent counts: an
+// overfull line (a running head of many names run off the page's edge and over the gutter)
+// moves the middle into a column. A line without words stands across. *split tells whether any
+// line was split.
 QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *split)
 {
     *split = false;
     QVector<QRectF> boxes;
     boxes.reserve(lines.size());
-    double left = std::numeric_limits<double>::max();
-    double right = std::numeric_limits<double>::lowest();
+    QVector<double> lefts;
+    QVector<double> rights;
     for (const QVector<QRectF> &words : lines) {
         QRectF box;
         for (const QRectF &word : words)
             box |= word;
         boxes.append(box);
         if (!box.isNull()) {
-            left = std::min(left, box.left());
-            right = std::max(right, box.right());
+            lefts.append(box.left());
+            rights.append(box.right());
         }
     }
-    if (left >= right)
+    if (lefts.isEmpty())
         return {};
-    const double middle = (left + right) / 2;
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(rights.begin(), rights.end(), std::greater<>());
+    if (lefts.first() >= rights.first())
+        return {};
     // Columns set with no white space between them (a class whose gutter closed up) meet at
     // the middle: a line that ends there is the left column's, one that starts there the right
     // one's.
     constexpr double tolerance = 1.0;
-
-    double gutterLeft = std::numeric_limits<double>::lowest();
-    double gutterRight = std::numeric_limits<double>::max();
-    int leftLines = 0;
-    int rightLines = 0;
-    for (const QRectF &box : std::as_const(boxes)) {
-        if (box.isNull())
-            continue;
-        if (box.right() < middle + tolerance) {
-            gutterLeft = std::max(gutterLeft, box.right());
-            ++leftLines;
-        } else if (box.left() > middle - tolerance) {
-            gutterRight = std::min(gutterRight, box.left());
-            ++rightLines;
-        }
-    }
     constexpr int minimumColumnLines = 2;
-    const bool twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
+
+    double middle = 0;
+    double gutterLeft = 0;
+    double gutterRight = 0;
+    bool twoColumns = false;
+    const auto sides = [&](double left, double right) {
+        middle = (left + right) / 2;
+        gutterLeft = std::numeric_limits<double>::lowest();
+        gutterRight = std::numeric_limits<double>::max();
+        int leftLines = 0;
+        int rightLines = 0;
+        for (const QRectF &box : std::as_const(boxes)) {
+            if (box.isNull())
+                continue;
+            if (box.right() < middle + tolerance) {
+                gutterLeft = std::max(gutterLeft, box.right());
+                ++leftLines;
+            } else if (box.left() > middle - tolerance) {
+                gutterRight = std::min(gutterRight, box.left());
+                ++rightLines;
+            }
+        }
+        twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
+        return leftLines + rightLines;
+    };
+    const int placed = sides(lefts.first(), rights.first());
+    if (lefts.size() > 2 && lefts.at(1) < rights.at(1)
+        && sides(lefts.at(1), rights.at(1)) <= placed)
+        sides(lefts.first(), rights.first());
 
     QVector<ColumnPart> parts;
     parts.reserve(lines.size());
@@ -988,14 +1007,93 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
         }
         qsizetype end = start + 1;
         int changes = 0;
+        // Rows across the columns at the top of a column that goes on alone below them (a
+        // list's last lines atop the other column, beside the first column's text and list):
+        // the rows down to a change of column count apart.
+        bool rowsAtTop = false;
+        qsizetype changeAt[2] = { -1, -1 };
         for (; end < parts.size() && parts.at(end).column != Across; ++end) {
-            if (parts.at(end).column != parts.at(end - 1).column)
+            if (parts.at(end).column != parts.at(end - 1).column) {
+                if (changes < 2)
+                    changeAt[changes] = end;
                 ++changes;
+                rowsAtTop = rowsAtTop
+                    || (changes >= minimumChanges
+                        && qsizetype(changes) * maximumLinesPerChange >= end - start);
+            }
         }
-        if (changes >= minimumChanges
-            && qsizetype(changes) * maximumLinesPerChange >= end - start) {
-            std::stable_partition(parts.begin() + start, parts.begin() + end,
+        // The right column's few lines beside the top of the left one, given between the left
+        // column's lines above them and those below (a list's last lines atop the other column,
+        // the list below a heading under the text): the left column is read first.
+        bool besideTop = false;
+        if (!rowsAtTop && changes == 2 && parts.at(start).column == Left && changeAt[0] - start >= 2
+            && end - changeAt[1] >= 2) {
+            const auto extent = [&](qsizetype from, qsizetype to) {
+                QRectF box;
+                for (qsizetype k = from; k < to; ++k)
+                    box |= partBox(lines, parts.at(k).part);
+                return box;
+            };
+            const QRectF above = extent(start, changeAt[0]);
+            const QRectF beside = extent(changeAt[0], changeAt[1]);
+            const QRectF below = extent(changeAt[1], end);
+            besideTop = beside.top() < above.bottom() && below.top() >= above.bottom()
+                && below.top() >= beside.top();
+        }
+        if (rowsAtTop || besideTop) {
+            auto rights = std::stable_partition(parts.begin() + start, parts.begin() + end,
                 [](const ColumnPart &part) { return part.column == Left; });
+            // The right part of a running head over both columns, which the layout may give
+            // after the left column, goes before both, after the head's left part: an entry cut
+            // at the left column's end then goes on atop the right one.
+            if (rights != parts.begin() + end && rights - parts.begin() > start) {
+                auto head = rights;
+                for (auto it = rights + 1; it != parts.begin() + end; ++it) {
+                    if (partBox(lines, it->part).top() < partBox(lines, head->part).top())
+                        head = it;
+                }
+                const QRectF headBox = partBox(lines, head->part);
+                qsizetype besideHead = 0;
+                bool over = true;
+                // The head stands apart: a line's height at least over the columns' text.
+                double textTop = std::numeric_limits<double>::max();
+                for (auto it = parts.begin() + start; it != parts.begin() + end && over; ++it) {
+                    if (it == head)
+                        continue;
+                    const QRectF box = partBox(lines, it->part);
+                    if (box.top() >= headBox.bottom()) {
+                        textTop = std::min(textTop, box.top());
+                        continue;
+                    }
+                    // Only the head's left part, the first of the left column, stands beside it.
+                    over = it == parts.begin() + start
+                        && box.bottom() <= headBox.bottom() + 0.5 * headBox.height();
+                    besideHead = 1;
+                }
+                if (over && textTop - headBox.bottom() > headBox.height()) {
+                    std::rotate(parts.begin() + start + besideHead, head, head + 1);
+                    ++rights;
+                }
+            }
+            // The left part of the page's foot (a line or two), below the right column and set
+            // apart from the left column's last line, stays after the right column.
+            double rightBottom = std::numeric_limits<double>::lowest();
+            for (auto it = rights; it != parts.begin() + end; ++it)
+                rightBottom = std::max(rightBottom, partBox(lines, it->part).bottom());
+            if (rights != parts.begin() + end) {
+                constexpr qsizetype footLines = 2;
+                for (auto foot = rights - 1;
+                     foot - parts.begin() > start && rights - foot <= footLines
+                     && partBox(lines, foot->part).top() > rightBottom;
+                     --foot) {
+                    const QRectF box = partBox(lines, foot->part);
+                    if (box.top() - partBox(lines, (foot - 1)->part).bottom()
+                        > 1.5 * box.height()) {
+                        std::rotate(foot, rights, parts.begin() + end);
+                        break;
+                    }
+                }
+            }
             reordered = true;
         } else {
             // Rows that stay as they are keep their lines whole.

@@ -569,6 +569,9 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("the month after an article number is no issue")
         << firstPage({ u"Obesity Surgery 12, Article No. e66883, January 1994"_s }) << u"Issue"_s
         << QVector<QString> {};
+    QTest::newRow("the year after the volume is no issue")
+        << firstPage({ u"In: Revue des Tests 108 (1990), p. 323\u2013335."_s }) << u"Issue"_s
+        << QVector<QString> {};
     const auto numberedArticle = firstPage(
         { u"Electron. Commun. Probab. 26, article no. 12, 1\u201310, 2021."_s, u"Abstract"_s });
     QTest::newRow("an article number is no issue")
@@ -601,6 +604,34 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             u"Preprint, March 2021"_s, u"1"_s }) };
     QTest::newRow("a section's number above its heading is no page's number")
         << sections << u"Pages"_s << QVector<QString> {};
+    // A list whose labels carry letters: a prefix before the number, or an alphabetic style's
+    // letters of names and year, each label on a line of its own.
+    for (const auto &[first, second] :
+        { std::pair { u"[A1]"_s, u"[A2]"_s }, std::pair { u"[Ang02]"_s, u"[BL04a]"_s } }) {
+        const QVector<QVector<Line>> lettered { plainLines({ u"Meadows of the Alps"_s,
+            u"Anna Berg"_s, u"Body text of the paper."_s, u"References"_s, first,
+            u"Arnold Angenendt. \u201cIn Honore Salvatoris.\u201d In: Revue des Tests 97 (2002),"_s,
+            u"pp. 431\u2013456."_s, second,
+            u"John C. Baez and Aaron D. Lauda. \u201cHigher Algebra.\u201d In: Theory of Tests 12"_s,
+            u"(2004), pp. 423\u2013491."_s }) };
+        QTest::addRow("no volume from a list labelled %s", qPrintable(first))
+            << lettered << u"Volume"_s << QVector<QString> {};
+    }
+    // The humanities' form: the family name, the given name and a full stop, the title; the
+    // same author's next work after a dash.
+    const QVector<QVector<Line>> humanities {
+        plainLines({ u"Meadows of the Alps"_s, u"Anna Berg"_s, u"Body text of the paper."_s,
+            u"References"_s,
+            u"Angenendt, Arnold. \u201cIn Honore Salvatoris.\u201d In: Revue des Tests 97 (2002),"_s,
+            u"pp. 431\u2013456."_s,
+            u"Aristotle. De Anima. Cambridge: Cambridge University Press, 1907."_s,
+            u"\u2014 Physics. In: Theory of Tests 12 (2004), pp. 423\u2013491."_s,
+            u"Brandt, Ahasver von and Erich Hoffmann. \u201cDie Länder.\u201d In: Acta of Tests 31"_s,
+            u"(1987), pp. 884\u2013917."_s,
+            u"Cicero, Marcus Tullius. \u201cDe natura.\u201d In: Annals of Tests 44 (1995), pp. 1\u20139."_s })
+    };
+    QTest::newRow("no volume from a list by family and given name")
+        << humanities << u"Volume"_s << QVector<QString> {};
     // The second sheet's number stands between its running title and a heading.
     const QVector<QVector<Line>> headed {
         plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }

@@ -299,6 +299,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
     QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();
     QTest::newRow("running text") << u"We ran Plant Methods 12 times (2019)"_s << QString();
+    QTest::newRow("a book's volume of a series")
+        << u"Stringer and Ted-Larry Pebworth. Vol. 6 of The variorum edition of the poetry"_s
+        << QString();
 }
 
 void TestPublicationJournalExtractor2::citationLineNames()

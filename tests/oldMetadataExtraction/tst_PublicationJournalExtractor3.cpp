@@ -286,6 +286,12 @@ void TestPublicationJournalExtractor3::extract_data()
         line(u"This work was supported by the Institute of Food and Physics (2021-"_s, 9),
         line(u"67023-34567)."_s, 9)
     } << QVector<Line> {} << QString();
+    QTest::newRow("one-word name before a range of years") << QVector<Line> {
+        line(u"Research Fellow, My Institution, My Physics, 2010\u20132019."_s, 9)
+    } << QVector<Line> {} << QString();
+    QTest::newRow("one-word name of an institution's unit before a year")
+        << QVector<Line> { line(u"Department of Physics (1965) says G. An overview follows."_s, 9) }
+        << QVector<Line> {} << QString();
     // An address's postcode or street number after an institution's last word is no volume.
     QTest::newRow("one-word name before a postcode and its city")
         << QVector<Line> { line(u"c Indian Institute of Physics, 83574 Bangalore, India"_s, 9) }

@@ -43,6 +43,17 @@ void TestVolumeNumberExtractor::volumes_data()
         << u"Table 2 (continued). Figure 3 (a). Grant 12 (NSF). Page 3 (of 12). Version 2 (June "
            "2020). No. 4 (2019). 1 (corresponding author)"_s
         << Texts {};
+    QTest::newRow("an author's year, volume and page cited in the text")
+        << Texts {} << u"as Linn\u00e6us (2003, 1, 156) and Berg (1998, 12, 3) showed"_s
+        << Texts {};
+    QTest::newRow("a journal's year, volume and article")
+        << Texts {} << u"Soil Systems 2019, 12, 345; Biometrika (2019), 106, 3, pp. 501-515"_s
+        << Texts { u"12"_s, u"106"_s };
+    QTest::newRow("a book's volume of a series")
+        << vol << u"Vol. 6 of The variorum edition, Vol. IV of the Works, Vol. 12 of Tests"_s
+        << Texts {};
+    QTest::newRow("a version's number before its date")
+        << Texts {} << u"Version: 0.1 (2016-07-04), release 2.12 (June 2020)"_s << Texts {};
     // "MNRAS 000 , 295-296 (2007)": a preprint class's placeholder volume, then its page range.
     QTest::newRow("the last page of a range before the year")
         << Texts {} << u"MNRAS 000 , 295\u2013296 (2007) and pages 12-34 (2019)"_s << Texts {};

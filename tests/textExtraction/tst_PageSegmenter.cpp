@@ -294,6 +294,44 @@ void TestPageSegmenter::linesInColumnOrder_data()
         << (wholeLines({ 0, 2 }) + QVector<LinePart> { { 4, 0, 2 }, { 6, 0, 2 } }
                + wholeLines({ 1, 3 }) + QVector<LinePart> { { 4, 2, 2 } } + wholeLines({ 5 })
                + QVector<LinePart> { { 6, 2, 2 } } + wholeLines({ 7 }));
+    // Rows of both columns (0-9), the left column alone (9-35), the right one's foot (36).
+    QVector<LinePart> leftRest = wholeLines({ 0, 3, 5, 7 });
+    for (qsizetype line = 9; line < 36; ++line)
+        leftRest.append({ line, 0, 2 });
+    QTest::newRow("rows of two columns above the rest of one") << lineBoxes(
+        "LRRLRLRLRLLLLLLLLLLLLLLLLLLLLLLLLLLLR") << (leftRest + wholeLines({ 1, 2, 4, 6, 8, 36 }));
+    // The right column's short lines (120-180) and its foot's number, the widest line
+    // (200-220): the middle stays where all lines' extent puts it.
+    QVector<QVector<QRectF>> shortRight = lineBoxes("LRLRLRR");
+    for (const qsizetype line : { 1, 3, 5 })
+        shortRight[line] = { QRectF(120, line * 15, 25, 12), QRectF(150, line * 15, 30, 12) };
+    shortRight[6] = { QRectF(200, 90, 8, 12), QRectF(212, 90, 8, 12) };
+    QTest::newRow("rows beside a short column and its foot")
+        << shortRight << wholeLines({ 0, 2, 4, 1, 3, 5, 6 });
+    // The left column's text (0-5), the right one's two lines beside its top (6-7), the left
+    // one's list below its text (8-14).
+    QVector<LinePart> leftFirst;
+    for (const qsizetype line : { 0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 6, 7 })
+        leftFirst.append({ line, 0, 2 });
+    QTest::newRow("a column's lines beside the other's top follow the other")
+        << placedLines({ column('L', 0, 5), column('R', 0, 1), column('L', 6, 12) }) << leftFirst;
+    // The same with the left part of the page's foot line (15) three rows below the columns.
+    QVector<LinePart> footLast = leftFirst;
+    footLast.append({ 15, 0, 2 });
+    QTest::newRow("the left part of the page's foot stays after both columns") << placedLines(
+        { column('L', 0, 5), column('R', 0, 1), column('L', 6, 12), column('L', 16, 16) })
+                                                                               << footLast;
+    // A running head (0, 17) over two columns given row by row at the top (1-6), its right
+    // part (17) given after the left column, and the foot's left part (18): the head goes
+    // before both columns, after its left part, the foot after both.
+    QVector<LinePart> headFirst = wholeLines({ 0, 17, 1, 3, 5 });
+    for (qsizetype line = 7; line < 17; ++line)
+        headFirst.append({ line, 0, 2 });
+    headFirst += wholeLines({ 2, 4, 6, 18 });
+    QTest::newRow("a running head's right part goes before both columns") << placedLines(
+        { column('L', -2, -2), { { 'L', 0 }, { 'R', 0 }, { 'L', 1 }, { 'R', 1 } },
+            { { 'L', 2 }, { 'R', 2 } }, column('L', 3, 12), column('R', -2, -2),
+            column('L', 16, 16) }) << headFirst;
     QTest::newRow("columns read one after the other")
         << lineBoxes("LLLLRRRR") << QVector<LinePart>();
     QTest::newRow("blocks of each column under each other")
@@ -369,6 +407,13 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
         << (lineRange(0, 5) + lineRange(16, 17) + lineRange(6, 15));
+    // A running head (0) run off the page's left edge and over the gutter, as a head of many
+    // names is: the columns below it are still told apart.
+    QVector<QVector<QRectF>> overfull { { QRectF(QPointF(-120, -30), QPointF(2, -18)),
+        QRectF(QPointF(8, -30), QPointF(130, -18)) } };
+    overfull += placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) });
+    QTest::newRow("an overfull running head moves no column")
+        << overfull << (lineRange(0, 6) + lineRange(17, 18) + lineRange(7, 16));
     // The right column's list (6-11) goes on (14-15) after the left column's footnote (12-13).
     QTest::newRow("a list goes on after the other column's footnote")
         << placedLines(
