@@ -225,6 +225,8 @@ public:
     // Selects the table rows of the documents and scrolls to the first; false when the table
     // shows none of them.
     bool highlightAndScrollTo(const QList<Document::Pointer> &documents);
+    // The documents of a finished import, selected once the document list shows them all.
+    void highlightImportedDocuments(const QList<Document::Pointer> &documents);
 
     virtual QRect defaultGeometry() const;
     // Four fifths of the available area each way, at least 800 x 600, centred.

@@ -582,10 +582,21 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
         [this](int count) { m_documentsNotImported += count; });
     connect(collection, &ImportJobCollection::allJobsFinished, collection, &QObject::deleteLater);
     connect(collection, &ImportJobCollection::allJobsFinished, this,
-        [this](const QList<Document::Pointer> &documents) {
-            m_documentsFilter->ensureUpToDate();
-            highlightAndScrollTo(documents);
-        });
+        &MainWindow::highlightImportedDocuments);
+}
+
+void MainWindow::highlightImportedDocuments(const QList<Document::Pointer> &documents)
+{
+    // A long list of new documents becomes rows a slice a turn: they are selected once all of
+    // them are rows, or only those of the first slices would be.
+    if (m_documentsModel->isTakingIn()) {
+        connect(
+            m_documentsModel, &DocumentsModel::documentsTakenIn, this,
+            [this, documents] { highlightImportedDocuments(documents); }, Qt::SingleShotConnection);
+        return;
+    }
+    m_documentsFilter->ensureUpToDate();
+    highlightAndScrollTo(documents);
 }
 
 void MainWindow::countImports(const QList<ImportJob *> &jobs)

@@ -249,6 +249,7 @@ private Q_SLOTS:
     void summaryFollowsTheCount();
     void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
+    void everyDocumentOfALongImportIsSelected();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void whatAnImportLeftOutIsTold();
     void problemsBeyondTheFirstFewAreCounted();
@@ -616,6 +617,30 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     waitUntilIdle();
     QTRY_COMPARE(window->statusBar()->currentMessage(), message);
     QCOMPARE(libraryDocuments().size(), added);
+}
+
+// A long list of new documents becomes rows a slice at a time: the imported documents are
+// selected once all of them are rows, not just those of the first slice.
+void TestMainWindowImport::everyDocumentOfALongImportIsSelected()
+{
+    MainWindow *window = openWindow();
+    constexpr int entries = 10050;
+    QByteArray bib;
+    for (int i = 0; i < entries; ++i)
+        bib += "@article{k" + QByteArray::number(i) + ", title = {Paper number "
+            + QByteArray::number(i) + "}, author = {Writer" + QByteArray::number(i)
+            + ", Ann}, year = {" + QByteArray::number(1900 + i % 120) + "}}\n";
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"long.bib"_s, bib);
+    // Waited for in an event loop of its own: a test's wait sleeps between its turns, and the
+    // import takes many.
+    QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(window->statusBar()->currentMessage(),
+        u"%1 documents successfully imported"_s.arg(entries));
+    QAbstractItemView *view = window->form()->documentsView;
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), entries, 30000);
+    QTRY_COMPARE(view->selectionModel()->selectedRows().size(), entries);
 }
 
 // A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither
