@@ -649,11 +649,16 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
 QString MainWindow::importSummaryText(int imported, int known, bool canceled)
 {
     const int added = imported - known;
-    if (canceled && imported == 0)
+    // A cancel is told whatever else was met: documents the library held already were not
+    // added either.
+    if (canceled && added <= 0)
         return tr("Import cancelled; nothing was added");
-    if (canceled && known == 0) {
+    if (canceled) {
         const char *source = QT_TR_NOOP("Import cancelled after %n document(s) had been added");
-        return countedText(tr(source, nullptr, added), source, added);
+        const QString cancelled = countedText(tr(source, nullptr, added), source, added);
+        if (known == 0)
+            return cancelled;
+        return tr("%1; %n already in your library", nullptr, known).arg(cancelled);
     }
     if (known == 0)
         return added == 1 ? tr("1 document successfully imported")

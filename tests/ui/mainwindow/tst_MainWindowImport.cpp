@@ -566,6 +566,15 @@ void TestMainWindowImport::summaryFollowsTheCount_data()
         << 2 << 0 << true << u"Import cancelled after 2 documents had been added"_s;
     QTest::newRow("cancelled before any")
         << 0 << 0 << true << u"Import cancelled; nothing was added"_s;
+    // A cancel is told also when some of the documents read were in the library already.
+    QTest::newRow("cancelled after one new, one known")
+        << 2 << 1 << true
+        << u"Import cancelled after 1 document had been added; 1 already in your library"_s;
+    QTest::newRow("cancelled after three new, two known")
+        << 5 << 2 << true
+        << u"Import cancelled after 3 documents had been added; 2 already in your library"_s;
+    QTest::newRow("cancelled, only known")
+        << 2 << 2 << true << u"Import cancelled; nothing was added"_s;
     QTest::newRow("one") << 1 << 0 << false << u"1 document successfully imported"_s;
     QTest::newRow("two") << 2 << 0 << false << u"2 documents successfully imported"_s;
     QTest::newRow("one known") << 1 << 1 << false
