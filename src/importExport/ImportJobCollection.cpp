@@ -325,6 +325,18 @@ void ImportJobCollection::finishImport(const QList<Document::Pointer> &documents
         addNextSlice(false);
 }
 
+void ImportJobCollection::addWaitingDocuments()
+{
+    if (m_slicesToAdd.isEmpty())
+        return;
+    while (m_slicesToAdd.size() > 1) {
+        addToFilter(m_slicesToAdd.constFirst(), nullptr, nullptr);
+        m_slicesToAdd.removeFirst();
+    }
+    // The last one reports the batch's end; the turn already asked for finds nothing left.
+    addNextSlice(true);
+}
+
 void ImportJobCollection::addNextSlice(bool deferred)
 {
     if (m_slicesToAdd.isEmpty())

@@ -50,6 +50,8 @@ public:
     DocumentCopyMovePolicy *existingDocumentPolicy() const { return m_policy; }
     QList<ImportJob *> jobs() const { return m_jobs; }
     bool allTasksFinished() const;
+    // Stores at once the documents still waiting for their turn, as when the window closes.
+    void addWaitingDocuments();
 
     void documentRemoved(Document::Pointer document) override;
 

@@ -110,6 +110,24 @@ void TestImportJobCollection::longListIsStoredASliceATurn()
     QVERIFY(library.folder->accepts(documents.constLast()));
     QCOMPARE(reported(finished).size(), documents.size());
     QVERIFY(collection.allTasksFinished());
+
+    // The window closing stores at once what still waits: nothing read is lost.
+    ImportJob next(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/next.bib"_s));
+    collection.addJobs({ &next });
+    QList<Document::Pointer> more;
+    for (int i = 0; i < 2500; ++i)
+        more.append(importedDocument(u"Next entry %1"_s.arg(i), QString(), QUrl()));
+    Q_EMIT next.importCompleted(more);
+    Q_EMIT next.finished();
+    QVERIFY(more.constLast()->group() != library.group);
+    collection.addWaitingDocuments();
+    QVERIFY(std::all_of(more.cbegin(), more.cend(), [&library](const Document::Pointer &document) {
+        return document->group() == library.group;
+    }));
+    QCOMPARE(finished.count(), 2);
+    QVERIFY(collection.allTasksFinished());
+    QTest::qWait(50);
+    QCOMPARE(finished.count(), 2);
 }
 
 // Which document ends in the target when the imported one has library duplicates.

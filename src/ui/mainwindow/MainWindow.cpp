@@ -1502,6 +1502,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_tabViewController->closeViewerTab();
     m_propertiesContextMapper->saveChanges();
+    addWaitingImportedDocuments();
     m_jobTracker->cancelJobs();
     saveWindowState();
     saveSidebarSelection();

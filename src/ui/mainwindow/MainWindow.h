@@ -700,6 +700,8 @@ private:
     void connectImportDrops();
     // Before the stores go: a collection still waiting for its jobs holds on to them.
     void deleteImportJobCollections();
+    // Stores the documents of imports still waiting for their turn to go into the library.
+    void addWaitingImportedDocuments();
     void setupImportFileMenu();
     Filter *importTarget() const;
     bool pasteIntoFocusWidget();

@@ -910,6 +910,15 @@ void MainWindow::addDocumentsToCurrentFilter(const QList<Document::Pointer> &doc
     target->accept(documents);
 }
 
+void MainWindow::addWaitingImportedDocuments()
+{
+    // Documents read and told as imported go in now, not in the turns they were waiting for.
+    const QList<ImportJobCollection *> collections
+        = findChildren<ImportJobCollection *>(Qt::FindDirectChildrenOnly);
+    for (ImportJobCollection *collection : collections)
+        collection->addWaitingDocuments();
+}
+
 void MainWindow::deleteImportJobCollections()
 {
     const QList<ImportJobCollection *> collections

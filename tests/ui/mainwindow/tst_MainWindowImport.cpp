@@ -250,6 +250,7 @@ private Q_SLOTS:
     void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
     void everyDocumentOfALongImportIsSelected();
+    void documentsOfALongImportAreAllInOnceTheWindowCloses();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void whatAnImportLeftOutIsTold();
     void problemsBeyondTheFirstFewAreCounted();
@@ -650,6 +651,27 @@ void TestMainWindowImport::everyDocumentOfALongImportIsSelected()
     QAbstractItemView *view = window->form()->documentsView;
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), entries, 30000);
     QTRY_COMPARE(view->selectionModel()->selectedRows().size(), entries);
+}
+
+// A long list goes into the library a part a turn after the import is told as done; the user
+// who closes the window at once still finds every document in the library.
+void TestMainWindowImport::documentsOfALongImportAreAllInOnceTheWindowCloses()
+{
+    MainWindow *window = openWindow();
+    constexpr int entries = 2500;
+    QByteArray bib;
+    for (int i = 0; i < entries; ++i)
+        bib += "@article{k" + QByteArray::number(i) + ", title = {Closing paper "
+            + QByteArray::number(i) + "}, author = {Closer" + QByteArray::number(i)
+            + ", Ann}, year = {2001}}\n";
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"closing.bib"_s, bib);
+    QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(window->statusBar()->currentMessage(),
+        u"%1 documents successfully imported"_s.arg(entries));
+    window->close();
+    QCOMPARE(libraryDocuments().size(), entries);
 }
 
 // A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither
