@@ -13,10 +13,18 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// New documents stored in one turn of the window: a slice of a long list.
+constexpr qsizetype AddedSliceDocuments = 200;
+
+} // namespace
 
 ImportJobCollection::ImportJobCollection(const QList<ImportJob *> &jobs, Filter *filter,
     DocumentCopyMovePolicy *policy, DataStore *store, QObject *parent)
@@ -74,7 +82,7 @@ void ImportJobCollection::setDuplicateFinder(SearchEngineDuplicateFinder *finder
 
 bool ImportJobCollection::allTasksFinished() const
 {
-    return m_jobs.isEmpty() && m_pendingSearches.isEmpty();
+    return m_jobs.isEmpty() && m_pendingSearches.isEmpty() && m_slicesToAdd.isEmpty();
 }
 
 void ImportJobCollection::documentRemoved(Document::Pointer document)
@@ -298,9 +306,50 @@ void ImportJobCollection::finishImport(const QList<Document::Pointer> &documents
             m_documents.insert(document);
         }
     }
+    // Each new document is stored as it is added, in the window's turn: twelve thousand of a
+    // long list held the window for a second. A long list goes in a slice a turn, after what
+    // is still waiting; entries that stand for one library document name it once in all.
+    QList<Document::Pointer> unique;
+    unique.reserve(documents.size());
+    QSet<Document::Pointer> seen;
+    for (const Document::Pointer &document : documents) {
+        if (document && !seen.contains(document)) {
+            seen.insert(document);
+            unique.append(document);
+        }
+    }
+    const bool waiting = !m_slicesToAdd.isEmpty();
+    for (qsizetype at = 0; at < unique.size(); at += AddedSliceDocuments)
+        m_slicesToAdd.append(unique.mid(at, AddedSliceDocuments));
+    if (!waiting)
+        addNextSlice(false);
+}
+
+void ImportJobCollection::addWaitingDocuments()
+{
+    if (m_slicesToAdd.isEmpty())
+        return;
+    while (m_slicesToAdd.size() > 1) {
+        addToFilter(m_slicesToAdd.constFirst(), nullptr, nullptr);
+        m_slicesToAdd.removeFirst();
+    }
+    // The last one reports the batch's end; the turn already asked for finds nothing left.
+    addNextSlice(true);
+}
+
+void ImportJobCollection::addNextSlice(bool deferred)
+{
+    if (m_slicesToAdd.isEmpty())
+        return;
+    const QList<Document::Pointer> slice = m_slicesToAdd.constFirst();
     WallClockTimer timer(u"finishImport"_s);
-    addToFilter(documents, nullptr, nullptr);
-    timer.update(u"adding %1 documents to database"_s.arg(documents.size()));
+    addToFilter(slice, nullptr, nullptr);
+    timer.update(u"adding %1 documents to database"_s.arg(slice.size()));
+    m_slicesToAdd.removeFirst();
+    if (!m_slicesToAdd.isEmpty())
+        QTimer::singleShot(0, this, [this] { addNextSlice(true); });
+    else if (deferred)
+        reportIfFinished(); // added in a turn of its own: nobody else asks
 }
 
 void ImportJobCollection::addToFilter(

@@ -50,6 +50,8 @@ public:
     DocumentCopyMovePolicy *existingDocumentPolicy() const { return m_policy; }
     QList<ImportJob *> jobs() const { return m_jobs; }
     bool allTasksFinished() const;
+    // Stores at once the documents still waiting for their turn, as when the window closes.
+    void addWaitingDocuments();
 
     void documentRemoved(Document::Pointer document) override;
 
@@ -97,6 +99,9 @@ private:
     void watchParentOf(Filter *filter);
     void stopWatchingAncestors();
     void reportIfFinished();
+    // Stores the first of the slices still to be added; the next one follows in a later turn.
+    // Deferred, it reports the batch's end after the last slice.
+    void addNextSlice(bool deferred);
 
     QList<ImportJob *> m_jobs;
     QSet<Document::Pointer> m_documents;
@@ -105,5 +110,7 @@ private:
     DocumentCopyMovePolicy *m_policy;
     QPointer<SearchEngineDuplicateFinder> m_duplicateFinder; // a child of the collection
     QHash<DuplicateFinderJob *, ImportTask> m_pendingSearches;
+    // Documents of long lists still to be added to the target, a slice each, in order.
+    QList<QList<Document::Pointer>> m_slicesToAdd;
     DataStore *m_store;
 };

@@ -35,6 +35,7 @@ class TestImportJobCollection : public QObject
 private Q_SLOTS:
     void initTestCase() { registerRecordTypes(); }
     void withoutFinderDocumentsArriveAsEachJobCompletes();
+    void longListIsStoredASliceATurn();
     void duplicates_data();
     void duplicates();
     void entriesAlreadyThereAreNamed();
@@ -76,6 +77,57 @@ void TestImportJobCollection::withoutFinderDocumentsArriveAsEachJobCompletes()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(reported(finished), (QSet<Document::Pointer> { a, b }));
     QVERIFY(collection.allTasksFinished());
+}
+
+// Storing a long list of new documents in one turn held the window for a second: they go in a
+// slice a turn, in order, and the batch is done once the last of them is in.
+void TestImportJobCollection::longListIsStoredASliceATurn()
+{
+    MemoryLibrary library;
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/long.bib"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 2500; ++i)
+        documents.append(importedDocument(u"Entry %1"_s.arg(i), QString(), QUrl()));
+    Q_EMIT job.importCompleted(documents);
+    Q_EMIT job.finished();
+    const auto stored = [&documents, &library] {
+        return std::count_if(
+            documents.cbegin(), documents.cend(), [&library](const Document::Pointer &document) {
+                return document->group() == library.group;
+            });
+    };
+    QVERIFY(documents.constFirst()->group() == library.group);
+    QCOMPARE_LT(stored(), documents.size() / 2);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(!collection.allTasksFinished());
+
+    QVERIFY(finished.wait());
+    QCOMPARE(stored(), documents.size());
+    QVERIFY(library.folder->accepts(documents.constLast()));
+    QCOMPARE(reported(finished).size(), documents.size());
+    QVERIFY(collection.allTasksFinished());
+
+    // The window closing stores at once what still waits: nothing read is lost.
+    ImportJob next(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/next.bib"_s));
+    collection.addJobs({ &next });
+    QList<Document::Pointer> more;
+    for (int i = 0; i < 2500; ++i)
+        more.append(importedDocument(u"Next entry %1"_s.arg(i), QString(), QUrl()));
+    Q_EMIT next.importCompleted(more);
+    Q_EMIT next.finished();
+    QVERIFY(more.constLast()->group() != library.group);
+    collection.addWaitingDocuments();
+    QVERIFY(std::all_of(more.cbegin(), more.cend(), [&library](const Document::Pointer &document) {
+        return document->group() == library.group;
+    }));
+    QCOMPARE(finished.count(), 2);
+    QVERIFY(collection.allTasksFinished());
+    QTest::qWait(50);
+    QCOMPARE(finished.count(), 2);
 }
 
 // Which document ends in the target when the imported one has library duplicates.

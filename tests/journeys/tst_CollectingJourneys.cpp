@@ -281,6 +281,7 @@ private Q_SLOTS:
     void firstSetShownTellsItsConflicts();
     void mergeNoticeUndoSavesThePaneFirst();
     void listWithoutTitlesReadAgainAddsNothing();
+    void longListComesInSelectedWhole();
     void samePaperAddedAgainSaysWhichItIs();
     void filesThatAreNoPapersAreNamed();
     void manualEntryTakesAnAuthorOfTheLibrary();
@@ -856,6 +857,42 @@ void TestCollectingJourneys::listWithoutTitlesReadAgainAddsNothing()
         added == 0 ? u"Import cancelled; nothing was added"_s
                    : u"Import cancelled after %1 document%2 had been added"_s.arg(added).arg(
                        added == 1 ? QString() : u"s"_s));
+}
+
+// A list of ten thousand entries, as a bibliography of a whole field is: the window takes it in
+// a part at a time, and once it is in, every one of its documents is selected, as after any
+// import, not just those the list had shown first.
+void TestCollectingJourneys::longListComesInSelectedWhole()
+{
+    useDataDirectory(m_home.filePath(u"library-15"_s));
+    const QString list = m_home.filePath(u"field-15.bib"_s);
+    constexpr int entries = 10050;
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < entries; ++i)
+            file.write("@article{k" + QByteArray::number(i) + ", title = {Survey number "
+                + QByteArray::number(i) + " of the field}, author = {Author" + QByteArray::number(i)
+                + ", Ruth}, journal = {Field Reviews}, year = {" + QByteArray::number(1950 + i % 70)
+                + "}}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    // Waited for in an event loop of its own: a test's wait sleeps between the turns it lets
+    // run, and the import takes many.
+    QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    QVERIFY(finished.wait(120000));
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), entries, 30000);
+    const bool whole = QTest::qWaitFor(
+        [&] { return program.table()->selectionModel()->selectedRows().size() == entries; }, 10000);
+    QVERIFY(screenshot(window, u"journey-15-long-list.png"_s));
+    QVERIFY2(whole,
+        qPrintable(u"%1 selected"_s.arg(program.table()->selectionModel()->selectedRows().size())));
 }
 
 // A paper the library holds, added again from a copy under another name: nothing is added, and

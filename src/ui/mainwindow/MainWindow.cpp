@@ -1528,6 +1528,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_tabViewController->closeViewerTab();
     m_propertiesContextMapper->saveChanges();
+    addWaitingImportedDocuments();
     m_jobTracker->cancelJobs();
     saveWindowState();
     saveSidebarSelection();

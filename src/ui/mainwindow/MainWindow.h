@@ -225,6 +225,8 @@ public:
     // Selects the table rows of the documents and scrolls to the first; false when the table
     // shows none of them.
     bool highlightAndScrollTo(const QList<Document::Pointer> &documents);
+    // The documents of a finished import, selected once the document list shows them all.
+    void highlightImportedDocuments(const QList<Document::Pointer> &documents);
 
     virtual QRect defaultGeometry() const;
     // Four fifths of the available area each way, at least 800 x 600, centred.
@@ -700,6 +702,8 @@ private:
     void connectImportDrops();
     // Before the stores go: a collection still waiting for its jobs holds on to them.
     void deleteImportJobCollections();
+    // Stores the documents of imports still waiting for their turn to go into the library.
+    void addWaitingImportedDocuments();
     void setupImportFileMenu();
     Filter *importTarget() const;
     bool pasteIntoFocusWidget();

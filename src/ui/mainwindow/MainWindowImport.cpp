@@ -582,10 +582,21 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
         [this](int count) { m_documentsNotImported += count; });
     connect(collection, &ImportJobCollection::allJobsFinished, collection, &QObject::deleteLater);
     connect(collection, &ImportJobCollection::allJobsFinished, this,
-        [this](const QList<Document::Pointer> &documents) {
-            m_documentsFilter->ensureUpToDate();
-            highlightAndScrollTo(documents);
-        });
+        &MainWindow::highlightImportedDocuments);
+}
+
+void MainWindow::highlightImportedDocuments(const QList<Document::Pointer> &documents)
+{
+    // A long list of new documents becomes rows a slice a turn: they are selected once all of
+    // them are rows, or only those of the first slices would be.
+    if (m_documentsModel->isTakingIn()) {
+        connect(
+            m_documentsModel, &DocumentsModel::documentsTakenIn, this,
+            [this, documents] { highlightImportedDocuments(documents); }, Qt::SingleShotConnection);
+        return;
+    }
+    m_documentsFilter->ensureUpToDate();
+    highlightAndScrollTo(documents);
 }
 
 void MainWindow::countImports(const QList<ImportJob *> &jobs)
@@ -638,11 +649,16 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
 QString MainWindow::importSummaryText(int imported, int known, bool canceled)
 {
     const int added = imported - known;
-    if (canceled && imported == 0)
+    // A cancel is told whatever else was met: documents the library held already were not
+    // added either.
+    if (canceled && added <= 0)
         return tr("Import cancelled; nothing was added");
-    if (canceled && known == 0) {
+    if (canceled) {
         const char *source = QT_TR_NOOP("Import cancelled after %n document(s) had been added");
-        return countedText(tr(source, nullptr, added), source, added);
+        const QString cancelled = countedText(tr(source, nullptr, added), source, added);
+        if (known == 0)
+            return cancelled;
+        return tr("%1; %n already in your library", nullptr, known).arg(cancelled);
     }
     if (known == 0)
         return added == 1 ? tr("1 document successfully imported")
@@ -892,6 +908,15 @@ void MainWindow::addDocumentsToCurrentFilter(const QList<Document::Pointer> &doc
     if (!target || documents.isEmpty())
         return;
     target->accept(documents);
+}
+
+void MainWindow::addWaitingImportedDocuments()
+{
+    // Documents read and told as imported go in now, not in the turns they were waiting for.
+    const QList<ImportJobCollection *> collections
+        = findChildren<ImportJobCollection *>(Qt::FindDirectChildrenOnly);
+    for (ImportJobCollection *collection : collections)
+        collection->addWaitingDocuments();
 }
 
 void MainWindow::deleteImportJobCollections()

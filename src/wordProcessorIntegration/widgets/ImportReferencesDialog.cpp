@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -108,7 +110,7 @@ ImportReferencesDialog::ImportReferencesDialog(QDialog *parent)
     layout->addWidget(m_buttonBox);
 
     m_progressBar->hide();
-    adjustSize();
+    fitToContents();
 
     for (QRadioButton *radio : { m_existingFolderRadio, m_newFolderRadio, m_sharedGroupRadio })
         connect(radio, &QRadioButton::toggled, this, &ImportReferencesDialog::refresh);
@@ -131,7 +133,7 @@ void ImportReferencesDialog::setNumberOfDocuments(int count)
                             "citations.\n")
                              .arg(count));
     }
-    adjustSize();
+    fitToContents();
 }
 
 void ImportReferencesDialog::setGroups(const QList<Group *> &groups)
@@ -233,7 +235,7 @@ void ImportReferencesDialog::acceptImport()
     m_throbberWidget->throbber()->start();
     m_progressBar->show();
     m_buttonBox->setEnabled(false);
-    adjustSize();
+    fitToContents();
 }
 
 void ImportReferencesDialog::onFinished(int)
@@ -242,7 +244,18 @@ void ImportReferencesDialog::onFinished(int)
     m_progressBar->hide();
     m_buttonBox->setEnabled(true);
     m_createdFolder = nullptr;
+    fitToContents();
+}
+
+void ImportReferencesDialog::fitToContents()
+{
     adjustSize();
+    // The explanation wraps at the dialog's fixed width, narrower than the width its text would
+    // take on one line: the height is the one its lines need at that width, or the rows below
+    // it are squeezed.
+    QLayout *box = layout();
+    if (box && box->hasHeightForWidth())
+        resize(width(), std::max(box->totalHeightForWidth(width()), minimumSizeHint().height()));
 }
 
 void ImportReferencesDialog::closeEvent(QCloseEvent *event)

@@ -55,6 +55,8 @@ private Q_SLOTS:
     void updateOkButton();
 
 private:
+    // adjustSize() with the height the wrapped explanation needs at the fixed width.
+    void fitToContents();
     QList<QPointer<SharedGroup>> m_sharedGroups;
     QPointer<LibraryGroup> m_libraryGroup;
     ThrobberWidget *m_throbberWidget;

@@ -249,6 +249,8 @@ private Q_SLOTS:
     void summaryFollowsTheCount();
     void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
+    void everyDocumentOfALongImportIsSelected();
+    void documentsOfALongImportAreAllInOnceTheWindowCloses();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void whatAnImportLeftOutIsTold();
     void problemsBeyondTheFirstFewAreCounted();
@@ -565,6 +567,15 @@ void TestMainWindowImport::summaryFollowsTheCount_data()
         << 2 << 0 << true << u"Import cancelled after 2 documents had been added"_s;
     QTest::newRow("cancelled before any")
         << 0 << 0 << true << u"Import cancelled; nothing was added"_s;
+    // A cancel is told also when some of the documents read were in the library already.
+    QTest::newRow("cancelled after one new, one known")
+        << 2 << 1 << true
+        << u"Import cancelled after 1 document had been added; 1 already in your library"_s;
+    QTest::newRow("cancelled after three new, two known")
+        << 5 << 2 << true
+        << u"Import cancelled after 3 documents had been added; 2 already in your library"_s;
+    QTest::newRow("cancelled, only known")
+        << 2 << 2 << true << u"Import cancelled; nothing was added"_s;
     QTest::newRow("one") << 1 << 0 << false << u"1 document successfully imported"_s;
     QTest::newRow("two") << 2 << 0 << false << u"2 documents successfully imported"_s;
     QTest::newRow("one known") << 1 << 1 << false
@@ -616,6 +627,51 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     waitUntilIdle();
     QTRY_COMPARE(window->statusBar()->currentMessage(), message);
     QCOMPARE(libraryDocuments().size(), added);
+}
+
+// A long list of new documents becomes rows a slice at a time: the imported documents are
+// selected once all of them are rows, not just those of the first slice.
+void TestMainWindowImport::everyDocumentOfALongImportIsSelected()
+{
+    MainWindow *window = openWindow();
+    constexpr int entries = 10050;
+    QByteArray bib;
+    for (int i = 0; i < entries; ++i)
+        bib += "@article{k" + QByteArray::number(i) + ", title = {Paper number "
+            + QByteArray::number(i) + "}, author = {Writer" + QByteArray::number(i)
+            + ", Ann}, year = {" + QByteArray::number(1900 + i % 120) + "}}\n";
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"long.bib"_s, bib);
+    // Waited for in an event loop of its own: a test's wait sleeps between its turns, and the
+    // import takes many.
+    QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(window->statusBar()->currentMessage(),
+        u"%1 documents successfully imported"_s.arg(entries));
+    QAbstractItemView *view = window->form()->documentsView;
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), entries, 30000);
+    QTRY_COMPARE(view->selectionModel()->selectedRows().size(), entries);
+}
+
+// A long list goes into the library a part a turn after the import is told as done; the user
+// who closes the window at once still finds every document in the library.
+void TestMainWindowImport::documentsOfALongImportAreAllInOnceTheWindowCloses()
+{
+    MainWindow *window = openWindow();
+    constexpr int entries = 2500;
+    QByteArray bib;
+    for (int i = 0; i < entries; ++i)
+        bib += "@article{k" + QByteArray::number(i) + ", title = {Closing paper "
+            + QByteArray::number(i) + "}, author = {Closer" + QByteArray::number(i)
+            + ", Ann}, year = {2001}}\n";
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"closing.bib"_s, bib);
+    QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(window->statusBar()->currentMessage(),
+        u"%1 documents successfully imported"_s.arg(entries));
+    window->close();
+    QCOMPARE(libraryDocuments().size(), entries);
 }
 
 // A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither

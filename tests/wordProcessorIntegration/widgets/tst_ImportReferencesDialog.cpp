@@ -34,6 +34,8 @@ private Q_SLOTS:
 
     void explanation_data();
     void explanation();
+    void everyLineIsShownWhole_data();
+    void everyLineIsShownWhole();
     void targetsFollowTheMode();
     void okWaitsBusyUntilAccepted();
     void newFolderIsMadeOncePerConfirmation();
@@ -131,6 +133,45 @@ void TestImportReferencesDialog::explanation()
     QFETCH(QString, text);
     m_dialog->setNumberOfDocuments(count);
     QCOMPARE(child<QLabel>("label")->text(), text);
+}
+
+// The explanation wraps at the dialog's fixed width; the dialog is as tall as the wrapped text
+// needs, and no line below it is squeezed: the radio buttons' texts were cut at their feet.
+void TestImportReferencesDialog::everyLineIsShownWhole_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("one") << 1 << false;
+    QTest::newRow("many") << 7 << false;
+    QTest::newRow("many, busy") << 7 << true;
+}
+
+void TestImportReferencesDialog::everyLineIsShownWhole()
+{
+    QFETCH(int, count);
+    QFETCH(bool, busy);
+    m_dialog->setNumberOfDocuments(count);
+    m_dialog->setGroups(allGroups());
+    if (busy)
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *label = child<QLabel>("label");
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+        qPrintable(u"%1 < %2"_s.arg(label->height()).arg(label->heightForWidth(label->width()))));
+    for (const char *name : { "exisitingFolderRadio", "newFolderRadio", "sharedGroupRadio" }) {
+        auto *radio = child<QRadioButton>(name);
+        QVERIFY2(radio->height() >= radio->sizeHint().height(),
+            qPrintable(u"%1: %2 < %3"_s.arg(QString::fromLatin1(name))
+                           .arg(radio->height())
+                           .arg(radio->sizeHint().height())));
+    }
+    for (const char *name : { "folderComboBox", "buttonBox" }) {
+        auto *widget = child<QWidget>(name);
+        QVERIFY2(widget->height() >= widget->sizeHint().height(), name);
+    }
+    m_dialog->grab().save(QDir::current().filePath(
+        u"import-references-dialog-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
+            .replace(u", "_s, u"-"_s)));
 }
 
 // Only the library's top-level folders are offered; the combo box starts at its first item
