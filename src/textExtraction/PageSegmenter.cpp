@@ -490,21 +490,35 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     if (!horizontalExtent(boxes, &left, &right))
         return false;
     const double extent = right - left;
-    // The columns' text starts at the first line of a column's width below the first wide line
-    // across both columns (a title): a running head in one column stands above the title and
-    // the names. On a page with no such line, at its first line of a column's width.
+    // The text starts at the first line of a paragraph below the first wide line across both
+    // columns (a title): a running head in one column stands above the title and the names.
+    // On a page with no such line, at its first line of a paragraph.
     double acrossTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
         if (parts.at(k).column == Column::Across && !boxes.at(k).isNull()
             && boxes.at(k).width() >= 0.4 * extent)
             acrossTop = std::min(acrossTop, boxes.at(k).top());
     }
+    // A line of the text is wide and flush with a wide line right over or under it, as the
+    // lines of a paragraph are; an address under a name may be as wide as a column, but its
+    // lines are centred, each of its own width.
+    const auto wide = [&](qsizetype k) {
+        return k >= 0 && !boxes.at(k).isNull() && boxes.at(k).width() >= 0.35 * extent;
+    };
+    QVector<bool> flushWithNeighbour(parts.size(), false);
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const qsizetype a = above.at(k);
+        if (wide(k) && wide(a) && std::abs(boxes.at(k).left() - boxes.at(a).left()) <= 0.5) {
+            flushWithNeighbour[k] = true;
+            flushWithNeighbour[a] = true;
+        }
+    }
     double columnsTop = std::numeric_limits<double>::max();
     double firstWideTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
-        const QRectF &box = boxes.at(k);
-        if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent)
+        if (!flushWithNeighbour.at(k))
             continue;
+        const QRectF &box = boxes.at(k);
         firstWideTop = std::min(firstWideTop, box.top());
         if (box.top() > acrossTop)
             columnsTop = std::min(columnsTop, box.top());

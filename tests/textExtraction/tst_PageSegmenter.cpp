@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -408,6 +409,19 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << (lineRange(2, 3) + lineRange(0, 1) + lineRange(4, 13));
+    // A title (0) over a row of two blocks of a name and its address, the right one given
+    // first (1-2, then 3-4), its name and both addresses as wide as a column, centred, then a
+    // paragraph across the page (5-7): the addresses are no lines of the text.
+    QVector<QVector<QRectF>> centred = lineBoxes("S");
+    for (const auto &[row, left, right] : { std::tuple { 1, 125.0, 205.0 }, { 2, 122.0, 208.0 },
+             { 1, 20.0, 80.0 }, { 2, 5.0, 95.0 } }) {
+        const double middle = (left + right) / 2;
+        centred.append({ QRectF(QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
+            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) });
+    }
+    centred += placedLines({ { 'S', 4 }, { 'S', 5 }, { 'S', 6 } });
+    QTest::newRow("a row's blocks with wide centred lines are read left to right")
+        << centred << (wholeLines({ 0, 3, 4, 1, 2 }) + lineRange(5, 7));
     QTest::newRow("a row's blocks in order stay")
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
