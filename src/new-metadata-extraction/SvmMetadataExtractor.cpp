@@ -2092,7 +2092,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && lineLabels.at(next) == LineClassifier::AuthorLine)
                 || ((givenNameAlone || givenAndInitials || initialsBefore)
                     && wordsAfter <= mostNameWords - 1));
-        return endsWithNamePart(tokens) && opensWithNamePart(following)
+        // Two words or more before the break are a whole name when the next line opens with
+        // initials ("Ysolde Choi" then "Z. K. Ozoli\u0146\u0161", the next block's name
+        // beside it): a name's rest after its given names is its family name.
+        const bool wholeNameBefore
+            = wordsBefore >= 2 && !givenNamesBefore && isInitialPart(following.at(0).text);
+        return endsWithNamePart(tokens) && opensWithNamePart(following) && !wholeNameBefore
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
             ? next

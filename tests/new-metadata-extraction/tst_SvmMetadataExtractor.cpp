@@ -912,6 +912,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // Blocks side by side, read one after the other: a list's whole last name, then the next
+    // block's name opening with initials, is no name broken at the line's end.
+    QTest::newRow("a whole name before the next block's initials ends the list")
+        << u"<size 18>Deep learning\n<size 12>M. Wang, B. K. Rousseau, W.\nOyelaran, Ysolde Choi\n"
+           "Z. K. Ozoli\u0146\u0161\n<size 10>Seoul National University, Seoul, Republic of Korea"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"M Wang"_s, u"B K Rousseau"_s, u"W Oyelaran"_s, u"Ysolde Choi"_s,
+               u"Z K Ozoli\u0146\u0161"_s };
     QTest::newRow("a list broken after a name's initial and particle is read across the break")
         << u"<size 18>Deep learning\n<size 12>Ana Vermeulen, E. Nakashima, A. von\n"
            "Hoff, Y. Davis, B. Mensah"_s
