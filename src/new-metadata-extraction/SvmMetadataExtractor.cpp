@@ -2323,7 +2323,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine
-            || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
+            || (lineLabels.at(i) == LineClassifier::TitleLine
+                && (fontSize(i) < smallestTitleSize || (namesBelowFirstTitle && !inTitleBlock))
                 && inAuthorSize(i) && !citation.at(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;

@@ -912,6 +912,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // A later block's name labelled title, set nearer the title's size than the text's.
+    QTest::newRow("a later block's name labelled title in the names' size is a name")
+        << u"<size 18>Deep learning\n<size 12>Chidi Volkova\n<size 10>Instituto de F\u00EDsica "
+           "Te\u00F3rica\nCantoblanco, Madrid, Spain\n<size 12>Felipe dos Reis Pinto\n<size 10>"
+           "King Fahd University of Petroleum and Minerals"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 2, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Chidi Volkova"_s, u"Felipe dos Reis Pinto"_s };
     // Blocks side by side, read one after the other: a list's whole last name, then the next
     // block's name opening with initials, is no name broken at the line's end.
     QTest::newRow("a whole name before the next block's initials ends the list")
