@@ -2332,7 +2332,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (;;) {
                 int next
                     = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
-                if (next < 0 && last > i)
+                // A list of names goes on too on a line that opens with its separator ("J. Ma,
+                // ..., N. Mwangi" then "& Y. H. Fujita").
+                if (next < 0 && (last > i || holdsSeparator(last)))
                     next = listGoesOnAt(last);
                 if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine) {
                     next = wrapsName(last);

@@ -912,6 +912,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // A list of names after the French byline, its last name on the next line after "&".
+    QTest::newRow("a list goes on on a line that opens with its separator")
+        << u"<size 14>TOWARDS CLINICAL ANALYSIS OF VOLCANIC\nASH PLUMES\n<size 10>par\nJ. Ma, "
+           "T. Walker, S.-F. Huang, N. Mwangi\n& Y. H. Fujita\n<size 8>R\u00E9sum\u00E9. \u2014 "
+           "standing interest in the field. We describe\nthe data and more"_s
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1 }
+        << u"TOWARDS CLINICAL ANALYSIS OF VOLCANIC ASH PLUMES"_s
+        << QStringList { u"J Ma"_s, u"T Walker"_s, u"S-F Huang"_s, u"N Mwangi"_s, u"Y H Fujita"_s };
     // A later block's name labelled title, set nearer the title's size than the text's.
     QTest::newRow("a later block's name labelled title in the names' size is a name")
         << u"<size 18>Deep learning\n<size 12>Chidi Volkova\n<size 10>Instituto de F\u00EDsica "
