@@ -649,6 +649,14 @@ bool breaksInsideName(
             ++innerParticles;
             continue;
         }
+        // "N." then "Okonjo Iweala c": a family name of two words after initials alone.
+        constexpr int mostFamilyWordsAfterInitials = 2;
+        if (words == 0 && isNameWordText(text) && t == surname + familyWords
+            && familyWords < mostFamilyWordsAfterInitials
+            && !AuthorLineParser::namesInstitution(next.tokens, next.first + t, features)) {
+            ++familyWords;
+            continue;
+        }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
         if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
             || t != surname + familyWords || words + ++familyWords - innerParticles > mostNameWords)

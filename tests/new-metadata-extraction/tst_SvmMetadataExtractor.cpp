@@ -912,6 +912,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // Names below the title that the classifiers left unlabelled, a name broken after its
+    // initials before a family name of two words.
+    QTest::newRow("a name broken after its initials goes on with a family name of two words")
+        << u"<size 18>Adaptive Prediction for Urban Traffic\n<size 12>F. K. Tanaka a, Uma G. "
+           "Quaresma b, L. T. Petrovi\u0107 c, N.\nOkonjo Iweala c, Tupac D. Pham e\n<size 9>"
+           "Iowa State University, Ames, IA, USA"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Adaptive Prediction for Urban Traffic"_s
+        << QStringList { u"F K Tanaka"_s, u"Uma G Quaresma"_s, u"L T Petrovi\u0107"_s,
+               u"N Okonjo Iweala"_s, u"Tupac D Pham"_s };
     // A list of names after the French byline, its last name on the next line after "&".
     QTest::newRow("a list goes on on a line that opens with its separator")
         << u"<size 14>TOWARDS CLINICAL ANALYSIS OF VOLCANIC\nASH PLUMES\n<size 10>par\nJ. Ma, "
