@@ -2366,9 +2366,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 }
                 return key;
             };
+            // So does one that shortens it to its part before the colon ("Sensor Networks:").
+            const bool endsInColon = run.count() > 1 && run.at(run.count() - 1).text == ":"_L1;
             const bool repeatsTitle
                 = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), [&](const QString &block) {
-                      return letters(block) == letters(tokenLineText(run));
+                      const QString runLetters = letters(tokenLineText(run));
+                      return letters(block) == runLetters
+                          || (endsInColon && !runLetters.isEmpty()
+                              && letters(block).startsWith(runLetters));
                   });
             QStringList names
                 = repeatsTitle ? QStringList() : parser.parse(run, annotated.tokenFeatures);

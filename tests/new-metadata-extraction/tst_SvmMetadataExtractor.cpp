@@ -912,6 +912,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // The next page's running head: the title's part before its colon on a line of its own.
+    QTest::newRow("a running head of the title's part before its colon names no one")
+        << u"<size 14>Sensor Networks: Fast Measurement in the\nPresence of Outliers\n<size 11>"
+           "Juan Carlos Brand\u00E3o\nIda von Schlippenbach\n<size 9>Hasso Plattner Institute, "
+           "Potsdam, Germany\n<size 8>body text of the paper\nmore body text\n<size 11>700\n|\n"
+           "Sensor Networks:\nFast Measurement in the Presence of Outliers"_s
+        << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1, 2, -1 }
+        << u"Sensor Networks: Fast Measurement in the Presence of Outliers"_s
+        << QStringList { u"Juan Carlos Brand\u00E3o"_s, u"Ida von Schlippenbach"_s };
     // Names below the title that the classifiers left unlabelled, a name broken after its
     // initials before a family name of two words.
     QTest::newRow("a name broken after its initials goes on with a family name of two words")
