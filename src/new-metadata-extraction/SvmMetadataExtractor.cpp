@@ -2316,6 +2316,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             inTitleBlock = false;
             continue;
         }
+        // A list of names right below the title, set smaller than its lines, is no line of
+        // it, whatever the classifiers say.
+        if (inTitleBlock && lineLabels.at(i) == LineClassifier::TitleLine
+            && fontSize(i) < fontSize(titleBlockEnds.last()) - nearlySameSize && holdsSeparator(i)
+            && !citation.at(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
         const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
             && fontSize(i) >= smallestTitleSize
             && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)))

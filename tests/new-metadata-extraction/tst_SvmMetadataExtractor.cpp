@@ -912,6 +912,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // The names below the title, set smaller, labelled title; the last name broken.
+    QTest::newRow("a list of names below the title labelled title is the names")
+        << u"<size 10>Here is my signature and the date:\n<size 18>Distributed triangulation for "
+           "social networks from\nnoisy observations\n<size 14>Thanh Huong Pham, Reza Holl\u00F3s, "
+           "Ximena Laaksonen and Leena\nMeinhardt\n<size 10>Technische Universit\u00E4t Dresden, "
+           "Wageningen University, and Toronto"_s
+            + body
+        << QList<int> { -1, 2, -1, 2, -1, -1, -1, -1 }
+        << u"Distributed triangulation for social networks from noisy observations"_s
+        << QStringList { u"Thanh Huong Pham"_s, u"Reza Holl\u00F3s"_s, u"Ximena Laaksonen"_s,
+               u"Leena Meinhardt"_s };
     // The next page's running head: the title's part before its colon on a line of its own.
     QTest::newRow("a running head of the title's part before its colon names no one")
         << u"<size 14>Sensor Networks: Fast Measurement in the\nPresence of Outliers\n<size 11>"
