@@ -415,17 +415,21 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
 
     double gutterLeft = std::numeric_limits<double>::lowest();
     double gutterRight = std::numeric_limits<double>::max();
+    // Columns hold lines of a column's width; a table's cells or a heading's word beside the
+    // middle are no column of their own.
+    constexpr double columnLineWidth = 0.3;
     int leftLines = 0;
     int rightLines = 0;
     for (const QRectF &box : std::as_const(boxes)) {
         if (box.isNull())
             continue;
+        const bool columnWide = box.width() >= columnLineWidth * (right - left);
         if (box.right() < middle + tolerance) {
             gutterLeft = std::max(gutterLeft, box.right());
-            ++leftLines;
+            leftLines += columnWide ? 1 : 0;
         } else if (box.left() > middle - tolerance) {
             gutterRight = std::min(gutterRight, box.left());
-            ++rightLines;
+            rightLines += columnWide ? 1 : 0;
         }
     }
     constexpr int minimumColumnLines = 2;

@@ -409,6 +409,21 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << (lineRange(2, 3) + lineRange(0, 1) + lineRange(4, 13));
+    // Lines of text (0-3) left of a table's narrow cells (4-7) that start right of the middle,
+    // then a line across the page whose blank between two words stands over the little white
+    // space between them (8): the cells are no column, and the line stays whole.
+    QVector<QVector<QRectF>> cells;
+    for (int row = 0; row < 4; ++row) {
+        cells.append({ QRectF(QPointF(0, row * 15), QPointF(50, row * 15 + 12)),
+            QRectF(QPointF(54, row * 15), QPointF(108, row * 15 + 12)) });
+    }
+    for (int row = 0; row < 4; ++row)
+        cells.append({ QRectF(QPointF(111, row * 15), QPointF(119, row * 15 + 12)) });
+    cells.append({ QRectF(QPointF(0, 75), QPointF(50, 87)),
+        QRectF(QPointF(54, 75), QPointF(107.5, 87)), QRectF(QPointF(110, 75), QPointF(165, 87)),
+        QRectF(QPointF(169, 75), QPointF(220, 87)) });
+    QTest::newRow("a line across a table's cells beside the text stays whole")
+        << cells << QVector<LinePart>();
     // A title (0) over a row of two blocks of a name and its address, the right one given
     // first (1-2, then 3-4), its name and both addresses as wide as a column, centred, then a
     // paragraph across the page (5-7): the addresses are no lines of the text.
