@@ -2475,8 +2475,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const QStringList names = namesBelowTitle(annotated, last, citation);
             if (!names.isEmpty()) {
                 QString block;
-                for (int i = first; i <= last; ++i)
+                for (int i = first; i <= last; ++i) {
                     appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
+                    // The title's lines, labelled names ("Gene Expression Data"), name no one.
+                    for (const QString &name :
+                        parser.parse(annotated.lines.at(i), annotated.tokenFeatures))
+                        result.authors.removeAll(name);
+                }
                 titleBlocks.append(block);
                 takeNamesBelow(names);
             }

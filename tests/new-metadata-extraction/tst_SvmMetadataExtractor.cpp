@@ -912,6 +912,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // A title that the classifiers labelled names, known by its size.
+    QTest::newRow("a title labelled names names no one")
+        << u"<size 10>Enterprise Modelling and Information Systems Architectures\nconditions and "
+           "the variation between repetitions was small\n<size 18>Gene Expression Data\n<size 14>"
+           "Kerem Huang a, Birgit Brown b, Chinedu von Neumann a\n<size 9>a Trinity College "
+           "Dublin, Dublin, Ireland"_s
+            + body
+        << QList<int> { -1, -1, 1, 1, -1, -1, -1 } << u"Gene Expression Data"_s
+        << QStringList { u"Kerem Huang"_s, u"Birgit Brown"_s, u"Chinedu von Neumann"_s };
     // The names below the title, set smaller, labelled title; the last name broken.
     QTest::newRow("a list of names below the title labelled title is the names")
         << u"<size 10>Here is my signature and the date:\n<size 18>Distributed triangulation for "
