@@ -589,6 +589,22 @@ bool breaksInsideName(
         else if (!isNameInitial(text) && text != "."_L1 && !particle(t) && !elision)
             initials = false;
     }
+    // A Portuguese family name's last word, which says whose namesake one is ("Carlos Eduardo
+    // Martins" then "Neto a, ..."), goes on with the name before it.
+    static const QSet<QString> namesakeWords { u"Neto"_s, u"Filho"_s, u"J\u00FAnior"_s, u"Junior"_s,
+        u"Sobrinho"_s };
+    constexpr int mostWordsBeforeNamesake = 3;
+    if (initials && words >= 1 && words <= mostWordsBeforeNamesake
+        && namesakeWords.contains(next.at(0).text)) {
+        for (int t = 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
+            const QString &text = next.at(t).text;
+            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
+                && !AuthorLineParser::isRaisedLetters(
+                    next.tokens, next.first + t - 1, next.first + t))
+                return false;
+        }
+        return true;
+    }
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
     // Manuel") before a family name of one or two words, maybe with the particles that open it
     // ("Yassine Abd El" then "Kader and ...").

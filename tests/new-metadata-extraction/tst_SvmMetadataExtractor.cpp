@@ -912,6 +912,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // Unlabelled names below the title, broken before a Portuguese family name's last word.
+    QTest::newRow("a name broken before its namesake's word goes on")
+        << u"<size 18>Sensor Networks in the Presence of Outliers\n<size 12>Juan Carlos "
+           "Brand\u00E3o a, Ida von Schlippenbach c, Carlos Eduardo Martins\nNeto a, Leena "
+           "Laaksonen b\n<size 9>a Seoul National University, Seoul, Republic of Korea"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Sensor Networks in the Presence of Outliers"_s
+        << QStringList { u"Juan Carlos Brand\u00E3o"_s, u"Ida von Schlippenbach"_s,
+               u"Carlos Eduardo Martins Neto"_s, u"Leena Laaksonen"_s };
     // A title that the classifiers labelled names, known by its size.
     QTest::newRow("a title labelled names names no one")
         << u"<size 10>Enterprise Modelling and Information Systems Architectures\nconditions and "
