@@ -879,14 +879,24 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     }
     // A part of one of two columns that the layout gave after lines of the other column goes
     // on right after the part over it, when that one ends a run of lines of its column (three
-    // at least: a paragraph, a list, not the short block of an author's name and address,
-    // whose blocks side by side the layout gives row by row) or goes on from a line cut at the
-    // gutter, and a part of the other column follows it.
+    // at least, each aligned with the next: a paragraph, a list, not the short block of an
+    // author's name and address, whose blocks side by side the layout gives row by row) or
+    // goes on from a line cut at the gutter, and a part of the other column follows it.
+    // The lines of a paragraph or a list share their left edge or, justified, their right
+    // one; the centred lines of a name's block share neither.
+    const auto aligned = [&boxes](qsizetype a, qsizetype b) {
+        constexpr double sameEdge = 0.5;
+        return std::abs(boxes.at(a).left() - boxes.at(b).left()) <= sameEdge
+            || std::abs(boxes.at(a).right() - boxes.at(b).right()) <= sameEdge;
+    };
     const auto goesOnFromColumn = [&](qsizetype k) {
         int depth = 0;
-        for (qsizetype over = above.at(k); over >= 0 && depth < 3; over = above.at(over)) {
+        for (qsizetype under = k, over = above.at(k); over >= 0 && depth < 3;
+             under = over, over = above.at(over)) {
             if (parts.at(over).part.count < lines.at(parts.at(over).part.line).size())
                 return true;
+            if (!aligned(under, over))
+                return false;
             ++depth;
         }
         return depth >= 3;

@@ -409,6 +409,21 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << (lineRange(2, 3) + lineRange(0, 1) + lineRange(4, 13));
+    // A title (0) over a row of two blocks of centred lines, as the layout gives them: the
+    // left block's names (1-2), the right one's (3-5), then the left one's address (6-7) and
+    // the right one's (8-9), then a paragraph across the page (10-12). The right address goes
+    // on from three lines of its column, which are no paragraph: nothing moves.
+    QVector<QVector<QRectF>> centredBlocks = lineBoxes("S");
+    for (const auto &[row, centre, half] : { std::tuple { 2, 50.0, 45.0 }, { 3, 50.0, 40.0 },
+             { 2, 165.0, 50.0 }, { 3, 165.0, 35.0 }, { 4, 165.0, 25.0 }, { 4, 50.0, 30.0 },
+             { 5, 50.0, 20.0 }, { 5, 165.0, 45.0 }, { 6, 165.0, 30.0 } }) {
+        centredBlocks.append(
+            { QRectF(QPointF(centre - half, row * 15), QPointF(centre - 2, row * 15 + 12)),
+                QRectF(QPointF(centre + 2, row * 15), QPointF(centre + half, row * 15 + 12)) });
+    }
+    centredBlocks += placedLines({ { 'S', 8 }, { 'S', 9 }, { 'S', 10 } });
+    QTest::newRow("blocks of centred lines side by side keep the layout's order")
+        << centredBlocks << QVector<LinePart>();
     // Lines of text (0-3) left of a table's narrow cells (4-7) that start right of the middle,
     // then a line across the page whose blank between two words stands over the little white
     // space between them (8): the cells are no column, and the line stays whole.
