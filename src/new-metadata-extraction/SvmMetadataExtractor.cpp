@@ -1460,6 +1460,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A title set larger than the text around it leaves out the lines labelled with it that are
     // set much smaller: a journal name in the margin, a keyword line below it. A bold one in the
     // text's size leaves out those set smaller than the text: a draft's notice above it.
+    // No title is set smaller than its names: lines labelled title that are, while a line as
+    // large as the names holds words, are text (a float's or an abstract's line).
+    double largestLabelledTitle = -1.0;
+    double largestAuthorSize = -1.0;
+    double largestWordsSize = -1.0;
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::TitleLine)
+            largestLabelledTitle = std::max(largestLabelledTitle, fontSize(i));
+        else if (lineLabels.at(i) == LineClassifier::AuthorLine)
+            largestAuthorSize = std::max(largestAuthorSize, fontSize(i));
+        if (lineLabels.at(i) != LineClassifier::AuthorLine && !holdsNoWord(annotated.lines.at(i)))
+            largestWordsSize = std::max(largestWordsSize, fontSize(i));
+    }
+    if (largestLabelledTitle >= 0 && largestAuthorSize > largestLabelledTitle + nearlySameSize
+        && largestWordsSize > largestAuthorSize + nearlySameSize) {
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::TitleLine)
+                lineLabels[i] = LineClassifier::OtherLine;
+        }
+    }
     double largestTitleSize = 0;
     bool boldInTextSize = false;
     for (int i = 0; i < lineCount; ++i) {

@@ -912,6 +912,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // An abstract's last line above the title labelled title, the title itself left out.
+    QTest::newRow("a line labelled title set smaller than the names is no title")
+        << u"<size 10>roblem of long standing interest in the field. We describe the data\nto "
+           "implement. Several limitations remain, and we outline directions\nmeasurements were "
+           "repeated\n<size 18>On the Sampling of Seismic Waves\n<size 14>R. Bishop a, H.-J. van "
+           "de Kamp b, L. De Smedt a\n<size 9>a Physical Science and Engineering Division, "
+           "Hokkaido University"_s
+            + body
+        << QList<int> { -1, -1, 2, -1, 1, -1, -1, -1 } << u"On the Sampling of Seismic Waves"_s
+        << QStringList { u"R Bishop"_s, u"H-J van de Kamp"_s, u"L De Smedt"_s };
     // Unlabelled names below the title, broken before a Portuguese family name's last word.
     QTest::newRow("a name broken before its namesake's word goes on")
         << u"<size 18>Sensor Networks in the Presence of Outliers\n<size 12>Juan Carlos "
