@@ -631,7 +631,9 @@ bool breaksInsideName(
         && (features.hasFeature(next.first, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(next.at(0).text))
         && words <= mostWordsBeforeParticle;
-    if ((words > 1 && !givenNames && !particleOpensNext) || !initials
+    // No name ends in its particles ("Maria Luisa Fern\u00E1ndez de la" then "Vega c, d").
+    const bool particlesEnd = particlesAfter > 0 && words <= mostWordsBeforeParticle;
+    if ((words > 1 && !givenNames && !particleOpensNext && !particlesEnd) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.

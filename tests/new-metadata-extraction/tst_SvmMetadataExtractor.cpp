@@ -912,6 +912,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // Unlabelled names below the title, a name broken after the particles of its family name.
+    QTest::newRow("a name broken after its family name's particles goes on")
+        << u"<size 18>Federated inference for speech recognition\n<size 12>Maria Teresa "
+           "\u017Demaityt\u0117 a, Kai Fagerlund b, Maria Luisa Fern\u00E1ndez de la\nVega c, d, "
+           "Jonas Dimitrov a\n<size 9>a Department of Chemistry, Universidad de Chile"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Federated inference for speech recognition"_s
+        << QStringList { u"Maria Teresa \u017Demaityt\u0117"_s, u"Kai Fagerlund"_s,
+               u"Maria Luisa Fern\u00E1ndez de la Vega"_s, u"Jonas Dimitrov"_s };
     // An abstract's last line above the title labelled title, the title itself left out.
     QTest::newRow("a line labelled title set smaller than the names is no title")
         << u"<size 10>roblem of long standing interest in the field. We describe the data\nto "
