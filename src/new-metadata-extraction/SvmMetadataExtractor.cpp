@@ -1957,10 +1957,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ++t;
         if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
             return t;
+        // Marks of several letters are set raised ("Vega cb").
         for (int m = t; m < tokens.count(); ++m) {
             if (separatesNames(tokens.at(m).text))
                 return t;
-            if (!isMark(tokens.at(m).text))
+            if (!isMark(tokens.at(m).text)
+                && !AuthorLineParser::isRaisedLetters(
+                    tokens.tokens, tokens.first + m - 1, tokens.first + m))
                 return -1;
         }
         return t;

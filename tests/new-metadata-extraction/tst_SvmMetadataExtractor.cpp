@@ -912,6 +912,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // A list broken before a family name's particles, the rest of the name followed by its
+    // raised marks of two letters.
+    QTest::newRow("the rest of a broken name goes on past its raised marks")
+        << u"<size 18>MoS2 Cancer screening: A systematic review\n<size 12>Oskar Yilmaz a, Mateo "
+           "Gudmundsson c, Rui de Sousa Ferreira c, Michael\nWrothesley d, Tiago Dal Molin a, "
+           "Lindiwe Hussein e, Maria Luisa Fern\u00E1ndez\nde la Vega <size 8>cb<size 12>, Ngozi "
+           "Okonjo Iweala e\n<size 9>a University of Ibadan, Ibadan, Nigeria"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 }
+        << u"MoS2 Cancer screening: A systematic review"_s
+        << QStringList { u"Oskar Yilmaz"_s, u"Mateo Gudmundsson"_s, u"Rui de Sousa Ferreira"_s,
+               u"Michael Wrothesley"_s, u"Tiago Dal Molin"_s, u"Lindiwe Hussein"_s,
+               u"Maria Luisa Fern\u00E1ndez de la Vega"_s, u"Ngozi Okonjo Iweala"_s };
     // Unlabelled names below the title, a name broken after the particles of its family name.
     QTest::newRow("a name broken after its family name's particles goes on")
         << u"<size 18>Federated inference for speech recognition\n<size 12>Maria Teresa "
