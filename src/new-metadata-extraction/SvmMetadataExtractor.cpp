@@ -1464,19 +1464,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // text's size leaves out those set smaller than the text: a draft's notice above it.
     // No title is set smaller than its names: lines labelled title that are, while a line as
     // large as the names holds words, are text (a float's or an abstract's line).
+    // Nor is one set in the text's size and face while much larger lines hold words.
     double largestLabelledTitle = -1.0;
+    bool boldLabelledTitle = false;
     double largestAuthorSize = -1.0;
     double largestWordsSize = -1.0;
     for (int i = 0; i < lineCount; ++i) {
-        if (lineLabels.at(i) == LineClassifier::TitleLine)
+        if (lineLabels.at(i) == LineClassifier::TitleLine) {
             largestLabelledTitle = std::max(largestLabelledTitle, fontSize(i));
-        else if (lineLabels.at(i) == LineClassifier::AuthorLine)
+            boldLabelledTitle = boldLabelledTitle || allBold(i);
+        } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
             largestAuthorSize = std::max(largestAuthorSize, fontSize(i));
+        }
         if (lineLabels.at(i) != LineClassifier::AuthorLine && !holdsNoWord(annotated.lines.at(i)))
             largestWordsSize = std::max(largestWordsSize, fontSize(i));
     }
-    if (largestLabelledTitle >= 0 && largestAuthorSize > largestLabelledTitle + nearlySameSize
-        && largestWordsSize > largestAuthorSize + nearlySameSize) {
+    constexpr double muchLarger = 0.3;
+    const bool inTextsSize = largestLabelledTitle >= 0
+        && largestLabelledTitle < bodySize + nearlySameSize && !boldLabelledTitle
+        && largestWordsSize > bodySize + muchLarger;
+    if (inTextsSize
+        || (largestLabelledTitle >= 0 && largestAuthorSize > largestLabelledTitle + nearlySameSize
+            && largestWordsSize > largestAuthorSize + nearlySameSize)) {
         for (int i = 0; i < lineCount; ++i) {
             if (lineLabels.at(i) == LineClassifier::TitleLine)
                 lineLabels[i] = LineClassifier::OtherLine;

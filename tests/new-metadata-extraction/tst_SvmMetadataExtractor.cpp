@@ -925,6 +925,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Oskar Yilmaz"_s, u"Mateo Gudmundsson"_s, u"Rui de Sousa Ferreira"_s,
                u"Michael Wrothesley"_s, u"Tiago Dal Molin"_s, u"Lindiwe Hussein"_s,
                u"Maria Luisa Fern\u00E1ndez de la Vega"_s, u"Ngozi Okonjo Iweala"_s };
+    // The same with the names unlabelled: the line labelled title is in the text's size.
+    QTest::newRow("a line labelled title in the text's size below a larger one is no title")
+        << u"<size 10>roblem of long standing interest in the field. We describe the data\nto "
+           "implement. Several limitations remain, and we outline directions\nrepetitions was "
+           "small compared with the effects reported\n<size 18>Towards Variational Framework of "
+           "Hearing Aids\n<size 14>Amara Y\u0131lmaz a, Nikos Ferreira-Lund b, Jean-Pierre Petrov "
+           "b\n<size 9>a National Taiwan University, Taipei, Taiwan"_s
+            + body
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1, -1 }
+        << u"Towards Variational Framework of Hearing Aids"_s
+        << QStringList { u"Amara Y\u0131lmaz"_s, u"Nikos Ferreira-Lund"_s,
+               u"Jean-Pierre Petrov"_s };
     // Unlabelled names below the title, a name broken after the particles of its family name.
     QTest::newRow("a name broken after its family name's particles goes on")
         << u"<size 18>Federated inference for speech recognition\n<size 12>Maria Teresa "
