@@ -474,6 +474,16 @@ QRectF partBox(const QVector<QVector<QRectF>> &lines, const LinePart &part)
     return box;
 }
 
+// Whether a line stands centred under the one over it, not flush left with it, as the lines of
+// a name's block do; a paragraph's lines and a list's are flush left, or hang from its first.
+bool centredUnder(const QRectF &box, const QRectF &over)
+{
+    constexpr double sameEdge = 0.5;
+    constexpr double sameCentre = 1.0;
+    return std::abs(box.center().x() - over.center().x()) <= sameCentre
+        && std::abs(box.left() - over.left()) > sameEdge;
+}
+
 // Blocks side by side above a page's two columns (authors' names, each with its affiliation or
 // grade lines below) stand in rows; a layout pass may give a row's blocks out of order, or one
 // of them after lines below the row, even after the first column's text. A block is its first
@@ -494,41 +504,47 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     if (!horizontalExtent(boxes, &left, &right))
         return false;
     const double extent = right - left;
-    // The text starts at the first line of a paragraph below the first wide line across both
-    // columns (a title): a running head in one column stands above the title and the names.
-    // On a page with no such line, at its first line of a paragraph.
+    // The columns' text starts at the first line of a column's width below the first wide line
+    // across both columns (a title): a running head in one column stands above the title and
+    // the names. On a page with no such line, at its first line of a column's width.
     double acrossTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
         if (parts.at(k).column == Column::Across && !boxes.at(k).isNull()
             && boxes.at(k).width() >= 0.4 * extent)
             acrossTop = std::min(acrossTop, boxes.at(k).top());
     }
-    // A line of the text is wide and flush with a wide line right over or under it, as the
-    // lines of a paragraph are; an address under a name may be as wide as a column, but its
-    // lines are centred, each of its own width.
-    const auto wide = [&](qsizetype k) {
-        return k >= 0 && !boxes.at(k).isNull() && boxes.at(k).width() >= 0.35 * extent;
-    };
-    QVector<bool> flushWithNeighbour(parts.size(), false);
+    // A line of the text is as wide as a column. An address under a name may be as wide, but
+    // the lines of a name's block stand centred, each under the one before.
+    QVector<bool> inCentredBlock(parts.size(), false);
     for (qsizetype k = 0; k < parts.size(); ++k) {
         const qsizetype a = above.at(k);
-        if (wide(k) && wide(a) && std::abs(boxes.at(k).left() - boxes.at(a).left()) <= 0.5) {
-            flushWithNeighbour[k] = true;
-            flushWithNeighbour[a] = true;
+        if (a >= 0 && centredUnder(boxes.at(k), boxes.at(a))) {
+            inCentredBlock[k] = true;
+            inCentredBlock[a] = true;
         }
     }
     double columnsTop = std::numeric_limits<double>::max();
     double firstWideTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
-        if (!flushWithNeighbour.at(k))
-            continue;
         const QRectF &box = boxes.at(k);
+        if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent
+            || inCentredBlock.at(k))
+            continue;
         firstWideTop = std::min(firstWideTop, box.top());
         if (box.top() > acrossTop)
             columnsTop = std::min(columnsTop, box.top());
     }
     if (columnsTop == std::numeric_limits<double>::max())
         columnsTop = firstWideTop;
+    // A page of one column: its text starts at the first wide line below the title that is
+    // no centred line of a block (an abstract).
+    for (qsizetype k = 0; k < parts.size() && columnsTop == std::numeric_limits<double>::max();
+         ++k) {
+        const QRectF &box = boxes.at(k);
+        if (parts.at(k).column == Column::Across && !box.isNull() && box.width() >= 0.4 * extent
+            && box.top() > acrossTop && !inCentredBlock.at(k))
+            columnsTop = box.top();
+    }
     if (columnsTop == std::numeric_limits<double>::max())
         return false;
     const auto inRowAboveColumns = [&](qsizetype k) {
@@ -879,23 +895,16 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     }
     // A part of one of two columns that the layout gave after lines of the other column goes
     // on right after the part over it, when that one ends a run of lines of its column (three
-    // at least, each aligned with the next: a paragraph, a list, not the short block of an
-    // author's name and address, whose blocks side by side the layout gives row by row) or
-    // goes on from a line cut at the gutter, and a part of the other column follows it.
-    // The lines of a paragraph or a list share their left edge or, justified, their right
-    // one; the centred lines of a name's block share neither.
-    const auto aligned = [&boxes](qsizetype a, qsizetype b) {
-        constexpr double sameEdge = 0.5;
-        return std::abs(boxes.at(a).left() - boxes.at(b).left()) <= sameEdge
-            || std::abs(boxes.at(a).right() - boxes.at(b).right()) <= sameEdge;
-    };
+    // at least, none centred under the one over it: a paragraph, a list, not the short block
+    // of an author's name and address, whose blocks side by side the layout gives row by row)
+    // or goes on from a line cut at the gutter, and a part of the other column follows it.
     const auto goesOnFromColumn = [&](qsizetype k) {
         int depth = 0;
         for (qsizetype under = k, over = above.at(k); over >= 0 && depth < 3;
              under = over, over = above.at(over)) {
             if (parts.at(over).part.count < lines.at(parts.at(over).part.line).size())
                 return true;
-            if (!aligned(under, over))
+            if (centredUnder(boxes.at(under), boxes.at(over)))
                 return false;
             ++depth;
         }

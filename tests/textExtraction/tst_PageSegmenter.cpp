@@ -424,6 +424,27 @@ void TestPageSegmenter::linesByColumn_data()
     centredBlocks += placedLines({ { 'S', 8 }, { 'S', 9 }, { 'S', 10 } });
     QTest::newRow("blocks of centred lines side by side keep the layout's order")
         << centredBlocks << QVector<LinePart>();
+    // A list in the right column, each entry hanging from its first line (0-3), then a short
+    // line of it (9) beside the left column's heading (4) that the layout gives after that
+    // column's paragraph (5-8), then the list's next entry (10-11): the list is the columns'
+    // text, not a row of blocks, and the short line stays.
+    QVector<QVector<QRectF>> hanging;
+    const auto at = [](double left, double right, int row) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(
+                                     QPointF(left, row * 15), QPointF(middle - 2, row * 15 + 12)),
+            QRectF(QPointF(middle + 2, row * 15), QPointF(right, row * 15 + 12)) };
+    };
+    for (int row = 0; row < 4; ++row)
+        hanging.append(row % 2 == 0 ? at(120, 220, row) : at(130, 215, row));
+    hanging.append(at(10, 40, 5));
+    for (int row = 6; row < 10; ++row)
+        hanging.append(at(0, 100, row));
+    hanging.append(at(130, 190, 5));
+    hanging.append(at(120, 220, 6));
+    hanging.append(at(130, 215, 7));
+    QTest::newRow("a short line of a hanging list beside a heading stays in its column")
+        << hanging << QVector<LinePart>();
     // Lines of text (0-3) left of a table's narrow cells (4-7) that start right of the middle,
     // then a line across the page whose blank between two words stands over the little white
     // space between them (8): the cells are no column, and the line stays whole.
