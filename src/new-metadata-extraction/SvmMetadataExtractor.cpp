@@ -435,14 +435,26 @@ bool listsOrcids(const TokenLine &line)
 bool readsAsReferenceEntry(const TokenLine &line)
 {
     int inverted = 0;
+    int firstInverted = -1;
     for (int t = 0; t + 3 < line.count(); ++t) {
         const QString &word = line.at(t).text;
         const QString &initial = line.at(t + 2).text;
         if (word.size() > 1 && word.front().isUpper() && line.at(t + 1).text.startsWith(u',')
             && initial.size() == 1 && initial.front().isUpper()
-            && line.at(t + 3).text.startsWith(u'.'))
+            && line.at(t + 3).text.startsWith(u'.')) {
             ++inverted;
+            if (firstInverted < 0)
+                firstInverted = t;
+        }
     }
+    // A work of one author opens with its number in brackets ("[2] Y\u0131lmaz, B. Urban ...").
+    const auto isNumber = [](const QString &text) {
+        return !text.isEmpty()
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    if (inverted == 1 && firstInverted == 3 && line.at(0).text == "["_L1
+        && isNumber(line.at(1).text) && line.at(2).text == "]"_L1)
+        return true;
     if (inverted < 2)
         return false;
     const QString &first = line.at(0).text;

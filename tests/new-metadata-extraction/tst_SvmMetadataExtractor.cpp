@@ -937,6 +937,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Variational Framework of Hearing Aids"_s
         << QStringList { u"Amara Y\u0131lmaz"_s, u"Nikos Ferreira-Lund"_s,
                u"Jean-Pierre Petrov"_s };
+    // A cited work of one author, labelled names: its number in brackets opens it.
+    QTest::newRow("a numbered reference entry of one author names no author")
+        << u"<size 18>Composite Materials: Theory and Experiments\n<size 12>Nikos P. Bakker 1"_s
+            + body + u"\n<size 9>[2] Y\u0131lmaz, B. Urban Traffic Networks revisited."_s
+        << QList<int> { 2, 1, -1, -1, 1 } << u"Composite Materials: Theory and Experiments"_s
+        << QStringList { u"Nikos P Bakker"_s };
     // Unlabelled names below the title, a name broken after the particles of its family name.
     QTest::newRow("a name broken after its family name's particles goes on")
         << u"<size 18>Federated inference for speech recognition\n<size 12>Maria Teresa "
