@@ -1463,13 +1463,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // Its words' letters: a formula's symbols and digits come from fonts of their own ("in
+    // \u21131-Regularized" in a bold title).
     const auto allBold = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
+        bool bold = false;
         for (int t = 0; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            // A letterlike symbol ("\u2113") belongs to no script of words.
+            const bool formula = std::any_of(text.cbegin(), text.cend(),
+                [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Common; });
+            if (text.size() < 2 || formula
+                || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+                continue;
             if (!tokens.at(t).format.testFlag(Token::Bold))
                 return false;
+            bold = true;
         }
-        return tokens.count() > 0;
+        return bold;
     };
     // A title set larger than the text around it leaves out the lines labelled with it that are
     // set much smaller: a journal name in the margin, a keyword line below it. A bold one in the

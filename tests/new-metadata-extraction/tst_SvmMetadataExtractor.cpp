@@ -321,6 +321,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "and the experiments in turn."_s
         << QList<int> { -1, -1, -1, 1, 1, -1, -1, -1 } << QString()
         << QStringList { u"Siti Mamani"_s, u"Ute Ruiz-Tagle"_s, u"Michael Abernathy-Quist"_s };
+    // A bold title in the text's size whose last line ends in a formula set in roman; its
+    // first line unlabelled.
+    QTest::newRow("a bold title's line with a formula is still bold")
+        << u"<size 10>Journal of Things, Volume 40 (2019), No. 1\n<b>Federated inference for "
+           "speech recognition\nunder uncertainty in </b>\u2113<b>1-Regularized</b>\nMaria "
+           "Teresa Hj\u00E1lmarsson, K. Vainio\n<b>Abstract</b>\nThe present work addresses a "
+           "problem of long standing interest in the field.\nWe describe the data, the method "
+           "and the experiments in turn."_s
+        << QList<int> { -1, -1, 2, 1, -1, -1, -1 }
+        << u"Federated inference for speech recognition under uncertainty in \u21131-Regularized"_s
+        << QStringList { u"Maria Teresa Hj\u00E1lmarsson"_s, u"K Vainio"_s };
     QTest::newRow("two given names broken before a family name with its particle")
         << u"<size 18>A Fast Routing Approach\n<size 12>Andr\u00E9s Felipe Restrepo Londo\u00F1o, "
            "Ana\nPaula Gon\u00E7alves da Silva, Juan Manuel Garc\u00EDa-P\u00E9rez\n<size 10>"
