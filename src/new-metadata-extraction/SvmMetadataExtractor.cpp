@@ -435,14 +435,26 @@ bool listsOrcids(const TokenLine &line)
 bool readsAsReferenceEntry(const TokenLine &line)
 {
     int inverted = 0;
+    int firstInverted = -1;
     for (int t = 0; t + 3 < line.count(); ++t) {
         const QString &word = line.at(t).text;
         const QString &initial = line.at(t + 2).text;
         if (word.size() > 1 && word.front().isUpper() && line.at(t + 1).text.startsWith(u',')
             && initial.size() == 1 && initial.front().isUpper()
-            && line.at(t + 3).text.startsWith(u'.'))
+            && line.at(t + 3).text.startsWith(u'.')) {
             ++inverted;
+            if (firstInverted < 0)
+                firstInverted = t;
+        }
     }
+    // A work of one author opens with its number in brackets ("[2] Y\u0131lmaz, B. Urban ...").
+    const auto isNumber = [](const QString &text) {
+        return !text.isEmpty()
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    if (inverted == 1 && firstInverted == 3 && line.at(0).text == "["_L1
+        && isNumber(line.at(1).text) && line.at(2).text == "]"_L1)
+        return true;
     if (inverted < 2)
         return false;
     const QString &first = line.at(0).text;
@@ -589,6 +601,22 @@ bool breaksInsideName(
         else if (!isNameInitial(text) && text != "."_L1 && !particle(t) && !elision)
             initials = false;
     }
+    // A Portuguese family name's last word, which says whose namesake one is ("Carlos Eduardo
+    // Martins" then "Neto a, ..."), goes on with the name before it.
+    static const QSet<QString> namesakeWords { u"Neto"_s, u"Filho"_s, u"J\u00FAnior"_s, u"Junior"_s,
+        u"Sobrinho"_s };
+    constexpr int mostWordsBeforeNamesake = 3;
+    if (initials && words >= 1 && words <= mostWordsBeforeNamesake
+        && namesakeWords.contains(next.at(0).text)) {
+        for (int t = 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
+            const QString &text = next.at(t).text;
+            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
+                && !AuthorLineParser::isRaisedLetters(
+                    next.tokens, next.first + t - 1, next.first + t))
+                return false;
+        }
+        return true;
+    }
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
     // Manuel") before a family name of one or two words, maybe with the particles that open it
     // ("Yassine Abd El" then "Kader and ...").
@@ -615,7 +643,9 @@ bool breaksInsideName(
         && (features.hasFeature(next.first, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(next.at(0).text))
         && words <= mostWordsBeforeParticle;
-    if ((words > 1 && !givenNames && !particleOpensNext) || !initials
+    // No name ends in its particles ("Maria Luisa Fern\u00E1ndez de la" then "Vega c, d").
+    const bool particlesEnd = particlesAfter > 0 && words <= mostWordsBeforeParticle;
+    if ((words > 1 && !givenNames && !particleOpensNext && !particlesEnd) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
@@ -647,6 +677,14 @@ bool breaksInsideName(
             && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
             ++familyWords;
             ++innerParticles;
+            continue;
+        }
+        // "N." then "Okonjo Iweala c": a family name of two words after initials alone.
+        constexpr int mostFamilyWordsAfterInitials = 2;
+        if (words == 0 && isNameWordText(text) && t == surname + familyWords
+            && familyWords < mostFamilyWordsAfterInitials
+            && !AuthorLineParser::namesInstitution(next.tokens, next.first + t, features)) {
+            ++familyWords;
             continue;
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
@@ -1425,17 +1463,57 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // Its words' letters: a formula's symbols and digits come from fonts of their own ("in
+    // \u21131-Regularized" in a bold title).
     const auto allBold = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
+        bool bold = false;
         for (int t = 0; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            // A letterlike symbol ("\u2113") belongs to no script of words.
+            const bool formula = std::any_of(text.cbegin(), text.cend(),
+                [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Common; });
+            if (text.size() < 2 || formula
+                || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+                continue;
             if (!tokens.at(t).format.testFlag(Token::Bold))
                 return false;
+            bold = true;
         }
-        return tokens.count() > 0;
+        return bold;
     };
     // A title set larger than the text around it leaves out the lines labelled with it that are
     // set much smaller: a journal name in the margin, a keyword line below it. A bold one in the
     // text's size leaves out those set smaller than the text: a draft's notice above it.
+    // No title is set smaller than its names: lines labelled title that are, while a line as
+    // large as the names holds words, are text (a float's or an abstract's line).
+    // Nor is one set in the text's size and face while much larger lines hold words.
+    double largestLabelledTitle = -1.0;
+    bool boldLabelledTitle = false;
+    double largestAuthorSize = -1.0;
+    double largestWordsSize = -1.0;
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::TitleLine) {
+            largestLabelledTitle = std::max(largestLabelledTitle, fontSize(i));
+            boldLabelledTitle = boldLabelledTitle || allBold(i);
+        } else if (lineLabels.at(i) == LineClassifier::AuthorLine) {
+            largestAuthorSize = std::max(largestAuthorSize, fontSize(i));
+        }
+        if (lineLabels.at(i) != LineClassifier::AuthorLine && !holdsNoWord(annotated.lines.at(i)))
+            largestWordsSize = std::max(largestWordsSize, fontSize(i));
+    }
+    constexpr double muchLarger = 0.3;
+    const bool inTextsSize = largestLabelledTitle >= 0
+        && largestLabelledTitle < bodySize + nearlySameSize && !boldLabelledTitle
+        && largestWordsSize > bodySize + muchLarger;
+    if (inTextsSize
+        || (largestLabelledTitle >= 0 && largestAuthorSize > largestLabelledTitle + nearlySameSize
+            && largestWordsSize > largestAuthorSize + nearlySameSize)) {
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::TitleLine)
+                lineLabels[i] = LineClassifier::OtherLine;
+        }
+    }
     double largestTitleSize = 0;
     bool boldInTextSize = false;
     for (int i = 0; i < lineCount; ++i) {
@@ -1911,10 +1989,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ++t;
         if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
             return t;
+        // Marks of several letters are set raised ("Vega cb").
         for (int m = t; m < tokens.count(); ++m) {
             if (separatesNames(tokens.at(m).text))
                 return t;
-            if (!isMark(tokens.at(m).text))
+            if (!isMark(tokens.at(m).text)
+                && !AuthorLineParser::isRaisedLetters(
+                    tokens.tokens, tokens.first + m - 1, tokens.first + m))
                 return -1;
         }
         return t;
@@ -2092,7 +2173,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && lineLabels.at(next) == LineClassifier::AuthorLine)
                 || ((givenNameAlone || givenAndInitials || initialsBefore)
                     && wordsAfter <= mostNameWords - 1));
-        return endsWithNamePart(tokens) && opensWithNamePart(following)
+        // Two words or more before the break are a whole name when the next line opens with
+        // initials ("Ysolde Choi" then "Z. K. Ozoli\u0146\u0161", the next block's name
+        // beside it): a name's rest after its given names is its family name.
+        const bool wholeNameBefore
+            = wordsBefore >= 2 && !givenNamesBefore && isInitialPart(following.at(0).text);
+        return endsWithNamePart(tokens) && opensWithNamePart(following) && !wholeNameBefore
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
             ? next
@@ -2303,6 +2389,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             inTitleBlock = false;
             continue;
         }
+        // A list of names right below the title, set smaller than its lines, is no line of
+        // it, whatever the classifiers say.
+        if (inTitleBlock && lineLabels.at(i) == LineClassifier::TitleLine
+            && fontSize(i) < fontSize(titleBlockEnds.last()) - nearlySameSize && holdsSeparator(i)
+            && !citation.at(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
         const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
             && fontSize(i) >= smallestTitleSize
             && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)))
@@ -2318,7 +2410,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine
-            || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
+            || (lineLabels.at(i) == LineClassifier::TitleLine
+                && (fontSize(i) < smallestTitleSize || (namesBelowFirstTitle && !inTitleBlock))
                 && inAuthorSize(i) && !citation.at(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
@@ -2326,7 +2419,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (;;) {
                 int next
                     = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
-                if (next < 0 && last > i)
+                // A list of names goes on too on a line that opens with its separator ("J. Ma,
+                // ..., N. Mwangi" then "& Y. H. Fujita").
+                if (next < 0 && (last > i || holdsSeparator(last)))
                     next = listGoesOnAt(last);
                 if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine) {
                     next = wrapsName(last);
@@ -2350,9 +2445,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 }
                 return key;
             };
+            // So does one that shortens it to its part before the colon ("Sensor Networks:").
+            const bool endsInColon = run.count() > 1 && run.at(run.count() - 1).text == ":"_L1;
             const bool repeatsTitle
                 = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), [&](const QString &block) {
-                      return letters(block) == letters(tokenLineText(run));
+                      const QString runLetters = letters(tokenLineText(run));
+                      return letters(block) == runLetters
+                          || (endsInColon && !runLetters.isEmpty()
+                              && letters(block).startsWith(runLetters));
                   });
             QStringList names
                 = repeatsTitle ? QStringList() : parser.parse(run, annotated.tokenFeatures);
@@ -2448,8 +2548,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const QStringList names = namesBelowTitle(annotated, last, citation);
             if (!names.isEmpty()) {
                 QString block;
-                for (int i = first; i <= last; ++i)
+                for (int i = first; i <= last; ++i) {
                     appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
+                    // The title's lines, labelled names ("Gene Expression Data"), name no one.
+                    for (const QString &name :
+                        parser.parse(annotated.lines.at(i), annotated.tokenFeatures))
+                        result.authors.removeAll(name);
+                }
                 titleBlocks.append(block);
                 takeNamesBelow(names);
             }

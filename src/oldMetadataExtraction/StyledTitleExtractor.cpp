@@ -117,6 +117,14 @@ QVector<QString> StyledTitleExtractor::GetTextByFontSize(
         i = end + 1;
     }
 
+    // Marks set smaller after a title's last word ("applications\u00B9", "1, 2") point to its
+    // notes: they are no words of it.
+    for (IndexedLine &entry : entries) {
+        const int size = entry.words.isEmpty() ? 0 : entry.words.first().style.fontSize;
+        while (entry.words.size() > 1 && entry.words.last().style.fontSize < size
+            && !RecognitionUtil::HasLetters(entry.words.last().text))
+            entry.words.removeLast();
+    }
     QVector<QString> candidates;
     for (const IndexedLine &entry : Filter(entries))
         candidates.append(entry.GetText());

@@ -420,6 +420,9 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     // one's.
     constexpr double tolerance = 1.0;
     constexpr int minimumColumnLines = 2;
+    // Columns hold lines of a column's width; a table's cells or a heading's word beside the
+    // middle are no column of their own.
+    constexpr double columnLineWidth = 0.3;
 
     double middle = 0;
     double gutterLeft = 0;
@@ -429,21 +432,25 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
         middle = (left + right) / 2;
         gutterLeft = std::numeric_limits<double>::lowest();
         gutterRight = std::numeric_limits<double>::max();
+        int placedLines = 0;
         int leftLines = 0;
         int rightLines = 0;
         for (const QRectF &box : std::as_const(boxes)) {
             if (box.isNull())
                 continue;
+            const bool columnWide = box.width() >= columnLineWidth * (right - left);
             if (box.right() < middle + tolerance) {
                 gutterLeft = std::max(gutterLeft, box.right());
-                ++leftLines;
+                ++placedLines;
+                leftLines += columnWide ? 1 : 0;
             } else if (box.left() > middle - tolerance) {
                 gutterRight = std::min(gutterRight, box.left());
-                ++rightLines;
+                ++placedLines;
+                rightLines += columnWide ? 1 : 0;
             }
         }
         twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
-        return leftLines + rightLines;
+        return placedLines;
     };
     const int placed = sides(lefts.first(), rights.first());
     if (lefts.size() > 2 && lefts.at(1) < rights.at(1)
@@ -489,6 +496,16 @@ QRectF partBox(const QVector<QVector<QRectF>> &lines, const LinePart &part)
     return box;
 }
 
+// Whether a line stands centred under the one over it, not flush left with it, as the lines of
+// a name's block do; a paragraph's lines and a list's are flush left, or hang from its first.
+bool centredUnder(const QRectF &box, const QRectF &over)
+{
+    constexpr double sameEdge = 0.5;
+    constexpr double sameCentre = 1.0;
+    return std::abs(box.center().x() - over.center().x()) <= sameCentre
+        && std::abs(box.left() - over.left()) > sameEdge;
+}
+
 // Blocks side by side above a page's two columns (authors' names, each with its affiliation or
 // grade lines below) stand in rows; a layout pass may give a row's blocks out of order, or one
 // of them after lines below the row, even after the first column's text. A block is its first
@@ -518,11 +535,22 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
             && boxes.at(k).width() >= 0.4 * extent)
             acrossTop = std::min(acrossTop, boxes.at(k).top());
     }
+    // A line of the text is as wide as a column. An address under a name may be as wide, but
+    // the lines of a name's block stand centred, each under the one before.
+    QVector<bool> inCentredBlock(parts.size(), false);
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const qsizetype a = above.at(k);
+        if (a >= 0 && centredUnder(boxes.at(k), boxes.at(a))) {
+            inCentredBlock[k] = true;
+            inCentredBlock[a] = true;
+        }
+    }
     double columnsTop = std::numeric_limits<double>::max();
     double firstWideTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
         const QRectF &box = boxes.at(k);
-        if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent)
+        if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent
+            || inCentredBlock.at(k))
             continue;
         firstWideTop = std::min(firstWideTop, box.top());
         if (box.top() > acrossTop)
@@ -530,6 +558,15 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     }
     if (columnsTop == std::numeric_limits<double>::max())
         columnsTop = firstWideTop;
+    // A page of one column: its text starts at the first wide line below the title that is
+    // no centred line of a block (an abstract).
+    for (qsizetype k = 0; k < parts.size() && columnsTop == std::numeric_limits<double>::max();
+         ++k) {
+        const QRectF &box = boxes.at(k);
+        if (parts.at(k).column == Column::Across && !box.isNull() && box.width() >= 0.4 * extent
+            && box.top() > acrossTop && !inCentredBlock.at(k))
+            columnsTop = box.top();
+    }
     if (columnsTop == std::numeric_limits<double>::max())
         return false;
     const auto inRowAboveColumns = [&](qsizetype k) {
@@ -880,14 +917,17 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     }
     // A part of one of two columns that the layout gave after lines of the other column goes
     // on right after the part over it, when that one ends a run of lines of its column (three
-    // at least: a paragraph, a list, not the short block of an author's name and address,
-    // whose blocks side by side the layout gives row by row) or goes on from a line cut at the
-    // gutter, and a part of the other column follows it.
+    // at least, none centred under the one over it: a paragraph, a list, not the short block
+    // of an author's name and address, whose blocks side by side the layout gives row by row)
+    // or goes on from a line cut at the gutter, and a part of the other column follows it.
     const auto goesOnFromColumn = [&](qsizetype k) {
         int depth = 0;
-        for (qsizetype over = above.at(k); over >= 0 && depth < 3; over = above.at(over)) {
+        for (qsizetype under = k, over = above.at(k); over >= 0 && depth < 3;
+             under = over, over = above.at(over)) {
             if (parts.at(over).part.count < lines.at(parts.at(over).part.line).size())
                 return true;
+            if (centredUnder(boxes.at(under), boxes.at(over)))
+                return false;
             ++depth;
         }
         return depth >= 3;

@@ -505,7 +505,7 @@ bool hasOnlyCapitalLetters(QStringView text)
     return letters;
 }
 
-enum class SmallCapitalsJoin { None, SmallLetters, AsPrinted };
+enum class SmallCapitalsJoin { None, SmallLetters, AsPrinted, CapitalAfterSmallLetters };
 
 // Small capitals that a font draws as smaller capitals ("T" then "OWARDS") reach us as words of
 // their own, since the font size changes in the word, and poppler often marks a space after the
@@ -539,6 +539,11 @@ SmallCapitalsJoin smallCapitalsJoin(const TextWord *previous, const TextWord *wo
     // "T" then "OWARDS"; "-" then "TIME".
     if (smaller && smallCapitals && (last.category() == QChar::Letter_Uppercase || isJoiner(last)))
         return SmallCapitalsJoin::SmallLetters;
+    // A full capital inside a name in small capitals, right after its small letters ("M" "AC"
+    // "AN" "T" then "S" "AOIR" for "Mac an tSaoir", "M" "C" then "D" "ONALD"): the word goes on.
+    if (!smaller && last.isLetter() && text.front().category() == QChar::Letter_Uppercase
+        && xMin - previousXMax < 0.1 * size && ratio > 1.2)
+        return SmallCapitalsJoin::CapitalAfterSmallLetters;
     // "EAL" then "-T" or "-"; "REAL-" then "T".
     if ((last.isLetter() && !text.front().isLetterOrNumber())
         || (!smaller && isJoiner(last) && text.front().category() == QChar::Letter_Uppercase))
@@ -1336,6 +1341,12 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                         flowWords.smallCapitals.append(
                             { word->getFontSize(), previous->getFontSize() });
                     inSmallLetters = contents.text.isEmpty();
+                } else if (join == SmallCapitalsJoin::CapitalAfterSmallLetters) {
+                    // The small capitals before it are small letters ("T" of "tSaoir").
+                    if (hasOnlyCapitalLetters(joined.text))
+                        joined.text = joined.text.toLower();
+                    joined.text += contents.text;
+                    contents.text.clear();
                 } else {
                     if (strokedLetter(previous, word, contents.text))
                         contents.text[0] = contents.text.front() == u'l' ? u'\u0142' : u'\u0141';

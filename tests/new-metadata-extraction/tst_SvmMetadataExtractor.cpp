@@ -321,6 +321,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "and the experiments in turn."_s
         << QList<int> { -1, -1, -1, 1, 1, -1, -1, -1 } << QString()
         << QStringList { u"Siti Mamani"_s, u"Ute Ruiz-Tagle"_s, u"Michael Abernathy-Quist"_s };
+    // A bold title in the text's size whose last line ends in a formula set in roman; its
+    // first line unlabelled.
+    QTest::newRow("a bold title's line with a formula is still bold")
+        << u"<size 10>Journal of Things, Volume 40 (2019), No. 1\n<b>Federated inference for "
+           "speech recognition\nunder uncertainty in </b>\u2113<b>1-Regularized</b>\nMaria "
+           "Teresa Hj\u00E1lmarsson, K. Vainio\n<b>Abstract</b>\nThe present work addresses a "
+           "problem of long standing interest in the field.\nWe describe the data, the method "
+           "and the experiments in turn."_s
+        << QList<int> { -1, -1, 2, 1, -1, -1, -1 }
+        << u"Federated inference for speech recognition under uncertainty in \u21131-Regularized"_s
+        << QStringList { u"Maria Teresa Hj\u00E1lmarsson"_s, u"K Vainio"_s };
     QTest::newRow("two given names broken before a family name with its particle")
         << u"<size 18>A Fast Routing Approach\n<size 12>Andr\u00E9s Felipe Restrepo Londo\u00F1o, "
            "Ana\nPaula Gon\u00E7alves da Silva, Juan Manuel Garc\u00EDa-P\u00E9rez\n<size 10>"
@@ -912,6 +923,129 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Kaito C Moreau"_s, u"Rangi W Harris"_s, u"Ottilie W O\u2019Brien"_s };
+    // A list broken before a family name's particles, the rest of the name followed by its
+    // raised marks of two letters.
+    QTest::newRow("the rest of a broken name goes on past its raised marks")
+        << u"<size 18>MoS2 Cancer screening: A systematic review\n<size 12>Oskar Yilmaz a, Mateo "
+           "Gudmundsson c, Rui de Sousa Ferreira c, Michael\nWrothesley d, Tiago Dal Molin a, "
+           "Lindiwe Hussein e, Maria Luisa Fern\u00E1ndez\nde la Vega <size 8>cb<size 12>, Ngozi "
+           "Okonjo Iweala e\n<size 9>a University of Ibadan, Ibadan, Nigeria"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 }
+        << u"MoS2 Cancer screening: A systematic review"_s
+        << QStringList { u"Oskar Yilmaz"_s, u"Mateo Gudmundsson"_s, u"Rui de Sousa Ferreira"_s,
+               u"Michael Wrothesley"_s, u"Tiago Dal Molin"_s, u"Lindiwe Hussein"_s,
+               u"Maria Luisa Fern\u00E1ndez de la Vega"_s, u"Ngozi Okonjo Iweala"_s };
+    // The same with the names unlabelled: the line labelled title is in the text's size.
+    QTest::newRow("a line labelled title in the text's size below a larger one is no title")
+        << u"<size 10>roblem of long standing interest in the field. We describe the data\nto "
+           "implement. Several limitations remain, and we outline directions\nrepetitions was "
+           "small compared with the effects reported\n<size 18>Towards Variational Framework of "
+           "Hearing Aids\n<size 14>Amara Y\u0131lmaz a, Nikos Ferreira-Lund b, Jean-Pierre Petrov "
+           "b\n<size 9>a National Taiwan University, Taipei, Taiwan"_s
+            + body
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1, -1 }
+        << u"Towards Variational Framework of Hearing Aids"_s
+        << QStringList { u"Amara Y\u0131lmaz"_s, u"Nikos Ferreira-Lund"_s,
+               u"Jean-Pierre Petrov"_s };
+    // A cited work of one author, labelled names: its number in brackets opens it.
+    QTest::newRow("a numbered reference entry of one author names no author")
+        << u"<size 18>Composite Materials: Theory and Experiments\n<size 12>Nikos P. Bakker 1"_s
+            + body + u"\n<size 9>[2] Y\u0131lmaz, B. Urban Traffic Networks revisited."_s
+        << QList<int> { 2, 1, -1, -1, 1 } << u"Composite Materials: Theory and Experiments"_s
+        << QStringList { u"Nikos P Bakker"_s };
+    // Unlabelled names below the title, a name broken after the particles of its family name.
+    QTest::newRow("a name broken after its family name's particles goes on")
+        << u"<size 18>Federated inference for speech recognition\n<size 12>Maria Teresa "
+           "\u017Demaityt\u0117 a, Kai Fagerlund b, Maria Luisa Fern\u00E1ndez de la\nVega c, d, "
+           "Jonas Dimitrov a\n<size 9>a Department of Chemistry, Universidad de Chile"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Federated inference for speech recognition"_s
+        << QStringList { u"Maria Teresa \u017Demaityt\u0117"_s, u"Kai Fagerlund"_s,
+               u"Maria Luisa Fern\u00E1ndez de la Vega"_s, u"Jonas Dimitrov"_s };
+    // An abstract's last line above the title labelled title, the title itself left out.
+    QTest::newRow("a line labelled title set smaller than the names is no title")
+        << u"<size 10>roblem of long standing interest in the field. We describe the data\nto "
+           "implement. Several limitations remain, and we outline directions\nmeasurements were "
+           "repeated\n<size 18>On the Sampling of Seismic Waves\n<size 14>R. Bishop a, H.-J. van "
+           "de Kamp b, L. De Smedt a\n<size 9>a Physical Science and Engineering Division, "
+           "Hokkaido University"_s
+            + body
+        << QList<int> { -1, -1, 2, -1, 1, -1, -1, -1 } << u"On the Sampling of Seismic Waves"_s
+        << QStringList { u"R Bishop"_s, u"H-J van de Kamp"_s, u"L De Smedt"_s };
+    // Unlabelled names below the title, broken before a Portuguese family name's last word.
+    QTest::newRow("a name broken before its namesake's word goes on")
+        << u"<size 18>Sensor Networks in the Presence of Outliers\n<size 12>Juan Carlos "
+           "Brand\u00E3o a, Ida von Schlippenbach c, Carlos Eduardo Martins\nNeto a, Leena "
+           "Laaksonen b\n<size 9>a Seoul National University, Seoul, Republic of Korea"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Sensor Networks in the Presence of Outliers"_s
+        << QStringList { u"Juan Carlos Brand\u00E3o"_s, u"Ida von Schlippenbach"_s,
+               u"Carlos Eduardo Martins Neto"_s, u"Leena Laaksonen"_s };
+    // A title that the classifiers labelled names, known by its size.
+    QTest::newRow("a title labelled names names no one")
+        << u"<size 10>Enterprise Modelling and Information Systems Architectures\nconditions and "
+           "the variation between repetitions was small\n<size 18>Gene Expression Data\n<size 14>"
+           "Kerem Huang a, Birgit Brown b, Chinedu von Neumann a\n<size 9>a Trinity College "
+           "Dublin, Dublin, Ireland"_s
+            + body
+        << QList<int> { -1, -1, 1, 1, -1, -1, -1 } << u"Gene Expression Data"_s
+        << QStringList { u"Kerem Huang"_s, u"Birgit Brown"_s, u"Chinedu von Neumann"_s };
+    // The names below the title, set smaller, labelled title; the last name broken.
+    QTest::newRow("a list of names below the title labelled title is the names")
+        << u"<size 10>Here is my signature and the date:\n<size 18>Distributed triangulation for "
+           "social networks from\nnoisy observations\n<size 14>Thanh Huong Pham, Reza Holl\u00F3s, "
+           "Ximena Laaksonen and Leena\nMeinhardt\n<size 10>Technische Universit\u00E4t Dresden, "
+           "Wageningen University, and Toronto"_s
+            + body
+        << QList<int> { -1, 2, -1, 2, -1, -1, -1, -1 }
+        << u"Distributed triangulation for social networks from noisy observations"_s
+        << QStringList { u"Thanh Huong Pham"_s, u"Reza Holl\u00F3s"_s, u"Ximena Laaksonen"_s,
+               u"Leena Meinhardt"_s };
+    // The next page's running head: the title's part before its colon on a line of its own.
+    QTest::newRow("a running head of the title's part before its colon names no one")
+        << u"<size 14>Sensor Networks: Fast Measurement in the\nPresence of Outliers\n<size 11>"
+           "Juan Carlos Brand\u00E3o\nIda von Schlippenbach\n<size 9>Hasso Plattner Institute, "
+           "Potsdam, Germany\n<size 8>body text of the paper\nmore body text\n<size 11>700\n|\n"
+           "Sensor Networks:\nFast Measurement in the Presence of Outliers"_s
+        << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1, 2, -1 }
+        << u"Sensor Networks: Fast Measurement in the Presence of Outliers"_s
+        << QStringList { u"Juan Carlos Brand\u00E3o"_s, u"Ida von Schlippenbach"_s };
+    // Names below the title that the classifiers left unlabelled, a name broken after its
+    // initials before a family name of two words.
+    QTest::newRow("a name broken after its initials goes on with a family name of two words")
+        << u"<size 18>Adaptive Prediction for Urban Traffic\n<size 12>F. K. Tanaka a, Uma G. "
+           "Quaresma b, L. T. Petrovi\u0107 c, N.\nOkonjo Iweala c, Tupac D. Pham e\n<size 9>"
+           "Iowa State University, Ames, IA, USA"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Adaptive Prediction for Urban Traffic"_s
+        << QStringList { u"F K Tanaka"_s, u"Uma G Quaresma"_s, u"L T Petrovi\u0107"_s,
+               u"N Okonjo Iweala"_s, u"Tupac D Pham"_s };
+    // A list of names after the French byline, its last name on the next line after "&".
+    QTest::newRow("a list goes on on a line that opens with its separator")
+        << u"<size 14>TOWARDS CLINICAL ANALYSIS OF VOLCANIC\nASH PLUMES\n<size 10>par\nJ. Ma, "
+           "T. Walker, S.-F. Huang, N. Mwangi\n& Y. H. Fujita\n<size 8>R\u00E9sum\u00E9. \u2014 "
+           "standing interest in the field. We describe\nthe data and more"_s
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1 }
+        << u"TOWARDS CLINICAL ANALYSIS OF VOLCANIC ASH PLUMES"_s
+        << QStringList { u"J Ma"_s, u"T Walker"_s, u"S-F Huang"_s, u"N Mwangi"_s, u"Y H Fujita"_s };
+    // A later block's name labelled title, set nearer the title's size than the text's.
+    QTest::newRow("a later block's name labelled title in the names' size is a name")
+        << u"<size 18>Deep learning\n<size 12>Chidi Volkova\n<size 10>Instituto de F\u00EDsica "
+           "Te\u00F3rica\nCantoblanco, Madrid, Spain\n<size 12>Felipe dos Reis Pinto\n<size 10>"
+           "King Fahd University of Petroleum and Minerals"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 2, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Chidi Volkova"_s, u"Felipe dos Reis Pinto"_s };
+    // Blocks side by side, read one after the other: a list's whole last name, then the next
+    // block's name opening with initials, is no name broken at the line's end.
+    QTest::newRow("a whole name before the next block's initials ends the list")
+        << u"<size 18>Deep learning\n<size 12>M. Wang, B. K. Rousseau, W.\nOyelaran, Ysolde Choi\n"
+           "Z. K. Ozoli\u0146\u0161\n<size 10>Seoul National University, Seoul, Republic of Korea"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"M Wang"_s, u"B K Rousseau"_s, u"W Oyelaran"_s, u"Ysolde Choi"_s,
+               u"Z K Ozoli\u0146\u0161"_s };
     QTest::newRow("a list broken after a name's initial and particle is read across the break")
         << u"<size 18>Deep learning\n<size 12>Ana Vermeulen, E. Nakashima, A. von\n"
            "Hoff, Y. Davis, B. Mensah"_s

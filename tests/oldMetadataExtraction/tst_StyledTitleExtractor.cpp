@@ -54,9 +54,19 @@ void TestStyledTitleExtractor::candidates_data()
         mixed({ { u"Alpha Beta"_s, 18, Bold }, { u"Sub"_s, 18, Bold | Italic } }),
         line(u"Gamma Delta"_s, 18, Bold)
     } << Texts { u"Alpha Beta"_s, u"Gamma Delta"_s, u"Alpha Beta Sub Gamma Delta"_s };
-    QTest::newRow("footnote mark stays with the title")
+    QTest::newRow("a smaller footnote mark after the title is left out")
         << QVector<Line> { mixed({ { u"Graph Theory Today"_s, 18, Bold }, { u"*"_s, 9 } }) }
-        << Texts { u"Graph Theory Today *"_s, u"Graph Theory Today *"_s };
+        << Texts { u"Graph Theory Today"_s, u"Graph Theory Today"_s };
+    // The notes' marks of the title, raised, read as a line of their own below it.
+    QTest::newRow("smaller note numbers on the next line are left out")
+        << QVector<Line> { line(u"Learning and attribution of protein folding"_s, 9),
+               line(u"1, 2"_s, 5), line(u"X. T. Otieno and L. J. Tesfaye"_s, 8) }
+        << Texts { u"Learning and attribution of protein folding"_s,
+               u"Learning and attribution of protein folding"_s,
+               u"X. T. Otieno and L. J. Tesfaye"_s, u"X. T. Otieno and L. J. Tesfaye"_s };
+    QTest::newRow("a number of the title's own size stays")
+        << QVector<Line> { line(u"Graph Theory Today 2"_s, 18, Bold) }
+        << Texts { u"Graph Theory Today 2"_s, u"Graph Theory Today 2"_s };
     QTest::newRow("five lines are too many") << QVector<Line> { line(u"One title"_s, 18),
         line(u"two title"_s, 18), line(u"three title"_s, 18), line(u"four title"_s, 18),
         line(u"five title"_s, 18) } << Texts {};
@@ -119,8 +129,9 @@ void TestStyledTitleExtractor::lineLimit_data()
 
     const QVector<Line> marked { mixed(
         { { u"Graph Theory"_s, 18, Bold }, { u"1"_s, 9 }, { u"*"_s, 7 } }) };
+    // The title's smaller marks are left out.
     QTest::newRow("one line mixing three sizes")
-        << 1 << marked << Texts { u"Graph Theory 1 *"_s, u"Graph Theory 1 *"_s };
+        << 1 << marked << Texts { u"Graph Theory"_s, u"Graph Theory"_s };
     const QVector<Line> twoLines { line(u"Graph Theory"_s, 18, Bold),
         line(u"Made Simple"_s, 18, Bold) };
     QTest::newRow("two lines over a limit of one") << 1 << twoLines << Texts {};

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -453,6 +454,70 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << (lineRange(2, 3) + lineRange(0, 1) + lineRange(4, 13));
+    // A title (0) over a row of two blocks of centred lines, as the layout gives them: the
+    // left block's names (1-2), the right one's (3-5), then the left one's address (6-7) and
+    // the right one's (8-9), then a paragraph across the page (10-12). The right address goes
+    // on from three lines of its column, which are no paragraph: nothing moves.
+    QVector<QVector<QRectF>> centredBlocks = lineBoxes("S");
+    for (const auto &[row, centre, half] : { std::tuple { 2, 50.0, 45.0 }, { 3, 50.0, 40.0 },
+             { 2, 165.0, 50.0 }, { 3, 165.0, 35.0 }, { 4, 165.0, 25.0 }, { 4, 50.0, 30.0 },
+             { 5, 50.0, 20.0 }, { 5, 165.0, 45.0 }, { 6, 165.0, 30.0 } }) {
+        centredBlocks.append(
+            { QRectF(QPointF(centre - half, row * 15), QPointF(centre - 2, row * 15 + 12)),
+                QRectF(QPointF(centre + 2, row * 15), QPointF(centre + half, row * 15 + 12)) });
+    }
+    centredBlocks += placedLines({ { 'S', 8 }, { 'S', 9 }, { 'S', 10 } });
+    QTest::newRow("blocks of centred lines side by side keep the layout's order")
+        << centredBlocks << QVector<LinePart>();
+    // A list in the right column, each entry hanging from its first line (0-3), then a short
+    // line of it (9) beside the left column's heading (4) that the layout gives after that
+    // column's paragraph (5-8), then the list's next entry (10-11): the list is the columns'
+    // text, not a row of blocks, and the short line stays.
+    QVector<QVector<QRectF>> hanging;
+    const auto at = [](double left, double right, int row) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(
+                                     QPointF(left, row * 15), QPointF(middle - 2, row * 15 + 12)),
+            QRectF(QPointF(middle + 2, row * 15), QPointF(right, row * 15 + 12)) };
+    };
+    for (int row = 0; row < 4; ++row)
+        hanging.append(row % 2 == 0 ? at(120, 220, row) : at(130, 215, row));
+    hanging.append(at(10, 40, 5));
+    for (int row = 6; row < 10; ++row)
+        hanging.append(at(0, 100, row));
+    hanging.append(at(130, 190, 5));
+    hanging.append(at(120, 220, 6));
+    hanging.append(at(130, 215, 7));
+    QTest::newRow("a short line of a hanging list beside a heading stays in its column")
+        << hanging << QVector<LinePart>();
+    // Lines of text (0-3) left of a table's narrow cells (4-7) that start right of the middle,
+    // then a line across the page whose blank between two words stands over the little white
+    // space between them (8): the cells are no column, and the line stays whole.
+    QVector<QVector<QRectF>> cells;
+    for (int row = 0; row < 4; ++row) {
+        cells.append({ QRectF(QPointF(0, row * 15), QPointF(50, row * 15 + 12)),
+            QRectF(QPointF(54, row * 15), QPointF(108, row * 15 + 12)) });
+    }
+    for (int row = 0; row < 4; ++row)
+        cells.append({ QRectF(QPointF(111, row * 15), QPointF(119, row * 15 + 12)) });
+    cells.append({ QRectF(QPointF(0, 75), QPointF(50, 87)),
+        QRectF(QPointF(54, 75), QPointF(107.5, 87)), QRectF(QPointF(110, 75), QPointF(165, 87)),
+        QRectF(QPointF(169, 75), QPointF(220, 87)) });
+    QTest::newRow("a line across a table's cells beside the text stays whole")
+        << cells << QVector<LinePart>();
+    // A title (0) over a row of two blocks of a name and its address, the right one given
+    // first (1-2, then 3-4), its name and both addresses as wide as a column, centred, then a
+    // paragraph across the page (5-7): the addresses are no lines of the text.
+    QVector<QVector<QRectF>> centred = lineBoxes("S");
+    for (const auto &[row, left, right] : { std::tuple { 1, 125.0, 205.0 }, { 2, 122.0, 208.0 },
+             { 1, 20.0, 80.0 }, { 2, 5.0, 95.0 } }) {
+        const double middle = (left + right) / 2;
+        centred.append({ QRectF(QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
+            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) });
+    }
+    centred += placedLines({ { 'S', 4 }, { 'S', 5 }, { 'S', 6 } });
+    QTest::newRow("a row's blocks with wide centred lines are read left to right")
+        << centred << (wholeLines({ 0, 3, 4, 1, 2 }) + lineRange(5, 7));
     QTest::newRow("a row's blocks in order stay")
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
