@@ -5,6 +5,8 @@
 //
 //     benchJobTracker [--jobs N]
 
+#include "BenchUtils.h"
+
 #include <shared/WorkerJob.h>
 #include <shared/widgets/JobTracker.h>
 
@@ -30,8 +32,10 @@ public:
 
 int main(int argc, char **argv)
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption jobsOption(
