@@ -283,20 +283,22 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
     }
     if (job && !damaged.isEmpty()) {
         // What a fault of the file cost is told, as the reader goes on past it.
+        // Entries are named by their keys, each key once (two entries may share one).
         const qsizetype shown = 10;
-        QStringList keys = damaged.mid(0, shown);
+        QStringList keys = damaged;
         for (QString &key : keys) {
             if (key.isEmpty())
                 key = tr("(without key)");
         }
+        keys.removeDuplicates();
         const QString listed
-            = keys.join(u", "_s) + (damaged.size() > shown ? u", …"_s : QString());
+            = keys.mid(0, shown).join(u", "_s) + (keys.size() > shown ? u", …"_s : QString());
         job->addWarning(damaged.size() == 1
-                ? tr("1 BibTeX entry was not closed where it should be and may have lost "
-                     "fields: %1")
+                ? tr("1 BibTeX entry (%1) was not closed where it should be and may have lost "
+                     "fields.")
                       .arg(listed)
-                : tr("%n BibTeX entries were not closed where they should be and may have "
-                     "lost fields: %1",
+                : tr("%n BibTeX entries (%1) were not closed where they should be and may "
+                     "have lost fields.",
                     nullptr, int(damaged.size()))
                       .arg(listed));
     }

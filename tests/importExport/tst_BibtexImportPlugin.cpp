@@ -749,9 +749,7 @@ void TestBibtexImportPlugin::entriesCutShortAreReported()
     job.run();
     QCOMPARE(job.documents().size(), 5);
     QCOMPARE(job.warnings().size(), 1);
-    QVERIFY2(
-        job.warnings().first().contains(u"3 BibTeX entries"_s), qPrintable(job.warnings().first()));
-    QVERIFY2(job.warnings().first().contains(u"comma, open, last"_s),
+    QVERIFY2(job.warnings().first().startsWith(u"3 BibTeX entries (comma, open, last) were"_s),
         qPrintable(job.warnings().first()));
 
     BibtexImportPlugin whole;
@@ -770,8 +768,19 @@ void TestBibtexImportPlugin::entriesCutShortAreReported()
     ImportJob oneJob(&one, nullptr, QUrl());
     QCOMPARE(one.importDocuments(&oneJob, &oneBuffer).size(), 2);
     QCOMPARE(oneJob.warnings().size(), 1);
-    QVERIFY2(oneJob.warnings().first().startsWith(u"1 BibTeX entry was not closed"_s),
+    QVERIFY2(oneJob.warnings().first().startsWith(u"1 BibTeX entry (open) was not closed"_s),
         qPrintable(oneJob.warnings().first()));
+
+    // Two entries of one key are named once.
+    BibtexImportPlugin same;
+    QBuffer sameBuffer;
+    sameBuffer.setData("@misc{k, title = {A}\n@misc{k, title = {B}\n@misc{z, title = {Z}}\n");
+    sameBuffer.open(QIODevice::ReadOnly);
+    ImportJob sameJob(&same, nullptr, QUrl());
+    same.importDocuments(&sameJob, &sameBuffer);
+    QCOMPARE(sameJob.warnings().size(), 1);
+    QVERIFY2(sameJob.warnings().first().startsWith(u"2 BibTeX entries (k) were"_s),
+        qPrintable(sameJob.warnings().first()));
 }
 
 void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
