@@ -901,7 +901,8 @@ void TestMainWindowImport::noticeShowsTitlesAndNamesAsWritten()
     QTRY_COMPARE(libraryDocuments().size(), 2);
     QTRY_VERIFY(!shownText().isEmpty());
     QVERIFY2(shownText().contains(u"\"<p>notes.nbib\""_s), qPrintable(shownText()));
-    QVERIFY2(shownText().contains(u"lost fields: k<2>."_s), qPrintable(shownText()));
+    QVERIFY2(
+        shownText().contains(u"1 BibTeX entry (k<2>) was not closed"_s), qPrintable(shownText()));
     window->form()->notificationBar->dismissNotification();
 
     window->importUrls({ QUrl::fromLocalFile(bib) }, u"DragAndDrop"_s, false);
