@@ -629,18 +629,24 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     QCOMPARE(libraryDocuments().size(), added);
 }
 
+// A BibTeX file of many articles, each of its own title, author and year.
+static QByteArray longBib(int entries)
+{
+    QByteArray bib;
+    for (int i = 0; i < entries; ++i)
+        bib += "@article{k" + QByteArray::number(i) + ", title = {Paper number "
+            + QByteArray::number(i) + "}, author = {Writer" + QByteArray::number(i)
+            + ", Ann}, year = {" + QByteArray::number(1900 + i % 120) + "}}\n";
+    return bib;
+}
+
 // A long list of new documents becomes rows a slice at a time: the imported documents are
 // selected once all of them are rows, not just those of the first slice.
 void TestMainWindowImport::everyDocumentOfALongImportIsSelected()
 {
     MainWindow *window = openWindow();
     constexpr int entries = 10050;
-    QByteArray bib;
-    for (int i = 0; i < entries; ++i)
-        bib += "@article{k" + QByteArray::number(i) + ", title = {Paper number "
-            + QByteArray::number(i) + "}, author = {Writer" + QByteArray::number(i)
-            + ", Ann}, year = {" + QByteArray::number(1900 + i % 120) + "}}\n";
-    const QString path = writeFile(m_files.path() + u"/bib"_s, u"long.bib"_s, bib);
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"long.bib"_s, longBib(entries));
     // Waited for in an event loop of its own: a test's wait sleeps between its turns, and the
     // import takes many.
     QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
@@ -659,12 +665,7 @@ void TestMainWindowImport::documentsOfALongImportAreAllInOnceTheWindowCloses()
 {
     MainWindow *window = openWindow();
     constexpr int entries = 2500;
-    QByteArray bib;
-    for (int i = 0; i < entries; ++i)
-        bib += "@article{k" + QByteArray::number(i) + ", title = {Closing paper "
-            + QByteArray::number(i) + "}, author = {Closer" + QByteArray::number(i)
-            + ", Ann}, year = {2001}}\n";
-    const QString path = writeFile(m_files.path() + u"/bib"_s, u"closing.bib"_s, bib);
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"closing.bib"_s, longBib(entries));
     QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
     window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
     QVERIFY(finished.wait(120000));
