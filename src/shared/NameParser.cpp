@@ -359,7 +359,9 @@ QString withoutBraces(const QString &word)
             afterBackslash = false;
             continue;
         }
-        if (braceAfterCommandWord && isAsciiLetter(c))
+        // The group that ended a command word keeps it ended before a letter and before a
+        // blank of its own ("\\~\\TeX{ n}"), which the command word would else take.
+        if (braceAfterCommandWord && (isAsciiLetter(c) || c.isSpace()))
             result += u"{}";
         braceAfterCommandWord = false;
         inCommandWord = isAsciiLetter(c) && (afterBackslash || inCommandWord);

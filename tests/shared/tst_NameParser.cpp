@@ -189,6 +189,11 @@ void TestNameParser::bibtex_data()
     QTest::newRow("braced given name holding a blank stays one")
         << u"Doe, {de la Cruz}"_s << QStringList { u"de la Cruz"_s, QString(), u"Doe"_s, QString() }
         << QStringList { u"de la Cruz"_s, u"Doe"_s };
+    // The group ends the command word, and the blank it holds is the name's.
+    QTest::newRow("braced word holding a command word before a blank")
+        << u"{Pe\\~\\TeX{ n}}"_s
+        << QStringList { QString(), QString(), u"Pe\\~\\TeX{} n"_s, QString() }
+        << QStringList { u"Pe\\~\\TeX{} n"_s };
     QTest::newRow("blank before the comma")
         << u"Smith , John"_s << QStringList { u"John"_s, QString(), u"Smith"_s, QString() }
         << parts(u"John / Smith"_s);
