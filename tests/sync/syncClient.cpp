@@ -516,7 +516,8 @@ private:
                 [](const auto &a, const auto &b) { return a->uuid() < b->uuid(); });
             for (const Annotation::Pointer &annotation : std::as_const(held)) {
                 annotations.append(QJsonObject { { u"uuid"_s, annotation->uuid() },
-                    { u"type"_s, int(annotation->type()) }, { u"note"_s, annotation->note() } });
+                    { u"type"_s, int(annotation->type()) }, { u"note"_s, annotation->note() },
+                    { u"file"_s, annotation->fileHash() } });
             }
             documents.append(QJsonObject { { u"uuid"_s, document->uuid() },
                 { u"group"_s,

@@ -2138,6 +2138,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QSet<QString> touched; // documents edited in this script, not removed after
             QHash<QString, QStringList> scriptTexts; // a note's texts this script gives it
             QSet<QString> notesGone; // removed by this script, by UUID
+            QSet<QString> filesDetached; // by this script: the notes on them go with them
             const int count = 1 + random.bounded(4);
             for (int e = 0; e < count; ++e) {
                 const int kind = random.bounded(13);
@@ -2259,13 +2260,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(QJsonObject {
                         { u"op"_s, u"detachFile"_s }, { u"doc"_s, docUuid }, { u"hash"_s, hash } });
                     detachedFiles.insert(hash);
+                    filesDetached.insert(hash);
                     touched.insert(docUuid);
                 } else {
                     // Notes lie on a file of their document.
                     const QJsonArray files = doc.value(u"files"_s).toArray();
                     QVariantList notes; // those this script has not removed
                     for (const QJsonValue &note : doc.value(u"annotations"_s).toArray()) {
-                        if (!notesGone.contains(note[u"uuid"_s].toString()))
+                        if (!notesGone.contains(note[u"uuid"_s].toString())
+                            && !filesDetached.contains(note[u"file"_s].toString()))
                             notes.append(note.toObject().toVariantMap());
                     }
                     if (files.isEmpty())
