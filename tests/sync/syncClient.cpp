@@ -507,7 +507,8 @@ private:
             const QList<DocumentFile> documentFiles = document->files();
             for (const DocumentFile &file : documentFiles) {
                 files.append(QJsonObject { { u"hash"_s, file.hash() },
-                    { u"present"_s, file.isLocalFilePresent() } });
+                    { u"present"_s, file.isLocalFilePresent() },
+                    { u"unlinked"_s, file.isUnlinked() } });
             }
             QJsonArray annotations;
             QList<Annotation::Pointer> held

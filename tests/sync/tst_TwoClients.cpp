@@ -2078,7 +2078,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 noteFiles.insert(text, noteFiles.value(old));
                 noteUuids.insert(text, plainUuid(note[u"uuid"_s].toString()));
                 noteUuids.insert(old, plainUuid(note[u"uuid"_s].toString()));
-                done = u"edited note "_s + old;
+                done = u"edited note "_s + old + u" of "_s + noteDocuments.value(text);
             } else if (kind == 8 && !serverNotes.isEmpty()) {
                 const QJsonValue note = pick(serverNotes);
                 QVERIFY(m_service->removeAnnotation(m_email, note[u"uuid"_s].toString()));
@@ -2139,6 +2139,17 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QHash<QString, QStringList> scriptTexts; // a note's texts this script gives it
             QSet<QString> notesGone; // removed by this script, by UUID
             QSet<QString> filesDetached; // by this script: the notes on them go with them
+            // A document's files that are neither detached by this script nor waiting to be
+            // unlinked from an earlier one.
+            const auto linkedFiles = [&filesDetached](const QJsonObject &document) {
+                QJsonArray linked;
+                for (const QJsonValue &file : document.value(u"files"_s).toArray()) {
+                    if (!file[u"unlinked"_s].toBool()
+                        && !filesDetached.contains(file[u"hash"_s].toString()))
+                        linked.append(file);
+                }
+                return linked;
+            };
             const int count = 1 + random.bounded(4);
             for (int e = 0; e < count; ++e) {
                 const int kind = random.bounded(13);
@@ -2252,7 +2263,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         { u"path"_s, file.fileName() } });
                     touched.insert(docUuid);
                 } else if (kind == 10) {
-                    const QJsonArray files = doc.value(u"files"_s).toArray();
+                    const QJsonArray files = linkedFiles(doc);
                     if (files.isEmpty())
                         continue;
                     const QString hash
@@ -2264,11 +2275,14 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     touched.insert(docUuid);
                 } else {
                     // Notes lie on a file of their document.
-                    const QJsonArray files = doc.value(u"files"_s).toArray();
+                    const QJsonArray files = linkedFiles(doc);
+                    QSet<QString> hashes;
+                    for (const QJsonValue &file : files)
+                        hashes.insert(file[u"hash"_s].toString());
                     QVariantList notes; // those this script has not removed
                     for (const QJsonValue &note : doc.value(u"annotations"_s).toArray()) {
                         if (!notesGone.contains(note[u"uuid"_s].toString())
-                            && !filesDetached.contains(note[u"file"_s].toString()))
+                            && hashes.contains(note[u"file"_s].toString()))
                             notes.append(note.toObject().toVariantMap());
                     }
                     if (files.isEmpty())
