@@ -507,7 +507,8 @@ private:
             const QList<DocumentFile> documentFiles = document->files();
             for (const DocumentFile &file : documentFiles) {
                 files.append(QJsonObject { { u"hash"_s, file.hash() },
-                    { u"present"_s, file.isLocalFilePresent() } });
+                    { u"present"_s, file.isLocalFilePresent() },
+                    { u"unlinked"_s, file.isUnlinked() } });
             }
             QJsonArray annotations;
             QList<Annotation::Pointer> held
@@ -516,7 +517,8 @@ private:
                 [](const auto &a, const auto &b) { return a->uuid() < b->uuid(); });
             for (const Annotation::Pointer &annotation : std::as_const(held)) {
                 annotations.append(QJsonObject { { u"uuid"_s, annotation->uuid() },
-                    { u"type"_s, int(annotation->type()) }, { u"note"_s, annotation->note() } });
+                    { u"type"_s, int(annotation->type()) }, { u"note"_s, annotation->note() },
+                    { u"file"_s, annotation->fileHash() } });
             }
             documents.append(QJsonObject { { u"uuid"_s, document->uuid() },
                 { u"group"_s,

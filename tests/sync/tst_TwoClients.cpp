@@ -1957,7 +1957,8 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // a further run sends nothing. The kills fall where the machine's speed puts them, so a run
 // differs from the next: it runs when SYNC_SOAK_ROUNDS is set, many seeds in turn (SYNC_SEED),
 // not in every test run. One seed's edits show in the log, for a failure to be followed. Some
-// runs take the script's last edits while they go on.
+// runs take the script's last edits while they go on. SYNC_SOAK_HARD=1 gives every run a fault
+// or a kill, and faults that leave the change made with an error answered, or answer with a page.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -1966,16 +1967,22 @@ void TestTwoClients::randomEditsKillsAndFaults()
     const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
         ? quint32(qEnvironmentVariableIntValue("SYNC_SEED"))
         : 20261231u;
-    qInfo() << "seed" << seed;
+    // SYNC_SOAK_HARD set: more faults and kills than the usual one run in two.
+    const bool hard = qEnvironmentVariableIntValue("SYNC_SOAK_HARD") > 0;
+    qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
     const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
         u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s, u"documents/lookup"_s,
         u"files/create"_s, u"files/upload"_s, u"files/unlink"_s, u"files/download"_s,
         u"annotations/getIds"_s, u"annotations/get"_s, u"annotations/create"_s,
         u"annotations/update"_s, u"annotations/delete"_s, u"members/information"_s };
-    const QList<Fault> faults { Fault { FaultKind::Status, 500 }, Fault { FaultKind::Status, 503 },
+    QList<Fault> faults { Fault { FaultKind::Status, 500 }, Fault { FaultKind::Status, 503 },
         Fault { FaultKind::Drop }, Fault { FaultKind::CutBody }, Fault { FaultKind::ApplyThenDrop },
         Fault { FaultKind::Slow, 200, 1500, 64 } };
+    if (hard) {
+        faults += { Fault { FaultKind::ApplyThenStatus, 500 },
+            Fault { FaultKind::ApplyThenStatus, 503 }, Fault { FaultKind::Page } };
+    }
 
     for (int i = 0; i < 3; ++i)
         m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
@@ -2071,7 +2078,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 noteFiles.insert(text, noteFiles.value(old));
                 noteUuids.insert(text, plainUuid(note[u"uuid"_s].toString()));
                 noteUuids.insert(old, plainUuid(note[u"uuid"_s].toString()));
-                done = u"edited note "_s + old;
+                done = u"edited note "_s + old + u" of "_s + noteDocuments.value(text);
             } else if (kind == 8 && !serverNotes.isEmpty()) {
                 const QJsonValue note = pick(serverNotes);
                 QVERIFY(m_service->removeAnnotation(m_email, note[u"uuid"_s].toString()));
@@ -2131,6 +2138,18 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QSet<QString> touched; // documents edited in this script, not removed after
             QHash<QString, QStringList> scriptTexts; // a note's texts this script gives it
             QSet<QString> notesGone; // removed by this script, by UUID
+            QSet<QString> filesDetached; // by this script: the notes on them go with them
+            // A document's files that are neither detached by this script nor waiting to be
+            // unlinked from an earlier one.
+            const auto linkedFiles = [&filesDetached](const QJsonObject &document) {
+                QJsonArray linked;
+                for (const QJsonValue &file : document.value(u"files"_s).toArray()) {
+                    if (!file[u"unlinked"_s].toBool()
+                        && !filesDetached.contains(file[u"hash"_s].toString()))
+                        linked.append(file);
+                }
+                return linked;
+            };
             const int count = 1 + random.bounded(4);
             for (int e = 0; e < count; ++e) {
                 const int kind = random.bounded(13);
@@ -2244,7 +2263,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         { u"path"_s, file.fileName() } });
                     touched.insert(docUuid);
                 } else if (kind == 10) {
-                    const QJsonArray files = doc.value(u"files"_s).toArray();
+                    const QJsonArray files = linkedFiles(doc);
                     if (files.isEmpty())
                         continue;
                     const QString hash
@@ -2252,13 +2271,18 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(QJsonObject {
                         { u"op"_s, u"detachFile"_s }, { u"doc"_s, docUuid }, { u"hash"_s, hash } });
                     detachedFiles.insert(hash);
+                    filesDetached.insert(hash);
                     touched.insert(docUuid);
                 } else {
                     // Notes lie on a file of their document.
-                    const QJsonArray files = doc.value(u"files"_s).toArray();
+                    const QJsonArray files = linkedFiles(doc);
+                    QSet<QString> hashes;
+                    for (const QJsonValue &file : files)
+                        hashes.insert(file[u"hash"_s].toString());
                     QVariantList notes; // those this script has not removed
                     for (const QJsonValue &note : doc.value(u"annotations"_s).toArray()) {
-                        if (!notesGone.contains(note[u"uuid"_s].toString()))
+                        if (!notesGone.contains(note[u"uuid"_s].toString())
+                            && hashes.contains(note[u"file"_s].toString()))
                             notes.append(note.toObject().toVariantMap());
                     }
                     if (files.isEmpty())
@@ -2307,13 +2331,17 @@ void TestTwoClients::randomEditsKillsAndFaults()
             qInfo().noquote() << client << QJsonDocument(edits).toJson(QJsonDocument::Compact)
                               << QJsonDocument(now.library.value(u"folders"_s).toArray())
                                      .toJson(QJsonDocument::Compact);
-            const int mishap = random.bounded(4);
+            int mishap = random.bounded(4);
+            // A harder round: every run meets a fault or a kill, a fault on up to three calls.
+            if (hard && mishap != 1 && mishap != 2)
+                mishap = 1 + random.bounded(2);
             const QString route = pick(routes);
             QString faultKind; // as the log tells it: the kind's number and the status
             if (mishap == 1) {
                 const Fault fault = pick(faults);
-                faultKind = u"%1/%2"_s.arg(int(fault.kind)).arg(fault.status);
-                m_service->failNext(route, 1, fault, m_email);
+                const int calls = hard ? 1 + random.bounded(3) : 1;
+                faultKind = u"%1/%2x%3"_s.arg(int(fault.kind)).arg(fault.status).arg(calls);
+                m_service->failNext(route, calls, fault, m_email);
             }
             const QStringList extra { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s };
             const QString sync = random.bounded(3) ? u"full"_s : u"push"_s;

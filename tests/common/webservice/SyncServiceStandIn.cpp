@@ -436,9 +436,19 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
     }
     if (fault && fault->kind == FaultKind::Drop)
         return drop();
+    if (fault && fault->kind == FaultKind::Page) {
+        return StandInReply::ok("<!DOCTYPE html>\n<html><head><title>Sign in</title></head>"
+                                "<body><p>Sign in to use this network.</p></body></html>\n",
+            "text/html");
+    }
     StandInReply reply = answer(route, accounts[email], request);
     if (fault && fault->kind == FaultKind::ApplyThenDrop)
         return drop();
+    if (fault && fault->kind == FaultKind::ApplyThenStatus) {
+        StandInReply failed = XmlApiAnswers::failed(fault->status, {});
+        failed.delayMs = fault->delayMs;
+        return failed;
+    }
     if (fault && fault->kind == FaultKind::CutBody)
         reply.cutAfter = reply.body.size() / 2;
     if (fault && fault->kind == FaultKind::Slow) {

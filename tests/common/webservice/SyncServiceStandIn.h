@@ -60,6 +60,12 @@ public:
         // The request is handled, and its answer starts after delayMs and goes out trickleBytes
         // at a time, 50 ms apart: a client can be stopped while it waits or reads.
         Slow,
+        // The request is handled, then answered with the status and an error document without a
+        // type, as a server failing after its change was stored.
+        ApplyThenStatus,
+        // Nothing is changed; a 200 answer holds an HTML page, as a network's login page or a
+        // proxy gives.
+        Page,
     };
     struct Fault
     {
