@@ -179,6 +179,8 @@ bool SqliteQuery::finish()
     m_statement = nullptr;
     m_state = NoStatement;
     m_boundValues.clear();
+    m_parameterNames.clear();
+    m_parameterNamesRead = false;
     m_pendingStepResult = -1;
     return finalized;
 }
@@ -247,26 +249,81 @@ bool SqliteQuery::bindValue(int index, const QVariant &value)
 {
     if (!prepareBindValue())
         return false;
-    return bindAt(
-        index, value, QString::fromUtf8(sqlite3_bind_parameter_name(m_statement, index + 1)));
+    return bindAt(index, value);
+}
+
+void SqliteQuery::readParameterNames()
+{
+    m_parameterNamesRead = true;
+    const int count = sqlite3_bind_parameter_count(m_statement);
+    m_parameterNames.resize(count);
+    for (int i = 0; i < count; ++i) {
+        // Nameless parameters ("?") have none and match no name.
+        const char *name = sqlite3_bind_parameter_name(m_statement, i + 1);
+        m_parameterNames[i].utf8 = QByteArray(name);
+        m_parameterNames[i].text = QString::fromUtf8(name);
+    }
+}
+
+int SqliteQuery::parameterIndex(QByteArrayView name)
+{
+    if (!m_parameterNamesRead)
+        readParameterNames();
+    for (int i = 0; i < m_parameterNames.size(); ++i) {
+        const QByteArray &candidate = m_parameterNames.at(i).utf8;
+        if (!candidate.isNull() && candidate == name)
+            return i;
+    }
+    return -1;
+}
+
+int SqliteQuery::parameterIndex(QStringView name)
+{
+    if (!m_parameterNamesRead)
+        readParameterNames();
+    for (int i = 0; i < m_parameterNames.size(); ++i) {
+        const QString &candidate = m_parameterNames.at(i).text;
+        if (!candidate.isNull() && candidate == name)
+            return i;
+    }
+    return -1;
+}
+
+bool SqliteQuery::bindNamed(int index, const QVariant &value, const QString &name)
+{
+    if (index < 0) {
+        m_database->logError("bind value", u"no such placeholder"_s,
+            u"placeholder '%1' in query '%2'"_s.arg(name, m_query));
+        return false;
+    }
+    return bindAt(index, value);
 }
 
 bool SqliteQuery::bindValue(const char *name, const QVariant &value)
 {
     if (!prepareBindValue())
         return false;
-    const int parameter = sqlite3_bind_parameter_index(m_statement, name);
-    if (parameter == 0) {
-        m_database->logError("bind value", u"no such placeholder"_s,
-            u"placeholder '%1' in query '%2'"_s.arg(QString::fromUtf8(name), m_query));
-        return false;
-    }
-    return bindAt(parameter - 1, value, QString::fromUtf8(name));
+    const int index = parameterIndex(QByteArrayView(name, qstrlen(name)));
+    return bindNamed(index, value, index < 0 ? QString::fromUtf8(name) : QString());
 }
 
 bool SqliteQuery::bindValue(const QString &name, const QVariant &value)
 {
-    return bindValue(name.toUtf8().constData(), value);
+    if (!prepareBindValue())
+        return false;
+    // The name ends at a NUL character, as it does when handed to SQLite.
+    QStringView view(name);
+    const qsizetype nul = view.indexOf(QChar(0));
+    if (nul >= 0)
+        view = view.left(nul);
+    int index = parameterIndex(view);
+    if (index < 0) {
+        // A name that is no valid text may still match once converted.
+        const QByteArray utf8 = name.toUtf8();
+        index = sqlite3_bind_parameter_index(m_statement, utf8.constData()) - 1;
+        return bindNamed(index, value, QString::fromUtf8(utf8.constData()));
+    }
+    return bindAt(index, value);
 }
 
 QString SqliteQuery::dateTimeText(const QDateTime &dateTime)
@@ -276,7 +333,7 @@ QString SqliteQuery::dateTimeText(const QDateTime &dateTime)
     return dateTime.toTimeZone(QTimeZone::utc()).toString(u"yyyy-MM-ddTHH:mm:ss.zzzZ"_s);
 }
 
-bool SqliteQuery::bindAt(int index, const QVariant &value, const QString &name)
+bool SqliteQuery::bindAt(int index, const QVariant &value)
 {
     const int parameter = index + 1;
     QVariant stored = value;
@@ -336,7 +393,8 @@ bool SqliteQuery::bindAt(int index, const QVariant &value, const QString &name)
         break;
     }
     if (m_lastResult != SQLITE_OK) {
-        m_database->logError("bind value", m_database->errorText(), name);
+        m_database->logError("bind value", m_database->errorText(),
+            QString::fromUtf8(sqlite3_bind_parameter_name(m_statement, parameter)));
         return false;
     }
     if (index >= 0 && index < m_boundValues.size())

@@ -83,7 +83,12 @@ private:
 
     void failStep();
     bool prepareBindValue();
-    bool bindAt(int index, const QVariant &value, const QString &name);
+    bool bindAt(int index, const QVariant &value);
+    // The parameter's index from 0, or -1 for a name the statement does not hold.
+    int parameterIndex(QByteArrayView name);
+    int parameterIndex(QStringView name);
+    void readParameterNames();
+    bool bindNamed(int index, const QVariant &value, const QString &name);
 
     SqliteDatabase *m_database;
     State m_state = NoStatement;
@@ -92,5 +97,14 @@ private:
     int m_lastResult = 0;
     int m_pendingStepResult = -1;
     QVector<QVariant> m_boundValues;
+    // The names of the statement's parameters, read once on the first bind by name: a statement
+    // is bound again and again, and SQLite finds a name by comparing it with each in turn.
+    // Cleared with the statement.
+    struct ParameterName {
+        QByteArray utf8;
+        QString text;
+    };
+    QVector<ParameterName> m_parameterNames;
+    bool m_parameterNamesRead = false;
     bool m_isAutoTransactionQuery = false;
 };

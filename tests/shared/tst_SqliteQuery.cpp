@@ -19,6 +19,8 @@ private Q_SLOTS:
     void storedDateTimesReadBack();
     void stepsThroughRowsAndRunsAgain();
     void rebindAfterExecKeepsOtherValues();
+    void namesFindTheirParameter_data();
+    void namesFindTheirParameter();
     void execRunsFirstStatementOnly();
     void endingAFailingRunIsAFailure_data();
     void endingAFailingRunIsAFailure();
@@ -164,6 +166,68 @@ void TestSqliteQuery::rebindAfterExecKeepsOtherValues()
     QCOMPARE(select.value(0).toString(), u"1,2;5,2"_s);
 }
 
+void TestSqliteQuery::namesFindTheirParameter_data()
+{
+    // Binds "name=value" in turn, by text and by bytes alternately; the row read back joins
+    // the statement's columns with commas. A first statement, when given, is prepared and
+    // bound before the one read.
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QStringList>("binds");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("a name bound twice")
+        << QString() << u"SELECT :a, :b"_s << QStringList { u":a=1"_s, u":b=2"_s, u":a=3"_s }
+        << u"3,2"_s;
+    QTest::newRow("a name used twice in the text")
+        << QString() << u"SELECT :a, :b, :a"_s << QStringList { u":b=2"_s, u":a=1"_s }
+        << u"1,2,1"_s;
+    QTest::newRow("after nameless and numbered ones")
+        << QString() << u"SELECT ?, :a, ?5, $a"_s
+        << QStringList { u":a=1"_s, u"?5=2"_s, u"$a=3"_s } << u",1,2,3"_s;
+    QTest::newRow("a unicode name") << QString() << u"SELECT :b, :größe"_s
+                                    << QStringList { u":b=1"_s, u":größe=2"_s } << u"1,2"_s;
+    QTest::newRow("prepared again with the names swapped")
+        << u"SELECT :a, :b"_s << u"SELECT :b, :a"_s << QStringList { u":a=1"_s, u":b=2"_s }
+        << u"2,1"_s;
+    QTest::newRow("prepared again with fewer names")
+        << u"SELECT :z, :y, :a"_s << u"SELECT :a"_s << QStringList { u":a=1"_s } << u"1"_s;
+}
+
+void TestSqliteQuery::namesFindTheirParameter()
+{
+    QFETCH(QString, earlier);
+    QFETCH(QString, statement);
+    QFETCH(QStringList, binds);
+    QFETCH(QString, read);
+
+    TemporaryDatabase temporary;
+    SqliteQuery query(temporary.database());
+    const auto bindAll = [&query, &binds] {
+        for (qsizetype i = 0; i < binds.size(); ++i) {
+            const QString name = binds.at(i).section(u'=', 0, 0);
+            const QString value = binds.at(i).section(u'=', 1);
+            if (i % 2 == 0)
+                QVERIFY(query.bindValue(name.toUtf8().constData(), value));
+            else
+                QVERIFY(query.bindValue(name, value));
+        }
+    };
+    if (!earlier.isNull()) {
+        QVERIFY(query.prepare(earlier));
+        bindAll();
+        QVERIFY(query.exec());
+    }
+    QVERIFY(query.prepare(statement));
+    bindAll();
+    QVERIFY(query.exec());
+    QVERIFY(query.next());
+    QStringList values;
+    for (int column = 0; column < query.columnCount(); ++column)
+        values.append(query.value(column).toString());
+    QCOMPARE(values.join(u','), read);
+}
+
 void TestSqliteQuery::execRunsFirstStatementOnly()
 {
     TemporaryDatabase temporary;
@@ -240,6 +304,12 @@ void TestSqliteQuery::misuseIsWarned_data()
         << u"bind unknown"_s
         << u"Error in bind value \"no such placeholder\" : \"placeholder ':c' in query "
            "'SELECT :a, :b'\""_s;
+    QTest::newRow("unknown placeholder by text")
+        << u"bind unknown text"_s
+        << u"Error in bind value \"no such placeholder\" : \"placeholder ':A' in query "
+           "'SELECT :a, :b'\""_s;
+    QTest::newRow("unsupported type by name")
+        << u"bind size by name"_s << u"^Error in bind value \".*\" : \":b\"$"_s;
     QTest::newRow("bound value out of range")
         << u"bound value"_s
         << u"Error in get bound value \"variable index out of range\" : \"SELECT :a, :b\""_s;
@@ -273,6 +343,10 @@ void TestSqliteQuery::misuseIsWarned()
         QVERIFY(!query.value(0).isValid());
     else if (misuse == u"bind unknown"_s)
         QVERIFY(!query.bindValue(":c", 1));
+    else if (misuse == u"bind unknown text"_s)
+        QVERIFY(!query.bindValue(u":A"_s, 1));
+    else if (misuse == u"bind size by name"_s)
+        QVERIFY(query.bindValue(":a", 1) && !query.bindValue(u":b"_s, QSize(1, 2)));
     else if (misuse == u"bound value"_s)
         QVERIFY(!query.boundValue(5).isValid());
     else if (misuse == u"next"_s)
