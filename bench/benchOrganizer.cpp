@@ -75,6 +75,9 @@ qint64 runUntil(const std::function<bool()> &done, qint64 *longestPause, qint64 
             lastCheck = elapsed.elapsed();
             if (done())
                 loop.quit();
+            // The bench's own check reads every document's files (30 ms over 10,000): it is
+            // no pause of the organiser's.
+            sinceTurn.restart();
         }
         cpuAtTurn = threadCpuMilliseconds();
     });

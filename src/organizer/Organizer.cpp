@@ -554,14 +554,19 @@ void Organizer::continueLibraryPass()
             }
             // A document sharing a file goes into the first job with all the others that do,
             // so that one job names and copies each shared file once.
+            // The holders of each file were gathered above: reading every document's files
+            // again here took a turn of 30 ms over 10,000 documents.
+            QSet<Document::Pointer> sharing;
+            for (auto it = pass->holders.cbegin(); it != pass->holders.cend(); ++it) {
+                if (it.value().size() >= 2) {
+                    for (const Document::Pointer &document : it.value())
+                        sharing.insert(document);
+                }
+            }
             QList<Document::Pointer> alone;
             alone.reserve(pass->alone.size());
-            QSet<Document::Pointer> sharing;
             for (const Document::Pointer &document : std::as_const(pass->alone)) {
-                const QList<DocumentFile> files = document->files();
-                const bool shares = std::any_of(files.cbegin(), files.cend(),
-                    [pass](const DocumentFile &file) { return pass->map.contains(file.hash()); });
-                if (shares)
+                if (sharing.contains(document))
                     pass->sharing.append(document);
                 else
                     alone.append(document);

@@ -283,8 +283,10 @@ void OrganizerThread::commitPass(int milliseconds)
     LOG_STANDARD << "Saved the organised file paths of" << taken << "documents";
     if (milliseconds >= 0) {
         const qint64 elapsed = std::max<qint64>(clock.elapsed(), 1);
+        // The whole pass, its writing and the commit included, is held to the time: aiming at
+        // twice that left passes of 20 ms on an idle machine and over 50 ms under load.
         m_passDocuments = int(std::clamp<qint64>(
-            taken * 2 * milliseconds / elapsed, minimumPassDocuments, maximumPassDocuments));
+            taken * milliseconds / elapsed, minimumPassDocuments, maximumPassDocuments));
     }
     runPendingJob();
 }
