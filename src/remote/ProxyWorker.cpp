@@ -423,6 +423,14 @@ ProxyWorker::ErrorAnswer ProxyWorker::readErrorAnswer(
         }
     }
     const bool xmlError = reader->hasError();
+    // The service's words are shown to the user: control characters (which XML lets through as
+    // DEL, the C1 range and references) are dropped, and words of blanks alone say nothing.
+    message.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u < 0xa0);
+    });
+    if (message.trimmed().isEmpty())
+        message.clear();
 
     const int status = state.httpStatus;
     const QNetworkReply::NetworkError networkError = state.networkError;
