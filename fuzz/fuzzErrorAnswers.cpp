@@ -1,9 +1,9 @@
 // Reads any bytes as the web service's answer to a failed method call, as the remote proxies
 // read one: the first byte picks the HTTP status and the network error the toolkit gives with
-// it (the reader reads no header: a login page's HTML and plain text come as bodies); the others are the answer's body. An answer of status 200 is read
-// as the proxies read a result, up to its m:type element. The reader must end on every input,
-// give a message for every answer that holds anything, and its message may hold no control
-// character nor the answer's own markup.
+// it (the reader reads no header: a login page's HTML and plain text come as bodies); the others
+// are the answer's body. An answer of status 200 is read as the proxies read a result, up to its
+// m:type element. The reader must end on every input, give a message for every answer that holds
+// anything, and its message may hold no control character nor the answer's own markup.
 
 #include "RoundTripCheck.h"
 
@@ -40,8 +40,8 @@ ProxyWorker::ErrorReplyState replyState(uint8_t choice)
             state.hadError = true;
             state.networkError = status.code == 401 ? QNetworkReply::AuthenticationRequiredError
                 : status.code == 404                ? QNetworkReply::ContentNotFoundError
-                : status.code >= 500 ? QNetworkReply::InternalServerError
-                                     : QNetworkReply::ProtocolInvalidOperationError;
+                : status.code >= 500                ? QNetworkReply::InternalServerError
+                                                    : QNetworkReply::ProtocolInvalidOperationError;
             state.errorString = u"Error transferring %1 - server replied: %2"_s.arg(
                 url, QString::fromLatin1(status.phrase));
         } else {
@@ -69,8 +69,8 @@ ProxyWorker::ErrorReplyState replyState(uint8_t choice)
 }
 
 // As the proxies read: a failed reply's body whole, a result up to its error type.
-ProxyWorker::ErrorAnswer readAnswer(const QByteArray &raw, const ProxyWorker::ErrorReplyState &state,
-    bool *read)
+ProxyWorker::ErrorAnswer readAnswer(
+    const QByteArray &raw, const ProxyWorker::ErrorReplyState &state, bool *read)
 {
     *read = true;
     if (state.httpStatus != 200 || state.hadError) {

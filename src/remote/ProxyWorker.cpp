@@ -469,7 +469,6 @@ ProxyWorker::ErrorAnswer ProxyWorker::readErrorAnswer(
     return answer;
 }
 
-
 void ProxyWorker::parseErrorResponse(NetworkReply *reply, XmlStreamReader *reader,
     const QByteArray &body, ProxyWorker::CallType callType)
 {

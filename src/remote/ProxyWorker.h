@@ -52,7 +52,8 @@ public:
     QString resultRootElementNameFromUrl(const QString &urlString) const;
 
     // What of a reply an error answer is read with, besides its document.
-    struct ErrorReplyState {
+    struct ErrorReplyState
+    {
         int httpStatus = 0; // 0: none received
         QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
         bool hadError = false; // the reply reported an error of its own
@@ -60,7 +61,8 @@ public:
         QString errorString; // the reply's own words for its error
     };
     // An error answer as read: its kind, the message for the user and the details.
-    struct ErrorAnswer {
+    struct ErrorAnswer
+    {
         QString typeName;
         ApiError::Error kind = ApiError::UNKNOWN;
         QString message;
