@@ -376,15 +376,16 @@ void ProxyWorker::parseResponse(NetworkReply *reply)
     notifyMethodCallFailed(urlString, error, userData);
 }
 
-void ProxyWorker::parseErrorResponse(NetworkReply *reply, XmlStreamReader *reader,
-    const QByteArray &body, ProxyWorker::CallType callType)
+ProxyWorker::ErrorAnswer ProxyWorker::readErrorAnswer(
+    XmlStreamReader *reader, const QByteArray &body, const ErrorReplyState &state)
 {
-    QString typeName;
-    QString message;
-    QString debugMessage;
-    QList<quint64> documentIds;
-    QStringList uuids;
-    HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault;
+    ErrorAnswer answer;
+    QString &typeName = answer.typeName;
+    QString &message = answer.message;
+    QString &debugMessage = answer.debugMessage;
+    QList<quint64> &documentIds = answer.documentIds;
+    QStringList &uuids = answer.uuids;
+    HttpMethods::HttpMethod &httpMethod = answer.httpMethod;
 
     bool current = reader->isStartElement();
     while (!reader->atEnd()) {
@@ -422,11 +423,19 @@ void ProxyWorker::parseErrorResponse(NetworkReply *reply, XmlStreamReader *reade
         }
     }
     const bool xmlError = reader->hasError();
+    // The service's words are shown to the user: control characters (which XML lets through as
+    // DEL, the C1 range and references) are dropped, and words of blanks alone say nothing.
+    message.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u < 0xa0);
+    });
+    if (message.trimmed().isEmpty())
+        message.clear();
 
-    const int status = reply->httpStatus();
-    const QNetworkReply::NetworkError networkError = reply->reply()->error();
+    const int status = state.httpStatus;
+    const QNetworkReply::NetworkError networkError = state.networkError;
     if (typeName.isEmpty()) {
-        if (reply->hadSslErrors())
+        if (state.hadSslErrors)
             typeName = u"SSLERROR"_s;
         else if (networkError == QNetworkReply::OperationCanceledError || status == 401
             || networkError == QNetworkReply::AuthenticationRequiredError)
@@ -445,7 +454,7 @@ void ProxyWorker::parseErrorResponse(NetworkReply *reply, XmlStreamReader *reade
         } else if (xmlError) {
             message = unreachableMessage();
         } else {
-            message = reply->errorString();
+            message = state.errorString;
         }
     }
     if (debugMessage.isEmpty()) {
@@ -454,8 +463,29 @@ void ProxyWorker::parseErrorResponse(NetworkReply *reply, XmlStreamReader *reade
     }
     if (status != 0)
         debugMessage += u"\nHTTP Status: %1"_s.arg(status);
-    if (reply->hadError())
-        debugMessage += u"\nNetwork Error Message: '%1'"_s.arg(reply->errorString());
+    if (state.hadError)
+        debugMessage += u"\nNetwork Error Message: '%1'"_s.arg(state.errorString);
+    answer.kind = kind;
+    return answer;
+}
+
+void ProxyWorker::parseErrorResponse(NetworkReply *reply, XmlStreamReader *reader,
+    const QByteArray &body, ProxyWorker::CallType callType)
+{
+    ErrorReplyState state;
+    state.httpStatus = reply->httpStatus();
+    state.networkError = reply->reply()->error();
+    state.hadError = reply->hadError();
+    state.hadSslErrors = reply->hadSslErrors();
+    state.errorString = reply->errorString();
+    const ErrorAnswer answer = readErrorAnswer(reader, body, state);
+    const QString &typeName = answer.typeName;
+    const ApiError::Error kind = answer.kind;
+    const QString &message = answer.message;
+    const QString &debugMessage = answer.debugMessage;
+    const QList<quint64> &documentIds = answer.documentIds;
+    const QStringList &uuids = answer.uuids;
+    const HttpMethods::HttpMethod httpMethod = answer.httpMethod;
 
     const QNetworkRequest original = reply->originalRequest();
     const QString urlString = original.url().toString();

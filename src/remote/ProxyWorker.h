@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QMetaType>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QSharedPointer>
@@ -49,6 +50,31 @@ public:
     static QString methodNameFromUrlString(const QString &urlString);
     // "m:" + method + Object + "Result": m:getDocumentsResult.
     QString resultRootElementNameFromUrl(const QString &urlString) const;
+
+    // What of a reply an error answer is read with, besides its document.
+    struct ErrorReplyState
+    {
+        int httpStatus = 0; // 0: none received
+        QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+        bool hadError = false; // the reply reported an error of its own
+        bool hadSslErrors = false;
+        QString errorString; // the reply's own words for its error
+    };
+    // An error answer as read: its kind, the message for the user and the details.
+    struct ErrorAnswer
+    {
+        QString typeName;
+        ApiError::Error kind = ApiError::UNKNOWN;
+        QString message;
+        QString debugMessage;
+        QList<quint64> documentIds;
+        QStringList uuids;
+        HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault;
+    };
+    // Reads the error document from the reader (on its m:type start tag or before the
+    // document's first element); body is the whole answer when it was not read as a result.
+    static ErrorAnswer readErrorAnswer(
+        XmlStreamReader *reader, const QByteArray &body, const ErrorReplyState &state);
 
 public Q_SLOTS:
     void get(const QNetworkRequest &request);

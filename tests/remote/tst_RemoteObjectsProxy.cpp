@@ -273,6 +273,12 @@ void TestRemoteObjectsProxy::failures_data()
         false, true, { ApiError::SERVICEUNAVAILABLE }, temporary, u"HTTP Status: 503"_s };
     QTest::newRow("503 without a document") << FailureCase { StandInReply::withStatus(503), false,
         true, { ApiError::SERVICEUNAVAILABLE }, temporary };
+    QTest::newRow("control characters in the message")
+        << FailureCase { failed(400, apiError("COMMANDFAILED", u"Full\u007f\u0085 library\tnow"_s)),
+               false, true, { ApiError::COMMANDFAILED }, u"Full library\tnow"_s };
+    QTest::newRow("message of blanks alone")
+        << FailureCase { failed(503, apiError("COMMANDFAILED", u"\u00a0\u3000 "_s)), false, true,
+               { ApiError::SERVICEUNAVAILABLE }, temporary };
     QTest::newRow("upload asked with PUT")
         << FailureCase { failed(404, apiError("FILENOTFOUND", {}, {}, "PUT")), false, true,
                { ApiError::FILENOTFOUND }, {}, {}, HttpMethods::HttpPut };
