@@ -453,6 +453,7 @@ ProxyWorker::ErrorAnswer ProxyWorker::readErrorAnswer(
             kind = ApiError::SERVICEUNAVAILABLE;
         } else if (xmlError) {
             message = unreachableMessage();
+            answer.messageIsRichText = true;
         } else {
             message = state.errorString;
         }
@@ -499,7 +500,9 @@ void ProxyWorker::parseErrorResponse(NetworkReply *reply, XmlStreamReader *reade
     ApiError error;
     error.init(original.attribute(RemoteObjectsProxy::RequestIdAttribute).toInt(),
         NetworkError(reply), kind, debugMessage);
-    error.setErrorMessage(RemoteMessage(message));
+    RemoteMessage shown(message);
+    shown.isRichText = answer.messageIsRichText;
+    error.setErrorMessage(shown);
     error.setDocumentIdList(documentIds);
     error.setHttpMethod(httpMethod);
     const QVariant userData = original.attribute(RemoteObjectsProxy::UserDataAttribute);

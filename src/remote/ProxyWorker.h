@@ -66,6 +66,7 @@ public:
         QString typeName;
         ApiError::Error kind = ApiError::UNKNOWN;
         QString message;
+        bool messageIsRichText = false; // the program's own text, not the service's
         QString debugMessage;
         QList<quint64> documentIds;
         QStringList uuids;

@@ -606,8 +606,10 @@ void RemoteDataStore::translateError(const ApiError &error, SyncNotification::Me
     bool *showAsServerMessage)
 {
     *type = SyncNotification::Unknown;
-    // The server's own words are shown as rich text: their markup must show as it stands.
-    *message = error.errorMessage().text.toHtmlEscaped();
+    // The notice is rich text: the server's own words show their markup as it stands, the
+    // program's own rich text keeps its links.
+    const RemoteMessage &errorMessage = error.errorMessage();
+    *message = errorMessage.isRichText ? errorMessage.text : errorMessage.text.toHtmlEscaped();
     *debugMessage = error.debugMessage();
     *severity = UnexpectedError;
     *showAsServerMessage = false;

@@ -371,6 +371,8 @@ void TestRemoteObjectsProxy::connectionRefused()
     QCOMPARE(error.errorType(), ApiError::UNKNOWN);
     QVERIFY(error.errorMessage().text.startsWith(u"Unable to contact Quillery Web."_s));
     QVERIFY(error.errorMessage().text.contains(u"settings dialog"_s));
+    // The program's own advice, with its link to the settings: shown as rich text.
+    QVERIFY(error.errorMessage().isRichText);
     QCOMPARE(error.networkError().error(), QNetworkReply::ConnectionRefusedError);
 }
 

@@ -505,6 +505,18 @@ void TestRemoteDataStore::serverTextShowsAsItStands()
     shown.setHtml(message);
     QCOMPARE(shown.toPlainText(), text);
     QVERIFY(!shown.toHtml().contains(u"<a "_s));
+
+    // The program's own advice (an answer that no error document could be read from) keeps its
+    // link to the connection settings and shows no tags.
+    RemoteMessage own(u"Unable to contact Quillery Web.<ul><li>See the <a "
+                      "href=\"quillery://connection-settings\">settings dialog</a>.</li></ul>"_s);
+    own.isRichText = true;
+    error.setErrorMessage(own);
+    RemoteDataStore::translateError(
+        error, &type, &message, &debugMessage, &severity, &serverMessage);
+    shown.setHtml(message);
+    QVERIFY2(!shown.toPlainText().contains(u"<li>"_s), qPrintable(shown.toPlainText()));
+    QVERIFY(shown.toHtml().contains(u"quillery://connection-settings"_s));
 }
 
 void TestRemoteDataStore::processErrorShowsEachErrorOnce_data()

@@ -18,4 +18,6 @@ struct RemoteMessage
     QUrl url;
     QString icon; // name of an icon resource sent by the service
     bool isLimitMessage = false;
+    // The program's own text written as rich text (its links work), not the service's words.
+    bool isRichText = false;
 };
