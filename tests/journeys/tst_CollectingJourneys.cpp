@@ -1,5 +1,7 @@
 #include "JourneySupport.h"
 
+#include <common/DrawnPixels.h>
+
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/records/DocumentFile.h>
 
@@ -111,24 +113,11 @@ bool clickReviewRow(QAbstractItemView *review, const QModelIndex &index)
         && review->currentIndex().parent() == index.parent();
 }
 
-// Where a set's arrow is drawn: the middle of the pixels of its first cell that differ from the
-// row's background, away from the line under the row.
+// Where a set's arrow is drawn, or the middle of its cell where nothing is drawn.
 QPoint drawnArrow(QAbstractItemView *review, const QModelIndex &set)
 {
-    const QRect cell = review->visualRect(set);
-    const QImage image = review->viewport()->grab().toImage();
-    const QRgb background = image.pixel(cell.left() + 1, cell.center().y());
-    QPoint sum;
-    int count = 0;
-    for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y) {
-        for (int x = cell.left(); x <= cell.right(); ++x) {
-            if (image.pixel(x, y) != background) {
-                sum += QPoint(x, y);
-                ++count;
-            }
-        }
-    }
-    return count ? sum / count : cell.center();
+    const QPoint centre = drawnMarkCentre(review, set);
+    return centre.x() >= 0 ? centre : review->visualRect(set).center();
 }
 
 // Tools › Check for Duplicates, answered by the review or by the notice that none were found.

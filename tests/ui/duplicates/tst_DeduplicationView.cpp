@@ -15,6 +15,7 @@
 
 #include <LibraryTestSupport.h>
 #include <RecordTestSupport.h>
+#include <common/DrawnPixels.h>
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiFilesStandIn.h>
@@ -638,24 +639,7 @@ void TestDeduplicationView::clickingTheDrawnArrowOpensAndClosesItsSet()
     QVERIFY(QTest::qWaitForWindowExposed(&review.view));
     QVERIFY(review.view.isExpanded(review.cluster()));
 
-    // Where the arrow is drawn: the pixels of the set's first cell that differ from the
-    // row's background, away from the separator line at its bottom.
-    const auto arrowCentre = [&review] {
-        const QRect cell = review.view.visualRect(review.cluster());
-        const QImage image = review.view.viewport()->grab().toImage();
-        const QRgb background = image.pixel(cell.left() + 1, cell.center().y());
-        QPoint sum;
-        int count = 0;
-        for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y) {
-            for (int x = cell.left(); x <= cell.right(); ++x) {
-                if (image.pixel(x, y) != background) {
-                    sum += QPoint(x, y);
-                    ++count;
-                }
-            }
-        }
-        return count ? sum / count : QPoint(-1, -1);
-    };
+    const auto arrowCentre = [&review] { return drawnMarkCentre(&review.view, review.cluster()); };
     QPoint arrow = arrowCentre();
     QVERIFY(arrow.x() >= 0);
     QTest::mouseClick(review.view.viewport(), Qt::LeftButton, {}, arrow);
