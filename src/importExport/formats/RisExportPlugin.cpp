@@ -148,7 +148,13 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     const QStringList tags = document->tags();
     for (const QString &tag : tags)
         writer.writeField(u"LB"_s, tag);
-    writer.writeField(u"PB"_s, text(Document::PublisherField));
+    // A thesis's university and a report's institution go in PB, where readers of RIS look for
+    // them; IN, which only ours reads, holds them beside a publisher of their own.
+    const bool institutionAsPublisher
+        = (document->type() == Document::Thesis || document->type() == Document::Report)
+        && text(Document::PublisherField).isEmpty();
+    writer.writeField(u"PB"_s,
+        text(institutionAsPublisher ? Document::InstitutionField : Document::PublisherField));
     writer.writeField(u"JF"_s, text(Document::PublicationField));
     writer.writeField(u"VL"_s, text(Document::VolumeField));
     writer.writeField(u"ET"_s, text(Document::EditionField));
@@ -180,7 +186,8 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
         && ReferenceFileLinks::serialNumberField(otherNumber, article)
             == (article ? Document::IsbnField : Document::IssnField))
         writer.writeField(u"SN"_s, otherNumber);
-    writer.writeField(u"IN"_s, text(Document::InstitutionField));
+    if (!institutionAsPublisher)
+        writer.writeField(u"IN"_s, text(Document::InstitutionField));
     writer.writeField(u"DO"_s, text(Document::DoiField));
     const QList<QUrl> urls = document->urls();
     for (const QUrl &url : urls)

@@ -42,7 +42,10 @@ constexpr TypeRow typeRows[] = {
     { "CONF", Document::ConferenceProceedings },
     { "ENCYC", Document::EncyclopediaArticle },
     { "HEAR", Document::Hearing },
+    // A web page is ELEC, as other programs write and read it; ICOMM, which earlier versions
+    // wrote for one, still reads as a web page. The later row is the one written.
     { "ICOMM", Document::WebPage },
+    { "ELEC", Document::WebPage },
     { "JOUR", Document::JournalArticle },
     { "MGZN", Document::MagazineArticle },
     { "MPCT", Document::Film },

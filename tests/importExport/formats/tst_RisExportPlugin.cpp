@@ -167,6 +167,16 @@ void TestRisExportPlugin::lines_data()
     olderReport->setFieldValue(Document::IssueField, u"99-02"_s);
     QTest::newRow("number of a report from an older library")
         << olderReport << QByteArray("TY  - RPRT\nIS  - 99-02\nER  - \n");
+    QTest::newRow("web page") << typed(Document::WebPage) << QByteArray("TY  - ELEC\nER  - \n");
+    const Document::Pointer thesis = typed(Document::Thesis);
+    thesis->setFieldValue(Document::InstitutionField, u"MIT"_s);
+    QTest::newRow("thesis: its university as publisher")
+        << thesis << QByteArray("TY  - THES\nPB  - MIT\nER  - \n");
+    const Document::Pointer published = typed(Document::Report);
+    published->setFieldValue(Document::InstitutionField, u"CERN"_s);
+    published->setFieldValue(Document::PublisherField, u"Springer"_s);
+    QTest::newRow("report: its institution beside a publisher")
+        << published << QByteArray("TY  - RPRT\nPB  - Springer\nIN  - CERN\nER  - \n");
     QTest::newRow("television broadcast has no RIS type")
         << typed(Document::TelevisionBroadcast) << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();
@@ -364,8 +374,9 @@ void TestRisExportPlugin::writeErrorIsReported()
 static QList<Document::Pointer> recordsOfEachType(QStringList *titles)
 {
     QList<Document::Pointer> documents;
-    for (const Document::Type type : { Document::JournalArticle, Document::Book,
-             Document::BookSection, Document::Report, Document::Thesis, Document::Generic }) {
+    for (const Document::Type type :
+        { Document::JournalArticle, Document::Book, Document::BookSection, Document::Report,
+            Document::Thesis, Document::WebPage, Document::Generic }) {
         const Document::Pointer document = fullDocument();
         document->setType(type);
         const QString title = u"Record %1 on growth, Wachstum über Grenzen"_s.arg(documents.size() + 1);
@@ -463,7 +474,7 @@ void TestRisExportPlugin::npmReaderReadsOurRecords()
     QCOMPARE(readTitles, titles);
     QCOMPARE(readTypes,
         QStringList({ u"article-journal"_s, u"book"_s, u"chapter"_s, u"report"_s, u"thesis"_s,
-            u"document"_s }));
+            u"webpage"_s, u"document"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestRisExportPlugin)

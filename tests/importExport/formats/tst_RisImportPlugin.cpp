@@ -115,7 +115,9 @@ void TestRisImportPlugin::types_data()
     QTest::newRow("ENCYC") << u"ENCYC"_s << Document::EncyclopediaArticle << false;
     QTest::newRow("CHAP") << u"CHAP"_s << Document::BookSection << false;
     QTest::newRow("RPRT") << u"RPRT"_s << Document::Report << false;
-    QTest::newRow("ICOMM") << u"ICOMM"_s << Document::WebPage << false;
+    QTest::newRow("ICOMM, as earlier versions wrote a web page")
+        << u"ICOMM"_s << Document::WebPage << false;
+    QTest::newRow("ELEC") << u"ELEC"_s << Document::WebPage << false;
     QTest::newRow("UNPB") << u"UNPB"_s << Document::WorkingPaper << false;
     QTest::newRow("GEN") << u"GEN"_s << Document::Generic << false;
     QTest::newRow("ABST has no type of its own") << u"ABST"_s << Document::Generic << false;
