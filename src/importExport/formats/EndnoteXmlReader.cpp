@@ -165,6 +165,14 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         document->setFieldValue(
             Document::ImporterField, QVariant::fromValue(Document::EndNoteImporter));
         readChildElements(&EndnoteXmlReader::readRecord, document);
+        // EndNote's edited book holds its editors as its authors; its secondary authors, the
+        // series' editors, join them after, as elsewhere.
+        if (document->sourceType() == "Edited Book"_L1 && !document->authors().isEmpty()) {
+            QList<QStringList> editors = document->authors();
+            editors += document->fieldValue<QList<QStringList>>(Document::EditorsField);
+            document->setFieldValue(Document::EditorsField, QVariant::fromValue(editors));
+            document->setAuthors({});
+        }
         // A record cut off before its title is the broken tail of the file, no work.
         if (!hasError() || !document->fieldValue<QString>(Document::TitleField).isEmpty())
             documents->append(document);

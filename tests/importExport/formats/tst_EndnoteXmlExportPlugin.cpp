@@ -75,6 +75,8 @@ private Q_SLOTS:
     void bibutilsReadsOurRecords();
     void datesReadBackByBothReaders_data();
     void datesReadBackByBothReaders();
+    void editorsReadBackByBothReaders_data();
+    void editorsReadBackByBothReaders();
 
 private:
     QTemporaryDir m_dir;
@@ -381,5 +383,50 @@ void TestEndnoteXmlExportPlugin::datesReadBackByBothReaders()
     QCOMPARE(
         issued.match(QString::fromUtf8(process.readAllStandardOutput())).captured(1), bibutilsDate);
 }
+void TestEndnoteXmlExportPlugin::editorsReadBackByBothReaders_data()
+{
+    QTest::addColumn<bool>("withAuthors");
+    QTest::addColumn<int>("bibutilsEditors");
+    QTest::newRow("book of editors alone") << false << 1;
+    // A book's secondary authors are its series' editors to EndNote and to bibutils.
+    QTest::newRow("book with authors") << true << 0;
+}
+
+// A book's editors as our reader reads them back and as bibutils names the work's own editors.
+void TestEndnoteXmlExportPlugin::editorsReadBackByBothReaders()
+{
+    QFETCH(bool, withAuthors);
+    QFETCH(int, bibutilsEditors);
+    const Document::Pointer document = article();
+    document->setType(Document::Book);
+    if (!withAuthors)
+        document->setAuthors({});
+    const QString path = m_dir.filePath(u"editors.xml"_s);
+    const QByteArray bytes = exportToBytes({ document }, path);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QList<Document::Pointer> read
+        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->type(), Document::Book);
+    QCOMPARE(read.first()->authors(), document->authors());
+    QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
+        document->fieldValue<QList<QStringList>>(Document::EditorsField));
+
+    const QString endx2xml = QStandardPaths::findExecutable(u"endx2xml"_s);
+    if (endx2xml.isEmpty())
+        QSKIP("bibutils is not installed");
+    writeFile(m_dir.path(), u"editors.xml"_s, bytes);
+    QProcess process;
+    process.start(endx2xml, { path });
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    // The work's own names stand before the works it belongs to (its series).
+    const QString work
+        = QString::fromUtf8(process.readAllStandardOutput()).section(u"<relatedItem"_s, 0, 0);
+    QCOMPARE(work.count(u">editor</roleTerm>"_s), bibutilsEditors);
+}
+
 QTEST_GUILESS_MAIN(TestEndnoteXmlExportPlugin)
 #include "tst_EndnoteXmlExportPlugin.moc"

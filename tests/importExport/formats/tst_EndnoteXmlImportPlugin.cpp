@@ -154,6 +154,15 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<contributors><secondary-authors><author>Born, Max</author>"
                        "</secondary-authors></contributors>",
                Document::EditorsField, u"Max Born"_s };
+    // EndNote's edited book names its editors as authors and its series' editors after them.
+    const QByteArray editedBook
+        = "<ref-type name=\"Edited Book\">28</ref-type><contributors><authors><author>"
+          "Bonner, John Tyler</author></authors><secondary-authors><author>Born, Max</author>"
+          "</secondary-authors></contributors>";
+    QTest::newRow("an edited book's authors are its editors")
+        << FieldCase { editedBook, Document::EditorsField, u"John Tyler Bonner;Max Born"_s };
+    QTest::newRow("an edited book has no authors")
+        << FieldCase { editedBook, Document::AuthorsField, QString() };
     QTest::newRow("the later of the two publications")
         << FieldCase { "<titles><secondary-title>Nature</secondary-title></titles>"
                        "<periodical><full-title>Science</full-title></periodical>",
@@ -284,7 +293,7 @@ void TestEndnoteXmlImportPlugin::types_data()
         << u"Journal Article"_s << Document::JournalArticle;
     QTest::newRow("film or broadcast") << u"Film or Broadcast"_s << Document::Film;
     QTest::newRow("unpublished work") << u"Unpublished Work"_s << Document::WorkingPaper;
-    QTest::newRow("edited book has no type of its own") << u"Edited Book"_s << Document::Generic;
+    QTest::newRow("edited book") << u"Edited Book"_s << Document::Book;
     QTest::newRow("unknown name") << u"Clay Tablet"_s << Document::Generic;
 }
 
