@@ -13,12 +13,12 @@
 
 using namespace Qt::StringLiterals;
 
-const char *RisFileParser::RIS_TAG_NAMES[]
-    = { "TY", "ID", "T1", "TI", "CT", "BT", "T2", "T3", "A1", "AU", "A2", "ED", "A3", "A4", "Y1",
-          "PY", "N1", "AB", "N2", "KW", "RP", "JF", "JO", "JA", "J1", "J2", "VL", "IS", "CP", "SP",
-          "EP", "CY", "PB", "SN", "AD", "AV", "M1", "M2", "M3", "U1", "U2", "U3", "U4", "U5", "UR",
-          "L1", "L2", "L3", "L4", "ER", "Y2", "DO", "LA", "ET", "C1", "C2", "C3", "C4", "C5", "C6",
-          "C7", "C8", "IN", "GE", "CA", "DE", "DA", "DB", "DP", "AN", "ST", "RN", "LB", nullptr };
+const char *RisFileParser::RIS_TAG_NAMES[] = { "TY", "ID", "T1", "TI", "CT", "BT", "T2", "T3", "A1",
+    "AU", "A2", "ED", "A3", "A4", "Y1", "PY", "N1", "AB", "N2", "KW", "RP", "JF", "JO", "JA", "J1",
+    "J2", "VL", "IS", "CP", "SP", "EP", "CY", "PB", "SN", "AD", "AV", "M1", "M2", "M3", "U1", "U2",
+    "U3", "U4", "U5", "UR", "L1", "L2", "L3", "L4", "ER", "Y2", "DO", "LA", "ET", "C1", "C2", "C3",
+    "C4", "C5", "C6", "C7", "C8", "IN", "GE", "CA", "DE", "DA", "DB", "DP", "AN", "ST", "RN", "LB",
+    "SE", nullptr };
 
 bool stringListContains(const char **list, const QString &text)
 {
@@ -131,7 +131,7 @@ bool RisFileParser::isEndOfRecordLine(const QString &line)
 
 bool RisFileParser::endsField(const QString &line) const
 {
-    // Writers add tags of their own or of newer versions of the format ("SE", "CN", "OP"); a
+    // Writers add tags of their own or of newer versions of the format ("CN", "OP"); a
     // line in the exact form of a tag line is such a field, not text of the one before it,
     // which would otherwise end in "CN  - QA76.9".
     static const QRegularExpression foreignTagLine(u"^[A-Z][A-Z0-9]  -(?: |$)"_s);

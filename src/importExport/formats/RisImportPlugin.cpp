@@ -444,6 +444,10 @@ void RisImportPlugin::convertMiscFields(
         document->setFiles(files);
     document->setFieldValue(Document::LanguageField, entry.firstValue(u"LA"_s));
     document->setFieldValue(Document::EditionField, entry.firstValue(u"ET"_s));
+    // SE is a book section's chapter; other types give it other meanings (a newspaper's
+    // section, a book's pages).
+    if (document->type() == Document::BookSection)
+        document->setFieldValue(Document::ChapterField, entry.firstValue(u"SE"_s));
 }
 
 void RisImportPlugin::convertNonStandardFields(

@@ -177,6 +177,10 @@ void TestRisExportPlugin::lines_data()
     published->setFieldValue(Document::PublisherField, u"Springer"_s);
     QTest::newRow("report: its institution beside a publisher")
         << published << QByteArray("TY  - RPRT\nPB  - Springer\nIN  - CERN\nER  - \n");
+    const Document::Pointer chapter = typed(Document::BookSection);
+    chapter->setFieldValue(Document::ChapterField, u"3"_s);
+    QTest::newRow("book section: its chapter")
+        << chapter << QByteArray("TY  - CHAP\nSE  - 3\nER  - \n");
     QTest::newRow("television broadcast has no RIS type")
         << typed(Document::TelevisionBroadcast) << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();
