@@ -41,7 +41,7 @@ FolderMonitor::FolderMonitor(const QString &directory, FolderManager *manager, Q
     , m_stabilityTimer(new QTimer(this))
 {
     m_scanThread->setObjectName(u"FolderMonitorScan"_s);
-    // Connected at start() but never started: scans follow the watcher's notifications.
+    // Runs only while the root cannot be listed; otherwise scans follow the watcher.
     m_rescanTimer->setInterval(5000ms);
     m_stabilityTimer->setSingleShot(true);
     connect(m_stabilityTimer, &QTimer::timeout, this, &FolderMonitor::updateDirectory);
@@ -167,9 +167,26 @@ void FolderMonitor::scanCompleted(const ScanFolderJob::FileList &files)
     // again when the folder is back.
     const QFileInfo root(m_directory);
     if (!root.isDir() || !root.isReadable()) {
+        // The watcher drops a folder that goes and says nothing when it comes back: look again
+        // now and then until it lists.
+        m_rootMissing = true;
+        if (m_started && !m_rescanTimer->isActive())
+            m_rescanTimer->start();
         if (m_manager)
             m_manager->watcherUpdated(this);
         return;
+    }
+    if (m_rootMissing || !m_watcher->directories().contains(m_directory)) {
+        // Back (also when it went and came back between two scans): watched again from its
+        // root, its subfolders given anew as the scan finds them.
+        m_rootMissing = false;
+        m_rescanTimer->stop();
+        const QStringList watched = m_watcher->directories();
+        if (!watched.isEmpty())
+            m_watcher->removePaths(watched);
+        m_watcher->addPath(m_directory);
+        m_watchedFolders.clear();
+        m_watchedFolders.insert(m_directory);
     }
 
     QStringList foundPaths;

@@ -97,6 +97,7 @@ private:
     QSet<QString> m_watchedFolders;
     bool m_rescanRequested = false;
     bool m_started = false;
+    bool m_rootMissing = false;
     QTimer *m_rescanTimer;
     QTimer *m_stabilityTimer;
     QHash<QString, PendingFile> m_pendingFiles;

@@ -175,6 +175,8 @@ struct ManualEntry
     // Save is pressed once before the title is typed: the dialog stays and asks for a title.
     bool saveBeforeTheTitle = false;
     bool toldTitleNeeded = false;
+    // Only the title, typed as the dialog opens (no click), and Save.
+    bool titleTypedAtOnce = false;
 };
 
 // Waits for File › Add Entry Manually…'s dialog, types the title, types the author's first
@@ -196,6 +198,18 @@ void fillNextManualEntry(ManualEntry *entry)
                 edit->viewport(), Qt::LeftButton, {}, edit->viewport()->rect().center());
             return QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000);
         };
+        QAbstractButton *saveButton = form->buttonBox()->button(QDialogButtonBox::Save);
+        if (entry->titleTypedAtOnce) {
+            QTest::keyClicks(QApplication::focusWidget(), entry->title);
+            screenshot(form, u"journey-12-typed-at-once.png"_s);
+            if (saveButton && saveButton->isEnabled()) {
+                QTest::mouseClick(saveButton, Qt::LeftButton);
+                entry->saved = !form->isVisible();
+            }
+            if (form->isVisible())
+                form->reject();
+            return;
+        }
         auto *title = qobject_cast<QTextEdit *>(form->editor()->fieldEditor(Document::TitleField));
         auto *authors
             = qobject_cast<PeopleEdit *>(form->editor()->fieldEditor(Document::AuthorsField));
@@ -993,6 +1007,15 @@ void TestCollectingJourneys::manualEntryTakesAnAuthorOfTheLibrary()
     QCOMPARE(added->authors(), QList<QStringList> { jordano });
     QTRY_VERIFY(rowOfTitle(program.table(), entry.title) >= 0);
     QVERIFY(screenshot(window, u"journey-12-added.png"_s));
+
+    // Again, the title typed as soon as the dialog shows: it is the title.
+    ManualEntry typed;
+    typed.title = u"Seed rain under perches"_s;
+    typed.titleTypedAtOnce = true;
+    fillNextManualEntry(&typed);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionManualEntry));
+    QVERIFY(typed.saved);
+    QTRY_VERIFY(libraryByTitle(window).value(typed.title));
 }
 
 namespace {

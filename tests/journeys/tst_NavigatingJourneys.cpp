@@ -10,7 +10,10 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -60,6 +63,7 @@ private Q_SLOTS:
     void aTakenLocalPortIsTold();
     void aSecondStartWithAMissingFileIsTold();
     void tabGoesRoundWhatTheWindowShows();
+    void aWindowClosedOnALargerScreenComesBackWithinThisOne();
 
 private:
     QTemporaryDir m_home;
@@ -315,6 +319,42 @@ void TestNavigatingJourneys::tabGoesRoundWhatTheWindowShows()
     QCOMPARE(QApplication::focusWidget(), table);
     QVERIFY(reached.contains(program.form()->foldersView));
     QVERIFY(reached.contains(searchLine(window)));
+}
+
+// Closed on a larger screen (or at a smaller scale), the window comes back within this one: its
+// menu bar and its status bar are in reach, and the menu opens with a click.
+void TestNavigatingJourneys::aWindowClosedOnALargerScreenComesBackWithinThisOne()
+{
+    useDataDirectory(m_home.filePath(u"library-larger-screen"_s));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QWidget earlier;
+        earlier.setGeometry(
+            QRect(available.topLeft() + QPoint(200, 150), available.size() + QSize(300, 200)));
+        Settings::global()->setValue(Settings::MainWindow_Geometry, earlier.saveGeometry());
+        Settings::global()->setValue(Settings::MainWindow_Maximized, false);
+    }
+    Program program;
+    program.launch();
+    // As it comes up, before the journey gives the window the whole screen.
+    QTRY_VERIFY(program.manager()->mainWindow() && program.manager()->mainWindow()->isVisible());
+    MainWindow *window = program.manager()->mainWindow();
+    QVERIFY(screenshot(window, u"navigating-journey-smaller-screen.png"_s));
+    const QRect menuBar(window->menuBar()->mapToGlobal(QPoint(0, 0)), window->menuBar()->size());
+    const QRect statusBar(
+        window->statusBar()->mapToGlobal(QPoint(0, 0)), window->statusBar()->size());
+    QVERIFY2(available.contains(menuBar) && available.contains(statusBar),
+        qPrintable(
+            u"menu bar at %1,%2, status bar ending at %3,%4, screen %5x%6"_s.arg(menuBar.left())
+                .arg(menuBar.top())
+                .arg(statusBar.right())
+                .arg(statusBar.bottom())
+                .arg(available.width())
+                .arg(available.height())));
+    QVERIFY(openMenu(window, window->form()->menuFile));
+    QVERIFY(available.contains(window->form()->menuFile->geometry()));
+    window->form()->menuFile->close();
+    QVERIFY(program.takeWindow());
 }
 
 #include "tst_NavigatingJourneys.moc"

@@ -199,6 +199,17 @@ void TestWatchedFoldersJourneys::watchedFolderAndDocumentDetails()
     QVERIFY(stored);
     QTRY_VERIFY(shown(field));
     QVERIFY(screenshot(window, u"watched-folders-journey-field-shown.png"_s));
+
+    // The folder is removed and made again (as a drive's folder is when it is taken out and
+    // put back): a paper put in then comes in.
+    QVERIFY(QDir(watched).removeRecursively());
+    QTest::qWait(1000);
+    QVERIFY(QDir().mkpath(watched));
+    QVERIFY(QFile::copy(
+        QFINDTESTDATA("data/papers") + u"/retrieval.pdf"_s, watched + u"/retrieval.pdf"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 2, 60000);
+    waitForJobs(window);
+    QVERIFY(screenshot(window, u"watched-folders-journey-back-again.png"_s));
 }
 
 void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()

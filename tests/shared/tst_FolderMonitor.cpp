@@ -22,6 +22,8 @@ private Q_SLOTS:
     void fileBeingWrittenWaitsUntilStable();
     void unconfirmedFileIsReportedAgain();
     void missingRootKeepsItsRecordedFiles();
+    void rootThatComesBackIsWatchedAgain_data();
+    void rootThatComesBackIsWatchedAgain();
     void subfoldersFollowTheManager();
     void requestsDuringScanCauseOneFurtherScan();
     void destroyingDuringScanStopsTheThread();
@@ -174,6 +176,43 @@ void TestFolderMonitor::missingRootKeepsItsRecordedFiles()
     QTRY_COMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).toString(), root + u"/b.pdf"_s);
     QCOMPARE(removed.count(), 0);
+}
+
+void TestFolderMonitor::rootThatComesBackIsWatchedAgain_data()
+{
+    QTest::addColumn<bool>("missingAtStart");
+    QTest::newRow("not there at the start") << true;
+    QTest::newRow("removed while watched") << false;
+}
+
+// A folder on a drive mounted later, or removed and made again: new files in it and in its
+// subfolders come in without anyone asking for a scan.
+void TestFolderMonitor::rootThatComesBackIsWatchedAgain()
+{
+    QFETCH(bool, missingAtStart);
+    const QString root = path(u"drive"_s);
+    if (!missingAtStart)
+        QVERIFY(QDir().mkpath(root + u"/sub"_s));
+    RecordingFolderManager manager;
+    FolderMonitor monitor(root, &manager);
+    monitor.setStabilityDelay(0ms);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    monitor.start();
+    QTRY_COMPARE(manager.updates.value(root), 1);
+    if (!missingAtStart) {
+        QVERIFY(QDir(root).removeRecursively());
+        QTRY_VERIFY(manager.updates.value(root) >= 2);
+    }
+
+    QVERIFY(TestUtils::writeFile(root + u"/a.pdf"_s, "a"));
+    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 15000);
+    QCOMPARE(added.at(0).at(0).toString(), root + u"/a.pdf"_s);
+    QTest::qWait(100);
+    QVERIFY(TestUtils::writeFile(root + u"/sub/b.pdf"_s, "b"));
+    QTRY_COMPARE(added.count(), 2);
+    QVERIFY(TestUtils::writeFile(root + u"/sub/c.pdf"_s, "c"));
+    QTRY_COMPARE(added.count(), 3);
+    QCOMPARE(added.at(2).at(0).toString(), root + u"/sub/c.pdf"_s);
 }
 
 void TestFolderMonitor::subfoldersFollowTheManager()

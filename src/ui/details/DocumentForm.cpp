@@ -148,6 +148,9 @@ Document::Pointer DocumentForm::createDocument(
         badge->hide();
     form->setEditedDocument(document);
     form->m_titleRequired = true;
+    // The user starts with the title: typing goes there at once.
+    if (QWidget *title = editor->fieldEditor(Document::TitleField))
+        title->setFocus(Qt::OtherFocusReason);
 
     const bool accepted = form->run() == QDialog::Accepted;
     if (form)

@@ -1306,6 +1306,18 @@ QRect MainWindow::defaultGeometryIn(const QRect &available)
         available.top() + (available.height() - height) / 2, width, height);
 }
 
+QRect MainWindow::geometryWithin(const QRect &geometry, const QRect &available)
+{
+    if (available.isEmpty())
+        return geometry;
+    QRect within(geometry.topLeft(), geometry.size().boundedTo(available.size()));
+    within.moveLeft(
+        qMax(available.left(), qMin(within.left(), available.right() - within.width() + 1)));
+    within.moveTop(
+        qMax(available.top(), qMin(within.top(), available.bottom() - within.height() + 1)));
+    return within;
+}
+
 void MainWindow::setFullScreen(bool on)
 {
     adjustLayoutForFullScreen(on);
@@ -1409,6 +1421,22 @@ void MainWindow::configure()
         showMaximized();
     } else {
         restoreGeometry(geometry);
+        // The toolkit puts a window back where it was closed also when the screen is smaller
+        // now (another monitor, a lower resolution, a larger scale): kept within its reach.
+        const QScreen *screen = QGuiApplication::screenAt(this->geometry().center());
+        if (!screen)
+            screen = this->screen();
+        if (screen) {
+            // The frame, title bar included, is what has to fit.
+            const QRect frame = frameGeometry();
+            const QRect within = geometryWithin(frame, screen->availableGeometry());
+            if (within != frame) {
+                const QMargins margins(this->geometry().left() - frame.left(),
+                    this->geometry().top() - frame.top(), frame.right() - this->geometry().right(),
+                    frame.bottom() - this->geometry().bottom());
+                setGeometry(within.marginsRemoved(margins));
+            }
+        }
     }
 }
 

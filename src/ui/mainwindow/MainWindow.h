@@ -231,6 +231,8 @@ public:
     virtual QRect defaultGeometry() const;
     // Four fifths of the available area each way, at least 800 x 600, centred.
     static QRect defaultGeometryIn(const QRect &available);
+    // The geometry moved into the available area, and made smaller where it is larger.
+    static QRect geometryWithin(const QRect &geometry, const QRect &available);
     virtual void setFullScreen(bool on);
     virtual void setWindowFullScreenState(bool on);
     bool isFullScreenMode() const { return m_fullScreen; }

@@ -4,6 +4,7 @@
 #include <ui/details/DocumentForm.h>
 #include <ui/details/FileListEdit.h>
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void newDocument_data();
     void newDocument();
     void newDocumentSavedWithoutATitleStaysOpenAndSaysSo();
+    void newDocumentTakesWhatIsTypedAsItsTitle();
     void attachedFileOpensThroughTheFileOpener();
 
 private:
@@ -230,6 +232,30 @@ void TestDocumentForm::newDocumentSavedWithoutATitleStaysOpenAndSaysSo()
     QVERIFY(document);
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Salt marshes"_s);
     QCOMPARE(document->authors().size(), 1);
+}
+
+// Add Entry Manually: what the user types at once is the title (it went to the editor's scroll
+// area, where it did nothing).
+void TestDocumentForm::newDocumentTakesWhatIsTypedAsItsTitle()
+{
+    QString focused;
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        form->show();
+        QApplication::setActiveWindow(form);
+        if (!QTest::qWaitForWindowActive(form))
+            return int(QDialog::Rejected);
+        QWidget *focus = QApplication::focusWidget();
+        focused = focus ? QString::fromLatin1(focus->metaObject()->className()) : QString();
+        if (!focus || focus->window() != form)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(focus, u"Salt marshes"_s);
+        press(form, QDialogButtonBox::Save);
+        return form->result();
+    });
+    const Document::Pointer document
+        = DocumentForm::createDocument({}, nullptr, nullptr, nullptr, nullptr);
+    QVERIFY2(document, qPrintable(u"focus on: "_s + focused));
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Salt marshes"_s);
 }
 
 // The desktop's URL opener refuses file URLs; the window hands in the opener that checks what

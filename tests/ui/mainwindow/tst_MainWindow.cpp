@@ -222,6 +222,8 @@ private Q_SLOTS:
     void checkNowSaysWhyItCouldNotCheck();
     void defaultGeometryIsCentredFourFifths_data();
     void defaultGeometryIsCentredFourFifths();
+    void savedGeometryIsKeptOnTheScreen_data();
+    void savedGeometryIsKeptOnTheScreen();
     void escapeClearsTheSearchBeforeLeavingFullScreen();
     void toolBarAndTabBarGiveWayToFullScreen();
     void fieldValueListFollowsItsComboBox();
@@ -649,6 +651,49 @@ void TestMainWindow::defaultGeometryIsCentredFourFifths()
     QFETCH(QRect, available);
     QFETCH(QRect, expected);
     QCOMPARE(MainWindow::defaultGeometryIn(available), expected);
+}
+
+void TestMainWindow::savedGeometryIsKeptOnTheScreen_data()
+{
+    // Places relative to the available area; what was saved on a larger screen or another one.
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<bool>("keptAsSaved");
+    QTest::newRow("within the screen") << QRect(20, 30, 640, 480) << true;
+    QTest::newRow("partly off its right and bottom") << QRect(400, 300, 700, 500) << false;
+    QTest::newRow("larger than the screen") << QRect(100, 80, 1600, 1000) << false;
+    QTest::newRow("on a screen no longer there") << QRect(-2000, 40, 700, 500) << false;
+}
+
+// The window comes back where it was closed, but never out of the screen's reach: a window
+// saved on a larger screen or at a smaller scale would otherwise hide its menu bar or its
+// status bar.
+void TestMainWindow::savedGeometryIsKeptOnTheScreen()
+{
+    QFETCH(QRect, saved);
+    QFETCH(bool, keptAsSaved);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget earlier;
+    earlier.setGeometry(saved.translated(available.topLeft()));
+    Settings::global()->setValue(Settings::MainWindow_Geometry, earlier.saveGeometry());
+    Settings::global()->setValue(Settings::MainWindow_Maximized, false);
+    const auto forget = qScopeGuard([] {
+        Settings::global()->remove(Settings::MainWindow_Geometry);
+        Settings::global()->remove(Settings::MainWindow_Maximized);
+    });
+
+    MainWindow *window = openWindow();
+    const QRect shown = window->frameGeometry();
+    QVERIFY2(available.contains(shown),
+        qPrintable(u"%1,%2 %3x%4 in %5x%6"_s.arg(shown.x())
+                       .arg(shown.y())
+                       .arg(shown.width())
+                       .arg(shown.height())
+                       .arg(available.width())
+                       .arg(available.height())));
+    if (keptAsSaved)
+        QCOMPARE(window->geometry(), saved.translated(available.topLeft()));
+    else if (saved.width() <= available.width() && saved.height() <= available.height())
+        QCOMPARE(window->geometry().size(), saved.size());
 }
 
 // Escape first empties the search field, and only a second Escape leaves full screen; closing
