@@ -215,6 +215,7 @@ private Q_SLOTS:
     void listingThatFailsPartWayLeavesTheReadIncomplete();
     void readKeepsItsNewestTimeBeforeItWasQueued();
     void fileReadWritesWhatEachDocumentWrites();
+    void cancelledFileReadStopsAfterItsSlice();
     void failedFileReadIsTakenFromTheStoreBeforeTokenAndSearch();
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
@@ -727,6 +728,25 @@ void TestSqliteSearchEngine::fileReadWritesWhatEachDocumentWrites()
         QCOMPARE(rows.size(), wanted.size());
         QCOMPARE(rows, rowsOf(&each));
     }
+}
+
+// A read cancelled while the slice after it is being read stops once its slice is written,
+// incomplete, and waits for that read before its connection closes.
+void TestSqliteSearchEngine::cancelledFileReadStopsAfterItsSlice()
+{
+    QTemporaryDir dir;
+    QStringList ids;
+    const int perSlice = SqliteSearchEngine::IndexStoredDocumentsTask::DocumentsPerSlice;
+    const QString library = writeLibraryFile(dir.filePath(u"data"_s), 3 * perSlice,
+        QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), &ids);
+    QVERIFY(!library.isEmpty());
+    SqliteSearchIndex index(dir.filePath(u"index.sqlite"_s));
+    SqliteSearchEngine::IndexStoredDocumentsTask read(&index, library, 0);
+    read.setProgress([&read](int, int) { read.cancel(); });
+    read.run();
+    QVERIFY(!read.isComplete());
+    QCOMPARE(read.documentCount(), perSlice);
+    QCOMPARE(index.count(), perSlice);
 }
 
 // A pass's file read that fails is taken from the store instead: a later pass's token does not
