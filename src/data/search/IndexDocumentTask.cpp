@@ -91,8 +91,9 @@ bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
         DateUtils::dateTimeToUnixTimestamp(m_queuedAt) - 1, Qt::UTC);
 
     // A slice is read and made into index documents on a worker while the slice before it is
-    // written: reading takes about half as long as writing, and both would take turns on this
-    // thread. Only one read runs at a time, so the connection is never used by two threads.
+    // written: reading takes less than half as long as writing, and the two would otherwise
+    // take turns on this thread. Only one read runs at a time, so the connection is never used
+    // by two threads.
     struct Slice
     {
         QList<SqliteSearchIndex::IndexDocument> documents;
