@@ -941,11 +941,21 @@ void SqliteSearchIndex::index(const IndexDocument &document)
     createRowContent(document, fieldNames, fieldOffsets, content);
 
     // INSERT OR REPLACE drops the old row without its delete trigger, which would leave the old
-    // full-text row behind, found by searches under a docid nothing points to.
-    SqlQuery *remove = cachedQuery(u"DELETE FROM Documents WHERE id = :id"_s);
-    remove->bindValue(":id", document.id);
-    if (!remove->exec())
-        m_writeFailed = true;
+    // full-text row behind, found by searches under a docid nothing points to. The delete runs
+    // only for a document the index holds: a statement with a trigger makes the full-text table
+    // write out the terms it holds in memory, so that a new index would be written a segment a
+    // document and merged again and again.
+    SqlQuery *stored = cachedQuery(u"SELECT 1 FROM Documents WHERE id = :id"_s);
+    stored->bindValue(":id", document.id);
+    // When the look-up fails, the delete decides.
+    const bool held = !stored->exec() || stored->next() || stored->hadError();
+    stored->reset();
+    if (held) {
+        SqlQuery *remove = cachedQuery(u"DELETE FROM Documents WHERE id = :id"_s);
+        remove->bindValue(":id", document.id);
+        if (!remove->exec())
+            m_writeFailed = true;
+    }
 
     SqlQuery *maxDocid = cachedQuery(u"SELECT MAX(docid) FROM Documents"_s);
     int docid = 1;

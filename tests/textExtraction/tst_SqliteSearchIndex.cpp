@@ -100,6 +100,7 @@ private Q_SLOTS:
     void keepsTokenAcrossConnections();
     void failedWriteKeepsTheToken();
     void mergingLeavesOneSegment();
+    void newDocumentsOfABatchAreWrittenTogether();
     void searchOfMostRowsMapsNoneOfTheFile();
     void prefixesOfEveryLengthFindTheirWords_data();
     void prefixesOfEveryLengthFindTheirWords();
@@ -810,6 +811,54 @@ void TestSqliteSearchIndex::mergingLeavesOneSegment()
     QCOMPARE(search(query({ { term(u"w3"_s) } })), Ids { u"d3"_s });
     m_index = std::make_unique<SqliteSearchIndex>(path());
     QCOMPARE(search(query({ { term(u"pending"_s) } })), Ids { u"pending"_s });
+}
+
+// New documents written in one transaction go into the index's files together: the full-text
+// table keeps their words in memory until the commit, instead of writing (and then merging) a
+// segment a document. They are found as documents written over earlier versions of themselves
+// are: the same rows in the same order, with the same fields and snippets.
+void TestSqliteSearchIndex::newDocumentsOfABatchAreWrittenTogether()
+{
+    const QStringList words = accentedWordsAroundZurich();
+    QList<Index::IndexDocument> documents;
+    for (int i = 0; i < 40; ++i) {
+        documents.append(document(u"d%1"_s.arg(i),
+            { { u"title"_s, u"Graph %1 of %2"_s.arg(words.at(i % words.size()), words.at(i)) },
+                { u"authors"_s, i % 3 ? u"Ada Lovelace, Alan Turing"_s : u"Émilie du Châtelet"_s },
+                { u"abstract"_s, words.mid(i % 7, 12).join(u' ') + u" graphs"_s } }));
+    }
+    for (const Index::IndexDocument &doc : std::as_const(documents))
+        m_index->index(doc);
+    m_index->commitPendingChanges();
+    QCOMPARE(rows(u"DocumentFullText_segdir"_s), 1);
+
+    Index replaced(m_dir->filePath(u"replaced.sqlite"_s));
+    for (const Index::IndexDocument &doc : std::as_const(documents))
+        replaced.index(document(doc.id, { { u"title"_s, u"placeholder"_s } }));
+    replaced.commitPendingChanges();
+    for (const Index::IndexDocument &doc : std::as_const(documents))
+        replaced.index(doc);
+    replaced.commitPendingChanges();
+
+    const auto found = [](Index &index, const SearchParser::OrQuery &query) {
+        QStringList lines;
+        auto iterator = index.search(query);
+        while (!iterator->isFinished()) {
+            for (const Index::DocumentMatch &match : iterator->getResults(30)) {
+                for (const Index::FieldMatch &field : match.fieldMatches)
+                    lines.append(match.id + u' ' + field.field + u' ' + field.snippet);
+            }
+        }
+        return lines;
+    };
+    for (const SearchParser::OrQuery &query : { query({ { term(u"graph*"_s) } }),
+             query({ { term(u"zürich"_s) } }), query({ { term(u"turing"_s, u"authors"_s) } }),
+             query({ { term(u"graphs"_s), without(u"placeholder"_s) } }),
+             query({ { term(u"\"du châtelet\""_s) }, { term(u"été3"_s, u"title"_s) } }) }) {
+        const QStringList lines = found(*m_index, query);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines, found(replaced, query));
+    }
 }
 
 // A word that most rows hold reads most of the file: none of it may stay mapped in the process,

@@ -8,7 +8,10 @@
 #include <shared/SqliteDatabase.h>
 #include <textExtraction/SqliteSearchIndex.h>
 
+#include <QFuture>
 #include <QList>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <utility>
@@ -87,33 +90,71 @@ bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
     const QDateTime latest = QDateTime::fromSecsSinceEpoch(
         DateUtils::dateTimeToUnixTimestamp(m_queuedAt) - 1, Qt::UTC);
 
+    // A slice is read and made into index documents on a worker while the slice before it is
+    // written: reading takes less than half as long as writing, and the two would otherwise
+    // take turns on this thread. Only one read runs at a time, so the connection is never used
+    // by two threads.
+    struct Slice
+    {
+        QList<SqliteSearchIndex::IndexDocument> documents;
+        QDateTime newestModified;
+        bool complete = false;
+    };
     DocumentMapper reader(&database, nullptr);
-    const int total = int(rows.size());
-    for (qsizetype first = 0; first < rows.size(); first += DocumentsPerSlice) {
-        if (isCanceled())
-            return false;
+    const auto readSlice = [&rows, &reader](qsizetype first) {
+        Slice slice;
         const qsizetype end = std::min<qsizetype>(first + DocumentsPerSlice, rows.size());
         // The range may hold documents that the pass does not want: they are passed over.
         QSet<QString> wanted;
         for (qsizetype i = first; i < end; ++i)
             wanted.insert(rows.at(i).second);
-        bool complete = false;
-        const QList<QSharedPointer<Document>> documents
-            = reader.fetchDocuments({ rows.at(first).first, rows.at(end - 1).first }, &complete);
-        if (!complete)
-            return false;
+        const QList<QSharedPointer<Document>> documents = reader.fetchDocuments(
+            { rows.at(first).first, rows.at(end - 1).first }, &slice.complete);
+        if (!slice.complete)
+            return slice;
+        slice.documents.reserve(wanted.size());
         for (const QSharedPointer<Document> &document : documents) {
-            const QString id = document->uuid();
+            QString id = document->uuid();
             if (!wanted.contains(id))
                 continue;
             SqliteSearchIndex::IndexDocument indexed;
-            indexed.id = id;
+            indexed.id = std::move(id);
             DocumentSearchUtils::addFields(&indexed, document->fields());
-            m_index->index(indexed);
-            ++m_documentCount;
+            slice.documents.append(std::move(indexed));
             const QDateTime modified = document->fieldValue<QDateTime>(Document::ModifiedField);
-            if (modified.isValid() && (m_newestModified.isNull() || modified > m_newestModified))
-                m_newestModified = std::min(modified, latest);
+            if (modified.isValid()
+                && (slice.newestModified.isNull() || modified > slice.newestModified))
+                slice.newestModified = modified;
+        }
+        return slice;
+    };
+    // Destroyed first, so that it waits for a read still under way before what the read uses.
+    QThreadPool readers;
+    readers.setMaxThreadCount(1);
+    const auto readLater = [&](qsizetype first) {
+        return QtConcurrent::run(&readers, [&readSlice, first] { return readSlice(first); });
+    };
+
+    const int total = int(rows.size());
+    QFuture<Slice> next;
+    if (!rows.isEmpty())
+        next = readLater(0);
+    for (qsizetype first = 0; first < rows.size(); first += DocumentsPerSlice) {
+        if (isCanceled())
+            return false;
+        const qsizetype end = std::min<qsizetype>(first + DocumentsPerSlice, rows.size());
+        Slice slice = next.takeResult();
+        if (!slice.complete)
+            return false;
+        if (end < rows.size())
+            next = readLater(end);
+        for (const SqliteSearchIndex::IndexDocument &document : std::as_const(slice.documents))
+            m_index->index(document);
+        m_documentCount += int(slice.documents.size());
+        if (!slice.newestModified.isNull()) {
+            const QDateTime modified = std::min(slice.newestModified, latest);
+            if (m_newestModified.isNull() || modified > m_newestModified)
+                m_newestModified = modified;
         }
         if (m_progress)
             m_progress(int(end), total);

@@ -214,6 +214,8 @@ private Q_SLOTS:
     void tokenWaitsForAWholeFileRead();
     void listingThatFailsPartWayLeavesTheReadIncomplete();
     void readKeepsItsNewestTimeBeforeItWasQueued();
+    void fileReadWritesWhatEachDocumentWrites();
+    void cancelledFileReadStopsAfterItsSlice();
     void failedFileReadIsTakenFromTheStoreBeforeTokenAndSearch();
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
@@ -656,6 +658,95 @@ void TestSqliteSearchEngine::readKeepsItsNewestTimeBeforeItWasQueued()
     QCOMPARE(read.documentCount(), 3);
     QVERIFY(read.newestModified().isValid());
     QVERIFY(read.newestModified().toSecsSinceEpoch() < queued + 1);
+}
+
+// A pass that reads the library file writes what indexing each of the store's documents on its
+// own writes: the same rows, with the same fields, offsets and text; also when it wants only
+// some of the documents of its slices.
+void TestSqliteSearchEngine::fileReadWritesWhatEachDocumentWrites()
+{
+    QTemporaryDir dir;
+    const std::unique_ptr<LocalDataStore> store = openLibraryStore(dir.filePath(u"data"_s));
+    QVERIFY(store->isOpen());
+    const int count = 2 * SqliteSearchEngine::IndexStoredDocumentsTask::DocumentsPerSlice + 3;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < count; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"Étude %1 des graphes"_s.arg(i));
+        document->setAuthors(
+            { { u"Ada"_s, u"Lovelace"_s }, { u"Zoë"_s, u"Ørsted %1"_s.arg(i % 9) } });
+        document->setKeywords({ u"graphs"_s, u"trees %1"_s.arg(i % 5) });
+        if (i % 4)
+            document->setFieldValue(
+                Document::AbstractField, u"About Zürich\u00ADs %1 bridges"_s.arg(i));
+        if (i % 7 == 0)
+            document->setFieldValue(Document::NoteField, u"<p>A <b>bold</b> note</p>"_s);
+        document->setFieldValue(Document::YearField, 1900 + i % 120);
+        document->setFieldValue(
+            Document::ModifiedField, QDateTime::fromSecsSinceEpoch(1700000000 + i, Qt::UTC));
+        documents.append(document);
+    }
+    store->libraryGroup()->addDocuments(documents);
+
+    const auto rowsOf = [](SqliteSearchIndex *index) {
+        index->commitPendingChanges();
+        QStringList rows;
+        SqliteQuery query(index->database());
+        if (!query.exec(
+                u"SELECT id, fieldNames, fieldOffsets, content FROM Documents JOIN "
+                "DocumentFullText ON Documents.docid = DocumentFullText.docid ORDER BY id"_s))
+            return rows;
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < 4; ++column)
+                values.append(query.value(column).toString());
+            rows.append(values.join(u'|'));
+        }
+        return rows;
+    };
+    for (const int step : { 1, 3 }) {
+        QSet<QString> wanted;
+        QDateTime newest;
+        SqliteSearchIndex each(dir.filePath(u"each-%1.sqlite"_s.arg(step)));
+        for (int i = 0; i < count; i += step) {
+            wanted.insert(documents.at(i)->uuid());
+            newest
+                = std::max(newest, documents.at(i)->fieldValue<QDateTime>(Document::ModifiedField));
+            SqliteSearchEngine::IndexDocumentTask(
+                &each, documents.at(i)->uuid(), documents.at(i)->fields(), {})
+                .run();
+        }
+        SqliteSearchIndex read(dir.filePath(u"read-%1.sqlite"_s.arg(step)));
+        SqliteSearchEngine::IndexStoredDocumentsTask task(&read, store->database()->filePath(), 0);
+        if (step > 1)
+            task.setDocumentIds(wanted);
+        task.run();
+        QVERIFY(task.isComplete());
+        QCOMPARE(task.documentCount(), int(wanted.size()));
+        QCOMPARE(task.newestModified(), newest);
+        const QStringList rows = rowsOf(&read);
+        QCOMPARE(rows.size(), wanted.size());
+        QCOMPARE(rows, rowsOf(&each));
+    }
+}
+
+// A read cancelled while the slice after it is being read stops once its slice is written,
+// incomplete, and waits for that read before its connection closes.
+void TestSqliteSearchEngine::cancelledFileReadStopsAfterItsSlice()
+{
+    QTemporaryDir dir;
+    QStringList ids;
+    const int perSlice = SqliteSearchEngine::IndexStoredDocumentsTask::DocumentsPerSlice;
+    const QString library = writeLibraryFile(dir.filePath(u"data"_s), 3 * perSlice,
+        QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), &ids);
+    QVERIFY(!library.isEmpty());
+    SqliteSearchIndex index(dir.filePath(u"index.sqlite"_s));
+    SqliteSearchEngine::IndexStoredDocumentsTask read(&index, library, 0);
+    read.setProgress([&read](int, int) { read.cancel(); });
+    read.run();
+    QVERIFY(!read.isComplete());
+    QCOMPARE(read.documentCount(), perSlice);
+    QCOMPARE(index.count(), perSlice);
 }
 
 // A pass's file read that fails is taken from the store instead: a later pass's token does not
