@@ -111,19 +111,33 @@ QVector<int> largestSizesOf(const QVector<Line> &lines)
 }
 
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
-QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
+// Nor is the passage a citation in the text points to: "(see Rhetoric, pp. 59-63)", "[see 5,
+// pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63".
+QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
 {
     static const QRegularExpression identifier(
         u"\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // "pp. 59-63", "S. 92-95", "str. 79-92": the locator and the range it points to.
+    static const QString passage
+        = u"(?:pp?|S|str|ss)\\.\\s?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?\\d{1,6}"_s;
+    static const QRegularExpression citedPassage(
+        u"\\b(?:see|cf\\.|siehe|vgl\\.|voir)\\s[^.;()\\[\\]]{0,80}?,\\s?"_s + passage
+            + u"|\\b(?:ibid|ibidem|ebd|ebenda|op\\.\\s?cit|loc\\.\\s?cit)\\.,?\\s?"_s + passage
+            + u"|\\[[^\\[\\]]{1,40}?,\\s?"_s + passage + u"\\s?\\]|\\([^()]{1,60}?,\\s?"_s + passage
+            + u"\\s?\\)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dash(u"[-\\x{2010}-\\x{2013}\\x{2212}]"_s);
     QVector<QString> cleaned = texts;
     for (QString &text : cleaned) {
-        if (!text.contains(u'-'))
+        if (!text.contains(dash))
             continue;
-        for (auto it = identifier.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
-                text[i] = u' ';
+        for (const QRegularExpression *expression : { &identifier, &citedPassage }) {
+            for (auto it = expression->globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+                    text[i] = u' ';
+            }
         }
     }
     return cleaned;
@@ -1931,22 +1945,19 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     // layout; such a line outranks a range met after a comma.
     QVector<QString> candidates = rangeLines(maxSpan);
     if (candidates.isEmpty())
-        candidates = extractor.Extract(withoutIdentifierRanges(GetQueryListForVN()));
+        candidates = extractor.Extract(withoutOtherRanges(GetQueryListForVN()));
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        candidates = cited.Extract(
-            withoutIdentifierRanges(KeptLinesAsText(1)));
+        candidates = cited.Extract(withoutOtherRanges(KeptLinesAsText(1)));
         if (candidates.isEmpty() && pageCount > 2) {
-            candidates = cited.Extract(
-                withoutIdentifierRanges(KeptLinesAsText(2)));
+            candidates = cited.Extract(withoutOtherRanges(KeptLinesAsText(2)));
         }
     }
     // The file mostly holds the whole article: a cited range as long as the file outranks a
     // range of another length, such as a running head's that starts on the second page.
     if (!candidates.isEmpty() && pageCount > 1 && !spansPages(candidates.first(), pageCount)) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        const QVector<QString> ranges = cited.Extract(
-            withoutIdentifierRanges(KeptLinesAsText(1)));
+        const QVector<QString> ranges = cited.Extract(withoutOtherRanges(KeptLinesAsText(1)));
         const auto whole = std::find_if(ranges.cbegin(), ranges.cend(),
             [pageCount](const QString &range) { return spansPages(range, pageCount); });
         if (whole != ranges.cend())

@@ -696,6 +696,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         8));
     QTest::newRow("a meeting's acronym and year is no issue")
         << QVector<QVector<Line>> { neurips } << u"Issue"_s << QVector<QString> {};
+    // The passage a citation in the text points to is no page range of the paper.
+    for (const QString &cited : { u"Aristotle (see Rhetoric, pp. 59\u201363) shows that"_s,
+             u"This is just filler text [see 5, pp. 59\u201363]."_s,
+             u"4 See ibid., pp. 59\u201363"_s, u"carriage return alone [1, pp. 60\u201361]."_s }) {
+        QTest::addRow("no pages from a citation's passage: %s", qPrintable(cited))
+            << firstPage({ cited }) << u"Pages"_s << QVector<QString> {};
+    }
     QTest::newRow("the month after the volume is the issue")
         << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
         << QVector<QString> { u"March 2004"_s };
