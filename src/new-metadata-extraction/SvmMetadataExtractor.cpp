@@ -2409,7 +2409,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
-        } else if (lineLabels.at(i) == LineClassifier::AuthorLine
+        } else if ((lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i))
             || (lineLabels.at(i) == LineClassifier::TitleLine
                 && (fontSize(i) < smallestTitleSize || (namesBelowFirstTitle && !inTitleBlock))
                 && inAuthorSize(i) && !citation.at(i)

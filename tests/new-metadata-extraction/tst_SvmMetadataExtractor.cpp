@@ -304,6 +304,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 11>Key words: parsing"_s
             + body
         << QList<int> { 2, 2, 2, 2, -1, -1 } << u"Deep learning for parsing"_s << QStringList {};
+    // The heading of the paper's suggested citation, labelled title below another heading, is
+    // no line of names.
+    QTest::newRow("a suggested citation's heading names no one")
+        << u"<size 14>Deep learning for parsing\n<size 10>John Smith\nbody text of the paper\n"
+           "more body text\n<size 14>REFERENCES CITED\n<size 10>ACM Reference Format:\n"
+           "John Smith. 2020. Deep learning for parsing. In Proceedings of the\n"
+           "Conference on Things. ACM, New York, NY, USA, 2 pages.\nmore body text"_s
+        << QList<int> { 2, 1, -1, -1, 2, 2, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"John Smith"_s };
     QTest::newRow("a title's last line with a smaller footnote mark is the title's")
         << u"<size 14>NONLINEAR DESIGN FOR PROTEIN FOLDING\nFROM NOISY OBSERVATIONS <size "
            "9>\u22C6\n<size 10>Wanjiru Patel <size 5>\u2217"_s
