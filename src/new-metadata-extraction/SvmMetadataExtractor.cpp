@@ -2482,15 +2482,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                        return result.authors.contains(name, Qt::CaseInsensitive);
                    });
             // A name of a later line that is the end of one found before, in any case, is that
-            // author again: a note's "Lars" then "J. Takahashi, Professor", a running head in
-            // capitals.
+            // author again: a note's "Lars" then "J. Takahashi, Professor", "Anne-" then "Sophie
+            // de Villiers", a running head in capitals.
             const QStringList before = result.authors;
             const auto foundBefore = [&before](const QString &name) {
                 return std::any_of(before.cbegin(), before.cend(), [&name](const QString &author) {
                     return author.compare(name, Qt::CaseInsensitive) == 0
                         || (author.size() > name.size()
                             && author.endsWith(name, Qt::CaseInsensitive)
-                            && author.at(author.size() - name.size() - 1) == u' ');
+                            && (author.at(author.size() - name.size() - 1) == u' '
+                                || author.at(author.size() - name.size() - 1) == u'-'));
                 });
             };
             for (const QString &name : names) {

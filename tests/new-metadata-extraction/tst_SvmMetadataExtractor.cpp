@@ -1959,6 +1959,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
               "Ames, IA, USA"_s
         << QList<int> { 2, 1, -1, -1, -1, 1 } << u"Forecasting and Design of Protein Folding"_s
         << QStringList { u"Lars J Takahashi"_s, u"Fatima A Ravenscroft"_s };
+    QTest::newRow("a later line's name that ends a hyphenated name found is that author again")
+        << u"<size 18>Forecasting and Design of Protein Folding\n<size 12>Anne-Sophie de Villiers "
+           "<size 7>a<size 12>, Marco Nowak <size 7>b"_s
+            + body
+            + u"\n<size 8>Pontificia Universidade Catolica do Rio de Janeiro, Brazil; "
+              u"Anne-\nSophie de "
+              "Villiers, ASAE Fellow, Soil Scientist, Dept. of Biosystems"_s
+        << QList<int> { 2, 1, -1, -1, 1, 1 } << u"Forecasting and Design of Protein Folding"_s
+        << QStringList { u"Anne-Sophie de Villiers"_s, u"Marco Nowak"_s };
     QTest::newRow("a running head in capitals repeats the names and adds the next page's")
         << u"<size 12>DETECTION AND REGRESSION OF PEATLAND CARBON\nBY\nTupac Przybyszewska\nAND\n"
            "Chinedu Jones\nAND"_s
