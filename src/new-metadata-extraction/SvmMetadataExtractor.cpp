@@ -635,6 +635,13 @@ bool breaksInsideName(
     const bool givenThenGiven = words == 1 && line.count() - part == 1
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(next.first, FeatureEnum::WordList_FirstName);
+    // So does a given name alone before a family name with particles inside it ("Joana" then
+    // "Pereira dos Reis, ...").
+    const bool givenThenParticles = words == 1 && line.count() - part == 1
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && next.count() > 2 && isNameWordText(next.at(0).text)
+        && features.hasFeature(next.first + 1, FeatureEnum::WordList_VanName)
+        && isNameWordText(next.at(2).text);
     // A family name's particle in lower case opening the next line goes on with the name
     // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
     // name of a list of whole names opens with it.
@@ -673,7 +680,8 @@ bool breaksInsideName(
             || AuthorLineParser::isRaisedLetters(next.tokens, next.first + t - 1, next.first + t))
             continue;
         // "Eduarda dos Reis": the particles inside a family name are no words of their own.
-        if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
+        if ((givenThenGiven || givenThenParticles)
+            && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
             && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
             ++familyWords;
             ++innerParticles;
@@ -688,8 +696,9 @@ bool breaksInsideName(
             continue;
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
-        if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
-            || t != surname + familyWords || words + ++familyWords - innerParticles > mostNameWords)
+        if (!(givenNames || ((givenThenGiven || givenThenParticles) && surname == 0))
+            || !isNameWordText(text) || t != surname + familyWords
+            || words + ++familyWords - innerParticles > mostNameWords)
             return false;
     }
     return true;

@@ -1400,6 +1400,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hartmut Smit"_s, u"Kwame Farahani"_s, u"Maria Eduarda dos Reis"_s,
                u"Priya Madrid"_s };
+    QTest::newRow("a given name alone below the title takes a family name with particles inside")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit, Matteo Ahlberg, Joana\n"
+           "Pereira dos Reis, Priya Madrid and Ewa Kowalski"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Matteo Ahlberg"_s, u"Joana Pereira dos Reis"_s,
+               u"Priya Madrid"_s, u"Ewa Kowalski"_s };
     QTest::newRow("a given name and a particle below the title take the family name after them")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
             + body
