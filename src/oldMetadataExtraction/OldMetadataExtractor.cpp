@@ -600,11 +600,35 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         return longest == 0 ? 0 : start + longest;
     };
+    // Below the list's heading, the names as the text gives them, given names first, with an
+    // initial ("John C. Baez and", "Trevor R. Reese. The") or before a quoted title ("Herbert
+    // Spiegelberg. \u201cIntention"), or one name before a quoted title ("Averroes. \u201cThe
+    // Epistle"), as styles of the humanities set them.
+    static const QRegularExpression givenNameStart(
+        u"^\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?(?:\\s\\p{Lu}\\.){1,2}\\s(?:\\p{Ll}{1,3}\\s)?"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+(?:,\\s|\\s(?:and|&)\\s|\\.\\s[\\p{Lu}\u201c\u2018\"])"
+        u"|^\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?(?:\\s\\p{Lu}\\p{Ll}+)?\\s(?:\\p{Ll}{1,3}\\s)?"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+\\.\\s[\u201c\u2018\"]"
+        u"|^\\p{Lu}\\p{Ll}{2,}\\.\\s[\u201c\u2018\"]"_s);
+    // A draft's entry key before the names ("baez/article John C. Baez and", "aristotle:anima
+    // Aristotle.").
+    static const QRegularExpression entryKey(
+        u"^\\p{Ll}[\\w:/\\-+.]*[:/\\-+\\d][\\w:/\\-+.]*\\s(?=\\p{Lu})"
+        u"|^\\p{Ll}+\\s(?=\\p{Lu})"_s);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
         if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;
+        if (afterHeading) {
+            const QRegularExpressionMatch key = entryKey.match(text);
+            const QString named = key.hasMatch() ? text.mid(key.capturedEnd()) : text;
+            if (givenNameStart.match(named).hasMatch()
+                || (key.hasMatch()
+                    && (authorStart.match(named).hasMatch()
+                        || fullNameStart.match(named).hasMatch())))
+                return true;
+        }
         const QRegularExpressionMatch number = numberLabel.match(text);
         const QString rest = number.hasMatch() ? text.mid(number.capturedEnd()) : text;
         // A numbered entry whose first name the pattern misses ("Ozolin , š, P."): a capital

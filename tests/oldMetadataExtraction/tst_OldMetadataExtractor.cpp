@@ -632,6 +632,22 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     };
     QTest::newRow("no volume from a list by family and given name")
         << humanities << u"Volume"_s << QVector<QString> {};
+    // Given names first, a one-name author, and a draft's entry keys before the names.
+    const QVector<QVector<Line>> givenFirst { plainLines({ u"Meadows of the Alps"_s, u"Anna Berg"_s,
+        u"Body text of the paper."_s, u"References"_s,
+        u"aristotle:anima Aristotle. De Anima. Ed. by Robert Drew Hicks. Cambridge:"_s,
+        u"Cambridge University Press, 1907."_s,
+        u"baez/article John C. Baez and Aaron D. Lauda. \u201cHigher-Dimensional Algebra"_s,
+        u"V: 2-Groups.\u201d Version 3. In: Journal of Applied Things 12"_s,
+        u"(2004), pp. 423\u2013491. arXiv: math/0307200v3."_s,
+        u"Averroes. The Epistle on the Possibility of Conjunction. Ed. and trans."_s,
+        u"by Kalman P. Bland. New York: Jewish Theological Seminary of America, 1982."_s,
+        u"Herbert Spiegelberg. \u201cIntention in der Scholastik, bei Brentano und Husserl.\u201d"_s,
+        u"In: Annals of Tests 29 (1969), pp. 189\u2013216."_s }) };
+    for (const QString &field : { u"PublJournal"_s, u"Volume"_s, u"Pages"_s }) {
+        QTest::addRow("no %s from a list by given and family name", qPrintable(field))
+            << givenFirst << field << QVector<QString> {};
+    }
     // The second sheet's number stands between its running title and a heading.
     const QVector<QVector<Line>> headed {
         plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
