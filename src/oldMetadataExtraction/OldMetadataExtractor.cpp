@@ -112,7 +112,8 @@ QVector<int> largestSizesOf(const QVector<Line> &lines)
 
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
 // Nor is the passage a citation in the text points to: "(see Rhetoric, pp. 59-63)", "[see 5,
-// pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63".
+// pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63", nor the pages
+// of a work cited whole ("\u201cTitle.\u201d In: Book, pp. 100-150").
 QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
 {
     static const QRegularExpression identifier(
@@ -127,12 +128,20 @@ QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
             + u"|\\[[^\\[\\]]{1,40}?,\\s?"_s + passage + u"\\s?\\]|\\([^()]{1,60}?,\\s?"_s + passage
             + u"\\s?\\)"_s,
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression citedWork(
+        u"[\\x{201d}\"]\\.?\\s?In:\\s[^\\x{201c}\\x{201d}\"]{1,150}?,\\s?"_s + passage);
     static const QRegularExpression dash(u"[-\\x{2010}-\\x{2013}\\x{2212}]"_s);
     QVector<QString> cleaned = texts;
     for (QString &text : cleaned) {
         if (!text.contains(dash))
             continue;
-        for (const QRegularExpression *expression : { &identifier, &citedPassage }) {
+        // A work's quoted title, then where it stands ("\u201cTitle.\u201d In: Book, pp. 100-150"),
+        // cites another work; the paper's own suggested citation says that it is one ("Please
+        // cite this article as: ...").
+        const bool suggested = text.contains(u"cite"_s, Qt::CaseInsensitive);
+        for (const QRegularExpression *expression : { &identifier, &citedPassage, &citedWork }) {
+            if (expression == &citedWork && suggested)
+                continue;
             for (auto it = expression->globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch match = it.next();
                 for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)

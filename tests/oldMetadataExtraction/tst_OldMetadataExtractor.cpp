@@ -715,10 +715,15 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     // The passage a citation in the text points to is no page range of the paper.
     for (const QString &cited : { u"Aristotle (see Rhetoric, pp. 59\u201363) shows that"_s,
              u"This is just filler text [see 5, pp. 59\u201363]."_s,
-             u"4 See ibid., pp. 59\u201363"_s, u"carriage return alone [1, pp. 60\u201361]."_s }) {
+             u"4 See ibid., pp. 59\u201363"_s, u"carriage return alone [1, pp. 60\u201361]."_s,
+             u"Author. \u201cTitle.\u201d In: Book, pp. 100\u2013150, p. 125."_s }) {
         QTest::addRow("no pages from a citation's passage: %s", qPrintable(cited))
             << firstPage({ cited }) << u"Pages"_s << QVector<QString> {};
     }
+    QTest::newRow("the pages of the paper's own suggested citation")
+        << firstPage({ u"Please cite this article as: Berg, A. \u201cMeadows.\u201d In: Alpine "
+                       "Letters 12 (2003), pp. 45\u201367."_s })
+        << u"Pages"_s << QVector<QString> { u"45-67"_s };
     QTest::newRow("the month after the volume is the issue")
         << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
         << QVector<QString> { u"March 2004"_s };
