@@ -842,7 +842,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     bool entryYear = false; // the last entry names its year
     bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
     bool entryAwaitsVolume = false; // the last entry's last line ends with a comma
-    bool entryBrokenWord = false; // the last entry's last line ends with a word's hyphen
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
     static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
     for (qsizetype i = head; i < texts.size(); ++i) {
@@ -940,9 +939,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // elsewhere on the page (below that section's heading).
             const bool otherNumber = open && entrySize > 0 && sizeAt(i) > 0
                 && sizeAt(i) != entrySize && !larger && sectionNumberAlone.match(text).hasMatch();
-            // A margin's line number between a word the line's end broke and its rest ("Instru-"
-            // "54" "ments, and Systems 121 (2010) ...") parts nothing: the entry goes on.
-            if (otherNumber && entryBrokenWord && !next.isEmpty() && next.front().isLower()
+            // A margin's line number between an open entry's line and its rest in lower case
+            // ("Instru-" "54" "ments, and Systems 121 (2010) ...", "Journal" "54" "of
+            // Rehabilitation ...") parts nothing: the entry goes on.
+            if (otherNumber && !next.isEmpty() && next.front().isLower()
                 && sizeAt(i + 1) == entrySize)
                 continue;
             if (otherNumber && entryLines < entryMaxLines)
@@ -1025,8 +1025,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
             || (entryAwaitsAddress && !address.match(text).hasMatch());
         entryAwaitsVolume = text.endsWith(u',');
-        entryBrokenWord
-            = text.endsWith(u'-') && text.size() > 1 && text.at(text.size() - 2).isLetter();
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress

@@ -835,17 +835,21 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                 u"Sweden"_s }) };
     QTest::newRow("a country alone on its line is no journal")
         << addresses << u"PublJournal3"_s << QVector<QString> { QString() };
-    // A margin's line number between a word broken at the line's end and its rest.
-    QVector<Line> numberedMargin = plainLines(numbered(u"Body text of the paper"_s, 8));
-    numberedMargin += QVector<Line> { line(u"References"_s, 9),
-        line(u"[7] Berg, A., Meadows, Oikos 12 (2019) 1\u201312."_s, 9),
-        line(u"[8] Lind, T., Alpine plants, Journal of Ap-"_s, 9), line(u"54"_s, 6),
-        line(u"plied Things 121 (2010) 257\u2013264. https://doi.org/10.1002/anie.267585"_s, 9),
-        line(u"55"_s, 6), line(u"[9] Weber, S., Phenology, Oikos 28 (1998) 11\u201322."_s, 9),
-        line(u"[10] Lind, T., Plants, Oikos 29 (1999) 12\u201323."_s, 9),
-        line(u"[11] Berg, A., Alps, Oikos 30 (2000) 13\u201324."_s, 9) };
-    QTest::newRow("an entry's rest below a margin's line number")
-        << QVector<QVector<Line>> { numberedMargin } << u"Volume"_s << QVector<QString> {};
+    // A margin's line number between an entry's line and its rest, a word broken at the
+    // line's end or not.
+    for (const auto &[end, rest] : { std::pair { u"Journal of Ap-"_s, u"plied Things"_s },
+             std::pair { u"Journal"_s, u"of Applied Things"_s } }) {
+        QVector<Line> numberedMargin = plainLines(numbered(u"Body text of the paper"_s, 8));
+        numberedMargin += QVector<Line> { line(u"References"_s, 9),
+            line(u"[7] Berg, A., Meadows, Oikos 12 (2019) 1\u201312."_s, 9),
+            line(u"[8] Lind, T., Alpine plants, "_s + end, 9), line(u"54"_s, 6),
+            line(rest + u" 121 (2010) 257\u2013264. https://doi.org/10.1002/anie.267585"_s, 9),
+            line(u"55"_s, 6), line(u"[9] Weber, S., Phenology, Oikos 28 (1998) 11\u201322."_s, 9),
+            line(u"[10] Lind, T., Plants, Oikos 29 (1999) 12\u201323."_s, 9),
+            line(u"[11] Berg, A., Alps, Oikos 30 (2000) 13\u201324."_s, 9) };
+        QTest::addRow("an entry's rest below a margin's line number: %s", qPrintable(end))
+            << QVector<QVector<Line>> { numberedMargin } << u"Volume"_s << QVector<QString> {};
+    }
     // Page 2's two columns read as rows at its top: the body text's lines beside the rest of
     // page 1's list.
     QVector<Line> rows = plainLines(numbered(u"Body text of the paper"_s, 8));
