@@ -627,6 +627,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
+        // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
+        // \u00b7 Volume 16 \u00b7 Issue 8"), which no entry does: its commas part no names.
+        if (text.count(u'\u00b7') >= 2)
+            return false;
         if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;
         if (afterHeading) {

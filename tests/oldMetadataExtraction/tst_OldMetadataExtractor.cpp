@@ -1564,6 +1564,19 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
             + body << u"Issue"_s << u"2"_s;
+    // The foot below a reference list, its journal's name holding commas as a family name
+    // and a given name would.
+    const QStringList listAbove = body
+        + QStringList { u"References"_s,
+              u"[1] Berg, A., Meadows, Journal of Tests 109 (1952) 1689\u20131718."_s,
+              u"[2] Lind, T., Glaciers, Journal of Ice 131 (1958) 1381\u20131409."_s,
+              u"Anatomia, Histologia, Embryologia \u00b7 Volume 16 \u00b7 Issue 8 \u00b7 March "
+              u"1985 "
+              "\u00b7 Pages 1639\u20131640"_s,
+              u"DOI 10.3390/rs25078562"_s };
+    QTest::newRow("volume of a foot below the reference list")
+        << listAbove << u"Volume"_s << u"16"_s;
+    QTest::newRow("issue of a foot below the reference list") << listAbove << u"Issue"_s << u"8"_s;
     QTest::newRow("issue between the year and the pages inside the page")
         << body + QStringList { u"Biochimie, 1988, 13(12), 1941\u20131942"_s } + body << u"Issue"_s
         << u"12"_s;
