@@ -1115,14 +1115,15 @@ QString MetadataExtractor::findDoi(const QString &text)
 QString MetadataExtractor::trimDoi(const QString &doi)
 {
     QString trimmed = doi.trimmed();
-    // Sentence punctuation after a DOI, and a bracket that closes around it, are not part of
-    // it; brackets inside a DOI ("(SICI)") are balanced.
+    // Sentence punctuation after a DOI, and a bracket or a BibTeX field's brace that closes
+    // around it, are not part of it; brackets inside a DOI ("(SICI)") are balanced.
     while (!trimmed.isEmpty()) {
         const QChar last = trimmed.back();
         if (QStringView(u".,;:'\"").contains(last)) {
             trimmed.chop(1);
         } else if ((last == u')' && trimmed.count(u'(') < trimmed.count(u')'))
-            || (last == u']' && trimmed.count(u'[') < trimmed.count(u']'))) {
+            || (last == u']' && trimmed.count(u'[') < trimmed.count(u']'))
+            || (last == u'}' && trimmed.count(u'{') < trimmed.count(u'}'))) {
             trimmed.chop(1);
         } else {
             break;
