@@ -313,6 +313,31 @@ bool isNamedSectionHeading(const TokenLine &line)
     return names.contains(words);
 }
 
+// The heading of a part of the back matter, maybe numbered or followed by a colon
+// ("References", "7. Bibliography", "ACKNOWLEDGMENTS:", "Table of Contents"), or a line that
+// opens with the acknowledgements' heading ("Acknowledgements We thank ..."): a document that
+// opens with them sets them where a title would stand.
+bool isBackMatterHeading(const TokenLine &line)
+{
+    static const QSet<QString> names { u"references"_s, u"bibliography"_s, u"literaturecited"_s,
+        u"referencescited"_s, u"workscited"_s, u"contents"_s, u"tableofcontents"_s };
+    QString words;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (words.isEmpty() && (isNumberToken(text) || text == "."_L1))
+            continue;
+        if (text == ":"_L1 || text == "."_L1) {
+            if (i + 1 == line.count())
+                break;
+            return false;
+        }
+        words += text.toLower();
+        if (words.startsWith("acknowledg"_L1))
+            return true;
+    }
+    return names.contains(words);
+}
+
 // The first run of lines in the largest size among the lines that hold words and are not
 // excluded, or -1, -1.
 std::pair<int, int> largestLines(const SvmMetadataExtractor::AnnotatedLines &annotated,
@@ -1198,7 +1223,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
-            || isClassNotice(annotated.lines.at(i)) || isLoneByline(annotated.lines.at(i));
+            || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
+            || isLoneByline(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line

@@ -313,6 +313,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Conference on Things. ACM, New York, NY, USA, 2 pages.\nmore body text"_s
         << QList<int> { 2, 1, -1, -1, 2, 2, -1, -1, -1 } << u"Deep learning for parsing"_s
         << QStringList { u"John Smith"_s };
+    // A document that opens with its back matter: the heading of a reference list or of the
+    // acknowledgements, set larger than the text, is no title.
+    for (const QString &heading :
+        { u"References"_s, u"Acknowledgements"_s, u"ACKNOWLEDGMENTS:"_s, u"Table of Contents"_s }) {
+        QTest::addRow("a back matter's heading is no title: %s", qPrintable(heading))
+            << u"<size 10>Filler text (Berg 1990; Lind 1987).\n<size 14>"_s + heading
+                + u"\n<size 10>Berg, Anna (1990). Glacier retreat. Journal of Glaciology 130,\n"
+                  "851-860. We thank Tomas Lind for his help with the field work."_s
+            << QList<int> { -1, 2, -1, -1 } << QString() << QStringList {};
+    }
     QTest::newRow("a title's last line with a smaller footnote mark is the title's")
         << u"<size 14>NONLINEAR DESIGN FOR PROTEIN FOLDING\nFROM NOISY OBSERVATIONS <size "
            "9>\u22C6\n<size 10>Wanjiru Patel <size 5>\u2217"_s
