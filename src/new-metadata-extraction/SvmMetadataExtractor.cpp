@@ -2489,8 +2489,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                           || (endsInColon && !runLetters.isEmpty()
                               && letters(block).startsWith(runLetters));
                   });
-            QStringList names
-                = repeatsTitle ? QStringList() : parser.parse(run, annotated.tokenFeatures);
+            // A reference entry's names, a full stop and the cited work's quoted title ("Arnold
+            // Angenendt. \u201cIn Honore ...") name no author of the paper.
+            bool citesWork = false;
+            for (int t = 1; t < run.count() && !citesWork; ++t) {
+                citesWork = run.at(t - 1).text == "."_L1
+                    && (run.at(t).text.startsWith(u'\u201c') || run.at(t).text.startsWith(u'"'));
+            }
+            QStringList names = repeatsTitle || citesWork
+                ? QStringList()
+                : parser.parse(run, annotated.tokenFeatures);
             // A name wrapped in its block, or alone on a line of a block, is one person,
             // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
             // \u2020").

@@ -323,6 +323,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                   "851-860. We thank Tomas Lind for his help with the field work."_s
             << QList<int> { -1, 2, -1, -1 } << QString() << QStringList {};
     }
+    // A reference entry's names before the cited work's quoted title name no author.
+    QTest::newRow("names before a quoted title are a cited work's")
+        << u"<size 14>Annotated bibliographies\n<size 10>Arnold Angenendt. \u201cIn Honore "
+           "Salvatoris \u2013 Vom Sinn und Unsinn\nder Patrozinienkunde.\u201d In: Revue "
+           "d\u2019Histoire Eccl\u00e9siastique 97 (2002),\npp. 431\u2013456.\nJohn C. Baez and "
+           "Aaron D. Lauda. \u201cHigher-Dimensional Algebra V:\n2-Groups.\u201d In: Theory "
+           "and Applications of Categories 12 (2004)."_s
+        << QList<int> { 2, 1, 1, 1, 1, -1 } << u"Annotated bibliographies"_s << QStringList {};
     QTest::newRow("a title's last line with a smaller footnote mark is the title's")
         << u"<size 14>NONLINEAR DESIGN FOR PROTEIN FOLDING\nFROM NOISY OBSERVATIONS <size "
            "9>\u22C6\n<size 10>Wanjiru Patel <size 5>\u2217"_s
