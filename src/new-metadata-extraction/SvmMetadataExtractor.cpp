@@ -78,8 +78,11 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
         return;
     }
     block->chop(1);
-    if (!(line.front().isLower() && words
-            && words->featureOf(broken.captured(1) + next.captured(0)) >= 0))
+    // A word broken in lower case, or in a title set in capitals, is whole again where the
+    // word lists know it whole ("SIMULA-" then "TION"); a compound keeps its hyphen.
+    const QString joined = broken.captured(1) + next.captured(0);
+    const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
+    if (!((line.front().isLower() || capitals) && words && words->featureOf(joined) >= 0))
         *block += u'-';
     *block += line;
 }

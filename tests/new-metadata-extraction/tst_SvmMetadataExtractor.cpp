@@ -266,6 +266,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a word hyphenated at the line break is whole again")
         << u"Household Consump-\ntion Data\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Household Consumption Data"_s << QStringList {};
+    QTest::newRow("a word of a title in capitals hyphenated at the line break is whole again")
+        << u"A SIMULA-\nTION STUDY OF HOSPI-\nTAL DATA\nbody"_s << QList<int> { 2, 2, 2, -1 }
+        << u"A SIMULATION STUDY OF HOSPITAL DATA"_s << QStringList {};
+    QTest::newRow("a compound in capitals broken at its hyphen keeps it")
+        << u"LOW-COST REAL-\nTIME CONTROL\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"LOW-COST REAL-TIME CONTROL"_s << QStringList {};
     QTest::newRow("a compound broken at its hyphen keeps it")
         << u"Semi-\nsupervised Design\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Semi-supervised Design"_s << QStringList {};
