@@ -2069,6 +2069,9 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             && (fromOne.match(candidates.first()).hasMatch() || sheetsFromOne))
             candidates.clear();
     }
+    // No page is numbered 0 (a table's cell, a formula's).
+    static const QRegularExpression zeros(u"^0+(?:\\D+0+)?$"_s);
+    candidates.removeIf([](const QString &pages) { return zeros.match(pages).hasMatch(); });
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
 }
 

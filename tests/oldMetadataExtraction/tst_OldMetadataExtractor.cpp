@@ -527,6 +527,8 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
     QTest::newRow("a one-page file's number alone")
         << sheets(233, 1, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-233"_s };
+    QTest::newRow("a one-page file's zero numbers no page")
+        << sheets(0, 1, u"%1"_s) << u"Pages"_s << QVector<QString> {};
     QTest::newRow("a one-page file's text ending in a number") << sheets(2019, 1,
         u"as the survey of %1 showed in %1."_s) << u"Pages"_s << QVector<QString> {};
     // An article of one page.
