@@ -624,8 +624,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression entryKey(
         u"^\\p{Ll}[\\w:/\\-+.]*[:/\\-+\\d][\\w:/\\-+.]*\\s(?=\\p{Lu})"
         u"|^\\p{Ll}+\\s(?=\\p{Lu})"_s);
+    // A second entry's number inside a line ("... of 17. Liu, K., ..."): the page's two
+    // columns read as rows, their entries' lines taking turns.
+    static const QRegularExpression secondLabel(
+        u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
+            return true;
+        // A cited address, then the next entry, as two columns read as rows give them ("http://
+        // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
+        if (opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
             return true;
         // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
         // \u00b7 Volume 16 \u00b7 Issue 8"), which no entry does: its commas part no names.
@@ -664,10 +672,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     bool hasAddress = false; // the last entry holds its DOI or address
     int addresses = 0; // the addresses the last entry holds
     int entriesRead = 1; // the entries the last one's lines hold (two, of columns read as rows)
-    // A second entry's number inside a line ("... of 17. Liu, K., ..."): the page's two
-    // columns read as rows, their entries' lines taking turns.
-    static const QRegularExpression secondLabel(
-        u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
     bool previousInList = false; // the last line that is not empty belongs to an entry
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
@@ -776,11 +780,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         // Each column's top may hold the rest of an entry, read one below the other ("DOI:
         // 10.1/x" then "104(10), 52-68. doi:10.2/y", "109(5), 1853-1862." then "1386-1394.
-        // doi:10.2/y"): the rests go on to the next entry.
+        // doi:10.2/y", "1697-1723. https://doi.org/10.1/x" then "waves, Plastics 117 (1958)
+        // 676-691."): the rests go on to the next entry.
         if (continuesEntry
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
-            && (volumeAndPagesRest.match(next).hasMatch()
-                || pagesAndAddress.match(next).hasMatch()))
+            && (volumeAndPagesRest.match(next).hasMatch() || pagesAndAddress.match(next).hasMatch()
+                || (!next.isEmpty() && next.front().isLower()
+                    && !opensWithAddress.match(next).hasMatch())))
             continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()

@@ -650,6 +650,30 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("no %s from a list by given and family name", qPrintable(field))
             << givenFirst << field << QVector<QString> {};
     }
+    // Page 2's columns read as rows at its top: the rest of page 1's last entry, then a cited
+    // DOI that the other column's next entry follows on its line.
+    const QVector<QVector<Line>> rowsAtTop {
+        plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+            + QStringList(6, u"Body text of the paper."_s)
+            + QStringList { u"References"_s,
+                u"[8] Ccahuana, M., Beauch\u00eane, N., Quantum Dots of wireless channels, "
+                "European Geriatric Medicine 53 (1978) 1773\u20131784."_s,
+                u"[9] Hidayat, E., Microbial Communities of seismic"_s, u"1"_s }),
+        plainLines({ u"J. Phys. Soc. Jpn."_s, u"Full Paper"_s,
+            u"1697\u20131723. https://doi.org/10.1002/qj.295560"_s,
+            u"waves, Reinforced Plastics 117 (1958) 676\u2013691."_s,
+            u"http://dx.doi.org/10.1016/j.rse.1958.09.806 [11] Oyelaran, W., Volcanic Ash Plumes "
+            "of permafrost"_s,
+            u"thaw, Phase Transitions 125 (1968) 619\u2013636. http:"_s,
+            u"//dx.doi.org/10.1016/j.jhydrol.1968.09.163"_s,
+            u"[10] Otieno, M., \u00c7elik, R., Freight Rail of language models, Oncology and "
+            "Therapy 43 (1984) 11\u201322."_s,
+            u"Body text of the paper."_s, u"Body text of the paper."_s })
+    };
+    for (const QString &field : { u"DOI"_s, u"Volume"_s, u"PublJournal"_s }) {
+        QTest::addRow("no %s from page 2's top read as rows", qPrintable(field))
+            << rowsAtTop << field << QVector<QString> {};
+    }
     // The second sheet's number stands between its running title and a heading.
     const QVector<QVector<Line>> headed {
         plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
