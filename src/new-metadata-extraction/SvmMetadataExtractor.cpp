@@ -670,6 +670,11 @@ bool breaksInsideName(
         && next.count() > 2 && isNameWordText(next.at(0).text)
         && features.hasFeature(next.first + 1, FeatureEnum::WordList_VanName)
         && isNameWordText(next.at(2).text);
+    // The list's last given name alone after its "and", a family name of two words alone on
+    // the next line ("..., and Zhen-Yu" then "Ou Yang").
+    const bool lastGivenName = words == 1 && line.count() - part == 1
+        && (line.at(part - 1).text == "and"_L1 || line.at(part - 1).text == "&"_L1)
+        && next.count() == 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text);
     // A family name's particle in lower case opening the next line goes on with the name
     // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
     // name of a list of whole names opens with it.
@@ -724,7 +729,8 @@ bool breaksInsideName(
             continue;
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
-        if (!(givenNames || ((givenThenGiven || givenThenParticles) && surname == 0))
+        if (!(givenNames
+                || ((givenThenGiven || givenThenParticles || lastGivenName) && surname == 0))
             || !isNameWordText(text) || t != surname + familyWords
             || words + ++familyWords - innerParticles > mostNameWords)
             return false;

@@ -1431,6 +1431,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hartmut Smit"_s, u"Matteo Ahlberg"_s, u"Joana Pereira dos Reis"_s,
                u"Priya Madrid"_s, u"Ewa Kowalski"_s };
+    QTest::newRow("the list's last given name takes the family name of two words on the next line")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit, Thi Thu Ha Tran, and Zhen-Yu\nOu Yang\n"
+           "<size 9>Charles University, Praha, Czech Republic"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Thi Thu Ha Tran"_s, u"Zhen-Yu Ou Yang"_s };
     QTest::newRow("a given name and a particle below the title take the family name after them")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
             + body
