@@ -1115,14 +1115,15 @@ QString MetadataExtractor::findDoi(const QString &text)
 QString MetadataExtractor::trimDoi(const QString &doi)
 {
     QString trimmed = doi.trimmed();
-    // Sentence punctuation after a DOI, and a bracket that closes around it, are not part of
-    // it; brackets inside a DOI ("(SICI)") are balanced.
+    // Sentence punctuation after a DOI, and a bracket or a BibTeX field's brace that closes
+    // around it, are not part of it; brackets inside a DOI ("(SICI)") are balanced.
     while (!trimmed.isEmpty()) {
         const QChar last = trimmed.back();
         if (QStringView(u".,;:'\"").contains(last)) {
             trimmed.chop(1);
         } else if ((last == u')' && trimmed.count(u'(') < trimmed.count(u')'))
-            || (last == u']' && trimmed.count(u'[') < trimmed.count(u']'))) {
+            || (last == u']' && trimmed.count(u'[') < trimmed.count(u']'))
+            || (last == u'}' && trimmed.count(u'{') < trimmed.count(u'}'))) {
             trimmed.chop(1);
         } else {
             break;
@@ -1428,16 +1429,22 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
     if (!issue.isEmpty() && document->year() != 0)
         issue = DataFilter::FilterIssue(issue, QString::number(document->year()));
     // A cover sheet may cite the paper with its issue where the paper's own pages give only
-    // the volume: the issue counts after the same volume ("Volume 34, Number 6").
+    // the volume: the issue counts after the same volume ("Volume 34, Number 6", "2013,
+    // 34(6), 2079-2080").
     static const QRegularExpression coverCitation(
         u"\\b(?:vol\\.?|volume)\\s?(\\d{1,4})\\s?[,;:|\u00b7]?\\s(?:no\\.?|number|issue|iss\\.)\\s?"
-        "(\\d{1,4})\\b"_s,
+        "(\\d{1,4})\\b"
+        "|(?<![\\d.,])(\\d{1,4})\\s?\\((\\d{1,4})\\)(?:,\\s?|:\\s?)[A-Za-z]?\\d"_s,
         QRegularExpression::CaseInsensitiveOption);
     if (issue.isEmpty() && !volume.isEmpty() && !m_coverText.isEmpty()) {
         for (auto it = coverCitation.globalMatch(m_coverText); it.hasNext() && issue.isEmpty();) {
             const QRegularExpressionMatch match = it.next();
-            if (match.captured(1) == volume)
-                issue = match.captured(2);
+            const int group = match.capturedLength(1) > 0 ? 1 : 3;
+            // A year in the parentheses dates the volume ("34 (2013), 2079-2080").
+            static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
+            if (match.captured(group) == volume
+                && !(group == 3 && year.match(match.captured(group + 1)).hasMatch()))
+                issue = match.captured(group + 1);
         }
     }
     if (isPlaceholderNumber(issue) || placeholderIssues.contains(issue))

@@ -78,8 +78,11 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
         return;
     }
     block->chop(1);
-    if (!(line.front().isLower() && words
-            && words->featureOf(broken.captured(1) + next.captured(0)) >= 0))
+    // A word broken in lower case, or in a title set in capitals, is whole again where the
+    // word lists know it whole ("SIMULA-" then "TION"); a compound keeps its hyphen.
+    const QString joined = broken.captured(1) + next.captured(0);
+    const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
+    if (!((line.front().isLower() || capitals) && words && words->featureOf(joined) >= 0))
         *block += u'-';
     *block += line;
 }
@@ -310,6 +313,31 @@ bool isNamedSectionHeading(const TokenLine &line)
     QString words;
     for (int i = line.at(1).text == "."_L1 ? 2 : 1; i < line.count(); ++i)
         words += line.at(i).text.toLower();
+    return names.contains(words);
+}
+
+// The heading of a part of the back matter, maybe numbered or followed by a colon
+// ("References", "7. Bibliography", "ACKNOWLEDGMENTS:", "Table of Contents"), or a line that
+// opens with the acknowledgements' heading ("Acknowledgements We thank ..."): a document that
+// opens with them sets them where a title would stand.
+bool isBackMatterHeading(const TokenLine &line)
+{
+    static const QSet<QString> names { u"references"_s, u"bibliography"_s, u"literaturecited"_s,
+        u"referencescited"_s, u"workscited"_s, u"contents"_s, u"tableofcontents"_s };
+    QString words;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (words.isEmpty() && (isNumberToken(text) || text == "."_L1))
+            continue;
+        if (text == ":"_L1 || text == "."_L1) {
+            if (i + 1 == line.count())
+                break;
+            return false;
+        }
+        words += text.toLower();
+        if (words.startsWith("acknowledg"_L1))
+            return true;
+    }
     return names.contains(words);
 }
 
@@ -635,6 +663,18 @@ bool breaksInsideName(
     const bool givenThenGiven = words == 1 && line.count() - part == 1
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(next.first, FeatureEnum::WordList_FirstName);
+    // So does a given name alone before a family name with particles inside it ("Joana" then
+    // "Pereira dos Reis, ...").
+    const bool givenThenParticles = words == 1 && line.count() - part == 1
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && next.count() > 2 && isNameWordText(next.at(0).text)
+        && features.hasFeature(next.first + 1, FeatureEnum::WordList_VanName)
+        && isNameWordText(next.at(2).text);
+    // The list's last given name alone after its "and", a family name of two words alone on
+    // the next line ("..., and Zhen-Yu" then "Ou Yang").
+    const bool lastGivenName = words == 1 && line.count() - part == 1
+        && (line.at(part - 1).text == "and"_L1 || line.at(part - 1).text == "&"_L1)
+        && next.count() == 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text);
     // A family name's particle in lower case opening the next line goes on with the name
     // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
     // name of a list of whole names opens with it.
@@ -673,7 +713,8 @@ bool breaksInsideName(
             || AuthorLineParser::isRaisedLetters(next.tokens, next.first + t - 1, next.first + t))
             continue;
         // "Eduarda dos Reis": the particles inside a family name are no words of their own.
-        if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
+        if ((givenThenGiven || givenThenParticles)
+            && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
             && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
             ++familyWords;
             ++innerParticles;
@@ -688,8 +729,10 @@ bool breaksInsideName(
             continue;
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
-        if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
-            || t != surname + familyWords || words + ++familyWords - innerParticles > mostNameWords)
+        if (!(givenNames
+                || ((givenThenGiven || givenThenParticles || lastGivenName) && surname == 0))
+            || !isNameWordText(text) || t != surname + familyWords
+            || words + ++familyWords - innerParticles > mostNameWords)
             return false;
     }
     return true;
@@ -1189,7 +1232,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
-            || isClassNotice(annotated.lines.at(i)) || isLoneByline(annotated.lines.at(i));
+            || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
+            || isLoneByline(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -2409,7 +2453,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
-        } else if (lineLabels.at(i) == LineClassifier::AuthorLine
+        } else if ((lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i))
             || (lineLabels.at(i) == LineClassifier::TitleLine
                 && (fontSize(i) < smallestTitleSize || (namesBelowFirstTitle && !inTitleBlock))
                 && inAuthorSize(i) && !citation.at(i)
@@ -2454,8 +2498,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                           || (endsInColon && !runLetters.isEmpty()
                               && letters(block).startsWith(runLetters));
                   });
-            QStringList names
-                = repeatsTitle ? QStringList() : parser.parse(run, annotated.tokenFeatures);
+            // A reference entry's names, a full stop and the cited work's quoted title ("Arnold
+            // Angenendt. \u201cIn Honore ...") name no author of the paper.
+            bool citesWork = false;
+            for (int t = 1; t < run.count() && !citesWork; ++t) {
+                citesWork = run.at(t - 1).text == "."_L1
+                    && (run.at(t).text.startsWith(u'\u201c') || run.at(t).text.startsWith(u'"'));
+            }
+            QStringList names = repeatsTitle || citesWork
+                ? QStringList()
+                : parser.parse(run, annotated.tokenFeatures);
             // A name wrapped in its block, or alone on a line of a block, is one person,
             // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
             // \u2020").
@@ -2482,15 +2534,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                        return result.authors.contains(name, Qt::CaseInsensitive);
                    });
             // A name of a later line that is the end of one found before, in any case, is that
-            // author again: a note's "Lars" then "J. Takahashi, Professor", a running head in
-            // capitals.
+            // author again: a note's "Lars" then "J. Takahashi, Professor", "Anne-" then "Sophie
+            // de Villiers", a running head in capitals.
             const QStringList before = result.authors;
             const auto foundBefore = [&before](const QString &name) {
                 return std::any_of(before.cbegin(), before.cend(), [&name](const QString &author) {
                     return author.compare(name, Qt::CaseInsensitive) == 0
                         || (author.size() > name.size()
                             && author.endsWith(name, Qt::CaseInsensitive)
-                            && author.at(author.size() - name.size() - 1) == u' ');
+                            && (author.at(author.size() - name.size() - 1) == u' '
+                                || author.at(author.size() - name.size() - 1) == u'-'));
                 });
             };
             for (const QString &name : names) {

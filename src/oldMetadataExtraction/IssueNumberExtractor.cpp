@@ -189,6 +189,12 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         u"^(?:Table|Tab|Figure|Fig|Page|Section|Sec|Chapter|Eq|Equation|Step|Appendix|Ref|Box"
         u"|Scheme|Algorithm|Version|Grant)$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression datingWord(
+        u"^(?:Spring|Summer|Fall|Autumn|Winter|Fr\u00fchjahr|Fr\u00fchling|Sommer|Herbst"
+        u"|Printemps|\u00c9t\u00e9|Automne|Hiver|Primavera|Verano|Oto\u00f1o|Invierno|Estate"
+        u"|Autunno|Inverno|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Sept|Oct|Nov|Dec|January|February"
+        u"|March|April|June|July|August|September|October|November|December)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     forEachMatchFrom(u'(', parenthesised, text, [&result](const QRegExp &expression) {
         const QString issue = (expression.cap(2) + expression.cap(4)).trimmed().simplified();
         const QString number = expression.cap(2).isEmpty() ? expression.cap(5) : expression.cap(2);
@@ -205,10 +211,15 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         if (number.front().isDigit() && number.size() > longestIssue)
             return;
         // A year in parentheses dates the volume ("12 (2019) 233-241"): no issue.
-        if (issue.size() == 4 && expression.cap(2) == issue
-            && PublicationYearExtractor::IsYearCorrect(issue.toInt()))
+        const bool year = number.size() == 4 && number.front().isDigit()
+            && PublicationYearExtractor::IsYearCorrect(number.toInt());
+        if (year && expression.cap(2) == issue)
             return;
-        if (!meeting.match(issue).hasMatch())
+        // Before a year, a season or a month names an issue; any other word is an author cited
+        // in the text ("(Westfahl 2000)").
+        if (year && !word.isEmpty() && !datingWord.match(word).hasMatch())
+            return;
+        if (!meeting.match(issue).hasMatch() || (year && datingWord.match(word).hasMatch()))
             result.append(issue);
     });
     return result;

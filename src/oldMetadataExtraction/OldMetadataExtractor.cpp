@@ -111,19 +111,42 @@ QVector<int> largestSizesOf(const QVector<Line> &lines)
 }
 
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
-QVector<QString> withoutIdentifierRanges(const QVector<QString> &texts)
+// Nor is the passage a citation in the text points to: "(see Rhetoric, pp. 59-63)", "[see 5,
+// pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63", nor the pages
+// of a work cited whole ("\u201cTitle.\u201d In: Book, pp. 100-150").
+QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
 {
     static const QRegularExpression identifier(
         u"\\b\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\b|\\bISSN\\b\\W{0,3}\\d{4}-\\d{3}[\\dX]\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // "pp. 59-63", "S. 92-95", "str. 79-92": the locator and the range it points to.
+    static const QString passage
+        = u"(?:pp?|S|str|ss)\\.\\s?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?\\d{1,6}"_s;
+    static const QRegularExpression citedPassage(
+        u"\\b(?:see|cf\\.|siehe|vgl\\.|voir)\\s[^.;()\\[\\]]{0,80}?,\\s?"_s + passage
+            + u"|\\b(?:ibid|ibidem|ebd|ebenda|op\\.\\s?cit|loc\\.\\s?cit)\\.,?\\s?"_s + passage
+            + u"|\\[[^\\[\\]]{1,40}?,\\s?"_s + passage + u"\\s?\\]|\\([^()]{1,60}?,\\s?"_s + passage
+            + u"\\s?\\)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression citedWork(
+        u"[\\x{201d}\"]\\.?\\s?In:\\s[^\\x{201c}\\x{201d}\"]{1,150}?,\\s?"_s + passage);
+    static const QRegularExpression dash(u"[-\\x{2010}-\\x{2013}\\x{2212}]"_s);
     QVector<QString> cleaned = texts;
     for (QString &text : cleaned) {
-        if (!text.contains(u'-'))
+        if (!text.contains(dash))
             continue;
-        for (auto it = identifier.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
-                text[i] = u' ';
+        // A work's quoted title, then where it stands ("\u201cTitle.\u201d In: Book, pp. 100-150"),
+        // cites another work; the paper's own suggested citation says that it is one ("Please
+        // cite this article as: ...").
+        const bool suggested = text.contains(u"cite"_s, Qt::CaseInsensitive);
+        for (const QRegularExpression *expression : { &identifier, &citedPassage, &citedWork }) {
+            if (expression == &citedWork && suggested)
+                continue;
+            for (auto it = expression->globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+                    text[i] = u' ';
+            }
         }
     }
     return cleaned;
@@ -586,11 +609,47 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         return longest == 0 ? 0 : start + longest;
     };
+    // Below the list's heading, the names as the text gives them, given names first, with an
+    // initial ("John C. Baez and", "Trevor R. Reese. The") or before a quoted title ("Herbert
+    // Spiegelberg. \u201cIntention"), or one name before a quoted title ("Averroes. \u201cThe
+    // Epistle"), as styles of the humanities set them.
+    static const QRegularExpression givenNameStart(
+        u"^\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?(?:\\s\\p{Lu}\\.){1,2}\\s(?:\\p{Ll}{1,3}\\s)?"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+(?:,\\s|\\s(?:and|&)\\s|\\.\\s[\\p{Lu}\u201c\u2018\"])"
+        u"|^\\p{Lu}\\p{Ll}+(?:-\\p{Lu}\\p{Ll}+)?(?:\\s\\p{Lu}\\p{Ll}+)?\\s(?:\\p{Ll}{1,3}\\s)?"
+        u"\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+\\.\\s[\u201c\u2018\"]"
+        u"|^\\p{Lu}\\p{Ll}{2,}\\.\\s[\u201c\u2018\"]"_s);
+    // A draft's entry key before the names ("baez/article John C. Baez and", "aristotle:anima
+    // Aristotle.").
+    static const QRegularExpression entryKey(
+        u"^\\p{Ll}[\\w:/\\-+.]*[:/\\-+\\d][\\w:/\\-+.]*\\s(?=\\p{Lu})"
+        u"|^\\p{Ll}+\\s(?=\\p{Lu})"_s);
+    // A second entry's number inside a line ("... of 17. Liu, K., ..."): the page's two
+    // columns read as rows, their entries' lines taking turns.
+    static const QRegularExpression secondLabel(
+        u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
+        // A cited address, then the next entry, as two columns read as rows give them ("http://
+        // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
+        if (opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
+            return true;
+        // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
+        // \u00b7 Volume 16 \u00b7 Issue 8"), which no entry does: its commas part no names.
+        if (text.count(u'\u00b7') >= 2)
+            return false;
         if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;
+        if (afterHeading) {
+            const QRegularExpressionMatch key = entryKey.match(text);
+            const QString named = key.hasMatch() ? text.mid(key.capturedEnd()) : text;
+            if (givenNameStart.match(named).hasMatch()
+                || (key.hasMatch()
+                    && (authorStart.match(named).hasMatch()
+                        || fullNameStart.match(named).hasMatch())))
+                return true;
+        }
         const QRegularExpressionMatch number = numberLabel.match(text);
         const QString rest = number.hasMatch() ? text.mid(number.capturedEnd()) : text;
         // A numbered entry whose first name the pattern misses ("Ozolin , š, P."): a capital
@@ -613,10 +672,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     bool hasAddress = false; // the last entry holds its DOI or address
     int addresses = 0; // the addresses the last entry holds
     int entriesRead = 1; // the entries the last one's lines hold (two, of columns read as rows)
-    // A second entry's number inside a line ("... of 17. Liu, K., ..."): the page's two
-    // columns read as rows, their entries' lines taking turns.
-    static const QRegularExpression secondLabel(
-        u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
     bool previousInList = false; // the last line that is not empty belongs to an entry
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
@@ -725,11 +780,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         // Each column's top may hold the rest of an entry, read one below the other ("DOI:
         // 10.1/x" then "104(10), 52-68. doi:10.2/y", "109(5), 1853-1862." then "1386-1394.
-        // doi:10.2/y"): the rests go on to the next entry.
+        // doi:10.2/y", "1697-1723. https://doi.org/10.1/x" then "waves, Plastics 117 (1958)
+        // 676-691."): the rests go on to the next entry.
         if (continuesEntry
             && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
-            && (volumeAndPagesRest.match(next).hasMatch()
-                || pagesAndAddress.match(next).hasMatch()))
+            && (volumeAndPagesRest.match(next).hasMatch() || pagesAndAddress.match(next).hasMatch()
+                || (!next.isEmpty() && next.front().isLower()
+                    && !opensWithAddress.match(next).hasMatch())))
             continue;
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
@@ -795,7 +852,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     bool entryYear = false; // the last entry names its year
     bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
     bool entryAwaitsVolume = false; // the last entry's last line ends with a comma
-    bool entryBrokenWord = false; // the last entry's last line ends with a word's hyphen
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
     static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
     for (qsizetype i = head; i < texts.size(); ++i) {
@@ -893,9 +949,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // elsewhere on the page (below that section's heading).
             const bool otherNumber = open && entrySize > 0 && sizeAt(i) > 0
                 && sizeAt(i) != entrySize && !larger && sectionNumberAlone.match(text).hasMatch();
-            // A margin's line number between a word the line's end broke and its rest ("Instru-"
-            // "54" "ments, and Systems 121 (2010) ...") parts nothing: the entry goes on.
-            if (otherNumber && entryBrokenWord && !next.isEmpty() && next.front().isLower()
+            // A margin's line number between an open entry's line and its rest in lower case
+            // ("Instru-" "54" "ments, and Systems 121 (2010) ...", "Journal" "54" "of
+            // Rehabilitation ...") parts nothing: the entry goes on.
+            if (otherNumber && !next.isEmpty() && next.front().isLower()
                 && sizeAt(i + 1) == entrySize)
                 continue;
             if (otherNumber && entryLines < entryMaxLines)
@@ -978,8 +1035,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
             || (entryAwaitsAddress && !address.match(text).hasMatch());
         entryAwaitsVolume = text.endsWith(u',');
-        entryBrokenWord
-            = text.endsWith(u'-') && text.size() > 1 && text.at(text.size() - 2).isLetter();
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
@@ -1931,22 +1986,19 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     // layout; such a line outranks a range met after a comma.
     QVector<QString> candidates = rangeLines(maxSpan);
     if (candidates.isEmpty())
-        candidates = extractor.Extract(withoutIdentifierRanges(GetQueryListForVN()));
+        candidates = extractor.Extract(withoutOtherRanges(GetQueryListForVN()));
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        candidates = cited.Extract(
-            withoutIdentifierRanges(KeptLinesAsText(1)));
+        candidates = cited.Extract(withoutOtherRanges(KeptLinesAsText(1)));
         if (candidates.isEmpty() && pageCount > 2) {
-            candidates = cited.Extract(
-                withoutIdentifierRanges(KeptLinesAsText(2)));
+            candidates = cited.Extract(withoutOtherRanges(KeptLinesAsText(2)));
         }
     }
     // The file mostly holds the whole article: a cited range as long as the file outranks a
     // range of another length, such as a running head's that starts on the second page.
     if (!candidates.isEmpty() && pageCount > 1 && !spansPages(candidates.first(), pageCount)) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        const QVector<QString> ranges = cited.Extract(
-            withoutIdentifierRanges(KeptLinesAsText(1)));
+        const QVector<QString> ranges = cited.Extract(withoutOtherRanges(KeptLinesAsText(1)));
         const auto whole = std::find_if(ranges.cbegin(), ranges.cend(),
             [pageCount](const QString &range) { return spansPages(range, pageCount); });
         if (whole != ranges.cend())
@@ -2023,6 +2075,9 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             && (fromOne.match(candidates.first()).hasMatch() || sheetsFromOne))
             candidates.clear();
     }
+    // No page is numbered 0 (a table's cell, a formula's).
+    static const QRegularExpression zeros(u"^0+(?:\\D+0+)?$"_s);
+    candidates.removeIf([](const QString &pages) { return zeros.match(pages).hasMatch(); });
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
 }
 

@@ -142,8 +142,12 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
                   .arg(QRegExp::escape(word));
         QVector<QString> found;
         collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 6 }, found);
+        // A letter alone that is no small numeral letters a series' volumes ("Vol. C: The
+        // METAFONTbook").
+        static const QRegularExpression letter(u"^[CDM]$"_s);
         for (const QString &volume : std::as_const(found)) {
-            if (volume.isEmpty() || volume.front().isDigit() || volume == volume.toUpper())
+            if (volume.isEmpty() || volume.front().isDigit()
+                || (volume == volume.toUpper() && !letter.match(volume).hasMatch()))
                 result.append(volume);
         }
     }

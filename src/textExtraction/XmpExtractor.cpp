@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -224,8 +225,36 @@ void XmpExtractor::readElementArray(
 
 void XmpExtractor::addValue(const QString &name, const QString &text)
 {
+    // TeX's packages escape a name's "&" once more than XML does ("Head &amp;amp; Neck"): an
+    // entity still in the text read is the character it stands for.
+    QString decoded = text;
+    if (decoded.contains(u'&')) {
+        static const QRegularExpression entity(
+            u"&(?:(amp|lt|gt|quot|apos)|#(\\d{1,7})|#[xX]([0-9A-Fa-f]{1,6}));"_s);
+        static const QHash<QString, QString> named { { u"amp"_s, u"&"_s }, { u"lt"_s, u"<"_s },
+            { u"gt"_s, u">"_s }, { u"quot"_s, u"\""_s }, { u"apos"_s, u"'"_s } };
+        QString out;
+        qsizetype last = 0;
+        for (auto it = entity.globalMatch(decoded); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            bool ok = true;
+            const uint code = match.capturedLength(2) > 0 ? match.captured(2).toUInt(&ok)
+                : match.capturedLength(3) > 0             ? match.captured(3).toUInt(&ok, 16)
+                                                          : 0;
+            QString character = named.value(match.captured(1));
+            if (code > 0 && ok && code <= 0x10FFFF && !QChar::isSurrogate(code))
+                character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+            if (character.isEmpty())
+                continue;
+            out += QStringView(decoded).mid(last, match.capturedStart() - last);
+            out += character;
+            last = match.capturedEnd();
+        }
+        if (last > 0)
+            decoded = out + decoded.mid(last);
+    }
     // Composed, as the page's text is that the values are checked against and taken beside.
-    const QString value = text.trimmed().normalized(QString::NormalizationForm_C);
+    const QString value = decoded.trimmed().normalized(QString::NormalizationForm_C);
     if (!value.isEmpty())
         m_values[name].append(value);
 }

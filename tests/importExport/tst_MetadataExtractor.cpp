@@ -251,6 +251,8 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"doi:10.1000/182.\nwww.journal2.org"_s << u"10.1000/182"_s;
     QTest::newRow("typeset hyphen")
         << u"doi:10.1016/S0140\u20106736(20)30183\u20105"_s << u"10.1016/S0140-6736(20)30183-5"_s;
+    QTest::newRow("a BibTeX field's brace after it")
+        << u"doi = {10.1140/epjb/e2005-00237-9},"_s << u"10.1140/epjb/e2005-00237-9"_s;
     QTest::newRow("dash after it")
         << u"doi:10.1093/nar/gkw1099\u2014see below"_s << u"10.1093/nar/gkw1099"_s;
     QTest::newRow("registrant too short") << u"10.12/abc"_s << QString();

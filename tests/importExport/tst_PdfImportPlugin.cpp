@@ -103,6 +103,7 @@ private Q_SLOTS:
     void volumeAndNumberOfTheXmpPacket_data();
     void volumeAndNumberOfTheXmpPacket();
     void coverSheetDoesNotBecomeTheTitle();
+    void issueOfTheCoverSheetsCitation_data();
     void issueOfTheCoverSheetsCitation();
     void fileWithoutTextIsKept_data();
     void fileWithoutTextIsKept();
@@ -181,6 +182,9 @@ void TestPdfImportPlugin::initTestCase()
         { u"xmp-journal"_s, xmpCitation(u"journal"_s, u"12"_s, u"3"_s) },
         { u"cover-citation"_s,
             u"\\def\\covercitation{Journal of Things, Volume 34, Number 6, February 2013}"
+            "\\def\\paperhead{Journal of Things 34 (2013) 2079--2080}\\input{cover}"_s },
+        { u"cover-citation-parenthesised"_s,
+            u"\\def\\covercitation{Journal of Things, 2013, 34(6), 2079--2080}"
             "\\def\\paperhead{Journal of Things 34 (2013) 2079--2080}\\input{cover}"_s },
     };
     for (const auto &[name, source] : variants) {
@@ -347,11 +351,19 @@ void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
     QCOMPARE(title, paperTitle);
 }
 
+void TestPdfImportPlugin::issueOfTheCoverSheetsCitation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("volume and number") << u"cover-citation"_s;
+    QTest::newRow("the issue in parentheses after the volume") << u"cover-citation-parenthesised"_s;
+}
+
 void TestPdfImportPlugin::issueOfTheCoverSheetsCitation()
 {
     // The paper's head gives the volume and year; the cover sheet's citation the issue too.
+    QFETCH(QString, name);
     PdfImportPlugin plugin;
-    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"cover-citation"_s));
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(name));
     QCOMPARE(documents.size(), 1);
     const Document::Pointer document = documents.first();
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"34"_s);

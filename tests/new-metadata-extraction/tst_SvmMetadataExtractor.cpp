@@ -266,6 +266,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a word hyphenated at the line break is whole again")
         << u"Household Consump-\ntion Data\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Household Consumption Data"_s << QStringList {};
+    QTest::newRow("a word of a title in capitals hyphenated at the line break is whole again")
+        << u"A SIMULA-\nTION STUDY OF HOSPI-\nTAL DATA\nbody"_s << QList<int> { 2, 2, 2, -1 }
+        << u"A SIMULATION STUDY OF HOSPITAL DATA"_s << QStringList {};
+    QTest::newRow("a compound in capitals broken at its hyphen keeps it")
+        << u"LOW-COST REAL-\nTIME CONTROL\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"LOW-COST REAL-TIME CONTROL"_s << QStringList {};
     QTest::newRow("a compound broken at its hyphen keeps it")
         << u"Semi-\nsupervised Design\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Semi-supervised Design"_s << QStringList {};
@@ -304,6 +310,33 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 11>Key words: parsing"_s
             + body
         << QList<int> { 2, 2, 2, 2, -1, -1 } << u"Deep learning for parsing"_s << QStringList {};
+    // The heading of the paper's suggested citation, labelled title below another heading, is
+    // no line of names.
+    QTest::newRow("a suggested citation's heading names no one")
+        << u"<size 14>Deep learning for parsing\n<size 10>John Smith\nbody text of the paper\n"
+           "more body text\n<size 14>REFERENCES CITED\n<size 10>ACM Reference Format:\n"
+           "John Smith. 2020. Deep learning for parsing. In Proceedings of the\n"
+           "Conference on Things. ACM, New York, NY, USA, 2 pages.\nmore body text"_s
+        << QList<int> { 2, 1, -1, -1, 2, 2, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"John Smith"_s };
+    // A document that opens with its back matter: the heading of a reference list or of the
+    // acknowledgements, set larger than the text, is no title.
+    for (const QString &heading :
+        { u"References"_s, u"Acknowledgements"_s, u"ACKNOWLEDGMENTS:"_s, u"Table of Contents"_s }) {
+        QTest::addRow("a back matter's heading is no title: %s", qPrintable(heading))
+            << u"<size 10>Filler text (Berg 1990; Lind 1987).\n<size 14>"_s + heading
+                + u"\n<size 10>Berg, Anna (1990). Glacier retreat. Journal of Glaciology 130,\n"
+                  "851-860. We thank Tomas Lind for his help with the field work."_s
+            << QList<int> { -1, 2, -1, -1 } << QString() << QStringList {};
+    }
+    // A reference entry's names before the cited work's quoted title name no author.
+    QTest::newRow("names before a quoted title are a cited work's")
+        << u"<size 14>Annotated bibliographies\n<size 10>Arnold Angenendt. \u201cIn Honore "
+           "Salvatoris \u2013 Vom Sinn und Unsinn\nder Patrozinienkunde.\u201d In: Revue "
+           "d\u2019Histoire Eccl\u00e9siastique 97 (2002),\npp. 431\u2013456.\nJohn C. Baez and "
+           "Aaron D. Lauda. \u201cHigher-Dimensional Algebra V:\n2-Groups.\u201d In: Theory "
+           "and Applications of Categories 12 (2004)."_s
+        << QList<int> { 2, 1, 1, 1, 1, -1 } << u"Annotated bibliographies"_s << QStringList {};
     QTest::newRow("a title's last line with a smaller footnote mark is the title's")
         << u"<size 14>NONLINEAR DESIGN FOR PROTEIN FOLDING\nFROM NOISY OBSERVATIONS <size "
            "9>\u22C6\n<size 10>Wanjiru Patel <size 5>\u2217"_s
@@ -1391,6 +1424,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hartmut Smit"_s, u"Kwame Farahani"_s, u"Maria Eduarda dos Reis"_s,
                u"Priya Madrid"_s };
+    QTest::newRow("a given name alone below the title takes a family name with particles inside")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit, Matteo Ahlberg, Joana\n"
+           "Pereira dos Reis, Priya Madrid and Ewa Kowalski"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Matteo Ahlberg"_s, u"Joana Pereira dos Reis"_s,
+               u"Priya Madrid"_s, u"Ewa Kowalski"_s };
+    QTest::newRow("the list's last given name takes the family name of two words on the next line")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit, Thi Thu Ha Tran, and Zhen-Yu\nOu Yang\n"
+           "<size 9>Charles University, Praha, Czech Republic"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Thi Thu Ha Tran"_s, u"Zhen-Yu Ou Yang"_s };
     QTest::newRow("a given name and a particle below the title take the family name after them")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
             + body
@@ -1950,6 +1996,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
               "Ames, IA, USA"_s
         << QList<int> { 2, 1, -1, -1, -1, 1 } << u"Forecasting and Design of Protein Folding"_s
         << QStringList { u"Lars J Takahashi"_s, u"Fatima A Ravenscroft"_s };
+    QTest::newRow("a later line's name that ends a hyphenated name found is that author again")
+        << u"<size 18>Forecasting and Design of Protein Folding\n<size 12>Anne-Sophie de Villiers "
+           "<size 7>a<size 12>, Marco Nowak <size 7>b"_s
+            + body
+            + u"\n<size 8>Pontificia Universidade Catolica do Rio de Janeiro, Brazil; "
+              u"Anne-\nSophie de "
+              "Villiers, ASAE Fellow, Soil Scientist, Dept. of Biosystems"_s
+        << QList<int> { 2, 1, -1, -1, 1, 1 } << u"Forecasting and Design of Protein Folding"_s
+        << QStringList { u"Anne-Sophie de Villiers"_s, u"Marco Nowak"_s };
     QTest::newRow("a running head in capitals repeats the names and adds the next page's")
         << u"<size 12>DETECTION AND REGRESSION OF PEATLAND CARBON\nBY\nTupac Przybyszewska\nAND\n"
            "Chinedu Jones\nAND"_s

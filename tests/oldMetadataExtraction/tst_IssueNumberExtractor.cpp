@@ -76,6 +76,14 @@ void TestIssueNumberExtractor::issues_data()
         << Texts {} << u"Research Grants Council of Hong Kong (CUHK 14301720)"_s << Texts {};
     QTest::newRow("a season and year")
         << Texts {} << u"Vol. 3 (Spring 2004)"_s << Texts { u"Spring 2004"_s };
+    // An author and year in parentheses cite a work in the text.
+    QTest::newRow("an author and year cited in the text")
+        << Texts {} << u"filler text (Westfahl 2000) and (Markey 2005)"_s << Texts {};
+    QTest::newRow("a month and year in parentheses")
+        << Texts {} << u"Vol. 3 (Jan 2004)"_s << Texts { u"Jan 2004"_s };
+    QTest::newRow("a season in capitals, another language's season")
+        << Texts {} << u"Vol. 3 (WINTER 2004), Bd. 4 (Herbst 2005)"_s
+        << Texts { u"WINTER 2004"_s, u"Herbst 2005"_s };
     QTest::newRow("year, volume, issue and pages")
         << no << u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s << Texts { u"3"_s };
     QTest::newRow("nothing") << no << u"Journal of Tests"_s << Texts {};

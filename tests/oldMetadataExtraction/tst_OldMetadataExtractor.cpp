@@ -527,6 +527,8 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
     QTest::newRow("a one-page file's number alone")
         << sheets(233, 1, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-233"_s };
+    QTest::newRow("a one-page file's zero numbers no page")
+        << sheets(0, 1, u"%1"_s) << u"Pages"_s << QVector<QString> {};
     QTest::newRow("a one-page file's text ending in a number") << sheets(2019, 1,
         u"as the survey of %1 showed in %1."_s) << u"Pages"_s << QVector<QString> {};
     // An article of one page.
@@ -632,6 +634,46 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     };
     QTest::newRow("no volume from a list by family and given name")
         << humanities << u"Volume"_s << QVector<QString> {};
+    // Given names first, a one-name author, and a draft's entry keys before the names.
+    const QVector<QVector<Line>> givenFirst { plainLines({ u"Meadows of the Alps"_s, u"Anna Berg"_s,
+        u"Body text of the paper."_s, u"References"_s,
+        u"aristotle:anima Aristotle. De Anima. Ed. by Robert Drew Hicks. Cambridge:"_s,
+        u"Cambridge University Press, 1907."_s,
+        u"baez/article John C. Baez and Aaron D. Lauda. \u201cHigher-Dimensional Algebra"_s,
+        u"V: 2-Groups.\u201d Version 3. In: Journal of Applied Things 12"_s,
+        u"(2004), pp. 423\u2013491. arXiv: math/0307200v3."_s,
+        u"Averroes. The Epistle on the Possibility of Conjunction. Ed. and trans."_s,
+        u"by Kalman P. Bland. New York: Jewish Theological Seminary of America, 1982."_s,
+        u"Herbert Spiegelberg. \u201cIntention in der Scholastik, bei Brentano und Husserl.\u201d"_s,
+        u"In: Annals of Tests 29 (1969), pp. 189\u2013216."_s }) };
+    for (const QString &field : { u"PublJournal"_s, u"Volume"_s, u"Pages"_s }) {
+        QTest::addRow("no %s from a list by given and family name", qPrintable(field))
+            << givenFirst << field << QVector<QString> {};
+    }
+    // Page 2's columns read as rows at its top: the rest of page 1's last entry, then a cited
+    // DOI that the other column's next entry follows on its line.
+    const QVector<QVector<Line>> rowsAtTop {
+        plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+            + QStringList(6, u"Body text of the paper."_s)
+            + QStringList { u"References"_s,
+                u"[8] Ccahuana, M., Beauch\u00eane, N., Quantum Dots of wireless channels, "
+                "European Geriatric Medicine 53 (1978) 1773\u20131784."_s,
+                u"[9] Hidayat, E., Microbial Communities of seismic"_s, u"1"_s }),
+        plainLines({ u"J. Phys. Soc. Jpn."_s, u"Full Paper"_s,
+            u"1697\u20131723. https://doi.org/10.1002/qj.295560"_s,
+            u"waves, Reinforced Plastics 117 (1958) 676\u2013691."_s,
+            u"http://dx.doi.org/10.1016/j.rse.1958.09.806 [11] Oyelaran, W., Volcanic Ash Plumes "
+            "of permafrost"_s,
+            u"thaw, Phase Transitions 125 (1968) 619\u2013636. http:"_s,
+            u"//dx.doi.org/10.1016/j.jhydrol.1968.09.163"_s,
+            u"[10] Otieno, M., \u00c7elik, R., Freight Rail of language models, Oncology and "
+            "Therapy 43 (1984) 11\u201322."_s,
+            u"Body text of the paper."_s, u"Body text of the paper."_s })
+    };
+    for (const QString &field : { u"DOI"_s, u"Volume"_s, u"PublJournal"_s }) {
+        QTest::addRow("no %s from page 2's top read as rows", qPrintable(field))
+            << rowsAtTop << field << QVector<QString> {};
+    }
     // The second sheet's number stands between its running title and a heading.
     const QVector<QVector<Line>> headed {
         plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
@@ -696,6 +738,18 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         8));
     QTest::newRow("a meeting's acronym and year is no issue")
         << QVector<QVector<Line>> { neurips } << u"Issue"_s << QVector<QString> {};
+    // The passage a citation in the text points to is no page range of the paper.
+    for (const QString &cited : { u"Aristotle (see Rhetoric, pp. 59\u201363) shows that"_s,
+             u"This is just filler text [see 5, pp. 59\u201363]."_s,
+             u"4 See ibid., pp. 59\u201363"_s, u"carriage return alone [1, pp. 60\u201361]."_s,
+             u"Author. \u201cTitle.\u201d In: Book, pp. 100\u2013150, p. 125."_s }) {
+        QTest::addRow("no pages from a citation's passage: %s", qPrintable(cited))
+            << firstPage({ cited }) << u"Pages"_s << QVector<QString> {};
+    }
+    QTest::newRow("the pages of the paper's own suggested citation")
+        << firstPage({ u"Please cite this article as: Berg, A. \u201cMeadows.\u201d In: Alpine "
+                       "Letters 12 (2003), pp. 45\u201367."_s })
+        << u"Pages"_s << QVector<QString> { u"45-67"_s };
     QTest::newRow("the month after the volume is the issue")
         << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
         << QVector<QString> { u"March 2004"_s };
@@ -807,17 +861,21 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                 u"Sweden"_s }) };
     QTest::newRow("a country alone on its line is no journal")
         << addresses << u"PublJournal3"_s << QVector<QString> { QString() };
-    // A margin's line number between a word broken at the line's end and its rest.
-    QVector<Line> numberedMargin = plainLines(numbered(u"Body text of the paper"_s, 8));
-    numberedMargin += QVector<Line> { line(u"References"_s, 9),
-        line(u"[7] Berg, A., Meadows, Oikos 12 (2019) 1\u201312."_s, 9),
-        line(u"[8] Lind, T., Alpine plants, Journal of Ap-"_s, 9), line(u"54"_s, 6),
-        line(u"plied Things 121 (2010) 257\u2013264. https://doi.org/10.1002/anie.267585"_s, 9),
-        line(u"55"_s, 6), line(u"[9] Weber, S., Phenology, Oikos 28 (1998) 11\u201322."_s, 9),
-        line(u"[10] Lind, T., Plants, Oikos 29 (1999) 12\u201323."_s, 9),
-        line(u"[11] Berg, A., Alps, Oikos 30 (2000) 13\u201324."_s, 9) };
-    QTest::newRow("an entry's rest below a margin's line number")
-        << QVector<QVector<Line>> { numberedMargin } << u"Volume"_s << QVector<QString> {};
+    // A margin's line number between an entry's line and its rest, a word broken at the
+    // line's end or not.
+    for (const auto &[end, rest] : { std::pair { u"Journal of Ap-"_s, u"plied Things"_s },
+             std::pair { u"Journal"_s, u"of Applied Things"_s } }) {
+        QVector<Line> numberedMargin = plainLines(numbered(u"Body text of the paper"_s, 8));
+        numberedMargin += QVector<Line> { line(u"References"_s, 9),
+            line(u"[7] Berg, A., Meadows, Oikos 12 (2019) 1\u201312."_s, 9),
+            line(u"[8] Lind, T., Alpine plants, "_s + end, 9), line(u"54"_s, 6),
+            line(rest + u" 121 (2010) 257\u2013264. https://doi.org/10.1002/anie.267585"_s, 9),
+            line(u"55"_s, 6), line(u"[9] Weber, S., Phenology, Oikos 28 (1998) 11\u201322."_s, 9),
+            line(u"[10] Lind, T., Plants, Oikos 29 (1999) 12\u201323."_s, 9),
+            line(u"[11] Berg, A., Alps, Oikos 30 (2000) 13\u201324."_s, 9) };
+        QTest::addRow("an entry's rest below a margin's line number: %s", qPrintable(end))
+            << QVector<QVector<Line>> { numberedMargin } << u"Volume"_s << QVector<QString> {};
+    }
     // Page 2's two columns read as rows at its top: the body text's lines beside the rest of
     // page 1's list.
     QVector<Line> rows = plainLines(numbered(u"Body text of the paper"_s, 8));
@@ -1532,6 +1590,19 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
             + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
                   u"2 \u00b7 Pages 12\u201330"_s }
             + body << u"Issue"_s << u"2"_s;
+    // The foot below a reference list, its journal's name holding commas as a family name
+    // and a given name would.
+    const QStringList listAbove = body
+        + QStringList { u"References"_s,
+              u"[1] Berg, A., Meadows, Journal of Tests 109 (1952) 1689\u20131718."_s,
+              u"[2] Lind, T., Glaciers, Journal of Ice 131 (1958) 1381\u20131409."_s,
+              u"Anatomia, Histologia, Embryologia \u00b7 Volume 16 \u00b7 Issue 8 \u00b7 March "
+              u"1985 "
+              "\u00b7 Pages 1639\u20131640"_s,
+              u"DOI 10.3390/rs25078562"_s };
+    QTest::newRow("volume of a foot below the reference list")
+        << listAbove << u"Volume"_s << u"16"_s;
+    QTest::newRow("issue of a foot below the reference list") << listAbove << u"Issue"_s << u"8"_s;
     QTest::newRow("issue between the year and the pages inside the page")
         << body + QStringList { u"Biochimie, 1988, 13(12), 1941\u20131942"_s } + body << u"Issue"_s
         << u"12"_s;

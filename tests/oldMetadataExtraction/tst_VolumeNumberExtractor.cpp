@@ -28,6 +28,9 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("number right after the marker") << vol << u"Vol.12"_s << Texts { u"12"_s };
     QTest::newRow("roman numeral") << vol << u"Vol. XII"_s << Texts { u"XII"_s };
     QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts {};
+    // A series' volumes lettered A to E: C, D and M alone number no journal's volume.
+    QTest::newRow("a volume's letter")
+        << vol << u"Vol. C: The METAFONTbook. Vol. D: METAFONT"_s << Texts {};
     QTest::newRow("roman letters in small letters") << vol << u"Vol. ix"_s << Texts {};
     QTest::newRow("marker ignores case") << vol << u"VOL. 7"_s << Texts { u"7"_s };
     QTest::newRow("without markers, number before a parenthesis")

@@ -121,6 +121,15 @@ void TestXmpExtractor::parsePacket_data()
     QTest::newRow("decomposed accents composed") << packet(
         "<rdf:Description><dc:title>Re\xcc\x81sume\xcc\x81 de\xcc\x81taille\xcc\x81"
         "</dc:title></rdf:Description>") << Values { { u"dc:title"_s, { u"Résumé détaillé"_s } } };
+    // TeX's packages escape a name's "&" once more than XML does: the value read still holds
+    // the entity.
+    QTest::newRow("characters escaped twice")
+        << packet("<rdf:Description><dc:publisher>Archives of Otolaryngology - Head &amp;amp; "
+                  "Neck Surgery</dc:publisher><dc:title>R&amp;D of &amp;quot;Caf&amp;#233;"
+                  "&amp;quot; &amp;amp c</dc:title></rdf:Description>")
+        << Values { { u"dc:publisher"_s,
+                        { u"Archives of Otolaryngology - Head & Neck Surgery"_s } },
+               { u"dc:title"_s, { u"R&D of \"Café\" &amp c"_s } } };
     QTest::newRow("broken XML keeps what came before")
         << packet("<rdf:Description><dc:title>Kept</dc:title><dc:creator><rdf:Seq>"
                   "<rdf:li>A</rdf:li></rdf:Seq></dc:creator><dc:subject>&undefined;"
