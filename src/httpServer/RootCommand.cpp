@@ -79,10 +79,10 @@ void RootCommand::run(HttpRequest *request, HttpResponseData *response)
 
 void RootCommand::quilleryDesktopInfo(HttpRequest *, HttpResponseData *response)
 {
-    // No process id: the window id is all a second start needs.
     const quint64 windowId = m_mainWindow ? quint64(m_mainWindow->winId()) : 0;
     response->replyWithJson(200,
         QVariantMap { { u"mainWindowId"_s, windowId },
+            { u"processId"_s, QCoreApplication::applicationPid() },
             { u"version"_s, QCoreApplication::applicationVersion() } });
 }
 

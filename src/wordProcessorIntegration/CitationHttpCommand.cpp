@@ -166,6 +166,7 @@ void CitationHttpCommand::retireFormatter()
     disconnect(m_formatter, nullptr, this, nullptr);
     m_retiredFormatters.append(m_formatter);
     m_formatter = nullptr;
+    m_formatterFailed = false;
     deleteRetiredFormatters();
 }
 
@@ -370,8 +371,18 @@ void CitationHttpCommand::citationStyleSelected(const QString &styleId)
         }
         return;
     }
-    if (m_pending == Pending::Style)
-        finishAsyncResponse(200, { { u"citationStyleUrl"_s, styleId } });
+    if (m_pending != Pending::Style)
+        return;
+    if (m_formatter && m_formatterFailed) {
+        // The style the plug-in asked for after a failed formatting: the document of that run
+        // is formatted in it, and the formatting reply answers.
+        m_pending = Pending::Formatting;
+        m_formatterFailed = false;
+        m_formatter->setCitationStyle(styleId);
+        m_formatter->getFormattedCitationsAndBibliography3();
+        return;
+    }
+    finishAsyncResponse(200, { { u"citationStyleUrl"_s, styleId } });
 }
 
 void CitationHttpCommand::citationClusterUpdated(const CitationCluster::Pointer &cluster)
@@ -418,5 +429,7 @@ void CitationHttpCommand::formattingFailed(
     QJsonObject body { { u"error"_s, tr("Citation formatting failed: %1").arg(errorMessage) } };
     if (citationIndex >= 0)
         body.insert(u"citationIndex"_s, citationIndex);
+    // A cluster that could not be read ended the run before the later ones were kept.
+    m_formatterFailed = citationIndex < 0;
     finishAsyncResponse(400, body);
 }

@@ -18,7 +18,8 @@ class PluginServer;
 // formatting citations, choosing a style, the styles to offer, the account and which word
 // processor calls. Bodies and replies are JSON objects. Interactive routes hold their reply
 // open while the user works; one such reply is open at a time, and it is answered only by a
-// completion of its own kind. GUI thread.
+// completion of its own kind, save that a style chosen after a failed formatting formats that
+// document again and answers with it. GUI thread.
 class CitationHttpCommand final : public HttpCommand
 {
     Q_OBJECT
@@ -91,6 +92,9 @@ private:
     QString m_wordProcessorName;
     QString m_wordProcessorVersion;
     QPointer<WordProcessorFormatter> m_formatter;
+    // Its run failed with all its clusters kept and the plug-in was told: a style chosen next
+    // formats that document again.
+    bool m_formatterFailed = false;
     QList<QPointer<WordProcessorFormatter>> m_retiredFormatters;
     QPointer<CslEngine> m_engine;
 };

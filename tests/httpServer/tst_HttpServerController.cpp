@@ -95,7 +95,7 @@ private Q_SLOTS:
     void requests();
     void everyRouteIsChecked_data();
     void everyRouteIsChecked();
-    void infoNamesTheWindowNotTheProcess();
+    void infoNamesTheWindowTheProcessAndTheVersion();
     void secretFileIsPrivateAndGoesWithTheServer();
     void busyPortIsReported();
 
@@ -265,7 +265,7 @@ void TestHttpServerController::everyRouteIsChecked()
     QCOMPARE(activations.size(), 0);
 }
 
-void TestHttpServerController::infoNamesTheWindowNotTheProcess()
+void TestHttpServerController::infoNamesTheWindowTheProcessAndTheVersion()
 {
     QCoreApplication::setApplicationVersion(u"3.1.4"_s);
     QWidget window;
@@ -277,8 +277,9 @@ void TestHttpServerController::infoNamesTheWindowNotTheProcess()
     const QJsonObject info = QJsonDocument::fromJson(reply.body).object();
     QCOMPARE(info.value(u"mainWindowId"_s).toInteger(), qint64(window.winId()));
     QVERIFY(window.winId() != 0);
+    QCOMPARE(info.value(u"processId"_s).toInteger(), QCoreApplication::applicationPid());
     QCOMPARE(info.value(u"version"_s).toString(), u"3.1.4"_s);
-    QVERIFY(!info.contains(u"processId"_s));
+    QCOMPARE(info.keys(), QStringList({ u"mainWindowId"_s, u"processId"_s, u"version"_s }));
 }
 
 void TestHttpServerController::secretFileIsPrivateAndGoesWithTheServer()

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void failuresAreReported_data();
     void failuresAreReported();
     void missingStyleIsChosenAgain();
+    void styleChosenAfterAFailedFormattingFormatsItsDocument();
     void pluginLeavingDuringTheMissingStyleMessageAsksNoMore();
     void pluginLeavingClosesTheImportQuestion();
     void updateWhileFormattingWaits();
@@ -240,6 +241,39 @@ void TestCitationHttpCommandFormatting::missingStyleIsChosenAgain()
     QCOMPARE(answer.value(u"citationStyleUrl"_s).toString(), m_apa);
     QCOMPARE(
         answer.value(u"citationClusters"_s)[0][u"formattedText"_s].toString(), u"(Lee, 2019)"_s);
+}
+
+void TestCitationHttpCommandFormatting::styleChosenAfterAFailedFormattingFormatsItsDocument()
+{
+    m_fakeWindows->onImportQuestion = [this] { m_server->importDialogRejected(); };
+    std::unique_ptr<QNetworkReply> failed(
+        format(m_apa, { clusterObject({ itemJson(u"Lee"_s, u"Ice"_s, 2019) }, false) }));
+    QCOMPARE(waitForStatus(failed.get()), 400);
+
+    QNetworkRequest request(
+        QUrl(u"http://127.0.0.1:%1/citationStyle/choose/interactive"_s.arg(m_port)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    request.setRawHeader(
+        "X-Quillery-Secret", HttpServerSecret::read(HttpServerSecret::filePath(m_port)));
+    QSignalSpy styleRequests(m_server, &PluginServer::requestCitationStyle);
+    const auto chooseStyle = [&] {
+        std::unique_ptr<QNetworkReply> reply(m_network.post(request, R"({"currentStyleUrl":""})"));
+        if (!styleRequests.wait(10000))
+            return QJsonObject();
+        styleRequests.clear();
+        m_server->setCitationStyle(m_apa);
+        QJsonObject answer;
+        return waitForStatus(reply.get(), &answer) == 200 ? answer : QJsonObject();
+    };
+    // The failed run's document comes back in the chosen style.
+    const QJsonObject formatted = chooseStyle();
+    QCOMPARE(formatted.value(u"citationStyleUrl"_s).toString(), m_apa);
+    QCOMPARE(
+        formatted.value(u"citationClusters"_s)[0][u"formattedText"_s].toString(), u"(Lee, 2019)"_s);
+    QVERIFY(QFile::exists(formatted.value(u"bibliography"_s).toString()));
+    // Formatted, the document is done with: the next choice is only a style.
+    QCOMPARE(chooseStyle(), QJsonObject({ { u"citationStyleUrl"_s, m_apa } }));
+    QVERIFY(!m_command->hasPendingReply());
 }
 
 void TestCitationHttpCommandFormatting::pluginLeavingDuringTheMissingStyleMessageAsksNoMore()
