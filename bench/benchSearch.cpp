@@ -1,7 +1,7 @@
 // Indexes a library from scratch with the SQLite search engine and times searches through it:
 // the first search of an engine just attached to the indexes, then a one-word query and a
 // two-field query, each to its first results, beside the same MATCH run directly on the
-// documents index.
+// documents index. With --reindex, every document is then indexed again over the full index.
 
 #include "BenchUtils.h"
 
@@ -135,9 +135,14 @@ int main(int argc, char *argv[])
         "next run; without it the indexes are removed at the end."_s);
     const QCommandLineOption eachOption(u"each"_s,
         u"Print each timed search with its MATCH text, its time and the bare MATCH's time."_s);
+    const QCommandLineOption reindexOption(u"reindex"_s,
+        u"Then index every document again over the full index, as the library file's pass "
+        "does for documents the index holds (edits or tags of many documents, a sync), and time "
+        "it."_s);
     parser.addOption(roundsOption);
     parser.addOption(keepOption);
     parser.addOption(eachOption);
+    parser.addOption(reindexOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -170,6 +175,35 @@ int main(int argc, char *argv[])
         BenchUtils::printLine(u"indexing %1 documents from scratch: %2 s (goal 60 s)"_s
                                   .arg(engine.documentIndex()->count())
                                   .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    }
+
+    if (parser.isSet(reindexOption)) {
+        // An index whose token says nothing was read: the next engine's first pass reads every
+        // document of the library file and writes each over its row. The pass ends with the
+        // merge that follows every large pass.
+        const int held = engine.documentIndex()->count();
+        engine.documentIndex()->setLastIndexToken("0");
+        SqliteSearchEngine again;
+        again.setCacheDirectory(ProfileDataDir(store.get()).filePath(u"bench-cache"_s));
+        again.setDataStore(store.get());
+        QElapsedTimer timer;
+        timer.start();
+        again.updateIndex();
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!again.isIndexing())
+                loop.quit();
+        });
+        poll.start();
+        loop.exec();
+        BenchUtils::printLine(u"indexing again %1 documents the index held (%2): %3 s"_s
+                                  .arg(again.documentIndex()->count())
+                                  .arg(held)
+                                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
+        again.cancel();
+        again.waitForFinished();
     }
 
     QStringList titleWords;

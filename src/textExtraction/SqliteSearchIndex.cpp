@@ -9,6 +9,7 @@
 #include <shared/SqlQueryCache.h>
 #include <shared/SqliteDatabase.h>
 
+#include <QSet>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
@@ -935,11 +936,6 @@ void SqliteSearchIndex::index(const IndexDocument &document)
         return;
     beginAutoCommit();
 
-    QString fieldNames;
-    QString fieldOffsets;
-    QString content;
-    createRowContent(document, fieldNames, fieldOffsets, content);
-
     // INSERT OR REPLACE drops the old row without its delete trigger, which would leave the old
     // full-text row behind, found by searches under a docid nothing points to. The delete runs
     // only for a document the index holds: a statement with a trigger makes the full-text table
@@ -957,12 +953,86 @@ void SqliteSearchIndex::index(const IndexDocument &document)
             m_writeFailed = true;
     }
 
+    writeRow(document, nextDocid());
+
+    if (m_transactionAge.elapsed() >= MaximumTransactionAgeMs)
+        autocommit();
+}
+
+void SqliteSearchIndex::index(const QList<IndexDocument> &documents)
+{
+    SqliteDatabase *db = database();
+    if (!db->isOpen() || documents.isEmpty())
+        return;
+    // A document twice in the batch is written twice, the later one replacing the earlier.
+    QSet<QString> ids;
+    ids.reserve(documents.size());
+    for (const IndexDocument &document : documents)
+        ids.insert(document.id);
+    const auto oneByOne = [this, &documents] {
+        for (const IndexDocument &document : documents)
+            index(document);
+    };
+    if (ids.size() != documents.size())
+        return oneByOne();
+    beginAutoCommit();
+
+    // The old rows of the batch all go in one delete before any row is written: the full-text
+    // table writes out the terms it holds in memory at each statement that fires the trigger,
+    // and also when a docid comes below the one before it. One delete, taking the rows by
+    // ascending docid, and then the new rows above every docid held, make the batch one
+    // segment, as a batch of new documents is, where a delete before each row made a segment
+    // of each document. The rows keep the order of their docids that index() one after the
+    // other gives them.
+    QList<qint64> held;
+    SqlQuery *stored = cachedQuery(u"SELECT docid FROM Documents WHERE id = :id"_s);
+    for (const IndexDocument &document : documents) {
+        stored->bindValue(":id", document.id);
+        const bool found = stored->exec() && stored->next();
+        const bool failed = stored->hadError();
+        if (found)
+            held.append(stored->value(0).toLongLong());
+        stored->reset();
+        // When the look-up fails, the delete of each document decides.
+        if (failed)
+            return oneByOne();
+    }
+    const int first = nextDocid();
+    if (!held.isEmpty()) {
+        std::sort(held.begin(), held.end());
+        QStringList docids;
+        docids.reserve(held.size());
+        for (const qint64 docid : std::as_const(held))
+            docids.append(QString::number(docid));
+        SqlQuery *remove = cachedQuery(u"DELETE FROM Documents WHERE docid IN (SELECT value "
+                                       "FROM json_each(:docids) ORDER BY value)"_s);
+        remove->bindValue(":docids", QString(u'[' + docids.join(u',') + u']'));
+        if (!remove->exec())
+            m_writeFailed = true;
+    }
+    for (qsizetype i = 0; i < documents.size(); ++i)
+        writeRow(documents.at(i), first + int(i));
+
+    if (m_transactionAge.elapsed() >= MaximumTransactionAgeMs)
+        autocommit();
+}
+
+int SqliteSearchIndex::nextDocid()
+{
     SqlQuery *maxDocid = cachedQuery(u"SELECT MAX(docid) FROM Documents"_s);
     int docid = 1;
     if (maxDocid->exec() && maxDocid->next())
         docid = maxDocid->value(0).toInt() + 1;
     maxDocid->reset();
+    return docid;
+}
 
+void SqliteSearchIndex::writeRow(const IndexDocument &document, int docid)
+{
+    QString fieldNames;
+    QString fieldOffsets;
+    QString content;
+    createRowContent(document, fieldNames, fieldOffsets, content);
     SqlQuery *insertDocument
         = cachedQuery(u"INSERT OR REPLACE INTO Documents (id, docId, fieldNames, fieldOffsets)"
                       "VALUES (:id, :docId, :fieldNames, :fieldOffsets)"_s);
@@ -980,9 +1050,6 @@ void SqliteSearchIndex::index(const IndexDocument &document)
     } else {
         m_writeFailed = true;
     }
-
-    if (m_transactionAge.elapsed() >= MaximumTransactionAgeMs)
-        autocommit();
 }
 
 void SqliteSearchIndex::remove(const QString &docId)

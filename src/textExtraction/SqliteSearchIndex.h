@@ -205,11 +205,17 @@ public:
 public Q_SLOTS:
     // Replaces an earlier row of the same id, full-text row included.
     void index(const SqliteSearchIndex::IndexDocument &document);
+    // As index() of each document in turn (the same rows, in the same order), written so that
+    // documents the index holds cost what new ones do. The indexing task's slices come here.
+    void index(const QList<SqliteSearchIndex::IndexDocument> &documents);
     void remove(const QString &docId);
     void erase();
 
 private:
     void initIndex() const;
+    // Above every docid held.
+    int nextDocid();
+    void writeRow(const SqliteSearchIndex::IndexDocument &document, int docid);
     struct ReadStatistics
     {
         int rowsRead = 0;

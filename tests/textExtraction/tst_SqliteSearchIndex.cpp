@@ -63,6 +63,20 @@ SearchParser::OrQuery query(const QList<QList<FieldQuery>> &clauses)
     return result;
 }
 
+// What a search shows, row by row in its order: each row's fields with their snippets.
+QStringList foundLines(Index &index, const SearchParser::OrQuery &query)
+{
+    QStringList lines;
+    auto iterator = index.search(query);
+    while (!iterator->isFinished()) {
+        for (const Index::DocumentMatch &match : iterator->getResults(30)) {
+            for (const Index::FieldMatch &field : match.fieldMatches)
+                lines.append(match.id + u' ' + field.field + u' ' + field.snippet);
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestSqliteSearchIndex : public QObject
@@ -101,6 +115,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheToken();
     void mergingLeavesOneSegment();
     void newDocumentsOfABatchAreWrittenTogether();
+    void heldDocumentsOfABatchAreWrittenTogether();
     void searchOfMostRowsMapsNoneOfTheFile();
     void prefixesOfEveryLengthFindTheirWords_data();
     void prefixesOfEveryLengthFindTheirWords();
@@ -840,25 +855,59 @@ void TestSqliteSearchIndex::newDocumentsOfABatchAreWrittenTogether()
         replaced.index(doc);
     replaced.commitPendingChanges();
 
-    const auto found = [](Index &index, const SearchParser::OrQuery &query) {
-        QStringList lines;
-        auto iterator = index.search(query);
-        while (!iterator->isFinished()) {
-            for (const Index::DocumentMatch &match : iterator->getResults(30)) {
-                for (const Index::FieldMatch &field : match.fieldMatches)
-                    lines.append(match.id + u' ' + field.field + u' ' + field.snippet);
-            }
-        }
-        return lines;
-    };
     for (const SearchParser::OrQuery &query : { query({ { term(u"graph*"_s) } }),
              query({ { term(u"zürich"_s) } }), query({ { term(u"turing"_s, u"authors"_s) } }),
              query({ { term(u"graphs"_s), without(u"placeholder"_s) } }),
              query({ { term(u"\"du châtelet\""_s) }, { term(u"été3"_s, u"title"_s) } }) }) {
-        const QStringList lines = found(*m_index, query);
+        const QStringList lines = foundLines(*m_index, query);
         QVERIFY(!lines.isEmpty());
-        QCOMPARE(lines, found(replaced, query));
+        QCOMPARE(lines, foundLines(replaced, query));
     }
+}
+
+// Documents the index holds, written again as one batch (a slice of the file's pass), go into
+// the index's files together as new ones do, and are found as writing them one after the other
+// finds them: the same rows in the same order, with the same fields and snippets, the old
+// versions' words gone. The batch comes in another order than the rows it replaces.
+void TestSqliteSearchIndex::heldDocumentsOfABatchAreWrittenTogether()
+{
+    const QStringList words = accentedWordsAroundZurich();
+    QList<Index::IndexDocument> before;
+    QList<Index::IndexDocument> after;
+    for (int i = 0; i < 40; ++i) {
+        before.append(document(u"d%1"_s.arg(i),
+            { { u"title"_s, u"Graph %1"_s.arg(words.at(i)) },
+                { u"abstract"_s, u"placeholder %1"_s.arg(i) } }));
+        after.prepend(document(u"d%1"_s.arg(i),
+            { { u"title"_s, u"Tree %1 of %2"_s.arg(words.at(i % words.size()), words.at(i)) },
+                { u"authors"_s, i % 3 ? u"Ada Lovelace, Alan Turing"_s : u"Émilie du Châtelet"_s },
+                { u"abstract"_s, words.mid(i % 7, 12).join(u' ') + u" trees"_s } }));
+    }
+    after.insert(20, document(u"new"_s, { { u"title"_s, u"Tree of Zürich"_s } }));
+    before.insert(10, document(u"kept"_s, { { u"title"_s, u"Tree kept in Zürich"_s } }));
+    m_index->index(before);
+    m_index->commitPendingChanges();
+    QCOMPARE(rows(u"DocumentFullText_segdir"_s), 1);
+    m_index->index(after);
+    m_index->commitPendingChanges();
+    QCOMPARE(rows(u"DocumentFullText_segdir"_s), 2);
+    QCOMPARE(rows(u"DocumentFullText"_s), 42);
+
+    Index each(m_dir->filePath(u"each.sqlite"_s));
+    for (const QList<Index::IndexDocument> &pass : { before, after }) {
+        for (const Index::IndexDocument &doc : pass)
+            each.index(doc);
+        each.commitPendingChanges();
+    }
+    for (const SearchParser::OrQuery &query : { query({ { term(u"tree*"_s) } }),
+             query({ { term(u"zürich"_s) } }), query({ { term(u"turing"_s, u"authors"_s) } }),
+             query({ { term(u"trees"_s), without(u"lovelace"_s) } }),
+             query({ { term(u"\"du châtelet\""_s) }, { term(u"été3"_s, u"title"_s) } }) }) {
+        const QStringList lines = foundLines(*m_index, query);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines, foundLines(each, query));
+    }
+    QCOMPARE(foundLines(*m_index, query({ { term(u"placeholder"_s) } })), QStringList());
 }
 
 // A word that most rows hold reads most of the file: none of it may stay mapped in the process,

@@ -148,8 +148,8 @@ bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
             return false;
         if (end < rows.size())
             next = readLater(end);
-        for (const SqliteSearchIndex::IndexDocument &document : std::as_const(slice.documents))
-            m_index->index(document);
+        // A slice at a time: the documents the index holds cost no more than new ones then.
+        m_index->index(slice.documents);
         m_documentCount += int(slice.documents.size());
         if (!slice.newestModified.isNull()) {
             const QDateTime modified = std::min(slice.newestModified, latest);

@@ -216,6 +216,7 @@ private Q_SLOTS:
     void readKeepsItsNewestTimeBeforeItWasQueued();
     void fileReadWritesWhatEachDocumentWrites();
     void cancelledFileReadStopsAfterItsSlice();
+    void fileReadOverHeldDocumentsWritesASegmentASlice();
     void failedFileReadIsTakenFromTheStoreBeforeTokenAndSearch();
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
@@ -747,6 +748,36 @@ void TestSqliteSearchEngine::cancelledFileReadStopsAfterItsSlice()
     QVERIFY(!read.isComplete());
     QCOMPARE(read.documentCount(), perSlice);
     QCOMPARE(index.count(), perSlice);
+}
+
+// A pass over documents the index holds already (tags or edits of thousands of documents, a
+// sync, the pass over a library indexed before) costs what a pass over new ones does: a segment
+// of the full-text index each slice, not one each document merged again and again.
+void TestSqliteSearchEngine::fileReadOverHeldDocumentsWritesASegmentASlice()
+{
+    QTemporaryDir dir;
+    QStringList ids;
+    const int perSlice = SqliteSearchEngine::IndexStoredDocumentsTask::DocumentsPerSlice;
+    const QString library = writeLibraryFile(dir.filePath(u"data"_s), 3 * perSlice,
+        QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), &ids);
+    QVERIFY(!library.isEmpty());
+    const QString path = dir.filePath(u"index.sqlite"_s);
+    {
+        SqliteSearchIndex index(path);
+        for (int pass = 0; pass < 2; ++pass) {
+            SqliteSearchEngine::IndexStoredDocumentsTask read(&index, library, 0);
+            read.run();
+            QVERIFY(read.isComplete());
+            index.mergeSegments();
+        }
+        SqliteSearchEngine::IndexStoredDocumentsTask read(&index, library, 0);
+        read.setDocumentIds(QSet<QString>(ids.cbegin(), ids.cbegin() + 2 * perSlice));
+        read.run();
+        QVERIFY(read.isComplete());
+        index.commitPendingChanges();
+    }
+    QCOMPARE(countRows(path, u"SELECT COUNT(*) FROM DocumentFullText_segdir"_s), 1 + 2);
+    QCOMPARE(countRows(path, u"SELECT COUNT(*) FROM DocumentFullText"_s), 3 * perSlice);
 }
 
 // A pass's file read that fails is taken from the store instead: a later pass's token does not
