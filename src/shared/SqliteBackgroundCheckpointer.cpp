@@ -4,6 +4,7 @@
 
 #include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -21,6 +22,10 @@ struct SqliteBackgroundCheckpointer::State
     // The checkpointer went: a copy that has not begun does nothing.
     bool stopped = false;
     int count = 0;
+    // A writer was told of the copy under way and waits for it to end, making no call meanwhile.
+    std::atomic<bool> writerWaits = false;
+    // The copy's thread starts the log again, holding the writer's connection meanwhile.
+    std::atomic<bool> startingAgain = false;
 };
 
 namespace {
@@ -29,7 +34,58 @@ namespace {
 // would hold every writer that waits for it for as long as they run.
 Q_GLOBAL_STATIC_WITH_ARGS(QThreadPool, checkpointPool, (nullptr))
 
-void checkpoint(const QString &path)
+// Page 1 written back as it stands (the user version given its own value): the write that
+// makes SQLite start a fully copied log again. read is the prepared "PRAGMA user_version".
+// False when the write lock is taken.
+bool writePageOne(sqlite3 *connection, sqlite3_stmt *read)
+{
+    sqlite3_busy_timeout(connection, 0);
+    if (sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    bool written = sqlite3_step(read) == SQLITE_ROW;
+    const QByteArray write
+        = "PRAGMA user_version = " + QByteArray::number(sqlite3_column_int(read, 0));
+    sqlite3_reset(read);
+    written = written
+        && sqlite3_exec(connection, write.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written || sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+// The first write after a copy of the whole log starts the log again from its beginning, and
+// SQLite syncs the log's new header there at every synchronous setting but off. Made by the
+// writer, that sync held its thread for as long as the disk took (up to most of a second on a
+// busy one); made here, it holds this thread. Only while the writer's connection is in no
+// transaction, reading or writing, and kept so meanwhile by its own lock: a commit here would
+// leave a transaction that has read with a snapshot older than the log, whose write SQLite then
+// refuses. A writer without that lock, or in a transaction, starts the log again itself.
+// Made only for a writer that waits for the copy: one writing on would wait for the lock instead
+// (each call of its connection does), and more than for its own sync. Writers that can wait are
+// told, so that they do not wait for the lock instead.
+void startLogAgain(sqlite3 *connection, sqlite3 *writer, std::atomic<bool> &startingAgain)
+{
+    sqlite3_mutex *writerLock = sqlite3_db_mutex(writer);
+    sqlite3_stmt *read = nullptr;
+    // Prepared first: the writer does not wait while the schema is read.
+    if (!writerLock
+        || sqlite3_prepare_v2(connection, "PRAGMA user_version", -1, &read, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return;
+    }
+    startingAgain = true;
+    sqlite3_mutex_enter(writerLock);
+    if (sqlite3_txn_state(writer, "main") == SQLITE_TXN_NONE)
+        writePageOne(connection, read);
+    sqlite3_mutex_leave(writerLock);
+    startingAgain = false;
+    sqlite3_finalize(read);
+}
+
+void checkpoint(const QString &path, sqlite3 *writer, const std::atomic<bool> &writerWaits,
+    std::atomic<bool> &startingAgain)
 {
     sqlite3 *connection = nullptr;
     int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection,
@@ -39,6 +95,9 @@ void checkpoint(const QString &path)
         sqlite3_busy_timeout(connection, 5000);
         opened = sqlite3_exec(connection, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
+    // As the writer syncs: what this connection commits is kept as surely as its own commits.
+    if (opened == SQLITE_OK)
+        opened = sqlite3_exec(connection, "PRAGMA synchronous = normal", nullptr, nullptr, nullptr);
     if (opened == SQLITE_OK) {
         int logPages = 0;
         int copiedPages = 0;
@@ -47,6 +106,8 @@ void checkpoint(const QString &path)
         if (result != SQLITE_OK && result != SQLITE_BUSY)
             qCWarning(lcShared).noquote() << "Background checkpoint of" << path
                                           << "failed:" << sqlite3_errstr(result);
+        else if (result == SQLITE_OK && logPages > 0 && copiedPages == logPages && writerWaits)
+            startLogAgain(connection, writer, startingAgain);
     } else {
         qCWarning(lcShared).noquote() << "Background checkpoint could not read" << path << ":"
                                       << sqlite3_errstr(opened);
@@ -99,9 +160,16 @@ int SqliteBackgroundCheckpointer::logWritten(
     return SQLITE_OK;
 }
 
+bool SqliteBackgroundCheckpointer::isStartingLogAgain() const
+{
+    return m_state->startingAgain;
+}
+
 bool SqliteBackgroundCheckpointer::isCheckpointing() const
 {
     std::lock_guard lock(m_state->mutex);
+    if (m_state->pending)
+        m_state->writerWaits = true;
     return m_state->pending;
 }
 
@@ -112,10 +180,11 @@ void SqliteBackgroundCheckpointer::startCheckpoint()
         if (m_state->pending || m_state->stopped)
             return;
         m_state->pending = true;
+        m_state->writerWaits = false;
     }
     QThreadPool *pool = checkpointPool();
     pool->setMaxThreadCount(1);
-    pool->start([state = m_state] {
+    pool->start([state = m_state, writer = m_connection] {
         {
             std::lock_guard lock(state->mutex);
             if (state->stopped) {
@@ -124,7 +193,9 @@ void SqliteBackgroundCheckpointer::startCheckpoint()
             }
             state->running = true;
         }
-        checkpoint(state->path);
+        // The writer's connection is closed only once this object went, which waits for a copy
+        // that has begun.
+        checkpoint(state->path, writer, state->writerWaits, state->startingAgain);
         std::lock_guard lock(state->mutex);
         state->running = false;
         state->pending = false;

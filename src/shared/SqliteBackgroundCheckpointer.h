@@ -11,9 +11,13 @@ struct sqlite3;
 // long, which holds that thread for the copy and the file syncs; with this object the
 // commit only hands the copy to a worker of the global thread pool, which makes it through a
 // connection of its own while the writes go on (a passive checkpoint: it never waits for the
-// writer nor holds it up). One copy runs at a time. Made and destroyed on the writing
-// connection's thread; the destructor waits for a copy under way and gives the connection its
-// own checkpoints back.
+// writer nor holds it up). When a writer waits for the copy, a copy that took the whole log
+// also starts the log again, and SQLite syncs the log's new header there, so that the writer's
+// next commit only appends to it; the writer's connection waits for that (its calls take their
+// lock), and a writer in a transaction just then starts the log again itself. One copy runs at
+// a time. Made and destroyed on the writing connection's thread, never within a call of its
+// connection; the destructor waits for a copy under way and gives the connection its own
+// checkpoints back.
 class SqliteBackgroundCheckpointer final
 {
 public:
@@ -30,9 +34,14 @@ public:
 
     // How many copies have been made so far.
     int checkpointCount() const;
-    // Whether a copy waits or runs. The log starts again from its beginning only at a write
-    // after a copy that found no write going on; a writer that can wait lets the copy end so.
+    // Whether a copy waits or runs. The log starts again from its beginning only after a copy
+    // that found no write going on; a writer that can wait lets the copy end so. Asked by a
+    // writer that then waits, without a call of its connection, until it is false: the copy's
+    // thread may then start the log again itself, which a writer writing on would wait for.
     bool isCheckpointing() const;
+    // Whether the copy's thread starts the log again now: the writing connection's calls wait
+    // for it meanwhile.
+    bool isStartingLogAgain() const;
     // The log's length in pages after the last commit of the writing connection.
     int logPages() const { return m_logPages; }
 

@@ -126,6 +126,11 @@ bool SqliteDatabase::isCheckpointingLongLog() const
     return logPages() >= SqliteBackgroundCheckpointer::LogPagesLimit / 2 && isCheckpointing();
 }
 
+bool SqliteDatabase::isStartingLogAgain() const
+{
+    return m_checkpointer && m_checkpointer->isStartingLogAgain();
+}
+
 int SqliteDatabase::logPages() const
 {
     return m_checkpointer ? m_checkpointer->logPages() : 0;

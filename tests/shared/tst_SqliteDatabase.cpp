@@ -6,10 +6,134 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
 
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The operating-system layer of SQLite, wrapped while it is alive: it remembers the thread of
+// every sync of a log file.
+class LogSyncRecorder
+{
+public:
+    LogSyncRecorder()
+    {
+        s_recorder = this;
+        m_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *m_base;
+        m_vfs.zName = "logSyncRecorder";
+        m_vfs.szOsFile = int(sizeof(File)) + m_base->szOsFile;
+        m_vfs.xOpen = &open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~LogSyncRecorder()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        s_recorder = nullptr;
+    }
+    // Called on the thread of each sync of a log file, before it.
+    void setBeforeSync(std::function<void()> beforeSync) { m_beforeSync = std::move(beforeSync); }
+    // The threads of the log's syncs since the last call.
+    QList<Qt::HANDLE> takeSyncThreads()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_syncThreads, {});
+    }
+
+private:
+    struct File
+    {
+        sqlite3_file file;
+        sqlite3_file *real;
+        bool log;
+    };
+
+    static sqlite3_file *real(sqlite3_file *file) { return reinterpret_cast<File *>(file)->real; }
+
+    static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *out)
+    {
+        auto *own = reinterpret_cast<File *>(file);
+        own->real = reinterpret_cast<sqlite3_file *>(own + 1);
+        own->log = flags & SQLITE_OPEN_WAL;
+        own->file.pMethods = nullptr;
+        sqlite3_vfs *base = s_recorder->m_base;
+        const int result = base->xOpen(base, name, own->real, flags, out);
+        if (own->real->pMethods)
+            own->file.pMethods = &s_methods;
+        return result;
+    }
+
+    static int sync(sqlite3_file *file, int flags)
+    {
+        if (reinterpret_cast<File *>(file)->log) {
+            if (s_recorder->m_beforeSync)
+                s_recorder->m_beforeSync();
+            std::lock_guard lock(s_recorder->m_mutex);
+            s_recorder->m_syncThreads.append(QThread::currentThreadId());
+        }
+        return real(file)->pMethods->xSync(real(file), flags);
+    }
+
+    static const sqlite3_io_methods s_methods;
+    static inline LogSyncRecorder *s_recorder = nullptr;
+    sqlite3_vfs *m_base = nullptr;
+    sqlite3_vfs m_vfs {};
+    std::function<void()> m_beforeSync;
+    std::mutex m_mutex;
+    QList<Qt::HANDLE> m_syncThreads;
+};
+
+// Every other call goes to the real file as it is.
+const sqlite3_io_methods LogSyncRecorder::s_methods = {
+    3,
+    [](sqlite3_file *file) {
+        const int result = real(file)->pMethods->xClose(real(file));
+        file->pMethods = nullptr;
+        return result;
+    },
+    [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xRead(real(f), b, n, o);
+    },
+    [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xWrite(real(f), b, n, o);
+    },
+    [](sqlite3_file *f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+    &LogSyncRecorder::sync,
+    [](sqlite3_file *f, sqlite3_int64 *size) {
+        return real(f)->pMethods->xFileSize(real(f), size);
+    },
+    [](sqlite3_file *f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
+    [](sqlite3_file *f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
+    [](sqlite3_file *f, int *out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
+    [](sqlite3_file *f, int op, void *arg) {
+        return real(f)->pMethods->xFileControl(real(f), op, arg);
+    },
+    [](sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); },
+    [](sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+    [](sqlite3_file *f, int region, int size, int extend, void volatile **out) {
+        return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
+    },
+    [](sqlite3_file *f, int offset, int n, int flags) {
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    },
+    [](sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); },
+    [](sqlite3_file *f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); },
+    [](sqlite3_file *f, sqlite3_int64 o, int n, void **out) {
+        return real(f)->pMethods->xFetch(real(f), o, n, out);
+    },
+    [](sqlite3_file *f, sqlite3_int64 o, void *p) {
+        return real(f)->pMethods->xUnfetch(real(f), o, p);
+    },
+};
+
+} // namespace
 
 class TestSqliteDatabase : public QObject
 {
@@ -28,6 +152,8 @@ private Q_SLOTS:
     void autoTransactionWrapsWrites();
     void backgroundCheckpoints_data();
     void backgroundCheckpoints();
+    void logStartsAgainOffTheWritingThread_data();
+    void logStartsAgainOffTheWritingThread();
     void memoryNotCounted();
 };
 
@@ -285,7 +411,8 @@ void TestSqliteDatabase::backgroundCheckpoints()
     QTRY_VERIFY(QFileInfo(path).size() > emptySize + 4000 * 1000);
     QTRY_VERIFY(!database.isCheckpointing());
     QVERIFY(!database.isCheckpointingLongLog());
-    // A copy with no write beside it lets the next commit start the log from its beginning.
+    // The log started again since the long run, at the latest after a copy with no write beside
+    // it (how it starts again is checked below).
     const auto addRow = [&database] {
         database.startTransaction();
         QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO t (b) VALUES (x'00')"_s));
@@ -295,7 +422,7 @@ void TestSqliteDatabase::backgroundCheckpoints()
     QTRY_VERIFY(!database.isCheckpointing());
     addRow();
     if (background)
-        QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+        QVERIFY2(database.logPages() > 0 && database.logPages() < 1000,
             qPrintable(QString::number(database.logPages())));
     else
         QCOMPARE(database.logPages(), 0);
@@ -315,6 +442,91 @@ void TestSqliteDatabase::backgroundCheckpoints()
     QVERIFY(memory.open(u":memory:"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
     memory.setBackgroundCheckpoints(true);
     QVERIFY(!memory.hasBackgroundCheckpoints());
+}
+
+void TestSqliteDatabase::logStartsAgainOffTheWritingThread_data()
+{
+    QTest::addColumn<bool>("readBefore");
+    QTest::newRow("nothing under way") << false;
+    // Its snapshot must stay the log's last: a commit of another connection would refuse its
+    // write ("database is locked").
+    QTest::newRow("a transaction that has read") << true;
+}
+
+// After a copy of the whole log, the first write starts the log again, and SQLite syncs its
+// new header at that write: the window's saves waited for the disk there, up to most of a
+// second on a busy one. The copy's thread starts it again itself, unless the writer is in a
+// transaction.
+void TestSqliteDatabase::logStartsAgainOffTheWritingThread()
+{
+    QFETCH(bool, readBefore);
+    // Made first, it gives SQLite its settings before the recorder starts it.
+    const SqliteDatabase first;
+    LogSyncRecorder recorder;
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        database.setBackgroundCheckpoints(true);
+        // A run of writes that can wait holds while the log starts again, which waits for the
+        // disk: it is told so.
+        std::atomic<bool> toldWhileSynced = false;
+        // The copy syncs the log before it copies it: it waits there until the writer has
+        // been told of it, as the writers that wait are.
+        std::atomic<bool> asked = false;
+        const Qt::HANDLE testThread = QThread::currentThreadId();
+        recorder.setBeforeSync([&] {
+            while (QThread::currentThreadId() != testThread && !asked)
+                QThread::msleep(1);
+            if (database.isStartingLogAgain())
+                toldWhileSynced = true;
+        });
+        const auto addRows = [&database](int count) {
+            database.startTransaction();
+            QVERIFY(SqliteUtils::exec(&database,
+                u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count)));
+            QVERIFY(database.endTransaction());
+        };
+        for (int round = 1; round <= 2; ++round) {
+            // Past the length at which a copy starts, then a copy with no write beside it.
+            addRows(1200);
+            QVERIFY(database.isCheckpointing());
+            asked = true;
+            if (readBefore) {
+                database.startTransaction();
+                QCOMPARE(
+                    SqliteUtils::queryResultOneData(&database, u"SELECT count(*) FROM t"_s).toInt(),
+                    1201 * round - 1);
+            }
+            QTRY_VERIFY(!database.isCheckpointing());
+            asked = false;
+            recorder.takeSyncThreads();
+            if (readBefore) {
+                QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO t (b) VALUES (x'00')"_s));
+                QVERIFY(database.endTransaction());
+                continue;
+            }
+            addRows(1);
+            QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+                qPrintable(QString::number(database.logPages())));
+            QVERIFY(!recorder.takeSyncThreads().contains(QThread::currentThreadId()));
+            QVERIFY(toldWhileSynced.exchange(false));
+            QVERIFY(!database.isStartingLogAgain());
+        }
+        asked = true;
+        QTRY_VERIFY(!database.isCheckpointing());
+        recorder.setBeforeSync({});
+    }
+    SqliteDatabase reopened;
+    QVERIFY(reopened.open(path, SqliteDatabase::ReadWrite));
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA integrity_check"_s).toString(),
+        u"ok"_s);
+    QCOMPARE(
+        SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(), 2 * 1201);
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA user_version"_s).toInt(), 0);
 }
 
 // Counting SQLite's memory takes a lock shared by every connection of the process, which made

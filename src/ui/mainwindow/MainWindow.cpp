@@ -937,11 +937,12 @@ void MainWindow::setupDataStore()
     m_unionDataStore = new UnionDataStore(this);
     m_documentWriter = new DocumentBatchWriter(m_unionDataStore, this);
     // A long run of slices lets the library's log be copied between two of them, so that the
-    // next one starts the log again and no commit copies it on this thread.
+    // log starts again and no commit copies it on this thread; nor does a slice wait while the
+    // log is started again.
     m_documentWriter->setHold([this] {
         const SqliteDatabase *database
             = m_remoteDataStore ? m_remoteDataStore->database() : nullptr;
-        return database && database->isCheckpointingLongLog();
+        return database && (database->isCheckpointingLongLog() || database->isStartingLogAgain());
     });
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
