@@ -694,7 +694,12 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::readDocument(
     const QDateTime modified = modifiedDateTime(itemId);
     if (!modified.isValid() || !(since < modified))
         return {};
-    return getDocumentProperties(itemId, m_document);
+    QHash<Document::Field, QVariant> fields = getDocumentProperties(itemId, m_document);
+    // An attachment whose file is not on the disk (Zotero may fetch files only when they are
+    // opened) is still the item's: the files the library holds stay as they are.
+    if (m_filesIncomplete)
+        fields.remove(Document::FilesField);
+    return fields;
 }
 
 QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
@@ -899,6 +904,7 @@ std::optional<QString> ZoteroImportPlugin::attachmentSource(
 QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
 {
     QList<DocumentFile> files;
+    m_filesIncomplete = false;
     SqlQuery *select = query(u"SELECT itemID,linkMode,path FROM itemAttachments WHERE linkMode "
                              "IN (0,1,2) AND %1=:itemId%2"_s.arg(m_layout.attachmentParent,
                                  deletedCondition(u"itemAttachments.itemID"_s)));
@@ -932,6 +938,7 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
             const QFileInfo info(path);
             if (path.isEmpty() || !info.isAbsolute() || !info.isFile()) {
                 LOG_STANDARD << "Zotero linked file skipped:" << path;
+                m_filesIncomplete = true;
                 continue;
             }
             file = info.absoluteFilePath();
@@ -940,8 +947,9 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
             const std::optional<QString> source
                 = isSafeKey(key) ? attachmentSource(key, row.path.toString()) : std::nullopt;
             if (!source) {
-                LOG_STANDARD << "Zotero attachment outside its storage folder skipped:" << key
-                             << row.path.toString();
+                LOG_STANDARD << "Zotero attachment missing or outside its storage folder skipped:"
+                             << key << row.path.toString();
+                m_filesIncomplete = true;
                 continue;
             }
             const QString fileName = QFileInfo(*source).fileName();
@@ -961,8 +969,10 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
             }
         }
         QFile content(file);
-        if (!QFileInfo(file).isFile() || !content.open(QIODevice::ReadOnly))
+        if (!QFileInfo(file).isFile() || !content.open(QIODevice::ReadOnly)) {
+            m_filesIncomplete = true;
             continue;
+        }
         files.append(DocumentFile(Document::generateHash(&content), QUrl::fromLocalFile(file), {}));
     }
     return files;

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void noteAddedLaterIsTakenOver();
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
+    void attachmentWhoseFileIsGoneStaysAttached();
     void failedReadChangesNothing_data();
     void failedReadChangesNothing();
     void destroyedDuringARunAppliesNothing();
@@ -369,6 +370,24 @@ void TestZoteroSync::changeSeenWithoutAFieldEdit()
             holding.append(name);
     }
     QCOMPARE(holding, folders);
+}
+
+// Zotero fetches the files of its attachments when they are opened, where it is set so: an
+// attachment whose file is not on the disk is still the item's.
+void TestZoteroSync::attachmentWhoseFileIsGoneStaysAttached()
+{
+    QVERIFY(runOnce(FirstRun));
+    const Document::Pointer study = inLibrary(StudyTitle);
+    QVERIFY(study);
+    const QList<DocumentFile> files = study->files();
+    QCOMPARE(files.size(), 2);
+    QVERIFY(QFile::remove(QFileInfo(m_zotero).absolutePath() + u"/storage/ABCD2345/paper.pdf"_s));
+    QVERIFY(changeZotero(m_zotero,
+        "UPDATE itemDataValues SET value = 'A study revised' WHERE valueID = 1;"
+        "UPDATE items SET dateModified = '2023-11-15 00:00:00' WHERE itemID = 1;"));
+    QVERIFY(runOnce(FirstRun.addDays(1)));
+    QCOMPARE(inLibrary(u"A study revised"_s), study);
+    QCOMPARE(study->files(), files);
 }
 
 void TestZoteroSync::failedReadChangesNothing_data()
