@@ -427,7 +427,7 @@ void OrganizerJob::organizeFiles(
             // Gone from where the library saw it last. An earlier run that stopped before the
             // new path was kept may have put it in its place, or under a numbered name beside
             // another file that had taken the name: the same contents there are it.
-            if (!source.exists()) {
+            if (!source.exists() || source.isDir()) {
                 const QString found = movedFilePath(computed, file.hash());
                 if (!found.isEmpty()) {
                     LOG_STANDARD << "Found the file of document" << uuid << "in its place" << found;
@@ -446,7 +446,9 @@ void OrganizerJob::organizeFiles(
             continue;
         }
 
-        if (!source.exists() || !source.isReadable()) {
+        // A folder at the file's path (one a title made after the file had moved on) is no
+        // file of the document: moved, it would take along whatever was filed in it.
+        if (!source.exists() || source.isDir() || !source.isReadable()) {
             // Another document sharing the file has put it in its place already, or under a
             // numbered name when another file had the name: the contents tell which.
             const QString moved = m_filesToDocumentsMap.value(file.hash()).size() >= 2

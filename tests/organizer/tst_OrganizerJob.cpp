@@ -78,6 +78,8 @@ private Q_SLOTS:
     void moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt();
     void moveToAnotherFileSystemShowsTheFileOnlyWhole();
     void siblingFolderWithTheSameStartIsCopiedNotMoved();
+    void aFolderWhereTheFileWasStaysWhereItIs_data();
+    void aFolderWhereTheFileWasStaysWhereItIs();
     void aNameThatReachesTheFileItselfKeepsIt_data();
     void aNameThatReachesTheFileItselfKeepsIt();
     void archiving_data();
@@ -586,6 +588,37 @@ void TestOrganizerJob::siblingFolderWithTheSameStartIsCopiedNotMoved()
     QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
     QCOMPARE(readFile(destination), content);
     QCOMPARE(readFile(source), content);
+}
+
+// A folder at a file's path, such as one a title made in the same run after the file moved on
+// while another document still named the old place: moved as the file, it took along the files
+// filed in it.
+void TestOrganizerJob::aFolderWhereTheFileWasStaysWhereItIs_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("filing in the organiser folder") << int(Organizer::OrganizeOperation);
+    QTest::newRow("renaming in place") << int(Organizer::RenameOperation);
+}
+
+void TestOrganizerJob::aFolderWhereTheFileWasStaysWhereItIs()
+{
+    QFETCH(int, operation);
+    OrganizerFixture fixture;
+    fixture.organizer->setRenameFileFormat(u"%t"_s);
+    const QString place = fixture.organizerFolder() + u"/T.pdf"_s;
+    const QString filed = writeFile(place + u"/Other.pdf"_s, "other");
+    const Document::Pointer document = documentWithFiles(u"Moved"_s, { { place, "%PDF moved" } });
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setDocuments({ document });
+    job.setOperationType(Organizer::OrganizeOperationType(operation));
+    JobRun run(job);
+    job.run();
+
+    QCOMPARE(run.changed.size(), 1);
+    QVERIFY(run.changed.first().second.isEmpty());
+    QCOMPARE(run.failed, QStringList { document->uuid() });
+    QCOMPARE(readFile(filed), QByteArray("other"));
 }
 
 // On a file system that ignores letter case (a memory card, a share of another system) the new
