@@ -427,7 +427,7 @@ void OrganizerJob::organizeFiles(
             // Gone from where the library saw it last. An earlier run that stopped before the
             // new path was kept may have put it in its place, or under a numbered name beside
             // another file that had taken the name: the same contents there are it.
-            if (!source.exists()) {
+            if (!source.exists() || source.isDir()) {
                 const QString found = movedFilePath(computed, file.hash());
                 if (!found.isEmpty()) {
                     LOG_STANDARD << "Found the file of document" << uuid << "in its place" << found;
@@ -446,7 +446,12 @@ void OrganizerJob::organizeFiles(
             continue;
         }
 
-        if (!source.exists() || !source.isReadable()) {
+        // A folder at the file's path (one a title made after the file had moved on) is no
+        // file of the document: moved, it would take along whatever was filed in it. Nor is
+        // another file this run put there after a document sharing the file had moved it on.
+        const auto placed = m_placedHashes.constFind(sourcePath);
+        const bool displaced = placed != m_placedHashes.cend() && *placed != file.hash();
+        if (!source.exists() || source.isDir() || displaced || !source.isReadable()) {
             // Another document sharing the file has put it in its place already, or under a
             // numbered name when another file had the name: the contents tell which.
             const QString moved = m_filesToDocumentsMap.value(file.hash()).size() >= 2
@@ -548,6 +553,7 @@ void OrganizerJob::organizeFiles(
             continue;
         }
         updates->append({ file.hash(), sourcePath, destination });
+        m_placedHashes.insert(destination, file.hash());
         if (!holdingFolder.isEmpty())
             removeEmptyFolders(QDir(source.absolutePath()), holdingFolder);
     }
@@ -678,6 +684,7 @@ void OrganizerJob::makePendingMoves()
             continue;
         }
         made.append(&move);
+        m_placedHashes.insert(move.destination, move.hash);
     }
     if (made.isEmpty())
         return;

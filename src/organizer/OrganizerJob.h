@@ -154,6 +154,8 @@ private:
     };
     QList<PendingMove> m_pendingMoves;
     QSet<QString> m_pendingMovePaths;
+    // The files this run put in place, by path: their hashes.
+    QHash<QString, QString> m_placedHashes;
     // Moves that failed, by document, old and new path: left out of the reports.
     QSet<QString> m_failedMoves;
     QList<UnsyncedCopy> m_unsyncedCopies;

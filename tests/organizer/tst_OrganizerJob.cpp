@@ -70,6 +70,8 @@ private Q_SLOTS:
     void sharedFileMovedBesideAClashIsFoundThereByEachDocument();
     void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data();
     void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace();
+    void aPlaceTakenByAnotherFileInTheRunIsNotTheSharedFile_data();
+    void aPlaceTakenByAnotherFileInTheRunIsNotTheSharedFile();
     void nameClashesGetNumbers_data();
     void nameClashesGetNumbers();
     void movesOfOneBatchSeeEachOther_data();
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt();
     void moveToAnotherFileSystemShowsTheFileOnlyWhole();
     void siblingFolderWithTheSameStartIsCopiedNotMoved();
+    void aFolderWhereTheFileWasStaysWhereItIs_data();
+    void aFolderWhereTheFileWasStaysWhereItIs();
     void aNameThatReachesTheFileItselfKeepsIt_data();
     void aNameThatReachesTheFileItselfKeepsIt();
     void archiving_data();
@@ -358,6 +362,71 @@ void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace()
     QCOMPARE(run.finished, 1);
 }
 
+void TestOrganizerJob::aPlaceTakenByAnotherFileInTheRunIsNotTheSharedFile_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("filing in the organiser folder") << int(Organizer::OrganizeOperation);
+    QTest::newRow("renaming in place") << int(Organizer::RenameOperation);
+}
+
+// Two documents share a file; the first moves it on, a third document's file takes the name it
+// left, and the second, still naming that place, must not move the third one's file away.
+void TestOrganizerJob::aPlaceTakenByAnotherFileInTheRunIsNotTheSharedFile()
+{
+    QFETCH(int, operation);
+    OrganizerFixture fixture;
+    fixture.organizer->setRenameFileFormat(u"%t"_s);
+    const QByteArray shared = "%PDF shared";
+    const QByteArray own = "%PDF own";
+    const QString left = writeFile(fixture.organizerFolder() + u"/Old.pdf"_s, shared);
+    const QString ownSource = writeFile(fixture.organizerFolder() + u"/Y.pdf"_s, own);
+    // The job takes its documents in the order of their identifiers' hashes: the roles are
+    // given in that order.
+    const QStringList uuids { u"{00000000-0000-0000-0000-000000000001}"_s,
+        u"{00000000-0000-0000-0000-000000000002}"_s, u"{00000000-0000-0000-0000-000000000003}"_s };
+    QHash<QString, int> probe;
+    for (const QString &uuid : uuids)
+        probe.insert(uuid, 0);
+    const QStringList order = probe.keys();
+    const QDateTime added(QDate(2001, 1, 1), QTime(0, 0));
+    const Document::Pointer first = documentWithFiles(u"New"_s, { { left, shared } }, added);
+    const Document::Pointer third = documentWithFiles(u"Old"_s, { { ownSource, own } }, added);
+    const Document::Pointer second
+        = documentWithFiles(u"Other"_s, { { left, shared } }, added.addYears(1));
+    first->setFieldValue(Document::UuidField, order.at(0));
+    third->setFieldValue(Document::UuidField, order.at(1));
+    second->setFieldValue(Document::UuidField, order.at(2));
+    QList<Document::Pointer> documents;
+    for (const QString &uuid : uuids) {
+        for (const Document::Pointer &document : { first, second, third }) {
+            if (document->uuid() == uuid)
+                documents.append(document);
+        }
+    }
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperationType(operation));
+    job.setFilesToDocumentsMap({ { hashOf(shared), { detachedCopy(first), detachedCopy(second) } },
+        { hashOf(own), { detachedCopy(third) } } });
+    job.setDocuments(documents);
+    JobRun run(job);
+    job.run();
+
+    const QString filed = fixture.organizerFolder() + u"/New.pdf"_s;
+    QCOMPARE(readFile(filed), shared);
+    QCOMPARE(readFile(left), own);
+    QCOMPARE(QDir(fixture.organizerFolder()).entryList(QDir::Files),
+        (QStringList { u"New.pdf"_s, u"Old.pdf"_s }));
+    QCOMPARE(run.changed.size(), 3);
+    for (const auto &[uuid, updates] : std::as_const(run.changed)) {
+        const Updates expected = uuid == third->uuid()
+            ? Updates { { hashOf(own), ownSource, left } }
+            : Updates { { hashOf(shared), left, filed } };
+        QCOMPARE(updates, expected);
+    }
+    QVERIFY(run.failed.isEmpty());
+}
+
 void TestOrganizerJob::nameClashesGetNumbers_data()
 {
     QTest::addColumn<QStringList>("taken");
@@ -586,6 +655,37 @@ void TestOrganizerJob::siblingFolderWithTheSameStartIsCopiedNotMoved()
     QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
     QCOMPARE(readFile(destination), content);
     QCOMPARE(readFile(source), content);
+}
+
+// A folder at a file's path, such as one a title made in the same run after the file moved on
+// while another document still named the old place: moved as the file, it took along the files
+// filed in it.
+void TestOrganizerJob::aFolderWhereTheFileWasStaysWhereItIs_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("filing in the organiser folder") << int(Organizer::OrganizeOperation);
+    QTest::newRow("renaming in place") << int(Organizer::RenameOperation);
+}
+
+void TestOrganizerJob::aFolderWhereTheFileWasStaysWhereItIs()
+{
+    QFETCH(int, operation);
+    OrganizerFixture fixture;
+    fixture.organizer->setRenameFileFormat(u"%t"_s);
+    const QString place = fixture.organizerFolder() + u"/T.pdf"_s;
+    const QString filed = writeFile(place + u"/Other.pdf"_s, "other");
+    const Document::Pointer document = documentWithFiles(u"Moved"_s, { { place, "%PDF moved" } });
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setDocuments({ document });
+    job.setOperationType(Organizer::OrganizeOperationType(operation));
+    JobRun run(job);
+    job.run();
+
+    QCOMPARE(run.changed.size(), 1);
+    QVERIFY(run.changed.first().second.isEmpty());
+    QCOMPARE(run.failed, QStringList { document->uuid() });
+    QCOMPARE(readFile(filed), QByteArray("other"));
 }
 
 // On a file system that ignores letter case (a memory card, a share of another system) the new

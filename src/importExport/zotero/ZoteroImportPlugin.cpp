@@ -20,8 +20,12 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 #include <QUrl>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +114,45 @@ bool copyOnce(const QString &source, const QString &target)
     if (QFileInfo::exists(target))
         return true;
     return QFile::copy(source, target);
+}
+
+struct FileStamp
+{
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// The database file with its write-ahead log and rollback journal, as they stand now.
+QList<FileStamp> stampsOf(const QString &path)
+{
+    QList<FileStamp> stamps;
+    for (const QString &ending : { u""_s, u"-wal"_s, u"-journal"_s }) {
+        struct stat status;
+        FileStamp stamp;
+        if (::stat(QFile::encodeName(path + ending).constData(), &status) == 0) {
+            stamp = { true, status.st_ino, status.st_size,
+                qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec };
+        }
+        stamps.append(stamp);
+    }
+    return stamps;
+}
+
+// Puts the copy back as it was before the transaction its journal holds, if any (a program
+// that keeps its file locked keeps an emptied journal between transactions): SQLite does so on
+// the first read of a connection that may write.
+bool rollBackJournal(const QString &copy)
+{
+    sqlite3 *database = nullptr;
+    const bool rolledBack = sqlite3_open_v2(QFile::encodeName(copy).constData(), &database,
+                                SQLITE_OPEN_READWRITE, nullptr)
+            == SQLITE_OK
+        && sqlite3_exec(database, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(database);
+    return rolledBack;
 }
 
 } // namespace
@@ -211,13 +254,40 @@ bool ZoteroImportPlugin::openDatabase(QIODevice *device)
     const QString temp = Locations::makeAndReturnDataLocationDirectory(u"temp"_s);
     auto folder = std::make_unique<QTemporaryDir>(temp + u"zoteroXXXXXX"_s);
     const QString copy = folder->filePath(u"zotero.sqlite"_s);
-    const QString wal = source.absoluteFilePath() + u"-wal"_s;
-    if (!folder->isValid() || !QFile::copy(source.absoluteFilePath(), copy)
-        || (QFileInfo(wal).isFile() && !QFile::copy(wal, copy + u"-wal"_s))) {
+    const QString original = source.absoluteFilePath();
+    // Zotero writes into its file while it runs, the pages it replaces kept in the rollback
+    // journal until the transaction ends: the copy takes the journal with it, and is made
+    // again when the files changed while they were copied.
+    bool copied = false;
+    bool steady = false;
+    for (int attempt = 0; attempt < 5 && !steady; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(200);
+        const QList<FileStamp> before = stampsOf(original);
+        copied = folder->isValid();
+        for (const QString &ending : { u""_s, u"-wal"_s, u"-journal"_s }) {
+            QFile::remove(copy + ending);
+            if (copied && (ending.isEmpty() || QFileInfo(original + ending).isFile()))
+                copied = QFile::copy(original + ending, copy + ending);
+        }
+        if (!copied)
+            break;
+        steady = stampsOf(original) == before;
+    }
+    if (!copied) {
         LOG_STANDARD << "openDatabase: no success copying.  Error" << file->errorString()
-                     << source.absoluteFilePath();
-        QFile original(source.absoluteFilePath());
-        m_readError = original.open(QIODevice::ReadOnly) ? QString() : original.errorString();
+                     << original;
+        QFile readable(original);
+        m_readError = readable.open(QIODevice::ReadOnly) ? QString() : readable.errorString();
+        return false;
+    }
+    if (!steady) {
+        LOG_STANDARD << "openDatabase: the file kept changing while it was copied" << original;
+        m_readError = tr("it kept changing while it was copied");
+        return false;
+    }
+    if (QFileInfo(copy + u"-journal"_s).isFile() && !rollBackJournal(copy)) {
+        LOG_STANDARD << "openDatabase: the transaction under way could not be rolled back";
         return false;
     }
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
@@ -624,7 +694,12 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::readDocument(
     const QDateTime modified = modifiedDateTime(itemId);
     if (!modified.isValid() || !(since < modified))
         return {};
-    return getDocumentProperties(itemId, m_document);
+    QHash<Document::Field, QVariant> fields = getDocumentProperties(itemId, m_document);
+    // An attachment whose file is not on the disk (Zotero may fetch files only when they are
+    // opened) is still the item's: the files the library holds stay as they are.
+    if (m_filesIncomplete)
+        fields.remove(Document::FilesField);
+    return fields;
 }
 
 QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
@@ -829,6 +904,7 @@ std::optional<QString> ZoteroImportPlugin::attachmentSource(
 QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
 {
     QList<DocumentFile> files;
+    m_filesIncomplete = false;
     SqlQuery *select = query(u"SELECT itemID,linkMode,path FROM itemAttachments WHERE linkMode "
                              "IN (0,1,2) AND %1=:itemId%2"_s.arg(m_layout.attachmentParent,
                                  deletedCondition(u"itemAttachments.itemID"_s)));
@@ -862,6 +938,7 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
             const QFileInfo info(path);
             if (path.isEmpty() || !info.isAbsolute() || !info.isFile()) {
                 LOG_STANDARD << "Zotero linked file skipped:" << path;
+                m_filesIncomplete = true;
                 continue;
             }
             file = info.absoluteFilePath();
@@ -870,8 +947,9 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
             const std::optional<QString> source
                 = isSafeKey(key) ? attachmentSource(key, row.path.toString()) : std::nullopt;
             if (!source) {
-                LOG_STANDARD << "Zotero attachment outside its storage folder skipped:" << key
-                             << row.path.toString();
+                LOG_STANDARD << "Zotero attachment missing or outside its storage folder skipped:"
+                             << key << row.path.toString();
+                m_filesIncomplete = true;
                 continue;
             }
             const QString fileName = QFileInfo(*source).fileName();
@@ -891,8 +969,10 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
             }
         }
         QFile content(file);
-        if (!QFileInfo(file).isFile() || !content.open(QIODevice::ReadOnly))
+        if (!QFileInfo(file).isFile() || !content.open(QIODevice::ReadOnly)) {
+            m_filesIncomplete = true;
             continue;
+        }
         files.append(DocumentFile(Document::generateHash(&content), QUrl::fromLocalFile(file), {}));
     }
     return files;

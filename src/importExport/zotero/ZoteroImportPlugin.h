@@ -177,6 +177,7 @@ private:
     Document::Pointer m_document;
     QDir m_zoteroDirectory;
     QString m_downloadFolder; // looked up once per run
+    bool m_filesIncomplete = false; // the last item read has an attachment without its file
     QDateTime m_updateSince;
     QDateTime m_lastSynced;
     QList<ZoteroImportPlugin::DocumentZotero> m_documents;

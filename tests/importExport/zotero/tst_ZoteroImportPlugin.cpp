@@ -10,6 +10,7 @@
 #include <shared/Locations.h>
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,7 +75,8 @@ private Q_SLOTS:
     void failingStatementFailsTheRun();
     void cancelledRunReturnsNoEmptyDocuments();
     void eachRunStartsAfresh();
-    void uncheckpointedChangesAreRead();
+    void whatZoteroCommittedIsRead_data();
+    void whatZoteroCommittedIsRead();
     void prepareNote_data();
     void prepareNote();
     void discovery();
@@ -675,24 +677,48 @@ void TestZoteroImportPlugin::eachRunStartsAfresh()
     }
 }
 
-void TestZoteroImportPlugin::uncheckpointedChangesAreRead()
+void TestZoteroImportPlugin::whatZoteroCommittedIsRead_data()
 {
+    QTest::addColumn<QByteArray>("writing");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("notTitle");
     // Zotero keeps recent changes in the write-ahead log while it runs.
+    QTest::newRow("committed to the write-ahead log")
+        << QByteArray("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                      "UPDATE itemDataValues SET value = 'Only in the log' WHERE valueID = 12;")
+        << u"Only in the log"_s << u"Cycle book"_s;
+    QTest::newRow("committed in a file held locked")
+        << QByteArray("PRAGMA locking_mode=EXCLUSIVE; "
+                      "UPDATE itemDataValues SET value = 'Committed' WHERE valueID = 12;")
+        << u"Committed"_s << u"Cycle book"_s;
+    // Zotero holds its file locked for itself and writes into it, the pages it replaces kept
+    // in the rollback journal until the transaction ends: only the journal makes that whole.
+    QTest::newRow("a transaction under way")
+        << QByteArray("PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=1; BEGIN; "
+                      "UPDATE itemDataValues SET value = 'Not yet committed' WHERE valueID = 12; "
+                      "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n "
+                      "WHERE i < 3000) INSERT INTO items (itemID, itemTypeID, libraryID, key) "
+                      "SELECT i, 14, 1, hex(randomblob(4)) FROM n;")
+        << u"Cycle book"_s << u"Not yet committed"_s;
+}
+
+void TestZoteroImportPlugin::whatZoteroCommittedIsRead()
+{
+    QFETCH(QByteArray, writing);
+    QFETCH(QString, title);
+    QFETCH(QString, notTitle);
     const QString path = library(u"zotero-current.sql"_s);
     sqlite3 *writer = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(writer,
-                 "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
-                 "UPDATE itemDataValues SET value = 'Only in the log' WHERE valueID = 12;",
-                 nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    QVERIFY(QFileInfo(path + u"-wal"_s).size() > 0);
+    const auto closeWriter = qScopeGuard([writer] { sqlite3_close(writer); });
+    QCOMPARE(sqlite3_exec(writer, writing.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
 
     ZoteroImportPlugin plugin;
     QFile file(path);
     const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
-    sqlite3_close(writer);
-    QVERIFY(titles(documents).contains(u"Only in the log"_s));
+    QVERIFY(plugin.importSuccess());
+    QVERIFY(titles(documents).contains(title));
+    QVERIFY(!titles(documents).contains(notTitle));
 }
 
 void TestZoteroImportPlugin::prepareNote_data()

@@ -11,6 +11,7 @@
 #include <shared/FileDebugLog.h>
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void noteAddedLaterIsTakenOver();
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
+    void attachmentWhoseFileIsGoneStaysAttached();
+    void failedReadChangesNothing_data();
     void failedReadChangesNothing();
     void destroyedDuringARunAppliesNothing();
     void startupRunWaitsAndCanBeCalledOff_data();
@@ -369,11 +372,48 @@ void TestZoteroSync::changeSeenWithoutAFieldEdit()
     QCOMPARE(holding, folders);
 }
 
-void TestZoteroSync::failedReadChangesNothing()
+// Zotero fetches the files of its attachments when they are opened, where it is set so: an
+// attachment whose file is not on the disk is still the item's.
+void TestZoteroSync::attachmentWhoseFileIsGoneStaysAttached()
 {
     QVERIFY(runOnce(FirstRun));
+    const Document::Pointer study = inLibrary(StudyTitle);
+    QVERIFY(study);
+    const QList<DocumentFile> files = study->files();
+    QCOMPARE(files.size(), 2);
+    QVERIFY(QFile::remove(QFileInfo(m_zotero).absolutePath() + u"/storage/ABCD2345/paper.pdf"_s));
+    QVERIFY(changeZotero(m_zotero,
+        "UPDATE itemDataValues SET value = 'A study revised' WHERE valueID = 1;"
+        "UPDATE items SET dateModified = '2023-11-15 00:00:00' WHERE itemID = 1;"));
+    QVERIFY(runOnce(FirstRun.addDays(1)));
+    QCOMPARE(inLibrary(u"A study revised"_s), study);
+    QCOMPARE(study->files(), files);
+}
+
+void TestZoteroSync::failedReadChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("change");
     // The statute is gone, but the database can no longer be read as a whole.
-    QVERIFY(changeZotero(m_zotero, "DELETE FROM items WHERE itemID = 2; DROP TABLE itemTypes;"));
+    QTest::newRow("a table dropped")
+        << QByteArray("DELETE FROM items WHERE itemID = 2; DROP TABLE itemTypes;");
+    // Zotero, holding its file locked, is writing into it: until it commits the items are
+    // the ones it had, the statute among them.
+    QTest::newRow("a transaction under way")
+        << QByteArray("PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=1; BEGIN; "
+                      "DELETE FROM items WHERE itemID = 2; "
+                      "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n "
+                      "WHERE i < 3000) INSERT INTO itemDataValues SELECT i, hex(randomblob(300)) "
+                      "FROM n;");
+}
+
+void TestZoteroSync::failedReadChangesNothing()
+{
+    QFETCH(QByteArray, change);
+    QVERIFY(runOnce(FirstRun));
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(m_zotero.toUtf8().constData(), &writer), SQLITE_OK);
+    const auto closeWriter = qScopeGuard([writer] { sqlite3_close(writer); });
+    QCOMPARE(sqlite3_exec(writer, change.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     QVERIFY(runOnce(FirstRun.addDays(1)));
     QVERIFY(inLibrary(u"A statute"_s));
     QVERIFY(zoteroFolders().contains(u"Zotero - A"_s));
