@@ -290,6 +290,28 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
         : ruleBasedDoi;
 }
 
+// The text but for the DOIs on lines of their own just below the heading of the first section
+// ("1." and "Introduction", then "https://doi.org/10.1/x"): a paper's own DOI never opens the
+// body of its introduction; there the top of the next column, where a cited work's entry goes
+// on, is read in the row of the heading.
+QString withoutAddressesBelowIntroduction(const QString &text)
+{
+    static const QRegularExpression heading(
+        u"^(?:(?:\\d{1,2}|[IVX]{1,4})\\.?\\s*)?(?:Introduction|INTRODUCTION)$"_s);
+    static const QRegularExpression address(
+        u"^(?:https?://(?:dx\\.)?doi\\.org/|doi:\\s?|DOI:?\\s)10\\.\\d{4,9}/\\S+$"_s);
+    QStringList lines = text.split(u'\n');
+    bool changed = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (address.match(lines.at(i).trimmed()).hasMatch()
+            && heading.match(lines.at(i - 1).trimmed()).hasMatch()) {
+            lines[i].clear();
+            changed = true;
+        }
+    }
+    return changed ? lines.join(u'\n') : text;
+}
+
 // The rule-based reading joins a DOI that ends a sentence and its line to the number of the
 // heading below ("j.jhydrol.2019.01.002." then "1 Introduction"): where the page prints the DOI
 // broken so, it ends before the number, as the reading of the text takes it.
@@ -823,8 +845,12 @@ void MetadataExtractor::extractIdentifiers(
         doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
     if (doi.isEmpty()) {
-        const QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
-        doi = fullerDoi(ruleBased, findDoi(text));
+        const QString ownLines = withoutAddressesBelowIntroduction(text);
+        QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
+        if (!ruleBased.isEmpty() && text.contains(ruleBased, Qt::CaseInsensitive)
+            && !ownLines.contains(ruleBased, Qt::CaseInsensitive))
+            ruleBased.clear();
+        doi = fullerDoi(ruleBased, findDoi(ownLines));
         // The DOI chosen is read on as far as the page prints it: the text above leaves out a
         // page foot below a reference list, where a SICI suffix ("(2019)57:13") goes on past
         // what the rule-based pattern takes.
