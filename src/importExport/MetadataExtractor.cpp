@@ -378,6 +378,20 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
     return kept.join(u'\n');
 }
 
+// Whether a value read from the page stands there only inside the entries of a reference list
+// ("21 (2), 281-310," of a cited article): a page that is a list of cited works prints no title
+// of its own.
+bool printedOnlyInReferenceList(
+    const QString &value, const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    const QString key = value.simplified();
+    if (key.isEmpty() || !knowledgeBase)
+        return false;
+    const auto flat = [](QString lines) { return lines.replace(u'\n', u' ').simplified(); };
+    return flat(text).contains(key)
+        && !flat(withoutReferenceLists(text, knowledgeBase)).contains(key);
+}
+
 // The text above the first heading of a reference list ("References", "7 Bibliography:"). The
 // rules that find a list's entries miss some forms (an annotated bibliography under each key,
 // entries that open with their titles), and a paper prints its own identifiers above its list.
@@ -664,6 +678,42 @@ QStringList withoutJournalNames(QStringList names, JournalKnowledgeBase *knowled
     return names;
 }
 
+// The names but for those printed only inside the entries of a reference list: on a page that
+// is a list of cited works, the cited authors are none of the document's.
+QStringList withoutNamesOfCitedWorks(
+    QStringList names, const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    if (names.isEmpty() || !knowledgeBase)
+        return names;
+    static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]+"_s);
+    const QStringList lines = text.split(u'\n');
+    const QVector<bool> list = OldClient::OldMetadataExtractor::ReferenceListLines(
+        QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
+    if (!list.contains(true))
+        return names;
+    names.removeIf([&](const QString &name) {
+        QStringList words;
+        for (auto it = word.globalMatch(name); it.hasNext();)
+            words.append(it.next().captured());
+        if (words.isEmpty())
+            return false;
+        const auto holds = [&words](const QString &line) {
+            return std::all_of(words.cbegin(), words.cend(),
+                [&line](const QString &w) { return line.contains(w); });
+        };
+        bool cited = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!holds(lines.at(i)))
+                continue;
+            if (!list.at(i))
+                return false;
+            cited = true;
+        }
+        return cited;
+    });
+    return names;
+}
+
 } // namespace
 
 MetadataExtractor::MetadataExtractor() = default;
@@ -797,10 +847,12 @@ bool MetadataExtractor::extractDocument(
     if (m_authorExtractor) {
         try {
             const SvmMetadataExtractor::Result found = m_authorExtractor->extract(text, formats);
-            const QStringList authors = withoutJournalNames(found.authors, m_knowledgeBase);
+            const QStringList authors = withoutNamesOfCitedWorks(
+                withoutJournalNames(found.authors, m_knowledgeBase), text, m_knowledgeBase);
             if (!authors.isEmpty())
                 document->setAuthors(convertAuthors(authors, text));
-            if (!found.title.isEmpty())
+            if (!found.title.isEmpty()
+                && !printedOnlyInReferenceList(found.title, text, m_knowledgeBase))
                 document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
         } catch (const std::exception &error) {
             LOG_STANDARD << "line classification failed:" << error.what();
@@ -1308,7 +1360,7 @@ bool MetadataExtractor::spellsPrintedTitle(const QString &printed, const QString
     return !printedKey.isEmpty() && printedKey == key(fileTitle);
 }
 
-void MetadataExtractor::extractAuthors(Document::Pointer document, const QString &)
+void MetadataExtractor::extractAuthors(Document::Pointer document, const QString &text)
 {
     if (!document->authors().isEmpty())
         return;
@@ -1321,7 +1373,8 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
         if (found.isEmpty())
             found = ruleBased(u"Author2"_s);
         if (!found.isEmpty())
-            candidates = filterAuthors(QStringList(found.cbegin(), found.cend()));
+            candidates = withoutNamesOfCitedWorks(
+                filterAuthors(QStringList(found.cbegin(), found.cend())), text, m_knowledgeBase);
     }
     if (!candidates.isEmpty())
         document->setAuthors(convertAuthors(candidates));
@@ -1346,6 +1399,8 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
         title = m_infoTitle;
     if (title.isEmpty())
         title = firstRuleBased(u"Title"_s);
+    if (printedOnlyInReferenceList(title, text, m_knowledgeBase))
+        title.clear();
     if (!title.isEmpty() && !m_infoTitle.isEmpty() && spellsPrintedTitle(title, m_infoTitle))
         title = m_infoTitle;
     if (!title.isEmpty())
