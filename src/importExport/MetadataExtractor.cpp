@@ -714,6 +714,26 @@ QStringList withoutNamesOfCitedWorks(
     return names;
 }
 
+// Whether a title is the line of the authors' names ("Radka Lewis, Bartholomäus Jones, and
+// Ingrid Novák"): every word of it is a word of a name or joins two names.
+bool spellsAuthorNames(const QString &title, const QList<QStringList> &authors)
+{
+    static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]*"_s);
+    QSet<QString> nameWords { u"and"_s, u"&"_s };
+    for (const QStringList &parts : authors) {
+        for (const QString &part : parts) {
+            for (auto it = word.globalMatch(part); it.hasNext();)
+                nameWords.insert(it.next().captured().toCaseFolded());
+        }
+    }
+    int words = 0;
+    for (auto it = word.globalMatch(title); it.hasNext(); ++words) {
+        if (!nameWords.contains(it.next().captured().toCaseFolded()))
+            return false;
+    }
+    return words >= 2 && !authors.isEmpty();
+}
+
 } // namespace
 
 MetadataExtractor::MetadataExtractor() = default;
@@ -1385,7 +1405,8 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
     const QString current = document->fieldValue<QString>(Document::TitleField);
     // A new document carries the placeholder, translated.
     if (!current.isEmpty() && current != u"No Title"_s
-        && current != QCoreApplication::translate("QObject", "No Title")) {
+        && current != QCoreApplication::translate("QObject", "No Title")
+        && !spellsAuthorNames(current, document->authors())) {
         if (!m_infoTitle.isEmpty() && m_infoTitle != current
             && spellsPrintedTitle(current, m_infoTitle))
             document->setFieldValue(Document::TitleField, m_infoTitle);

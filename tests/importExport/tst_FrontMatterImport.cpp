@@ -299,6 +299,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("acmart-template-doi-line")
         << u"Stochastic Reconstruction of Wind Turbines"_s
         << QStringList { u"Vappu A Becker"_s, u"Waltraud D Kask-Sepp"_s };
+    // The classifiers take the line of names for the title: it is read again below them.
+    QTest::newRow("cascadilla-names-below-title")
+        << u"Synthesis and Measurement of Solar Cells"_s
+        << QStringList { u"Radka Lewis"_s, u"Bartholom\u00E4us Jones"_s, u"Zihan Yoon"_s,
+               u"Ingrid Nov\u00E1k"_s };
     // A page that is a list of cited works prints no title or author of its own: no fragment of
     // an entry stands for them.
     QTest::newRow("cited-works-only") << QString() << QStringList();
