@@ -701,9 +701,11 @@ QStringList withoutNamesOfCitedWorks(
             return std::all_of(words.cbegin(), words.cend(),
                 [&line](const QString &w) { return line.contains(w); });
         };
+        // A name may be broken at a line's end ("Rangi A. di" then "Stefano").
         bool cited = false;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (!holds(lines.at(i)))
+            const bool withNext = i + 1 < lines.size() && list.at(i) == list.at(i + 1);
+            if (!holds(lines.at(i)) && !(withNext && holds(lines.at(i) + u' ' + lines.at(i + 1))))
                 continue;
             if (!list.at(i))
                 return false;
