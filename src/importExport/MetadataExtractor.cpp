@@ -290,6 +290,28 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
         : ruleBasedDoi;
 }
 
+// The text but for the DOIs on lines of their own just below the heading of the first section
+// ("1." and "Introduction", then "https://doi.org/10.1/x"): a paper's own DOI never opens the
+// body of its introduction; there the top of the next column, where a cited work's entry goes
+// on, is read in the row of the heading.
+QString withoutAddressesBelowIntroduction(const QString &text)
+{
+    static const QRegularExpression heading(
+        u"^(?:(?:\\d{1,2}|[IVX]{1,4})\\.?\\s*)?(?:Introduction|INTRODUCTION)$"_s);
+    static const QRegularExpression address(
+        u"^(?:https?://(?:dx\\.)?doi\\.org/|doi:\\s?|DOI:?\\s)10\\.\\d{4,9}/\\S+$"_s);
+    QStringList lines = text.split(u'\n');
+    bool changed = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (address.match(lines.at(i).trimmed()).hasMatch()
+            && heading.match(lines.at(i - 1).trimmed()).hasMatch()) {
+            lines[i].clear();
+            changed = true;
+        }
+    }
+    return changed ? lines.join(u'\n') : text;
+}
+
 // The rule-based reading joins a DOI that ends a sentence and its line to the number of the
 // heading below ("j.jhydrol.2019.01.002." then "1 Introduction"): where the page prints the DOI
 // broken so, it ends before the number, as the reading of the text takes it.
@@ -354,6 +376,20 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
             kept.append(lines.at(i));
     }
     return kept.join(u'\n');
+}
+
+// Whether a value read from the page stands there only inside the entries of a reference list
+// ("21 (2), 281-310," of a cited article): a page that is a list of cited works prints no title
+// of its own.
+bool printedOnlyInReferenceList(
+    const QString &value, const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    const QString key = value.simplified();
+    if (key.isEmpty() || !knowledgeBase)
+        return false;
+    const auto flat = [](QString lines) { return lines.replace(u'\n', u' ').simplified(); };
+    return flat(text).contains(key)
+        && !flat(withoutReferenceLists(text, knowledgeBase)).contains(key);
 }
 
 // The text above the first heading of a reference list ("References", "7 Bibliography:"). The
@@ -642,6 +678,64 @@ QStringList withoutJournalNames(QStringList names, JournalKnowledgeBase *knowled
     return names;
 }
 
+// The names but for those printed only inside the entries of a reference list: on a page that
+// is a list of cited works, the cited authors are none of the document's.
+QStringList withoutNamesOfCitedWorks(
+    QStringList names, const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    if (names.isEmpty() || !knowledgeBase)
+        return names;
+    static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]+"_s);
+    const QStringList lines = text.split(u'\n');
+    const QVector<bool> list = OldClient::OldMetadataExtractor::ReferenceListLines(
+        QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
+    if (!list.contains(true))
+        return names;
+    names.removeIf([&](const QString &name) {
+        QStringList words;
+        for (auto it = word.globalMatch(name); it.hasNext();)
+            words.append(it.next().captured());
+        if (words.isEmpty())
+            return false;
+        const auto holds = [&words](const QString &line) {
+            return std::all_of(words.cbegin(), words.cend(),
+                [&line](const QString &w) { return line.contains(w); });
+        };
+        // A name may be broken at a line's end ("Rangi A. di" then "Stefano").
+        bool cited = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool withNext = i + 1 < lines.size() && list.at(i) == list.at(i + 1);
+            if (!holds(lines.at(i)) && !(withNext && holds(lines.at(i) + u' ' + lines.at(i + 1))))
+                continue;
+            if (!list.at(i))
+                return false;
+            cited = true;
+        }
+        return cited;
+    });
+    return names;
+}
+
+// Whether a title is the line of the authors' names ("Radka Lewis, Bartholomäus Jones, and
+// Ingrid Novák"): every word of it is a word of a name or joins two names.
+bool spellsAuthorNames(const QString &title, const QList<QStringList> &authors)
+{
+    static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]*"_s);
+    QSet<QString> nameWords { u"and"_s, u"&"_s };
+    for (const QStringList &parts : authors) {
+        for (const QString &part : parts) {
+            for (auto it = word.globalMatch(part); it.hasNext();)
+                nameWords.insert(it.next().captured().toCaseFolded());
+        }
+    }
+    int words = 0;
+    for (auto it = word.globalMatch(title); it.hasNext(); ++words) {
+        if (!nameWords.contains(it.next().captured().toCaseFolded()))
+            return false;
+    }
+    return words >= 2 && !authors.isEmpty();
+}
+
 } // namespace
 
 MetadataExtractor::MetadataExtractor() = default;
@@ -775,10 +869,12 @@ bool MetadataExtractor::extractDocument(
     if (m_authorExtractor) {
         try {
             const SvmMetadataExtractor::Result found = m_authorExtractor->extract(text, formats);
-            const QStringList authors = withoutJournalNames(found.authors, m_knowledgeBase);
+            const QStringList authors = withoutNamesOfCitedWorks(
+                withoutJournalNames(found.authors, m_knowledgeBase), text, m_knowledgeBase);
             if (!authors.isEmpty())
                 document->setAuthors(convertAuthors(authors, text));
-            if (!found.title.isEmpty())
+            if (!found.title.isEmpty()
+                && !printedOnlyInReferenceList(found.title, text, m_knowledgeBase))
                 document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
         } catch (const std::exception &error) {
             LOG_STANDARD << "line classification failed:" << error.what();
@@ -823,8 +919,12 @@ void MetadataExtractor::extractIdentifiers(
         doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
     if (doi.isEmpty()) {
-        const QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
-        doi = fullerDoi(ruleBased, findDoi(text));
+        const QString ownLines = withoutAddressesBelowIntroduction(text);
+        QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
+        if (!ruleBased.isEmpty() && text.contains(ruleBased, Qt::CaseInsensitive)
+            && !ownLines.contains(ruleBased, Qt::CaseInsensitive))
+            ruleBased.clear();
+        doi = fullerDoi(ruleBased, findDoi(ownLines));
         // The DOI chosen is read on as far as the page prints it: the text above leaves out a
         // page foot below a reference list, where a SICI suffix ("(2019)57:13") goes on past
         // what the rule-based pattern takes.
@@ -1282,7 +1382,7 @@ bool MetadataExtractor::spellsPrintedTitle(const QString &printed, const QString
     return !printedKey.isEmpty() && printedKey == key(fileTitle);
 }
 
-void MetadataExtractor::extractAuthors(Document::Pointer document, const QString &)
+void MetadataExtractor::extractAuthors(Document::Pointer document, const QString &text)
 {
     if (!document->authors().isEmpty())
         return;
@@ -1295,7 +1395,8 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
         if (found.isEmpty())
             found = ruleBased(u"Author2"_s);
         if (!found.isEmpty())
-            candidates = filterAuthors(QStringList(found.cbegin(), found.cend()));
+            candidates = withoutNamesOfCitedWorks(
+                filterAuthors(QStringList(found.cbegin(), found.cend())), text, m_knowledgeBase);
     }
     if (!candidates.isEmpty())
         document->setAuthors(convertAuthors(candidates));
@@ -1306,7 +1407,8 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
     const QString current = document->fieldValue<QString>(Document::TitleField);
     // A new document carries the placeholder, translated.
     if (!current.isEmpty() && current != u"No Title"_s
-        && current != QCoreApplication::translate("QObject", "No Title")) {
+        && current != QCoreApplication::translate("QObject", "No Title")
+        && !spellsAuthorNames(current, document->authors())) {
         if (!m_infoTitle.isEmpty() && m_infoTitle != current
             && spellsPrintedTitle(current, m_infoTitle))
             document->setFieldValue(Document::TitleField, m_infoTitle);
@@ -1320,6 +1422,8 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
         title = m_infoTitle;
     if (title.isEmpty())
         title = firstRuleBased(u"Title"_s);
+    if (printedOnlyInReferenceList(title, text, m_knowledgeBase))
+        title.clear();
     if (!title.isEmpty() && !m_infoTitle.isEmpty() && spellsPrintedTitle(title, m_infoTitle))
         title = m_infoTitle;
     if (!title.isEmpty())

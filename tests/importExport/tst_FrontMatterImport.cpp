@@ -299,6 +299,14 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("acmart-template-doi-line")
         << u"Stochastic Reconstruction of Wind Turbines"_s
         << QStringList { u"Vappu A Becker"_s, u"Waltraud D Kask-Sepp"_s };
+    // The classifiers take the line of names for the title: it is read again below them.
+    QTest::newRow("cascadilla-names-below-title")
+        << u"Synthesis and Measurement of Solar Cells"_s
+        << QStringList { u"Radka Lewis"_s, u"Bartholom\u00E4us Jones"_s, u"Zihan Yoon"_s,
+               u"Ingrid Nov\u00E1k"_s };
+    // A page that is a list of cited works prints no title or author of its own: no fragment of
+    // an entry stands for them.
+    QTest::newRow("cited-works-only") << QString() << QStringList();
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
@@ -355,6 +363,10 @@ void TestFrontMatterImport::installedExampleTitles_data()
         << folder + u"erae-ex.pdf"_s
         << u"Testing LATEX class and BibTEX style for the \u2018European Review of Agricultural "
            "Economics\u2019 (ERAE)"_s;
+    // A bibliography style's example, a list of cited works from its first line to its last
+    // (texlive-bibtex-extra): no fragment of an entry ("21 (2), 281\u2013310,") is its title.
+    QTest::newRow("a list of cited works")
+        << u"/usr/share/doc/texlive-doc/bibtex/econ-bst/customization/econ-b.pdf"_s << QString();
 }
 
 void TestFrontMatterImport::installedExampleTitles()

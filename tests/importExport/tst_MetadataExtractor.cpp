@@ -140,6 +140,15 @@ void TestMetadataExtractor::identifiersInText_data()
     // Their check digits are right.
     QTest::newRow("one digit over and over")
         << u"Mask 0000000000 and fill 7777777777"_s << QString() << QString() << QString();
+    // The next column's top, read in the row of the heading, goes on with a cited work's entry.
+    QTest::newRow("a DOI alone below the introduction's heading")
+        << u"KEYWORDS: spectroscopy\n1.\nIntroduction\nhttps://doi.org/10.1007/s12970-019-2732-0\n"
+           "The present work addresses a problem"_s
+        << QString() << QString() << QString();
+    QTest::newRow("the paper's own DOI after a cited one below the heading")
+        << u"Received 2019\nI. INTRODUCTION\ndoi:10.1007/s12970-019-2732-0\nThe present work\n"
+           "Published as doi:10.1103/PhysRevLett.116.061102 here"_s
+        << u"10.1103/PhysRevLett.116.061102"_s << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"1706.03762v5"_s
