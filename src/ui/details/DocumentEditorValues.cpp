@@ -464,7 +464,12 @@ bool DocumentEditor::isRefusedDateText(Document::Field field, const QString &tex
     if (simplified.isEmpty())
         return false;
     switch (field) {
-    case Document::DayField:
+    case Document::DayField: {
+        // No month has a day beyond its 31st.
+        bool number = false;
+        const int day = simplified.toInt(&number);
+        return !number || day < 1 || day > 31;
+    }
     case Document::YearField: {
         bool number = false;
         simplified.toInt(&number);

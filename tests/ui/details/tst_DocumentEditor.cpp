@@ -532,6 +532,8 @@ void TestDocumentEditor::dateTextTheFieldCannotHoldIsRefused_data()
                                    << u"Not a year"_s << QString() << QVariant(0);
     QTest::newRow("day with its suffix")
         << int(Document::DayField) << u"14th"_s << u"Not a day"_s << u"14"_s << QVariant(14);
+    QTest::newRow("day past the month's end")
+        << int(Document::DayField) << u"45"_s << u"Not a day"_s << u"4"_s << QVariant(4);
     QTest::newRow("month no month names")
         << int(Document::MonthField) << u"Smarch"_s << u"Not a month"_s << u"5"_s << QVariant(5);
     QTest::newRow("month past the year's end")
