@@ -433,8 +433,29 @@ namespace {
 
 bool isNameSuffix(const QString &word)
 {
-    static const QRegularExpression suffix(u"^(Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+    static const QRegularExpression suffix(
+        u"^(Jr\\.?|Sr\\.?|II|III|IV)$"_s, QRegularExpression::CaseInsensitiveOption);
     return suffix.match(word).hasMatch();
+}
+
+// A suffix typed in small letters ("jr", "iii") is written as it is printed ("Jr", "III"), so
+// that the name's parts are told as when it was typed so.
+QString suffixInItsCase(const QString &word)
+{
+    if (word.startsWith(u'j', Qt::CaseInsensitive) || word.startsWith(u's', Qt::CaseInsensitive))
+        return word.left(1).toUpper() + word.mid(1).toLower();
+    return word.toUpper();
+}
+
+QString withSuffixInItsCase(const QString &entry)
+{
+    static const QRegularExpression wordBreak(u"[ ,]"_s);
+    const qsizetype start = entry.lastIndexOf(wordBreak) + 1;
+    const QString word = entry.mid(start);
+    // A name of one word is no suffix.
+    if (start == 0 || !isNameSuffix(word))
+        return entry;
+    return entry.left(start) + suffixInItsCase(word);
 }
 
 } // namespace
@@ -445,7 +466,7 @@ QString PeopleEdit::formatName(const QString &name)
     static const QRegularExpression commaBeforeWord(u",(\\w)"_s);
     static const QRegularExpression wordCharacter(u"\\w"_s);
 
-    QString entry = name;
+    QString entry = withSuffixInItsCase(name);
     // Without a comma, or with a suffix alone after the last one ("Martin Luther King, Jr."),
     // the name parser tells the last name, which keeps its particles and suffix ("van
     // Beethoven", "King Jr.").
@@ -467,8 +488,11 @@ QString PeopleEdit::formatName(const QString &name)
         last = entry.left(comma);
         given = entry.mid(comma + 1).trimmed();
     }
-    // A last name of several words ("van der Berg") keeps its case.
-    if (!last.isEmpty() && last.split(u' ', Qt::SkipEmptyParts).size() == 1)
+    // A last name of several words ("van der Berg") keeps its case; a suffix is no word of it.
+    QStringList lastWords = last.split(u' ', Qt::SkipEmptyParts);
+    if (lastWords.size() > 1 && isNameSuffix(lastWords.last()))
+        lastWords.removeLast();
+    if (!last.isEmpty() && lastWords.size() == 1)
         last = upperFirst(last);
     if (!given.isEmpty()) {
         const QStringList parts = given.split(u' ', Qt::SkipEmptyParts);

@@ -133,6 +133,11 @@ void TestPeopleEdit::normalForm_data()
     QTest::newRow("suffix after the given names")
         << u"King, Martin Luther, Jr."_s << u"King Jr., Martin Luther"_s;
     QTest::newRow("roman numeral") << u"Henry Ford II"_s << u"Ford II, Henry"_s;
+    QTest::newRow("suffix in small letters") << u"john smith jr"_s << u"Smith Jr, John"_s;
+    QTest::newRow("suffix in small letters after a comma")
+        << u"martin king, jr."_s << u"King Jr., Martin"_s;
+    QTest::newRow("roman numeral in small letters after the given names")
+        << u"ford, henry, iii"_s << u"Ford III, Henry"_s;
 }
 
 void TestPeopleEdit::normalForm()
