@@ -475,8 +475,21 @@ QString PeopleEdit::formatName(const QString &name)
         = lastComma >= 0 && isNameSuffix(entry.mid(lastComma + 1).trimmed());
     if ((lastComma < 0 && entry.split(u' ', Qt::SkipEmptyParts).size() > 1) || suffixAfterComma) {
         const QStringList parts = NameParser::parseName(entry, NameParser::CommaSeparatedInput);
-        if (parts.size() > 1)
-            entry = parts.last() + u", "_s + parts.mid(0, parts.size() - 1).join(u' ');
+        if (parts.size() > 1) {
+            // The given names stay as typed ("J. R. R."): the parser reads initials without
+            // their full stops. Its reading is taken whole only where its last name is not the
+            // end of the typed name ("John Jr van Smith").
+            const QString typed = suffixAfterComma
+                ? entry.left(lastComma).trimmed() + u' ' + entry.mid(lastComma + 1).trimmed()
+                : entry;
+            const QString &last = parts.last();
+            if (typed.size() > last.size() && typed.endsWith(last)
+                && typed.at(typed.size() - last.size() - 1) == u' ') {
+                entry = last + u", "_s + typed.left(typed.size() - last.size() - 1).trimmed();
+            } else {
+                entry = last + u", "_s + parts.mid(0, parts.size() - 1).join(u' ');
+            }
+        }
     }
     entry.remove(trailingComma);
     entry.replace(commaBeforeWord, u", \\1"_s);

@@ -133,6 +133,10 @@ void TestPeopleEdit::normalForm_data()
     QTest::newRow("suffix after the given names")
         << u"King, Martin Luther, Jr."_s << u"King Jr., Martin Luther"_s;
     QTest::newRow("roman numeral") << u"Henry Ford II"_s << u"Ford II, Henry"_s;
+    QTest::newRow("initials keep their full stops")
+        << u"J. R. R. Tolkien"_s << u"Tolkien, J. R. R."_s;
+    QTest::newRow("initials before particles and a suffix")
+        << u"W. E. B. du Bois, Jr."_s << u"du Bois Jr., W. E. B."_s;
     QTest::newRow("suffix in small letters") << u"john smith jr"_s << u"Smith Jr, John"_s;
     QTest::newRow("suffix in small letters after a comma")
         << u"martin king, jr."_s << u"King Jr., Martin"_s;
