@@ -458,6 +458,29 @@ QString withSuffixInItsCase(const QString &entry)
     return entry.left(start) + suffixInItsCase(word);
 }
 
+// A suffix written among the given names ("King, Martin Luther Jr.") or between the last name
+// and them ("Ford, Jr., Henry") goes with the last name, where the name parser puts it.
+QString withSuffixOnTheLastName(const QString &entry)
+{
+    const QStringList pieces = entry.split(u',');
+    const QString last = pieces.first().trimmed();
+    if (last.isEmpty())
+        return entry;
+    if (pieces.size() == 3 && isNameSuffix(pieces.at(1).trimmed())
+        && !pieces.at(2).trimmed().isEmpty()) {
+        return last + u' ' + suffixInItsCase(pieces.at(1).trimmed()) + u", "_s
+            + pieces.at(2).trimmed();
+    }
+    if (pieces.size() == 2) {
+        QStringList given = pieces.at(1).split(u' ', Qt::SkipEmptyParts);
+        if (given.size() > 1 && isNameSuffix(given.last())) {
+            const QString suffix = suffixInItsCase(given.takeLast());
+            return last + u' ' + suffix + u", "_s + given.join(u' ');
+        }
+    }
+    return entry;
+}
+
 } // namespace
 
 QString PeopleEdit::formatName(const QString &name)
@@ -466,7 +489,7 @@ QString PeopleEdit::formatName(const QString &name)
     static const QRegularExpression commaBeforeWord(u",(\\w)"_s);
     static const QRegularExpression wordCharacter(u"\\w"_s);
 
-    QString entry = withSuffixInItsCase(name);
+    QString entry = withSuffixOnTheLastName(withSuffixInItsCase(name));
     // Without a comma, or with a suffix alone after the last one ("Martin Luther King, Jr."),
     // the name parser tells the last name, which keeps its particles and suffix ("van
     // Beethoven", "King Jr.").

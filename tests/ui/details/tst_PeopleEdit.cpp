@@ -133,6 +133,10 @@ void TestPeopleEdit::normalForm_data()
     QTest::newRow("suffix after the given names")
         << u"King, Martin Luther, Jr."_s << u"King Jr., Martin Luther"_s;
     QTest::newRow("roman numeral") << u"Henry Ford II"_s << u"Ford II, Henry"_s;
+    QTest::newRow("suffix after the given names without a comma")
+        << u"Smith, J. R. Jr."_s << u"Smith Jr., J. R."_s;
+    QTest::newRow("suffix between the last name and the given names")
+        << u"ford, jr., henry"_s << u"Ford Jr., Henry"_s;
     QTest::newRow("initials keep their full stops")
         << u"J. R. R. Tolkien"_s << u"Tolkien, J. R. R."_s;
     QTest::newRow("initials before particles and a suffix")
