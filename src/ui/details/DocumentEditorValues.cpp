@@ -350,7 +350,7 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
     // A DOI or an arXiv identifier is mostly copied as its link or with its label; stored is
     // the identifier itself.
     if (field == Document::DoiField)
-        value = ImportUtilities::plainDoi(value.toString());
+        value = plainDoi(value.toString());
     else if (field == Document::ArxivIdField)
         value = ImportUtilities::plainArxivId(value.toString());
     return value;

@@ -468,6 +468,9 @@ void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
     QTest::newRow("older DOI link")
         << int(Document::DoiField) << u"http://dx.doi.org/10.1002/(SICI)1097-4571"_s
         << QVariant(u"10.1002/(SICI)1097-4571"_s);
+    QTest::newRow("DOI link printed without its scheme")
+        << int(Document::DoiField) << u"doi.org/10.1038/nature12373"_s
+        << QVariant(u"10.1038/nature12373"_s);
     QTest::newRow("DOI label") << int(Document::DoiField) << u"doi:10.1000/182"_s
                                << QVariant(u"10.1000/182"_s);
     QTest::newRow("plain DOI") << int(Document::DoiField) << u"10.1000/182"_s
