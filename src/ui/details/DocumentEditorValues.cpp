@@ -351,6 +351,8 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
     // the identifier itself.
     if (field == Document::DoiField)
         value = plainDoi(value.toString());
+    else if (field == Document::PmidField)
+        value = plainPmid(value.toString());
     else if (field == Document::ArxivIdField)
         value = ImportUtilities::plainArxivId(value.toString());
     return value;

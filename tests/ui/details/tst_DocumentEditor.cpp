@@ -475,6 +475,12 @@ void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
                                << QVariant(u"10.1000/182"_s);
     QTest::newRow("plain DOI") << int(Document::DoiField) << u"10.1000/182"_s
                                << QVariant(u"10.1000/182"_s);
+    // A PubMed id as PubMed shows it, or its link.
+    QTest::newRow("PMID label") << int(Document::PmidField) << u"PMID: 31452104"_s
+                                << QVariant(u"31452104"_s);
+    QTest::newRow("PubMed link") << int(Document::PmidField)
+                                 << u"https://pubmed.ncbi.nlm.nih.gov/31452104/"_s
+                                 << QVariant(u"31452104"_s);
     // An arXiv identifier likewise, from its label or its abstract or PDF link.
     QTest::newRow("arXiv label") << int(Document::ArxivIdField) << u"arXiv:2103.01234v2"_s
                                  << QVariant(u"2103.01234v2"_s);

@@ -90,6 +90,8 @@ void TestDocumentEditorLookup::prepareTextLookup_data()
                               << u"10.1000/XYZ"_s;
     QTest::newRow("DOI link without its scheme")
         << u"doi"_s << u"DOI: dx.doi.org/10.1000/XYZ"_s << u"10.1000/XYZ"_s;
+    QTest::newRow("PMID label without its colon")
+        << u"pmid"_s << u"PMID 31452104"_s << u"31452104"_s;
     QTest::newRow("link of another site stays")
         << u"doi"_s << u"https://example.org/10.1000/XYZ"_s << u"https://example.org/10.1000/XYZ"_s;
     QTest::newRow("arXiv link") << u"arxiv"_s << u"https://arxiv.org/abs/2103.01234v2"_s
