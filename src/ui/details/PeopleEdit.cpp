@@ -500,8 +500,8 @@ QString PeopleEdit::formatName(const QString &name)
         const QStringList parts = NameParser::parseName(entry, NameParser::CommaSeparatedInput);
         if (parts.size() > 1) {
             // The given names stay as typed ("J. R. R."): the parser reads initials without
-            // their full stops. Its reading is taken whole only where its last name is not the
-            // end of the typed name ("John Jr van Smith").
+            // their full stops. Where its last name is not the end of the typed name ("John Jr
+            // van Smith", "Smith, J., Jr."), each given name is the typed word it was read from.
             const QString typed = suffixAfterComma
                 ? entry.left(lastComma).trimmed() + u' ' + entry.mid(lastComma + 1).trimmed()
                 : entry;
@@ -510,7 +510,15 @@ QString PeopleEdit::formatName(const QString &name)
                 && typed.at(typed.size() - last.size() - 1) == u' ') {
                 entry = last + u", "_s + typed.left(typed.size() - last.size() - 1).trimmed();
             } else {
-                entry = last + u", "_s + parts.mid(0, parts.size() - 1).join(u' ');
+                static const QRegularExpression wordBreak(u"[ ,]+"_s);
+                QStringList typedWords = typed.split(wordBreak, Qt::SkipEmptyParts);
+                QStringList given = parts.mid(0, parts.size() - 1);
+                for (QString &part : given) {
+                    const qsizetype at = typedWords.indexOf(part + u'.');
+                    if (at >= 0 && !typedWords.contains(part))
+                        part = typedWords.takeAt(at);
+                }
+                entry = last + u", "_s + given.join(u' ');
             }
         }
     }

@@ -133,6 +133,8 @@ void TestPeopleEdit::normalForm_data()
     QTest::newRow("suffix after the given names")
         << u"King, Martin Luther, Jr."_s << u"King Jr., Martin Luther"_s;
     QTest::newRow("roman numeral") << u"Henry Ford II"_s << u"Ford II, Henry"_s;
+    QTest::newRow("initial before a suffix after its own comma")
+        << u"Smith, J., Jr."_s << u"Smith Jr., J."_s;
     QTest::newRow("suffix after the given names without a comma")
         << u"Smith, J. R. Jr."_s << u"Smith Jr., J. R."_s;
     QTest::newRow("suffix between the last name and the given names")
