@@ -130,6 +130,7 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
     // An identifier copied as its link names the identifier of its path.
     if (kind.compare(u"doi"_s, Qt::CaseInsensitive) == 0
         && (identifier.startsWith(u"http"_s, Qt::CaseInsensitive)
+            || identifier.startsWith(u"doi "_s, Qt::CaseInsensitive)
             || identifier.contains(u"doi.org/"_s, Qt::CaseInsensitive)))
         return plainDoi(identifier);
     if (kind.compare(u"pmid"_s, Qt::CaseInsensitive) == 0)

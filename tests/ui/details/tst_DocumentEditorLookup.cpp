@@ -90,6 +90,8 @@ void TestDocumentEditorLookup::prepareTextLookup_data()
                               << u"10.1000/XYZ"_s;
     QTest::newRow("DOI link without its scheme")
         << u"doi"_s << u"DOI: dx.doi.org/10.1000/XYZ"_s << u"10.1000/XYZ"_s;
+    QTest::newRow("DOI label without its colon, as citation indexes write it")
+        << u"doi"_s << u"DOI 10.1000/XYZ"_s << u"10.1000/XYZ"_s;
     QTest::newRow("PMID label without its colon")
         << u"pmid"_s << u"PMID 31452104"_s << u"31452104"_s;
     QTest::newRow("link of another site stays")
