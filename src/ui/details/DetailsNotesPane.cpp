@@ -1,5 +1,7 @@
 #include "DetailsNotesPane.h"
 
+#include <shared/widgets/WebKitLabel.h>
+
 #include "DocumentDetailsReviewPanel.h"
 #include "DocumentEditor.h"
 #include "DocumentSimpleActionPanel.h"
@@ -196,6 +198,12 @@ void DetailsNotesPane::buildForm()
     m_documentEditor->setObjectName(u"metadataWidget"_s);
     editorLayout->addWidget(m_documentEditor);
     scrollLayout->addLayout(editorLayout);
+    m_contextLabel = new WebKitLabel(scrollContents);
+    m_contextLabel->setObjectName(u"contextLabel"_s);
+    m_contextLabel->setMinimumSize(0, 50);
+    m_contextLabel->setText(u"context"_s);
+    m_contextLabel->hide();
+    scrollLayout->addWidget(m_contextLabel);
     scrollLayout->addStretch(1);
     m_scrollArea->setWidget(scrollContents);
     metadataLayout->addWidget(m_scrollArea);
@@ -225,6 +233,13 @@ void DetailsNotesPane::buildForm()
     notesLayout->addWidget(m_noDocLabel1);
     m_tabWidget->addTab(m_notesTab, tr("Notes"));
     m_tabWidget->setCurrentIndex(0);
+}
+
+void DetailsNotesPane::setDeduplicationWidgets(
+    DocumentDetailsDeduplicationPanel *panel, DocumentEditorDeduplication *chooser)
+{
+    m_detailsDeduplicationPanel = panel;
+    m_documentEditorDeduplication = chooser;
 }
 
 void DetailsNotesPane::setEventLog(EventLog *eventLog)

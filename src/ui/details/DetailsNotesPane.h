@@ -16,8 +16,10 @@
 #include <QWidget>
 
 class BookmarksWidget;
+class DocumentDetailsDeduplicationPanel;
 class DocumentDetailsReviewPanel;
 class DocumentEditor;
+class DocumentEditorDeduplication;
 class DocumentSimpleActionPanel;
 class EnrichmentsTabView;
 class EventLog;
@@ -25,6 +27,7 @@ class NoteTabs;
 class NotificationPanel;
 class QLabel;
 class QPushButton;
+class WebKitLabel;
 class QScrollArea;
 class QTabWidget;
 class QTreeView;
@@ -79,6 +82,20 @@ public:
     DocumentEditor *documentEditor() const { return m_documentEditor; }
     DocumentDetailsReviewPanel *detailsReviewPanel() const { return m_detailsReviewPanel; }
     DocumentSimpleActionPanel *simpleActionPanel() const { return m_simpleActionPanel; }
+    // Below the editor, hidden until a view that explains a document fills and shows it.
+    WebKitLabel *contextLabel() const { return m_contextLabel; }
+    // The duplicate review's notice and its boxes beside the editor's rows, made by the duplicate
+    // review and placed in the pane by the window; null until then.
+    DocumentDetailsDeduplicationPanel *detailsDeduplicationPanel() const
+    {
+        return m_detailsDeduplicationPanel;
+    }
+    DocumentEditorDeduplication *documentEditorDeduplication() const
+    {
+        return m_documentEditorDeduplication;
+    }
+    void setDeduplicationWidgets(
+        DocumentDetailsDeduplicationPanel *panel, DocumentEditorDeduplication *chooser);
     // The Contents tab: the outline of the selected document's file.
     BookmarksWidget *bookmarksWidget() const { return m_bookmarksWidget; }
     ViewerBookmarksProvider *bookmarksProvider() const { return m_bookmarksProvider; }
@@ -119,6 +136,9 @@ private:
     QWidget *m_metadataTab = nullptr;
     QWidget *m_notesTab = nullptr;
     DocumentSimpleActionPanel *m_simpleActionPanel = nullptr;
+    WebKitLabel *m_contextLabel = nullptr;
+    DocumentDetailsDeduplicationPanel *m_detailsDeduplicationPanel = nullptr;
+    DocumentEditorDeduplication *m_documentEditorDeduplication = nullptr;
     DocumentDetailsReviewPanel *m_detailsReviewPanel = nullptr;
     NotificationPanel *m_multipleSelectedNotification = nullptr;
     QLabel *m_multipleSelectedLabel = nullptr;

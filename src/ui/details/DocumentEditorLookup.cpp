@@ -129,12 +129,41 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
     const QString identifier = text.trimmed().remove(prefix);
     // An identifier copied as its link names the identifier of its path.
     if (kind.compare(u"doi"_s, Qt::CaseInsensitive) == 0
-        && identifier.startsWith(u"http"_s, Qt::CaseInsensitive))
-        return ImportUtilities::plainDoi(identifier);
+        && (identifier.startsWith(u"http"_s, Qt::CaseInsensitive)
+            || identifier.startsWith(u"doi "_s, Qt::CaseInsensitive)
+            || identifier.contains(u"doi.org/"_s, Qt::CaseInsensitive)))
+        return plainDoi(identifier);
+    if (kind.compare(u"pmid"_s, Qt::CaseInsensitive) == 0)
+        return plainPmid(identifier);
     if (kind.compare(u"arxiv"_s, Qt::CaseInsensitive) == 0
         && identifier.contains(u"arxiv.org/"_s, Qt::CaseInsensitive))
         return ImportUtilities::plainArxivId(identifier);
     return identifier;
+}
+
+QString DocumentEditor::plainDoi(const QString &text)
+{
+    static const QRegularExpression linkWithoutScheme(
+        u"^(?:dx\\.)?doi\\.org/"_s, QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    if (linkWithoutScheme.match(trimmed).hasMatch())
+        return ImportUtilities::plainDoi(u"https://"_s + trimmed);
+    return ImportUtilities::plainDoi(trimmed);
+}
+
+QString DocumentEditor::plainPmid(const QString &text)
+{
+    static const QRegularExpression labelled(
+        u"^pmid:?\\s*(\\d+)$"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression link(
+        u"^(?:https?://)?(?:www\\.)?(?:pubmed\\.ncbi\\.nlm\\.nih\\.gov|ncbi\\.nlm\\.nih\\.gov/pubmed)/(\\d+)/?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    for (const QRegularExpression *form : { &labelled, &link }) {
+        if (const QRegularExpressionMatch match = form->match(trimmed); match.hasMatch())
+            return match.captured(1);
+    }
+    return trimmed;
 }
 
 void DocumentEditor::lookupIdentifier(Document::Field field)

@@ -350,7 +350,9 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
     // A DOI or an arXiv identifier is mostly copied as its link or with its label; stored is
     // the identifier itself.
     if (field == Document::DoiField)
-        value = ImportUtilities::plainDoi(value.toString());
+        value = plainDoi(value.toString());
+    else if (field == Document::PmidField)
+        value = plainPmid(value.toString());
     else if (field == Document::ArxivIdField)
         value = ImportUtilities::plainArxivId(value.toString());
     return value;
@@ -464,7 +466,12 @@ bool DocumentEditor::isRefusedDateText(Document::Field field, const QString &tex
     if (simplified.isEmpty())
         return false;
     switch (field) {
-    case Document::DayField:
+    case Document::DayField: {
+        // No month has a day beyond its 31st.
+        bool number = false;
+        const int day = simplified.toInt(&number);
+        return !number || day < 1 || day > 31;
+    }
     case Document::YearField: {
         bool number = false;
         simplified.toInt(&number);

@@ -433,8 +433,52 @@ namespace {
 
 bool isNameSuffix(const QString &word)
 {
-    static const QRegularExpression suffix(u"^(Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+    static const QRegularExpression suffix(
+        u"^(Jr\\.?|Sr\\.?|II|III|IV)$"_s, QRegularExpression::CaseInsensitiveOption);
     return suffix.match(word).hasMatch();
+}
+
+// A suffix typed in small letters ("jr", "iii") is written as it is printed ("Jr", "III"), so
+// that the name's parts are told as when it was typed so.
+QString suffixInItsCase(const QString &word)
+{
+    if (word.startsWith(u'j', Qt::CaseInsensitive) || word.startsWith(u's', Qt::CaseInsensitive))
+        return word.left(1).toUpper() + word.mid(1).toLower();
+    return word.toUpper();
+}
+
+QString withSuffixInItsCase(const QString &entry)
+{
+    static const QRegularExpression wordBreak(u"[ ,]"_s);
+    const qsizetype start = entry.lastIndexOf(wordBreak) + 1;
+    const QString word = entry.mid(start);
+    // A name of one word is no suffix.
+    if (start == 0 || !isNameSuffix(word))
+        return entry;
+    return entry.left(start) + suffixInItsCase(word);
+}
+
+// A suffix written among the given names ("King, Martin Luther Jr.") or between the last name
+// and them ("Ford, Jr., Henry") goes with the last name, where the name parser puts it.
+QString withSuffixOnTheLastName(const QString &entry)
+{
+    const QStringList pieces = entry.split(u',');
+    const QString last = pieces.first().trimmed();
+    if (last.isEmpty())
+        return entry;
+    if (pieces.size() == 3 && isNameSuffix(pieces.at(1).trimmed())
+        && !pieces.at(2).trimmed().isEmpty()) {
+        return last + u' ' + suffixInItsCase(pieces.at(1).trimmed()) + u", "_s
+            + pieces.at(2).trimmed();
+    }
+    if (pieces.size() == 2) {
+        QStringList given = pieces.at(1).split(u' ', Qt::SkipEmptyParts);
+        if (given.size() > 1 && isNameSuffix(given.last())) {
+            const QString suffix = suffixInItsCase(given.takeLast());
+            return last + u' ' + suffix + u", "_s + given.join(u' ');
+        }
+    }
+    return entry;
 }
 
 } // namespace
@@ -445,7 +489,7 @@ QString PeopleEdit::formatName(const QString &name)
     static const QRegularExpression commaBeforeWord(u",(\\w)"_s);
     static const QRegularExpression wordCharacter(u"\\w"_s);
 
-    QString entry = name;
+    QString entry = withSuffixOnTheLastName(withSuffixInItsCase(name));
     // Without a comma, or with a suffix alone after the last one ("Martin Luther King, Jr."),
     // the name parser tells the last name, which keeps its particles and suffix ("van
     // Beethoven", "King Jr.").
@@ -454,8 +498,29 @@ QString PeopleEdit::formatName(const QString &name)
         = lastComma >= 0 && isNameSuffix(entry.mid(lastComma + 1).trimmed());
     if ((lastComma < 0 && entry.split(u' ', Qt::SkipEmptyParts).size() > 1) || suffixAfterComma) {
         const QStringList parts = NameParser::parseName(entry, NameParser::CommaSeparatedInput);
-        if (parts.size() > 1)
-            entry = parts.last() + u", "_s + parts.mid(0, parts.size() - 1).join(u' ');
+        if (parts.size() > 1) {
+            // The given names stay as typed ("J. R. R."): the parser reads initials without
+            // their full stops. Where its last name is not the end of the typed name ("John Jr
+            // van Smith", "Smith, J., Jr."), each given name is the typed word it was read from.
+            const QString typed = suffixAfterComma
+                ? entry.left(lastComma).trimmed() + u' ' + entry.mid(lastComma + 1).trimmed()
+                : entry;
+            const QString &last = parts.last();
+            if (typed.size() > last.size() && typed.endsWith(last)
+                && typed.at(typed.size() - last.size() - 1) == u' ') {
+                entry = last + u", "_s + typed.left(typed.size() - last.size() - 1).trimmed();
+            } else {
+                static const QRegularExpression wordBreak(u"[ ,]+"_s);
+                QStringList typedWords = typed.split(wordBreak, Qt::SkipEmptyParts);
+                QStringList given = parts.mid(0, parts.size() - 1);
+                for (QString &part : given) {
+                    const qsizetype at = typedWords.indexOf(part + u'.');
+                    if (at >= 0 && !typedWords.contains(part))
+                        part = typedWords.takeAt(at);
+                }
+                entry = last + u", "_s + given.join(u' ');
+            }
+        }
     }
     entry.remove(trailingComma);
     entry.replace(commaBeforeWord, u", \\1"_s);
@@ -467,8 +532,11 @@ QString PeopleEdit::formatName(const QString &name)
         last = entry.left(comma);
         given = entry.mid(comma + 1).trimmed();
     }
-    // A last name of several words ("van der Berg") keeps its case.
-    if (!last.isEmpty() && last.split(u' ', Qt::SkipEmptyParts).size() == 1)
+    // A last name of several words ("van der Berg") keeps its case; a suffix is no word of it.
+    QStringList lastWords = last.split(u' ', Qt::SkipEmptyParts);
+    if (lastWords.size() > 1 && isNameSuffix(lastWords.last()))
+        lastWords.removeLast();
+    if (!last.isEmpty() && lastWords.size() == 1)
         last = upperFirst(last);
     if (!given.isEmpty()) {
         const QStringList parts = given.split(u' ', Qt::SkipEmptyParts);

@@ -107,6 +107,7 @@ void MainWindow::setupDeduplication()
     // The boxes stand beside the editor's rows, in the editor's own row layout.
     if (auto *row = editor->parentWidget()->findChild<QHBoxLayout *>(u"horizontalLayout"_s))
         row->insertWidget(row->indexOf(editor), chooser);
+    m_ui->detailsNotesPane->setDeduplicationWidgets(panel, chooser);
     DeduplicationFilterPresenter::Collaborators parts;
     parts.deduplicationView = view;
     parts.documentsView = m_ui->documentsView;

@@ -2,7 +2,9 @@
 
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
+#include <ui/details/DocumentSimpleActionPanel.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
@@ -14,6 +16,7 @@
 #include <localData/EventLog.h>
 
 #include <shared/GlobalSettings.h>
+#include <shared/widgets/WebKitLabel.h>
 
 #include <common/SandboxedTestMain.h>
 
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void collectionViewsBecomeTabs();
     void oneViewShowsWithoutTabs();
     void noViewsHideThePane();
+    void noticesStartHidden();
     void selectionDecidesWhatShows_data();
     void selectionDecidesWhatShows();
     void noticeFollowsTheCombinedDocument_data();
@@ -135,6 +139,22 @@ void TestDetailsNotesPane::noViewsHideThePane()
     pane.setViews({});
     QVERIFY(!pane.isVisible());
     QVERIFY(pane.views().isEmpty());
+}
+
+// The notices and the context line below the editor wait for those who show them.
+void TestDetailsNotesPane::noticesStartHidden()
+{
+    DetailsNotesPane pane;
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    pane.show();
+    auto *context = pane.findChild<QWidget *>(u"contextLabel"_s);
+    QVERIFY(context);
+    QCOMPARE(context->property("text").toString(), u"context"_s);
+    QCOMPARE(static_cast<QWidget *>(pane.contextLabel()), context);
+    QCOMPARE(context->parentWidget()->objectName(), u"scrollAreaWidgetContents"_s);
+    for (QWidget *notice : std::initializer_list<QWidget *> {
+             context, pane.detailsReviewPanel(), pane.simpleActionPanel() })
+        QVERIFY(notice->isHidden());
 }
 
 void TestDetailsNotesPane::selectionDecidesWhatShows_data()

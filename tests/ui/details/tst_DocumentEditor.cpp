@@ -468,10 +468,19 @@ void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
     QTest::newRow("older DOI link")
         << int(Document::DoiField) << u"http://dx.doi.org/10.1002/(SICI)1097-4571"_s
         << QVariant(u"10.1002/(SICI)1097-4571"_s);
+    QTest::newRow("DOI link printed without its scheme")
+        << int(Document::DoiField) << u"doi.org/10.1038/nature12373"_s
+        << QVariant(u"10.1038/nature12373"_s);
     QTest::newRow("DOI label") << int(Document::DoiField) << u"doi:10.1000/182"_s
                                << QVariant(u"10.1000/182"_s);
     QTest::newRow("plain DOI") << int(Document::DoiField) << u"10.1000/182"_s
                                << QVariant(u"10.1000/182"_s);
+    // A PubMed id as PubMed shows it, or its link.
+    QTest::newRow("PMID label") << int(Document::PmidField) << u"PMID: 31452104"_s
+                                << QVariant(u"31452104"_s);
+    QTest::newRow("PubMed link") << int(Document::PmidField)
+                                 << u"https://pubmed.ncbi.nlm.nih.gov/31452104/"_s
+                                 << QVariant(u"31452104"_s);
     // An arXiv identifier likewise, from its label or its abstract or PDF link.
     QTest::newRow("arXiv label") << int(Document::ArxivIdField) << u"arXiv:2103.01234v2"_s
                                  << QVariant(u"2103.01234v2"_s);
@@ -532,6 +541,8 @@ void TestDocumentEditor::dateTextTheFieldCannotHoldIsRefused_data()
                                    << u"Not a year"_s << QString() << QVariant(0);
     QTest::newRow("day with its suffix")
         << int(Document::DayField) << u"14th"_s << u"Not a day"_s << u"14"_s << QVariant(14);
+    QTest::newRow("day past the month's end")
+        << int(Document::DayField) << u"45"_s << u"Not a day"_s << u"4"_s << QVariant(4);
     QTest::newRow("month no month names")
         << int(Document::MonthField) << u"Smarch"_s << u"Not a month"_s << u"5"_s << QVariant(5);
     QTest::newRow("month past the year's end")

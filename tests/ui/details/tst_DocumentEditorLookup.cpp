@@ -88,6 +88,12 @@ void TestDocumentEditorLookup::prepareTextLookup_data()
     QTest::newRow("blank after the colon stays") << u"doi"_s << u"doi: 10.1/a"_s << u" 10.1/a"_s;
     QTest::newRow("DOI link") << u"doi"_s << u" https://doi.org/10.1000/XYZ"_s
                               << u"10.1000/XYZ"_s;
+    QTest::newRow("DOI link without its scheme")
+        << u"doi"_s << u"DOI: dx.doi.org/10.1000/XYZ"_s << u"10.1000/XYZ"_s;
+    QTest::newRow("DOI label without its colon, as citation indexes write it")
+        << u"doi"_s << u"DOI 10.1000/XYZ"_s << u"10.1000/XYZ"_s;
+    QTest::newRow("PMID label without its colon")
+        << u"pmid"_s << u"PMID 31452104"_s << u"31452104"_s;
     QTest::newRow("link of another site stays")
         << u"doi"_s << u"https://example.org/10.1000/XYZ"_s << u"https://example.org/10.1000/XYZ"_s;
     QTest::newRow("arXiv link") << u"arxiv"_s << u"https://arxiv.org/abs/2103.01234v2"_s

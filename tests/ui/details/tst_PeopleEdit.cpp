@@ -133,6 +133,21 @@ void TestPeopleEdit::normalForm_data()
     QTest::newRow("suffix after the given names")
         << u"King, Martin Luther, Jr."_s << u"King Jr., Martin Luther"_s;
     QTest::newRow("roman numeral") << u"Henry Ford II"_s << u"Ford II, Henry"_s;
+    QTest::newRow("initial before a suffix after its own comma")
+        << u"Smith, J., Jr."_s << u"Smith Jr., J."_s;
+    QTest::newRow("suffix after the given names without a comma")
+        << u"Smith, J. R. Jr."_s << u"Smith Jr., J. R."_s;
+    QTest::newRow("suffix between the last name and the given names")
+        << u"ford, jr., henry"_s << u"Ford Jr., Henry"_s;
+    QTest::newRow("initials keep their full stops")
+        << u"J. R. R. Tolkien"_s << u"Tolkien, J. R. R."_s;
+    QTest::newRow("initials before particles and a suffix")
+        << u"W. E. B. du Bois, Jr."_s << u"du Bois Jr., W. E. B."_s;
+    QTest::newRow("suffix in small letters") << u"john smith jr"_s << u"Smith Jr, John"_s;
+    QTest::newRow("suffix in small letters after a comma")
+        << u"martin king, jr."_s << u"King Jr., Martin"_s;
+    QTest::newRow("roman numeral in small letters after the given names")
+        << u"ford, henry, iii"_s << u"Ford III, Henry"_s;
 }
 
 void TestPeopleEdit::normalForm()

@@ -34,6 +34,8 @@
 #include <ui/dialogs/UpdateCheckController.h>
 #include <ui/dialogs/UpdateFoundDialog.h>
 #include <ui/dialogs/WordMenus.h>
+#include <ui/duplicates/DocumentDetailsDeduplicationPanel.h>
+#include <ui/duplicates/DocumentEditorDeduplication.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/library/FiltersView.h>
@@ -42,11 +44,11 @@
 #include <ui/library/MainToolBar.h>
 #include <ui/library/ToolBarActionWidget.h>
 #include <ui/mainwindow/MainWindow.h>
-#include <ui/web/JSContacts.h>
-#include <ui/web/WebViewContacts.h>
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
+#include <ui/web/JSContacts.h>
+#include <ui/web/WebViewContacts.h>
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
@@ -1631,6 +1633,12 @@ void TestMainWindow::detailsCommandsShowTheirTab()
     QTRY_VERIFY(window->isReady());
     MainWindowController *controller = window->controller();
     DetailsNotesPane *pane = window->form()->detailsNotesPane;
+    // The duplicate review's notice and its boxes beside the editor's rows are the pane's.
+    QVERIFY(pane->detailsDeduplicationPanel());
+    QCOMPARE(
+        pane->findChild<DocumentDetailsDeduplicationPanel *>(), pane->detailsDeduplicationPanel());
+    QCOMPARE(pane->findChild<QWidget *>(u"deduplicationWidget"_s),
+        static_cast<QWidget *>(pane->documentEditorDeduplication()));
     DocumentsView *view = window->form()->documentsView;
     QTRY_COMPARE(view->model()->rowCount(), 2);
     controller->selectDocumentRow(0);
