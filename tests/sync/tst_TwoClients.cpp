@@ -1999,6 +1999,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QHash<QString, QString> noteDocuments; // note text -> its document's UUID
     QHash<QString, QString> noteFiles; // note text -> its file's hash
     QHash<QString, QString> noteUuids; // a note's texts -> its UUID
+    // Every server id a document had, to its UUID: a note may still lie on a copy of its
+    // document that the server removed (the document was sent again), until a client moves it.
+    QHash<quint64, QString> serverUuids;
     QSet<QString> removedNoteUuids;
     QSet<QString> detachedFiles;
     QSet<QString> removedFolders, addedFolders; // by UUID, and by name
@@ -2008,6 +2011,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
     const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
     const auto idOf
         = [](const QJsonValue &value) { return value[u"id"_s].toVariant().toULongLong(); };
+    const auto seeServerDocuments = [&](const QJsonObject &state) {
+        for (const QJsonValue &document : state.value(u"documents"_s).toArray())
+            serverUuids.insert(idOf(document), plainUuid(document[u"uuid"_s].toString()));
+    };
     for (int round = 0; round < rounds; ++round) {
         // Now and then the web service's side edits too, as a third client would: documents,
         // shared groups, folders, notes and files.
@@ -2022,9 +2029,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
             const QJsonArray serverFolders
                 = state.value(u"groups"_s).toArray().first()[u"folders"_s].toArray();
             const QJsonArray serverNotes = state.value(u"annotations"_s).toArray();
-            QHash<quint64, QString> uuidsById;
-            for (const QJsonValue &document : onServer)
-                uuidsById.insert(idOf(document), plainUuid(document[u"uuid"_s].toString()));
+            seeServerDocuments(state);
             const QString title = u"s %1"_s.arg(++counter);
             const int kind = random.bounded(11);
             QString done;
@@ -2074,7 +2079,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 QVERIFY(m_service->editStickyNote(m_email, note[u"uuid"_s].toString(), text));
                 addedNotes.insert(text);
                 noteDocuments.insert(
-                    text, uuidsById.value(note[u"document"_s].toVariant().toULongLong()));
+                    text, serverUuids.value(note[u"document"_s].toVariant().toULongLong()));
                 noteFiles.insert(text, noteFiles.value(old));
                 noteUuids.insert(text, plainUuid(note[u"uuid"_s].toString()));
                 noteUuids.insert(old, plainUuid(note[u"uuid"_s].toString()));
@@ -2424,6 +2429,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     qInfo() << client << "fault" << faultKind << route << faulty.exitCode;
             }
             m_service->clearFaults();
+            seeServerDocuments(m_service->state(m_email));
         }
     }
 
