@@ -381,10 +381,10 @@ std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString 
     QStringList words;
     QList<QChar> endings;
     auto record = [&](QString word, QChar ending) {
-        word = withoutBraces(word);
         // A braced blank ("{ }") is no word either, and a braced word loses the blanks at its
-        // ends ("{ K.}"): no part of a name is blank or padded.
-        word = word.trimmed();
+        // ends ("{ K.}"): no part of a name is blank or padded. Blanks the braces stood between
+        // ("{World {Health } Organization}") are one, as the name is written back.
+        word = withoutBraces(word).simplified();
         if (word.isEmpty()) {
             if (ending == u',' && !endings.isEmpty())
                 endings.last() = ending;

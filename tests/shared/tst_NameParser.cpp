@@ -194,6 +194,11 @@ void TestNameParser::bibtex_data()
         << u"{Pe\\~\\TeX{ n}}"_s
         << QStringList { QString(), QString(), u"Pe\\~\\TeX{} n"_s, QString() }
         << QStringList { u"Pe\\~\\TeX{} n"_s };
+    // Written back, the name has one blank there: the braces' blanks are one.
+    QTest::newRow("blanks the braces stood between")
+        << u"{World {Health } Organization}"_s
+        << QStringList { QString(), QString(), u"World Health Organization"_s, QString() }
+        << QStringList { u"World Health Organization"_s };
     QTest::newRow("blank before the comma")
         << u"Smith , John"_s << QStringList { u"John"_s, QString(), u"Smith"_s, QString() }
         << parts(u"John / Smith"_s);
