@@ -577,11 +577,12 @@ QString NameParser::formatCommaSeparatedName(const QStringList &nameParts)
     const qsizetype comma = last.indexOf(u',');
     if (comma < 0) {
         // Given names that are a suffix word alone ("Sr", from a MEDLINE "Sr Rc") would read
-        // back as the last name's suffix; a comma after them keeps them given names.
-        if (!givenText.isEmpty() && isNameSuffix(givenText))
-            return last + u", "_s + givenText + u',';
-        if (!givenText.isEmpty())
-            return last + u", "_s + givenText;
+        // back as the last name's suffix, and a company's form ("Co.") as a company's name; a
+        // comma after them keeps them given names.
+        if (!givenText.isEmpty()) {
+            const QString plain = last + u", "_s + givenText;
+            return isNameSuffix(givenText) || namesACompanyWithComma(plain) ? plain + u',' : plain;
+        }
         // Without the comma the reader would take the last word for the whole last name.
         const bool severalWords
             = std::any_of(last.cbegin(), last.cend(), [](QChar c) { return c.isSpace(); });

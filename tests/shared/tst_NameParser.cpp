@@ -131,6 +131,8 @@ void TestNameParser::commaSeparatedFormReadsBack_data()
         << parts(u"Anna / Smith,Jones"_s) << u", Anna, Smith,Jones"_s;
     QTest::newRow("no last name") << parts(u"Anna / "_s) << u", Anna"_s;
     QTest::newRow("given name that reads as a suffix") << parts(u"Sr / Rc"_s) << u"Rc, Sr,"_s;
+    QTest::newRow("given name that reads as a company's form")
+        << parts(u"Co. / Smith"_s) << u"Smith, Co.,"_s;
 }
 
 // What the RIS and EndNote writers write must give their readers the same parts.
