@@ -347,12 +347,19 @@ QString withoutBraces(const QString &word)
         return word;
     const auto isAsciiLetter
         = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    // The blanks after the word's last text are trimmed off it: no group keeps a command word
+    // ended before them.
+    qsizetype lastText = word.size() - 1;
+    while (lastText >= 0
+        && (word.at(lastText).isSpace() || word.at(lastText) == u'{' || word.at(lastText) == u'}'))
+        --lastText;
     QString result;
     result.reserve(word.size());
     bool afterBackslash = false;
     bool inCommandWord = false;
     bool braceAfterCommandWord = false;
-    for (const QChar c : word) {
+    for (qsizetype at = 0; at < word.size(); ++at) {
+        const QChar c = word.at(at);
         if (c == u'{' || c == u'}') {
             braceAfterCommandWord = braceAfterCommandWord || inCommandWord;
             inCommandWord = false;
@@ -361,7 +368,7 @@ QString withoutBraces(const QString &word)
         }
         // The group that ended a command word keeps it ended before a letter and before a
         // blank of its own ("\\~\\TeX{ n}"), which the command word would else take.
-        if (braceAfterCommandWord && (isAsciiLetter(c) || c.isSpace()))
+        if (braceAfterCommandWord && (isAsciiLetter(c) || (c.isSpace() && at < lastText)))
             result += u"{}";
         braceAfterCommandWord = false;
         inCommandWord = isAsciiLetter(c) && (afterBackslash || inCommandWord);

@@ -196,6 +196,9 @@ void TestNameParser::bibtex_data()
         << u"{Pe\\~\\TeX{ n}}"_s
         << QStringList { QString(), QString(), u"Pe\\~\\TeX{} n"_s, QString() }
         << QStringList { u"Pe\\~\\TeX{} n"_s };
+    QTest::newRow("braced command word before a blank that ends the name")
+        << u"{{\\k} }"_s << QStringList { QString(), QString(), u"\\k"_s, QString() }
+        << QStringList { u"\\k"_s };
     // Written back, the name has one blank there: the braces' blanks are one.
     QTest::newRow("blanks the braces stood between")
         << u"{World {Health } Organization}"_s
