@@ -1,9 +1,13 @@
 // Reads any bytes as BibTeX, writes every entry read and reads it back: the reader must end on
-// every input, and each value it gives must come back from the writer as it went in.
+// every input, and each value it gives must come back from the writer as it went in. The same
+// bytes then go through the import plug-in, the documents it gives through the export plug-in,
+// and the file written is imported again: each document keeps its type, people and tags.
 
 #include "RoundTripCheck.h"
 
+#include <importExport/BibtexExportPlugin.h>
 #include <importExport/BibtexGenerator.h>
+#include <importExport/BibtexImportPlugin.h>
 #include <importExport/BibtexParser.h>
 #include <shared/NameParser.h>
 
@@ -100,6 +104,33 @@ bool holdsCommandReadAsText(const QString &text)
     return false;
 }
 
+// As File › Import reads a file and File › Export writes one (other fields that change are
+// listed once).
+void documentsComeBack(const QByteArray &bytes)
+{
+    const auto importAll = [](const QByteArray &input) {
+        auto *buffer = new QBuffer; // owned by the job
+        buffer->setData(input);
+        BibtexImportPlugin reader;
+        ImportJob job(&reader, buffer, QUrl());
+        job.run();
+        return job.documents();
+    };
+    const QList<Document::Pointer> documents = importAll(bytes);
+    if (documents.isEmpty())
+        return;
+    BibtexExportPlugin writer;
+    QSet<QString> keys;
+    writer.generateCitationKeys(&keys, documents);
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    writer.exportDocuments(nullptr, &written, documents, {});
+    RoundTripCheck::compare(documents, importAll(written.data()), written.data(),
+        { Document::UuidField, Document::AddedField, Document::ModifiedField },
+        { Document::TypeField, Document::AuthorsField, Document::EditorsField,
+            Document::TagsField });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -107,9 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The reader looks up settings (and so the data folders) on the way.
     RoundTripCheck::ensureApplicationWithSettings("fuzzBibtexRoundTrip");
 
-    const QList<BibtexParser::Entry> entries
-        = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QList<BibtexParser::Entry> entries = readAll(input);
+    bool commandsReadAsText = false;
     for (const BibtexParser::Entry &entry : entries) {
+        for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it)
+            commandsReadAsText = commandsReadAsText || holdsCommandReadAsText(entry.value(*it));
         if (entry.type.isEmpty() || entry.type.contains(u'@'))
             continue;
         QHash<QString, QString> fields;
@@ -151,5 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
     }
+    // The writer writes such a command as a command, on purpose: it is not compared there.
+    if (!commandsReadAsText)
+        documentsComeBack(input);
     return 0;
 }

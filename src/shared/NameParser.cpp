@@ -347,12 +347,19 @@ QString withoutBraces(const QString &word)
         return word;
     const auto isAsciiLetter
         = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    // The blanks after the word's last text are trimmed off it: no group keeps a command word
+    // ended before them.
+    qsizetype lastText = word.size() - 1;
+    while (lastText >= 0
+        && (word.at(lastText).isSpace() || word.at(lastText) == u'{' || word.at(lastText) == u'}'))
+        --lastText;
     QString result;
     result.reserve(word.size());
     bool afterBackslash = false;
     bool inCommandWord = false;
     bool braceAfterCommandWord = false;
-    for (const QChar c : word) {
+    for (qsizetype at = 0; at < word.size(); ++at) {
+        const QChar c = word.at(at);
         if (c == u'{' || c == u'}') {
             braceAfterCommandWord = braceAfterCommandWord || inCommandWord;
             inCommandWord = false;
@@ -361,7 +368,7 @@ QString withoutBraces(const QString &word)
         }
         // The group that ended a command word keeps it ended before a letter and before a
         // blank of its own ("\\~\\TeX{ n}"), which the command word would else take.
-        if (braceAfterCommandWord && (isAsciiLetter(c) || c.isSpace()))
+        if (braceAfterCommandWord && (isAsciiLetter(c) || (c.isSpace() && at < lastText)))
             result += u"{}";
         braceAfterCommandWord = false;
         inCommandWord = isAsciiLetter(c) && (afterBackslash || inCommandWord);
@@ -381,10 +388,10 @@ std::pair<QStringList, QList<QChar>> NameParser::extractNameParts(const QString 
     QStringList words;
     QList<QChar> endings;
     auto record = [&](QString word, QChar ending) {
-        word = withoutBraces(word);
         // A braced blank ("{ }") is no word either, and a braced word loses the blanks at its
-        // ends ("{ K.}"): no part of a name is blank or padded.
-        word = word.trimmed();
+        // ends ("{ K.}"): no part of a name is blank or padded. Blanks the braces stood between
+        // ("{World {Health } Organization}") are one, as the name is written back.
+        word = withoutBraces(word).simplified();
         if (word.isEmpty()) {
             if (ending == u',' && !endings.isEmpty())
                 endings.last() = ending;
@@ -577,11 +584,12 @@ QString NameParser::formatCommaSeparatedName(const QStringList &nameParts)
     const qsizetype comma = last.indexOf(u',');
     if (comma < 0) {
         // Given names that are a suffix word alone ("Sr", from a MEDLINE "Sr Rc") would read
-        // back as the last name's suffix; a comma after them keeps them given names.
-        if (!givenText.isEmpty() && isNameSuffix(givenText))
-            return last + u", "_s + givenText + u',';
-        if (!givenText.isEmpty())
-            return last + u", "_s + givenText;
+        // back as the last name's suffix, and a company's form ("Co.") as a company's name; a
+        // comma after them keeps them given names.
+        if (!givenText.isEmpty()) {
+            const QString plain = last + u", "_s + givenText;
+            return isNameSuffix(givenText) || namesACompanyWithComma(plain) ? plain + u',' : plain;
+        }
         // Without the comma the reader would take the last word for the whole last name.
         const bool severalWords
             = std::any_of(last.cbegin(), last.cend(), [](QChar c) { return c.isSpace(); });

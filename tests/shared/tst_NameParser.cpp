@@ -131,6 +131,8 @@ void TestNameParser::commaSeparatedFormReadsBack_data()
         << parts(u"Anna / Smith,Jones"_s) << u", Anna, Smith,Jones"_s;
     QTest::newRow("no last name") << parts(u"Anna / "_s) << u", Anna"_s;
     QTest::newRow("given name that reads as a suffix") << parts(u"Sr / Rc"_s) << u"Rc, Sr,"_s;
+    QTest::newRow("given name that reads as a company's form")
+        << parts(u"Co. / Smith"_s) << u"Smith, Co.,"_s;
 }
 
 // What the RIS and EndNote writers write must give their readers the same parts.
@@ -194,6 +196,14 @@ void TestNameParser::bibtex_data()
         << u"{Pe\\~\\TeX{ n}}"_s
         << QStringList { QString(), QString(), u"Pe\\~\\TeX{} n"_s, QString() }
         << QStringList { u"Pe\\~\\TeX{} n"_s };
+    QTest::newRow("braced command word before a blank that ends the name")
+        << u"{{\\k} }"_s << QStringList { QString(), QString(), u"\\k"_s, QString() }
+        << QStringList { u"\\k"_s };
+    // Written back, the name has one blank there: the braces' blanks are one.
+    QTest::newRow("blanks the braces stood between")
+        << u"{World {Health } Organization}"_s
+        << QStringList { QString(), QString(), u"World Health Organization"_s, QString() }
+        << QStringList { u"World Health Organization"_s };
     QTest::newRow("blank before the comma")
         << u"Smith , John"_s << QStringList { u"John"_s, QString(), u"Smith"_s, QString() }
         << parts(u"John / Smith"_s);

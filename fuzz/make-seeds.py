@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+# Seeds a folder per fuzz target from the tests' C++ string literals and data files:
+#     fuzz/make-seeds.py OUTPUT   (then OUTPUT/TARGET is a seed corpus of each target)
+import glob, hashlib, os, re, sys
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = sys.argv[1] if len(sys.argv) > 1 else 'seeds-out'
+
+def literals(path):
+    src = open(path, encoding='utf-8', errors='replace').read()
+    src = re.sub(r'//[^\n]*', lambda m: '' if '"' not in m.group(0) else m.group(0), src)
+    out, i, n = [], 0, len(src)
+    pat = re.compile(r'(?:u8|u|U|L)?R"([^(\s]{0,16})\(|(?:u8|u|U|L)?"')
+    cur, last_end = None, -1
+    while True:
+        m = pat.search(src, i)
+        if not m:
+            break
+        # skip character literals like '"'
+        if m.start() > 0 and src[m.start()-1] == "'" :
+            i = m.end(); continue
+        if m.group(0).endswith('('):
+            delim = ')' + m.group(1) + '"'
+            e = src.find(delim, m.end())
+            if e < 0: break
+            val = src[m.end():e].encode('utf-8', 'replace'); j = e + len(delim)
+        else:
+            j = m.end(); buf = bytearray()
+            while j < n and src[j] != '"':
+                c = src[j]
+                if c == '\n': break
+                if c == '\\' and j + 1 < n:
+                    d = src[j+1]; j += 2
+                    simple = {'n': b'\n', 't': b'\t', 'r': b'\r', '0': None, '\\': b'\\', '"': b'"', "'": b"'", 'a': b'\a', 'b': b'\b', 'f': b'\f', 'v': b'\v', '?': b'?'}
+                    if d == 'x':
+                        k = j
+                        while k < n and src[k] in '0123456789abcdefABCDEF': k += 1
+                        buf += bytes([int(src[j:k] or '0', 16) & 0xff]); j = k
+                    elif d in '01234567':
+                        k = j - 1
+                        while k < n and k < j + 2 and src[k] in '01234567': k += 1
+                        buf += bytes([int(src[j-1:k], 8) & 0xff]); j = k
+                    elif d in 'uU':
+                        ln = 4 if d == 'u' else 8
+                        try: buf += chr(int(src[j:j+ln], 16)).encode('utf-8')
+                        except Exception: pass
+                        j += ln
+                    elif d in simple: buf += simple[d]
+                    else: buf += d.encode()
+                    continue
+                buf += c.encode('utf-8', 'replace'); j += 1
+            val = bytes(buf); j += 1
+        # adjacent literals concatenate
+        between = src[last_end:m.start()] if last_end >= 0 else None
+        if cur is not None and between is not None and re.fullmatch(r'\s*', between):
+            cur += val
+        else:
+            if cur is not None: out.append(cur)
+            cur = val
+        last_end = j
+        i = j
+    if cur is not None: out.append(cur)
+    return out
+
+def put(target, data, prefix=b''):
+    d = os.path.join(OUT, target); os.makedirs(d, exist_ok=True)
+    blob = prefix + data
+    if len(blob) > 200000: return
+    open(os.path.join(d, hashlib.sha1(blob).hexdigest()), 'wb').write(blob)
+
+def files(pattern):
+    return sorted(glob.glob(os.path.join(ROOT, pattern), recursive=True))
+
+def lits(patterns, minlen=2):
+    res = []
+    for p in patterns:
+        for f in files(p):
+            res += [l for l in literals(f) if len(l) >= minlen]
+    return res
+
+T = {}
+# BibTeX
+T['fuzzBibtexRoundTrip'] = lits(['tests/importExport/*Bibtex*.cpp', 'tests/importExport/*Latex*.cpp', 'tests/shared/*Name*.cpp']) + [open(f,'rb').read() for f in files('tests/**/*.bib')]
+for f in sorted(glob.glob('/usr/share/texlive/**/*.bib', recursive=True))[:150] + sorted(glob.glob('/usr/share/texmf/**/*.bib', recursive=True))[:50]:
+    b = open(f, 'rb').read()
+    T['fuzzBibtexRoundTrip'].append(b[:6000])
+T['fuzzRisRoundTrip'] = lits(['tests/importExport/formats/*Ris*.cpp', 'tests/importExport/formats/*RoundTrip*.cpp']) + [open(f,'rb').read() for f in files('tests/**/*.ris')]
+T['fuzzEndnoteXmlRoundTrip'] = lits(['tests/importExport/formats/*Endnote*.cpp']) + [open(f,'rb').read() for f in files('tests/**/*.xml') if b'<record' in open(f,'rb').read()]
+T['fuzzOvidImport'] = lits(['tests/importExport/formats/*Ovid*.cpp']) + [open(f,'rb').read() for f in files('tests/**/*.txt') if re.search(rb'^<\d+>', open(f,'rb').read(), re.M)]
+T['fuzzXmpPacket'] = [l for l in lits(['tests/textExtraction/*Xmp*.cpp', 'tests/**/*Xmp*.cpp'])]
+T['fuzzCiteprocJson'] = [l for l in lits(['tests/citationFormat/*.cpp', 'tests/wordProcessorIntegration/*.cpp']) if b'{' in l or b'[' in l] + [open(f,'rb').read() for f in files('tests/citationFormat/**/*.json') + files('tests/wordProcessorIntegration/**/*.json')]
+T['fuzzFieldCode'] = [l for l in lits(['tests/wordProcessorIntegration/**/*.cpp', 'tests/wordProcessorIntegration/*.cpp']) if len(l) > 8]
+T['fuzzSearchQuery'] = lits(['tests/shared/tst_SearchParser.cpp', 'tests/data/search/*.cpp', 'tests/data/*Search*.cpp'], 1)
+q = T['fuzzSearchQuery']
+T['fuzzSearchQuery'] = q + [a + b'\0' + b'lovely title\nSmith, John\nA study of the caret ^ and lov* words' for a in q[:300]]
+T['fuzzPdfImport'] = [open(f,'rb').read() for f in files('tests/**/*.pdf') if os.path.getsize(f) < 65536]
+# remote
+rem = lits(['tests/remote/*.cpp', 'tests/xmlapi/*.cpp']) + [open(f,'rb').read() for f in files('tests/remote/**/*.xml') + files('tests/xmlapi/**/*.xml')]
+rem = [r for r in rem if b'<' in r]
+T['fuzzRemoteDocuments'] = [bytes([k]) + r for r in rem for k in range(6)]
+T['fuzzRemoteAnswers'] = [bytes([k]) + r for r in rem for k in range(5)] + [open(f,'rb').read() for f in files('fuzz/seeds/fuzzRemoteAnswers/**/*') if os.path.isfile(f)]
+js = [l for l in lits(['tests/openapi/*.cpp']) if l.lstrip()[:1] in (b'{', b'[')] + [open(f,'rb').read() for f in files('tests/openapi/**/*.json')]
+T['fuzzApiRecords'] = [bytes([k]) + j for j in js for k in range(34)]
+T['fuzzErrorAnswers'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzErrorAnswers/*')]
+T['fuzzBackupArchive'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzBackupArchive/*')]
+# HTTP: requests from the tests, as steps of one client
+def steps(req):
+    out = bytearray()
+    for k in range(0, len(req), 32):
+        piece = req[k:k+32]; out += bytes([((len(piece)-1) << 3) | 0]) + piece
+    out += b'\x04\x04'
+    return bytes(out)
+reqs = [l for l in lits(['tests/httpServer/*.cpp']) if re.match(rb'(GET|POST|PUT|DELETE|OPTIONS|HEAD) ', l)]
+reqs += [b'GET / HTTP/1.1\r\nHost: localhost\r\n\r\n', b'POST /citations HTTP/1.1\r\nHost: localhost\r\nContent-Length: 2\r\n\r\n{}', b'GET / HTTP/1.0\r\n\r\n']
+T['fuzzHttpServer'] = [steps(r) for r in reqs] + [steps(r) + b'\x0e' + steps(r) + b'\x05' + steps(r) for r in reqs[:20]]
+# Zotero import: pieces separated by nul
+T['fuzzZoteroImport'] = [b'\0'.join(p) for p in [
+    [b'A title', b'2020-01-02', b'1-10', b'10.1000/x', b'abstract', b'Journal', b' John ', b' van Smith ', b'x', b'<p>note</p>', b'<div>standalone</div>', b'tag', b'storage:file.pdf', b'Coll', b'Statute'],
+    [b'', b'not a date', b'', b'', b'', b'', b'', b'', b'', b'', b'', b'', b'attachments:../x.pdf', b'', b''],
+    [b'\xc3\xa9t\xc3\xa9', b'1999', b'iv-xx', b'doi:10.1/2', b'a\nb', b'J', b'Jos\xc3\xa9', b'de la Vega', b'', b'', b'', b'a,b', b'/tmp/a.pdf', b'C/D', b'S']]]
+# Zotero library: layout byte and some steps
+T['fuzzZoteroLibrary'] = [bytes([k]) + bytes(range(j, j + 40)) for k in range(3) for j in range(0, 200, 20)]
+for t, vals in T.items():
+    if not vals: continue
+    for v in vals: put(t, v)
+for t in sorted(os.listdir(OUT)):
+    p = os.path.join(OUT, t)
+    if os.path.isdir(p): print(t, len(os.listdir(p)))
