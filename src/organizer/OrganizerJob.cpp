@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -385,16 +386,24 @@ void OrganizerJob::run()
     int processed = 0;
     const QStringList uuids = m_documentFields.keys();
     m_sinceReport.start();
+    QSet<QString> placedHashes;
     for (const QString &uuid : uuids) {
         document->setHeldFields(m_documentFields.value(uuid));
         QList<FilePathUpdate> updates;
         organizeFiles(document, &updates, total, &processed);
+        for (const FilePathUpdate &update : std::as_const(updates))
+            placedHashes.insert(update.hash);
         m_pendingReports.append({ uuid, updates });
         m_documentFields.remove(uuid);
-        if ((m_unsyncedCopies.isEmpty() && m_pendingMoves.isEmpty()) || reportsDue()
-            || isCanceled())
+        const bool canceled = isCanceled();
+        // The library keeps one place per file: a document left unhandled that shares a file
+        // this run has placed would, once saved, give every holder of the file the old place.
+        if (canceled)
+            followPlacedFiles(document, placedHashes, total, &processed);
+        if ((m_unsyncedCopies.isEmpty() && m_pendingMoves.isEmpty()) || reportsDue() || canceled)
             reportFiles();
-        if (checkForCancelation()) {
+        if (canceled) {
+            checkForCancelation();
             LOG_STANDARD << "File organization canceled";
             break;
         }
@@ -403,12 +412,32 @@ void OrganizerJob::run()
     Q_EMIT finished();
 }
 
-void OrganizerJob::organizeFiles(
-    const Document::Pointer &document, QList<FilePathUpdate> *updates, int total, int *processed)
+void OrganizerJob::followPlacedFiles(
+    const Document::Pointer &document, const QSet<QString> &placedHashes, int total, int *processed)
+{
+    const QStringList uuids = m_documentFields.keys();
+    for (const QString &uuid : uuids) {
+        document->setHeldFields(m_documentFields.value(uuid));
+        const QList<DocumentFile> files = document->files();
+        const bool sharing = std::any_of(files.cbegin(), files.cend(),
+            [&](const DocumentFile &file) { return placedHashes.contains(file.hash()); });
+        if (!sharing)
+            continue;
+        QList<FilePathUpdate> updates;
+        organizeFiles(document, &updates, total, processed, &placedHashes);
+        m_pendingReports.append({ uuid, updates });
+        m_documentFields.remove(uuid);
+    }
+}
+
+void OrganizerJob::organizeFiles(const Document::Pointer &document, QList<FilePathUpdate> *updates,
+    int total, int *processed, const QSet<QString> *onlyHashes)
 {
     const QString uuid = document->uuid();
     const QList<DocumentFile> files = document->files();
     for (const DocumentFile &file : files) {
+        if (onlyHashes && !onlyHashes->contains(file.hash()))
+            continue;
         const int state = file.localFileState();
         if (state != 1 && state != 2)
             continue;

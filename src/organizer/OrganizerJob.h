@@ -93,8 +93,13 @@ Q_SIGNALS:
     void organisationCanceled(QString uuid);
 
 private:
+    // Only the files of these hashes when given.
     void organizeFiles(const Document::Pointer &document, QList<FilePathUpdate> *updates, int total,
-        int *processed);
+        int *processed, const QSet<QString> *onlyHashes = nullptr);
+    // On a cancellation: the documents not yet handled that share a file the run has placed
+    // are given its new place, and only that; their other files stay as they are.
+    void followPlacedFiles(const Document::Pointer &document, const QSet<QString> &placedHashes,
+        int total, int *processed);
     // Copies the file under a temporary name beside the destination and renames it into place
     // without waiting for the disk; the copy joins the unsynced ones that the next
     // reportFiles() writes through before any of the batch's paths are reported.

@@ -2,10 +2,13 @@
 #include <organizer/Organizer.h>
 #include <organizer/OrganizerJob.h>
 
+#include "LibraryTestSupport.h"
 #include "OrganizerTestSupport.h"
 
 #include <data/records/Document.h>
 #include <data/records/Group.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
 
 #include <shared/Settings.h>
 
@@ -296,6 +299,7 @@ private Q_SLOTS:
     void emptyingTheArchiveStaysInsideIt();
     void storeChangesAreOrganisedWhileSwitchedOn();
     void aDocumentSharingTheFileJoinsTheJob();
+    void aCancelledRunLeavesNoDocumentAtTheOldPlaceOfASharedFile();
     void committingTheFiledPathsBringsNoNewJob();
     void theWholeLibraryIsFiledInTurns();
     void unusedFilesAreFoundOnceTheFiledPathsAreKept();
@@ -317,6 +321,7 @@ private:
 void TestOrganizer::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    registerLibraryTypes();
     if (qEnvironmentVariableIsSet(ChildVariable)) {
         const QStringList paths = qEnvironmentVariable(ChildVariable).split(u'\n');
         ::_exit(paths.size() == 2 ? organiseUntilKilled(paths.at(0), paths.at(1)) : 1);
@@ -615,6 +620,71 @@ void TestOrganizer::aDocumentSharingTheFileJoinsTheJob()
         QDir(fixture.organizerFolder()).entryList(QDir::Files), QStringList { u"Alpha.pdf"_s });
     fixture.organizer->waitForFinished();
     fixture.organizer->setDataStore(nullptr);
+}
+
+// A run cancelled once the first of two documents sharing a file has moved it: the other one,
+// never handled, names the file's new place too, so that saving its files later does not
+// write the old place back into the library, which keeps one place per file.
+void TestOrganizer::aCancelledRunLeavesNoDocumentAtTheOldPlaceOfASharedFile()
+{
+    OrganizerFixture fixture;
+    fixture.organizer->setCopyToCollectionEnabled(false);
+    const QByteArray content = "%PDF shared";
+    const QString shared = writeFile(fixture.path(u"user/shared.pdf"_s), content);
+    const QString libraryFolder = fixture.path(u"library"_s);
+    QVERIFY(QDir().mkpath(libraryFolder));
+    QStringList uuids;
+    QString place;
+    {
+        auto store = openLibraryStore(libraryFolder);
+        const QList<Document::Pointer> documents {
+            documentWithFiles(
+                u"Alpha"_s, { { shared, content } }, QDateTime(QDate(2001, 1, 1), QTime(0, 0))),
+            documentWithFiles(
+                u"Beta"_s, { { shared, content } }, QDateTime(QDate(2005, 1, 1), QTime(0, 0))),
+        };
+        store->libraryGroup()->addDocuments(documents);
+        for (const Document::Pointer &document : documents)
+            uuids.append(document->uuid());
+        fixture.organizer->setDataStore(store.get());
+
+        OrganizerJob *job
+            = fixture.organizer->organizeDocumentFiles(documents, Organizer::RenameOperation);
+        QVERIFY(job);
+        // Cancelled while the first document's file moves: the second is never handled.
+        connect(
+            job, &WorkerJob::progressChanged, job, [job] { job->cancel(); }, Qt::DirectConnection);
+        QSignalSpy reported(job, &OrganizerJob::documentFilesChanged);
+        QSignalSpy finished(job, &WorkerJob::finished);
+        QVERIFY(finished.wait());
+        fixture.organizer->waitForFinished();
+        QVERIFY(!reported.isEmpty());
+        const QStringList left = QDir(fixture.path(u"user"_s)).entryList(QDir::Files);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left.first() != u"shared.pdf"_s);
+        place = fixture.path(u"user/"_s + left.first());
+
+        // The document that came second gets a second file.
+        const QString first = reported.first().first().toString();
+        const Document::Pointer unhandled
+            = store->documentFromUuid(uuids.at(uuids.first() == first ? 1 : 0));
+        QVERIFY(unhandled);
+        QList<DocumentFile> files = unhandled->files();
+        const QByteArray other = "%PDF other";
+        files.append(DocumentFile(hashOf(other),
+            QUrl::fromLocalFile(writeFile(fixture.path(u"elsewhere/other.pdf"_s), other)), QUrl()));
+        unhandled->setFiles(files);
+        QCOMPARE(store->getUrlFromHash(hashOf(content)), QUrl::fromLocalFile(place));
+        for (const Document::Pointer &document : documents)
+            QCOMPARE(document->files().first().localFilePath(), place);
+        fixture.organizer->setDataStore(nullptr);
+    }
+    auto store = openLibraryStore(libraryFolder);
+    for (const QString &uuid : std::as_const(uuids)) {
+        const Document::Pointer document = store->documentFromUuid(uuid);
+        QVERIFY(document);
+        QCOMPARE(document->files().first().localFilePath(), place);
+    }
 }
 
 void TestOrganizer::theWholeLibraryIsFiledInTurns()
