@@ -562,6 +562,11 @@ void LocalDataStore::documentModified(
         addDocuments({ document });
         return;
     }
+    if (field == Document::FilesField && m_followingFilePaths.contains(document)) {
+        // The new path is written already: a file change, and nothing to save.
+        Q_EMIT changedDocumentFiles(document, document->files());
+        return;
+    }
     const int id = m_documentIdMap.value(document, 0);
     if (!refuseEdit()) {
         if (m_inModificationBatch)
@@ -627,6 +632,7 @@ void LocalDataStore::saveDocumentModifications(
                 continue;
             }
             Q_EMIT changedDocumentFiles(document, document->files());
+            followSharedFilePaths(document);
         }
         return;
     }

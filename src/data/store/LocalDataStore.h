@@ -191,6 +191,7 @@ public:
     // library then keeps the document's old list, and its annotations stay as they were.
     [[nodiscard]] bool saveDocumentFiles(Document::Pointer document, int documentId);
     virtual void handleUnlinkedFiles(Document::Pointer document);
+    void followSharedFilePaths(const Document::Pointer &document);
     void unlinkAnnotationsForRemovedFiles(int documentId, const QList<DocumentFile> &files);
     void removeAnnotationLinksTo(const QList<int> &documentIds);
     // Empty when the file has no local copy or is unknown.
@@ -328,6 +329,8 @@ private:
     // an id, unknown to the look-ups and change signals. Observed, so that their next change
     // tries again to store them whole.
     QSet<Document::Pointer> m_unsavedDocuments;
+    // Documents given a shared file's new path that the library already holds.
+    QSet<Document::Pointer> m_followingFilePaths;
     // Documents stored in the open transaction, unsaved again when it is not committed.
     QList<Document::Pointer> m_storedInTransaction;
     int m_openError = 0;

@@ -79,6 +79,34 @@ bool LocalDataStore::saveDocumentFiles(Document::Pointer document, int documentI
     return true;
 }
 
+// The library holds one path per file: the other loaded documents holding a file whose path was
+// just written take that path too, or a later save of their files would write their old one back.
+void LocalDataStore::followSharedFilePaths(const Document::Pointer &document)
+{
+    for (const DocumentFile &saved : document->files()) {
+        if (saved.hash().isEmpty() || saved.localFile().isEmpty())
+            continue;
+        for (const QString &uuid : documentsFromContentHash(saved.hash())) {
+            const Document::Pointer other = documentFromUuid(uuid);
+            if (!other || other == document || m_followingFilePaths.contains(other))
+                continue;
+            QList<DocumentFile> files = other->files();
+            bool moved = false;
+            for (DocumentFile &file : files) {
+                if (file.hash() == saved.hash() && file.localFile() != saved.localFile()) {
+                    file.setLocalFile(saved.localFile());
+                    moved = true;
+                }
+            }
+            if (!moved)
+                continue;
+            m_followingFilePaths.insert(other);
+            other->setFiles(files);
+            m_followingFilePaths.remove(other);
+        }
+    }
+}
+
 void LocalDataStore::handleUnlinkedFiles(Document::Pointer document)
 {
     LOG_ASSERT(document, return );

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile();
     void filesFieldChangeIsWritten();
+    void aSharedFilesNewPathReachesItsOtherDocuments();
     void failedFileWriteKeepsTheOldList();
     void failedFileWriteKeepsTheBatchsOtherChanges();
     void annotationsOfDroppedFilesAreUnlinked();
@@ -259,6 +260,37 @@ void TestLocalDataStoreFiles::filesFieldChangeIsWritten()
     auto store = openLibraryStore(*m_dir);
     QCOMPARE(stored(store->documentFromUuid(uuid)->files()),
         stored({ localFile(HashA, u"/tmp/moved.pdf"_s) }));
+}
+
+// Two documents holding one file share its one row of paths: the path one of them gives the
+// file is the other's too, so a later save of the other's files does not write the old one back.
+void TestLocalDataStoreFiles::aSharedFilesNewPathReachesItsOtherDocuments()
+{
+    const QString first = Quillery::Uuid::createUuid().toString();
+    const QString second = Quillery::Uuid::createUuid().toString();
+    const QString moved = m_dir->path() + u"/moved/a.pdf"_s;
+    {
+        auto store = openLibraryStore(*m_dir);
+        const Document::Pointer one = Document::create(first);
+        one->setFiles({ localFile(HashA, m_dir->path() + u"/a.pdf"_s) });
+        const Document::Pointer two = Document::create(second);
+        two->setFiles({ localFile(HashA, m_dir->path() + u"/a.pdf"_s) });
+        store->libraryGroup()->addDocuments({ one, two });
+
+        QSignalSpy changedFiles(store.get(), &DataStore::changedDocumentFiles);
+        one->setFiles({ localFile(HashA, moved) });
+        QCOMPARE(stored(two->files()), stored({ localFile(HashA, moved) }));
+        QSet<Document::Pointer> told;
+        for (const QList<QVariant> &arguments : std::as_const(changedFiles))
+            told.insert(arguments.at(0).value<Document::Pointer>());
+        QCOMPARE(told, (QSet<Document::Pointer> { one, two }));
+        two->setFiles(two->files() << localFile(HashB, m_dir->path() + u"/b.pdf"_s));
+    }
+    auto store = openLibraryStore(*m_dir);
+    QCOMPARE(store->getUrlFromHash(HashA), QUrl::fromLocalFile(moved));
+    for (const QString &uuid : { first, second })
+        QCOMPARE(
+            store->documentFromUuid(uuid)->files().first().localFile(), QUrl::fromLocalFile(moved));
 }
 
 void TestLocalDataStoreFiles::failedFileWriteKeepsTheOldList()
