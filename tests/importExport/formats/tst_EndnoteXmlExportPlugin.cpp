@@ -28,6 +28,16 @@ QByteArray exportToBytes(const QList<Document::Pointer> &documents, const QStrin
     return buffer.data();
 }
 
+// What our reader reads back of exported bytes; nothing when they cannot be opened.
+QList<Document::Pointer> readBack(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+}
+
 Document::Pointer article()
 {
     const Document::Pointer document = Document::create();
@@ -211,11 +221,8 @@ void TestEndnoteXmlExportPlugin::namesReadBackWhole()
     const Document::Pointer document = article();
     document->setAuthors({ person, { u"Ada"_s, u"Lovelace"_s } });
     document->setFieldValue(Document::EditorsField, QList<QStringList> { person });
-    QBuffer buffer;
-    buffer.setData(exportToBytes({ document }, m_dir.filePath(u"names.xml"_s)));
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
     const QList<Document::Pointer> read
-        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+        = readBack(exportToBytes({ document }, m_dir.filePath(u"names.xml"_s)));
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first()->authors(), document->authors());
     QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
@@ -257,11 +264,8 @@ void TestEndnoteXmlExportPlugin::institutionReadBack()
     document->setType(type);
     document->setFieldValue(Document::TitleField, u"Radioactive substances"_s);
     document->setFieldValue(Document::InstitutionField, u"Faculté des sciences de Paris"_s);
-    QBuffer buffer;
-    buffer.setData(exportToBytes({ document }, m_dir.filePath(u"institution.xml"_s)));
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
     const QList<Document::Pointer> read
-        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+        = readBack(exportToBytes({ document }, m_dir.filePath(u"institution.xml"_s)));
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first()->type(), type);
     QCOMPARE(read.first()->fieldValue<QString>(Document::InstitutionField),
@@ -361,11 +365,7 @@ void TestEndnoteXmlExportPlugin::datesReadBackByBothReaders()
     document->setFieldValue(Document::DayField, day);
     const QString path = m_dir.filePath(u"dates.xml"_s);
     const QByteArray bytes = exportToBytes({ document }, path);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const QList<Document::Pointer> read
-        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+    const QList<Document::Pointer> read = readBack(bytes);
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first()->fieldValue<int>(Document::YearField), 1999);
     QCOMPARE(read.first()->fieldValue<int>(Document::MonthField), month);
@@ -403,11 +403,7 @@ void TestEndnoteXmlExportPlugin::editorsReadBackByBothReaders()
         document->setAuthors({});
     const QString path = m_dir.filePath(u"editors.xml"_s);
     const QByteArray bytes = exportToBytes({ document }, path);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const QList<Document::Pointer> read
-        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+    const QList<Document::Pointer> read = readBack(bytes);
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first()->type(), Document::Book);
     QCOMPARE(read.first()->authors(), document->authors());
