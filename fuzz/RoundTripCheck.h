@@ -160,6 +160,17 @@ inline void compare(const QList<Document::Pointer> &before, const QList<Document
     }
 }
 
+// What a reader gives of the bytes through an import job, as File › Import reads a file.
+template <typename Reader> QList<Document::Pointer> readThroughImportJob(const QByteArray &bytes)
+{
+    auto *buffer = new QBuffer; // owned by the job
+    buffer->setData(bytes);
+    Reader reader;
+    ImportJob job(&reader, buffer, QUrl());
+    job.run();
+    return job.documents();
+}
+
 // One fuzzer input through a reader and a writer of one format: what the first reading gives is
 // written and read again, and the people of each document must come back as they were. Both
 // readings go through an import job, as File › Import reads a file.
@@ -167,14 +178,7 @@ template<typename Reader, typename Writer>
 int run(const char *name, const uint8_t *data, size_t size)
 {
     ensureApplication(name);
-    const auto readAll = [](const QByteArray &bytes) {
-        auto *buffer = new QBuffer; // owned by the job
-        buffer->setData(bytes);
-        Reader reader;
-        ImportJob job(&reader, buffer, QUrl());
-        job.run();
-        return job.documents();
-    };
+    const auto readAll = readThroughImportJob<Reader>;
     const QList<Document::Pointer> documents
         = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (documents.isEmpty())

@@ -108,14 +108,7 @@ bool holdsCommandReadAsText(const QString &text)
 // listed once).
 void documentsComeBack(const QByteArray &bytes)
 {
-    const auto importAll = [](const QByteArray &input) {
-        auto *buffer = new QBuffer; // owned by the job
-        buffer->setData(input);
-        BibtexImportPlugin reader;
-        ImportJob job(&reader, buffer, QUrl());
-        job.run();
-        return job.documents();
-    };
+    const auto importAll = RoundTripCheck::readThroughImportJob<BibtexImportPlugin>;
     const QList<Document::Pointer> documents = importAll(bytes);
     if (documents.isEmpty())
         return;
