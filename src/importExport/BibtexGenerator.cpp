@@ -191,11 +191,15 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         // A tilde in a name is the character itself: written bare it would be read as a tie.
         // One after an accent is that accent's, kept as written ("\\'~").
         static const QRegularExpression bareTilde(u"(?<!\\\\)(?<!\\\\['`^\"~=.])~"_s);
+        static const QRegularExpression keyedSign(u"(?<!\\\\)="_s);
         const QString part = text.simplified();
         const qsizetype head = keptFrom >= 0 ? keptFrom : part.size();
         const QString encoded = ExportUtilities::balanceBibtexBraces(
             encodeValue(part.left(head), true).replace(bareTilde, u"\\~{}"_s) + part.mid(head));
+        // A part holding an "=" of its own (no macron's "\\=") is braced as well: bare,
+        // "key=value" pieces read as biblatex's keyed form of a name ("family=Vries, given=Hugo").
         const bool split = encoded.contains(u',') || (protectBlanks && encoded.contains(u' '))
+            || encoded.contains(keyedSign)
             || BibtexParser::Entry::splitNameList(encoded) != QStringList { encoded };
         if (split)
             return u'{' + encoded + u'}';

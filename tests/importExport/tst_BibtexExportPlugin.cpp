@@ -292,6 +292,11 @@ void TestBibtexExportPlugin::fields_data()
             QVariant::fromValue(Persons { { u"\u00ff]"_s, u"\u00e9"_s, u"\\M["_s },
                 { u"\\N["_s, u"\u00ff]"_s, u"Doe"_s }, { u"x]"_s, u"Roe \\M[\u00ff"_s } }),
             u"author = {\\M[, \u00ff] \\'{e} and Doe, \\N[ \u00ff] and Roe \\M[\u00ff, x]}"_s });
+    // A part's own "=" is braced, or the name would read in biblatex's keyed form.
+    add("name parts with an equals sign",
+        { Document::Generic, Document::AuthorsField,
+            QVariant::fromValue(Persons { { u"given=Hugo"_s, u"family=Vries"_s } }),
+            u"author = {{family=Vries}, {given=Hugo}}"_s });
 }
 
 void TestBibtexExportPlugin::fields()
@@ -415,6 +420,10 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // opens them, closed by a given name after it, goes out as it is from the bracket on.
     QTest::newRow("given names inside an unknown command's brackets")
         << u"author"_s << u"Roe, \\M[\u00ff z] and Doe, Jo \\M[x\\ y]x and Poe, \\N[a, b c]"_s;
+    // A name not in the keyed form whose parts hold "=": written bare, "key=value" pieces
+    // would read back as the keyed form.
+    QTest::newRow("name parts holding an equals sign")
+        << u"author"_s << u"family=Vries, given=Hugo, prefix=de,ups erefix=false and Ann {=} Lee"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.
@@ -423,9 +432,8 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten()
     QFETCH(QString, field);
     QFETCH(QString, value);
     const bool names = BibtexParser::isNameField(field);
-    QList<QStringList> persons;
-    for (const QString &name : BibtexParser::Entry::splitNameList(value))
-        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
+    const QList<QStringList> persons
+        = BibtexImportPlugin::toPersonList(BibtexParser::Entry::splitNameList(value));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -442,10 +450,7 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten()
         QCOMPARE(entry.value(field), value);
         return;
     }
-    QList<QStringList> again;
-    for (const QString &name : entry.splitNames(field))
-        again.append(NameParser::parseName(name, NameParser::BibtexInput));
-    QCOMPARE(again, persons);
+    QCOMPARE(BibtexImportPlugin::toPersonList(entry.splitNames(field)), persons);
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
