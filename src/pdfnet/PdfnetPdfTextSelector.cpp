@@ -219,6 +219,16 @@ PdfTextSelector::FindTask PdfnetPdfTextSelector::backgroundFind() const
     };
 }
 
+namespace {
+
+bool isHyphen(const QString &word)
+{
+    return word.size() > 1
+        && (word.endsWith(u'-') || word.endsWith(QChar(0x00AD)) || word.endsWith(QChar(0x2010)));
+}
+
+} // namespace
+
 QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
     const PdfnetDocument &document, const QString &text, const std::atomic<bool> &stop)
 {
@@ -227,38 +237,60 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
         return matches;
     document.readPageTexts(&stop);
     const int pages = document.pageCount();
-    // The words of the document in reading order, one run across the pages.
+    // The words of the document in reading order, one run across the pages, in the form in which
+    // they are compared: ligatures, Arabic letter forms and full-width letters as the letters
+    // typed.
+    const auto comparable
+        = [](const QString &t) { return t.normalized(QString::NormalizationForm_KC); };
+    const QString sought = comparable(text);
     QList<PdfRect> rects;
     QStringList words;
+    QList<bool> brokenAfter; // the word ends its line with a hyphen
     for (int page = 1; page <= pages && !stop; ++page) {
         const std::shared_ptr<const PdfnetPageText> pageText = document.pageText(page);
         if (!pageText)
             continue;
         for (const int lineIndex : pageText->readingOrder) {
-            for (const PdfnetPageText::Word &word : pageText->lines.at(lineIndex).words) {
+            const QVector<PdfnetPageText::Word> &lineWords = pageText->lines.at(lineIndex).words;
+            for (const PdfnetPageText::Word &word : lineWords) {
                 rects.append(PdfRect(quint16(page), word.rect.topLeft(), word.rect.bottomRight()));
-                words.append(word.text);
+                words.append(comparable(word.text));
+                brokenAfter.append(false);
             }
+            if (!lineWords.isEmpty() && isHyphen(words.last()))
+                brokenAfter.last() = true;
         }
     }
     // A match is one word holding the text, or words from one that begins it, each joined to the
-    // next by a blank, up to the one that completes it. A word that cannot begin it is no part
-    // of it, and a failed start leaves the next word to begin one.
+    // next by a blank, up to the one that completes it; a word hyphenated at a line's end is
+    // joined to its rest, with its hyphen or without ("infor-" and "mation" is "information", and
+    // "well-" and "known" "well-known"). A word that cannot begin it is no part of it, and a
+    // failed start leaves the next word to begin one.
+    const auto beginsText
+        = [&sought](const QString &part) { return sought.startsWith(part, Qt::CaseInsensitive); };
     qsizetype first = 0;
     while (first < words.size()) {
-        QString joined;
+        QStringList heads { words.at(first) };
         qsizetype last = first;
-        bool found = false;
-        for (; last < words.size(); ++last) {
-            if (last > first)
-                joined += u' ';
-            joined += words.at(last);
-            if (last == first ? joined.contains(text, Qt::CaseInsensitive)
-                              : joined.startsWith(text, Qt::CaseInsensitive)) {
-                found = true;
-                break;
+        bool found = words.at(first).contains(sought, Qt::CaseInsensitive);
+        while (!found && ++last < words.size()) {
+            QStringList joined;
+            for (const QString &head : std::as_const(heads)) {
+                if (brokenAfter.at(last - 1)) {
+                    joined.append(head.chopped(1) + words.at(last));
+                    joined.append(head + words.at(last));
+                } else {
+                    joined.append(head + u' ' + words.at(last));
+                }
             }
-            if (!text.startsWith(joined, Qt::CaseInsensitive))
+            heads.clear();
+            for (const QString &candidate : std::as_const(joined)) {
+                if (candidate.startsWith(sought, Qt::CaseInsensitive))
+                    found = true;
+                else if (beginsText(candidate))
+                    heads.append(candidate);
+            }
+            if (heads.isEmpty())
                 break;
         }
         if (!found) {

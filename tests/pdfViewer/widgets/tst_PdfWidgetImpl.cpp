@@ -23,7 +23,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QInputDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -168,6 +172,8 @@ private Q_SLOTS:
     void protectedFileAsksForItsPassword_data();
     void protectedFileAsksForItsPassword();
     void searchBarShowsAndStepsMatches();
+    void wordsAreFoundAsTyped_data();
+    void wordsAreFoundAsTyped();
     void firstSearchOfALongFileLeavesTheViewFree();
     void selectionActionBar_data();
     void selectionActionBar();
@@ -700,6 +706,50 @@ void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()
     QTRY_VERIFY(m_widget->searchString().isEmpty());
     QVERIFY(!bar->contentsVisible());
     QVERIFY(!m_widget->hasMatch());
+}
+
+void tst_PdfWidgetImpl::wordsAreFoundAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("matches");
+    QTest::newRow("a word hyphenated at a line's end") << u"information"_s << 1;
+    QTest::newRow("a compound hyphenated at a line's end") << u"well-known words"_s << 1;
+    QTest::newRow("a part of the hyphenated word") << u"infor"_s << 1;
+    QTest::newRow("Hebrew") << u"שלום"_s << 1;
+    QTest::newRow("Hebrew, two words") << u"שלום עולם"_s << 1;
+    QTest::newRow("Hebrew, the second word") << u"עולם"_s << 1;
+    QTest::newRow("Arabic, set in its joined letter forms") << u"مرحبا"_s << 1;
+    QTest::newRow("no hit") << u"zebra"_s << 0;
+}
+
+void tst_PdfWidgetImpl::wordsAreFoundAsTyped()
+{
+    // Hebrew and Arabic stand on the page from the right; the PDF holds their letters, and often
+    // each letter, in the order they are drawn, left to right.
+    QFETCH(QString, text);
+    QFETCH(int, matches);
+    const QFont font(u"DejaVu Sans"_s, 14);
+    if (QFontInfo(font).family() != font.family())
+        QSKIP("the font DejaVu Sans (Debian package fonts-dejavu-core) is needed");
+    const QString path = m_dir.filePath(u"scripts.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        QPainter painter(&writer);
+        painter.setFont(font);
+        const QStringList lines { u"Hebrew: שלום עולם end"_s, u"Arabic: مرحبا بالعالم end"_s,
+            u"A word broken across lines: infor-"_s, u"mation and well-"_s, u"known words."_s };
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(200, 400 + 300 * i, lines.at(i));
+    }
+    m_widget->setFileName(path);
+    m_widget->setSearchString(text);
+    QCOMPARE(m_widget->searchBar()->matchCount(), matches);
+    // What is copied reads as it was typed too.
+    m_widget->setZoomMode(PdfViewState::ZoomFitPage);
+    const QString copied
+        = m_widget->selectText(m_widget->viewport()->rect(), PdfTextSelector::RectangleSelection);
+    QVERIFY2(copied.startsWith(u"Hebrew: שלום עולם end "_s), qPrintable(copied));
 }
 
 void tst_PdfWidgetImpl::selectionActionBar_data()
