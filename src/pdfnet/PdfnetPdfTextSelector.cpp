@@ -4,6 +4,18 @@
 
 #include <utility>
 
+namespace {
+
+// A text that ends with a hyphen after something else, as a word broken at the end of its line
+// does; a dash standing alone is no part of a word.
+bool isHyphenated(const QString &text)
+{
+    return text.size() > 1 && !text.at(text.size() - 2).isSpace()
+        && (text.endsWith(u'-') || text.endsWith(QChar(0x00AD)) || text.endsWith(QChar(0x2010)));
+}
+
+} // namespace
+
 PdfnetPdfTextSelector::PdfnetPdfTextSelector(std::shared_ptr<PdfnetDocument> document)
     : m_document(std::move(document))
 {
@@ -172,8 +184,14 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
                             rect.setWidth(0);
                     }
                 }
-                if (!running.isEmpty())
-                    running += w == 0 && line.paragraph != previousParagraph ? u'\n' : u' ';
+                // A word hyphenated at the end of a line goes on after its hyphen, as a copied
+                // highlight's lines join: "infor-" and "mation" are copied as "infor-mation".
+                if (!running.isEmpty()) {
+                    if (w == 0 && line.paragraph != previousParagraph)
+                        running += u'\n';
+                    else if (w != 0 || !isHyphenated(running))
+                        running += u' ';
+                }
                 if (selected && selectionStart == -1)
                     selectionStart = int(running.size()) + std::max(startGlyph, 0);
                 running += word.text;
@@ -219,16 +237,6 @@ PdfTextSelector::FindTask PdfnetPdfTextSelector::backgroundFind() const
     };
 }
 
-namespace {
-
-bool isHyphen(const QString &word)
-{
-    return word.size() > 1
-        && (word.endsWith(u'-') || word.endsWith(QChar(0x00AD)) || word.endsWith(QChar(0x2010)));
-}
-
-} // namespace
-
 QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
     const PdfnetDocument &document, const QString &text, const std::atomic<bool> &stop)
 {
@@ -257,7 +265,7 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
                 words.append(comparable(word.text));
                 brokenAfter.append(false);
             }
-            if (!lineWords.isEmpty() && isHyphen(words.last()))
+            if (!lineWords.isEmpty() && isHyphenated(words.last()))
                 brokenAfter.last() = true;
         }
     }

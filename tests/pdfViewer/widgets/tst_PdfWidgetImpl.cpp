@@ -750,6 +750,7 @@ void tst_PdfWidgetImpl::wordsAreFoundAsTyped()
     const QString copied
         = m_widget->selectText(m_widget->viewport()->rect(), PdfTextSelector::RectangleSelection);
     QVERIFY2(copied.startsWith(u"Hebrew: שלום עולם end "_s), qPrintable(copied));
+    QVERIFY2(copied.endsWith(u"infor-mation and well-known words."_s), qPrintable(copied));
 }
 
 void tst_PdfWidgetImpl::selectionActionBar_data()
