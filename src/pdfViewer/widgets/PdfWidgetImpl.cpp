@@ -1297,7 +1297,13 @@ void PdfWidgetImpl::mouseDoubleClickEvent(QMouseEvent *event)
 void PdfWidgetImpl::wheelEvent(QWheelEvent *event)
 {
     if (event->modifiers() == Qt::ControlModifier) {
-        const int steps = event->angleDelta().y() / 120;
+        // Turns add up to whole notches in one direction; a turn the other way starts anew.
+        const int delta = event->angleDelta().y();
+        if ((delta > 0) != (m_wheelZoomDelta > 0))
+            m_wheelZoomDelta = 0;
+        m_wheelZoomDelta += delta;
+        const int steps = m_wheelZoomDelta / 120;
+        m_wheelZoomDelta -= steps * 120;
         if (steps != 0) {
             m_zoomMode = PdfViewState::ZoomCustom;
             setZoom(std::pow(zoomStepBase, zoomStepIndex(zoom()) + steps));

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void zoomSteps();
     void fitModesFollowResizes();
     void customZoomComesBack();
+    void controlWheelZoomsByWholeSteps_data();
+    void controlWheelZoomsByWholeSteps();
     void goesToPages_data();
     void goesToPages();
     void viewStateRoundTrip();
@@ -364,6 +367,40 @@ void tst_PdfWidgetImpl::customZoomComesBack()
     QVERIFY(m_widget->zoom() != 1.5);
     m_widget->setZoomMode(PdfViewState::ZoomCustom);
     QCOMPARE(m_widget->zoom(), 1.5);
+}
+
+void tst_PdfWidgetImpl::controlWheelZoomsByWholeSteps_data()
+{
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("steps");
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    QTest::newRow("a notch") << QList<int> { 120 } << control << 1;
+    QTest::newRow("two notches at once") << QList<int> { 240 } << control << 2;
+    QTest::newRow("a notch down") << QList<int> { -120 } << control << -1;
+    QTest::newRow("less than a notch") << QList<int> { 60 } << control << 0;
+    QTest::newRow("a touchpad's small turns add up") << QList<int>(8, 15) << control << 1;
+    QTest::newRow("small turns up and down") << QList<int> { 60, -60, 60, -60 } << control << 0;
+    QTest::newRow("with Shift too it scrolls")
+        << QList<int> { 120 } << (Qt::ControlModifier | Qt::ShiftModifier) << 0;
+}
+
+void tst_PdfWidgetImpl::controlWheelZoomsByWholeSteps()
+{
+    QFETCH(QList<int>, deltas);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, steps);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    const QPointF at = m_widget->viewport()->rect().center();
+    for (const int delta : std::as_const(deltas)) {
+        QWheelEvent wheel(at, m_widget->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+            Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_widget->viewport(), &wheel);
+    }
+    QVERIFY2(std::abs(m_widget->zoom() - std::pow(1.2, steps)) < 1e-9,
+        qPrintable(QString::number(m_widget->zoom())));
 }
 
 void tst_PdfWidgetImpl::goesToPages_data()
