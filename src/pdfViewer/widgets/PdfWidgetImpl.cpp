@@ -1339,9 +1339,9 @@ void PdfWidgetImpl::keyPressEvent(QKeyEvent *event)
         zoomIn();
     } else if (!control && event->key() == Qt::Key_ZoomOut) {
         zoomOut();
-    } else if (control
-        && (event->key() == Qt::Key_Equal
-            || (event->key() == Qt::Key_Plus && modifiers.testFlag(Qt::KeypadModifier)))) {
+    } else if (control && (event->key() == Qt::Key_Equal || event->key() == Qt::Key_Plus)) {
+        // "+" from the keypad, from a key of its own (German and other keyboards) or as Shift
+        // and "=": only the keypad's zoomed in, so Control and "+" did nothing on many keyboards.
         zoomIn();
     } else if (control && event->key() == Qt::Key_Minus) {
         zoomOut();

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void customZoomComesBack();
     void controlWheelZoomsByWholeSteps_data();
     void controlWheelZoomsByWholeSteps();
+    void controlKeysZoom_data();
+    void controlKeysZoom();
     void goesToPages_data();
     void goesToPages();
     void viewStateRoundTrip();
@@ -399,6 +401,36 @@ void tst_PdfWidgetImpl::controlWheelZoomsByWholeSteps()
             Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_widget->viewport(), &wheel);
     }
+    QVERIFY2(std::abs(m_widget->zoom() - std::pow(1.2, steps)) < 1e-9,
+        qPrintable(QString::number(m_widget->zoom())));
+}
+
+void tst_PdfWidgetImpl::controlKeysZoom_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("steps");
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    QTest::newRow("Control and =") << int(Qt::Key_Equal) << control << 1;
+    QTest::newRow("Control and the keypad's +")
+        << int(Qt::Key_Plus) << (control | Qt::KeypadModifier) << 1;
+    // "+" has a key of its own on German and other keyboards, and is Shift and = on others.
+    QTest::newRow("Control and the + key") << int(Qt::Key_Plus) << control << 1;
+    QTest::newRow("Control, Shift and =, which gives +")
+        << int(Qt::Key_Plus) << (control | Qt::ShiftModifier) << 1;
+    QTest::newRow("Control and -") << int(Qt::Key_Minus) << control << -1;
+    QTest::newRow("+ alone") << int(Qt::Key_Plus) << Qt::KeyboardModifiers() << 0;
+}
+
+void tst_PdfWidgetImpl::controlKeysZoom()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, steps);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    QTest::keyClick(m_widget.get(), Qt::Key(key), modifiers);
     QVERIFY2(std::abs(m_widget->zoom() - std::pow(1.2, steps)) < 1e-9,
         qPrintable(QString::number(m_widget->zoom())));
 }
