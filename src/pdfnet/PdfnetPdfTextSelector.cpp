@@ -2,6 +2,7 @@
 
 #include "PdfnetDocument.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -248,8 +249,11 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
     // The words of the document in reading order, one run across the pages, in the form in which
     // they are compared: ligatures, Arabic letter forms and full-width letters as the letters
     // typed.
-    const auto comparable
-        = [](const QString &t) { return t.normalized(QString::NormalizationForm_KC); };
+    const auto comparable = [](const QString &t) {
+        const bool plain
+            = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        return plain ? t : t.normalized(QString::NormalizationForm_KC);
+    };
     const QString sought = comparable(text);
     QList<PdfRect> rects;
     QStringList words;
@@ -278,9 +282,16 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
         = [&sought](const QString &part) { return sought.startsWith(part, Qt::CaseInsensitive); };
     qsizetype first = 0;
     while (first < words.size()) {
-        QStringList heads { words.at(first) };
+        const QString &word = words.at(first);
         qsizetype last = first;
-        bool found = words.at(first).contains(sought, Qt::CaseInsensitive);
+        bool found = word.contains(sought, Qt::CaseInsensitive);
+        // Most words neither hold the text nor begin it.
+        if (!found && !beginsText(word)
+            && !(brokenAfter.at(first) && beginsText(word.chopped(1)))) {
+            ++first;
+            continue;
+        }
+        QStringList heads { word };
         while (!found && ++last < words.size()) {
             QStringList joined;
             for (const QString &head : std::as_const(heads)) {
