@@ -723,6 +723,16 @@ bool CslStyles::deleteStyle(const QString &id, const QString &fileName)
                       .arg(title, QDir::toNativeSeparators(path)));
         return false;
     }
+    // A style added again, or updated, was saved beside its earlier copy; a copy left among the
+    // user's styles brought the deleted style back the next time the styles were read.
+    for (int i = 1; i < m_directories.size(); ++i) {
+        if (QDir::cleanPath(m_directories.at(i)) == QDir::cleanPath(m_parentsDirectory))
+            continue;
+        for (const StyleInformation &copy : stylesFromDirectory(m_directories.at(i))) {
+            if (copy.id == id && copy.fileName != path && !QFile::remove(copy.fileName))
+                LOG_STANDARD << "copy of a deleted style not removed:" << copy.fileName;
+        }
+    }
     beginResetModel();
     if (installed != m_styles.cend() && installed->status == SelectedStatus && installed->visible)
         Q_EMIT selectNext();

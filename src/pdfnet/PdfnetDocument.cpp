@@ -100,6 +100,70 @@ int readingTurns(const QTransform &toUser, int rotation)
     return d.y() > 0 ? 1 : 3;
 }
 
+// The direction of a word's first letter that has one: 1 right to left, -1 left to right, 0 none
+// (digits and punctuation).
+int writingDirection(const QString &text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+            return 1;
+        case QChar::DirL:
+            return -1;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+// The engine gives a line's words, and each word's letters, in the order they stand on the page,
+// left to right. Hebrew and Arabic are read from the right: a run of such words, with the digits
+// and signs between them, is turned into the order in which it is read, each word's letters too
+// (a number in it reads as it stands), and letters the engine set without a space between them
+// make one word, so that "שלום" is searched and copied as typed, not as "ם ו ל ש".
+void readRightToLeftRuns(PdfnetPageText::Line *line, const QVector<bool> &spaceAfter)
+{
+    QVector<PdfnetPageText::Word> &words = line->words;
+    qsizetype i = 0;
+    while (i < words.size()) {
+        if (writingDirection(words.at(i).text) != 1) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1; // past the run's last right-to-left word
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const int direction = writingDirection(words.at(j).text);
+            if (direction == -1)
+                break;
+            if (direction == 1)
+                end = j + 1;
+        }
+        QVector<PdfnetPageText::Word> run;
+        for (qsizetype j = i; j < end; ++j) {
+            PdfnetPageText::Word word = words.at(j);
+            if (writingDirection(word.text) == 1) {
+                std::reverse(word.text.begin(), word.text.end());
+                std::reverse(word.glyphs.begin(), word.glyphs.end());
+            }
+            if (j > i && !spaceAfter.at(j - 1) && writingDirection(words.at(j - 1).text) == 1
+                && writingDirection(words.at(j).text) == 1) {
+                // Read from the right, the later word on the page comes first.
+                PdfnetPageText::Word &joined = run.last();
+                joined.text.prepend(word.text);
+                joined.glyphs = word.glyphs + joined.glyphs;
+                joined.rect = joined.rect.united(word.rect);
+                continue;
+            }
+            run.append(word);
+        }
+        std::reverse(run.begin(), run.end());
+        words = words.mid(0, i) + run + words.mid(end);
+        i += run.size();
+    }
+}
+
 // The page's laid-out text, null when the page cannot be read. The document is used by this
 // thread alone meanwhile.
 std::shared_ptr<const PdfnetPageText> readText(PDFDoc *document, int pageNumber)
@@ -134,7 +198,9 @@ std::shared_ptr<const PdfnetPageText> readText(PDFDoc *document, int pageNumber)
                 line.paragraph = block;
                 if (const TextWord *first = l->getWords())
                     line.turns = readingTurns(toUser, first->getRotation());
+                QVector<bool> spaceAfter;
                 for (const TextWord *w = l->getWords(); w; w = w->getNext()) {
+                    spaceAfter.append(w->hasSpaceAfter());
                     PdfnetPageText::Word word;
                     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
                     w->getBBox(&x1, &y1, &x2, &y2);
@@ -148,6 +214,7 @@ std::shared_ptr<const PdfnetPageText> readText(PDFDoc *document, int pageNumber)
                     line.rect = line.rect.isNull() ? word.rect : line.rect.united(word.rect);
                     line.words.append(word);
                 }
+                readRightToLeftRuns(&line, spaceAfter);
                 if (!line.words.isEmpty())
                     text->lines.append(line);
             }

@@ -2,7 +2,20 @@
 
 #include "PdfnetDocument.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// A text that ends with a hyphen after something else, as a word broken at the end of its line
+// does; a dash standing alone is no part of a word.
+bool isHyphenated(const QString &text)
+{
+    return text.size() > 1 && !text.at(text.size() - 2).isSpace()
+        && (text.endsWith(u'-') || text.endsWith(QChar(0x00AD)) || text.endsWith(QChar(0x2010)));
+}
+
+} // namespace
 
 PdfnetPdfTextSelector::PdfnetPdfTextSelector(std::shared_ptr<PdfnetDocument> document)
     : m_document(std::move(document))
@@ -172,8 +185,14 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
                             rect.setWidth(0);
                     }
                 }
-                if (!running.isEmpty())
-                    running += w == 0 && line.paragraph != previousParagraph ? u'\n' : u' ';
+                // A word hyphenated at the end of a line goes on after its hyphen, as a copied
+                // highlight's lines join: "infor-" and "mation" are copied as "infor-mation".
+                if (!running.isEmpty()) {
+                    if (w == 0 && line.paragraph != previousParagraph)
+                        running += u'\n';
+                    else if (w != 0 || !isHyphenated(running))
+                        running += u' ';
+                }
                 if (selected && selectionStart == -1)
                     selectionStart = int(running.size()) + std::max(startGlyph, 0);
                 running += word.text;
@@ -227,38 +246,70 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
         return matches;
     document.readPageTexts(&stop);
     const int pages = document.pageCount();
-    // The words of the document in reading order, one run across the pages.
+    // The words of the document in reading order, one run across the pages, in the form in which
+    // they are compared: ligatures, Arabic letter forms and full-width letters as the letters
+    // typed.
+    const auto comparable = [](const QString &t) {
+        const bool plain
+            = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        return plain ? t : t.normalized(QString::NormalizationForm_KC);
+    };
+    const QString sought = comparable(text);
     QList<PdfRect> rects;
     QStringList words;
+    QList<bool> brokenAfter; // the word ends its line with a hyphen
     for (int page = 1; page <= pages && !stop; ++page) {
         const std::shared_ptr<const PdfnetPageText> pageText = document.pageText(page);
         if (!pageText)
             continue;
         for (const int lineIndex : pageText->readingOrder) {
-            for (const PdfnetPageText::Word &word : pageText->lines.at(lineIndex).words) {
+            const QVector<PdfnetPageText::Word> &lineWords = pageText->lines.at(lineIndex).words;
+            for (const PdfnetPageText::Word &word : lineWords) {
                 rects.append(PdfRect(quint16(page), word.rect.topLeft(), word.rect.bottomRight()));
-                words.append(word.text);
+                words.append(comparable(word.text));
+                brokenAfter.append(false);
             }
+            if (!lineWords.isEmpty() && isHyphenated(words.last()))
+                brokenAfter.last() = true;
         }
     }
     // A match is one word holding the text, or words from one that begins it, each joined to the
-    // next by a blank, up to the one that completes it. A word that cannot begin it is no part
-    // of it, and a failed start leaves the next word to begin one.
+    // next by a blank, up to the one that completes it; a word hyphenated at a line's end is
+    // joined to its rest, with its hyphen or without ("infor-" and "mation" is "information", and
+    // "well-" and "known" "well-known"). A word that cannot begin it is no part of it, and a
+    // failed start leaves the next word to begin one.
+    const auto beginsText
+        = [&sought](const QString &part) { return sought.startsWith(part, Qt::CaseInsensitive); };
     qsizetype first = 0;
     while (first < words.size()) {
-        QString joined;
+        const QString &word = words.at(first);
         qsizetype last = first;
-        bool found = false;
-        for (; last < words.size(); ++last) {
-            if (last > first)
-                joined += u' ';
-            joined += words.at(last);
-            if (last == first ? joined.contains(text, Qt::CaseInsensitive)
-                              : joined.startsWith(text, Qt::CaseInsensitive)) {
-                found = true;
-                break;
+        bool found = word.contains(sought, Qt::CaseInsensitive);
+        // Most words neither hold the text nor begin it.
+        if (!found && !beginsText(word)
+            && !(brokenAfter.at(first) && beginsText(word.chopped(1)))) {
+            ++first;
+            continue;
+        }
+        QStringList heads { word };
+        while (!found && ++last < words.size()) {
+            QStringList joined;
+            for (const QString &head : std::as_const(heads)) {
+                if (brokenAfter.at(last - 1)) {
+                    joined.append(head.chopped(1) + words.at(last));
+                    joined.append(head + words.at(last));
+                } else {
+                    joined.append(head + u' ' + words.at(last));
+                }
             }
-            if (!text.startsWith(joined, Qt::CaseInsensitive))
+            heads.clear();
+            for (const QString &candidate : std::as_const(joined)) {
+                if (candidate.startsWith(sought, Qt::CaseInsensitive))
+                    found = true;
+                else if (beginsText(candidate))
+                    heads.append(candidate);
+            }
+            if (heads.isEmpty())
                 break;
         }
         if (!found) {

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void dependentStylesResolveAndUpdateTogether();
     void deletingStyles_data();
     void deletingStyles();
+    void styleAddedTwiceIsDeletedWhole_data();
+    void styleAddedTwiceIsDeletedWhole();
     void recordsWrittenBackAskForActions();
     void abbreviationChangesReloadTheStyle();
 
@@ -498,6 +500,37 @@ void TestCslStyles::deletingStyles()
     styles.readLocalStyles();
     QCOMPARE(styles.rowCount(), deleted ? 3 : 4);
     QVERIFY(styles.resolveAlias(styleId(u"journal"_s)));
+}
+
+void TestCslStyles::styleAddedTwiceIsDeletedWhole_data()
+{
+    QTest::addColumn<bool>("usedByAnother");
+    QTest::newRow("removed") << false;
+    QTest::newRow("moved aside for the style that uses it") << true;
+}
+
+void TestCslStyles::styleAddedTwiceIsDeletedWhole()
+{
+    // A style added again, or updated, is saved beside its earlier copy: the copy left behind
+    // brought the deleted style back the next time the styles were read.
+    QFETCH(bool, usedByAnother);
+    const QString id = styleId(u"twice"_s);
+    writeStyle(m_user, u"twice.csl"_s, id, u"Twice"_s, u"2020-01-01T00:00:00Z"_s);
+    writeStyle(m_user, u"twice1.csl"_s, id, u"Twice"_s, u"2021-01-01T00:00:00Z"_s);
+    writeStyle(m_user, u"twice2.csl"_s, id, u"Twice"_s, u"2021-01-01T00:00:00Z"_s);
+    if (usedByAnother)
+        writeStyle(m_user, u"journal.csl"_s, styleId(u"journal"_s), u"Journal"_s, {}, id);
+    writeStyle(m_system, u"other.csl"_s, styleId(u"other"_s), u"Other"_s);
+    CslStyles styles({ m_system, m_parents, m_user });
+    QVERIFY(styles.deleteStyle(id, styles.styleInformation(id).fileName));
+
+    styles.readLocalStyles();
+    QCOMPARE(styles.available(id), usedByAnother);
+    QCOMPARE(styles.rowCount(), usedByAnother ? 2 : 1);
+    QCOMPARE(QDir(m_user).entryList({ u"twice*"_s }, QDir::Files), QStringList());
+    QCOMPARE(QDir(m_parents).entryList(QDir::Files).size(), usedByAnother ? 1 : 0);
+    if (usedByAnother)
+        QVERIFY(styles.resolveAlias(styleId(u"journal"_s)));
 }
 
 void TestCslStyles::recordsWrittenBackAskForActions()

@@ -1297,7 +1297,13 @@ void PdfWidgetImpl::mouseDoubleClickEvent(QMouseEvent *event)
 void PdfWidgetImpl::wheelEvent(QWheelEvent *event)
 {
     if (event->modifiers() == Qt::ControlModifier) {
-        const int steps = event->angleDelta().y() / 120;
+        // Turns add up to whole notches in one direction; a turn the other way starts anew.
+        const int delta = event->angleDelta().y();
+        if ((delta > 0) != (m_wheelZoomDelta > 0))
+            m_wheelZoomDelta = 0;
+        m_wheelZoomDelta += delta;
+        const int steps = m_wheelZoomDelta / 120;
+        m_wheelZoomDelta -= steps * 120;
         if (steps != 0) {
             m_zoomMode = PdfViewState::ZoomCustom;
             setZoom(std::pow(zoomStepBase, zoomStepIndex(zoom()) + steps));
@@ -1333,9 +1339,9 @@ void PdfWidgetImpl::keyPressEvent(QKeyEvent *event)
         zoomIn();
     } else if (!control && event->key() == Qt::Key_ZoomOut) {
         zoomOut();
-    } else if (control
-        && (event->key() == Qt::Key_Equal
-            || (event->key() == Qt::Key_Plus && modifiers.testFlag(Qt::KeypadModifier)))) {
+    } else if (control && (event->key() == Qt::Key_Equal || event->key() == Qt::Key_Plus)) {
+        // "+" from the keypad, from a key of its own (German and other keyboards) or as Shift
+        // and "=": only the keypad's zoomed in, so Control and "+" did nothing on many keyboards.
         zoomIn();
     } else if (control && event->key() == Qt::Key_Minus) {
         zoomOut();

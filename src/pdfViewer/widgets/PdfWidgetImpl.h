@@ -274,6 +274,9 @@ private:
     int m_pageCount = 1;
     int m_pageNumber = 1;
     double m_rememberedZoom = -1.0;
+    // Control+wheel turns not yet a whole notch (120 units): a touchpad or a fine wheel turns by
+    // a fraction of one at a time.
+    int m_wheelZoomDelta = 0;
     QSharedPointer<AnnotationCollection> m_noteCollection;
     // Line boxes of the page-structure overlay, read once per page.
     QHash<int, QVector<PdfTextSelector::LineBox>> m_lineBoxCache;

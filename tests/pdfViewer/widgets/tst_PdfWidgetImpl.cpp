@@ -23,13 +23,18 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QInputDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -156,6 +161,10 @@ private Q_SLOTS:
     void zoomSteps();
     void fitModesFollowResizes();
     void customZoomComesBack();
+    void controlWheelZoomsByWholeSteps_data();
+    void controlWheelZoomsByWholeSteps();
+    void controlKeysZoom_data();
+    void controlKeysZoom();
     void goesToPages_data();
     void goesToPages();
     void viewStateRoundTrip();
@@ -168,6 +177,8 @@ private Q_SLOTS:
     void protectedFileAsksForItsPassword_data();
     void protectedFileAsksForItsPassword();
     void searchBarShowsAndStepsMatches();
+    void wordsAreFoundAsTyped_data();
+    void wordsAreFoundAsTyped();
     void firstSearchOfALongFileLeavesTheViewFree();
     void selectionActionBar_data();
     void selectionActionBar();
@@ -358,6 +369,70 @@ void tst_PdfWidgetImpl::customZoomComesBack()
     QVERIFY(m_widget->zoom() != 1.5);
     m_widget->setZoomMode(PdfViewState::ZoomCustom);
     QCOMPARE(m_widget->zoom(), 1.5);
+}
+
+void tst_PdfWidgetImpl::controlWheelZoomsByWholeSteps_data()
+{
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("steps");
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    QTest::newRow("a notch") << QList<int> { 120 } << control << 1;
+    QTest::newRow("two notches at once") << QList<int> { 240 } << control << 2;
+    QTest::newRow("a notch down") << QList<int> { -120 } << control << -1;
+    QTest::newRow("less than a notch") << QList<int> { 60 } << control << 0;
+    QTest::newRow("a touchpad's small turns add up") << QList<int>(8, 15) << control << 1;
+    QTest::newRow("small turns up and down") << QList<int> { 60, -60, 60, -60 } << control << 0;
+    QTest::newRow("with Shift too it scrolls")
+        << QList<int> { 120 } << (Qt::ControlModifier | Qt::ShiftModifier) << 0;
+}
+
+void tst_PdfWidgetImpl::controlWheelZoomsByWholeSteps()
+{
+    QFETCH(QList<int>, deltas);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, steps);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    const QPointF at = m_widget->viewport()->rect().center();
+    for (const int delta : std::as_const(deltas)) {
+        QWheelEvent wheel(at, m_widget->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+            Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_widget->viewport(), &wheel);
+    }
+    QVERIFY2(std::abs(m_widget->zoom() - std::pow(1.2, steps)) < 1e-9,
+        qPrintable(QString::number(m_widget->zoom())));
+}
+
+void tst_PdfWidgetImpl::controlKeysZoom_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("steps");
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    QTest::newRow("Control and =") << int(Qt::Key_Equal) << control << 1;
+    QTest::newRow("Control and the keypad's +")
+        << int(Qt::Key_Plus) << (control | Qt::KeypadModifier) << 1;
+    // "+" has a key of its own on German and other keyboards, and is Shift and = on others.
+    QTest::newRow("Control and the + key") << int(Qt::Key_Plus) << control << 1;
+    QTest::newRow("Control, Shift and =, which gives +")
+        << int(Qt::Key_Plus) << (control | Qt::ShiftModifier) << 1;
+    QTest::newRow("Control and -") << int(Qt::Key_Minus) << control << -1;
+    QTest::newRow("+ alone") << int(Qt::Key_Plus) << Qt::KeyboardModifiers() << 0;
+}
+
+void tst_PdfWidgetImpl::controlKeysZoom()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, steps);
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    QTest::keyClick(m_widget.get(), Qt::Key(key), modifiers);
+    QVERIFY2(std::abs(m_widget->zoom() - std::pow(1.2, steps)) < 1e-9,
+        qPrintable(QString::number(m_widget->zoom())));
 }
 
 void tst_PdfWidgetImpl::goesToPages_data()
@@ -700,6 +775,51 @@ void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()
     QTRY_VERIFY(m_widget->searchString().isEmpty());
     QVERIFY(!bar->contentsVisible());
     QVERIFY(!m_widget->hasMatch());
+}
+
+void tst_PdfWidgetImpl::wordsAreFoundAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("matches");
+    QTest::newRow("a word hyphenated at a line's end") << u"information"_s << 1;
+    QTest::newRow("a compound hyphenated at a line's end") << u"well-known words"_s << 1;
+    QTest::newRow("a part of the hyphenated word") << u"infor"_s << 1;
+    QTest::newRow("Hebrew") << u"שלום"_s << 1;
+    QTest::newRow("Hebrew, two words") << u"שלום עולם"_s << 1;
+    QTest::newRow("Hebrew, the second word") << u"עולם"_s << 1;
+    QTest::newRow("Arabic, set in its joined letter forms") << u"مرحبا"_s << 1;
+    QTest::newRow("no hit") << u"zebra"_s << 0;
+}
+
+void tst_PdfWidgetImpl::wordsAreFoundAsTyped()
+{
+    // Hebrew and Arabic stand on the page from the right; the PDF holds their letters, and often
+    // each letter, in the order they are drawn, left to right.
+    QFETCH(QString, text);
+    QFETCH(int, matches);
+    const QFont font(u"DejaVu Sans"_s, 14);
+    if (QFontInfo(font).family() != font.family())
+        QSKIP("the font DejaVu Sans (Debian package fonts-dejavu-core) is needed");
+    const QString path = m_dir.filePath(u"scripts.pdf"_s);
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        QPainter painter(&writer);
+        painter.setFont(font);
+        const QStringList lines { u"Hebrew: שלום עולם end"_s, u"Arabic: مرحبا بالعالم end"_s,
+            u"A word broken across lines: infor-"_s, u"mation and well-"_s, u"known words."_s };
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(200, 400 + 300 * i, lines.at(i));
+    }
+    m_widget->setFileName(path);
+    m_widget->setSearchString(text);
+    QCOMPARE(m_widget->searchBar()->matchCount(), matches);
+    // What is copied reads as it was typed too.
+    m_widget->setZoomMode(PdfViewState::ZoomFitPage);
+    const QString copied
+        = m_widget->selectText(m_widget->viewport()->rect(), PdfTextSelector::RectangleSelection);
+    QVERIFY2(copied.startsWith(u"Hebrew: שלום עולם end "_s), qPrintable(copied));
+    QVERIFY2(copied.endsWith(u"infor-mation and well-known words."_s), qPrintable(copied));
 }
 
 void tst_PdfWidgetImpl::selectionActionBar_data()
