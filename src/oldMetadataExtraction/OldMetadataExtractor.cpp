@@ -828,10 +828,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     head = std::max(head, headNumberEnd);
     // The page's number, which the layout may give between an entry's pages and the rest of
     // it at the page's foot ("741–767." "208" "https://doi.org/10..."): the entry goes on
-    // past it, the number staying the page's.
+    // past it, the number staying the page's. So may the rest of an address broken after
+    // "https:" ("738-741. https:" "66" "//doi.org/10...").
+    static const QRegularExpression schemeLast(u"\\bhttps?:$"_s);
     const auto addressPastPageNumber = [&texts](qsizetype i) {
-        return i + 1 < texts.size() && loneNumber.match(texts.at(i).trimmed()).hasMatch()
-            && opensWithAddress.match(texts.at(i + 1).trimmed()).hasMatch();
+        if (i + 1 >= texts.size() || !loneNumber.match(texts.at(i).trimmed()).hasMatch())
+            return false;
+        const QString rest = texts.at(i + 1).trimmed();
+        return opensWithAddress.match(rest).hasMatch()
+            || (i > 0 && rest.startsWith(u"//"_s) && address.match(rest).hasMatch()
+                && schemeLast.match(texts.at(i - 1).trimmed()).hasMatch());
     };
     bool lastEntryOpen = false; // the last entry is open, and only the page's foot follows
     // The entries that another one followed before they ended: their size and whether they

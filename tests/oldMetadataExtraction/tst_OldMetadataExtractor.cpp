@@ -1015,6 +1015,15 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("a cited work's DOI below the page's number")
         << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
         << QVector<QString> {};
+    // The same with the address broken after "https:", its rest below the page's number.
+    QVector<Line> brokenBetween = numberBetween;
+    brokenBetween[brokenBetween.size() - 3]
+        = line(u"of Traumatology 29 (1987) 741\u2013767. https:"_s, 9);
+    brokenBetween[brokenBetween.size() - 2] = line(u"66"_s, 10);
+    brokenBetween.last() = line(u"//doi.org/10.1103/PhysRevLett.94.581378"_s, 9);
+    QTest::newRow("a cited work's address broken after \"https:\" below the page's number")
+        << QVector<QVector<Line>> { brokenBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
+        << QVector<QString> {};
 
     // An entry that page 1 leaves open above the page's number set between dashes, larger than
     // the list, goes on on page 2 with its DOI.
