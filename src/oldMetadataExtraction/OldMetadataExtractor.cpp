@@ -635,6 +635,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
         if (opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
             return true;
+        // So does an entry's last line that ran over into the other column ("Systems 105
+        // (1992) 572-574. doi:10.1/x [13] Ccahuana, N., ...").
+        if (const QRegularExpressionMatch second = secondLabel.match(text); second.hasMatch()) {
+            const QString before = text.left(second.capturedStart());
+            if (sourceAndAddress.match(before).hasMatch()
+                || pagesAndAddress.match(before).hasMatch())
+                return true;
+        }
         // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
         // \u00b7 Volume 16 \u00b7 Issue 8"), which no entry does: its commas part no names.
         if (text.count(u'\u00b7') >= 2)
