@@ -514,7 +514,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
         u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
         // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.
-        u"|\\.\\s(?=[\\p{Lu}\u201c\"]))"_s);
+        u"|\\.\\s(?=[\\p{Lu}\u201c\"])"
+        // "Ray, Debraj \u24e1 Arthur Robson": names in a certified random order, joined by a
+        // circled r, whose circle the text may give as a sign or a capital O ending the line.
+        u"|\\s(?:[\\x{20dd}\\x{24e1}\\x{25cb}\\x{25ef}]|O$))"_s);
     // The next work of the same authors, their names left out or set as a dash:
     // "\u2014\u2014\u2014. 2004. \u201cBalanced ...", "ed. 2009. Mainstreaming ...", "ed. (2010)
     // Porn.com: ...", "(2004): \u201cBalanced ...".

@@ -95,6 +95,8 @@ void TestFrontMatterImport::fields_data()
             u"Journal of Applied Ecology"_s },
         // Nothing of the cited works' is the paper's own.
         { "preprint-references", 2017, u""_s, {}, u""_s, u""_s },
+        // Nor of entries whose names a certified random order joins.
+        { "random-order-entries", 2019, u""_s, u""_s, u""_s, {} },
         // The paper's own DOI in the page foot below the list is not the last entry's.
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
         // The rest of an entry that the page before began.
