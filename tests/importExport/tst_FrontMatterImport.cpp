@@ -309,6 +309,8 @@ void TestFrontMatterImport::titleAndAuthors_data()
     // A page that is a list of cited works prints no title or author of its own: no fragment of
     // an entry stands for them.
     QTest::newRow("cited-works-only") << QString() << QStringList();
+    // Nor does a style's example that opens with a sentence about itself.
+    QTest::newRow("random-order-entries") << QString() << QStringList();
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
