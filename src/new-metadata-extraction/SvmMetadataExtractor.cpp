@@ -1704,6 +1704,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return -1;
     };
+    // A list of names right below the title, set smaller than its lines and labelled title,
+    // is the names' line; the lines in its size below it labelled title with it are read as
+    // the rest of the front matter, to go on with its names ("... and Ida von" then
+    // "Schlippenbach").
+    for (int i = 1; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::TitleLine
+            || lineLabels.at(i - 1) != LineClassifier::TitleLine
+            || fontSize(i) >= fontSize(i - 1) - nearlySameSize || neverTitle.at(i) || citation.at(i)
+            || !holdsSeparator(i) || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            continue;
+        lineLabels[i] = LineClassifier::AuthorLine;
+        for (int k = i + 1; k < lineCount && lineLabels.at(k) == LineClassifier::TitleLine
+             && std::abs(fontSize(k) - fontSize(i)) < nearlySameSize;
+             ++k)
+            lineLabels[k] = LineClassifier::OtherLine;
+    }
     for (int i = lineCount - 2; i >= 0; --i) {
         const int after = wordLine(i, 1);
         if (after >= 0 && continuesAuthors(i, after))

@@ -1437,6 +1437,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hartmut Smit"_s, u"Thi Thu Ha Tran"_s, u"Zhen-Yu Ou Yang"_s };
+    // The names' line labelled title, its last name's family name on the next line.
+    QTest::newRow("a line of names labelled title ends with the family name on the next line")
+        << u"<size 18>Resilient mapping of rainfall extremes: evidence\nfrom panel data\n"
+           "<size 14>Min-jun M\u00FCller, Birgit Nakashima-Oyelowo and Ida von\nSchlippenbach\n"
+           "<size 10>University of Helsinki, Trinity College Dublin, and Hokkaido University"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1, -1, -1 }
+        << u"Resilient mapping of rainfall extremes: evidence from panel data"_s
+        << QStringList { u"Min-jun M\u00FCller"_s, u"Birgit Nakashima-Oyelowo"_s,
+               u"Ida von Schlippenbach"_s };
     QTest::newRow("a given name and a particle below the title take the family name after them")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
             + body
