@@ -675,6 +675,17 @@ bool breaksInsideName(
     const bool lastGivenName = words == 1 && line.count() - part == 1
         && (line.at(part - 1).text == "and"_L1 || line.at(part - 1).text == "&"_L1)
         && next.count() == 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text);
+    // A given name and a family name's first word before the break, its second word alone
+    // before the next line's first separator ("..., Ngozi Okonjo" then "Iweala, ..."): no
+    // name of a list is one word.
+    const bool familyWordAlone = initials && words == 2 && particlesAfter == 0
+        && line.count() - part == 2
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && !features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName)
+        && next.count() > 2 && isNameWordText(next.at(0).text) && separatesNames(next.at(1).text)
+        && !AuthorLineParser::namesInstitution(next.tokens, next.first, features);
+    if (familyWordAlone)
+        return true;
     // A family name's particle in lower case opening the next line goes on with the name
     // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
     // name of a list of whole names opens with it.

@@ -1447,6 +1447,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Resilient mapping of rainfall extremes: evidence from panel data"_s
         << QStringList { u"Min-jun M\u00FCller"_s, u"Birgit Nakashima-Oyelowo"_s,
                u"Ida von Schlippenbach"_s };
+    // A name of a given and two family names broken after the first of them, whose rest ends
+    // with a separator on the next line: no name is one word.
+    QTest::newRow("a family name's second word alone before a separator on the next line")
+        << u"<size 18>How resilient is control of glacier retreat?\n<size 14>Oluwaseun Rousseau, "
+           "Reinhild Ferreira-Lund, Giulia Hashimoto,\nMaria Luisa Fern\u00E1ndez de la Vega, "
+           "Lieve De Smedt, Ngozi Okonjo\nIweala, Zolt\u00E1n Strydom, and Thanh Huong Pham"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1 }
+        << u"How resilient is control of glacier retreat?"_s
+        << QStringList { u"Oluwaseun Rousseau"_s, u"Reinhild Ferreira-Lund"_s,
+               u"Giulia Hashimoto"_s, u"Maria Luisa Fern\u00E1ndez de la Vega"_s,
+               u"Lieve De Smedt"_s, u"Ngozi Okonjo Iweala"_s, u"Zolt\u00E1n Strydom"_s,
+               u"Thanh Huong Pham"_s };
     QTest::newRow("a given name and a particle below the title take the family name after them")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
             + body
