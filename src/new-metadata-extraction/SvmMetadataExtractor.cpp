@@ -1718,10 +1718,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A list of names right below the title, set smaller than its lines and labelled title,
     // is the names' line; the lines in its size below it labelled title with it are read as
     // the rest of the front matter, to go on with its names ("... and Ida von" then
-    // "Schlippenbach").
+    // "Schlippenbach"). So is one below a larger line the classifiers left out that reads as
+    // no names: the title that the largest lines give.
     for (int i = 1; i < lineCount; ++i) {
-        if (lineLabels.at(i) != LineClassifier::TitleLine
-            || lineLabels.at(i - 1) != LineClassifier::TitleLine
+        const bool titleAbove = lineLabels.at(i - 1) == LineClassifier::TitleLine
+            || (lineLabels.at(i - 1) == LineClassifier::OtherLine && !neverTitle.at(i - 1)
+                && !citation.at(i - 1) && !holdsNoWord(annotated.lines.at(i - 1))
+                && !readsAsNames(annotated.lines.at(i - 1), annotated.tokenFeatures));
+        if (lineLabels.at(i) != LineClassifier::TitleLine || !titleAbove
             || fontSize(i) >= fontSize(i - 1) - nearlySameSize || neverTitle.at(i) || citation.at(i)
             || !holdsSeparator(i) || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             continue;

@@ -1447,6 +1447,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Resilient mapping of rainfall extremes: evidence from panel data"_s
         << QStringList { u"Min-jun M\u00FCller"_s, u"Birgit Nakashima-Oyelowo"_s,
                u"Ida von Schlippenbach"_s };
+    // The same where the classifiers label a later line of the names title, the title above
+    // them nothing, a table floating above the title.
+    QTest::newRow("a later line of names labelled title below an unlabelled larger title")
+        << u"<size 10>Table 1: Results for the models used in this study.\nCase\n6.42\n92.59\n"
+           "A\n49.22\n96.93\nFigure 1: Location of the data.\nThis printout has been approved by "
+           "me, the author. Any mistakes in this printout will not be fixed by the\npublisher. "
+           "Here is my signature and the date:\n<size 18>Routing and transport of freight "
+           "rail\n<size 14>Rui de Sousa Ferreira, "
+           "Alessandro Petrovi\u0107, Omar Ben Youssef,\nKadri Dubois, Felipe Ortiz de "
+           "Z\u00E1rate, Tiago Dal Molin and Emre\nHrab\u011B\n<size 10>2000 Mathematics "
+           "Subject Classification. Primary 24Q84; Secondary 50G49"_s
+            + body
+        << (QList<int>(10, -1) + QList<int> { -1, -1, 2, -1, -1, -1, -1 })
+        << u"Routing and transport of freight rail"_s
+        << QStringList { u"Rui de Sousa Ferreira"_s, u"Alessandro Petrovi\u0107"_s,
+               u"Omar Ben Youssef"_s, u"Kadri Dubois"_s, u"Felipe Ortiz de Z\u00E1rate"_s,
+               u"Tiago Dal Molin"_s, u"Emre Hrab\u011B"_s };
     // A name of a given and two family names broken after the first of them, whose rest ends
     // with a separator on the next line: no name is one word.
     QTest::newRow("a family name's second word alone before a separator on the next line")
