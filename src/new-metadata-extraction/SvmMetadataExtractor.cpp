@@ -696,8 +696,17 @@ bool breaksInsideName(
         && words <= mostWordsBeforeParticle;
     // No name ends in its particles ("Maria Luisa Fern\u00E1ndez de la" then "Vega c, d").
     const bool particlesEnd = particlesAfter > 0 && words <= mostWordsBeforeParticle;
+    // A given name alone before a family name of two words and a separator ("Ngozi" then
+    // "Okonjo Iweala, H. ...").
+    const bool givenThenTwoWords = words == 1 && line.count() - part == 1
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && next.count() > 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text)
+        && separatesNames(next.at(2).text);
+    // Initials may open a family name that ends in its particles ("M. L. Fern\u00E1ndez de la"
+    // then "Vega and ...").
     if ((words > 1 && !givenNames && !particleOpensNext && !particlesEnd) || !initials
-        || (words == 1 && !isNameWordText(line.at(part).text)))
+        || (words == 1 && !isNameWordText(line.at(part).text)
+            && !(particlesEnd && isNameInitial(line.at(part).text))))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
     const auto elides = [&next](int token) {
@@ -741,7 +750,8 @@ bool breaksInsideName(
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
         if (!(givenNames
-                || ((givenThenGiven || givenThenParticles || lastGivenName) && surname == 0))
+                || ((givenThenGiven || givenThenParticles || lastGivenName || givenThenTwoWords)
+                    && surname == 0))
             || !isNameWordText(text) || t != surname + familyWords
             || words + ++familyWords - innerParticles > mostNameWords)
             return false;

@@ -1464,6 +1464,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Rui de Sousa Ferreira"_s, u"Alessandro Petrovi\u0107"_s,
                u"Omar Ben Youssef"_s, u"Kadri Dubois"_s, u"Felipe Ortiz de Z\u00E1rate"_s,
                u"Tiago Dal Molin"_s, u"Emre Hrab\u011B"_s };
+    // Names below a title, none labelled, broken at a line's end inside a name: after its
+    // initials, family name and particles, after a given name alone.
+    QTest::newRow("names below the title broken after initials, a family name and particles")
+        << u"<size 18>Seismic waves: an interpretable approach\n<size 14>E. Jankowski, A. K. Al "
+           "Hashimi, C. Dimitrov, M. L. Fern\u00E1ndez de la\nVega and W. Nakamura"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Seismic waves: an interpretable approach"_s
+        << QStringList { u"E Jankowski"_s, u"A K Al Hashimi"_s, u"C Dimitrov"_s,
+               u"M L Fern\u00E1ndez de la Vega"_s, u"W Nakamura"_s };
+    QTest::newRow("names below the title broken after a given name alone")
+        << u"<size 18>Seismic waves: an interpretable approach\n<size 14>Reza T. Wi\u015Bniewski, "
+           "V. Thorsteinsd\u00F3ttir, Omar A. Popescu, Ngozi\nOkonjo Iweala, H. Watanabe, and "
+           "Hans-J\u00FCrgen\nH. van de Kamp"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Seismic waves: an interpretable approach"_s
+        << QStringList { u"Reza T Wi\u015Bniewski"_s, u"V Thorsteinsd\u00F3ttir"_s,
+               u"Omar A Popescu"_s, u"Ngozi Okonjo Iweala"_s, u"H Watanabe"_s,
+               u"Hans-J\u00FCrgen H van de Kamp"_s };
     // A name of a given and two family names broken after the first of them, whose rest ends
     // with a separator on the next line: no name is one word.
     QTest::newRow("a family name's second word alone before a separator on the next line")
