@@ -2793,6 +2793,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (!result.title.contains(text, Qt::CaseInsensitive))
             result.title += (result.title.isEmpty() ? QString() : u" "_s) + text;
     }
+    // A running head above the title that shortens it to its part before the colon ("Forest
+    // Fires" over "Forest Fires: A Systematic Review") names no one.
+    const qsizetype colon = result.title.indexOf(u':');
+    if (colon > 0) {
+        const auto letters = [](QStringView text) {
+            QString key;
+            for (const QChar c : text) {
+                if (c.isLetterOrNumber())
+                    key.append(c.toCaseFolded());
+            }
+            return key;
+        };
+        const QString head = letters(QStringView(result.title).left(colon));
+        result.authors.removeIf([&](const QString &name) { return letters(name) == head; });
+    }
     return result;
 }
 

@@ -1044,6 +1044,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1, 2, -1 }
         << u"Sensor Networks: Fast Measurement in the Presence of Outliers"_s
         << QStringList { u"Juan Carlos Brand\u00E3o"_s, u"Ida von Schlippenbach"_s };
+    // The same above the title, without the colon (a cover page's running head).
+    QTest::newRow("a running head of the title's part before its colon, without it, names no one")
+        << u"<size 9>Forest Fires\n<size 18>Forest Fires: A Systematic Review\n<size 12>K. dos "
+           "Reis a, c, I. Farahani c, R. Patel b\n<size 9>a School of Physics, Dhahran, Saudi "
+           "Arabia"_s
+            + body
+        << QList<int> { 1, 2, 1, -1, -1, -1 } << u"Forest Fires: A Systematic Review"_s
+        << QStringList { u"K dos Reis"_s, u"I Farahani"_s, u"R Patel"_s };
     // Names below the title that the classifiers left unlabelled, a name broken after its
     // initials before a family name of two words.
     QTest::newRow("a name broken after its initials goes on with a family name of two words")
