@@ -392,6 +392,17 @@ bool printedOnlyInReferenceList(
         && !flat(withoutReferenceLists(text, knowledgeBase)).contains(key);
 }
 
+// Whether a title read from the page is a sentence of the page about itself ("This document
+// uses ...", "This file used to contain ..."), as the examples of a style or a package open
+// with: such a page prints no title.
+bool describesItsOwnPage(const QString &title)
+{
+    static const QRegularExpression sentence(
+        u"^Th(?:is|ese)\\s\\p{Ll}+\\s(?:uses|used|is|was|are|were|shows|contains|describes|"
+        "demonstrates|explains|provides|gives|illustrates|presents|lists|tests)\\b"_s);
+    return sentence.match(title.simplified()).hasMatch();
+}
+
 // The text above the first heading of a reference list ("References", "7 Bibliography:"). The
 // rules that find a list's entries miss some forms (an annotated bibliography under each key,
 // entries that open with their titles), and a paper prints its own identifiers above its list.
@@ -874,7 +885,8 @@ bool MetadataExtractor::extractDocument(
             if (!authors.isEmpty())
                 document->setAuthors(convertAuthors(authors, text));
             if (!found.title.isEmpty()
-                && !printedOnlyInReferenceList(found.title, text, m_knowledgeBase))
+                && !printedOnlyInReferenceList(found.title, text, m_knowledgeBase)
+                && !describesItsOwnPage(found.title))
                 document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
         } catch (const std::exception &error) {
             LOG_STANDARD << "line classification failed:" << error.what();
@@ -1422,7 +1434,7 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
         title = m_infoTitle;
     if (title.isEmpty())
         title = firstRuleBased(u"Title"_s);
-    if (printedOnlyInReferenceList(title, text, m_knowledgeBase))
+    if (printedOnlyInReferenceList(title, text, m_knowledgeBase) || describesItsOwnPage(title))
         title.clear();
     if (!title.isEmpty() && !m_infoTitle.isEmpty() && spellsPrintedTitle(title, m_infoTitle))
         title = m_infoTitle;

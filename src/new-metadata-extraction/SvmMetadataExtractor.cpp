@@ -675,6 +675,17 @@ bool breaksInsideName(
     const bool lastGivenName = words == 1 && line.count() - part == 1
         && (line.at(part - 1).text == "and"_L1 || line.at(part - 1).text == "&"_L1)
         && next.count() == 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text);
+    // A given name and a family name's first word before the break, its second word alone
+    // before the next line's first separator ("..., Ngozi Okonjo" then "Iweala, ..."): no
+    // name of a list is one word.
+    const bool familyWordAlone = initials && words == 2 && particlesAfter == 0
+        && line.count() - part == 2
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && !features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName)
+        && next.count() > 2 && isNameWordText(next.at(0).text) && separatesNames(next.at(1).text)
+        && !AuthorLineParser::namesInstitution(next.tokens, next.first, features);
+    if (familyWordAlone)
+        return true;
     // A family name's particle in lower case opening the next line goes on with the name
     // before it, which may hold three words ("Juan Carlos P\u00E9rez" then "de Lema c,e"): no
     // name of a list of whole names opens with it.
@@ -685,8 +696,17 @@ bool breaksInsideName(
         && words <= mostWordsBeforeParticle;
     // No name ends in its particles ("Maria Luisa Fern\u00E1ndez de la" then "Vega c, d").
     const bool particlesEnd = particlesAfter > 0 && words <= mostWordsBeforeParticle;
+    // A given name alone before a family name of two words and a separator ("Ngozi" then
+    // "Okonjo Iweala, H. ...").
+    const bool givenThenTwoWords = words == 1 && line.count() - part == 1
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && next.count() > 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text)
+        && separatesNames(next.at(2).text);
+    // Initials may open a family name that ends in its particles ("M. L. Fern\u00E1ndez de la"
+    // then "Vega and ...").
     if ((words > 1 && !givenNames && !particleOpensNext && !particlesEnd) || !initials
-        || (words == 1 && !isNameWordText(line.at(part).text)))
+        || (words == 1 && !isNameWordText(line.at(part).text)
+            && !(particlesEnd && isNameInitial(line.at(part).text))))
         return false;
     // The apostrophe of an elided article ("van \u2019t Hof") stands among the particles.
     const auto elides = [&next](int token) {
@@ -730,7 +750,8 @@ bool breaksInsideName(
         }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
         if (!(givenNames
-                || ((givenThenGiven || givenThenParticles || lastGivenName) && surname == 0))
+                || ((givenThenGiven || givenThenParticles || lastGivenName || givenThenTwoWords)
+                    && surname == 0))
             || !isNameWordText(text) || t != surname + familyWords
             || words + ++familyWords - innerParticles > mostNameWords)
             return false;
@@ -1704,6 +1725,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return -1;
     };
+    // A list of names right below the title, set smaller than its lines and labelled title,
+    // is the names' line; the lines in its size below it labelled title with it are read as
+    // the rest of the front matter, to go on with its names ("... and Ida von" then
+    // "Schlippenbach"). So is one below a larger line the classifiers left out that reads as
+    // no names: the title that the largest lines give.
+    for (int i = 1; i < lineCount; ++i) {
+        const bool titleAbove = lineLabels.at(i - 1) == LineClassifier::TitleLine
+            || (lineLabels.at(i - 1) == LineClassifier::OtherLine && !neverTitle.at(i - 1)
+                && !citation.at(i - 1) && !holdsNoWord(annotated.lines.at(i - 1))
+                && !readsAsNames(annotated.lines.at(i - 1), annotated.tokenFeatures));
+        if (lineLabels.at(i) != LineClassifier::TitleLine || !titleAbove
+            || fontSize(i) >= fontSize(i - 1) - nearlySameSize || neverTitle.at(i) || citation.at(i)
+            || !holdsSeparator(i) || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            continue;
+        lineLabels[i] = LineClassifier::AuthorLine;
+        for (int k = i + 1; k < lineCount && lineLabels.at(k) == LineClassifier::TitleLine
+             && std::abs(fontSize(k) - fontSize(i)) < nearlySameSize;
+             ++k)
+            lineLabels[k] = LineClassifier::OtherLine;
+    }
     for (int i = lineCount - 2; i >= 0; --i) {
         const int after = wordLine(i, 1);
         if (after >= 0 && continuesAuthors(i, after))
@@ -2751,6 +2792,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))
             result.title += (result.title.isEmpty() ? QString() : u" "_s) + text;
+    }
+    // A running head above the title that shortens it to its part before the colon ("Forest
+    // Fires" over "Forest Fires: A Systematic Review") names no one.
+    const qsizetype colon = result.title.indexOf(u':');
+    if (colon > 0) {
+        const auto letters = [](QStringView text) {
+            QString key;
+            for (const QChar c : text) {
+                if (c.isLetterOrNumber())
+                    key.append(c.toCaseFolded());
+            }
+            return key;
+        };
+        const QString head = letters(QStringView(result.title).left(colon));
+        result.authors.removeIf([&](const QString &name) { return letters(name) == head; });
     }
     return result;
 }

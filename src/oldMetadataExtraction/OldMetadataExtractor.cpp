@@ -514,7 +514,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
         u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
         // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.
-        u"|\\.\\s(?=[\\p{Lu}\u201c\"]))"_s);
+        u"|\\.\\s(?=[\\p{Lu}\u201c\"])"
+        // "Ray, Debraj \u24e1 Arthur Robson": names in a certified random order, joined by a
+        // circled r, whose circle the text may give as a sign or a capital O ending the line.
+        u"|\\s(?:[\\x{20dd}\\x{24e1}\\x{25cb}\\x{25ef}]|O$))"_s);
     // The next work of the same authors, their names left out or set as a dash:
     // "\u2014\u2014\u2014. 2004. \u201cBalanced ...", "ed. 2009. Mainstreaming ...", "ed. (2010)
     // Porn.com: ...", "(2004): \u201cBalanced ...".
@@ -635,6 +638,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
         if (opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
             return true;
+        // So does an entry's last line that ran over into the other column ("Systems 105
+        // (1992) 572-574. doi:10.1/x [13] Ccahuana, N., ...").
+        if (const QRegularExpressionMatch second = secondLabel.match(text); second.hasMatch()) {
+            const QString before = text.left(second.capturedStart());
+            if (sourceAndAddress.match(before).hasMatch()
+                || pagesAndAddress.match(before).hasMatch())
+                return true;
+        }
         // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
         // \u00b7 Volume 16 \u00b7 Issue 8"), which no entry does: its commas part no names.
         if (text.count(u'\u00b7') >= 2)
@@ -828,10 +839,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     head = std::max(head, headNumberEnd);
     // The page's number, which the layout may give between an entry's pages and the rest of
     // it at the page's foot ("741–767." "208" "https://doi.org/10..."): the entry goes on
-    // past it, the number staying the page's.
+    // past it, the number staying the page's. So may the rest of an address broken after
+    // "https:" ("738-741. https:" "66" "//doi.org/10...").
+    static const QRegularExpression schemeLast(u"\\bhttps?:$"_s);
     const auto addressPastPageNumber = [&texts](qsizetype i) {
-        return i + 1 < texts.size() && loneNumber.match(texts.at(i).trimmed()).hasMatch()
-            && opensWithAddress.match(texts.at(i + 1).trimmed()).hasMatch();
+        if (i + 1 >= texts.size() || !loneNumber.match(texts.at(i).trimmed()).hasMatch())
+            return false;
+        const QString rest = texts.at(i + 1).trimmed();
+        return opensWithAddress.match(rest).hasMatch()
+            || (i > 0 && rest.startsWith(u"//"_s) && address.match(rest).hasMatch()
+                && schemeLast.match(texts.at(i - 1).trimmed()).hasMatch());
     };
     bool lastEntryOpen = false; // the last entry is open, and only the page's foot follows
     // The entries that another one followed before they ended: their size and whether they

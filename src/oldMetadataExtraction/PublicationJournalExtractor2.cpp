@@ -383,10 +383,13 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     QSet<QPair<int, int>> seenVariants; // (journal, variant)
     QSet<int> withPublicationData;
 
+    // A word after a hyphen that joins it to the word before ("Geo-Information") starts no
+    // name: it is the end of a longer one.
     auto isStart = [&lowered](qsizetype y) {
         if (y == 0)
             return lowered.at(0).isLetter();
-        return lowered.at(y).isLetterOrNumber() && !lowered.at(y - 1).isLetterOrNumber();
+        return lowered.at(y).isLetterOrNumber() && !lowered.at(y - 1).isLetterOrNumber()
+            && !(y > 1 && lowered.at(y - 1) == u'-' && lowered.at(y - 2).isLetter());
     };
     auto isEnd = [&lowered, length](qsizetype e) {
         if (e == length)

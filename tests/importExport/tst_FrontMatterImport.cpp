@@ -95,6 +95,8 @@ void TestFrontMatterImport::fields_data()
             u"Journal of Applied Ecology"_s },
         // Nothing of the cited works' is the paper's own.
         { "preprint-references", 2017, u""_s, {}, u""_s, u""_s },
+        // Nor of entries whose names a certified random order joins.
+        { "random-order-entries", 2019, u""_s, u""_s, u""_s, {} },
         // The paper's own DOI in the page foot below the list is not the last entry's.
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
         // The rest of an entry that the page before began.
@@ -307,6 +309,8 @@ void TestFrontMatterImport::titleAndAuthors_data()
     // A page that is a list of cited works prints no title or author of its own: no fragment of
     // an entry stands for them.
     QTest::newRow("cited-works-only") << QString() << QStringList();
+    // Nor does a style's example that opens with a sentence about itself.
+    QTest::newRow("random-order-entries") << QString() << QStringList();
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };

@@ -1044,6 +1044,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1, -1, 2, -1 }
         << u"Sensor Networks: Fast Measurement in the Presence of Outliers"_s
         << QStringList { u"Juan Carlos Brand\u00E3o"_s, u"Ida von Schlippenbach"_s };
+    // The same above the title, without the colon (a cover page's running head).
+    QTest::newRow("a running head of the title's part before its colon, without it, names no one")
+        << u"<size 9>Forest Fires\n<size 18>Forest Fires: A Systematic Review\n<size 12>K. dos "
+           "Reis a, c, I. Farahani c, R. Patel b\n<size 9>a School of Physics, Dhahran, Saudi "
+           "Arabia"_s
+            + body
+        << QList<int> { 1, 2, 1, -1, -1, -1 } << u"Forest Fires: A Systematic Review"_s
+        << QStringList { u"K dos Reis"_s, u"I Farahani"_s, u"R Patel"_s };
     // Names below the title that the classifiers left unlabelled, a name broken after its
     // initials before a family name of two words.
     QTest::newRow("a name broken after its initials goes on with a family name of two words")
@@ -1437,6 +1445,64 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hartmut Smit"_s, u"Thi Thu Ha Tran"_s, u"Zhen-Yu Ou Yang"_s };
+    // The names' line labelled title, its last name's family name on the next line.
+    QTest::newRow("a line of names labelled title ends with the family name on the next line")
+        << u"<size 18>Resilient mapping of rainfall extremes: evidence\nfrom panel data\n"
+           "<size 14>Min-jun M\u00FCller, Birgit Nakashima-Oyelowo and Ida von\nSchlippenbach\n"
+           "<size 10>University of Helsinki, Trinity College Dublin, and Hokkaido University"_s
+            + body
+        << QList<int> { 2, -1, 2, -1, -1, -1, -1 }
+        << u"Resilient mapping of rainfall extremes: evidence from panel data"_s
+        << QStringList { u"Min-jun M\u00FCller"_s, u"Birgit Nakashima-Oyelowo"_s,
+               u"Ida von Schlippenbach"_s };
+    // The same where the classifiers label a later line of the names title, the title above
+    // them nothing, a table floating above the title.
+    QTest::newRow("a later line of names labelled title below an unlabelled larger title")
+        << u"<size 10>Table 1: Results for the models used in this study.\nCase\n6.42\n92.59\n"
+           "A\n49.22\n96.93\nFigure 1: Location of the data.\nThis printout has been approved by "
+           "me, the author. Any mistakes in this printout will not be fixed by the\npublisher. "
+           "Here is my signature and the date:\n<size 18>Routing and transport of freight "
+           "rail\n<size 14>Rui de Sousa Ferreira, "
+           "Alessandro Petrovi\u0107, Omar Ben Youssef,\nKadri Dubois, Felipe Ortiz de "
+           "Z\u00E1rate, Tiago Dal Molin and Emre\nHrab\u011B\n<size 10>2000 Mathematics "
+           "Subject Classification. Primary 24Q84; Secondary 50G49"_s
+            + body
+        << (QList<int>(10, -1) + QList<int> { -1, -1, 2, -1, -1, -1, -1 })
+        << u"Routing and transport of freight rail"_s
+        << QStringList { u"Rui de Sousa Ferreira"_s, u"Alessandro Petrovi\u0107"_s,
+               u"Omar Ben Youssef"_s, u"Kadri Dubois"_s, u"Felipe Ortiz de Z\u00E1rate"_s,
+               u"Tiago Dal Molin"_s, u"Emre Hrab\u011B"_s };
+    // Names below a title, none labelled, broken at a line's end inside a name: after its
+    // initials, family name and particles, after a given name alone.
+    QTest::newRow("names below the title broken after initials, a family name and particles")
+        << u"<size 18>Seismic waves: an interpretable approach\n<size 14>E. Jankowski, A. K. Al "
+           "Hashimi, C. Dimitrov, M. L. Fern\u00E1ndez de la\nVega and W. Nakamura"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Seismic waves: an interpretable approach"_s
+        << QStringList { u"E Jankowski"_s, u"A K Al Hashimi"_s, u"C Dimitrov"_s,
+               u"M L Fern\u00E1ndez de la Vega"_s, u"W Nakamura"_s };
+    QTest::newRow("names below the title broken after a given name alone")
+        << u"<size 18>Seismic waves: an interpretable approach\n<size 14>Reza T. Wi\u015Bniewski, "
+           "V. Thorsteinsd\u00F3ttir, Omar A. Popescu, Ngozi\nOkonjo Iweala, H. Watanabe, and "
+           "Hans-J\u00FCrgen\nH. van de Kamp"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Seismic waves: an interpretable approach"_s
+        << QStringList { u"Reza T Wi\u015Bniewski"_s, u"V Thorsteinsd\u00F3ttir"_s,
+               u"Omar A Popescu"_s, u"Ngozi Okonjo Iweala"_s, u"H Watanabe"_s,
+               u"Hans-J\u00FCrgen H van de Kamp"_s };
+    // A name of a given and two family names broken after the first of them, whose rest ends
+    // with a separator on the next line: no name is one word.
+    QTest::newRow("a family name's second word alone before a separator on the next line")
+        << u"<size 18>How resilient is control of glacier retreat?\n<size 14>Oluwaseun Rousseau, "
+           "Reinhild Ferreira-Lund, Giulia Hashimoto,\nMaria Luisa Fern\u00E1ndez de la Vega, "
+           "Lieve De Smedt, Ngozi Okonjo\nIweala, Zolt\u00E1n Strydom, and Thanh Huong Pham"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1 }
+        << u"How resilient is control of glacier retreat?"_s
+        << QStringList { u"Oluwaseun Rousseau"_s, u"Reinhild Ferreira-Lund"_s,
+               u"Giulia Hashimoto"_s, u"Maria Luisa Fern\u00E1ndez de la Vega"_s,
+               u"Lieve De Smedt"_s, u"Ngozi Okonjo Iweala"_s, u"Zolt\u00E1n Strydom"_s,
+               u"Thanh Huong Pham"_s };
     QTest::newRow("a given name and a particle below the title take the family name after them")
         << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
             + body

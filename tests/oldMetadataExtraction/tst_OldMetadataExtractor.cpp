@@ -1015,6 +1015,15 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("a cited work's DOI below the page's number")
         << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
         << QVector<QString> {};
+    // The same with the address broken after "https:", its rest below the page's number.
+    QVector<Line> brokenBetween = numberBetween;
+    brokenBetween[brokenBetween.size() - 3]
+        = line(u"of Traumatology 29 (1987) 741\u2013767. https:"_s, 9);
+    brokenBetween[brokenBetween.size() - 2] = line(u"66"_s, 10);
+    brokenBetween.last() = line(u"//doi.org/10.1103/PhysRevLett.94.581378"_s, 9);
+    QTest::newRow("a cited work's address broken after \"https:\" below the page's number")
+        << QVector<QVector<Line>> { brokenBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
+        << QVector<QString> {};
 
     // An entry that page 1 leaves open above the page's number set between dashes, larger than
     // the list, goes on on page 2 with its DOI.
@@ -1273,7 +1282,25 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             line(u"Page 2 of 2"_s, 9) } };
     QTest::newRow("an entry's rest above page 2's running foot and number: DOI")
         << restAboveTwoLineFoot << u"DOI"_s << QVector<QString> {};
+    // Two columns read as rows, the left column's overfull last line of an entry running into
+    // the right column's next entry, below an entry that ended.
+    QVector<Line> overfull = plainLines(numbered(u"Body text of the paper"_s, 6));
+    overfull += QVector<Line> { line(u"References"_s, 10, true),
+        line(u"[9] Adeyemi-Cole, A., Walker, R., Gonz\u00e1lez, W.,"_s, 8),
+        line(u"Financial time series of glacier retreat, Economic"_s, 8),
+        line(u"[12] Adeyemi-Cole, B., Sensor networks, Transp Porous Med 12 (1998) 436\u2013443."_s,
+            8),
+        line(u"https://doi.org/10.1103/PhysRevLett.114.524273"_s, 8),
+        line(u"Systems 105 (1992) 572\u2013574. doi:10.1002/qj.209220 [13] Ccahuana, N., Moreau, "
+             "W., Solar Cells of wireless"_s,
+            8),
+        line(u"[10] Bakker, G., Allen, R., Hospital readmissions, Annual Review of"_s, 8),
+        line(u"Economics 106 (2017) 1541\u20131558."_s, 8) };
     for (const QString &field : { u"Volume"_s, u"Pages"_s, u"DOI"_s }) {
+        QTest::newRow(
+            qPrintable(u"an entry's end and the next column's entry in one line: "_s + field))
+            << QVector<QVector<Line>> { overfull, plainLines(numbered(u"Text"_s, 4)) } << field
+            << QVector<QString> {};
         QTest::newRow(qPrintable(u"interleaved entries, a rest opening with \"and\": "_s + field))
             << QVector<QVector<Line>> { interleaved } << field << QVector<QString> {};
         QTest::newRow(qPrintable(u"an entry's rest between page 2's head and foot: "_s + field))

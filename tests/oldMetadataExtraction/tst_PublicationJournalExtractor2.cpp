@@ -118,6 +118,8 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("lower-case word of running text is no name")
         << u"the cell wall and nature of it"_s << QStringList {};
     QTest::newRow("name inside a word is no match") << u"Cellular biology"_s << QStringList {};
+    QTest::newRow("name ending a hyphenated word is no match")
+        << u"International Journal of Geo-Mathematics, 96(11), 390\u2013392."_s << QStringList {};
     QTest::newRow("twice, and by name and abbreviation: named once")
         << u"Nature 12, Nat. 13, nature"_s << QStringList { u"Nature"_s };
     QTest::newRow("longest name first")
