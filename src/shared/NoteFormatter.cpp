@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QList>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -355,6 +356,12 @@ QString NoteFormatter::format(const QString &text)
 void NoteFormatter::read(const QString &text, QTextDocument *document)
 {
     LOG_ASSERT(document, return );
+    // The note read is where undo stops: the cursor's insertions would otherwise be undone
+    // down to an empty note, or to the note shown before.
+    const bool undoRedo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    const auto restoreUndoRedo
+        = qScopeGuard([document, undoRedo] { document->setUndoRedoEnabled(undoRedo); });
     document->clear();
     const QString safe = markupSafe(text);
     if (!looksLikeMarkup(safe)) {
