@@ -132,6 +132,10 @@ public:
     // False unless the text is one well-formed "m:note" element; the document is then partial.
     bool read(const QString &markup)
     {
+        // One change for the views of the document: laid out and announced piece by piece, a
+        // long note would take minutes to show.
+        m_cursor.beginEditBlock();
+        const auto endEdit = qScopeGuard([this] { m_cursor.endEditBlock(); });
         QXmlStreamReader reader(markup);
         reader.setNamespaceProcessing(false);
         bool noteSeen = false;

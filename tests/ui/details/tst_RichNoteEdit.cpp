@@ -19,6 +19,7 @@ private Q_SLOTS:
     void markupRoundTrip();
     void markupIsNormalised_data();
     void markupIsNormalised();
+    void longNoteIsShownInOneChange();
     void typingIsAnUnsavedChange();
     void undoStopsAtTheNoteShown_data();
     void undoStopsAtTheNoteShown();
@@ -97,6 +98,23 @@ void TestRichNoteEdit::markupIsNormalised()
     QCOMPARE(edit.noteMarkup(), normalised);
     QCOMPARE(edit.textEdit()->toPlainText(), plainText);
     QVERIFY(!edit.hasUnsavedChanges());
+}
+
+// A note read piece by piece into the editor was laid out and announced at every piece: a note
+// of a megabyte (an imported abstract, a merge) kept the window still for minutes.
+void TestRichNoteEdit::longNoteIsShownInOneChange()
+{
+    QString markup = u"<m:note>"_s;
+    for (int i = 0; i < 2000; ++i)
+        markup += u"line <m:bold>%1</m:bold><m:linebreak/>"_s.arg(i);
+    markup += u"</m:note>"_s;
+    RichNoteEdit edit;
+    edit.setNoteMarkup(u"<m:note>the note shown before</m:note>"_s);
+    QSignalSpy changed(&edit, &RichNoteEdit::textChanged);
+    edit.setNoteMarkup(markup);
+    // The old note goes, the new one comes.
+    QVERIFY2(changed.count() <= 2, qPrintable(QString::number(changed.count())));
+    QCOMPARE(edit.noteMarkup(), markup);
 }
 
 void TestRichNoteEdit::typingIsAnUnsavedChange()
