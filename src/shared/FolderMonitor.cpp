@@ -146,17 +146,25 @@ bool FolderMonitor::isStable(const QString &path, const QFileInfo &info)
 
     const qint64 size = info.size();
     const QDateTime modified = info.lastModified();
+    std::chrono::milliseconds nextLook = m_stabilityDelay;
     auto pending = m_pendingFiles.find(path);
     if (pending == m_pendingFiles.end() || pending->size != size || pending->modified != modified) {
         PendingFile seen { size, modified, QElapsedTimer() };
         seen.unchangedSince.start();
         m_pendingFiles.insert(path, seen);
     } else if (pending->unchangedSince.elapsed() >= m_stabilityDelay.count()) {
-        m_pendingFiles.erase(pending);
-        return true;
+        // An empty file is no file yet: a browser makes one under the final name while the
+        // download comes in under another, then renames the download over it. It is looked at
+        // again now and then, as an unlisted root is, since writing into it tells no watcher.
+        if (size > 0) {
+            m_pendingFiles.erase(pending);
+            return true;
+        }
+        nextLook = std::max(
+            m_stabilityDelay, std::chrono::milliseconds(m_rescanTimer->intervalAsDuration()));
     }
-    if (!m_stabilityTimer->isActive())
-        m_stabilityTimer->start(m_stabilityDelay);
+    if (!m_stabilityTimer->isActive() || m_stabilityTimer->remainingTimeAsDuration() > nextLook)
+        m_stabilityTimer->start(nextLook);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QList>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -131,6 +132,10 @@ public:
     // False unless the text is one well-formed "m:note" element; the document is then partial.
     bool read(const QString &markup)
     {
+        // One change for the views of the document: laid out and announced piece by piece, a
+        // long note would take minutes to show.
+        m_cursor.beginEditBlock();
+        const auto endEdit = qScopeGuard([this] { m_cursor.endEditBlock(); });
         QXmlStreamReader reader(markup);
         reader.setNamespaceProcessing(false);
         bool noteSeen = false;
@@ -355,6 +360,12 @@ QString NoteFormatter::format(const QString &text)
 void NoteFormatter::read(const QString &text, QTextDocument *document)
 {
     LOG_ASSERT(document, return );
+    // The note read is where undo stops: the cursor's insertions would otherwise be undone
+    // down to an empty note, or to the note shown before.
+    const bool undoRedo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    const auto restoreUndoRedo
+        = qScopeGuard([document, undoRedo] { document->setUndoRedoEnabled(undoRedo); });
     document->clear();
     const QString safe = markupSafe(text);
     if (!looksLikeMarkup(safe)) {

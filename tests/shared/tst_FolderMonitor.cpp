@@ -20,6 +20,7 @@ private Q_SLOTS:
     void init();
     void reportsAddedModifiedAndRemovedFiles();
     void fileBeingWrittenWaitsUntilStable();
+    void emptyPlaceholderWaitsForItsContent();
     void unconfirmedFileIsReportedAgain();
     void missingRootKeepsItsRecordedFiles();
     void rootThatComesBackIsWatchedAgain_data();
@@ -115,6 +116,34 @@ void TestFolderMonitor::fileBeingWrittenWaitsUntilStable()
     monitor.verifyFile(path(u"download.pdf"_s));
     QCOMPARE(monitor.getFileData().value(path(u"download.pdf"_s)),
         QFileInfo(path(u"download.pdf"_s)).lastModified());
+}
+
+// A browser makes the file empty under its name while the download comes in under another, and
+// renames the download over it at the end: the empty file is nothing to import yet, and taking
+// it would leave the document the empty file's hash and no metadata.
+void TestFolderMonitor::emptyPlaceholderWaitsForItsContent()
+{
+    RecordingFolderManager manager;
+    FolderMonitor monitor(m_dir->path(), &manager);
+    monitor.setStabilityDelay(20ms);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    monitor.start();
+    QTRY_COMPARE(manager.updates.value(m_dir->path()), 1);
+
+    QVERIFY(TestUtils::writeFile(path(u"paper.pdf"_s), QByteArray()));
+    QVERIFY(TestUtils::writeFile(path(u"paper.pdf.part"_s), "%PDF-1.4 the paper"));
+    for (int scan = 2; scan <= 5; ++scan) {
+        QTest::qWait(30);
+        monitor.updateDirectory();
+        QTRY_VERIFY(manager.updates.value(m_dir->path()) >= scan);
+    }
+    QCOMPARE(added.count(), 0);
+
+    QVERIFY(QFile::remove(path(u"paper.pdf"_s)));
+    QVERIFY(QFile::rename(path(u"paper.pdf.part"_s), path(u"paper.pdf"_s)));
+    // Once it has content, as soon as any other new file.
+    QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 2000);
+    QCOMPARE(added.at(0).at(0).toString(), path(u"paper.pdf"_s));
 }
 
 void TestFolderMonitor::unconfirmedFileIsReportedAgain()

@@ -19,7 +19,10 @@ private Q_SLOTS:
     void markupRoundTrip();
     void markupIsNormalised_data();
     void markupIsNormalised();
+    void longNoteIsShownInOneChange();
     void typingIsAnUnsavedChange();
+    void undoStopsAtTheNoteShown_data();
+    void undoStopsAtTheNoteShown();
     void formattingKeys_data();
     void formattingKeys();
     void readOnlyNoteIsNotFormatted_data();
@@ -97,6 +100,23 @@ void TestRichNoteEdit::markupIsNormalised()
     QVERIFY(!edit.hasUnsavedChanges());
 }
 
+// A note read piece by piece into the editor was laid out and announced at every piece: a note
+// of a megabyte (an imported abstract, a merge) kept the window still for minutes.
+void TestRichNoteEdit::longNoteIsShownInOneChange()
+{
+    QString markup = u"<m:note>"_s;
+    for (int i = 0; i < 2000; ++i)
+        markup += u"line <m:bold>%1</m:bold><m:linebreak/>"_s.arg(i);
+    markup += u"</m:note>"_s;
+    RichNoteEdit edit;
+    edit.setNoteMarkup(u"<m:note>the note shown before</m:note>"_s);
+    QSignalSpy changed(&edit, &RichNoteEdit::textChanged);
+    edit.setNoteMarkup(markup);
+    // The old note goes, the new one comes.
+    QVERIFY2(changed.count() <= 2, qPrintable(QString::number(changed.count())));
+    QCOMPARE(edit.noteMarkup(), markup);
+}
+
 void TestRichNoteEdit::typingIsAnUnsavedChange()
 {
     RichNoteEdit edit;
@@ -105,6 +125,34 @@ void TestRichNoteEdit::typingIsAnUnsavedChange()
     QTest::keyClicks(edit.textEdit(), u"b"_s);
     QVERIFY(edit.hasUnsavedChanges());
     QCOMPARE(edit.noteMarkup(), u"<m:note>ab</m:note>"_s);
+}
+
+// Undo takes back what the user did to the note shown, never the showing of it: the note would
+// vanish, or another document's note come back, and be saved as this one's.
+void TestRichNoteEdit::undoStopsAtTheNoteShown_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("markup") << u"<m:note>a<m:bold>b</m:bold></m:note>"_s << QString();
+    QTest::newRow("plain text") << u"first\nsecond"_s << QString();
+    QTest::newRow("mixed markup") << u"<m:note>a</m:note><b>c</b>"_s << QString();
+    QTest::newRow("markup, after typing") << u"<m:note>a<m:bold>b</m:bold></m:note>"_s << u"xy"_s;
+}
+
+void TestRichNoteEdit::undoStopsAtTheNoteShown()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, typed);
+    RichNoteEdit edit;
+    edit.setNoteMarkup(u"<m:note>the note of another document</m:note>"_s);
+    edit.setNoteMarkup(markup);
+    const QString shown = edit.noteMarkup();
+    edit.textEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit.textEdit(), typed);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(edit.textEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit.noteMarkup(), shown);
+    QVERIFY(!edit.hasUnsavedChanges());
 }
 
 void TestRichNoteEdit::formattingKeys_data()
