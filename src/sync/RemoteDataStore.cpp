@@ -879,6 +879,7 @@ bool RemoteDataStore::loadGroups()
     m_groups.clear();
     const QList<RemoteGroup> records = groupFolderMapper()->fetchAllGroups(this, existing);
     const QSet<int> unreadable = unreadableGroupRows();
+    const QHash<int, QString> createdUuids = createdGroupUuids();
     bool existingUsed = false;
     for (const RemoteGroup &record : records) {
         Group *group = record.group.data();
@@ -892,6 +893,9 @@ bool RemoteDataStore::loadGroups()
             continue;
         }
         existingUsed = existingUsed || group == existing;
+        // Sent before under this UUID, the server may hold it already.
+        if (record.status == RemoteEnums::ObjectCreated && createdUuids.contains(record.localId))
+            group->setUuid(createdUuids.value(record.localId));
         m_groups.insert(record.localId, group);
         // A removed group only waits for the server: nothing from the server lands in it.
         const bool removed = record.status == RemoteEnums::ObjectRemoved;
@@ -1039,6 +1043,7 @@ void RemoteDataStore::addSharedGroup(SharedGroup *group)
             LOG_STANDARD << "the new group" << group->name() << "could not be stored";
             return;
         }
+        saveCreatedGroupUuid(id, group->uuid());
         m_groups.insert(id, group);
         m_remoteGroupMap.insert(group, GroupSyncData { 0 });
         m_createdGroups.insert(id);

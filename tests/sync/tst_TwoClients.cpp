@@ -176,6 +176,10 @@ enum class KillPoint {
     MidFolderCreate, // a new folder and a document put in it
     MidNoteUpdate,
     MidFileUnlink, // a file removed here that the server has
+    MidDocumentRemoval,
+    MidNoteRemoval,
+    MidFolderRemoval, // a folder removed here, with a document in it
+    MidGroupCreate, // a group made here, with a document in it
 };
 
 // A client's folders as "name<parent", sorted.
@@ -763,6 +767,10 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
     QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
     QTest::newRow("mid file unlink") << KillPoint::MidFileUnlink;
+    QTest::newRow("mid document removal") << KillPoint::MidDocumentRemoval;
+    QTest::newRow("mid note removal") << KillPoint::MidNoteRemoval;
+    QTest::newRow("mid folder removal") << KillPoint::MidFolderRemoval;
+    QTest::newRow("mid group create") << KillPoint::MidGroupCreate;
 }
 
 void TestTwoClients::killedRuns()
@@ -816,6 +824,37 @@ void TestTwoClients::killedRuns()
             { u"op"_s, u"editNote"_s }, { u"uuid"_s, note }, { u"note"_s, u"Edited note"_s } });
         break;
     }
+    case KillPoint::MidDocumentRemoval:
+        route = u"documents/unlink"_s;
+        edits.append(QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, u"Listed 8"_s } });
+        break;
+    case KillPoint::MidNoteRemoval: {
+        route = u"annotations/delete"_s;
+        const QString note = newUuid();
+        const Run added = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 9"_s },
+                { u"uuid"_s, note }, { u"note"_s, u"Removed note"_s } } });
+        QVERIFY2(added.exitCode == 0, qPrintable(added.errors));
+        edits.append(QJsonObject { { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } });
+        break;
+    }
+    case KillPoint::MidFolderRemoval: {
+        route = u"groups/update"_s;
+        const Run made = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Going"_s } },
+                QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Listed 2"_s },
+                    { u"folder"_s, u"Going"_s } } });
+        QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
+        edits.append(QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, u"Going"_s } });
+        break;
+    }
+    case KillPoint::MidGroupCreate:
+        route = u"groups/create"_s;
+        edits.append(QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, u"Made here"_s } });
+        edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, added },
+            { u"group"_s, u"Made here"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In the group"_s } } } });
+        break;
     case KillPoint::MidDocumentUpdate:
         route = u"documents/update"_s;
         edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Listed 4"_s },
@@ -862,6 +901,10 @@ void TestTwoClients::killedRuns()
         break;
     }
     }
+    const bool removal = point == KillPoint::MidDocumentRemoval
+        || point == KillPoint::MidNoteRemoval || point == KillPoint::MidFolderRemoval;
+    if (removal) // the other client holds what is removed
+        QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     // The answer comes slowly: the client is killed while it waits for it or reads it, after
     // the server applied the request.
     const int callsBefore = m_service->callCount(route);
@@ -959,6 +1002,42 @@ void TestTwoClients::killedRuns()
         QVERIFY2(!onServer.contains(fileHash), qPrintable(onServer));
         QCOMPARE(describe(attachmentsOf(settled.library)), onServer);
         QCOMPARE(server().size(), 21);
+    }
+    if (removal) {
+        // Gone on the server and here, and from the other client too.
+        const QString onServer = describe(serverAttachments(m_service->state(m_email)));
+        QVERIFY2(point != KillPoint::MidDocumentRemoval
+                || !describe(server()).contains(u": Listed 8 |"_s),
+            qPrintable(describe(server())));
+        QVERIFY2(!describe(server()).contains(u"Going"_s), qPrintable(describe(server())));
+        QVERIFY2(!onServer.contains(u"Removed note"_s), qPrintable(onServer));
+        QVERIFY2(!folderNames(settled.library).contains(u"Going"_s),
+            qPrintable(folderNames(settled.library)));
+        QCOMPARE(server().size(), point == KillPoint::MidDocumentRemoval ? 19 : 20);
+        const Run other = run(u"b"_s, u"full"_s);
+        QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+        QCOMPARE(describe(clientView(other.library)), describe(server()));
+        QCOMPARE(describe(attachmentsOf(other.library)), onServer);
+        QCOMPARE(folderNames(other.library), folderNames(settled.library));
+    }
+    if (point == KillPoint::MidGroupCreate) {
+        // One group on the server, the document in it, and both clients see it so.
+        QStringList groups;
+        for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray())
+            groups.append(group[u"name"_s].toString());
+        QCOMPARE(groups.count(u"Made here"_s), 1);
+        QCOMPARE(server().size(), 21);
+        const Run other = run(u"b"_s, u"full"_s);
+        QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+        QCOMPARE(describe(clientView(other.library)), describe(server()));
+        for (const Run &client : { settled, other }) {
+            QStringList inGroup;
+            for (const QJsonValue &document : client.library[u"documents"_s].toArray()) {
+                if (document[u"group"_s].toString() == u"Made here"_s)
+                    inGroup.append(plainUuid(document[u"uuid"_s].toString()));
+            }
+            QCOMPARE(inGroup, QStringList { added });
+        }
     }
     if (point == KillPoint::MidNoteUpdate) {
         // The note was sent once: the server's copy is the one edited here, and no conflict
@@ -1249,6 +1328,12 @@ void TestTwoClients::folderRenamedHereMovedThere_data()
         << QJsonArray { move } << QJsonArray { rename } << u"First<,Renamed<Second,Second<"_s;
     QTest::newRow("renamed there, moved here")
         << QJsonArray { rename } << QJsonArray { move } << u"First<,Renamed<Second,Second<"_s;
+    QTest::newRow("moved under each other")
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
+               { u"parent"_s, u"Second"_s } } }
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Second"_s },
+               { u"parent"_s, u"First"_s } } }
+        << u"First<,Second<First,Sub<First"_s;
     QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
         { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
                                      << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;
