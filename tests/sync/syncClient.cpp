@@ -451,6 +451,10 @@ private:
                 edit.value(u"name"_s).toString(), m_store->libraryGroup(), m_store.get(), nullptr);
             created->setSyncPolicy(SyncedFilter::SyncAllFiles);
             m_store->addGroup(created);
+        } else if (op == "renameGroup"_L1) {
+            group(edit.value(u"group"_s).toString())->rename(edit.value(u"name"_s).toString());
+        } else if (op == "removeGroup"_L1) {
+            group(edit.value(u"group"_s).toString())->remove();
         } else if (op == "renameFolder"_L1) {
             folder(edit.value(u"folder"_s).toString())->rename(edit.value(u"name"_s).toString());
         } else if (op == "moveFolder"_L1) {

@@ -246,6 +246,8 @@ private Q_SLOTS:
     void folderRenamedHereMovedThere();
     void folderChangedAfterItsCreateWasTaken_data();
     void folderChangedAfterItsCreateWasTaken();
+    void groupChangedOnBothClients_data();
+    void groupChangedOnBothClients();
     void folderRemovedThereKeptOnBoth_data();
     void folderRemovedThereKeptOnBoth();
 
@@ -1423,6 +1425,93 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
     QCOMPARE(onServer.join(u','), expected);
     QCOMPARE(folderNames(changed.library), expected);
     QCOMPARE(folderNames(other.library), expected);
+}
+
+// A shared group changed on both computers: a removal wins over a rename, the name sent last
+// stays, and a run killed while it is sent leaves the same.
+void TestTwoClients::groupChangedOnBothClients_data()
+{
+    QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("then"); // A's
+    QTest::addColumn<QString>("killedOn"); // A's run is killed once it sent this, and run again
+    QTest::addColumn<QString>("expected"); // the shared groups' names on the server
+    const auto rename = [](const QString &name) {
+        return QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
+            { u"name"_s, name } };
+    };
+    const QJsonObject remove { { u"op"_s, u"removeGroup"_s }, { u"group"_s, u"Lab"_s } };
+    QTest::newRow("removed there, renamed here")
+        << QJsonArray { remove } << QJsonArray { rename(u"Here"_s) } << QString() << QString();
+    QTest::newRow("renamed there, removed here")
+        << QJsonArray { rename(u"There"_s) } << QJsonArray { remove } << QString() << QString();
+    QTest::newRow("renamed on both") << QJsonArray { rename(u"There"_s) }
+                                     << QJsonArray { rename(u"Here"_s) } << QString() << u"Here"_s;
+    QTest::newRow("removed here, killed")
+        << QJsonArray {} << QJsonArray { remove } << u"groups/unlink"_s << QString();
+    QTest::newRow("renamed here, killed")
+        << QJsonArray {} << QJsonArray { rename(u"Here"_s) } << u"groups/update"_s << u"Here"_s;
+}
+
+void TestTwoClients::groupChangedOnBothClients()
+{
+    QFETCH(QJsonArray, first);
+    QFETCH(QJsonArray, then);
+    QFETCH(QString, killedOn);
+    QFETCH(QString, expected);
+
+    const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
+    QVERIFY(lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run sent = run(u"b"_s, u"full"_s, first);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
+    if (killedOn.isEmpty()) {
+        const Run edited = run(u"a"_s, u"full"_s, then);
+        QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    } else {
+        const int before = m_service->callCount(killedOn);
+        m_service->failNext(killedOn, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+        QProcess process;
+        process.setProcessEnvironment(environment(u"a"_s));
+        process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, then, {}));
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_service->callCount(killedOn) > before || process.state() == QProcess::NotRunning,
+            30000);
+        QVERIFY2(process.state() != QProcess::NotRunning,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+        QTest::qWait(500);
+        process.kill();
+        process.waitForFinished();
+        m_service->clearFaults();
+    }
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+
+    QStringList onServer;
+    for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray()) {
+        if (group[u"id"_s].toVariant().toULongLong() != 0)
+            onServer.append(group[u"name"_s].toString());
+    }
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(server().size(), expected.isEmpty() ? 1 : 2);
+    for (const Run &settled : std::as_const(runs)) {
+        QCOMPARE(describe(clientView(settled.library)), describe(server()));
+        QStringList groups;
+        for (const QJsonValue &document : settled.library[u"documents"_s].toArray()) {
+            const QString group = document[u"group"_s].toString();
+            if (document[u"fields"_s][u"TitleField"_s].toString() == u"Shared"_s)
+                groups.append(group);
+        }
+        QCOMPARE(groups.join(u','), expected);
+    }
 }
 
 // A file removed from a document on one computer goes from the other too, whatever else the
