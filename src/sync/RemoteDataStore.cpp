@@ -893,9 +893,11 @@ bool RemoteDataStore::loadGroups()
             continue;
         }
         existingUsed = existingUsed || group == existing;
-        // Sent before under this UUID, the server may hold it already.
-        if (record.status == RemoteEnums::ObjectCreated && createdUuids.contains(record.localId))
+        // Sent before under this UUID: the server may hold it already, its answer lost.
+        if (record.status == RemoteEnums::ObjectCreated && createdUuids.contains(record.localId)) {
             group->setUuid(createdUuids.value(record.localId));
+            m_groupsInFlight.insert(record.localId);
+        }
         m_groups.insert(record.localId, group);
         // A removed group only waits for the server: nothing from the server lands in it.
         const bool removed = record.status == RemoteEnums::ObjectRemoved;
@@ -918,6 +920,19 @@ bool RemoteDataStore::loadGroups()
         case RemoteEnums::ObjectUnchanged:
             break;
         }
+    }
+    // Removed here after its creation was sent: the server's group, should it have made it,
+    // is removed too.
+    for (auto it = createdUuids.cbegin(); it != createdUuids.cend(); ++it) {
+        const bool loaded = std::any_of(records.cbegin(), records.cend(),
+            [&it](const RemoteGroup &record) { return record.localId == it.key(); });
+        if (loaded)
+            continue;
+        RemoteGroup removed;
+        removed.localId = it.key();
+        removed.status = RemoteEnums::ObjectRemoved;
+        removed.type = RemoteEnums::SharedGroupType;
+        m_groupsRemovedInFlight.insert(it.value(), removed);
     }
     if (!records.isEmpty() && existingUsed)
         return true;
@@ -1043,7 +1058,6 @@ void RemoteDataStore::addSharedGroup(SharedGroup *group)
             LOG_STANDARD << "the new group" << group->name() << "could not be stored";
             return;
         }
-        saveCreatedGroupUuid(id, group->uuid());
         m_groups.insert(id, group);
         m_remoteGroupMap.insert(group, GroupSyncData { 0 });
         m_createdGroups.insert(id);

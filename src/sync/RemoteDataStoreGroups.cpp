@@ -98,6 +98,9 @@ void RemoteDataStore::processNewOrModifiedGroups(
             processModifiedGroup(local->group.data(), record, local->status);
         } else if (Group *created = createdGroupWithUuid(record)) {
             linkCreatedGroup(created, record);
+        } else if (qobject_cast<SharedGroup *>(record.group.data())
+            && queueRemovalOfGroupMadeMeanwhile(record)) {
+            // Made there from a request whose answer was lost, and removed here since.
         } else {
             processNewGroup(record);
         }
@@ -356,6 +359,8 @@ QList<RemoteGroup> RemoteDataStore::unsyncedAddedGroups()
         const RemoteGroup record = remoteGroupFromGroup(m_groups.value(localId));
         LOG_ASSERT(record.status == RemoteEnums::ObjectCreated, continue);
         records.append(record);
+        if (record.group)
+            saveCreatedGroupUuid(localId, record.group->uuid());
     }
     noteGroupsSent(records);
     return records;

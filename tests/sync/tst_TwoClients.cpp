@@ -248,6 +248,8 @@ private Q_SLOTS:
     void folderChangedAfterItsCreateWasTaken();
     void groupChangedOnBothClients_data();
     void groupChangedOnBothClients();
+    void groupMadeHereChangedAfterAKill_data();
+    void groupMadeHereChangedAfterAKill();
     void folderRemovedThereKeptOnBoth_data();
     void folderRemovedThereKeptOnBoth();
 
@@ -1512,6 +1514,83 @@ void TestTwoClients::groupChangedOnBothClients()
         }
         QCOMPARE(groups.join(u','), expected);
     }
+}
+
+// A group made here whose creation the server took before the run was killed, then changed
+// before the next run: the server holds it once, with the change, or not at all once removed.
+void TestTwoClients::groupMadeHereChangedAfterAKill_data()
+{
+    QTest::addColumn<QJsonArray>("after"); // A's edits after the kill
+    QTest::addColumn<QString>("expected"); // the shared groups' names on the server
+    QTest::addColumn<QStringList>("titles"); // the titles of the documents in them
+    QTest::newRow("renamed") << QJsonArray { QJsonObject { { u"op"_s, u"renameGroup"_s },
+        { u"group"_s, u"Made here"_s }, { u"name"_s, u"Renamed"_s } } }
+                             << u"Renamed"_s << QStringList { u"In the group"_s };
+    QTest::newRow("removed") << QJsonArray {
+        QJsonObject { { u"op"_s, u"removeGroup"_s }, { u"group"_s, u"Made here"_s } }
+    } << QString() << QStringList {};
+    QTest::newRow("another document")
+        << QJsonArray { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+               { u"group"_s, u"Made here"_s },
+               { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added later"_s } } } } }
+        << u"Made here"_s << QStringList { u"Added later"_s, u"In the group"_s };
+}
+
+void TestTwoClients::groupMadeHereChangedAfterAKill()
+{
+    QFETCH(QJsonArray, after);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, titles);
+
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QJsonArray made {
+        QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, u"Made here"_s } },
+        QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"group"_s, u"Made here"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In the group"_s } } } },
+    };
+    const QString route = u"groups/create"_s;
+    m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, made, {}));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_service->callCount(route) > 0 || process.state() == QProcess::NotRunning, 30000);
+    QVERIFY2(process.state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QTest::qWait(500);
+    process.kill();
+    process.waitForFinished();
+    m_service->clearFaults();
+
+    const Run changed = run(u"a"_s, u"full"_s, after);
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.errors));
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"b"_s, u"a"_s, u"b"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    QStringList onServer;
+    for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray()) {
+        if (group[u"id"_s].toVariant().toULongLong() != 0)
+            onServer.append(group[u"name"_s].toString());
+    }
+    QCOMPARE(onServer.join(u','), expected);
+    for (const Run &settled : std::as_const(runs)) {
+        QCOMPARE(describe(clientView(settled.library)), describe(server()));
+        QStringList inGroups;
+        for (const QJsonValue &document : settled.library[u"documents"_s].toArray()) {
+            if (!expected.isEmpty() && document[u"group"_s].toString() == expected)
+                inGroups.append(document[u"fields"_s][u"TitleField"_s].toString());
+        }
+        inGroups.sort();
+        QCOMPARE(inGroups, titles);
+    }
+    QCOMPARE(server().size(), 1 + titles.size());
 }
 
 // A file removed from a document on one computer goes from the other too, whatever else the
