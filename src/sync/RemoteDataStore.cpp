@@ -879,6 +879,7 @@ bool RemoteDataStore::loadGroups()
     m_groups.clear();
     const QList<RemoteGroup> records = groupFolderMapper()->fetchAllGroups(this, existing);
     const QSet<int> unreadable = unreadableGroupRows();
+    const QHash<int, QString> createdUuids = createdGroupUuids();
     bool existingUsed = false;
     for (const RemoteGroup &record : records) {
         Group *group = record.group.data();
@@ -892,6 +893,11 @@ bool RemoteDataStore::loadGroups()
             continue;
         }
         existingUsed = existingUsed || group == existing;
+        // Sent before under this UUID: the server may hold it already, its answer lost.
+        if (record.status == RemoteEnums::ObjectCreated && createdUuids.contains(record.localId)) {
+            group->setUuid(createdUuids.value(record.localId));
+            m_groupsInFlight.insert(record.localId);
+        }
         m_groups.insert(record.localId, group);
         // A removed group only waits for the server: nothing from the server lands in it.
         const bool removed = record.status == RemoteEnums::ObjectRemoved;
@@ -914,6 +920,19 @@ bool RemoteDataStore::loadGroups()
         case RemoteEnums::ObjectUnchanged:
             break;
         }
+    }
+    // Removed here after its creation was sent: the server's group, should it have made it,
+    // is removed too.
+    for (auto it = createdUuids.cbegin(); it != createdUuids.cend(); ++it) {
+        const bool loaded = std::any_of(records.cbegin(), records.cend(),
+            [&it](const RemoteGroup &record) { return record.localId == it.key(); });
+        if (loaded)
+            continue;
+        RemoteGroup removed;
+        removed.localId = it.key();
+        removed.status = RemoteEnums::ObjectRemoved;
+        removed.type = RemoteEnums::SharedGroupType;
+        m_groupsRemovedInFlight.insert(it.value(), removed);
     }
     if (!records.isEmpty() && existingUsed)
         return true;

@@ -348,6 +348,11 @@ private:
     // server and the answer was lost.
     Group *createdGroupWithUuid(const RemoteGroup &serverGroup) const;
     void linkCreatedGroup(Group *group, const RemoteGroup &serverGroup);
+    // The UUID a group made here goes to the server with, kept until the server has given the
+    // group its id.
+    void saveCreatedGroupUuid(int localId, const QString &uuid);
+    void forgetCreatedGroupUuid(int localId);
+    QHash<int, QString> createdGroupUuids();
     void noteGroupsSent(const QList<RemoteGroup> &records);
     // Whether folders of the group must go back to the server after the listing.
     bool reconcileFolders(Group *group, const RemoteGroup &remoteGroup);

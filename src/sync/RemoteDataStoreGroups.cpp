@@ -98,6 +98,9 @@ void RemoteDataStore::processNewOrModifiedGroups(
             processModifiedGroup(local->group.data(), record, local->status);
         } else if (Group *created = createdGroupWithUuid(record)) {
             linkCreatedGroup(created, record);
+        } else if (qobject_cast<SharedGroup *>(record.group.data())
+            && queueRemovalOfGroupMadeMeanwhile(record)) {
+            // Made there from a request whose answer was lost, and removed here since.
         } else {
             processNewGroup(record);
         }
@@ -126,6 +129,7 @@ void RemoteDataStore::linkCreatedGroup(Group *group, const RemoteGroup &serverGr
     m_remoteGroupMap[group].remoteId = serverGroup.remoteId;
     m_groupsByRemoteId.insert(serverGroup.remoteId, group);
     m_createdGroups.remove(localId);
+    forgetCreatedGroupUuid(localId);
     // What changed after the lost request (its name, folders made since) is sent as an update.
     processModifiedGroup(group, serverGroup, RemoteEnums::ObjectModified);
     m_modifiedGroups.insert(localId);
@@ -355,6 +359,8 @@ QList<RemoteGroup> RemoteDataStore::unsyncedAddedGroups()
         const RemoteGroup record = remoteGroupFromGroup(m_groups.value(localId));
         LOG_ASSERT(record.status == RemoteEnums::ObjectCreated, continue);
         records.append(record);
+        if (record.group)
+            saveCreatedGroupUuid(localId, record.group->uuid());
     }
     noteGroupsSent(records);
     return records;
@@ -421,6 +427,7 @@ void RemoteDataStore::groupsCreated(const QList<RemoteGroup> &groups)
         m_groupsByRemoteId.insert(remoteGroupFromServer.remoteId, group);
         m_createdGroups.remove(localId);
         m_groupsInFlight.remove(localId);
+        forgetCreatedGroupUuid(localId);
         // A change made while the request was under way has not been sent yet.
         if (m_groupsChangedInFlight.remove(localId))
             m_modifiedGroups.insert(localId);
@@ -665,8 +672,38 @@ bool RemoteDataStore::canSyncChangesInGroup(Group *group) const
     return group && !group->isFrozen() && !group->isReadOnly();
 }
 
+void RemoteDataStore::saveCreatedGroupUuid(int localId, const QString &uuid)
+{
+    SqlQuery query(database(), this);
+    query.prepare(
+        u"INSERT OR REPLACE INTO CreatedGroupUuids (groupId, uuid) VALUES (:groupId, :uuid)"_s);
+    query.bindValue(":groupId", localId);
+    query.bindValue(":uuid", uuid);
+    query.exec();
+}
+
+void RemoteDataStore::forgetCreatedGroupUuid(int localId)
+{
+    SqlQuery query(database(), this);
+    query.prepare(u"DELETE FROM CreatedGroupUuids WHERE groupId = :groupId"_s);
+    query.bindValue(":groupId", localId);
+    query.exec();
+}
+
+QHash<int, QString> RemoteDataStore::createdGroupUuids()
+{
+    QHash<int, QString> uuids;
+    SqlQuery query(database(), this);
+    if (!query.exec(u"SELECT groupId, uuid FROM CreatedGroupUuids"_s))
+        return uuids;
+    while (query.next())
+        uuids.insert(query.value(0).toInt(), query.value(1).toString());
+    return uuids;
+}
+
 void RemoteDataStore::deleteGroupMetaData(int localId)
 {
+    forgetCreatedGroupUuid(localId);
     groupFolderMapper()->removeGroup(localId);
     m_folderSyncMap->groupRemoved(localId);
 }

@@ -109,3 +109,10 @@ CREATE TABLE UnansweredUploads (
     hash CHAR[40] NOT NULL,
     PRIMARY KEY (documentId, hash)
 )
+
+/* The UUIDs of groups made here that the server has given no id yet: a creation whose answer
+   was lost is known by it in the next listing, also after a restart */
+CREATE TABLE CreatedGroupUuids (
+    groupId INTEGER PRIMARY KEY,
+    uuid VARCHAR NOT NULL
+)

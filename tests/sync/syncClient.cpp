@@ -36,10 +36,9 @@
 #include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/SharedGroup.h>
 #include <data/store/AnnotationService.h>
 #include <data/store/StickyNoteConflictResolver.h>
-#include <sync/DocumentConflictResolver.h>
-#include <sync/RemoteDataStore.h>
 #include <localData/PdfNote.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
@@ -47,6 +46,8 @@
 #include <shared/FileDebugLog.h>
 #include <shared/Settings.h>
 #include <shared/SqliteQuery.h>
+#include <sync/DocumentConflictResolver.h>
+#include <sync/RemoteDataStore.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -357,6 +358,18 @@ private:
         fail(1, u"no document %1"_s.arg(edit.value(u"doc"_s).toString()));
     }
 
+    // The group of this name, the personal library without one.
+    Group *group(const QString &name) const
+    {
+        if (name.isEmpty())
+            return m_store->libraryGroup();
+        for (Group *group : m_store->groups()) {
+            if (group->data(Qt::DisplayRole).toString() == name)
+                return group;
+        }
+        fail(1, u"no group %1"_s.arg(name));
+    }
+
     Folder *folder(const QString &name) const
     {
         if (Folder *found = findFolder(name))
@@ -406,7 +419,7 @@ private:
             const QStringList tags = edit.value(u"tags"_s).toVariant().toStringList();
             if (!tags.isEmpty())
                 document->setTags(tags);
-            m_store->libraryGroup()->addDocument(document);
+            group(edit.value(u"group"_s).toString())->addDocument(document);
         } else if (op == "editDocument"_L1) {
             setFields(document(edit), edit.value(u"fields"_s).toObject());
         } else if (op == "removeDocument"_L1) {
@@ -432,6 +445,16 @@ private:
                 edit.value(u"name"_s).toString(), parent, m_store.get(), m_store.get());
             if (!parent)
                 m_store->libraryGroup()->addFolder(created);
+        } else if (op == "createGroup"_L1) {
+            // As the sidebar's New Group makes one.
+            auto *created = new SharedGroup(
+                edit.value(u"name"_s).toString(), m_store->libraryGroup(), m_store.get(), nullptr);
+            created->setSyncPolicy(SyncedFilter::SyncAllFiles);
+            m_store->addGroup(created);
+        } else if (op == "renameGroup"_L1) {
+            group(edit.value(u"group"_s).toString())->rename(edit.value(u"name"_s).toString());
+        } else if (op == "removeGroup"_L1) {
+            group(edit.value(u"group"_s).toString())->remove();
         } else if (op == "renameFolder"_L1) {
             folder(edit.value(u"folder"_s).toString())->rename(edit.value(u"name"_s).toString());
         } else if (op == "moveFolder"_L1) {

@@ -176,6 +176,10 @@ enum class KillPoint {
     MidFolderCreate, // a new folder and a document put in it
     MidNoteUpdate,
     MidFileUnlink, // a file removed here that the server has
+    MidDocumentRemoval,
+    MidNoteRemoval,
+    MidFolderRemoval, // a folder removed here, with a document in it
+    MidGroupCreate, // a group made here, with a document in it
 };
 
 // A client's folders as "name<parent", sorted.
@@ -242,6 +246,10 @@ private Q_SLOTS:
     void folderRenamedHereMovedThere();
     void folderChangedAfterItsCreateWasTaken_data();
     void folderChangedAfterItsCreateWasTaken();
+    void groupChangedOnBothClients_data();
+    void groupChangedOnBothClients();
+    void groupMadeHereChangedAfterAKill_data();
+    void groupMadeHereChangedAfterAKill();
     void folderRemovedThereKeptOnBoth_data();
     void folderRemovedThereKeptOnBoth();
 
@@ -763,6 +771,10 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
     QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
     QTest::newRow("mid file unlink") << KillPoint::MidFileUnlink;
+    QTest::newRow("mid document removal") << KillPoint::MidDocumentRemoval;
+    QTest::newRow("mid note removal") << KillPoint::MidNoteRemoval;
+    QTest::newRow("mid folder removal") << KillPoint::MidFolderRemoval;
+    QTest::newRow("mid group create") << KillPoint::MidGroupCreate;
 }
 
 void TestTwoClients::killedRuns()
@@ -816,6 +828,37 @@ void TestTwoClients::killedRuns()
             { u"op"_s, u"editNote"_s }, { u"uuid"_s, note }, { u"note"_s, u"Edited note"_s } });
         break;
     }
+    case KillPoint::MidDocumentRemoval:
+        route = u"documents/unlink"_s;
+        edits.append(QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, u"Listed 8"_s } });
+        break;
+    case KillPoint::MidNoteRemoval: {
+        route = u"annotations/delete"_s;
+        const QString note = newUuid();
+        const Run added = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 9"_s },
+                { u"uuid"_s, note }, { u"note"_s, u"Removed note"_s } } });
+        QVERIFY2(added.exitCode == 0, qPrintable(added.errors));
+        edits.append(QJsonObject { { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } });
+        break;
+    }
+    case KillPoint::MidFolderRemoval: {
+        route = u"groups/update"_s;
+        const Run made = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Going"_s } },
+                QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Listed 2"_s },
+                    { u"folder"_s, u"Going"_s } } });
+        QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
+        edits.append(QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, u"Going"_s } });
+        break;
+    }
+    case KillPoint::MidGroupCreate:
+        route = u"groups/create"_s;
+        edits.append(QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, u"Made here"_s } });
+        edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, added },
+            { u"group"_s, u"Made here"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In the group"_s } } } });
+        break;
     case KillPoint::MidDocumentUpdate:
         route = u"documents/update"_s;
         edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Listed 4"_s },
@@ -862,6 +905,10 @@ void TestTwoClients::killedRuns()
         break;
     }
     }
+    const bool removal = point == KillPoint::MidDocumentRemoval
+        || point == KillPoint::MidNoteRemoval || point == KillPoint::MidFolderRemoval;
+    if (removal) // the other client holds what is removed
+        QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     // The answer comes slowly: the client is killed while it waits for it or reads it, after
     // the server applied the request.
     const int callsBefore = m_service->callCount(route);
@@ -959,6 +1006,42 @@ void TestTwoClients::killedRuns()
         QVERIFY2(!onServer.contains(fileHash), qPrintable(onServer));
         QCOMPARE(describe(attachmentsOf(settled.library)), onServer);
         QCOMPARE(server().size(), 21);
+    }
+    if (removal) {
+        // Gone on the server and here, and from the other client too.
+        const QString onServer = describe(serverAttachments(m_service->state(m_email)));
+        QVERIFY2(point != KillPoint::MidDocumentRemoval
+                || !describe(server()).contains(u": Listed 8 |"_s),
+            qPrintable(describe(server())));
+        QVERIFY2(!describe(server()).contains(u"Going"_s), qPrintable(describe(server())));
+        QVERIFY2(!onServer.contains(u"Removed note"_s), qPrintable(onServer));
+        QVERIFY2(!folderNames(settled.library).contains(u"Going"_s),
+            qPrintable(folderNames(settled.library)));
+        QCOMPARE(server().size(), point == KillPoint::MidDocumentRemoval ? 19 : 20);
+        const Run other = run(u"b"_s, u"full"_s);
+        QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+        QCOMPARE(describe(clientView(other.library)), describe(server()));
+        QCOMPARE(describe(attachmentsOf(other.library)), onServer);
+        QCOMPARE(folderNames(other.library), folderNames(settled.library));
+    }
+    if (point == KillPoint::MidGroupCreate) {
+        // One group on the server, the document in it, and both clients see it so.
+        QStringList groups;
+        for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray())
+            groups.append(group[u"name"_s].toString());
+        QCOMPARE(groups.count(u"Made here"_s), 1);
+        QCOMPARE(server().size(), 21);
+        const Run other = run(u"b"_s, u"full"_s);
+        QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+        QCOMPARE(describe(clientView(other.library)), describe(server()));
+        for (const Run &client : { settled, other }) {
+            QStringList inGroup;
+            for (const QJsonValue &document : client.library[u"documents"_s].toArray()) {
+                if (document[u"group"_s].toString() == u"Made here"_s)
+                    inGroup.append(plainUuid(document[u"uuid"_s].toString()));
+            }
+            QCOMPARE(inGroup, QStringList { added });
+        }
     }
     if (point == KillPoint::MidNoteUpdate) {
         // The note was sent once: the server's copy is the one edited here, and no conflict
@@ -1249,6 +1332,12 @@ void TestTwoClients::folderRenamedHereMovedThere_data()
         << QJsonArray { move } << QJsonArray { rename } << u"First<,Renamed<Second,Second<"_s;
     QTest::newRow("renamed there, moved here")
         << QJsonArray { rename } << QJsonArray { move } << u"First<,Renamed<Second,Second<"_s;
+    QTest::newRow("moved under each other")
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
+               { u"parent"_s, u"Second"_s } } }
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Second"_s },
+               { u"parent"_s, u"First"_s } } }
+        << u"First<,Second<First,Sub<First"_s;
     QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
         { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
                                      << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;
@@ -1338,6 +1427,170 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
     QCOMPARE(onServer.join(u','), expected);
     QCOMPARE(folderNames(changed.library), expected);
     QCOMPARE(folderNames(other.library), expected);
+}
+
+// A shared group changed on both computers: a removal wins over a rename, the name sent last
+// stays, and a run killed while it is sent leaves the same.
+void TestTwoClients::groupChangedOnBothClients_data()
+{
+    QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("then"); // A's
+    QTest::addColumn<QString>("killedOn"); // A's run is killed once it sent this, and run again
+    QTest::addColumn<QString>("expected"); // the shared groups' names on the server
+    const auto rename = [](const QString &name) {
+        return QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
+            { u"name"_s, name } };
+    };
+    const QJsonObject remove { { u"op"_s, u"removeGroup"_s }, { u"group"_s, u"Lab"_s } };
+    QTest::newRow("removed there, renamed here")
+        << QJsonArray { remove } << QJsonArray { rename(u"Here"_s) } << QString() << QString();
+    QTest::newRow("renamed there, removed here")
+        << QJsonArray { rename(u"There"_s) } << QJsonArray { remove } << QString() << QString();
+    QTest::newRow("renamed on both") << QJsonArray { rename(u"There"_s) }
+                                     << QJsonArray { rename(u"Here"_s) } << QString() << u"Here"_s;
+    QTest::newRow("removed here, killed")
+        << QJsonArray {} << QJsonArray { remove } << u"groups/unlink"_s << QString();
+    QTest::newRow("renamed here, killed")
+        << QJsonArray {} << QJsonArray { rename(u"Here"_s) } << u"groups/update"_s << u"Here"_s;
+}
+
+void TestTwoClients::groupChangedOnBothClients()
+{
+    QFETCH(QJsonArray, first);
+    QFETCH(QJsonArray, then);
+    QFETCH(QString, killedOn);
+    QFETCH(QString, expected);
+
+    const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
+    QVERIFY(lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run sent = run(u"b"_s, u"full"_s, first);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
+    if (killedOn.isEmpty()) {
+        const Run edited = run(u"a"_s, u"full"_s, then);
+        QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    } else {
+        const int before = m_service->callCount(killedOn);
+        m_service->failNext(killedOn, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+        QProcess process;
+        process.setProcessEnvironment(environment(u"a"_s));
+        process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, then, {}));
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_service->callCount(killedOn) > before || process.state() == QProcess::NotRunning,
+            30000);
+        QVERIFY2(process.state() != QProcess::NotRunning,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+        QTest::qWait(500);
+        process.kill();
+        process.waitForFinished();
+        m_service->clearFaults();
+    }
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+
+    QStringList onServer;
+    for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray()) {
+        if (group[u"id"_s].toVariant().toULongLong() != 0)
+            onServer.append(group[u"name"_s].toString());
+    }
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(server().size(), expected.isEmpty() ? 1 : 2);
+    for (const Run &settled : std::as_const(runs)) {
+        QCOMPARE(describe(clientView(settled.library)), describe(server()));
+        QStringList groups;
+        for (const QJsonValue &document : settled.library[u"documents"_s].toArray()) {
+            const QString group = document[u"group"_s].toString();
+            if (document[u"fields"_s][u"TitleField"_s].toString() == u"Shared"_s)
+                groups.append(group);
+        }
+        QCOMPARE(groups.join(u','), expected);
+    }
+}
+
+// A group made here whose creation the server took before the run was killed, then changed
+// before the next run: the server holds it once, with the change, or not at all once removed.
+void TestTwoClients::groupMadeHereChangedAfterAKill_data()
+{
+    QTest::addColumn<QJsonArray>("after"); // A's edits after the kill
+    QTest::addColumn<QString>("expected"); // the shared groups' names on the server
+    QTest::addColumn<QStringList>("titles"); // the titles of the documents in them
+    QTest::newRow("renamed") << QJsonArray { QJsonObject { { u"op"_s, u"renameGroup"_s },
+        { u"group"_s, u"Made here"_s }, { u"name"_s, u"Renamed"_s } } }
+                             << u"Renamed"_s << QStringList { u"In the group"_s };
+    QTest::newRow("removed") << QJsonArray {
+        QJsonObject { { u"op"_s, u"removeGroup"_s }, { u"group"_s, u"Made here"_s } }
+    } << QString() << QStringList {};
+    QTest::newRow("another document")
+        << QJsonArray { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+               { u"group"_s, u"Made here"_s },
+               { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added later"_s } } } } }
+        << u"Made here"_s << QStringList { u"Added later"_s, u"In the group"_s };
+}
+
+void TestTwoClients::groupMadeHereChangedAfterAKill()
+{
+    QFETCH(QJsonArray, after);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, titles);
+
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QJsonArray made {
+        QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, u"Made here"_s } },
+        QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"group"_s, u"Made here"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In the group"_s } } } },
+    };
+    const QString route = u"groups/create"_s;
+    m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, made, {}));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_service->callCount(route) > 0 || process.state() == QProcess::NotRunning, 30000);
+    QVERIFY2(process.state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QTest::qWait(500);
+    process.kill();
+    process.waitForFinished();
+    m_service->clearFaults();
+
+    const Run changed = run(u"a"_s, u"full"_s, after);
+    QVERIFY2(changed.exitCode == 0, qPrintable(changed.errors));
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"b"_s, u"a"_s, u"b"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    QStringList onServer;
+    for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray()) {
+        if (group[u"id"_s].toVariant().toULongLong() != 0)
+            onServer.append(group[u"name"_s].toString());
+    }
+    QCOMPARE(onServer.join(u','), expected);
+    for (const Run &settled : std::as_const(runs)) {
+        QCOMPARE(describe(clientView(settled.library)), describe(server()));
+        QStringList inGroups;
+        for (const QJsonValue &document : settled.library[u"documents"_s].toArray()) {
+            if (!expected.isEmpty() && document[u"group"_s].toString() == expected)
+                inGroups.append(document[u"fields"_s][u"TitleField"_s].toString());
+        }
+        inGroups.sort();
+        QCOMPARE(inGroups, titles);
+    }
+    QCOMPARE(server().size(), 1 + titles.size());
 }
 
 // A file removed from a document on one computer goes from the other too, whatever else the
