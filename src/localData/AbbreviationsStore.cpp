@@ -98,7 +98,7 @@ void AbbreviationsStore::setListsDirectories(
 
 bool AbbreviationsStore::isValidListName(const QString &name)
 {
-    static const QRegularExpression pattern(u"^[A-Za-z0-9_-][A-Za-z0-9._-]*$"_s);
+    static const QRegularExpression pattern(u"^[A-Za-z0-9_-][A-Za-z0-9 ._-]*$"_s);
     return pattern.match(name).hasMatch();
 }
 

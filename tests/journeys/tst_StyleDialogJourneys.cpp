@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -17,13 +18,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
 // View › Citation Style › More Styles...: the user looks at every tab of the citation style
-// dialog, chooses the journal abbreviation list that citations use, installs a style from an
-// address, and finds it checked in the recently used styles of the menu.
+// dialog, chooses the journal abbreviation list that citations use, makes a list of its own,
+// installs a style from an address, and finds it checked in the recently used styles of the menu.
 class TestStyleDialogJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -180,6 +182,30 @@ void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
     QCOMPARE(CslStyles::instance()->abbreviationsStore()->currentList(), u"Zoology"_s);
     QVERIFY(saveScreenshot(dialog, u"style-dialog-abbreviation-list-chosen.png"_s));
 
+    // A new list of its own, named in words: it is made and used at once. A name refused would
+    // be asked for again; that prompt is cancelled.
+    int prompts = 0;
+    QTimer answer;
+    answer.setInterval(300);
+    connect(&answer, &QTimer::timeout, dialog, [&prompts] {
+        auto *name = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!name)
+            return;
+        if (++prompts > 1) {
+            name->reject();
+            return;
+        }
+        QTest::keyClicks(name->findChild<QLineEdit *>(), u"Field Notes"_s);
+        QTest::keyClick(name->findChild<QLineEdit *>(), Qt::Key_Return);
+    });
+    answer.start();
+    citeUsing->setCurrentIndex(citeUsing->count() - 1);
+    answer.stop();
+    QCOMPARE(prompts, 1);
+    QCOMPARE(citeUsing->currentText(), u"Field Notes"_s);
+    QVERIFY(QFile::exists(data + u"/publicationAbbreviations/Field Notes.txt"_s));
+    QCOMPARE(CslStyles::instance()->abbreviationsStore()->currentList(), u"Field Notes"_s);
+
     // A style from an address.
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
         tabs->tabBar()->tabRect(CitationStyleDialog::GetMoreStylesTab).center());
@@ -239,13 +265,13 @@ void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(tabs->currentWidget()->objectName(), u"citationStylesAbbreviations"_s);
     QTRY_VERIFY(citeUsing->isVisible());
-    QCOMPARE(citeUsing->currentText(), u"Zoology"_s);
+    QCOMPARE(citeUsing->currentText(), u"Field Notes"_s);
     QTest::keyClick(
         QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(CslStyles::instance()->selectedStyleId(), addressStyleId);
     QCOMPARE(Settings::global()->value(Settings::View_PublicationAbbreviationsList).toString(),
-        u"Zoology"_s);
+        u"Field Notes"_s);
     QVERIFY(program.warnings.isEmpty());
 }
 

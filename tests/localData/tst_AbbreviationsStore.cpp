@@ -256,7 +256,7 @@ void TestAbbreviationsStore::unsafeListNames_data()
     QTest::newRow("climbs out") << u"../escaped"_s;
     QTest::newRow("separator") << u"sub/list"_s;
     QTest::newRow("hidden") << u".hidden"_s;
-    QTest::newRow("blank") << u"my list"_s;
+    QTest::newRow("line break") << u"my\nlist"_s;
     QTest::newRow("empty") << QString();
 }
 

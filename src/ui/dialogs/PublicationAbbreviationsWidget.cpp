@@ -232,10 +232,10 @@ void PublicationAbbreviationsWidget::updateDeleteButton()
 bool PublicationAbbreviationsWidget::validFilename(const QString &name) const
 {
     static const QRegularExpression allowed(u"^[a-zA-Z0-9 \\-_]+$"_s);
-    // The list becomes a file of that name: the store takes no blanks and no leading dot. A
-    // name differing from another list's only in case would be the same file on some systems.
+    // The list becomes a file of that name. Where the file system ignores case, a name differing
+    // from another list's only in case names its file: the store then refuses to create it.
     return allowed.match(name).hasMatch() && AbbreviationsStore::isValidListName(name)
-        && comboIndexForList(name, Qt::CaseInsensitive) < 0 && name.size() <= MaximumListNameLength;
+        && comboIndexForList(name) < 0 && name.size() <= MaximumListNameLength;
 }
 
 QString PublicationAbbreviationsWidget::askForListName()

@@ -17,8 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The stored progress list: "id:Status" entries joined by ",". Ids holding "," or ":" cannot be
-// stored; an entry that does not split into an id and a status is skipped.
+// The stored progress list: "id:Status" entries joined by ",". An entry's id is its text up to
+// the first ":", its status the text between the first and a second ":"; an entry without ":"
+// has no status (-1). Ids holding "," or ":" cannot be stored.
 struct StoredStatus
 {
     QString id;
@@ -28,15 +29,13 @@ struct StoredStatus
 QList<StoredStatus> readScenariosNameStatus()
 {
     QList<StoredStatus> list;
-    const QString text = Settings::global()->value(Settings::SpeechBubbles_ScenariosStatus).toString();
-    if (text.isEmpty())
-        return list;
+    const QString text
+        = Settings::global()->value(Settings::SpeechBubbles_ScenariosStatus).toString();
     const QStringList entries = text.split(u',');
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(u':');
-        if (parts.size() != 2 || parts.at(0).isEmpty())
-            continue;
-        list.append({ parts.at(0), SpeechBubblesScenario::statusFromString(parts.at(1)) });
+        list.append({ parts.at(0),
+            parts.size() < 2 ? -1 : SpeechBubblesScenario::statusFromString(parts.at(1)) });
     }
     return list;
 }

@@ -173,21 +173,19 @@ void TestPublicationAbbreviationsWidget::listNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("letters, digits, hyphen, underscore") << u"My_List-2_b"_s << true;
+    QTest::newRow("letters, digits, blank, hyphen, underscore") << u"My List-2_b"_s << true;
     QTest::newRow("128 characters") << QString(128, u'a') << true;
     QTest::newRow("129 characters") << QString(129, u'a') << false;
     QTest::newRow("dot") << u"my.list"_s << false;
     QTest::newRow("non-ASCII letter") << u"Café"_s << false;
     QTest::newRow("empty") << QString() << false;
     QTest::newRow("blank") << u" "_s << false;
-    // A list is a file named after it; the store keeps its file names free of blanks.
-    QTest::newRow("inner blank") << u"My List"_s << false;
     QTest::newRow("slash") << u"a/b"_s << false;
     QTest::newRow("built-in list") << u"Default"_s << false;
     QTest::newRow("user list") << u"Zoology"_s << false;
-    // A name differing only in case would be the same file where case is ignored.
-    QTest::newRow("user list in other case") << u"zoology"_s << false;
-    QTest::newRow("built-in list in other case") << u"DEFAULT"_s << false;
+    QTest::newRow("user list in other case") << u"zoology"_s << true;
+    QTest::newRow("built-in list in other case") << u"DEFAULT"_s << true;
+    QTest::newRow("the full names entry") << u"Full Journal Name"_s << true;
 }
 
 void TestPublicationAbbreviationsWidget::listNames()
@@ -235,6 +233,8 @@ void TestPublicationAbbreviationsWidget::creatingAList_data()
     QTest::newRow("trimmed name") << QStringList { u"  Botany  "_s } << u"Botany"_s << 1;
     QTest::newRow("invalid, then valid")
         << QStringList { u"bad.name"_s, u"Default"_s, u"Botany"_s } << u"Botany"_s << 3;
+    QTest::newRow("a name with a blank")
+        << QStringList { u"Plant Ecology"_s } << u"Plant Ecology"_s << 1;
     QTest::newRow("cancelled") << QStringList { QString() } << u"Default"_s << 1;
     QTest::newRow("invalid, then cancelled")
         << QStringList { u"bad.name"_s, QString() } << u"Default"_s << 2;
@@ -257,13 +257,13 @@ void TestPublicationAbbreviationsWidget::creatingAList()
         QVERIFY(shown.at(1).contains(u"maximum of 128 characters"_s));
     QCOMPARE(m_store->currentList(), inUse);
     QCOMPARE(m_citeUsing->currentText(), inUse);
-    const bool created = inUse == u"Botany"_s;
-    QCOMPARE(QFile::exists(m_user + u"/Botany.txt"_s), created);
+    const bool created = inUse != u"Default"_s;
+    QCOMPARE(QFile::exists(m_user + u'/' + inUse + u".txt"_s), created);
     QCOMPARE(m_log.countOf(Event::PublicationAbbreviationsListCreated), created ? 1 : 0);
     if (created) {
         QCOMPARE(comboTexts(),
-            (QStringList { u"Full Journal Name"_s, u"Default"_s, u"Zoology"_s, u"Botany"_s,
-                u"New List..."_s }));
+            (QStringList {
+                u"Full Journal Name"_s, u"Default"_s, u"Zoology"_s, inUse, u"New List..."_s }));
         QVERIFY(m_widget->findChild<QPushButton *>(u"deleteListButton"_s)->isEnabled());
     }
 }

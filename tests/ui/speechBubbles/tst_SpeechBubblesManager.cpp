@@ -64,7 +64,7 @@ private Q_SLOTS:
     void actions();
     void firstRunForgetsProgress();
     void storedProgressPicksNextScenario();
-    void storedEntriesThatDoNotSplitAreSkipped();
+    void storedEntryIsReadUpToItsSecondColon();
     void steppingThroughAScenario();
     void resumingAStoredStep_data();
     void resumingAStoredStep();
@@ -250,16 +250,18 @@ void TestSpeechBubblesManager::storedProgressPicksNextScenario()
     QCOMPARE(m_log->summary(), (QStringList { u"New:0"_s, u"Skipped:0"_s }));
 }
 
-void TestSpeechBubblesManager::storedEntriesThatDoNotSplitAreSkipped()
+void TestSpeechBubblesManager::storedEntryIsReadUpToItsSecondColon()
 {
+    // "a" has no status, "b" is completed whatever follows a second colon.
     Settings::global()->setValue(
-        Settings::SpeechBubbles_ScenariosStatus, u"a,b:Completed:extra,,c:Completed"_s);
+        Settings::SpeechBubbles_ScenariosStatus, u"a,b:Completed:extra,,c:Skipped"_s);
     QCOMPARE(load({ scenario(u"a"_s, { plain }), scenario(u"b"_s, { plain }),
                  scenario(u"c"_s, { plain }) }),
         3);
-    QCOMPARE(m_manager->getScenario(u"a"_s)->status(), int(SpeechBubblesScenario::New));
-    QCOMPARE(m_manager->getScenario(u"b"_s)->status(), int(SpeechBubblesScenario::New));
-    QCOMPARE(m_manager->getScenario(u"c"_s)->status(), int(SpeechBubblesScenario::Completed));
+    QCOMPARE(m_manager->getScenario(u"a"_s)->status(), -1);
+    QCOMPARE(m_manager->getScenario(u"b"_s)->status(), int(SpeechBubblesScenario::Completed));
+    QCOMPARE(m_manager->getScenario(u"c"_s)->status(), int(SpeechBubblesScenario::Skipped));
+    QVERIFY(!m_manager->tryStartNextScenario());
 }
 
 void TestSpeechBubblesManager::steppingThroughAScenario()

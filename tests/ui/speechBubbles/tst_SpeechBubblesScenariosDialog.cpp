@@ -337,7 +337,8 @@ void TestSpeechBubblesScenariosDialog::pickedWidgetIsSelectedInTheTree()
     m_dialog->move(500, 0);
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
-    m_dialog->grab().save(u"speechBubblesScenariosDialog.png"_s);
+    m_dialog->grab().save(
+        QCoreApplication::applicationDirPath() + u"/speechBubblesScenariosDialog.png"_s);
     QWidget *target = m_window->findChild<QWidget *>(u"target"_s);
     m_dialog->findChild<QPushButton *>(u"selectWidgetButton"_s)->click();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(90, 30));
