@@ -217,6 +217,10 @@ bool SqliteDatabase::tryWriteLock()
 {
     if (!m_database)
         return false;
+    // A file that SQLite could open for reading only takes the lock, and then refuses every
+    // write.
+    if (sqlite3_db_readonly(m_database, "main") == 1)
+        return false;
     // The probe answers at once instead of waiting for the other connection.
     sqlite3_busy_timeout(m_database, 0);
     bool locked = execute(u"BEGIN EXCLUSIVE"_s);

@@ -18,6 +18,8 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@
 #include <QThreadPool>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,6 +126,7 @@ private Q_SLOTS:
     void recordsKeptUntilExitAreStillWritten();
     void removeSkipsUnknownDocuments();
     void batchedChangesOfARemovedDocumentLeaveNoRows();
+    void lockedLibraryRefusesEdits_data();
     void lockedLibraryRefusesEdits();
     void ownedRecordsLiveInTheLibrary();
     void failedNewDocumentIsNotStored_data();
@@ -466,17 +471,45 @@ void TestLocalDataStore::batchedChangesOfARemovedDocumentLeaveNoRows()
         u"kept"_s);
 }
 
+void TestLocalDataStore::lockedLibraryRefusesEdits_data()
+{
+    QTest::addColumn<bool>("readOnlyFile");
+    QTest::newRow("held by another connection") << false;
+    // A file SQLite can open for reading only takes the lock it asks for, and then no edit.
+    QTest::newRow("file that cannot be written") << true;
+}
+
 void TestLocalDataStore::lockedLibraryRefusesEdits()
 {
+    QFETCH(bool, readOnlyFile);
+    const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
+    const QString uuid = Quillery::Uuid::createUuid().toString();
     {
         auto store = openStore();
         QVERIFY(store->isOpen());
+        const Document::Pointer kept = Document::create(uuid);
+        kept->setFieldValue(Document::TitleField, u"Kept"_s);
+        store->libraryGroup()->addDocument(kept);
     }
     SqliteDatabase holder;
-    QVERIFY(holder.open(m_dir->path() + u"/library/lib.sqlite"_s,
-        SqliteDatabase::ReadWrite));
     SqliteQuery lock(&holder);
-    QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
+    // Root may write whatever the permissions say: the file is made immutable as well.
+    const auto makeWritable = [readOnlyFile, &path] {
+        if (readOnlyFile && ::geteuid() == 0)
+            QProcess::execute(u"chattr"_s, { u"-i"_s, path });
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    const auto writable = qScopeGuard(makeWritable);
+    if (readOnlyFile) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        if (::geteuid() == 0)
+            QProcess::execute(u"chattr"_s, { u"+i"_s, path });
+        if (QFile(path).open(QIODevice::ReadWrite))
+            QSKIP("this system lets the test write to a read-only file");
+    } else {
+        QVERIFY(holder.open(path, SqliteDatabase::ReadWrite));
+        QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
+    }
 
     auto store = openStore();
     QCOMPARE(store->openError(), 3);
@@ -490,6 +523,13 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     QCOMPARE(store->idFromDocument(document), 0);
     QCOMPARE(errors.count(), 1);
     QVERIFY(!errors.at(0).at(0).value<QSharedPointer<Notification>>()->text().isEmpty());
+    store.reset();
+    if (!readOnlyFile)
+        QVERIFY(lock.exec(u"ROLLBACK"_s));
+    holder.close();
+    makeWritable();
+    QCOMPARE(openStore()->documentFromUuid(uuid)->fields().value(Document::TitleField).toString(),
+        u"Kept"_s);
 }
 
 void TestLocalDataStore::ownedRecordsLiveInTheLibrary()
