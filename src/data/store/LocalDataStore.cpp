@@ -43,6 +43,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,6 +72,29 @@ bool fileIsSound(const QString &path)
               .toString();
     database.close();
     return answer == QLatin1String("ok");
+}
+
+// Whether a file SQLite could not lock is no sound database, rather than one another
+// connection holds: reading it fails as no database or as damaged, or its check finds faults.
+bool fileIsDamaged(const QString &path)
+{
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return false;
+    QString answer;
+    const int result = sqlite3_exec(
+        database.sqliteDatabaseHandle(), "PRAGMA quick_check",
+        [](void *found, int, char **values, char **) {
+            if (static_cast<QString *>(found)->isEmpty() && values[0])
+                *static_cast<QString *>(found) = QString::fromUtf8(values[0]);
+            return 0;
+        },
+        &answer, nullptr);
+    database.close();
+    const int primary = result & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return true;
+    return primary == SQLITE_OK && answer != QLatin1String("ok");
 }
 
 } // namespace
@@ -364,6 +389,14 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     }
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
+        m_libraryReadOnly = m_database && m_database->sqliteDatabaseHandle()
+            && sqlite3_db_readonly(m_database->sqliteDatabaseHandle(), "main") == 1;
+        m_libraryDamaged
+            = existed && !m_libraryReadOnly && fileIsDamaged(databaseFilePath(dataDirectory, key));
+        if (m_libraryReadOnly)
+            LOG_STANDARD << "the library file of" << key << "may only be read";
+        else if (m_libraryDamaged)
+            LOG_STANDARD << "the library file of" << key << "is damaged";
         return 3;
     }
     {

@@ -272,6 +272,16 @@ void TestLocalDataStore::fieldRoundTrip_data()
     QTest::newRow("people") << int(Document::AuthorsField)
                             << QVariant::fromValue(
                                    QList<QStringList>{{u"Ada"_s, u"Byron"_s}, {u"Plato"_s}});
+    QTest::newRow("non-Latin title")
+        << int(Document::TitleField) << QVariant(u"日本語の題名 Ελληνικά עברית \U0001F600"_s);
+    QTest::newRow("100 KB note") << int(Document::NoteField) << QVariant(QString(100 * 1024, u'n'));
+    QTest::newRow("date before 1970") << int(
+        Document::AddedField) << QVariant(QDateTime(QDate(1969, 7, 20), QTime(20, 17), Qt::UTC));
+    QList<QStringList> manyAuthors;
+    for (int i = 0; i < 1000; ++i)
+        manyAuthors.append({ u"Given%1"_s.arg(i), u"Family%1"_s.arg(i) });
+    QTest::newRow("1,000 authors")
+        << int(Document::AuthorsField) << QVariant::fromValue(manyAuthors);
 }
 
 void TestLocalDataStore::fieldRoundTrip()
@@ -473,48 +483,63 @@ void TestLocalDataStore::batchedChangesOfARemovedDocumentLeaveNoRows()
 
 void TestLocalDataStore::lockedLibraryRefusesEdits_data()
 {
-    QTest::addColumn<bool>("readOnlyFile");
-    QTest::newRow("held by another connection") << false;
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("held by another connection") << u"held"_s << false << false;
     // A file SQLite can open for reading only takes the lock it asks for, and then no edit.
-    QTest::newRow("file that cannot be written") << true;
+    QTest::newRow("file that cannot be written") << u"read-only"_s << true << false;
+    // Told apart from one another program holds, so that the user is not sent to look for it.
+    QTest::newRow("file that is no database") << u"garbage"_s << false << true;
+    QTest::newRow("file cut short") << u"cut short"_s << false << true;
 }
 
 void TestLocalDataStore::lockedLibraryRefusesEdits()
 {
-    QFETCH(bool, readOnlyFile);
+    QFETCH(QString, cause);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, damaged);
     const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
     const QString uuid = Quillery::Uuid::createUuid().toString();
     {
         auto store = openStore();
         QVERIFY(store->isOpen());
         const Document::Pointer kept = Document::create(uuid);
-        kept->setFieldValue(Document::TitleField, u"Kept"_s);
+        kept->setFieldValue(Document::TitleField, QString(100 * 1024, u'k'));
         store->libraryGroup()->addDocument(kept);
     }
     SqliteDatabase holder;
     SqliteQuery lock(&holder);
     // Root may write whatever the permissions say: the file is made immutable as well.
-    const auto makeWritable = [readOnlyFile, &path] {
-        if (readOnlyFile && ::geteuid() == 0)
+    const auto makeWritable = [readOnly, &path] {
+        if (readOnly && ::geteuid() == 0)
             QProcess::execute(u"chattr"_s, { u"-i"_s, path });
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     };
     const auto writable = qScopeGuard(makeWritable);
-    if (readOnlyFile) {
+    QFile file(path);
+    if (readOnly) {
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         if (::geteuid() == 0)
             QProcess::execute(u"chattr"_s, { u"+i"_s, path });
-        if (QFile(path).open(QIODevice::ReadWrite))
+        if (file.open(QIODevice::ReadWrite))
             QSKIP("this system lets the test write to a read-only file");
-    } else {
+    } else if (cause == u"held"_s) {
         QVERIFY(holder.open(path, SqliteDatabase::ReadWrite));
         QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
+    } else {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(cause == u"garbage"_s ? file.write(QByteArray(8192, 'G')) == 8192
+                                      : file.resize(file.size() / 2));
+        file.close();
     }
 
     auto store = openStore();
     QCOMPARE(store->openError(), 3);
     QVERIFY(!store->isOpen());
     QCOMPARE(store->key(), u"lib"_s);
+    QCOMPARE(store->libraryReadOnly(), readOnly);
+    QCOMPARE(store->libraryDamaged(), damaged);
 
     QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
     const Document::Pointer document = Document::create();
@@ -524,12 +549,13 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     QCOMPARE(errors.count(), 1);
     QVERIFY(!errors.at(0).at(0).value<QSharedPointer<Notification>>()->text().isEmpty());
     store.reset();
-    if (!readOnlyFile)
+    if (damaged)
+        return;
+    if (cause == u"held"_s)
         QVERIFY(lock.exec(u"ROLLBACK"_s));
-    holder.close();
     makeWritable();
     QCOMPARE(openStore()->documentFromUuid(uuid)->fields().value(Document::TitleField).toString(),
-        u"Kept"_s);
+        QString(100 * 1024, u'k'));
 }
 
 void TestLocalDataStore::ownedRecordsLiveInTheLibrary()
