@@ -139,6 +139,7 @@ private Q_SLOTS:
     void refusedCommitLeavesTheDocumentUnsaved_data();
     void refusedCommitLeavesTheDocumentUnsaved();
     void refusedCommitOfARemovalKeepsTheDocument();
+    void diskFullPartWayKeepsEachRecordOnItsOwnRow();
     void schemaCheckRunsWhileTheEventLoopTurns_data();
     void schemaCheckRunsWhileTheEventLoopTurns();
     void storeGoneWhileItsLibraryIsUpgraded();
@@ -870,6 +871,71 @@ void TestLocalDataStore::refusedCommitOfARemovalKeepsTheDocument()
     const Document::Pointer read = store->documentFromUuid(uuid);
     QVERIFY(read);
     QCOMPARE(read->tags(), (QStringList { u"t1"_s, u"t2"_s }));
+}
+
+// A full disk makes SQLite roll the whole open transaction back on its own: the writes that
+// follow in the same call must not be committed one by one under row ids the lost ones had.
+void TestLocalDataStore::diskFullPartWayKeepsEachRecordOnItsOwnRow()
+{
+    QList<Document::Pointer> documents;
+    {
+        auto store = openStore();
+        for (int i = 0; i < 5; ++i) {
+            documents.append(Document::create(Quillery::Uuid::createUuid().toString()));
+            documents.last()->setFieldValue(Document::TitleField, u"Small %1"_s.arg(i));
+        }
+        store->libraryGroup()->addDocuments(documents);
+        store->commitAutoTransaction();
+        const int pages = cell(store.get(), u"PRAGMA page_count"_s).toInt();
+        QCOMPARE(
+            cell(store.get(), u"PRAGMA max_page_count = %1"_s.arg(pages + 3)).toInt(), pages + 3);
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+        QList<Document::Pointer> large;
+        for (int i = 0; i < 20; ++i) {
+            large.append(Document::create(Quillery::Uuid::createUuid().toString()));
+            large.last()->setFieldValue(Document::NoteField, QString(4000, u'n'));
+        }
+        store->libraryGroup()->addDocuments(large);
+        store->commitAutoTransaction();
+        QVERIFY(errors.count() > 0);
+        documents += large;
+
+        // What the library holds and what the store takes it to hold agree row by row.
+        SqliteQuery rows(store->database());
+        QVERIFY(rows.exec(u"SELECT id, uuid FROM Documents"_s));
+        int stored = 0;
+        while (rows.next()) {
+            ++stored;
+            const Document::Pointer document = store->documentFromId(rows.value(0).toInt());
+            QVERIFY2(document && document->uuid() == rows.value(1).toString(),
+                qPrintable(rows.value(1).toString()));
+        }
+        int loaded = 0;
+        for (const Document::Pointer &document : std::as_const(documents)) {
+            if (document->id() > 0) {
+                ++loaded;
+                QCOMPARE(store->documentFromId(document->id()), document);
+            }
+        }
+        QCOMPARE(loaded, stored);
+
+        // With room again, every record is stored whole with its next change.
+        QVERIFY(cell(store.get(), u"PRAGMA max_page_count = 1000000"_s).toInt() > pages);
+        for (const Document::Pointer &document : std::as_const(documents))
+            document->setFieldValue(Document::YearField, 2024);
+    }
+    auto store = openStore();
+    QCOMPARE(store->libraryGroup()->documents().size(), documents.size());
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        const Document::Pointer read = store->documentFromUuid(document->uuid());
+        QVERIFY2(read, qPrintable(document->uuid()));
+        QCOMPARE(read->fields().value(Document::YearField).toInt(), 2024);
+        QCOMPARE(read->fields().value(Document::TitleField),
+            document->fields().value(Document::TitleField));
+        QCOMPARE(read->fields().value(Document::NoteField),
+            document->fields().value(Document::NoteField));
+    }
 }
 
 void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns_data()
