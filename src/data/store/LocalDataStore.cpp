@@ -75,26 +75,19 @@ bool fileIsSound(const QString &path)
 }
 
 // Whether a file SQLite could not lock is no sound database, rather than one another
-// connection holds: reading it fails as no database or as damaged, or its check finds faults.
+// connection holds: reading its header and schema, all that taking the lock reads, fails as no
+// database or as damaged. Nothing more of the file is read, so a large library that is merely
+// held elsewhere costs nothing here.
 bool fileIsDamaged(const QString &path)
 {
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadOnly))
         return false;
-    QString answer;
-    const int result = sqlite3_exec(
-        database.sqliteDatabaseHandle(), "PRAGMA quick_check",
-        [](void *found, int, char **values, char **) {
-            if (static_cast<QString *>(found)->isEmpty() && values[0])
-                *static_cast<QString *>(found) = QString::fromUtf8(values[0]);
-            return 0;
-        },
-        &answer, nullptr);
+    const int result = sqlite3_exec(database.sqliteDatabaseHandle(),
+        "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     database.close();
     const int primary = result & 0xff;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        return true;
-    return primary == SQLITE_OK && answer != QLatin1String("ok");
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 } // namespace
