@@ -184,6 +184,7 @@ bool SqliteDatabase::endTransaction()
     LOG_ASSERT(m_transactionDepth > 0, return false);
     if (--m_transactionDepth > 0)
         return true;
+    m_transactionLost = false;
     if (!m_database)
         return false;
     const auto ended = [this](TransactionEnd end) {
@@ -213,9 +214,36 @@ void SqliteDatabase::rollbackTransaction()
     m_rollbackMarked = true;
 }
 
+void SqliteDatabase::noteFailedStatement()
+{
+    if (m_transactionDepth == 0 || !m_database || m_transactionLost
+        || !sqlite3_get_autocommit(m_database))
+        return;
+    LOG_STANDARD << "SQLite rolled back the open transaction:" << errorText();
+    m_transactionLost = true;
+    m_rollbackMarked = true;
+    // Its writes so far are gone now, not only once it ends: ids handed out in it are free
+    // again for the writes still to come.
+    if (m_transactionEndHandler)
+        m_transactionEndHandler(TransactionEnd::RolledBack);
+}
+
+void SqliteDatabase::resumeLostTransaction()
+{
+    if (!m_transactionLost)
+        return;
+    m_transactionLost = false;
+    if (m_transactionDepth > 0 && m_database && sqlite3_get_autocommit(m_database))
+        execute(u"BEGIN"_s);
+}
+
 bool SqliteDatabase::tryWriteLock()
 {
     if (!m_database)
+        return false;
+    // A file that SQLite could open for reading only takes the lock, and then refuses every
+    // write.
+    if (sqlite3_db_readonly(m_database, "main") == 1)
         return false;
     // The probe answers at once instead of waiting for the other connection.
     sqlite3_busy_timeout(m_database, 0);

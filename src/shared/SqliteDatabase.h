@@ -66,6 +66,13 @@ public:
     // Marks the whole outermost transaction: none of its levels will be committed.
     void rollbackTransaction();
     bool hasActiveTransaction() const { return m_transactionDepth > 0; }
+    // Called by a statement that failed: after some failures (disk full, I/O error, out of
+    // memory) SQLite has rolled the open transaction back on its own. The transaction is then
+    // marked for rollback, its end handler is told at once that it was rolled back, and the
+    // next statement begins a new one first, so that the rest of it is not committed statement
+    // by statement and ends rolled back with it.
+    void noteFailedStatement();
+    void resumeLostTransaction();
     // How the outermost level of a transaction ended.
     enum class TransactionEnd { Committed, RolledBack, CommitFailed };
     // Told at the end of each outermost level, after its COMMIT or ROLLBACK: the owner of
@@ -125,6 +132,7 @@ private:
     QSet<SqliteQuery *> m_queries;
     int m_transactionDepth = 0;
     bool m_rollbackMarked = false;
+    bool m_transactionLost = false;
     std::function<void(TransactionEnd)> m_transactionEndHandler;
     std::unique_ptr<SqliteAutoCommitTimer> m_autoCommitTimer;
     std::unique_ptr<SqliteBackgroundCheckpointer> m_checkpointer;

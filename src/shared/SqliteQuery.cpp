@@ -97,6 +97,7 @@ bool SqliteQuery::exec()
         return false;
     if (m_isAutoTransactionQuery)
         m_database->startAutoTransaction();
+    m_database->resumeLostTransaction();
     m_state = Executed;
     // A text of only blanks or comments prepares to no statement: running it does nothing.
     m_lastResult = m_statement ? sqlite3_step(m_statement) : SQLITE_DONE;
@@ -146,6 +147,7 @@ void SqliteQuery::failStep()
     sqlite3_reset(m_statement);
     m_state = Prepared;
     m_pendingStepResult = -1;
+    m_database->noteFailedStatement();
 }
 
 bool SqliteQuery::stepFailed() const

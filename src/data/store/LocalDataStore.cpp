@@ -43,6 +43,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,6 +72,22 @@ bool fileIsSound(const QString &path)
               .toString();
     database.close();
     return answer == QLatin1String("ok");
+}
+
+// Whether a file SQLite could not lock is no sound database, rather than one another
+// connection holds: reading its header and schema, all that taking the lock reads, fails as no
+// database or as damaged. Nothing more of the file is read, so a large library that is merely
+// held elsewhere costs nothing here.
+bool fileIsDamaged(const QString &path)
+{
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return false;
+    const int result = sqlite3_exec(database.sqliteDatabaseHandle(),
+        "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    database.close();
+    const int primary = result & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 } // namespace
@@ -364,6 +382,14 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     }
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
+        m_libraryReadOnly = m_database && m_database->sqliteDatabaseHandle()
+            && sqlite3_db_readonly(m_database->sqliteDatabaseHandle(), "main") == 1;
+        m_libraryDamaged
+            = existed && !m_libraryReadOnly && fileIsDamaged(databaseFilePath(dataDirectory, key));
+        if (m_libraryReadOnly)
+            LOG_STANDARD << "the library file of" << key << "may only be read";
+        else if (m_libraryDamaged)
+            LOG_STANDARD << "the library file of" << key << "is damaged";
         return 3;
     }
     {

@@ -102,9 +102,13 @@ public:
     // Whether the open ran the repair that the settings asked for (General_RepairDatabase, the
     // command line's --repair-database) and it succeeded.
     bool repairedOnRequest() const { return m_repairedOnRequest; }
-    // Whether the upgrade or repair failed on a library file that is damaged: SQLite's check of
-    // the file found it unsound. The file is left as it was.
+    // Whether the upgrade or repair failed, or the file could not be opened, because the library
+    // file is damaged: SQLite's check of the file found it unsound or no database at all. The
+    // file is left as it was.
     bool libraryDamaged() const { return m_libraryDamaged; }
+    // Whether the library could not be locked for writing because its file or folder may only
+    // be read, not because another program holds it.
+    bool libraryReadOnly() const { return m_libraryReadOnly; }
     SqliteDatabase *database() const { return m_database; }
 
     // DataStore
@@ -336,6 +340,7 @@ private:
     int m_openError = 0;
     bool m_repairedOnRequest = false;
     bool m_libraryDamaged = false;
+    bool m_libraryReadOnly = false;
     bool m_keepRecordsUntilExit = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.

@@ -1162,8 +1162,16 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
                  "version.");
         break;
     case 3:
-        message = tr("Another application has your Quillery database open. Closing the other "
-                     "program or logging out of your computer may fix the problem.");
+        if (store->libraryDamaged())
+            message = tr("Your library database is damaged, and Quillery could not open it. A "
+                         "backup of your library can be brought back with Help > Restore "
+                         "backup.");
+        else if (store->libraryReadOnly())
+            message = tr("Your Quillery database can only be read: its file or folder does not "
+                         "allow changes. Allowing changes to them may fix the problem.");
+        else
+            message = tr("Another application has your Quillery database open. Closing the "
+                         "other program or logging out of your computer may fix the problem.");
         break;
     default:
         message = tr("Quillery was not able to load your local database");

@@ -18,6 +18,8 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +28,8 @@
 #include <QThreadPool>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,6 +126,7 @@ private Q_SLOTS:
     void recordsKeptUntilExitAreStillWritten();
     void removeSkipsUnknownDocuments();
     void batchedChangesOfARemovedDocumentLeaveNoRows();
+    void lockedLibraryRefusesEdits_data();
     void lockedLibraryRefusesEdits();
     void ownedRecordsLiveInTheLibrary();
     void failedNewDocumentIsNotStored_data();
@@ -134,6 +139,7 @@ private Q_SLOTS:
     void refusedCommitLeavesTheDocumentUnsaved_data();
     void refusedCommitLeavesTheDocumentUnsaved();
     void refusedCommitOfARemovalKeepsTheDocument();
+    void diskFullPartWayKeepsEachRecordOnItsOwnRow();
     void schemaCheckRunsWhileTheEventLoopTurns_data();
     void schemaCheckRunsWhileTheEventLoopTurns();
     void storeGoneWhileItsLibraryIsUpgraded();
@@ -267,6 +273,16 @@ void TestLocalDataStore::fieldRoundTrip_data()
     QTest::newRow("people") << int(Document::AuthorsField)
                             << QVariant::fromValue(
                                    QList<QStringList>{{u"Ada"_s, u"Byron"_s}, {u"Plato"_s}});
+    QTest::newRow("non-Latin title")
+        << int(Document::TitleField) << QVariant(u"日本語の題名 Ελληνικά עברית \U0001F600"_s);
+    QTest::newRow("100 KB note") << int(Document::NoteField) << QVariant(QString(100 * 1024, u'n'));
+    QTest::newRow("date before 1970") << int(
+        Document::AddedField) << QVariant(QDateTime(QDate(1969, 7, 20), QTime(20, 17), Qt::UTC));
+    QList<QStringList> manyAuthors;
+    for (int i = 0; i < 1000; ++i)
+        manyAuthors.append({ u"Given%1"_s.arg(i), u"Family%1"_s.arg(i) });
+    QTest::newRow("1,000 authors")
+        << int(Document::AuthorsField) << QVariant::fromValue(manyAuthors);
 }
 
 void TestLocalDataStore::fieldRoundTrip()
@@ -466,22 +482,65 @@ void TestLocalDataStore::batchedChangesOfARemovedDocumentLeaveNoRows()
         u"kept"_s);
 }
 
+void TestLocalDataStore::lockedLibraryRefusesEdits_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("held by another connection") << u"held"_s << false << false;
+    // A file SQLite can open for reading only takes the lock it asks for, and then no edit.
+    QTest::newRow("file that cannot be written") << u"read-only"_s << true << false;
+    // Told apart from one another program holds, so that the user is not sent to look for it.
+    QTest::newRow("file that is no database") << u"garbage"_s << false << true;
+    QTest::newRow("file cut short") << u"cut short"_s << false << true;
+}
+
 void TestLocalDataStore::lockedLibraryRefusesEdits()
 {
+    QFETCH(QString, cause);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, damaged);
+    const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
+    const QString uuid = Quillery::Uuid::createUuid().toString();
     {
         auto store = openStore();
         QVERIFY(store->isOpen());
+        const Document::Pointer kept = Document::create(uuid);
+        kept->setFieldValue(Document::TitleField, QString(100 * 1024, u'k'));
+        store->libraryGroup()->addDocument(kept);
     }
     SqliteDatabase holder;
-    QVERIFY(holder.open(m_dir->path() + u"/library/lib.sqlite"_s,
-        SqliteDatabase::ReadWrite));
     SqliteQuery lock(&holder);
-    QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
+    // Root may write whatever the permissions say: the file is made immutable as well.
+    const auto makeWritable = [readOnly, &path] {
+        if (readOnly && ::geteuid() == 0)
+            QProcess::execute(u"chattr"_s, { u"-i"_s, path });
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    const auto writable = qScopeGuard(makeWritable);
+    QFile file(path);
+    if (readOnly) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        if (::geteuid() == 0)
+            QProcess::execute(u"chattr"_s, { u"+i"_s, path });
+        if (file.open(QIODevice::ReadWrite))
+            QSKIP("this system lets the test write to a read-only file");
+    } else if (cause == u"held"_s) {
+        QVERIFY(holder.open(path, SqliteDatabase::ReadWrite));
+        QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
+    } else {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(cause == u"garbage"_s ? file.write(QByteArray(8192, 'G')) == 8192
+                                      : file.resize(file.size() / 2));
+        file.close();
+    }
 
     auto store = openStore();
     QCOMPARE(store->openError(), 3);
     QVERIFY(!store->isOpen());
     QCOMPARE(store->key(), u"lib"_s);
+    QCOMPARE(store->libraryReadOnly(), readOnly);
+    QCOMPARE(store->libraryDamaged(), damaged);
 
     QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
     const Document::Pointer document = Document::create();
@@ -490,6 +549,14 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     QCOMPARE(store->idFromDocument(document), 0);
     QCOMPARE(errors.count(), 1);
     QVERIFY(!errors.at(0).at(0).value<QSharedPointer<Notification>>()->text().isEmpty());
+    store.reset();
+    if (damaged)
+        return;
+    if (cause == u"held"_s)
+        QVERIFY(lock.exec(u"ROLLBACK"_s));
+    makeWritable();
+    QCOMPARE(openStore()->documentFromUuid(uuid)->fields().value(Document::TitleField).toString(),
+        QString(100 * 1024, u'k'));
 }
 
 void TestLocalDataStore::ownedRecordsLiveInTheLibrary()
@@ -804,6 +871,71 @@ void TestLocalDataStore::refusedCommitOfARemovalKeepsTheDocument()
     const Document::Pointer read = store->documentFromUuid(uuid);
     QVERIFY(read);
     QCOMPARE(read->tags(), (QStringList { u"t1"_s, u"t2"_s }));
+}
+
+// A full disk makes SQLite roll the whole open transaction back on its own: the writes that
+// follow in the same call must not be committed one by one under row ids the lost ones had.
+void TestLocalDataStore::diskFullPartWayKeepsEachRecordOnItsOwnRow()
+{
+    QList<Document::Pointer> documents;
+    {
+        auto store = openStore();
+        for (int i = 0; i < 5; ++i) {
+            documents.append(Document::create(Quillery::Uuid::createUuid().toString()));
+            documents.last()->setFieldValue(Document::TitleField, u"Small %1"_s.arg(i));
+        }
+        store->libraryGroup()->addDocuments(documents);
+        store->commitAutoTransaction();
+        const int pages = cell(store.get(), u"PRAGMA page_count"_s).toInt();
+        QCOMPARE(
+            cell(store.get(), u"PRAGMA max_page_count = %1"_s.arg(pages + 3)).toInt(), pages + 3);
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+        QList<Document::Pointer> large;
+        for (int i = 0; i < 20; ++i) {
+            large.append(Document::create(Quillery::Uuid::createUuid().toString()));
+            large.last()->setFieldValue(Document::NoteField, QString(4000, u'n'));
+        }
+        store->libraryGroup()->addDocuments(large);
+        store->commitAutoTransaction();
+        QVERIFY(errors.count() > 0);
+        documents += large;
+
+        // What the library holds and what the store takes it to hold agree row by row.
+        SqliteQuery rows(store->database());
+        QVERIFY(rows.exec(u"SELECT id, uuid FROM Documents"_s));
+        int stored = 0;
+        while (rows.next()) {
+            ++stored;
+            const Document::Pointer document = store->documentFromId(rows.value(0).toInt());
+            QVERIFY2(document && document->uuid() == rows.value(1).toString(),
+                qPrintable(rows.value(1).toString()));
+        }
+        int loaded = 0;
+        for (const Document::Pointer &document : std::as_const(documents)) {
+            if (document->id() > 0) {
+                ++loaded;
+                QCOMPARE(store->documentFromId(document->id()), document);
+            }
+        }
+        QCOMPARE(loaded, stored);
+
+        // With room again, every record is stored whole with its next change.
+        QVERIFY(cell(store.get(), u"PRAGMA max_page_count = 1000000"_s).toInt() > pages);
+        for (const Document::Pointer &document : std::as_const(documents))
+            document->setFieldValue(Document::YearField, 2024);
+    }
+    auto store = openStore();
+    QCOMPARE(store->libraryGroup()->documents().size(), documents.size());
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        const Document::Pointer read = store->documentFromUuid(document->uuid());
+        QVERIFY2(read, qPrintable(document->uuid()));
+        QCOMPARE(read->fields().value(Document::YearField).toInt(), 2024);
+        QCOMPARE(read->fields().value(Document::TitleField),
+            document->fields().value(Document::TitleField));
+        QCOMPARE(read->fields().value(Document::NoteField),
+            document->fields().value(Document::NoteField));
+    }
 }
 
 void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns_data()
