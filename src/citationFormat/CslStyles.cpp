@@ -31,6 +31,7 @@
 
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -119,6 +120,16 @@ void giveWayToTheStart()
     constexpr int BackgroundNice = 10;
     setpriority(
         PRIO_PROCESS, pid_t(gettid()), std::max(getpriority(PRIO_PROCESS, 0), BackgroundNice));
+}
+
+// Nanoseconds since the epoch, 0 when unknown; without QDateTime, which cost a fifth of reading
+// the installed styles.
+qint64 modificationTime(const QString &path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
 }
 
 std::optional<CslStyles::StyleInformation> readStyleInfo(const QString &path)
@@ -313,6 +324,17 @@ QList<CslStyles::StyleInformation> CslStyles::stylesFromDirectory(
         return styles;
     QFileInfoList files = QDir(directory).entryInfoList(QDir::Files, QDir::Unsorted);
     files += QDir(directory + u"/dependent"_s).entryInfoList(QDir::Files, QDir::Unsorted);
+    // Of two files of one style with the same time of update, the one read last is used: the
+    // one saved last, so a style changed by hand and added again is the one in use, whatever
+    // order the directory lists its files in.
+    QList<std::pair<qint64, QFileInfo>> byTime;
+    byTime.reserve(files.size());
+    for (const QFileInfo &file : std::as_const(files))
+        byTime.append({ modificationTime(file.filePath()), file });
+    std::stable_sort(byTime.begin(), byTime.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < files.size(); ++i)
+        files[i] = byTime.at(i).second;
     styles.reserve(files.size());
     for (const QFileInfo &file : files) {
         if (dropped && *dropped)

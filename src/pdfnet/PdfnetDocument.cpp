@@ -120,35 +120,43 @@ int writingDirection(const QString &text)
 
 // The engine gives a line's words, and each word's letters, in the order they stand on the page,
 // left to right. Hebrew and Arabic are read from the right: a run of such words, with the digits
-// and signs between them, is turned into the order in which it is read, each word's letters too
-// (a number in it reads as it stands), and letters the engine set without a space between them
-// make one word, so that "שלום" is searched and copied as typed, not as "ם ו ל ש".
+// and signs between them (a line without left-to-right words is one run whole), is turned into
+// the order in which it is read, each word's letters too (a number in it reads as it stands), and
+// what the engine set without a space between makes one word, so that "שלום," is searched and
+// copied as typed, not as ", ם ו ל ש".
 void readRightToLeftRuns(PdfnetPageText::Line *line, const QVector<bool> &spaceAfter)
 {
-    QVector<PdfnetPageText::Word> &words = line->words;
+    const QVector<PdfnetPageText::Word> &words = line->words;
+    QVector<int> directions;
+    directions.reserve(words.size());
+    for (const PdfnetPageText::Word &word : words)
+        directions.append(writingDirection(word.text));
+    if (!directions.contains(1))
+        return;
+    const bool wholeLine = !directions.contains(-1);
+    QVector<PdfnetPageText::Word> read;
+    read.reserve(words.size());
     qsizetype i = 0;
     while (i < words.size()) {
-        if (writingDirection(words.at(i).text) != 1) {
-            ++i;
+        if (!wholeLine && directions.at(i) != 1) {
+            read.append(words.at(i++));
             continue;
         }
         qsizetype end = i + 1; // past the run's last right-to-left word
         for (qsizetype j = i + 1; j < words.size(); ++j) {
-            const int direction = writingDirection(words.at(j).text);
-            if (direction == -1)
+            if (directions.at(j) == -1)
                 break;
-            if (direction == 1)
+            if (directions.at(j) == 1 || wholeLine)
                 end = j + 1;
         }
         QVector<PdfnetPageText::Word> run;
         for (qsizetype j = i; j < end; ++j) {
             PdfnetPageText::Word word = words.at(j);
-            if (writingDirection(word.text) == 1) {
+            if (directions.at(j) == 1) {
                 std::reverse(word.text.begin(), word.text.end());
                 std::reverse(word.glyphs.begin(), word.glyphs.end());
             }
-            if (j > i && !spaceAfter.at(j - 1) && writingDirection(words.at(j - 1).text) == 1
-                && writingDirection(words.at(j).text) == 1) {
+            if (j > i && !spaceAfter.at(j - 1)) {
                 // Read from the right, the later word on the page comes first.
                 PdfnetPageText::Word &joined = run.last();
                 joined.text.prepend(word.text);
@@ -159,9 +167,10 @@ void readRightToLeftRuns(PdfnetPageText::Line *line, const QVector<bool> &spaceA
             run.append(word);
         }
         std::reverse(run.begin(), run.end());
-        words = words.mid(0, i) + run + words.mid(end);
-        i += run.size();
+        read += run;
+        i = end;
     }
+    line->words = read;
 }
 
 // The page's laid-out text, null when the page cannot be read. The document is used by this

@@ -84,6 +84,10 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
             if (!textBounds.isNull() && point->y() > textBounds.bottom())
                 *point = QPointF(textBounds.left() - 1, textBounds.bottom());
         }
+        // A rectangle drawn over a page break takes the next page from its top, down to the
+        // end point: from the page's foot it took the text below the end point instead.
+        if (mode == RectangleSelection && page != firstPage && !textBounds.isNull())
+            pageStart = QPointF(textBounds.left() - 1, textBounds.bottom() + 1);
         int startLine = -1;
         int endLine = -1;
         const QVector<int> order

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void init();
     void installedStylesByIdAndTime_data();
     void installedStylesByIdAndTime();
+    void styleAddedAgainWithTheSameTimeIsTheOneUsed_data();
+    void styleAddedAgainWithTheSameTimeIsTheOneUsed();
     void selectingMarksStoresAndAnnounces();
     void damagedStyleIsRefusedWithTheReason();
     void recentStylesKeepTheLastTen();
@@ -160,6 +162,33 @@ void TestCslStyles::installedStylesByIdAndTime()
     QCOMPARE(styles.styleInformation(styleId(u"shared"_s)).userStyle, title == u"User"_s);
     QCOMPARE(styles.nameFromStyleId(styleId(u"other"_s)), u"Other"_s);
     QVERIFY(!styles.available(QString()));
+}
+
+void TestCslStyles::styleAddedAgainWithTheSameTimeIsTheOneUsed_data()
+{
+    QTest::addColumn<QString>("earlierFile");
+    QTest::addColumn<QString>("laterFile");
+    QTest::newRow("saved beside the first") << u"edited.csl"_s << u"edited1.csl"_s;
+    QTest::newRow("the first saved beside it") << u"edited1.csl"_s << u"edited.csl"_s;
+}
+
+void TestCslStyles::styleAddedAgainWithTheSameTimeIsTheOneUsed()
+{
+    // A style changed by hand and added again keeps its id and often its time of update: the
+    // copy added last is the one in use, whatever order the directory lists the files in.
+    QFETCH(QString, earlierFile);
+    QFETCH(QString, laterFile);
+    const QString updated = u"2020-01-01T00:00:00Z"_s;
+    writeStyle(m_user, earlierFile, styleId(u"edited"_s), u"As downloaded"_s, updated);
+    QFile earlier(m_user + u'/' + earlierFile);
+    QVERIFY(earlier.open(QIODevice::ReadWrite));
+    QVERIFY(earlier.setFileTime(
+        QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    earlier.close();
+    writeStyle(m_user, laterFile, styleId(u"edited"_s), u"As changed"_s, updated);
+    const CslStyles styles({ m_system, m_parents, m_user });
+    QCOMPARE(styles.nameFromStyleId(styleId(u"edited"_s)), u"As changed"_s);
+    QCOMPARE(styles.styleInformation(styleId(u"edited"_s)).fileName, m_user + u'/' + laterFile);
 }
 
 void TestCslStyles::selectingMarksStoresAndAnnounces()

@@ -186,6 +186,9 @@ void TestPdfnetPdfTextSelector::textSelection_data()
            "starts here and ends there.\nXYZ Fit FitH FitV FitR Named Nowhere Web Launch Null"_s;
     QTest::newRow("from below one page's text onto the next")
         << at(1, 300, 20) << at(2, 150, 702) << text << u"Second page w"_s;
+    QTest::newRow("rectangle over a page break")
+        << at(1, 60, 300) << at(2, 560, 700) << int(PdfTextSelector::RectangleSelection)
+        << u"Second page words continue the story of the fox, who crosses the meadow"_s;
     QTest::newRow("unknown mode selects nothing") << at(1, 96.8) << at(1, 183.2) << 7 << QString();
     QTest::newRow("invalid point selects nothing")
         << PdfPoint() << at(1, 183.2) << int(PdfTextSelector::TextSelection) << QString();

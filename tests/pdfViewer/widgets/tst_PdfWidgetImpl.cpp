@@ -784,9 +784,10 @@ void tst_PdfWidgetImpl::wordsAreFoundAsTyped_data()
     QTest::newRow("a word hyphenated at a line's end") << u"information"_s << 1;
     QTest::newRow("a compound hyphenated at a line's end") << u"well-known words"_s << 1;
     QTest::newRow("a part of the hyphenated word") << u"infor"_s << 1;
-    QTest::newRow("Hebrew") << u"שלום"_s << 1;
+    QTest::newRow("Hebrew") << u"שלום"_s << 2;
     QTest::newRow("Hebrew, two words") << u"שלום עולם"_s << 1;
-    QTest::newRow("Hebrew, the second word") << u"עולם"_s << 1;
+    QTest::newRow("Hebrew, the second word") << u"עולם"_s << 2;
+    QTest::newRow("Hebrew with its comma") << u"שלום, עולם"_s << 1;
     QTest::newRow("Arabic, set in its joined letter forms") << u"مرحبا"_s << 1;
     QTest::newRow("no hit") << u"zebra"_s << 0;
 }
@@ -807,7 +808,8 @@ void tst_PdfWidgetImpl::wordsAreFoundAsTyped()
         QPainter painter(&writer);
         painter.setFont(font);
         const QStringList lines { u"Hebrew: שלום עולם end"_s, u"Arabic: مرحبا بالعالم end"_s,
-            u"A word broken across lines: infor-"_s, u"mation and well-"_s, u"known words."_s };
+            u"A word broken across lines: infor-"_s, u"mation and well-"_s, u"known words."_s,
+            u"שלום, עולם."_s };
         for (int i = 0; i < lines.size(); ++i)
             painter.drawText(200, 400 + 300 * i, lines.at(i));
     }
@@ -818,8 +820,9 @@ void tst_PdfWidgetImpl::wordsAreFoundAsTyped()
     m_widget->setZoomMode(PdfViewState::ZoomFitPage);
     const QString copied
         = m_widget->selectText(m_widget->viewport()->rect(), PdfTextSelector::RectangleSelection);
-    QVERIFY2(copied.startsWith(u"Hebrew: שלום עולם end "_s), qPrintable(copied));
-    QVERIFY2(copied.endsWith(u"infor-mation and well-known words."_s), qPrintable(copied));
+    for (const QString &line :
+        { u"Hebrew: שלום עולם end"_s, u"infor-mation and well-known words."_s, u"שלום, עולם."_s })
+        QVERIFY2(copied.contains(line), qPrintable(copied));
 }
 
 void tst_PdfWidgetImpl::selectionActionBar_data()
