@@ -1,13 +1,16 @@
 // Indexes a library from scratch with the SQLite search engine and times searches through it:
 // the first search of an engine just attached to the indexes, then a one-word query and a
 // two-field query, each to its first results, beside the same MATCH run directly on the
-// documents index. With --reindex, every document is then indexed again over the full index.
+// documents index. With --reindex, every document is then indexed again over the full index;
+// with --passes N, N passes of a few hundred documents the index holds are made as the store's
+// changes are, one pass after the other.
 
 #include "BenchUtils.h"
 
 #include <data/records/Document.h>
 #include <data/search/DocumentSearchParser.h>
 #include <data/search/DocumentSearchUtils.h>
+#include <data/search/IndexingQueue.h>
 #include <data/search/SearchJob.h>
 #include <data/search/SqliteSearchEngine.h>
 #include <data/store/LocalDataStore.h>
@@ -139,10 +142,16 @@ int main(int argc, char *argv[])
         u"Then index every document again over the full index, as the library file's pass "
         "does for documents the index holds (edits or tags of many documents, a sync), and time "
         "it."_s);
+    const QCommandLineOption passesOption(u"passes"_s,
+        u"Then make N passes, one after the other, of 300 documents the index holds, taken from "
+        "the store as a pass of fewer than 500 changes is (a sync's changes, tags given to a "
+        "selection), and time them with the full-text segments they leave."_s,
+        u"N"_s, u"0"_s);
     parser.addOption(roundsOption);
     parser.addOption(keepOption);
     parser.addOption(eachOption);
     parser.addOption(reindexOption);
+    parser.addOption(passesOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -177,6 +186,49 @@ int main(int argc, char *argv[])
                                   .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
     }
 
+    const auto waitUntilIndexed = [](SqliteSearchEngine &indexing) {
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!indexing.isIndexing())
+                loop.quit();
+        });
+        poll.start();
+        loop.exec();
+    };
+    const auto segments = [&engine] {
+        SqliteDatabase database;
+        if (!database.open(engine.documentIndex()->filePath(), SqliteDatabase::ReadOnly))
+            return -1;
+        SqliteQuery query(&database);
+        if (!query.exec(u"SELECT COUNT(*) FROM DocumentFullText_segdir"_s) || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    };
+
+    if (const int passes = parser.value(passesOption).toInt(); passes > 0) {
+        const int perPass = 300;
+        const QStringList ids = store->documentsModifiedSince(QDateTime::fromSecsSinceEpoch(0), {});
+        const int before = segments();
+        QElapsedTimer timer;
+        timer.start();
+        int queued = 0;
+        for (int pass = 0; pass < passes && queued < ids.size(); ++pass) {
+            const QStringList batch = ids.mid(queued, perPass);
+            queued += int(batch.size());
+            engine.indexingQueue()->queueDocumentIds(batch);
+            engine.updateIndex();
+            waitUntilIndexed(engine);
+        }
+        BenchUtils::printLine(u"%1 passes of %2 documents the index held: %3 s; full-text "
+                              "segments %4 before, %5 after"_s.arg(passes)
+                                  .arg(perPass)
+                                  .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2)
+                                  .arg(before)
+                                  .arg(segments()));
+    }
+
     if (parser.isSet(reindexOption)) {
         // An index whose token says nothing was read: the next engine's first pass reads every
         // document of the library file and writes each over its row. The pass ends with the
@@ -189,15 +241,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         again.updateIndex();
-        QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!again.isIndexing())
-                loop.quit();
-        });
-        poll.start();
-        loop.exec();
+        waitUntilIndexed(again);
         BenchUtils::printLine(u"indexing again %1 documents the index held (%2): %3 s"_s
                                   .arg(again.documentIndex()->count())
                                   .arg(held)

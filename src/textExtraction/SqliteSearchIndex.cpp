@@ -961,17 +961,30 @@ void SqliteSearchIndex::index(const IndexDocument &document)
 
 void SqliteSearchIndex::index(const QList<IndexDocument> &documents)
 {
+    index(documents, {});
+}
+
+void SqliteSearchIndex::index(const QList<IndexDocument> &documents, const QStringList &removedIds)
+{
     SqliteDatabase *db = database();
-    if (!db->isOpen() || documents.isEmpty())
+    if (!db->isOpen() || (documents.isEmpty() && removedIds.isEmpty()))
         return;
     // A document twice in the batch is written twice, the later one replacing the earlier.
     QSet<QString> ids;
     ids.reserve(documents.size());
     for (const IndexDocument &document : documents)
         ids.insert(document.id);
-    const auto oneByOne = [this, &documents] {
+    QStringList removed;
+    removed.reserve(removedIds.size());
+    for (const QString &id : removedIds) {
+        if (!ids.contains(id))
+            removed.append(id);
+    }
+    const auto oneByOne = [this, &documents, &removed] {
         for (const IndexDocument &document : documents)
             index(document);
+        for (const QString &id : std::as_const(removed))
+            remove(id);
     };
     if (ids.size() != documents.size())
         return oneByOne();
@@ -986,15 +999,22 @@ void SqliteSearchIndex::index(const QList<IndexDocument> &documents)
     // other gives them.
     QList<qint64> held;
     SqlQuery *stored = cachedQuery(u"SELECT docid FROM Documents WHERE id = :id"_s);
-    for (const IndexDocument &document : documents) {
-        stored->bindValue(":id", document.id);
+    const auto lookUp = [&held, stored](const QString &id) {
+        stored->bindValue(":id", id);
         const bool found = stored->exec() && stored->next();
         const bool failed = stored->hadError();
         if (found)
             held.append(stored->value(0).toLongLong());
         stored->reset();
-        // When the look-up fails, the delete of each document decides.
-        if (failed)
+        return !failed;
+    };
+    // When a look-up fails, the delete of each document decides.
+    for (const IndexDocument &document : documents) {
+        if (!lookUp(document.id))
+            return oneByOne();
+    }
+    for (const QString &id : std::as_const(removed)) {
+        if (!lookUp(id))
             return oneByOne();
     }
     const int first = nextDocid();

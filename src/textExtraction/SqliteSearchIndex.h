@@ -208,6 +208,11 @@ public Q_SLOTS:
     // As index() of each document in turn (the same rows, in the same order), written so that
     // documents the index holds cost what new ones do. The indexing task's slices come here.
     void index(const QList<SqliteSearchIndex::IndexDocument> &documents);
+    // The same, with remove() of each of removedIds in the one delete that takes out the old
+    // rows of the batch, so that a pass of edits and removals costs one segment. An id both
+    // written and removed is written.
+    void index(
+        const QList<SqliteSearchIndex::IndexDocument> &documents, const QStringList &removedIds);
     void remove(const QString &docId);
     void erase();
 

@@ -868,7 +868,8 @@ void TestSqliteSearchIndex::newDocumentsOfABatchAreWrittenTogether()
 // Documents the index holds, written again as one batch (a slice of the file's pass), go into
 // the index's files together as new ones do, and are found as writing them one after the other
 // finds them: the same rows in the same order, with the same fields and snippets, the old
-// versions' words gone. The batch comes in another order than the rows it replaces.
+// versions' words gone. The batch comes in another order than the rows it replaces, and takes
+// documents out in the same delete.
 void TestSqliteSearchIndex::heldDocumentsOfABatchAreWrittenTogether()
 {
     const QStringList words = accentedWordsAroundZurich();
@@ -885,10 +886,12 @@ void TestSqliteSearchIndex::heldDocumentsOfABatchAreWrittenTogether()
     }
     after.insert(20, document(u"new"_s, { { u"title"_s, u"Tree of Zürich"_s } }));
     before.insert(10, document(u"kept"_s, { { u"title"_s, u"Tree kept in Zürich"_s } }));
+    before.insert(30, document(u"gone"_s, { { u"title"_s, u"Tree gone from Zürich"_s } }));
+    const QStringList removed { u"gone"_s, u"never held"_s };
     m_index->index(before);
     m_index->commitPendingChanges();
     QCOMPARE(rows(u"DocumentFullText_segdir"_s), 1);
-    m_index->index(after);
+    m_index->index(after, removed);
     m_index->commitPendingChanges();
     QCOMPARE(rows(u"DocumentFullText_segdir"_s), 2);
     QCOMPARE(rows(u"DocumentFullText"_s), 42);
@@ -899,6 +902,8 @@ void TestSqliteSearchIndex::heldDocumentsOfABatchAreWrittenTogether()
             each.index(doc);
         each.commitPendingChanges();
     }
+    for (const QString &id : removed)
+        each.remove(id);
     for (const SearchParser::OrQuery &query : { query({ { term(u"tree*"_s) } }),
              query({ { term(u"zürich"_s) } }), query({ { term(u"turing"_s, u"authors"_s) } }),
              query({ { term(u"trees"_s), without(u"lovelace"_s) } }),

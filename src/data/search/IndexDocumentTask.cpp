@@ -19,25 +19,34 @@
 using namespace Qt::StringLiterals;
 
 SqliteSearchEngine::IndexDocumentTask::IndexDocumentTask(SqliteSearchIndex *index,
-    const QString &documentId, const QHash<Document::Field, QVariant> &fields,
-    const QDateTime &modified)
+    const QString &documentId, const QHash<Document::Field, QVariant> &fields, const QDateTime &)
+    : IndexDocumentTask(index, { Entry { documentId, fields } })
+{
+}
+
+SqliteSearchEngine::IndexDocumentTask::IndexDocumentTask(
+    SqliteSearchIndex *index, QList<Entry> entries)
     : m_index(index)
-    , m_documentId(documentId)
-    , m_fields(fields)
-    , m_modified(modified)
+    , m_entries(std::move(entries))
 {
 }
 
 void SqliteSearchEngine::IndexDocumentTask::run()
 {
-    if (m_fields.isEmpty()) {
-        m_index->remove(m_documentId);
-        return;
+    QList<SqliteSearchIndex::IndexDocument> documents;
+    QStringList removed;
+    documents.reserve(m_entries.size());
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.fields.isEmpty()) {
+            removed.append(entry.documentId);
+            continue;
+        }
+        SqliteSearchIndex::IndexDocument document;
+        document.id = entry.documentId;
+        DocumentSearchUtils::addFields(&document, entry.fields);
+        documents.append(std::move(document));
     }
-    SqliteSearchIndex::IndexDocument document;
-    document.id = m_documentId;
-    DocumentSearchUtils::addFields(&document, m_fields);
-    m_index->index(document);
+    m_index->index(documents, removed);
 }
 
 SqliteSearchEngine::IndexStoredDocumentsTask::IndexStoredDocumentsTask(

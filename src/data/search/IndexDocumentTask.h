@@ -15,24 +15,30 @@
 #include <atomic>
 #include <functional>
 
-// Writes one document's fields into the documents index, or removes the document when no
-// fields are given. The index token is left alone: IndexTokenTask moves it once the whole
-// pass has been written.
+// Writes documents' fields into the documents index, and removes those given no fields, as one
+// batch: the documents a pass takes from the store, a full-text segment for them all instead of
+// one each. The index token is left alone: IndexTokenTask moves it once the whole pass has been
+// written.
 class SqliteSearchEngine::IndexDocumentTask final : public Task
 {
 public:
+    struct Entry
+    {
+        QString documentId;
+        QHash<Document::Field, QVariant> fields; // none: the document is removed
+    };
+
     IndexDocumentTask(SqliteSearchIndex *index, const QString &documentId,
         const QHash<Document::Field, QVariant> &fields, const QDateTime &modified);
+    // Each document once.
+    IndexDocumentTask(SqliteSearchIndex *index, QList<Entry> entries);
     void run() override;
 
-    QString documentId() const { return m_documentId; }
-    QDateTime modified() const { return m_modified; }
+    int documentCount() const { return int(m_entries.size()); }
 
 private:
     SqliteSearchIndex *m_index;
-    QString m_documentId;
-    QHash<Document::Field, QVariant> m_fields;
-    QDateTime m_modified;
+    QList<Entry> m_entries;
 };
 
 // Writes the documents of a library file into the documents index, read on a connection of its

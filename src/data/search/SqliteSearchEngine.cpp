@@ -426,6 +426,20 @@ void SqliteSearchEngine::update(bool bounded)
     clock.start();
     const qint64 sliceNs = qint64(m_passSliceMilliseconds) * 1000000;
     QDateTime newest;
+    // The pass's documents go to the index in batches, each a segment of the full-text index
+    // where a task a document wrote one each, which later merges paid for.
+    QList<IndexDocumentTask::Entry> batch;
+    const auto queueBatch = [this, &batch] {
+        if (batch.isEmpty())
+            return;
+        m_taskThread->enqueue(Task::Pointer(new IndexDocumentTask(
+            m_documentIndex.get(), std::exchange(batch, {})))); // shared with the thread
+    };
+    const auto add = [&](const QString &id, QHash<Document::Field, QVariant> fields) {
+        batch.append({ id, std::move(fields) });
+        if (batch.size() >= IndexStoredDocumentsTask::DocumentsPerSlice)
+            queueBatch();
+    };
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
         if (bounded && !stored && it != changed.cbegin() && clock.nsecsElapsed() >= sliceNs) {
             leftOver.reserve(changed.size());
@@ -440,9 +454,7 @@ void SqliteSearchEngine::update(bool bounded)
         const QDateTime modified = document->fieldValue<QDateTime>(Document::ModifiedField);
         if (modified.isValid() && (newest.isNull() || modified > newest))
             newest = modified;
-        Task::Pointer task(new IndexDocumentTask(
-            m_documentIndex.get(), id, document->fields(), modified)); // shared with the thread
-        m_taskThread->enqueue(task);
+        add(id, document->fields());
     }
     const QSet<QString> removed = m_indexingQueue->removedDocumentIds();
     for (const QString &id : removed) {
@@ -450,14 +462,12 @@ void SqliteSearchEngine::update(bool bounded)
         // again): it stays in the index, with the fields it has now.
         if (const Document::Pointer document = m_dataStore->documentFromUuid(id)) {
             if (!changed.contains(id))
-                m_taskThread->enqueue(Task::Pointer(new IndexDocumentTask(
-                    m_documentIndex.get(), id, document->fields(), {}))); // shared with the thread
+                add(id, document->fields());
             continue;
         }
-        Task::Pointer task(
-            new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
-        m_taskThread->enqueue(task);
+        add(id, {});
     }
+    queueBatch();
     // A document left for the next slice may be older than those handed over: the token waits
     // for the slice that leaves none, so that a quit meanwhile leaves them to the catch-up.
     const int handedOver = int(changed.size() - leftOver.size() + removed.size());
@@ -632,7 +642,15 @@ void SqliteSearchEngine::taskQueued(Task::Pointer task)
     if (!isSearchTask(task))
         ++m_busyTasks;
     if (isIndexTask(task))
-        ++m_pendingIndexTasks;
+        m_pendingIndexTasks += indexTaskDocuments(task);
+}
+
+int SqliteSearchEngine::indexTaskDocuments(const Task::Pointer &task)
+{
+    // A batch of documents counts as its documents, a file as one.
+    if (const auto *documents = dynamic_cast<const IndexDocumentTask *>(task.data()))
+        return documents->documentCount();
+    return 1;
 }
 
 void SqliteSearchEngine::taskFinished(Task::Pointer task)
@@ -654,7 +672,8 @@ void SqliteSearchEngine::taskFinished(Task::Pointer task)
     }
     if (!isIndexTask(task))
         return;
-    --m_pendingIndexTasks;
-    ++m_completedIndexTasks;
+    const int documents = indexTaskDocuments(task);
+    m_pendingIndexTasks -= documents;
+    m_completedIndexTasks += documents;
     emitIndexingProgress();
 }

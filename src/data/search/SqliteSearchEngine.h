@@ -130,6 +130,7 @@ private:
     void queueFileCheck(const Task::Pointer &check);
     bool startCatchUp();
     static bool isIndexTask(const Task::Pointer &task);
+    static int indexTaskDocuments(const Task::Pointer &task);
     static bool isSearchTask(const Task::Pointer &task);
 
     DataStore *m_dataStore = nullptr;

@@ -217,6 +217,7 @@ private Q_SLOTS:
     void fileReadWritesWhatEachDocumentWrites();
     void cancelledFileReadStopsAfterItsSlice();
     void fileReadOverHeldDocumentsWritesASegmentASlice();
+    void storePassWritesASegmentABatch();
     void failedFileReadIsTakenFromTheStoreBeforeTokenAndSearch();
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
@@ -778,6 +779,62 @@ void TestSqliteSearchEngine::fileReadOverHeldDocumentsWritesASegmentASlice()
     }
     QCOMPARE(countRows(path, u"SELECT COUNT(*) FROM DocumentFullText_segdir"_s), 1 + 2);
     QCOMPARE(countRows(path, u"SELECT COUNT(*) FROM DocumentFullText"_s), 3 * perSlice);
+}
+
+// A pass of fewer changes than a file read takes (a sync, tags given to a selection) is taken
+// from the store and written as one batch: edits, removals and new documents leave one segment of
+// the full-text index, not one each that later merges pay for.
+void TestSqliteSearchEngine::storePassWritesASegmentABatch()
+{
+    QTemporaryDir dir;
+    const std::unique_ptr<LocalDataStore> store = openLibraryStore(dir.path());
+    QVERIFY(store->isOpen());
+    const auto titled = [](const QString &title) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, title);
+        return document;
+    };
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 30; ++i)
+        documents.append(titled(u"Tapir study %1"_s.arg(i)));
+    store->libraryGroup()->addDocuments(documents);
+    const auto removeIndexes = removedAfterwards(store.get());
+    SqliteSearchEngine engine;
+    engine.setCacheDirectory(dir.filePath(u"cache"_s));
+    engine.setDataStore(store.get());
+    QTRY_VERIFY_WITH_TIMEOUT((engine.updateIndex(), !engine.isIndexing()), 30000);
+    const QString path = engine.documentIndex()->filePath();
+    const QString segments = u"SELECT COUNT(*) FROM DocumentFullText_segdir"_s;
+    const int segmentsBefore = countRows(path, segments);
+    QVERIFY(segmentsBefore > 0);
+
+    // One slice hands the pass over, as a pass of a few hundred documents on an idle window.
+    engine.setPassSliceMilliseconds(60000);
+    QSignalSpy progress(&engine, &SearchEngine::indexingProgressChanged);
+    store->startModificationBatch();
+    for (int i = 0; i < 20; ++i)
+        documents.at(i)->setFieldValue(Document::TitleField, u"Okapi study %1"_s.arg(i));
+    Group::removeFromParentGroup(documents.mid(25));
+    QList<Document::Pointer> added;
+    for (int i = 0; i < 5; ++i)
+        added.append(titled(u"Okapi census %1"_s.arg(i)));
+    store->libraryGroup()->addDocuments(added);
+    store->endModificationBatch();
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.isIndexing(), 30000);
+
+    QCOMPARE(countRows(path, segments), segmentsBefore + 1);
+    QCOMPARE(countRows(path, u"SELECT COUNT(*) FROM DocumentFullText"_s), 30);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(1).toInt(), 30);
+    for (const auto &[text, found] : { std::pair { u"okapi"_s, 25 }, std::pair { u"tapir"_s, 5 },
+             std::pair { u"census"_s, 5 } }) {
+        std::unique_ptr<SearchJob> job(
+            engine.asyncSearch(DocumentSearchParser().parse(text), SearchEngine::SearchDocuments));
+        job->start();
+        job->wait();
+        QCOMPARE(job->result().count(), found);
+    }
+    engine.waitForFinished();
 }
 
 // A pass's file read that fails is taken from the store instead: a later pass's token does not
