@@ -2632,15 +2632,39 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (result.authors.isEmpty() || holdsFound)
             result.authors = below;
     };
-    if (titleBlocks.isEmpty()) {
+    // The classifiers' title set in about the text's size, below the page's largest lines,
+    // which they left out and which names follow (an acknowledgement's sentence, an
+    // affiliation's line labelled title): those lines are the title.
+    bool smallerTitleBelow = false;
+    if (!titleBlocks.isEmpty()) {
+        const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
+        smallerTitleBelow = first >= 0 && last < titleBlockStarts.first()
+            && lineLabels.at(first) != LineClassifier::TitleLine;
+        for (qsizetype b = 0; b < titleBlocks.size() && smallerTitleBelow; ++b) {
+            for (int l = titleBlockStarts.at(b); l <= titleBlockEnds.at(b) && smallerTitleBelow;
+                 ++l)
+                smallerTitleBelow = fontSize(l) < fontSize(first) - nearlySameSize
+                    && fontSize(l) <= bodySize + 2 * nearlySameSize;
+        }
+    }
+    if (titleBlocks.isEmpty() || smallerTitleBelow) {
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
         // section heading may be the largest text of a page too).
         const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
-        if (first >= 0 && fontSize(first) > bodySize + sameSize
-            && !isArticleTypeLabel(annotated.lines.at(first))) {
-            const QStringList names = namesBelowTitle(annotated, last, citation);
-            if (!names.isEmpty()) {
+        const QStringList names = first >= 0 && fontSize(first) > bodySize + sameSize
+                && !isArticleTypeLabel(annotated.lines.at(first))
+            ? namesBelowTitle(annotated, last, citation)
+            : QStringList();
+        if (names.isEmpty() && smallerTitleBelow) {
+            takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
+        } else if (!names.isEmpty()) {
+            if (smallerTitleBelow) {
+                titleBlocks.clear();
+                titleBlockStarts = { first };
+                titleBlockEnds = { last };
+            }
+            {
                 QString block;
                 for (int i = first; i <= last; ++i) {
                     appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
