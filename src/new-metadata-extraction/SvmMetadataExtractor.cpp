@@ -1739,6 +1739,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || fontSize(i) >= fontSize(i - 1) - nearlySameSize || neverTitle.at(i) || citation.at(i)
             || !holdsSeparator(i) || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             continue;
+        // A subtitle of the dictionary's words ("A Footnotes-and-Bibliography Style, Following
+        // Turabian/Chicago") is none: names hold few of them.
+        const TokenLine &tokens = annotated.lines.at(i);
+        int words = 0;
+        int dictionaryWords = 0;
+        for (int t = tokens.first; t <= tokens.last; ++t) {
+            const QString &text = tokens.tokens.at(t).text;
+            if (text.size() < 2 || !text.front().isLetter()
+                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(text) || text == "and"_L1)
+                continue;
+            ++words;
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
+                ++dictionaryWords;
+        }
+        if (3 * dictionaryWords > words)
+            continue;
         lineLabels[i] = LineClassifier::AuthorLine;
         for (int k = i + 1; k < lineCount && lineLabels.at(k) == LineClassifier::TitleLine
              && std::abs(fontSize(k) - fontSize(i)) < nearlySameSize;
@@ -2656,7 +2673,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && !isArticleTypeLabel(annotated.lines.at(first))
             ? namesBelowTitle(annotated, last, citation)
             : QStringList();
-        if (names.isEmpty() && smallerTitleBelow) {
+        // The names are none of the classifiers' title (a subtitle below the title).
+        const bool namesInTitle = smallerTitleBelow
+            && std::any_of(names.cbegin(), names.cend(), [&titleBlocks](const QString &name) {
+                   return std::any_of(
+                       titleBlocks.cbegin(), titleBlocks.cend(), [&name](const QString &block) {
+                           return block.simplified().contains(name, Qt::CaseInsensitive);
+                       });
+               });
+        if (namesInTitle || (names.isEmpty() && smallerTitleBelow)) {
             takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
         } else if (!names.isEmpty()) {
             if (smallerTitleBelow) {
