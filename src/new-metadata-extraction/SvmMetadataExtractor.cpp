@@ -1739,6 +1739,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || fontSize(i) >= fontSize(i - 1) - nearlySameSize || neverTitle.at(i) || citation.at(i)
             || !holdsSeparator(i) || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             continue;
+        // A subtitle of the dictionary's words ("A Footnotes-and-Bibliography Style, Following
+        // Turabian/Chicago") is none: names hold few of them.
+        const TokenLine &tokens = annotated.lines.at(i);
+        int words = 0;
+        int dictionaryWords = 0;
+        for (int t = tokens.first; t <= tokens.last; ++t) {
+            const QString &text = tokens.tokens.at(t).text;
+            if (text.size() < 2 || !text.front().isLetter()
+                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(text) || text == "and"_L1)
+                continue;
+            ++words;
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
+                ++dictionaryWords;
+        }
+        if (3 * dictionaryWords > words)
+            continue;
         lineLabels[i] = LineClassifier::AuthorLine;
         for (int k = i + 1; k < lineCount && lineLabels.at(k) == LineClassifier::TitleLine
              && std::abs(fontSize(k) - fontSize(i)) < nearlySameSize;
@@ -2632,15 +2649,47 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (result.authors.isEmpty() || holdsFound)
             result.authors = below;
     };
-    if (titleBlocks.isEmpty()) {
+    // The classifiers' title set in about the text's size, below the page's largest lines,
+    // which they left out and which names follow (an acknowledgement's sentence, an
+    // affiliation's line labelled title): those lines are the title.
+    bool smallerTitleBelow = false;
+    if (!titleBlocks.isEmpty()) {
+        const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
+        smallerTitleBelow = first >= 0 && last < titleBlockStarts.first()
+            && lineLabels.at(first) != LineClassifier::TitleLine;
+        for (qsizetype b = 0; b < titleBlocks.size() && smallerTitleBelow; ++b) {
+            for (int l = titleBlockStarts.at(b); l <= titleBlockEnds.at(b) && smallerTitleBelow;
+                 ++l)
+                smallerTitleBelow = fontSize(l) < fontSize(first) - nearlySameSize
+                    && fontSize(l) <= bodySize + 2 * nearlySameSize;
+        }
+    }
+    if (titleBlocks.isEmpty() || smallerTitleBelow) {
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
         // section heading may be the largest text of a page too).
         const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
-        if (first >= 0 && fontSize(first) > bodySize + sameSize
-            && !isArticleTypeLabel(annotated.lines.at(first))) {
-            const QStringList names = namesBelowTitle(annotated, last, citation);
-            if (!names.isEmpty()) {
+        const QStringList names = first >= 0 && fontSize(first) > bodySize + sameSize
+                && !isArticleTypeLabel(annotated.lines.at(first))
+            ? namesBelowTitle(annotated, last, citation)
+            : QStringList();
+        // The names are none of the classifiers' title (a subtitle below the title).
+        const bool namesInTitle = smallerTitleBelow
+            && std::any_of(names.cbegin(), names.cend(), [&titleBlocks](const QString &name) {
+                   return std::any_of(
+                       titleBlocks.cbegin(), titleBlocks.cend(), [&name](const QString &block) {
+                           return block.simplified().contains(name, Qt::CaseInsensitive);
+                       });
+               });
+        if (namesInTitle || (names.isEmpty() && smallerTitleBelow)) {
+            takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
+        } else if (!names.isEmpty()) {
+            if (smallerTitleBelow) {
+                titleBlocks.clear();
+                titleBlockStarts = { first };
+                titleBlockEnds = { last };
+            }
+            {
                 QString block;
                 for (int i = first; i <= last; ++i) {
                     appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);

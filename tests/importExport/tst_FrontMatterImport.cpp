@@ -308,6 +308,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
                u"Ingrid Nov\u00E1k"_s };
     // A page that is a list of cited works prints no title or author of its own: no fragment of
     // an entry stands for them.
+    // The classifiers' title, a sentence of the acknowledgements, is set smaller than the
+    // title above the names.
+    QTest::newRow("cascadilla-acknowledgement-below")
+        << u"On the Imputation of Wind Turbines"_s
+        << QStringList { u"Yewande Yoon"_s, u"Ngozi Esposito"_s };
     QTest::newRow("cited-works-only") << QString() << QStringList();
     // Nor does a style's example that opens with a sentence about itself.
     QTest::newRow("random-order-entries") << QString() << QStringList();
