@@ -172,6 +172,16 @@ void LocalDataStore::addFolders(const QList<Folder *> &folders)
     QList<Folder *> added;
     for (Folder *folder : folders) {
         LOG_ASSERT(folder, continue);
+        // Parents the library did not keep go first, so that the folder is stored in its place.
+        QList<Folder *> unsavedAbove;
+        for (Folder *above = folder->parentFolder();
+             above && m_unsavedFolders.contains(above) && !unsavedAbove.contains(above);
+             above = above->parentFolder())
+            unsavedAbove.prepend(above);
+        for (Folder *above : std::as_const(unsavedAbove)) {
+            if (!added.contains(above))
+                added.append(above);
+        }
         if (!m_folderIdMap.containsKey(folder) && !added.contains(folder))
             added.append(folder);
     }

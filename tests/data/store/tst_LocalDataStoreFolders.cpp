@@ -333,15 +333,18 @@ void TestLocalDataStoreFolders::folderOfARefusedCommitIsStoredWithItsNextChange(
                             "BEGIN INSERT INTO CommitGuard VALUES (1); END"_s));
         auto *refused = new Folder(u"Refused"_s, nullptr, store.get(), store.get());
         library->addFolder(refused);
+        auto *child = new Folder(u"Refused child"_s, refused, store.get(), store.get());
         QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Folders"_s).toInt(), 0);
         QCOMPARE(store->idFromFolder(refused), 0);
+        QCOMPARE(store->idFromFolder(child), 0);
 
         QVERIFY(refuse.exec(u"DROP TRIGGER refuseCommit"_s));
         auto *kept = new Folder(u"Kept"_s, nullptr, store.get(), store.get());
         library->addFolder(kept);
         const Document::Pointer document = Document::create(uuid);
         library->addDocument(document);
-        document->addToFolder(refused);
+        // The child first: its parent is stored before it, so that it keeps its place.
+        document->addToFolder(child);
         QVERIFY(store->idFromFolder(refused) > 0);
         QVERIFY(store->idFromFolder(refused) != store->idFromFolder(kept));
         refused->rename(u"Stored later"_s);
@@ -349,10 +352,12 @@ void TestLocalDataStoreFolders::folderOfARefusedCommitIsStoredWithItsNextChange(
     auto store = openLibraryStore(*m_dir);
     QVERIFY(folderNamed(store.get(), u"Kept"_s));
     Folder *later = folderNamed(store.get(), u"Stored later"_s);
-    QVERIFY(later);
+    Folder *child = folderNamed(store.get(), u"Refused child"_s);
+    QVERIFY(later && child);
+    QCOMPARE(child->parentFolder(), later);
     const Document::Pointer document = store->documentFromUuid(uuid);
     QVERIFY(document);
-    QCOMPARE(document->folders(), QList<Folder *> { later });
+    QCOMPARE(document->folders(), QList<Folder *> { child });
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStoreFolders)
