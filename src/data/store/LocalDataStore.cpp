@@ -965,8 +965,17 @@ void LocalDataStore::forgetStoredDocument(const Document::Pointer &document)
 void LocalDataStore::transactionEnded(SqliteDatabase::TransactionEnd end)
 {
     const QList<Document::Pointer> stored = std::exchange(m_storedInTransaction, {});
+    const QList<Folder *> storedFolders = std::exchange(m_foldersStoredInTransaction, {});
     if (end == SqliteDatabase::TransactionEnd::Committed)
         return;
+    for (Folder *folder : storedFolders) {
+        if (!m_folderIdMap.containsKey(folder))
+            continue; // removed again in the same transaction
+        LOG_STANDARD << "folder" << folder->uuid().toString()
+                     << "not kept by the library: its transaction was not committed";
+        dropFolder(folder);
+        m_unsavedFolders.insert(folder);
+    }
     // The library holds none of the transaction's writes: a document stored in it is unsaved
     // again, observed still, so that its next change stores it whole.
     for (const Document::Pointer &document : stored) {

@@ -317,6 +317,7 @@ private:
     void transactionEnded(SqliteDatabase::TransactionEnd end);
     void insertFolder(Folder *folder, int id);
     void dropFolder(Folder *folder);
+    void storeUnsavedFolder(Folder *folder);
 
     // True, after telling the user once, when the library is not open for writing.
     bool refuseEdit();
@@ -337,6 +338,10 @@ private:
     QSet<Document::Pointer> m_followingFilePaths;
     // Documents stored in the open transaction, unsaved again when it is not committed.
     QList<Document::Pointer> m_storedInTransaction;
+    // The same for folders: one the library did not keep stays in the tree, connected but
+    // without an id, and is stored with its next change.
+    QList<Folder *> m_foldersStoredInTransaction;
+    QSet<Folder *> m_unsavedFolders;
     int m_openError = 0;
     bool m_repairedOnRequest = false;
     bool m_libraryDamaged = false;

@@ -27,6 +27,12 @@ void LocalDataStore::dropFolder(Folder *folder)
     m_folderIdMap.removeKey(folder);
 }
 
+void LocalDataStore::storeUnsavedFolder(Folder *folder)
+{
+    if (folder && m_unsavedFolders.contains(folder))
+        addFolders({ folder });
+}
+
 QList<Folder *> LocalDataStore::allFolders() const
 {
     // Ordered by id, which is the order the folders were stored in.
@@ -149,7 +155,11 @@ void LocalDataStore::connectFolder(Folder *folder)
         folder, &Folder::documentsRemoved, this, &LocalDataStore::handleDocumentsRemovedFromFolder);
     connect(folder, &SyncedFilter::syncDataChanged, this, &LocalDataStore::folderSyncDataChanged);
     // A folder deleted by its owner must not stay behind as a dangling key.
-    connect(folder, &QObject::destroyed, this, [this, folder] { dropFolder(folder); });
+    connect(folder, &QObject::destroyed, this, [this, folder] {
+        dropFolder(folder);
+        m_unsavedFolders.remove(folder);
+        m_foldersStoredInTransaction.removeAll(folder);
+    });
 }
 
 void LocalDataStore::addFolder(Folder *folder)
@@ -162,6 +172,16 @@ void LocalDataStore::addFolders(const QList<Folder *> &folders)
     QList<Folder *> added;
     for (Folder *folder : folders) {
         LOG_ASSERT(folder, continue);
+        // Parents the library did not keep go first, so that the folder is stored in its place.
+        QList<Folder *> unsavedAbove;
+        for (Folder *above = folder->parentFolder();
+             above && m_unsavedFolders.contains(above) && !unsavedAbove.contains(above);
+             above = above->parentFolder())
+            unsavedAbove.prepend(above);
+        for (Folder *above : std::as_const(unsavedAbove)) {
+            if (!added.contains(above))
+                added.append(above);
+        }
         if (!m_folderIdMap.containsKey(folder) && !added.contains(folder))
             added.append(folder);
     }
@@ -179,7 +199,10 @@ void LocalDataStore::addFolders(const QList<Folder *> &folders)
         if (id < 1)
             continue;
         insertFolder(folder, id);
-        connectFolder(folder);
+        m_foldersStoredInTransaction.append(folder);
+        // One the library did not keep before is connected still.
+        if (!m_unsavedFolders.remove(folder))
+            connectFolder(folder);
         saved.append(folder);
         if (parentId == 0)
             awaitingParent.append(folder);
@@ -206,6 +229,7 @@ void LocalDataStore::removeFolder(Folder *folder)
     const int id = m_folderIdMap.value(folder, 0);
     if (id == -1)
         return;
+    m_unsavedFolders.remove(folder);
 
     // One transaction for the whole removal: a library stopped half way, or one that does not
     // commit, keeps the folder with all its documents, not a folder that lost some of them.
@@ -238,6 +262,7 @@ void LocalDataStore::folderChildAdded(Folder *child)
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
+    storeUnsavedFolder(folder);
     addFolders({ child });
 }
 
@@ -245,6 +270,7 @@ void LocalDataStore::folderRenamed()
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
+    storeUnsavedFolder(folder);
     m_groupFolderMapper->updateFolderName(idFromFolder(folder), folder);
     Q_EMIT folderNameChanged(folder);
 }
@@ -252,6 +278,8 @@ void LocalDataStore::folderRenamed()
 void LocalDataStore::folderParentChanged(Folder *newParent)
 {
     auto *folder = qobject_cast<Folder *>(sender());
+    storeUnsavedFolder(newParent);
+    storeUnsavedFolder(folder);
     const int parentId = newParent ? idFromFolder(newParent) : 0;
     m_groupFolderMapper->updateFolderParent(idFromFolder(folder), parentId);
 }
@@ -260,6 +288,7 @@ void LocalDataStore::folderSyncDataChanged()
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
+    storeUnsavedFolder(folder);
     m_groupFolderMapper->updateSyncData(idFromFolder(folder), folder);
 }
 
@@ -286,6 +315,7 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
 {
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
+    storeUnsavedFolder(folder);
     SqlTransaction transaction(m_database);
     // Only the links the library holds are announced.
     QList<Document::Pointer> linked;
@@ -313,8 +343,9 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
 
 void LocalDataStore::handleDocumentsRemovedFromFolder(const QList<Document::Pointer> &documents)
 {
-    SqlTransaction transaction(m_database);
     auto *folder = qobject_cast<Folder *>(sender());
+    storeUnsavedFolder(folder);
+    SqlTransaction transaction(m_database);
     if (!folder || !m_folderIdMap.containsKey(folder)) {
         LOG_STANDARD << "ASSERT: (m_folderIdMap.contains(folder))";
         return;

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void unknownStoredKeysStillOpen();
     void linkToAMissingFolderIsSkipped();
     void failedFolderLinkIsNotAnnounced();
+    void folderOfARefusedCommitIsStoredWithItsNextChange();
 
 private:
     static Folder *folderNamed(LocalDataStore *store, const QString &name);
@@ -314,6 +315,49 @@ void TestLocalDataStoreFolders::failedFolderLinkIsNotAnnounced()
     }
     auto store = openLibraryStore(*m_dir);
     QVERIFY(store->documentFromUuid(uuid)->folders().isEmpty());
+}
+
+// A full disk refuses the commit that would have kept a new folder: the folder, still in the
+// tree, is stored with its next change, not left on an id another folder then takes.
+void TestLocalDataStoreFolders::folderOfARefusedCommitIsStoredWithItsNextChange()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openLibraryStore(*m_dir);
+        LibraryGroup *library = store->libraryGroup();
+        SqliteQuery refuse(store->database());
+        QVERIFY(refuse.exec(u"CREATE TEMP TABLE CommitParent (id INTEGER PRIMARY KEY)"_s));
+        QVERIFY(refuse.exec(u"CREATE TEMP TABLE CommitGuard (parent INTEGER REFERENCES "
+                            "CommitParent(id) DEFERRABLE INITIALLY DEFERRED)"_s));
+        QVERIFY(refuse.exec(u"CREATE TEMP TRIGGER refuseCommit AFTER INSERT ON Folders "
+                            "BEGIN INSERT INTO CommitGuard VALUES (1); END"_s));
+        auto *refused = new Folder(u"Refused"_s, nullptr, store.get(), store.get());
+        library->addFolder(refused);
+        auto *child = new Folder(u"Refused child"_s, refused, store.get(), store.get());
+        QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Folders"_s).toInt(), 0);
+        QCOMPARE(store->idFromFolder(refused), 0);
+        QCOMPARE(store->idFromFolder(child), 0);
+
+        QVERIFY(refuse.exec(u"DROP TRIGGER refuseCommit"_s));
+        auto *kept = new Folder(u"Kept"_s, nullptr, store.get(), store.get());
+        library->addFolder(kept);
+        const Document::Pointer document = Document::create(uuid);
+        library->addDocument(document);
+        // The child first: its parent is stored before it, so that it keeps its place.
+        document->addToFolder(child);
+        QVERIFY(store->idFromFolder(refused) > 0);
+        QVERIFY(store->idFromFolder(refused) != store->idFromFolder(kept));
+        refused->rename(u"Stored later"_s);
+    }
+    auto store = openLibraryStore(*m_dir);
+    QVERIFY(folderNamed(store.get(), u"Kept"_s));
+    Folder *later = folderNamed(store.get(), u"Stored later"_s);
+    Folder *child = folderNamed(store.get(), u"Refused child"_s);
+    QVERIFY(later && child);
+    QCOMPARE(child->parentFolder(), later);
+    const Document::Pointer document = store->documentFromUuid(uuid);
+    QVERIFY(document);
+    QCOMPARE(document->folders(), QList<Folder *> { child });
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStoreFolders)
