@@ -28,6 +28,7 @@
 #include <shared/SqlQueryCache.h>
 #include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 #include <shared/SqliteUtils.h>
 #include <shared/StatusMessage.h>
 
@@ -43,6 +44,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,19 +60,29 @@ bool repairRequested()
     return Settings::global()->value(Settings::General_RepairDatabase).toBool();
 }
 
-// SQLite's quick check of the file, read only: a failed upgrade or repair is then told as a
-// damaged file rather than as an upgrade that went wrong. A file that does not open at all
-// (no permission, say) is not judged.
+// SQLite's quick check of the file, read only: a failed upgrade or repair, or a file that
+// would not open, is then told as a damaged file rather than as an upgrade that went wrong or
+// a file another program holds. Only SQLite's own verdict counts: a file that does not open at
+// all (no permission, say) or that another connection keeps locked is not judged.
 bool fileIsSound(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        return true;
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadOnly))
         return true;
-    const QString answer
-        = SqliteUtils::queryResultOneData(&database, QStringLiteral("PRAGMA quick_check"))
-              .toString();
+    bool sound = true;
+    {
+        SqliteQuery query(&database);
+        if (query.prepare(QStringLiteral("PRAGMA quick_check")) && query.exec()) {
+            sound = query.next() && query.value(0).toString() == QLatin1String("ok");
+        } else {
+            const int code = sqlite3_errcode(database.sqliteDatabaseHandle()) & 0xff;
+            sound = code != SQLITE_CORRUPT && code != SQLITE_NOTADB;
+        }
+    }
     database.close();
-    return answer == QLatin1String("ok");
+    return sound;
 }
 
 } // namespace
@@ -364,6 +377,10 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     }
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
+        // A file cut off or overwritten fails the same way as one another program holds.
+        m_libraryDamaged = existed && !fileIsSound(databaseFilePath(dataDirectory, key));
+        if (m_libraryDamaged)
+            LOG_STANDARD << "the library file of" << key << "is damaged";
         return 3;
     }
     {

@@ -1146,28 +1146,32 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
     if (store->isOpen())
         return;
     QString message;
-    switch (store->openError()) {
-    case 1:
-        message = tr("Your local database could not be loaded because it was created with a "
-                     "newer version of Quillery (you are currently using version %1)\n\nPlease "
-                     "make sure you have installed and are running the latest version of "
-                     "Quillery.")
-                      .arg(QCoreApplication::applicationVersion());
-        break;
-    case 2:
-        message = store->libraryDamaged()
-            ? tr("Your library database is damaged, and Quillery could not repair it. A backup "
-                 "of your library can be brought back with Help > Restore backup.")
-            : tr("Quillery was not able to upgrade your database format to the current "
-                 "version.");
-        break;
-    case 3:
-        message = tr("Another application has your Quillery database open. Closing the other "
-                     "program or logging out of your computer may fix the problem.");
-        break;
-    default:
-        message = tr("Quillery was not able to load your local database");
-        break;
+    // A damaged file is told as such whatever failed on it: the upgrade, or the opening, which
+    // fails for a file cut off as for one another program holds.
+    if (store->libraryDamaged()) {
+        message = tr("Your library database is damaged, and Quillery could not repair it. A backup "
+                     "of your library can be brought back with Help > Restore backup.");
+    } else {
+        switch (store->openError()) {
+        case 1:
+            message = tr("Your local database could not be loaded because it was created with a "
+                         "newer version of Quillery (you are currently using version %1)\n\n"
+                         "Please make sure you have installed and are running the latest version "
+                         "of Quillery.")
+                          .arg(QCoreApplication::applicationVersion());
+            break;
+        case 2:
+            message = tr("Quillery was not able to upgrade your database format to the current "
+                         "version.");
+            break;
+        case 3:
+            message = tr("Another application has your Quillery database open. Closing the other "
+                         "program or logging out of your computer may fix the problem.");
+            break;
+        default:
+            message = tr("Quillery was not able to load your local database");
+            break;
+        }
     }
     message += tr("\n\nA temporary empty database has been created instead. Any changes made "
                   "will not be saved. Your existing data has been left intact.");

@@ -481,6 +481,8 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     auto store = openStore();
     QCOMPARE(store->openError(), 3);
     QVERIFY(!store->isOpen());
+    // Held, not damaged: the window tells the user so.
+    QVERIFY(!store->libraryDamaged());
     QCOMPARE(store->key(), u"lib"_s);
 
     QSignalSpy errors(store.get(), &LocalDataStore::databaseError);

@@ -119,6 +119,26 @@ bool damageKeywordsTable()
     return true;
 }
 
+// Leaves the library file cut off at half its length, or with its header overwritten.
+bool damageLibraryFile(bool cutOff)
+{
+    const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
+    {
+        SqliteDatabase database;
+        if (!database.open(path, SqliteDatabase::ReadWrite))
+            return false;
+        SqlQuery query(&database);
+        if (!query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s))
+            return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    if (cutOff)
+        return file.resize(file.size() / 2);
+    return file.write(QByteArray(100, 'z')) == 100;
+}
+
 // The titles the library file holds, read past any damage elsewhere in it.
 QStringList libraryTitles()
 {
@@ -168,6 +188,7 @@ private Q_SLOTS:
     void repairAskedForOnTheCommandLineIsReported();
     void failedSaveIsShownInTheNotificationBar();
     void damagedLibraryIsToldWhenItOpens();
+    void damagedLibraryTheRepairCannotMendIsToldSo_data();
     void damagedLibraryTheRepairCannotMendIsToldSo();
     void webBrowserEntryFollowsTheFeature_data();
     void webBrowserEntryFollowsTheFeature();
@@ -698,15 +719,33 @@ void TestMainWindowStores::damagedLibraryIsToldWhenItOpens()
 
 // A damaged page is past what the repair can mend: the user is told the file is damaged and
 // where a backup comes back from, not that an upgrade failed, and the file keeps its documents.
+void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a table the repair cannot mend") << u"table"_s;
+    // Such files fail at the opening, as a file another program holds does.
+    QTest::newRow("file cut off") << u"cut off"_s;
+    QTest::newRow("header overwritten") << u"header"_s;
+}
+
 void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
 {
+    QFETCH(QString, damage);
     writeLibraryWithFolder();
-    QVERIFY(damageKeywordsTable());
-    const QStringList titles = libraryTitles();
-    QCOMPARE(titles.size(), 3);
-    Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
+    if (damage == u"table"_s) {
+        QVERIFY(damageKeywordsTable());
+        Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    } else {
+        QVERIFY(damageLibraryFile(damage == u"cut off"_s));
+    }
     const auto forget
         = qScopeGuard([] { Settings::global()->remove(Settings::General_RepairDatabase); });
+    const QStringList titles = libraryTitles();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
 
     MainWindow *window = openWindow();
     QTRY_VERIFY(window->remoteDataStore() && !window->remoteDataStore()->isOpen()
@@ -715,7 +754,13 @@ void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
     const QString text = window->form()->notificationBar->currentNotification()->text();
     QVERIFY2(text.contains(u"damaged"_s) && text.contains(u"Restore backup"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"latest version"_s), qPrintable(text));
-    QCOMPARE(libraryTitles(), titles);
+    if (damage == u"table"_s) {
+        QCOMPARE(titles.size(), 3);
+        QCOMPARE(libraryTitles(), titles);
+    } else {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == bytes);
+    }
 }
 
 void TestMainWindowStores::webBrowserEntryFollowsTheFeature_data()
