@@ -17,6 +17,7 @@
 #include <localData/EventMapper.h>
 #include <localData/PdfViewStateMapper.h>
 #include <network/NetworkAccess.h>
+#include <quillery/FileSystemUtils.h>
 #include <quillery/Uuid.h>
 #include <shared/DatabaseSettingStore.h>
 #include <shared/DebugLog.h>
@@ -33,6 +34,7 @@
 #include <shared/StatusMessage.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonArray>
@@ -83,6 +85,16 @@ bool fileIsSound(const QString &path)
     }
     database.close();
     return sound;
+}
+
+// Whether the library file and its folder, where SQLite keeps the file's log, can be written.
+bool fileIsWritable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    file.close();
+    return FileSystemUtils::canCreateFilesIn(QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -388,10 +400,15 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     }
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
-        // A file cut off or overwritten fails the same way as one another program holds.
-        m_libraryDamaged = existed && !fileIsSound(databaseFilePath(dataDirectory, key));
+        // A file cut off or overwritten, or one that cannot be written, fails the same way as
+        // one another program holds.
+        const QString path = databaseFilePath(dataDirectory, key);
+        m_libraryDamaged = existed && !fileIsSound(path);
+        m_libraryReadOnly = existed && !m_libraryDamaged && !fileIsWritable(path);
         if (m_libraryDamaged)
             LOG_STANDARD << "the library file of" << key << "is damaged";
+        if (m_libraryReadOnly)
+            LOG_STANDARD << "the library file of" << key << "or its folder cannot be written";
         return 3;
     }
     {

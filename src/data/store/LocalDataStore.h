@@ -102,9 +102,13 @@ public:
     // Whether the open ran the repair that the settings asked for (General_RepairDatabase, the
     // command line's --repair-database) and it succeeded.
     bool repairedOnRequest() const { return m_repairedOnRequest; }
-    // Whether the upgrade or repair failed on a library file that is damaged: SQLite's check of
-    // the file found it unsound. The file is left as it was.
+    // Whether the opening, the upgrade or repair, or the read of the documents failed on a
+    // library file that is damaged: SQLite's check of the file found it unsound. The file is
+    // left as it was.
     bool libraryDamaged() const { return m_libraryDamaged; }
+    // Whether the library could not be opened because its file or folder cannot be written (a
+    // read-only disk, a file without write permission), rather than held by another program.
+    bool libraryReadOnly() const { return m_libraryReadOnly; }
     SqliteDatabase *database() const { return m_database; }
 
     // DataStore
@@ -336,6 +340,7 @@ private:
     int m_openError = 0;
     bool m_repairedOnRequest = false;
     bool m_libraryDamaged = false;
+    bool m_libraryReadOnly = false;
     bool m_keepRecordsUntilExit = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.

@@ -1165,8 +1165,12 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
                          "version.");
             break;
         case 3:
-            message = tr("Another application has your Quillery database open. Closing the other "
-                         "program or logging out of your computer may fix the problem.");
+            message = store->libraryReadOnly()
+                ? tr("Quillery cannot write to your library database: the disk or the folder "
+                     "that holds it is read-only, or the file may not be changed. Make it "
+                     "writable and start Quillery again.")
+                : tr("Another application has your Quillery database open. Closing the other "
+                     "program or logging out of your computer may fix the problem.");
             break;
         default:
             message = tr("Quillery was not able to load your local database");
@@ -1187,6 +1191,10 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
             ? tr("Your library database is damaged and could not be repaired. A temporary "
                  "database was created instead. Please note that <b>changes will not be "
                  "saved</b>. Help &gt; Restore backup brings back a backup of your library.")
+            : store->libraryReadOnly()
+            ? tr("Your library database cannot be written: its disk or folder is read-only. A "
+                 "temporary database was created instead. Please note that <b>changes will not "
+                 "be saved</b>.")
             : tr("There was a problem opening your database. A temporary database was created "
                  "instead. Please note that <b>changes will not be saved</b>. Please check that "
                  "you are running the latest version of Quillery Desktop."),
