@@ -231,6 +231,7 @@ void LocalDataStore::finishOpening(
                 LOG_STANDARD << "the library file of" << m_key
                              << "is damaged: some of its documents could not be read";
                 m_libraryDamaged = true;
+                m_libraryPartlyRead = true;
                 m_openError = 3;
             }
             // A large library is taken in over several turns, each within LoadingSliceMs.

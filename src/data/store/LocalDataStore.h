@@ -109,6 +109,9 @@ public:
     // Whether the library could not be opened because its file or folder cannot be written (a
     // read-only disk, a file without write permission), rather than held by another program.
     bool libraryReadOnly() const { return m_libraryReadOnly; }
+    // Whether the library is damaged where its documents are kept: those that could be read
+    // are the store's, on the library's own file, and no change is taken.
+    bool libraryPartlyRead() const { return m_libraryPartlyRead; }
     SqliteDatabase *database() const { return m_database; }
 
     // DataStore
@@ -341,6 +344,7 @@ private:
     bool m_repairedOnRequest = false;
     bool m_libraryDamaged = false;
     bool m_libraryReadOnly = false;
+    bool m_libraryPartlyRead = false;
     bool m_keepRecordsUntilExit = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.

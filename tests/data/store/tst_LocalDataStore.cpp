@@ -925,6 +925,7 @@ void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
     QCOMPARE(opened.at(0).at(0).toBool(), false);
     QVERIFY(!store.isOpen());
     QVERIFY(store.libraryDamaged());
+    QVERIFY(store.libraryPartlyRead());
 
     QSignalSpy errors(&store, &LocalDataStore::databaseError);
     store.addDocument(Document::create());

@@ -87,9 +87,9 @@ void writeLibraryWithFolder()
     store.commitAutoTransaction();
 }
 
-// Overwrites the pages of the keywords' table and its indexes, where every read of the
-// documents' keywords meets one or the other.
-bool damageKeywordsTable()
+// Overwrites the root pages of a table and its indexes, where every read of the table meets
+// one or the other; the keywords' table by default.
+bool damageTable(const QString &table = u"DocumentKeywords"_s)
 {
     const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
     QList<int> rootPages;
@@ -103,8 +103,7 @@ bool damageKeywordsTable()
             || !query.next())
             return false;
         pageSize = query.value(0).toInt();
-        if (!query.exec(
-                u"SELECT rootpage FROM sqlite_master WHERE tbl_name = 'DocumentKeywords'"_s))
+        if (!query.exec(u"SELECT rootpage FROM sqlite_master WHERE tbl_name = '%1'"_s.arg(table)))
             return false;
         while (query.next())
             rootPages.append(query.value(0).toInt());
@@ -712,7 +711,7 @@ void TestMainWindowStores::failedSaveIsShownInTheNotificationBar()
 void TestMainWindowStores::damagedLibraryIsToldWhenItOpens()
 {
     writeLibraryWithFolder();
-    QVERIFY(damageKeywordsTable());
+    QVERIFY(damageTable());
 
     MainWindow *window = openWindow();
     QTRY_VERIFY(window->isLibraryLoaded());
@@ -761,6 +760,8 @@ void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo_data()
     // Such files fail at the opening, as a file another program holds does.
     QTest::newRow("file cut off") << u"cut off"_s;
     QTest::newRow("header overwritten") << u"header"_s;
+    // The library opens on its file, with the documents that could be read.
+    QTest::newRow("the documents' own table") << u"documents"_s;
 }
 
 void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
@@ -769,8 +770,10 @@ void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
     writeLibraryWithFolder();
     const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
     if (damage == u"table"_s) {
-        QVERIFY(damageKeywordsTable());
+        QVERIFY(damageTable());
         Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    } else if (damage == u"documents"_s) {
+        QVERIFY(damageTable(u"Documents"_s));
     } else {
         QVERIFY(damageLibraryFile(damage == u"cut off"_s));
     }
@@ -789,6 +792,7 @@ void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
     const QString text = window->form()->notificationBar->currentNotification()->text();
     QVERIFY2(text.contains(u"damaged"_s) && text.contains(u"Restore backup"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"latest version"_s), qPrintable(text));
+    QCOMPARE(text.contains(u"temporary"_s), damage != u"documents"_s);
     if (damage == u"table"_s) {
         QCOMPARE(titles.size(), 3);
         QCOMPARE(libraryTitles(), titles);
