@@ -17,7 +17,6 @@
 #include <localData/EventMapper.h>
 #include <localData/PdfViewStateMapper.h>
 #include <network/NetworkAccess.h>
-#include <quillery/FileSystemUtils.h>
 #include <quillery/Uuid.h>
 #include <shared/DatabaseSettingStore.h>
 #include <shared/DebugLog.h>
@@ -29,12 +28,10 @@
 #include <shared/SqlQueryCache.h>
 #include <shared/SqlSavepoint.h>
 #include <shared/SqliteDatabase.h>
-#include <shared/SqliteQuery.h>
 #include <shared/SqliteUtils.h>
 #include <shared/StatusMessage.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonArray>
@@ -62,39 +59,35 @@ bool repairRequested()
     return Settings::global()->value(Settings::General_RepairDatabase).toBool();
 }
 
-// SQLite's quick check of the file, read only: a failed upgrade or repair, or a file that
-// would not open, is then told as a damaged file rather than as an upgrade that went wrong or
-// a file another program holds. Only SQLite's own verdict counts: a file that does not open at
-// all (no permission, say) or that another connection keeps locked is not judged.
+// SQLite's quick check of the file, read only: a failed upgrade or repair is then told as a
+// damaged file rather than as an upgrade that went wrong. A file that does not open at all
+// (no permission, say) is not judged.
 bool fileIsSound(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        return true;
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadOnly))
         return true;
-    bool sound = true;
-    {
-        SqliteQuery query(&database);
-        if (query.prepare(QStringLiteral("PRAGMA quick_check")) && query.exec()) {
-            sound = query.next() && query.value(0).toString() == QLatin1String("ok");
-        } else {
-            const int code = sqlite3_errcode(database.sqliteDatabaseHandle()) & 0xff;
-            sound = code != SQLITE_CORRUPT && code != SQLITE_NOTADB;
-        }
-    }
+    const QString answer
+        = SqliteUtils::queryResultOneData(&database, QStringLiteral("PRAGMA quick_check"))
+              .toString();
     database.close();
-    return sound;
+    return answer == QLatin1String("ok");
 }
 
-// Whether the library file and its folder, where SQLite keeps the file's log, can be written.
-bool fileIsWritable(const QString &path)
+// Whether a file SQLite could not lock is no sound database, rather than one another
+// connection holds: reading its header and schema, all that taking the lock reads, fails as no
+// database or as damaged. Nothing more of the file is read, so a large library that is merely
+// held elsewhere costs nothing here.
+bool fileIsDamaged(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
         return false;
-    file.close();
-    return FileSystemUtils::canCreateFilesIn(QFileInfo(path).absolutePath());
+    const int result = sqlite3_exec(database.sqliteDatabaseHandle(),
+        "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    database.close();
+    const int primary = result & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 } // namespace
@@ -401,15 +394,14 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     }
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
-        // A file cut off or overwritten, or one that cannot be written, fails the same way as
-        // one another program holds.
-        const QString path = databaseFilePath(dataDirectory, key);
-        m_libraryDamaged = existed && !fileIsSound(path);
-        m_libraryReadOnly = existed && !m_libraryDamaged && !fileIsWritable(path);
-        if (m_libraryDamaged)
-            LOG_STANDARD << "the library file of" << key << "is damaged";
+        m_libraryReadOnly = m_database && m_database->sqliteDatabaseHandle()
+            && sqlite3_db_readonly(m_database->sqliteDatabaseHandle(), "main") == 1;
+        m_libraryDamaged
+            = existed && !m_libraryReadOnly && fileIsDamaged(databaseFilePath(dataDirectory, key));
         if (m_libraryReadOnly)
-            LOG_STANDARD << "the library file of" << key << "or its folder cannot be written";
+            LOG_STANDARD << "the library file of" << key << "may only be read";
+        else if (m_libraryDamaged)
+            LOG_STANDARD << "the library file of" << key << "is damaged";
         return 3;
     }
     {

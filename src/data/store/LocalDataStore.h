@@ -102,12 +102,12 @@ public:
     // Whether the open ran the repair that the settings asked for (General_RepairDatabase, the
     // command line's --repair-database) and it succeeded.
     bool repairedOnRequest() const { return m_repairedOnRequest; }
-    // Whether the opening, the upgrade or repair, or the read of the documents failed on a
-    // library file that is damaged: SQLite's check of the file found it unsound. The file is
-    // left as it was.
+    // Whether the upgrade or repair failed, or the file could not be opened, because the library
+    // file is damaged: SQLite's check of the file found it unsound or no database at all. The
+    // file is left as it was.
     bool libraryDamaged() const { return m_libraryDamaged; }
-    // Whether the library could not be opened because its file or folder cannot be written (a
-    // read-only disk, a file without write permission), rather than held by another program.
+    // Whether the library could not be locked for writing because its file or folder may only
+    // be read, not because another program holds it.
     bool libraryReadOnly() const { return m_libraryReadOnly; }
     // Whether the library is damaged where its documents are kept: those that could be read
     // are the store's, on the library's own file, and no change is taken.

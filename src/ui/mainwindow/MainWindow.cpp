@@ -1146,36 +1146,40 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
     if (store->isOpen())
         return;
     QString message;
-    // A damaged file is told as such whatever failed on it: the upgrade, or the opening, which
-    // fails for a file cut off as for one another program holds.
-    if (store->libraryDamaged()) {
-        message = tr("Your library database is damaged, and Quillery could not repair it. A backup "
-                     "of your library can be brought back with Help > Restore backup.");
-    } else {
-        switch (store->openError()) {
-        case 1:
-            message = tr("Your local database could not be loaded because it was created with a "
-                         "newer version of Quillery (you are currently using version %1)\n\n"
-                         "Please make sure you have installed and are running the latest version "
-                         "of Quillery.")
-                          .arg(QCoreApplication::applicationVersion());
-            break;
-        case 2:
-            message = tr("Quillery was not able to upgrade your database format to the current "
-                         "version.");
-            break;
-        case 3:
-            message = store->libraryReadOnly()
-                ? tr("Quillery cannot write to your library database: the disk or the folder "
-                     "that holds it is read-only, or the file may not be changed. Make it "
-                     "writable and start Quillery again.")
-                : tr("Another application has your Quillery database open. Closing the other "
-                     "program or logging out of your computer may fix the problem.");
-            break;
-        default:
-            message = tr("Quillery was not able to load your local database");
-            break;
-        }
+    switch (store->openError()) {
+    case 1:
+        message = tr("Your local database could not be loaded because it was created with a "
+                     "newer version of Quillery (you are currently using version %1)\n\nPlease "
+                     "make sure you have installed and are running the latest version of "
+                     "Quillery.")
+                      .arg(QCoreApplication::applicationVersion());
+        break;
+    case 2:
+        message = store->libraryDamaged()
+            ? tr("Your library database is damaged, and Quillery could not repair it. A backup "
+                 "of your library can be brought back with Help > Restore backup.")
+            : tr("Quillery was not able to upgrade your database format to the current "
+                 "version.");
+        break;
+    case 3:
+        if (store->libraryPartlyRead())
+            message = tr("Your library database is damaged: some of its documents could not be "
+                         "read. A backup of your library can be brought back with Help > Restore "
+                         "backup.");
+        else if (store->libraryDamaged())
+            message = tr("Your library database is damaged, and Quillery could not open it. A "
+                         "backup of your library can be brought back with Help > Restore "
+                         "backup.");
+        else if (store->libraryReadOnly())
+            message = tr("Your Quillery database can only be read: its file or folder does not "
+                         "allow changes. Allowing changes to them may fix the problem.");
+        else
+            message = tr("Another application has your Quillery database open. Closing the "
+                         "other program or logging out of your computer may fix the problem.");
+        break;
+    default:
+        message = tr("Quillery was not able to load your local database");
+        break;
     }
     // A library read in part stays on its file: the documents read are shown, not an empty one.
     if (store->libraryPartlyRead()) {
@@ -1201,10 +1205,6 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
             ? tr("Your library database is damaged and could not be repaired. A temporary "
                  "database was created instead. Please note that <b>changes will not be "
                  "saved</b>. Help &gt; Restore backup brings back a backup of your library.")
-            : store->libraryReadOnly()
-            ? tr("Your library database cannot be written: its disk or folder is read-only. A "
-                 "temporary database was created instead. Please note that <b>changes will not "
-                 "be saved</b>.")
             : tr("There was a problem opening your database. A temporary database was created "
                  "instead. Please note that <b>changes will not be saved</b>. Please check that "
                  "you are running the latest version of Quillery Desktop."),

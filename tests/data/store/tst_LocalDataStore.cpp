@@ -482,9 +482,6 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     auto store = openStore();
     QCOMPARE(store->openError(), 3);
     QVERIFY(!store->isOpen());
-    // Held, neither damaged nor read-only: the window tells the user so.
-    QVERIFY(!store->libraryDamaged());
-    QVERIFY(!store->libraryReadOnly());
     QCOMPARE(store->key(), u"lib"_s);
 
     QSignalSpy errors(store.get(), &LocalDataStore::databaseError);

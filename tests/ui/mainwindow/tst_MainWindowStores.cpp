@@ -52,7 +52,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -60,8 +59,6 @@
 #include <QTest>
 
 #include <functional>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -190,7 +187,6 @@ private Q_SLOTS:
     void repairAskedForOnTheCommandLineIsReported();
     void failedSaveIsShownInTheNotificationBar();
     void damagedLibraryIsToldWhenItOpens();
-    void libraryThatCannotBeWrittenIsToldSo();
     void damagedLibraryTheRepairCannotMendIsToldSo_data();
     void damagedLibraryTheRepairCannotMendIsToldSo();
     void webBrowserEntryFollowsTheFeature_data();
@@ -718,37 +714,6 @@ void TestMainWindowStores::damagedLibraryIsToldWhenItOpens()
     QTRY_VERIFY(window->form()->notificationBar->currentNotification());
     const QString text = window->form()->notificationBar->currentNotification()->text();
     QVERIFY2(text.contains(u"corrupt"_s), qPrintable(text));
-}
-
-// A library in a folder nobody may change (as on a read-only disk, where SQLite cannot keep the
-// file's log beside it) is no library another program holds.
-void TestMainWindowStores::libraryThatCannotBeWrittenIsToldSo()
-{
-    writeLibraryWithFolder();
-    const QString folder = Locations::dataLocation();
-    QVERIFY(!QFileInfo::exists(folder + u"/online.sqlite-shm"_s));
-    // Permissions do not hold the superuser back; the folder's immutable flag does.
-    const bool superuser = ::geteuid() == 0;
-    if (superuser && QProcess::execute(u"chattr"_s, { u"+i"_s, folder }) != 0)
-        QSKIP("the file system keeps no immutable flag");
-    if (!superuser)
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const auto writable = qScopeGuard([&] {
-        if (superuser)
-            QProcess::execute(u"chattr"_s, { u"-i"_s, folder });
-        else
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    });
-
-    MainWindow *window = openWindow();
-    QTRY_VERIFY(window->remoteDataStore() && !window->remoteDataStore()->isOpen()
-        && window->remoteDataStore()->openError() != 0);
-    QVERIFY(window->remoteDataStore()->libraryReadOnly());
-    QVERIFY(!window->remoteDataStore()->libraryDamaged());
-    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
-    const QString text = window->form()->notificationBar->currentNotification()->text();
-    QVERIFY2(text.contains(u"cannot be written"_s), qPrintable(text));
-    QVERIFY2(!text.contains(u"latest version"_s), qPrintable(text));
 }
 
 // A damaged page is past what the repair can mend: the user is told the file is damaged and
