@@ -109,10 +109,10 @@ public:
     // Whether the library could not be locked for writing because its file or folder may only
     // be read, not because another program holds it.
     bool libraryReadOnly() const { return m_libraryReadOnly; }
+    SqliteDatabase *database() const { return m_database; }
     // Whether the library is damaged where its documents are kept: those that could be read
     // are the store's, on the library's own file, and no change is taken.
     bool libraryPartlyRead() const { return m_libraryPartlyRead; }
-    SqliteDatabase *database() const { return m_database; }
 
     // DataStore
     QList<Group *> groups() const override;
@@ -344,8 +344,8 @@ private:
     bool m_repairedOnRequest = false;
     bool m_libraryDamaged = false;
     bool m_libraryReadOnly = false;
-    bool m_libraryPartlyRead = false;
     bool m_keepRecordsUntilExit = false;
+    bool m_libraryPartlyRead = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.
     bool m_filesMayBeUnused = false;

@@ -1162,11 +1162,7 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
                  "version.");
         break;
     case 3:
-        if (store->libraryPartlyRead())
-            message = tr("Your library database is damaged: some of its documents could not be "
-                         "read. A backup of your library can be brought back with Help > Restore "
-                         "backup.");
-        else if (store->libraryDamaged())
+        if (store->libraryDamaged())
             message = tr("Your library database is damaged, and Quillery could not open it. A "
                          "backup of your library can be brought back with Help > Restore "
                          "backup.");
@@ -1181,8 +1177,12 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
         message = tr("Quillery was not able to load your local database");
         break;
     }
-    // A library read in part stays on its file: the documents read are shown, not an empty one.
+    // A library read in part stays on its file: what failed was the read of its documents, and
+    // those read are shown, not an empty library.
     if (store->libraryPartlyRead()) {
+        message = tr("Your library database is damaged: some of its documents could not be "
+                     "read. A backup of your library can be brought back with Help > Restore "
+                     "backup.");
         message += tr("\n\nThe documents that could be read are shown. Any changes made will not "
                       "be saved. Your existing data has been left intact.");
     } else {
