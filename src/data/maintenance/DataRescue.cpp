@@ -121,7 +121,11 @@ bool DataRescue::resetFolderMonitoring(bool removeDatabase)
     m_settings->setValue(Settings::FolderMonitoring_Enabled, false);
     if (!removeDatabase)
         return true;
-    return DataRescue::removeDatabase(QDir(m_dataDirectory).filePath(monitorDatabaseName));
+    const QString path = QDir(m_dataDirectory).filePath(monitorDatabaseName);
+    if (DataRescue::removeDatabase(path))
+        return true;
+    LOG_STANDARD << "Failed to remove watched folders settings in" << path;
+    return false;
 }
 
 void DataRescue::resetZoteroImport(Settings *settings)

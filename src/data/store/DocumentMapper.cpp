@@ -546,6 +546,7 @@ bool DocumentMapper::execRange(SqlQuery *query, const QString &text, const IdRan
 QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range, bool *complete)
 {
     m_readFailed = false;
+    m_documentRowsLost = false;
     const bool ownTexts = !m_sharedTexts;
     if (ownTexts)
         m_sharedTexts = std::make_shared<SharedTexts>();
@@ -645,8 +646,10 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
     if (!execRange(&query,
             "SELECT "_L1 + columns.join(", "_L1)
                 + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1,
-            range))
+            range)) {
+        m_documentRowsLost = true;
         return documents;
+    }
     const int idColumn = int(fields.size());
     // Every record starts from a new record's values; the placeholder uuid is read over. A new
     // record has no title: a row without a title reads back as a record without one.
@@ -700,6 +703,7 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
         documents.insert(id, document);
     }
     // A failed step ends the rows early: they must not be taken for the whole table.
+    m_documentRowsLost = m_documentRowsLost || query.stepFailed();
     m_readFailed = m_readFailed || query.stepFailed();
     return documents;
 }

@@ -95,6 +95,9 @@ public:
     // complete is set false when a statement failed and some rows may be missing.
     QList<QSharedPointer<Document>> fetchDocuments(
         const IdRange &range, bool *complete = nullptr);
+    // Whether the last read on this mapper's connection missed rows of the documents' own
+    // table (rather than of their lists).
+    bool lastReadLostDocuments() const { return m_documentRowsLost; }
     // With listFields, each record gets room for exactly that many list fields set after it
     // (by document id), else for every list field.
     QHash<int, QSharedPointer<Document>> readDocuments(
@@ -192,6 +195,8 @@ private:
 
     // Set by the readers when a statement fails; fetchDocuments clears it first.
     bool m_readFailed = false;
+    // Set by readDocuments when the documents' rows could not all be read.
+    bool m_documentRowsLost = false;
 };
 
 // Hands each value to the document of its id; ids without a document are passed over.

@@ -215,6 +215,18 @@ void LocalDataStore::finishOpening(
         [this, status, libraryGroup, folders, maps](QList<QSharedPointer<Document>> documents) {
             m_opening = false;
             m_opened = true;
+            // A library whose documents could not all be read from a damaged file is no
+            // library to work on: it would pass for one that lost the rest. What was read is
+            // shown, and no change is taken. (Lists that could not be read are told as the
+            // read meets them; the documents stay.)
+            if (m_openError == 0 && m_documentMapper->lastReadLostDocuments()
+                && !m_filePath.isEmpty() && !fileIsSound(m_filePath)) {
+                LOG_STANDARD << "the library file of" << m_key
+                             << "is damaged: some of its documents could not be read";
+                m_libraryDamaged = true;
+                m_libraryPartlyRead = true;
+                m_openError = 3;
+            }
             // A large library is taken in over several turns, each within LoadingSliceMs.
             addLoadingStep([this, documents, maps, next = qsizetype(0)]() mutable {
                 return takeDocuments(documents, maps.get(), &next, QDeadlineTimer(LoadingSliceMs));

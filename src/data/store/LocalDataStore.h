@@ -110,6 +110,9 @@ public:
     // be read, not because another program holds it.
     bool libraryReadOnly() const { return m_libraryReadOnly; }
     SqliteDatabase *database() const { return m_database; }
+    // Whether the library is damaged where its documents are kept: those that could be read
+    // are the store's, on the library's own file, and no change is taken.
+    bool libraryPartlyRead() const { return m_libraryPartlyRead; }
 
     // DataStore
     QList<Group *> groups() const override;
@@ -347,6 +350,7 @@ private:
     bool m_libraryDamaged = false;
     bool m_libraryReadOnly = false;
     bool m_keepRecordsUntilExit = false;
+    bool m_libraryPartlyRead = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.
     bool m_filesMayBeUnused = false;

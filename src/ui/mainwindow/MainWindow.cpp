@@ -1177,8 +1177,18 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
         message = tr("Quillery was not able to load your local database");
         break;
     }
-    message += tr("\n\nA temporary empty database has been created instead. Any changes made "
-                  "will not be saved. Your existing data has been left intact.");
+    // A library read in part stays on its file: what failed was the read of its documents, and
+    // those read are shown, not an empty library.
+    if (store->libraryPartlyRead()) {
+        message = tr("Your library database is damaged: some of its documents could not be "
+                     "read. A backup of your library can be brought back with Help > Restore "
+                     "backup.");
+        message += tr("\n\nThe documents that could be read are shown. Any changes made will not "
+                      "be saved. Your existing data has been left intact.");
+    } else {
+        message += tr("\n\nA temporary empty database has been created instead. Any changes "
+                      "made will not be saved. Your existing data has been left intact.");
+    }
     LOG_STANDARD << "library could not be opened:" << store->openError();
     // A serious message: its close button waits five seconds so that it is read.
     if (ErrorDialog::canBeAnswered())
@@ -1187,7 +1197,11 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
     addNotification(Notification::Pointer::create(QIcon(),
-        store->libraryDamaged()
+        store->libraryPartlyRead()
+            ? tr("Your library database is damaged: some of its documents could not be read. "
+                 "Those that could are shown. Please note that <b>changes will not be "
+                 "saved</b>. Help &gt; Restore backup brings back a backup of your library.")
+            : store->libraryDamaged()
             ? tr("Your library database is damaged and could not be repaired. A temporary "
                  "database was created instead. Please note that <b>changes will not be "
                  "saved</b>. Help &gt; Restore backup brings back a backup of your library.")

@@ -3,6 +3,8 @@
 #include <common/MapSettingStore.h>
 #include <common/TestUtils.h>
 #include <data/maintenance/DataRescue.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 #include <shared/Settings.h>
 
 #include <QDir>
@@ -20,7 +22,7 @@ class TestDataRescue : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase();
     void resetMovesDatabasesAsideAndForgetsTheRest();
     void setAsideNames_data();
     void setAsideNames();
@@ -29,7 +31,26 @@ private Q_SLOTS:
     void resetFolderMonitoring_data();
     void resetFolderMonitoring();
     void resetZoteroImport();
+
+private:
+    QString loggedText();
+    QTemporaryDir m_logDir;
 };
+
+void TestDataRescue::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(m_logDir.filePath(u"log"_s));
+}
+
+QString TestDataRescue::loggedText()
+{
+    applicationDebugLog()->close();
+    return QString::fromUtf8(
+        readFile(FileDebugLog::mostRecentLogPath(m_logDir.filePath(u"log"_s))));
+}
 
 void TestDataRescue::resetMovesDatabasesAsideAndForgetsTheRest()
 {
@@ -172,6 +193,9 @@ void TestDataRescue::resetFolderMonitoring()
     QCOMPARE(settings.value(Settings::FolderMonitoring_Enabled).toBool(), false);
     QCOMPARE(QFileInfo::exists(monitor), databaseLeft);
     QCOMPARE(QFileInfo::exists(monitor + u"-wal"_s), !removeDatabase);
+    const QString logged = loggedText();
+    QCOMPARE(logged.contains(u"Failed to remove watched folders settings in "_s + monitor),
+        !expectedResult);
 }
 
 void TestDataRescue::resetZoteroImport()

@@ -143,6 +143,7 @@ private Q_SLOTS:
     void schemaCheckRunsWhileTheEventLoopTurns_data();
     void schemaCheckRunsWhileTheEventLoopTurns();
     void storeGoneWhileItsLibraryIsUpgraded();
+    void libraryWhoseDocumentsCannotAllBeReadTakesNoChange();
 
 private:
     std::unique_ptr<LocalDataStore> openStore();
@@ -1011,6 +1012,56 @@ void TestLocalDataStore::storeGoneWhileItsLibraryIsUpgraded()
     QCOMPARE(schemaVersion(), 65);
     auto store = openStore();
     QVERIFY(store->isOpen());
+}
+
+// Zeros over pages in the middle of the file: the library opens, but the read of its documents
+// stops there.
+void TestLocalDataStore::libraryWhoseDocumentsCannotAllBeReadTakesNoChange()
+{
+    constexpr int Count = 3000;
+    QStringList uuids;
+    {
+        auto store = openStore();
+        DataStore::Transaction transaction(store.get());
+        for (int i = 0; i < Count; ++i) {
+            const Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, u"Paper %1"_s.arg(i));
+            document->setFieldValue(Document::AbstractField, QString(300, QChar(u'a' + i % 26)));
+            store->addDocument(document);
+            uuids.append(document->uuid());
+        }
+    }
+    const QString path = m_dir->path() + u"/library/lib.sqlite"_s;
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(file.size() / 2));
+    QCOMPARE(file.write(QByteArray(10 * 4096, '\0')), qint64(10 * 4096));
+    file.close();
+
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(m_dir->path() + u"/library"_s, u"lib"_s, {}, nullptr);
+    QVERIFY(opened.wait(60000));
+    const auto read = std::count_if(uuids.cbegin(), uuids.cend(),
+        [&store](const QString &uuid) { return bool(store.documentFromUuid(uuid)); });
+    QVERIFY2(read < Count, "the damage was not met");
+    QCOMPARE(opened.at(0).at(0).toBool(), false);
+    QVERIFY(!store.isOpen());
+    QVERIFY(store.libraryDamaged());
+    QVERIFY(store.libraryPartlyRead());
+
+    QSignalSpy errors(&store, &LocalDataStore::databaseError);
+    store.addDocument(Document::create());
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(std::count_if(uuids.cbegin(), uuids.cend(),
+                 [&store](const QString &uuid) { return bool(store.documentFromUuid(uuid)); }),
+        read);
 }
 
 QTEST_GUILESS_MAIN(TestLocalDataStore)

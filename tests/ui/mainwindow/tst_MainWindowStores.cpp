@@ -84,9 +84,9 @@ void writeLibraryWithFolder()
     store.commitAutoTransaction();
 }
 
-// Overwrites the pages of the keywords' table and its indexes, where every read of the
-// documents' keywords meets one or the other.
-bool damageKeywordsTable()
+// Overwrites the root pages of a table and its indexes, where every read of the table meets
+// one or the other; the keywords' table by default.
+bool damageTable(const QString &table = u"DocumentKeywords"_s)
 {
     const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
     QList<int> rootPages;
@@ -100,8 +100,7 @@ bool damageKeywordsTable()
             || !query.next())
             return false;
         pageSize = query.value(0).toInt();
-        if (!query.exec(
-                u"SELECT rootpage FROM sqlite_master WHERE tbl_name = 'DocumentKeywords'"_s))
+        if (!query.exec(u"SELECT rootpage FROM sqlite_master WHERE tbl_name = '%1'"_s.arg(table)))
             return false;
         while (query.next())
             rootPages.append(query.value(0).toInt());
@@ -117,6 +116,26 @@ bool damageKeywordsTable()
             return false;
     }
     return true;
+}
+
+// Leaves the library file cut off at half its length, or with its header overwritten.
+bool damageLibraryFile(bool cutOff)
+{
+    const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
+    {
+        SqliteDatabase database;
+        if (!database.open(path, SqliteDatabase::ReadWrite))
+            return false;
+        SqlQuery query(&database);
+        if (!query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s))
+            return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    if (cutOff)
+        return file.resize(file.size() / 2);
+    return file.write(QByteArray(100, 'z')) == 100;
 }
 
 // The titles the library file holds, read past any damage elsewhere in it.
@@ -168,6 +187,7 @@ private Q_SLOTS:
     void repairAskedForOnTheCommandLineIsReported();
     void failedSaveIsShownInTheNotificationBar();
     void damagedLibraryIsToldWhenItOpens();
+    void damagedLibraryTheRepairCannotMendIsToldSo_data();
     void damagedLibraryTheRepairCannotMendIsToldSo();
     void webBrowserEntryFollowsTheFeature_data();
     void webBrowserEntryFollowsTheFeature();
@@ -687,7 +707,7 @@ void TestMainWindowStores::failedSaveIsShownInTheNotificationBar()
 void TestMainWindowStores::damagedLibraryIsToldWhenItOpens()
 {
     writeLibraryWithFolder();
-    QVERIFY(damageKeywordsTable());
+    QVERIFY(damageTable());
 
     MainWindow *window = openWindow();
     QTRY_VERIFY(window->isLibraryLoaded());
@@ -698,15 +718,37 @@ void TestMainWindowStores::damagedLibraryIsToldWhenItOpens()
 
 // A damaged page is past what the repair can mend: the user is told the file is damaged and
 // where a backup comes back from, not that an upgrade failed, and the file keeps its documents.
+void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a table the repair cannot mend") << u"table"_s;
+    // Such files fail at the opening, as a file another program holds does.
+    QTest::newRow("file cut off") << u"cut off"_s;
+    QTest::newRow("header overwritten") << u"header"_s;
+    // The library opens on its file, with the documents that could be read.
+    QTest::newRow("the documents' own table") << u"documents"_s;
+}
+
 void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
 {
+    QFETCH(QString, damage);
     writeLibraryWithFolder();
-    QVERIFY(damageKeywordsTable());
-    const QStringList titles = libraryTitles();
-    QCOMPARE(titles.size(), 3);
-    Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
+    if (damage == u"table"_s) {
+        QVERIFY(damageTable());
+        Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    } else if (damage == u"documents"_s) {
+        QVERIFY(damageTable(u"Documents"_s));
+    } else {
+        QVERIFY(damageLibraryFile(damage == u"cut off"_s));
+    }
     const auto forget
         = qScopeGuard([] { Settings::global()->remove(Settings::General_RepairDatabase); });
+    const QStringList titles = libraryTitles();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
 
     MainWindow *window = openWindow();
     QTRY_VERIFY(window->remoteDataStore() && !window->remoteDataStore()->isOpen()
@@ -715,7 +757,14 @@ void TestMainWindowStores::damagedLibraryTheRepairCannotMendIsToldSo()
     const QString text = window->form()->notificationBar->currentNotification()->text();
     QVERIFY2(text.contains(u"damaged"_s) && text.contains(u"Restore backup"_s), qPrintable(text));
     QVERIFY2(!text.contains(u"latest version"_s), qPrintable(text));
-    QCOMPARE(libraryTitles(), titles);
+    QCOMPARE(text.contains(u"temporary"_s), damage != u"documents"_s);
+    if (damage == u"table"_s) {
+        QCOMPARE(titles.size(), 3);
+        QCOMPARE(libraryTitles(), titles);
+    } else {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == bytes);
+    }
 }
 
 void TestMainWindowStores::webBrowserEntryFollowsTheFeature_data()
