@@ -113,6 +113,18 @@ void RemoteStylesProxy::downloadStyleFailed(const QString &url, const ApiError &
     Q_EMIT fetchCslFailed(failureText(apiError, tr("Error downloading CSL file.")));
 }
 
+void RemoteStylesProxy::processDownloadUrlResult(
+    const QString &, const QByteArray &downloaded, const QString &, const QVariant &)
+{
+    Q_EMIT gotFetchCsl(downloaded);
+}
+
+void RemoteStylesProxy::processDownloadUrlFailed(
+    const QString &, const ApiError &, const QVariant &)
+{
+    Q_EMIT fetchCslFailed(tr("Cannot download file from URL."));
+}
+
 void RemoteStylesProxy::checkUpdateCsls(const QList<CslStyles::StyleInformation> &styles)
 {
     QStringList ids;

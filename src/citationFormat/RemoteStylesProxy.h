@@ -82,6 +82,11 @@ private Q_SLOTS:
     void checkUpdateCslsFinished(const OApiStylesFilterResult &stylesFilterResult);
     void gotSearchResult(const OApiStylesSearchResult &stylesSearchResult);
     void searchFailed(const ApiError &error);
+    // A download in the XML API's form, for whoever routes one here.
+    void processDownloadUrlResult(const QString &urlString, const QByteArray &downloaded,
+        const QString &fileName, const QVariant &userData);
+    void processDownloadUrlFailed(
+        const QString &urlString, const ApiError &errorInfo, const QVariant &userData);
 
 private:
     OApiRequestStyles *searchRequest();

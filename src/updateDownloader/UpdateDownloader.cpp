@@ -172,8 +172,8 @@ bool UpdateDownloader::verifySignature(
         == 0;
 }
 
-bool UpdateDownloader::verifyDownloadedUpdate(
-    const QString &location, const QByteArray &publicKey, QString *problem)
+bool UpdateDownloader::verifyDownloadedUpdate(const QString &location, const QByteArray &publicKey,
+    QString *problem, const QString &scriptName)
 {
     auto fail = [problem](const QString &text) {
         if (problem)
@@ -184,12 +184,12 @@ bool UpdateDownloader::verifyDownloadedUpdate(
         return fail(u"the download folder is not a private folder of this user"_s);
     QByteArray script;
     QByteArray signature;
-    if (!readWholeFile(location + u'/' + scriptFileName, &script)
-        || !readWholeFile(location + u'/' + signatureFileName, &signature))
+    if (!readWholeFile(location + u'/' + scriptName, &script)
+        || !readWholeFile(location + u'/' + scriptName + u".sig"_s, &signature))
         return fail(u"the update script or its signature is missing"_s);
     if (!verifySignature(script, signature, publicKey))
         return fail(u"the update script is not signed by the release key"_s);
-    const UpdateScript parsed(location + u'/' + scriptFileName, false, nullptr);
+    const UpdateScript parsed(location + u'/' + scriptName, false, nullptr);
     if (!parsed.isValid())
         return fail(u"the update script cannot be read"_s);
     if (const std::optional<QString> path = parsed.firstUncontainedPath())
@@ -589,10 +589,10 @@ bool UpdateDownloader::runUpdaterPlatformSpecific(const QString &installationDir
         u"PID=%1"_s.arg(QCoreApplication::applicationPid()) };
 
     // The folder was checked as it was filled; it is checked again now that what it holds is
-    // about to run.
+    // about to run, with the script the updater is told of.
     QString problem;
-    if (!verifyDownloadedUpdate(
-            downloadDirectory, releaseKeyFromSettings(Settings::global()), &problem)) {
+    if (!verifyDownloadedUpdate(downloadDirectory, releaseKeyFromSettings(Settings::global()),
+            &problem, scriptFileName)) {
         LOG_TO(&log, DebugLog::Standard) << "Refusing to start the updater:" << problem;
         showError(InstallError, tr("The downloaded update failed its check"),
             log.logFilePathWithSuffix(), parent);

@@ -81,8 +81,10 @@ public:
         const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey);
     // The downloaded update in the folder: a real folder of this user that no one else may
     // enter, a script signed by the key, contained paths, every file present with its hashes.
-    [[nodiscard]] static bool verifyDownloadedUpdate(
-        const QString &location, const QByteArray &publicKey, QString *problem = nullptr);
+    // The script is the one of that name, its signature in the same name with ".sig" added.
+    [[nodiscard]] static bool verifyDownloadedUpdate(const QString &location,
+        const QByteArray &publicKey, QString *problem = nullptr,
+        const QString &scriptName = QStringLiteral("file_list.xml"));
     // Where the user downloads the program by hand.
     static QUrl downloadPageUrl();
 

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void laterCheckAnswerFindsNothingAsked();
     void fetchSideBySide();
     void fetchFailure();
+    void downloadHandlersByName();
 
 private:
     StylesStandIn *m_service = nullptr;
@@ -277,6 +278,23 @@ void TestRemoteStylesProxy::fetchFailure()
     m_proxy->fetchCsl(u"missing"_s);
     QVERIFY(failed.wait());
     QCOMPARE(failed.at(0).at(0).toString(), u"Error downloading CSL file."_s);
+}
+
+void TestRemoteStylesProxy::downloadHandlersByName()
+{
+    // A download of the XML API's form may be routed to these two by whoever makes it.
+    QSignalSpy fetched(m_proxy, &RemoteStylesProxy::gotFetchCsl);
+    QSignalSpy failed(m_proxy, &RemoteStylesProxy::fetchCslFailed);
+    QVERIFY(QMetaObject::invokeMethod(m_proxy, "processDownloadUrlResult",
+        Q_ARG(QString, u"https://styles.example/apa"_s), Q_ARG(QByteArray, "<style/>"),
+        Q_ARG(QString, u"apa.csl"_s), Q_ARG(QVariant, QVariant())));
+    QCOMPARE(fetched.size(), 1);
+    QCOMPARE(fetched.at(0).at(0).toByteArray(), QByteArray("<style/>"));
+    QVERIFY(QMetaObject::invokeMethod(m_proxy, "processDownloadUrlFailed",
+        Q_ARG(QString, u"https://styles.example/apa"_s), Q_ARG(ApiError, ApiError()),
+        Q_ARG(QVariant, QVariant())));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), u"Cannot download file from URL."_s);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteStylesProxy)

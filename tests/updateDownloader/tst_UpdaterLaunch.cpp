@@ -78,7 +78,7 @@ private Q_SLOTS:
 private:
     // The downloaded update as the downloader leaves it: a private folder with the signed script.
     void download(const QList<File> &files, const QStringList &dependencies = {});
-    bool launch();
+    bool launch(const QString &scriptName = u"file_list.xml"_s);
     QStringList record() const;
 
     QTemporaryDir m_root;
@@ -124,10 +124,10 @@ void TestUpdaterLaunch::download(const QList<File> &files, const QStringList &de
     }
 }
 
-bool TestUpdaterLaunch::launch()
+bool TestUpdaterLaunch::launch(const QString &scriptName)
 {
-    return UpdateDownloader::runUpdaterPlatformSpecific(m_installation, m_download,
-        u"file_list.xml"_s, u"quillery"_s, nullptr, m_root.filePath(u"update-log"_s));
+    return UpdateDownloader::runUpdaterPlatformSpecific(m_installation, m_download, scriptName,
+        u"quillery"_s, nullptr, m_root.filePath(u"update-log"_s));
 }
 
 QStringList TestUpdaterLaunch::record() const
@@ -205,6 +205,8 @@ void TestUpdaterLaunch::refusedLaunch_data()
 
     QTest::newRow("a file changed after the download") << u"file"_s << u"failed its check"_s;
     QTest::newRow("a script changed after the download") << u"script"_s << u"failed its check"_s;
+    QTest::newRow("the updater told of an unsigned script")
+        << u"unsigned script"_s << u"failed its check"_s;
     QTest::newRow("a folder others may enter") << u"folder"_s << u"failed its check"_s;
     QTest::newRow("a missing installed dependency")
         << u"dependency"_s << u"Unable to copy files needed for update"_s;
@@ -235,7 +237,14 @@ void TestUpdaterLaunch::refusedLaunch()
         download({ File { u"bin/quillery"_s, "new" } });
         QVERIFY(QFile::remove(m_installation + u"/Updater"_s));
     }
-    QVERIFY(!launch());
+    QString scriptName = u"file_list.xml"_s;
+    if (change == u"unsigned script"_s) {
+        // The signed script stays as it came; the updater would be told of another one.
+        scriptName = u"other.xml"_s;
+        QVERIFY(writeFile(m_download + u'/' + scriptName,
+            SignedUpdate::script({ File { u"Updater"_s, standInUpdater } })));
+    }
+    QVERIFY(!launch(scriptName));
     QCOMPARE(dialogs.texts.size(), 1);
     QVERIFY2(dialogs.texts.first().contains(details), qPrintable(dialogs.texts.first()));
     QVERIFY(dialogs.texts.first().contains(u"update log"_s));
