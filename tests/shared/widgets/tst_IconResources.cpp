@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -20,6 +21,7 @@ class TestIconResources : public QObject
 private Q_SLOTS:
     void everyIconTheSourcesNameIsAPictureOfItsSize_data();
     void everyIconTheSourcesNameIsAPictureOfItsSize();
+    void noPathIsGivenTwoPictures();
 };
 
 namespace {
@@ -28,10 +30,10 @@ namespace {
 const QString sourceFolder = QDir::cleanPath(
     QString::fromLocal8Bit(QuilleryTest::sourceFolderOf(__FILE__)) + u"/../../../src"_s);
 
-// Resource path -> the file that a resource list of the tree gives it.
-QHash<QString, QString> resourceFiles()
+// Resource path -> the files that the resource lists of the tree give it.
+QMultiHash<QString, QString> resourceFiles()
 {
-    QHash<QString, QString> files;
+    QMultiHash<QString, QString> files;
     QDirIterator lists(sourceFolder, { u"*.qrc"_s }, QDir::Files, QDirIterator::Subdirectories);
     while (lists.hasNext()) {
         QFile list(lists.next());
@@ -83,7 +85,7 @@ void TestIconResources::everyIconTheSourcesNameIsAPictureOfItsSize_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("namedIn");
-    const QHash<QString, QString> files = resourceFiles();
+    const QMultiHash<QString, QString> files = resourceFiles();
     const QMap<QString, QString> named = iconsNamedInTheSources();
     QVERIFY2(named.contains(u"/icons/16x16/actions/folder.png"_s), "the sources were not read");
     for (auto it = named.cbegin(); it != named.cend(); ++it)
@@ -106,6 +108,23 @@ void TestIconResources::everyIconTheSourcesNameIsAPictureOfItsSize()
         const int side = folder.captured(1).toInt();
         QVERIFY2(size == QSize(side, side) || size == QSize(2 * side, 2 * side),
             qPrintable(u"%1 is %2x%3"_s.arg(path).arg(size.width()).arg(size.height())));
+    }
+}
+
+// Two lists that give one path different pictures show whichever registered first: the other
+// part of the window shows a picture drawn for someone else.
+void TestIconResources::noPathIsGivenTwoPictures()
+{
+    const QMultiHash<QString, QString> files = resourceFiles();
+    for (const QString &path : files.uniqueKeys()) {
+        QSet<QByteArray> pictures;
+        for (const QString &file : files.values(path)) {
+            QFile picture(file);
+            QVERIFY2(picture.open(QIODevice::ReadOnly), qPrintable(file));
+            pictures.insert(picture.readAll());
+        }
+        QVERIFY2(pictures.size() == 1,
+            qPrintable(u"%1: %2"_s.arg(path, files.values(path).join(u", "_s))));
     }
 }
 
