@@ -42,8 +42,8 @@ QMultiHash<QString, QString> resourceFiles()
         const QString folder = QFileInfo(list).absolutePath();
         QXmlStreamReader xml(&list);
         QString prefix;
-        while (xml.readNextStartElement() || !xml.atEnd()) {
-            if (!xml.isStartElement())
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == "qresource"_L1) {
                 prefix = xml.attributes().value("prefix"_L1).toString();
