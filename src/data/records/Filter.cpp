@@ -2,6 +2,7 @@
 
 #include "Group.h"
 
+#include <shared/ApplicationIcons.h>
 #include <shared/DebugLog.h>
 
 #include <algorithm>
@@ -34,6 +35,8 @@ QVector<Filter::DetailView> Filter::View::defaultDetailViews()
 Filter::Filter(const QString &name, QObject *parent)
     : QObject(parent)
 {
+    // The sidebar shows each entry's icon by its resource path.
+    initApplicationIcons();
     setObjectName(name);
 }
 

@@ -1,5 +1,7 @@
 #include "QuilleryApplication.h"
 
+#include <shared/ApplicationIcons.h>
+
 #include <quillery/StringUtils.h>
 #include <quillery/Version.h>
 
@@ -57,6 +59,8 @@ void QuilleryApplication::setApplicationIdentity()
 
 void QuilleryApplication::setupApplicationIcons()
 {
+    // Also the icons the window's parts name by path: the sidebar's, the dialogs' and panels'.
+    initApplicationIcons();
     const QString path = u":/icons/%1x%1/apps/quillerydesktop.png"_s;
     QIcon icon(path.arg(128));
     for (int size : { 64, 48, 32, 22, 16, 8 })

@@ -15,6 +15,7 @@
 #include <shared/GlobalSettings.h>
 
 #include <QDateTime>
+#include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void takingOutWithoutAGroupChangesNothing();
     void recentlyAddedDurationFollowsTheSetting();
     void sharedGroupIconTellsPrivacyBeforePermissions();
+    void entriesIconsAreSmallPictures();
     void sharedGroupToolTip_data();
     void sharedGroupToolTip();
     void sharedGroupRenamesOnChangeOnly();
@@ -355,6 +357,31 @@ void TestLibraryGroup::sharedGroupIconTellsPrivacyBeforePermissions()
     const QString openIcon = iconKey(Group::Public, Group::ReadWrite);
     QCOMPARE(iconKey(Group::Private, Group::ReadWrite), privateIcon);
     QCOMPARE(QSet<QString>({ privateIcon, followedIcon, openIcon }).size(), 3);
+}
+
+// The sidebar draws each entry's icon from its resource path: one that holds nothing leaves an
+// empty place before the label.
+void TestLibraryGroup::entriesIconsAreSmallPictures()
+{
+    LibraryGroup library(nullptr, nullptr);
+    QList<const Filter *> entries(library.childFilters().cbegin(), library.childFilters().cend());
+    std::vector<std::unique_ptr<SharedGroup>> groups;
+    for (const auto &[privacy, permissions] : { std::pair { Group::Private, Group::ReadWrite },
+             std::pair { Group::Public, Group::ReadOnly },
+             std::pair { Group::Public, Group::ReadWrite } }) {
+        groups.push_back(std::make_unique<SharedGroup>(u"Team"_s, nullptr, nullptr, nullptr));
+        groups.back()->setPrivacy(privacy);
+        groups.back()->setPermissions(permissions);
+        entries.append(groups.back().get());
+    }
+    for (const Filter *entry : std::as_const(entries)) {
+        const QString path = entry->data(Qt::DecorationRole).toString();
+        if (path.isEmpty())
+            continue;
+        const QImage icon(path);
+        QVERIFY2(icon.size() == QSize(16, 16),
+            qPrintable(u"%1: %2"_s.arg(entry->data(Qt::DisplayRole).toString(), path)));
+    }
 }
 
 void TestLibraryGroup::sharedGroupToolTip_data()

@@ -2,6 +2,8 @@
 
 #include <common/TestMain.h>
 
+#include <QIcon>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -14,6 +16,7 @@ private Q_SLOTS:
     void identity();
     void launcher_data();
     void launcher();
+    void windowIconAtTheSizesItIsShown();
 };
 
 void TestQuilleryApplication::identity()
@@ -55,6 +58,18 @@ void TestQuilleryApplication::launcher()
         filePath.isEmpty() ? QCoreApplication::applicationFilePath() : filePath);
     QCOMPARE(QuilleryApplication::launcherDirPath(), dirPath);
     qunsetenv("QUILLERY_GENERIC");
+}
+
+// The window's title bar and task bar, the tab of the library and the About box show the
+// program's own mark.
+void TestQuilleryApplication::windowIconAtTheSizesItIsShown()
+{
+    const QIcon icon = QApplication::windowIcon();
+    for (const int side : { 16, 32, 128 }) {
+        const QPixmap shown = icon.pixmap(QSize(side, side));
+        QVERIFY2(shown.size() == QSize(side, side), qPrintable(QString::number(side)));
+        QVERIFY(shown.toImage().pixelColor(side / 2, side / 2).alpha() > 0);
+    }
 }
 
 int QUILLERY_TEST_MAIN_FUNCTION(int argc, char *argv[])
