@@ -226,6 +226,8 @@ void TestEndnoteXmlImportPlugin::fields_data()
                Document::DayField, u"12"_s };
     QTest::newRow("first year of a range")
         << FieldCase { "<dates><year>1965-1981</year></dates>", Document::YearField, u"1965"_s };
+    QTest::newRow("a catalogue's year")
+        << FieldCase { "<dates><year>[c2004]</year></dates>", Document::YearField, u"2004"_s };
     QTest::newRow("year that is no number")
         << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
     QTest::newRow("accession number")
