@@ -56,6 +56,8 @@ bool repairedText(QByteArray &bytes)
         }
         if (utf8.hasError()) {
             LOG_STANDARD << "EndNote XML is not UTF-8; it is read as Windows-1252";
+            if (bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
             bytes = BibtexParser::fromWindows1252(bytes.constData(), bytes.size()).toUtf8();
             changed = true;
         }

@@ -346,6 +346,9 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings_data()
     QTest::newRow("a control character written as a reference")
         << xmlOf("<record><titles><title>A&#x0B;B</title></titles></record><record/>") << 2
         << QStringList();
+    QTest::newRow("a byte-order mark before a file in Windows-1252") << QByteArray("\xEF\xBB\xBF")
+            + xmlOf("<record><titles><title>Caf\xe9</title></titles></record>")
+                                                                     << 1 << QStringList();
     QTest::newRow("another root") << QByteArray("<library><record/></library>") << 0
                                   << QStringList {
                                          u"Incorrect or unknown field 'library' was not imported."_s
