@@ -117,7 +117,14 @@ int ImportUtilities::yearOf(const QString &text)
         return year;
     static const QRegularExpression leadingYear(
         u"^(\\d{4})(?:\\p{L}|\\s*[-\u2013\u2014]\\s*\\d)"_s);
-    const QRegularExpressionMatch match = leadingYear.match(trimmed);
+    if (const QRegularExpressionMatch match = leadingYear.match(trimmed); match.hasMatch())
+        return match.captured(1).toInt();
+    // As library catalogues give the year of a book: "c2004", "[2004]", "©2004", "2004.",
+    // "[ca. 2004?]", "p1998".
+    static const QRegularExpression catalogueYear(
+        u"^[\\[(]?(?:c|ca\\.|circa|\u00a9|\u2117|p)?\\s*(\\d{4})\\??[\\])]?\\.?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = catalogueYear.match(trimmed);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 

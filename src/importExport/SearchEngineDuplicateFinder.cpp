@@ -18,9 +18,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A title whose accents were written as combining marks (as files and programs of some systems
+// give them) is the same title as the one written with accented letters.
+QString titleOf(const Document::Pointer &document)
+{
+    return document->fieldValue<QString>(Document::TitleField)
+        .normalized(QString::NormalizationForm_C)
+        .toLower();
+}
+
 QString cleanTitle(const Document::Pointer &document)
 {
-    const QString title = document->fieldValue<QString>(Document::TitleField).toLower();
+    const QString title = titleOf(document);
     QString cleaned;
     cleaned.reserve(title.size());
     for (const QChar c : title) {
@@ -37,7 +46,7 @@ QStringList surnames(const Document::Pointer &document)
     const QList<QStringList> authors = document->authors();
     for (const QStringList &author : authors) {
         if (!author.isEmpty())
-            result.append(author.last().toLower());
+            result.append(author.last().normalized(QString::NormalizationForm_C).toLower());
     }
     return result;
 }
@@ -132,7 +141,7 @@ double SearchEngineDuplicateFinder::similarity(
 QList<SearchParameters> SearchEngineDuplicateFinder::duplicateCandidatesQuery(
     const Document::Pointer &document)
 {
-    const QString title = document->fieldValue<QString>(Document::TitleField).toLower();
+    const QString title = titleOf(document);
     QStringList words = SearchTokenizer().tokenize(title);
     if (words == QStringList { u"no"_s, u"title"_s })
         words.clear();

@@ -99,6 +99,9 @@ void TestSearchEngineDuplicateFinder::query_data()
     QTest::newRow("sorted significant words")
         << u"A Study of Deep Learning Methods"_s
         << QStringList { u"deep"_s, u"learning"_s, u"methods"_s, u"study"_s } << QStringList {};
+    QTest::newRow("accents written as combining marks")
+        << u"E\u0301tudes de la socie\u0301te\u0301"_s
+        << QStringList { u"soci\u00e9t\u00e9"_s, u"\u00e9tudes"_s } << QStringList {};
     QTest::newRow("a repeated word stays repeated")
         << u"Waves upon waves"_s << QStringList { u"upon"_s, u"waves"_s, u"waves"_s }
         << QStringList {};
@@ -160,6 +163,9 @@ void TestSearchEngineDuplicateFinder::similarity_data()
     QTest::addColumn<double>("expected");
     QTest::newRow("punctuation and case")
         << paper(u"Deep learning."_s) << paper(u"deep-learning"_s) << 1.0;
+    QTest::newRow("accents written as combining marks")
+        << paper(u"\u00c9tude soci\u00e9t\u00e9"_s) << paper(u"E\u0301tude socie\u0301te\u0301"_s)
+        << 1.0;
     QTest::newRow("four characters, one edit") << paper(u"abcd"_s) << paper(u"abce"_s) << 0.0;
     QTest::newRow("ten characters, two edits")
         << paper(u"abcdefghij"_s) << paper(u"abcdefghxy"_s) << 1.0;

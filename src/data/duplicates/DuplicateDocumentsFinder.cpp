@@ -336,6 +336,46 @@ quint64 finishedKey(quint64 hash)
     return hash;
 }
 
+// Copies of one title often differ only in how their characters were written: accents
+// composed or combined, or dropped by an older program; typographic quotes, hyphens and
+// apostrophes or the plain ones; a term in quotes or brackets. Each gives the same words here:
+// accents go (a letter's other marks, such as those of kana, stay), hyphens and apostrophes go
+// as the plain ones do, quotes, brackets and long dashes part words.
+QString foldedWriting(QString text)
+{
+    const auto isOther = [](QChar c) { return c.unicode() >= 0x80; };
+    const bool other = std::any_of(text.cbegin(), text.cend(), isOther);
+    if (other)
+        text = text.normalized(QString::NormalizationForm_D);
+    QChar *out = text.data();
+    const QChar *const end = text.constData() + text.size();
+    for (const QChar *in = text.constData(); in != end; ++in) {
+        const char16_t u = in->unicode();
+        if (u < 0x80) {
+            const bool part = u == u'"' || u == u'(' || u == u')' || u == u'[' || u == u']'
+                || u == u'{' || u == u'}';
+            *out++ = part ? QChar(u' ') : *in;
+            continue;
+        }
+        if ((u >= 0x0300 && u <= 0x036f) || (u >= 0x2010 && u <= 0x2013) || u == 0x2018
+            || u == 0x2019 || u == 0x02bc)
+            continue;
+        switch (in->category()) {
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+            *out++ = QChar(u' ');
+            continue;
+        default:
+            break;
+        }
+        *out++ = (u == 0x2014 || u == 0x2015) ? QChar(u' ') : *in;
+    }
+    text.truncate(out - text.constData());
+    return other ? text.normalized(QString::NormalizationForm_C) : text;
+}
+
 // The kept words of the value (folded to lower case, listed characters removed or blanked,
 // short and stop words dropped as the parameters say) and how they make tokens: visit(first,
 // last) gets the words of each token in turn, the shingles first, then for a short value the
@@ -380,7 +420,7 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
     text.truncate(out - text.constData());
     for (const auto &replacement : parameters.replacements)
         text.replace(replacement.first, replacement.second);
-    text = std::move(text).toLower();
+    text = foldedWriting(std::move(text)).toLower();
     QVarLengthArray<QStringView, 64> words;
     {
         // Any white space parts words: a title broken over two lines, or holding a no-break

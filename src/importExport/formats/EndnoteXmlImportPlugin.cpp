@@ -3,6 +3,7 @@
 #include "EndnoteXmlReader.h"
 #include "ReferenceFileLinks.h"
 
+#include <importExport/BibtexParser.h>
 #include <importExport/ImportJob.h>
 #include <shared/DebugLog.h>
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -20,6 +22,71 @@ namespace {
 bool isForbiddenControl(uint c)
 {
     return c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D;
+}
+
+// Whether the bytes after an ampersand make a reference XML knows without a declaration.
+bool startsReference(QByteArrayView rest)
+{
+    static const QRegularExpression reference(
+        u"^(?:#[0-9]{1,7}|#x[0-9a-fA-F]{1,6}|amp|lt|gt|quot|apos);"_s);
+    return reference.match(QString::fromLatin1(rest.first(std::min<qsizetype>(rest.size(), 12))))
+        .hasMatch();
+}
+
+// Files that other programs wrote without quite writing XML: text in Windows-1252 where UTF-8
+// is declared or nothing is, and an ampersand or a less-than sign left bare ("Tom & Jerry",
+// "p < 0.05", "a&nbsp;b"). The reader would stop at the first, losing every record after it;
+// each is read as the characters written. A file that declares entities or holds a CDATA
+// section is left as it is. True when the bytes changed.
+bool repairedText(QByteArray &bytes)
+{
+    bool changed = false;
+    static const QRegularExpression declaration(
+        u"^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)"_s);
+    const QRegularExpressionMatch declared
+        = declaration.match(QString::fromLatin1(bytes.left(200)));
+    const QString encoding = declared.captured(1).toLower();
+    if (!declared.hasMatch() || encoding == "utf-8"_L1 || encoding == "utf8"_L1) {
+        // Decoded a block at a time, so that a large file is not held twice over.
+        QStringDecoder utf8(QStringConverter::Utf8);
+        constexpr qsizetype block = 1 << 20;
+        for (qsizetype from = 0; from < bytes.size() && !utf8.hasError(); from += block) {
+            const QString text
+                = utf8(QByteArrayView(bytes).sliced(from, std::min(block, bytes.size() - from)));
+        }
+        if (utf8.hasError()) {
+            LOG_STANDARD << "EndNote XML is not UTF-8; it is read as Windows-1252";
+            if (bytes.startsWith("\xEF\xBB\xBF"))
+                bytes.remove(0, 3);
+            bytes = BibtexParser::fromWindows1252(bytes.constData(), bytes.size()).toUtf8();
+            changed = true;
+        }
+    }
+    if (bytes.contains("<!ENTITY") || bytes.contains("<![CDATA["))
+        return changed;
+    QByteArray repaired;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '&' && c != '<')
+            continue;
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(i + 1);
+        const bool bare = c == '&'
+            ? !startsReference(rest)
+            : (rest.isEmpty() || QChar::isSpace(uchar(rest.front()))
+                || QChar::isDigit(uchar(rest.front())) || rest.front() == '=');
+        if (!bare)
+            continue;
+        repaired += QByteArrayView(bytes).sliced(from, i - from);
+        repaired += c == '&' ? QByteArrayView("&amp;") : QByteArrayView("&lt;");
+        from = i + 1;
+    }
+    if (from == 0)
+        return changed;
+    LOG_STANDARD << "EndNote XML holds a bare ampersand or less-than sign; it is read as text";
+    repaired += QByteArrayView(bytes).sliced(from);
+    bytes = std::move(repaired);
+    return true;
 }
 
 // XML allows no control characters but tab and line ends, not even as references, and the
@@ -52,8 +119,9 @@ QIODevice *withoutControlCharacters(QIODevice *device, QBuffer *buffer)
                 dirty = forbiddenReference(it.next());
         }
     }
+    const bool repaired = !wide && repairedText(bytes);
     if (!dirty) {
-        if (!device->isSequential() && device->seek(start))
+        if (!repaired && !device->isSequential() && device->seek(start))
             return device;
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);

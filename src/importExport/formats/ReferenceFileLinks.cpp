@@ -107,7 +107,29 @@ QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
         device->seek(start);
         return device;
     }
-    buffer->setData(BibtexParser::fromWindows1252(bytes.constData(), bytes.size()).toUtf8());
+    // A file joined from several exports may hold UTF-8 records beside older writers'
+    // Windows-1252 ones: each line is read in the encoding it was written in.
+    QByteArray recoded;
+    recoded.reserve(bytes.size() + bytes.size() / 8);
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView line = QByteArrayView(bytes).sliced(from, end - from);
+        const bool ascii
+            = std::all_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) < 0x80; });
+        const auto isUtf8 = [](QByteArrayView text) {
+            QStringDecoder utf8(QStringConverter::Utf8);
+            const QString decoded = utf8(text);
+            return !utf8.hasError();
+        };
+        if (ascii || isUtf8(line))
+            recoded += line;
+        else
+            recoded += BibtexParser::fromWindows1252(line.data(), line.size()).toUtf8();
+        from = end;
+    }
+    buffer->setData(recoded);
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }

@@ -166,6 +166,21 @@ void TestDuplicateDocumentsFinder::tokens_data()
     QTest::newRow("line breaks, tabs and no-break spaces part words too")
         << u"Deep\nnets\tfor\u00a0graphs\r\n"_s << 2
         << QStringList { u"deepnets"_s, u"netsfor"_s, u"forgraphs"_s };
+    // Copies of one title as other programs write its characters.
+    QTest::newRow("accents, composed or combined, go")
+        << u"\u00c9tude socie\u0301te\u0301 Fran\u00e7aise"_s << 2
+        << QStringList { u"etudesociete"_s, u"societefrancaise"_s, u"etude"_s, u"societe"_s,
+               u"francaise"_s };
+    QTest::newRow("quotes and brackets part words")
+        << u"\u201cDeep\u201d (nets) for [graphs] \"now\" \u00abici\u00bb"_s << 2
+        << QStringList { u"deepnets"_s, u"netsfor"_s, u"forgraphs"_s, u"graphsnow"_s, u"nowici"_s };
+    QTest::newRow("typographic hyphens and apostrophes as the plain ones")
+        << u"Self\u2010attention\u2019s gains 1939\u20131945"_s << 2
+        << QStringList { u"selfattentionsgains"_s, u"gains19391945"_s, u"selfattentions"_s,
+               u"gains"_s, u"19391945"_s };
+    QTest::newRow("a long dash parts words")
+        << u"Learning\u2014a survey"_s << 2
+        << QStringList { u"learninga"_s, u"asurvey"_s, u"learning"_s, u"a"_s, u"survey"_s };
 }
 
 void TestDuplicateDocumentsFinder::tokens()
@@ -342,6 +357,14 @@ void TestDuplicateDocumentsFinder::clusters_data()
                editorial({}, u"10.1016/J.JHSA.2019.01.007"_s, 46),
                editorial({}, u"https://doi.org/10.1016/j.jhsa.2019.01.004"_s, 46) }
         << QList<QList<int>> { { 0, 3 }, { 4, 6 } };
+    // As a PDF's metadata, a catalogue without accents and a typed title give one title; the
+    // marks of kana are no accents.
+    QTest::newRow("copies written with other characters") << QList<Values> {
+        paper(u"\u00c9tude \u00ab\u00a0soci\u00e9t\u00e9\u00a0\u00bb fran\u00e7aise"_s),
+        paper(u"E\u0301tude socie\u0301te\u0301 franc\u0327aise"_s),
+        paper(u"Etude \"societe\" francaise"_s), paper(u"\u304c\u304f\u305b\u3044"_s),
+        paper(u"\u304b\u304f\u305b\u3044"_s)
+    } << QList<QList<int>> { { 0, 1, 2 } };
     QTest::newRow("untitled documents are no candidates")
         << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};
 }

@@ -226,6 +226,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
                Document::DayField, u"12"_s };
     QTest::newRow("first year of a range")
         << FieldCase { "<dates><year>1965-1981</year></dates>", Document::YearField, u"1965"_s };
+    QTest::newRow("a catalogue's year")
+        << FieldCase { "<dates><year>[c2004]</year></dates>", Document::YearField, u"2004"_s };
+    QTest::newRow("a title in Windows-1252 where UTF-8 is declared")
+        << FieldCase { "<titles><title>Caf\xe9 \x93M\xfcller\x94</title></titles>",
+               Document::TitleField, u"Caf\u00e9 \u201cM\u00fcller\u201d"_s };
+    QTest::newRow("a title with a bare ampersand, an HTML entity and a bare less-than sign")
+        << FieldCase { "<titles><title>Tom & Jerry&nbsp;at p < 0.05 &amp; &#233;</title></titles>",
+               Document::TitleField, u"Tom & Jerry&nbsp;at p < 0.05 & \u00e9"_s };
     QTest::newRow("year that is no number")
         << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
     QTest::newRow("accession number")
@@ -338,6 +346,9 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings_data()
     QTest::newRow("a control character written as a reference")
         << xmlOf("<record><titles><title>A&#x0B;B</title></titles></record><record/>") << 2
         << QStringList();
+    QTest::newRow("a byte-order mark before a file in Windows-1252") << QByteArray("\xEF\xBB\xBF")
+            + xmlOf("<record><titles><title>Caf\xe9</title></titles></record>")
+                                                                     << 1 << QStringList();
     QTest::newRow("another root") << QByteArray("<library><record/></library>") << 0
                                   << QStringList {
                                          u"Incorrect or unknown field 'library' was not imported."_s

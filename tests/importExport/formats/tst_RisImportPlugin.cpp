@@ -159,6 +159,8 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("a file in Windows-1252, as older writers make them")
         << FieldCase { "JOUR", "T1  - Caf\xe9 \x93M\xfcller\x94 \x96 na\xefve\n",
                Document::TitleField, u"Café “Müller” – naïve"_s };
+    QTest::newRow("a file joined from UTF-8 and Windows-1252 exports") << FieldCase { "JOUR",
+        "T1  - M\xc3\xbcller\nN1  - na\xefve\n", Document::TitleField, u"M\u00fcller"_s };
     // A file cut short or written over leaves NULs and control bytes in a line.
     QTest::newRow("control characters are no part of a value")
         << FieldCase { "JOUR", QByteArray("T1  - Jones, Ann\0\x01\x1b garbage\x7f\n", 29),
@@ -196,6 +198,12 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "BOOK", "PY  - 1965\u20131981\n", Document::YearField, u"1965"_s };
     QTest::newRow("year with a letter")
         << FieldCase { "BOOK", "PY  - 2003a///\n", Document::YearField, u"2003"_s };
+    for (const char *year : { "c2004", "[2004]", "\xc2\xa9 2004", "2004.", "[ca. 2004?]" }) {
+        QTest::addRow("a catalogue's year %s", year) << FieldCase { "BOOK",
+            "PY  - " + QByteArray(year) + "\n", Document::YearField, u"2004"_s };
+    }
+    QTest::newRow("a number in brackets that is no year")
+        << FieldCase { "BOOK", "PY  - [12345]\n", Document::YearField, QString() };
     QTest::newRow("full date, year")
         << FieldCase { "JOUR", "Y1  - 2004/05/12/\n", Document::YearField, u"2004"_s };
     QTest::newRow("full date, day")
