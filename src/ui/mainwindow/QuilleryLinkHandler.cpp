@@ -219,17 +219,19 @@ QUrl QuilleryLinkHandler::extractOpenUrl(const QUrl &url)
 
 int QuilleryLinkHandler::handleOpenUrl(const QUrl &url)
 {
+    // A wrapped link that is offered to no handler is one that no handler took: Ignored, as for
+    // a link the handlers decline.
     const QUrl embedded = extractOpenUrl(url);
     if (embedded.isEmpty() || !embedded.isValid()
         || (embedded.isLocalFile() && embedded.toLocalFile().isEmpty())) {
         LOG_STANDARD << "open-url link without a link in it:" << url.toString();
-        return Invalid;
+        return Ignored;
     }
     // Anyone can write such a link (a web page, another process): a whole folder is never taken
     // in this way, and a file is imported only once the user agrees.
     if (embedded.isLocalFile() && QFileInfo(embedded.toLocalFile()).isDir()) {
         LOG_STANDARD << "open-url link to a folder refused:" << embedded.toLocalFile();
-        return Invalid;
+        return Ignored;
     }
     for (GenericLinkHandler *handler : std::as_const(m_openUrlHandlers)) {
         auto *localFileHandler = qobject_cast<LocalFileLinkHandler *>(handler);

@@ -166,17 +166,17 @@ void TestQuilleryLinkHandler::grammar_data()
         << u"quillery://open-url/%2523file:///home/u/my%2520paper.pdf"_s << 1
         << u"offered file:///home/u/my paper.pdf"_s << QString();
     QTest::newRow("open-url folder refused")
-        << u"quillery://open-url#%1"_s.arg(folder) << -1 << QString() << QString();
+        << u"quillery://open-url#%1"_s.arg(folder) << 0 << QString() << QString();
     QTest::newRow("open-url https") << u"quillery://open-url#https://example.org/a?b=c"_s << 1
                                     << u"offered https://example.org/a?b=c"_s << QString();
     QTest::newRow("open-url bare host") << u"quillery://open-url#example.org"_s << 1
                                         << u"offered http://example.org"_s << QString();
     QTest::newRow("open-url without link")
-        << u"quillery://open-url"_s << -1 << QString() << QString();
+        << u"quillery://open-url"_s << 0 << QString() << QString();
     QTest::newRow("open-url empty fragment")
-        << u"quillery://open-url#"_s << -1 << QString() << QString();
+        << u"quillery://open-url#"_s << 0 << QString() << QString();
     QTest::newRow("open-url file without path")
-        << u"quillery://open-url#file://"_s << -1 << QString() << QString();
+        << u"quillery://open-url#file://"_s << 0 << QString() << QString();
 }
 
 void TestQuilleryLinkHandler::grammar()
