@@ -205,6 +205,14 @@ int MainWindowLinkHandler::importWebAddress(const QUrl &url)
 
 void MainWindowLinkHandler::useStyleId(const QString &styleId)
 {
+    // A style id is a web address; the ids of the style repository begin "http://". Anyone can
+    // write such a link: nothing but a web address is asked about or reaches the style fetcher.
+    const QUrl styleUrl(styleId, QUrl::StrictMode);
+    const QString scheme = styleUrl.scheme();
+    if ((scheme != u"https"_s && scheme != u"http"_s) || styleUrl.host().isEmpty()) {
+        LOG_STANDARD << "style link refused, not a web address:" << styleId;
+        return;
+    }
     if (!m_window->confirmStyleInstall(QUrl(styleId))) {
         LOG_STANDARD << "style install from a link refused:" << styleId;
         return;

@@ -185,14 +185,7 @@ int QuilleryLinkHandler::handleCsl(const QUrl &url)
     QString styleId = url.toString();
     if (styleId.startsWith(prefix))
         styleId.remove(0, prefix.size());
-    // A style id is a web address; the ids of the style repository begin "http://". Anyone can
-    // write such a link: nothing but a web address reaches the style fetcher.
-    const QUrl styleUrl(styleId, QUrl::StrictMode);
-    const QString scheme = styleUrl.scheme();
-    if ((scheme != u"https"_s && scheme != u"http"_s) || styleUrl.host().isEmpty()) {
-        LOG_STANDARD << "style link refused, not a web address:" << styleId;
-        return Invalid;
-    }
+    // Whoever acts on the id decides whether it may be fetched.
     Q_EMIT useStyleId(styleId);
     return Handled;
 }

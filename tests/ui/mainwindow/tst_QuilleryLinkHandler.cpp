@@ -155,9 +155,11 @@ void TestQuilleryLinkHandler::grammar_data()
                                << u"style https://styles.example.org/apa?v=2"_s << QString();
     QTest::newRow("csl repository id") << u"quillery://csl//http://www.zotero.org/styles/apa"_s << 1
                                        << u"style http://www.zotero.org/styles/apa"_s << QString();
-    QTest::newRow("csl file refused")
-        << u"quillery://csl//file:///etc/passwd"_s << -1 << QString() << QString();
-    QTest::newRow("csl without address") << u"quillery://csl/apa"_s << -1 << QString() << QString();
+    // Which ids may be fetched is the window's decision, not the grammar's.
+    QTest::newRow("csl of a file") << u"quillery://csl//file:///etc/passwd"_s << 1
+                                   << u"style file:///etc/passwd"_s << QString();
+    QTest::newRow("csl with one slash")
+        << u"quillery://csl/apa"_s << 1 << u"style quillery://csl/apa"_s << QString();
 
     const QString folder = QUrl::fromLocalFile(m_dir.path()).toString();
     QTest::newRow("open-url file") << u"quillery://open-url#file:///home/u/paper.pdf"_s << 1
