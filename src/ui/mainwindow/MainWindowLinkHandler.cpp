@@ -37,7 +37,9 @@ MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *p
             m_window->showImportFileDialog(defaultFilter, referrer);
         });
     connect(m_quillery, &QuilleryLinkHandler::showPreferencesDialog, this,
-        [this](QuilleryLinkHandler::PreferencesTab tab) { m_window->showPreferencesDialog(tab); });
+        [this](PreferencesDialog::Tab tab) {
+            m_window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab(int(tab)));
+        });
     connect(m_quillery, &QuilleryLinkHandler::showSignIn, this,
         [this] { m_window->signInAndRestart(); });
     connect(

@@ -85,7 +85,7 @@ int QuilleryLinkHandler::handleSettings(const QUrl &url)
         Q_EMIT showSignIn();
         return Handled;
     }
-    Q_EMIT showPreferencesDialog(*tab);
+    Q_EMIT showPreferencesDialog(PreferencesDialog::Tab(int(*tab)));
     return Handled;
 }
 

@@ -1,4 +1,5 @@
 #include <ui/mainwindow/QuilleryLinkHandler.h>
+#include <ui/preferences/PreferencesDialog.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -197,9 +198,7 @@ void TestQuilleryLinkHandler::grammar()
             calls << u"import %1 %2"_s.arg(format, referrer);
         });
     connect(&handler, &QuilleryLinkHandler::showPreferencesDialog, this,
-        [&calls](QuilleryLinkHandler::PreferencesTab tab) {
-            calls << u"preferences %1"_s.arg(int(tab));
-        });
+        [&calls](PreferencesDialog::Tab tab) { calls << u"preferences %1"_s.arg(int(tab)); });
     connect(&handler, &QuilleryLinkHandler::selectFilterBySlug, this,
         [&calls](const QString &slug) { calls << u"filter %1"_s.arg(slug); });
     connect(&handler, &QuilleryLinkHandler::installWebImporter, this,
