@@ -37,7 +37,9 @@ MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *p
             m_window->showImportFileDialog(defaultFilter, referrer);
         });
     connect(m_quillery, &QuilleryLinkHandler::showPreferencesDialog, this,
-        [this](QuilleryLinkHandler::PreferencesTab tab) { m_window->showPreferencesDialog(tab); });
+        [this](PreferencesDialog::Tab tab) {
+            m_window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab(int(tab)));
+        });
     connect(m_quillery, &QuilleryLinkHandler::showSignIn, this,
         [this] { m_window->signInAndRestart(); });
     connect(
@@ -205,6 +207,14 @@ int MainWindowLinkHandler::importWebAddress(const QUrl &url)
 
 void MainWindowLinkHandler::useStyleId(const QString &styleId)
 {
+    // A style id is a web address; the ids of the style repository begin "http://". Anyone can
+    // write such a link: nothing but a web address is asked about or reaches the style fetcher.
+    const QUrl styleUrl(styleId, QUrl::StrictMode);
+    const QString scheme = styleUrl.scheme();
+    if ((scheme != u"https"_s && scheme != u"http"_s) || styleUrl.host().isEmpty()) {
+        LOG_STANDARD << "style link refused, not a web address:" << styleId;
+        return;
+    }
     if (!m_window->confirmStyleInstall(QUrl(styleId))) {
         LOG_STANDARD << "style install from a link refused:" << styleId;
         return;

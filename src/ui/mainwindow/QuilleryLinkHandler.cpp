@@ -85,7 +85,7 @@ int QuilleryLinkHandler::handleSettings(const QUrl &url)
         Q_EMIT showSignIn();
         return Handled;
     }
-    Q_EMIT showPreferencesDialog(*tab);
+    Q_EMIT showPreferencesDialog(PreferencesDialog::Tab(int(*tab)));
     return Handled;
 }
 
@@ -185,14 +185,7 @@ int QuilleryLinkHandler::handleCsl(const QUrl &url)
     QString styleId = url.toString();
     if (styleId.startsWith(prefix))
         styleId.remove(0, prefix.size());
-    // A style id is a web address; the ids of the style repository begin "http://". Anyone can
-    // write such a link: nothing but a web address reaches the style fetcher.
-    const QUrl styleUrl(styleId, QUrl::StrictMode);
-    const QString scheme = styleUrl.scheme();
-    if ((scheme != u"https"_s && scheme != u"http"_s) || styleUrl.host().isEmpty()) {
-        LOG_STANDARD << "style link refused, not a web address:" << styleId;
-        return Invalid;
-    }
+    // Whoever acts on the id decides whether it may be fetched.
     Q_EMIT useStyleId(styleId);
     return Handled;
 }
@@ -219,17 +212,19 @@ QUrl QuilleryLinkHandler::extractOpenUrl(const QUrl &url)
 
 int QuilleryLinkHandler::handleOpenUrl(const QUrl &url)
 {
+    // A wrapped link that is offered to no handler is one that no handler took: Ignored, as for
+    // a link the handlers decline.
     const QUrl embedded = extractOpenUrl(url);
     if (embedded.isEmpty() || !embedded.isValid()
         || (embedded.isLocalFile() && embedded.toLocalFile().isEmpty())) {
         LOG_STANDARD << "open-url link without a link in it:" << url.toString();
-        return Invalid;
+        return Ignored;
     }
     // Anyone can write such a link (a web page, another process): a whole folder is never taken
     // in this way, and a file is imported only once the user agrees.
     if (embedded.isLocalFile() && QFileInfo(embedded.toLocalFile()).isDir()) {
         LOG_STANDARD << "open-url link to a folder refused:" << embedded.toLocalFile();
-        return Invalid;
+        return Ignored;
     }
     for (GenericLinkHandler *handler : std::as_const(m_openUrlHandlers)) {
         auto *localFileHandler = qobject_cast<LocalFileLinkHandler *>(handler);

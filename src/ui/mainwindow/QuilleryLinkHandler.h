@@ -1,6 +1,7 @@
 #pragma once
 
 #include <shared/GenericLinkHandler.h>
+#include <ui/preferences/PreferencesDialog.h>
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,7 @@ class QuilleryLinkHandler final : public GenericLinkHandler
 {
     Q_OBJECT
 public:
-    // The pages of the preferences dialog, numbered in the dialog's page order.
+    // The pages of the preferences dialog, numbered as the dialog's tabs.
     enum class PreferencesTab {
         General = 0,
         AccountDetails = 1,
@@ -54,13 +55,13 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void showImportFileDialog(QString defaultFilter, QString referrer);
-    void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab);
+    void showPreferencesDialog(PreferencesDialog::Tab tab);
     void selectFilterBySlug(QString slug);
     void installWebImporter();
     void selectDocumentById(QString id, QString groupId, QString fileToOpen);
     void selectGroupById(quint64 groupId, QString tabName);
     void selectFolderById(QString folderId);
-    // styleId is an http or https address.
+    // styleId is the link's text after "quillery://csl//", whatever it reads.
     void useStyleId(QString styleId);
     void showSignIn();
 

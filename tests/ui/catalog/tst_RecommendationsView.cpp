@@ -1,5 +1,5 @@
 #include <ui/catalog/RecommendationsView.h>
-#include <ui/mainwindow/RecordingMainWindowController.h>
+#include <ui/mainwindow/FakeMainWindowController.h>
 #include <ui/web/JSRecommended.h>
 
 #include <data/sidebar/RecommendationsFilter.h>
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(int, emittedViews);
         QFETCH(bool, paneVisible);
         RecommendationsFilter filter(nullptr);
-        RecordingMainWindowController controller;
+        FakeMainWindowController controller;
         controller.setDocumentPropertiesPaneVisibility(false);
         RecommendationsView view(&filter, nullptr, &controller, nullptr);
         JSRecommended *script = view.scriptModule();

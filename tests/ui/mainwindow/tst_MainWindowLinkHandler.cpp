@@ -172,7 +172,9 @@ void TestMainWindowLinkHandler::chainRoutesLinks_data()
     QTest::newRow("style declined") << u"quillery://csl//%1"_s.arg(style) << false << 1
                                     << QStringList { u"confirm style %1"_s.arg(style) };
     QTest::newRow("style of no web address is not even asked about")
-        << u"quillery://csl//file:///etc/passwd"_s << true << 0 << QStringList();
+        << u"quillery://csl//file:///etc/passwd"_s << true << 1 << QStringList();
+    QTest::newRow("style link with one slash is not asked about")
+        << u"quillery://csl/apa"_s << true << 1 << QStringList();
     QTest::newRow("local folder from the program")
         << folder << false << 1 << QStringList { u"import %1 CommandLine/Dock keep"_s.arg(folder) };
     QTest::newRow("open-url join") << u"quillery://open-url#quillery://join"_s << false << 1

@@ -1,4 +1,5 @@
 #include <ui/mainwindow/QuilleryLinkHandler.h>
+#include <ui/preferences/PreferencesDialog.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -155,9 +156,11 @@ void TestQuilleryLinkHandler::grammar_data()
                                << u"style https://styles.example.org/apa?v=2"_s << QString();
     QTest::newRow("csl repository id") << u"quillery://csl//http://www.zotero.org/styles/apa"_s << 1
                                        << u"style http://www.zotero.org/styles/apa"_s << QString();
-    QTest::newRow("csl file refused")
-        << u"quillery://csl//file:///etc/passwd"_s << -1 << QString() << QString();
-    QTest::newRow("csl without address") << u"quillery://csl/apa"_s << -1 << QString() << QString();
+    // Which ids may be fetched is the window's decision, not the grammar's.
+    QTest::newRow("csl of a file") << u"quillery://csl//file:///etc/passwd"_s << 1
+                                   << u"style file:///etc/passwd"_s << QString();
+    QTest::newRow("csl with one slash")
+        << u"quillery://csl/apa"_s << 1 << u"style quillery://csl/apa"_s << QString();
 
     const QString folder = QUrl::fromLocalFile(m_dir.path()).toString();
     QTest::newRow("open-url file") << u"quillery://open-url#file:///home/u/paper.pdf"_s << 1
@@ -166,17 +169,17 @@ void TestQuilleryLinkHandler::grammar_data()
         << u"quillery://open-url/%2523file:///home/u/my%2520paper.pdf"_s << 1
         << u"offered file:///home/u/my paper.pdf"_s << QString();
     QTest::newRow("open-url folder refused")
-        << u"quillery://open-url#%1"_s.arg(folder) << -1 << QString() << QString();
+        << u"quillery://open-url#%1"_s.arg(folder) << 0 << QString() << QString();
     QTest::newRow("open-url https") << u"quillery://open-url#https://example.org/a?b=c"_s << 1
                                     << u"offered https://example.org/a?b=c"_s << QString();
     QTest::newRow("open-url bare host") << u"quillery://open-url#example.org"_s << 1
                                         << u"offered http://example.org"_s << QString();
     QTest::newRow("open-url without link")
-        << u"quillery://open-url"_s << -1 << QString() << QString();
+        << u"quillery://open-url"_s << 0 << QString() << QString();
     QTest::newRow("open-url empty fragment")
-        << u"quillery://open-url#"_s << -1 << QString() << QString();
+        << u"quillery://open-url#"_s << 0 << QString() << QString();
     QTest::newRow("open-url file without path")
-        << u"quillery://open-url#file://"_s << -1 << QString() << QString();
+        << u"quillery://open-url#file://"_s << 0 << QString() << QString();
 }
 
 void TestQuilleryLinkHandler::grammar()
@@ -195,9 +198,7 @@ void TestQuilleryLinkHandler::grammar()
             calls << u"import %1 %2"_s.arg(format, referrer);
         });
     connect(&handler, &QuilleryLinkHandler::showPreferencesDialog, this,
-        [&calls](QuilleryLinkHandler::PreferencesTab tab) {
-            calls << u"preferences %1"_s.arg(int(tab));
-        });
+        [&calls](PreferencesDialog::Tab tab) { calls << u"preferences %1"_s.arg(int(tab)); });
     connect(&handler, &QuilleryLinkHandler::selectFilterBySlug, this,
         [&calls](const QString &slug) { calls << u"filter %1"_s.arg(slug); });
     connect(&handler, &QuilleryLinkHandler::installWebImporter, this,

@@ -2,7 +2,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Platform.h>
 #include <shared/Settings.h>
-#include <ui/mainwindow/RecordingMainWindowController.h>
+#include <ui/mainwindow/FakeMainWindowController.h>
 #include <ui/speechBubbles/SpeechBubble.h>
 #include <ui/speechBubbles/SpeechBubbleWidget.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     QPointer<QWidget> m_target;
     SpeechBubblesManager *m_manager = nullptr;
-    RecordingMainWindowController *m_controller = nullptr;
+    FakeMainWindowController *m_controller = nullptr;
     KeepingLog *m_log = nullptr;
 };
 
@@ -98,7 +98,7 @@ void TestSpeechBubblesManager::init()
     m_target->setObjectName(u"target"_s);
     m_target->setGeometry(10, 10, 100, 40);
     m_manager = new SpeechBubblesManager(m_window.get());
-    m_controller = new RecordingMainWindowController(m_manager);
+    m_controller = new FakeMainWindowController(m_manager);
     m_manager->setMainWindowController(m_controller);
     m_log = new KeepingLog;
     m_log->setParent(m_manager);

@@ -10,11 +10,11 @@
 // records which commands were called, and answers the queries from values set beforehand.
 // Arguments are not recorded; selecting folders, installing styles and raising the window are
 // not recorded at all.
-class RecordingMainWindowController final : public BaseMainWindowController
+class FakeMainWindowController final : public BaseMainWindowController
 {
     Q_OBJECT
 public:
-    explicit RecordingMainWindowController(QObject *parent = nullptr);
+    explicit FakeMainWindowController(QObject *parent = nullptr);
 
     bool isDocumentPropertiesPaneVisible() const override { return m_paneVisible; }
     void showDocumentView() override;

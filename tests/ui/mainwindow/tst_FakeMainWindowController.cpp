@@ -1,10 +1,10 @@
-#include <ui/mainwindow/RecordingMainWindowController.h>
+#include <ui/mainwindow/FakeMainWindowController.h>
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-class TestRecordingMainWindowController : public QObject
+class TestFakeMainWindowController : public QObject
 {
     Q_OBJECT
 
@@ -14,9 +14,9 @@ private Q_SLOTS:
     void resetForgetsCallsButKeepsAnswers();
 };
 
-void TestRecordingMainWindowController::startsWithDefaultAnswersAndNoCalls()
+void TestFakeMainWindowController::startsWithDefaultAnswersAndNoCalls()
 {
-    RecordingMainWindowController controller;
+    FakeMainWindowController controller;
     QVERIFY(controller.isDocumentPropertiesPaneVisible());
     QCOMPARE(controller.currentDocumentsCount(), 0);
     QCOMPARE(controller.currentContactsCount(), 0);
@@ -24,9 +24,9 @@ void TestRecordingMainWindowController::startsWithDefaultAnswersAndNoCalls()
     QCOMPARE(controller.totalCount(), 0);
 }
 
-void TestRecordingMainWindowController::recordsCommandsInOrder()
+void TestFakeMainWindowController::recordsCommandsInOrder()
 {
-    RecordingMainWindowController controller;
+    FakeMainWindowController controller;
     BaseMainWindowController &base = controller;
     base.selectDocumentRow(2);
     base.showDocumentView();
@@ -50,9 +50,9 @@ void TestRecordingMainWindowController::recordsCommandsInOrder()
     QVERIFY(!base.isDocumentPropertiesPaneVisible());
 }
 
-void TestRecordingMainWindowController::resetForgetsCallsButKeepsAnswers()
+void TestFakeMainWindowController::resetForgetsCallsButKeepsAnswers()
 {
-    RecordingMainWindowController controller;
+    FakeMainWindowController controller;
     controller.setFakeWidgetVisible(u"mainToolBar"_s, true);
     controller.setFakeDocumentsCount(7);
     controller.setDocumentPropertiesPaneVisibility(false);
@@ -67,6 +67,6 @@ void TestRecordingMainWindowController::resetForgetsCallsButKeepsAnswers()
     QVERIFY(!controller.isDocumentPropertiesPaneVisible());
 }
 
-QTEST_GUILESS_MAIN(TestRecordingMainWindowController)
+QTEST_GUILESS_MAIN(TestFakeMainWindowController)
 
-#include "tst_RecordingMainWindowController.moc"
+#include "tst_FakeMainWindowController.moc"
