@@ -670,8 +670,9 @@ public:
     static QString libraryStatusText(
         qsizetype selected, bool jobsRunning, const Filter *collection);
     // The status line after a batch of imports: imported documents, the known ones among them
-    // (the library held them already), and whether the user cancelled some of the work.
-    static QString importSummaryText(int imported, int known, bool canceled);
+    // (the library held them already), whether the user cancelled some of the work, and the
+    // files whose import was asked for.
+    static QString importSummaryText(int imported, int known, bool canceled, int files = 0);
 
 private:
     Notification::Pointer createNotification(

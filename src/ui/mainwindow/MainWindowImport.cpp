@@ -646,7 +646,7 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
     }
 }
 
-QString MainWindow::importSummaryText(int imported, int known, bool canceled)
+QString MainWindow::importSummaryText(int imported, int known, bool canceled, int files)
 {
     const int added = imported - known;
     // A cancel is told whatever else was met: documents the library held already were not
@@ -660,6 +660,11 @@ QString MainWindow::importSummaryText(int imported, int known, bool canceled)
             return cancelled;
         return tr("%1; %n already in your library", nullptr, known).arg(cancelled);
     }
+    // Files that each gave one document are counted as files; a file of several entries is
+    // told by its documents.
+    if (known == 0 && files > 0 && added == files)
+        return files == 1 ? tr("1 file successfully imported")
+                          : tr("%1 files successfully imported").arg(files);
     if (known == 0)
         return added == 1 ? tr("1 document successfully imported")
                           : tr("%n documents successfully imported", nullptr, added);
@@ -683,7 +688,7 @@ void MainWindow::allImportJobsFinished()
     // Documents the library held already are not counted as imported: the user is told so.
     const int known = std::min(int(m_titlesAlreadyInLibrary.size()), imported);
     const bool anyCanceled = canceled > 0 || m_importCanceled;
-    const QString message = importSummaryText(imported, known, anyCanceled);
+    const QString message = importSummaryText(imported, known, anyCanceled, m_importCounter);
     if (m_importCounter > 0 && (imported > 0 || anyCanceled))
         statusBar()->showMessage(message, 0);
     else if (m_importCounter == 0 && !m_foldersWithNothingToImport.isEmpty())

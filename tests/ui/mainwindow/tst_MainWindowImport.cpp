@@ -511,7 +511,7 @@ void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 2);
     QCOMPARE(idle.size(), 1);
-    QCOMPARE(window->statusBar()->currentMessage(), u"2 documents successfully imported"_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"2 files successfully imported"_s);
     // Both batches were marked on their collection, and both marks are gone.
     const FolderItemActionDelegate *badges = window->folderItemDelegate();
     QTRY_COMPARE(badges->activityCount(window->filtersModel()->allDocumentsFilter()), 0);
@@ -560,32 +560,43 @@ void TestMainWindowImport::summaryFollowsTheCount_data()
     QTest::addColumn<int>("imported");
     QTest::addColumn<int>("known");
     QTest::addColumn<bool>("canceled");
+    QTest::addColumn<int>("files");
     QTest::addColumn<QString>("message");
     QTest::newRow("cancelled after one")
-        << 1 << 0 << true << u"Import cancelled after 1 document had been added"_s;
+        << 1 << 0 << true << 0 << u"Import cancelled after 1 document had been added"_s;
     QTest::newRow("cancelled after two")
-        << 2 << 0 << true << u"Import cancelled after 2 documents had been added"_s;
+        << 2 << 0 << true << 0 << u"Import cancelled after 2 documents had been added"_s;
     QTest::newRow("cancelled before any")
-        << 0 << 0 << true << u"Import cancelled; nothing was added"_s;
+        << 0 << 0 << true << 0 << u"Import cancelled; nothing was added"_s;
     // A cancel is told also when some of the documents read were in the library already.
     QTest::newRow("cancelled after one new, one known")
-        << 2 << 1 << true
+        << 2 << 1 << true << 0
         << u"Import cancelled after 1 document had been added; 1 already in your library"_s;
     QTest::newRow("cancelled after three new, two known")
-        << 5 << 2 << true
+        << 5 << 2 << true << 0
         << u"Import cancelled after 3 documents had been added; 2 already in your library"_s;
     QTest::newRow("cancelled, only known")
-        << 2 << 2 << true << u"Import cancelled; nothing was added"_s;
-    QTest::newRow("one") << 1 << 0 << false << u"1 document successfully imported"_s;
-    QTest::newRow("two") << 2 << 0 << false << u"2 documents successfully imported"_s;
-    QTest::newRow("one known") << 1 << 1 << false
+        << 2 << 2 << true << 0 << u"Import cancelled; nothing was added"_s;
+    // Files that gave a document each are counted as files, a file of several entries by its
+    // documents.
+    QTest::newRow("one file") << 1 << 0 << false << 1 << u"1 file successfully imported"_s;
+    QTest::newRow("two files") << 2 << 0 << false << 2 << u"2 files successfully imported"_s;
+    QTest::newRow("one file of three entries")
+        << 3 << 0 << false << 1 << u"3 documents successfully imported"_s;
+    QTest::newRow("one") << 1 << 0 << false << 0 << u"1 document successfully imported"_s;
+    QTest::newRow("two") << 2 << 0 << false << 0 << u"2 documents successfully imported"_s;
+    QTest::newRow("two files, one known")
+        << 2 << 1 << false << 2 << u"1 document successfully imported; 1 already in your library"_s;
+    QTest::newRow("one known") << 1 << 1 << false << 0
                                << u"The document is already in your library; nothing was added"_s;
     QTest::newRow("two known")
-        << 2 << 2 << false << u"All 2 documents are already in your library; nothing was added"_s;
+        << 2 << 2 << false << 0
+        << u"All 2 documents are already in your library; nothing was added"_s;
     QTest::newRow("one new, one known")
-        << 2 << 1 << false << u"1 document successfully imported; 1 already in your library"_s;
+        << 2 << 1 << false << 0 << u"1 document successfully imported; 1 already in your library"_s;
     QTest::newRow("three new, two known")
-        << 5 << 2 << false << u"3 documents successfully imported; 2 already in your library"_s;
+        << 5 << 2 << false << 0
+        << u"3 documents successfully imported; 2 already in your library"_s;
 }
 
 // The status line after a batch reads as English for one document and for several.
@@ -594,8 +605,9 @@ void TestMainWindowImport::summaryFollowsTheCount()
     QFETCH(int, imported);
     QFETCH(int, known);
     QFETCH(bool, canceled);
+    QFETCH(int, files);
     QFETCH(QString, message);
-    QCOMPARE(MainWindow::importSummaryText(imported, known, canceled), message);
+    QCOMPARE(MainWindow::importSummaryText(imported, known, canceled, files), message);
 }
 
 void TestMainWindowImport::messageCountsTheDocumentsOfAFile_data()
@@ -1061,7 +1073,7 @@ void TestMainWindowImport::pastedTextImportsEachUrlLine()
     }
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 2);
-    QCOMPARE(window->statusBar()->currentMessage(), u"2 documents successfully imported"_s);
+    QCOMPARE(window->statusBar()->currentMessage(), u"2 files successfully imported"_s);
 }
 
 void TestMainWindowImport::cancelledDialogsStartNothing_data()

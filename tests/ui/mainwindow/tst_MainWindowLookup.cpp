@@ -303,7 +303,7 @@ void TestMainWindowLookup::importWithoutTheCatalogueStaysQuiet()
     for (const QWidget *window : windows)
         QVERIFY2(!qobject_cast<const QMessageBox *>(window) || !window->isVisible(),
             qPrintable(window->windowTitle()));
-    QCOMPARE(m_window->statusBar()->currentMessage(), u"1 document successfully imported"_s);
+    QCOMPARE(m_window->statusBar()->currentMessage(), u"1 file successfully imported"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowLookup)
