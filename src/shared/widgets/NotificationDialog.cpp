@@ -35,6 +35,8 @@ QList<QWidget *> showNotificationWidgets(const Notification &notification, QWidg
     QList<QWidget *> widgets = notification.createWidgets(view);
     for (QWidget *widget : notification.widgets()) {
         widget->setParent(view);
+        // Given back hidden by the view before.
+        widget->show();
         widgets.append(widget);
     }
     return widgets;

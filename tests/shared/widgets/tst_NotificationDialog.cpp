@@ -183,6 +183,8 @@ void TestNotificationDialog::widgetsAddedGoWithTheNotification()
         QVERIFY(!details->parent());
         dialog.addNotification(notification);
         QCOMPARE(details->parent(), &dialog);
+        dialog.show();
+        QVERIFY(details->isVisible());
     }
     // The dialog only borrowed it.
     QVERIFY(details);
