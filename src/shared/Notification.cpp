@@ -5,6 +5,11 @@
 #include "SettingStore.h"
 #include "logging.h"
 
+// For the complete type only: this library calls nothing of the widgets' own.
+#include <QtWidgets/QWidget>
+
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,7 +36,10 @@ Notification::Notification(
     setBusy(busy);
 }
 
-Notification::~Notification() = default;
+Notification::~Notification()
+{
+    deleteWidgets();
+}
 
 QSharedPointer<Notification> Notification::create(const QString &text, bool busy)
 {
@@ -70,6 +78,31 @@ QList<QWidget *> Notification::createWidgets(QWidget *view) const
             widgets.append(widget);
     }
     return widgets;
+}
+
+void Notification::addWidget(QWidget *widget)
+{
+    if (!widget || m_widgets.contains(widget))
+        return;
+    widget->setProperty(OwnWidgetProperty, true);
+    m_widgets.append(widget);
+}
+
+QList<QWidget *> Notification::widgets() const
+{
+    QList<QWidget *> widgets;
+    for (const QPointer<QWidget> &widget : m_widgets) {
+        if (widget)
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
+void Notification::deleteWidgets()
+{
+    const QList<QPointer<QWidget>> widgets = std::exchange(m_widgets, {});
+    for (const QPointer<QWidget> &widget : widgets)
+        delete widget.data();
 }
 
 void Notification::setDoNotShowAgainEnabled(bool enabled)

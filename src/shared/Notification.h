@@ -53,6 +53,14 @@ public:
     // The extra widgets for one view, children of that view; factories that made none are skipped.
     QList<QWidget *> createWidgets(QWidget *view) const;
 
+    // Widgets of the notification's own, deleted with it; one view at a time borrows them
+    // (showNotificationWidgets in NotificationDialog.h).
+    void addWidget(QWidget *widget);
+    QList<QWidget *> widgets() const;
+    void deleteWidgets();
+    // Set on the widgets added with addWidget.
+    static constexpr char OwnWidgetProperty[] = "notificationOwnsWidget";
+
     bool doNotShowAgainEnabled() const { return m_doNotShowAgainEnabled; }
     // Refused (stored as false) for a notification without an object name.
     void setDoNotShowAgainEnabled(bool enabled);
@@ -85,6 +93,7 @@ private:
     QIcon m_icon;
     QList<QPair<int, QString>> m_actions;
     QList<WidgetFactory> m_widgetFactories;
+    QList<QPointer<QWidget>> m_widgets;
     bool m_doNotShowAgainEnabled = false;
     // Guarded: a handler owned elsewhere may go first; links then fall back to the default.
     QPointer<GenericLinkHandler> m_linkHandler;

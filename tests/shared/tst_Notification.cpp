@@ -115,7 +115,7 @@ void TestNotification::eachViewOwnsItsWidgets()
         ++made;
         return nullptr;
     });
-    notification->addWidget({});
+    notification->addWidget(Notification::WidgetFactory());
     QVERIFY(notification->createWidgets(nullptr).isEmpty());
     QVERIFY(notification->createWidgets(nullptr).isEmpty());
     // Every view asks for its own widgets: nothing is shared between views or kept by the record.

@@ -30,7 +30,38 @@ NotificationDialog::NotificationDialog(QSharedPointer<Notification> notification
     addNotification(notification);
 }
 
-NotificationDialog::~NotificationDialog() = default;
+QList<QWidget *> showNotificationWidgets(const Notification &notification, QWidget *view)
+{
+    QList<QWidget *> widgets = notification.createWidgets(view);
+    for (QWidget *widget : notification.widgets()) {
+        widget->setParent(view);
+        // Given back hidden by the view before.
+        widget->show();
+        widgets.append(widget);
+    }
+    return widgets;
+}
+
+void letGoOfNotificationWidget(QWidget *widget, const QWidget *view)
+{
+    if (!widget)
+        return;
+    if (!widget->property(Notification::OwnWidgetProperty).toBool()) {
+        widget->deleteLater();
+        return;
+    }
+    // Another view may have borrowed it since.
+    if (widget->parentWidget() != view)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+}
+
+NotificationDialog::~NotificationDialog()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_extraWidgets))
+        letGoOfNotificationWidget(widget, this);
+}
 
 void NotificationDialog::addNotification(QSharedPointer<Notification> notification)
 {
@@ -51,15 +82,14 @@ void NotificationDialog::addNotification(QSharedPointer<Notification> notificati
 
 void NotificationDialog::showExtraWidgets()
 {
-    // The widgets of the previous notification are this dialog's own: they go with it.
+    // The widgets made for the previous notification go with it; its own go back to it.
     for (const QPointer<QWidget> &widget : std::as_const(m_extraWidgets)) {
-        if (widget)
-            widget->deleteLater();
+        letGoOfNotificationWidget(widget, this);
     }
     m_extraWidgets.clear();
     if (!m_notification)
         return;
-    const QList<QWidget *> widgets = m_notification->createWidgets(this);
+    const QList<QWidget *> widgets = showNotificationWidgets(*m_notification, this);
     for (QWidget *widget : widgets) {
         layout()->addWidget(widget);
         m_extraWidgets.append(widget);

@@ -14,6 +14,13 @@
 class QLabel;
 class ThrobberWidget;
 
+// The extra widgets a view shows with a notification: those its factories make for the view,
+// then the notification's own widgets, lent to the view as its children.
+QList<QWidget *> showNotificationWidgets(const Notification &notification, QWidget *view);
+// A view lets go of an extra widget: a notification's own goes back to it, hidden and without a
+// parent, unless another view borrowed it since; one made for the view is deleted.
+void letGoOfNotificationWidget(QWidget *widget, const QWidget *view);
+
 // A small dialog that shows one notification: its text and, while it is busy, a throbber.
 // It cannot be closed while the notification is busy.
 class NotificationDialog final : public QDialog, public NotificationView

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -76,6 +77,20 @@ void WebKitLabel::setText(const QString &text)
     }
     m_content->setText(styledHtml());
     updateGeometry();
+}
+
+QSize WebKitLabel::sizeHint() const
+{
+    if (!testAttribute(Qt::WA_Resized))
+        return QFrame::sizeHint();
+    return QSize(width(), heightForWidth(width()));
+}
+
+void WebKitLabel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        updateGeometry();
 }
 
 QSize WebKitLabel::minimumSizeHint() const

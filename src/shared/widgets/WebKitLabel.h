@@ -23,6 +23,8 @@ public:
     QString text() const { return m_html; }
     bool adoptWidgetStyle() const { return m_adoptWidgetStyle; }
 
+    // Once the label has a width, the text as it flows at that width.
+    QSize sizeHint() const override;
     // Invalid: a layout may squeeze the label to nothing.
     QSize minimumSizeHint() const override;
     // From the label's coordinates to those of the laid-out HTML.
@@ -40,6 +42,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private Q_SLOTS:
     void updateFromLiveEditor();

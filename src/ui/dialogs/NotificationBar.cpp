@@ -1,6 +1,7 @@
 #include "NotificationBar.h"
 
 #include <shared/Platform.h>
+#include <shared/widgets/NotificationDialog.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
 
@@ -81,7 +82,11 @@ NotificationBar::NotificationBar(QWidget *parent)
 }
 
 // The shown notification is released, not closed.
-NotificationBar::~NotificationBar() = default;
+NotificationBar::~NotificationBar()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_notificationWidgets))
+        letGoOfNotificationWidget(widget, centralWidget());
+}
 
 Notification::Pointer NotificationBar::currentNotification() const
 {
@@ -114,11 +119,10 @@ void NotificationBar::updateWidgets(const Notification &notification)
 
     // The widgets of the notification shown before go with it.
     for (const QPointer<QWidget> &widget : std::as_const(m_notificationWidgets)) {
-        if (widget)
-            widget->deleteLater();
+        letGoOfNotificationWidget(widget, centralWidget());
     }
     m_notificationWidgets.clear();
-    for (QWidget *widget : notification.createWidgets(centralWidget())) {
+    for (QWidget *widget : showNotificationWidgets(notification, centralWidget())) {
         m_buttonRow->addWidget(widget);
         m_notificationWidgets.append(widget);
     }

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void waitingDialog_data();
     void waitingDialog();
     void dialogOwnsTheWidgetsItShows();
+    void widgetsAddedGoWithTheNotification();
 };
 
 void TestNotificationDialog::followsItsNotification()
@@ -166,6 +167,37 @@ void TestNotificationDialog::dialogOwnsTheWidgetsItShows()
     }
     QVERIFY(shown.isNull());
     QVERIFY(!notification.isNull());
+}
+
+void TestNotificationDialog::widgetsAddedGoWithTheNotification()
+{
+    auto notification = Notification::create(u"Synced"_s, false);
+    QPointer<QLabel> details = new QLabel(u"Details"_s);
+    notification->addWidget(details);
+    QCOMPARE(notification->widgets(), QList<QWidget *>({ details.data() }));
+    {
+        NotificationDialog dialog(notification, nullptr);
+        QCOMPARE(details->parent(), &dialog);
+        QVERIFY(dialog.layout()->indexOf(details) >= 0);
+        dialog.dismissNotification();
+        QVERIFY(!details->parent());
+        dialog.addNotification(notification);
+        QCOMPARE(details->parent(), &dialog);
+        dialog.show();
+        QVERIFY(details->isVisible());
+    }
+    // The dialog only borrowed it.
+    QVERIFY(details);
+    QVERIFY(!details->parent());
+    notification.reset();
+    QVERIFY(details.isNull());
+
+    const auto other = Notification::create(u"Synced"_s, false);
+    QPointer<QLabel> deleted = new QLabel(u"Details"_s);
+    other->addWidget(deleted);
+    other->deleteWidgets();
+    QVERIFY(deleted.isNull());
+    QVERIFY(other->widgets().isEmpty());
 }
 
 QTEST_MAIN(TestNotificationDialog)

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void followsWidgetStyleUnlessTold();
     void shiftDoubleClickOpensLiveEditor();
     void layoutMayShrinkItToNothing();
+    void sizeHintFollowsTheWidthItWasGiven();
 };
 
 void TestWebKitLabel::clickedLinkIsReported()
@@ -122,6 +123,19 @@ void TestWebKitLabel::layoutMayShrinkItToNothing()
     QVERIFY(label.sizeHint().isValid());
     QVERIFY(label.hasHeightForWidth());
     QVERIFY(label.heightForWidth(40) > label.heightForWidth(1000));
+}
+
+void TestWebKitLabel::sizeHintFollowsTheWidthItWasGiven()
+{
+    WebKitLabel label(u"A welcome text long enough to take several lines when the label is narrow, "
+                      "and fewer when it is wide"_s);
+    label.resize(250, 10);
+    const QSize narrow = label.sizeHint();
+    QCOMPARE(narrow, QSize(250, label.heightForWidth(250)));
+    label.resize(600, 10);
+    const QSize wide = label.sizeHint();
+    QCOMPARE(wide, QSize(600, label.heightForWidth(600)));
+    QVERIFY(narrow.height() > wide.height());
 }
 
 QTEST_MAIN(TestWebKitLabel)
