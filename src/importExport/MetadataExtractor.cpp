@@ -332,14 +332,46 @@ QString withoutHeadingNumber(const QString &doi, const QString &pageText)
     return doi;
 }
 
+// The word of the text that ends where a DOI starts ("https://x.org/openurl?doi=").
+QStringView linkBefore(const QString &text, qsizetype start)
+{
+    qsizetype from = start;
+    while (from > 0 && !text.at(from - 1).isSpace())
+        --from;
+    return QStringView(text).mid(from, start - from);
+}
+
+// A DOI that a link carries ends where the link's query or fragment starts ("10.1080/x
+// ?journalCode=y", "10.1000/182#sec1"), and one given in a query ends at the query's next
+// field ("?doi=10.1000/182&format=pdf"): a resolver's link percent-encodes those characters
+// of a DOI's own.
+QString withoutLinkTail(const QString &doi, QStringView before)
+{
+    const bool link = before.contains(u"://"_s) || before.startsWith(u"www."_s, Qt::CaseInsensitive)
+        || before.contains(u"doi.org/"_s, Qt::CaseInsensitive);
+    if (!link)
+        return doi;
+    const bool inQuery = before.contains(u'?');
+    qsizetype end = doi.size();
+    for (const QChar c : { u'?', u'#', u'&' }) {
+        if (c == u'&' && !inQuery)
+            continue;
+        const qsizetype at = doi.indexOf(c);
+        if (at >= 0)
+            end = std::min(end, at);
+    }
+    return doi.left(end);
+}
+
 // A DOI's link may percent-encode the DOI's own characters, its slash too
-// ("https://doi.org/10.1000%2Fxyz"); the patterns read the DOI as the resolver does.
+// ("https://doi.org/10.1000%2Fxyz"), as does a link's query ("?doi=10.1000%2Fxyz"); the
+// patterns read the DOI as the resolver does.
 QString withDecodedDoiLinks(const QString &text)
 {
     if (!text.contains(u'%'))
         return text;
     static const QRegularExpression link(
-        u"\\b(?:dx\\.|www\\.)?doi\\.org/(10(?:\\.|%2[Ee])[^\\s\"<>]*%[0-9A-Fa-f]{2}[^\\s\"<>]*)"_s,
+        u"(?:\\b(?:dx\\.|www\\.)?doi\\.org/|[?&;]doi=)(10(?:\\.|%2[Ee])[^\\s\"<>]*%[0-9A-Fa-f]{2}[^\\s\"<>]*)"_s,
         QRegularExpression::CaseInsensitiveOption);
     QString result;
     qsizetype last = 0;
@@ -949,6 +981,11 @@ void MetadataExtractor::extractIdentifiers(
         if (printedOnlyInReferences(doi))
             doi.clear();
     }
+    if (!doi.isEmpty()) {
+        const qsizetype at = text.indexOf(doi, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            doi = trimDoi(withoutLinkTail(doi, linkBefore(text, at)));
+    }
     if (isPlaceholderDoi(doi))
         doi.clear();
     if (!doi.isEmpty())
@@ -1216,7 +1253,8 @@ QString MetadataExtractor::findDoi(const QString &text)
         }
         // Typeset hyphens stand for the DOI's own.
         doi.replace(u'\u2010', u'-').replace(u'\u2011', u'-').remove(u'\u00ad');
-        const QString found = trimDoi(withoutForeignAngleBrackets(doi));
+        const QString found = trimDoi(withoutForeignAngleBrackets(
+            withoutLinkTail(doi, linkBefore(text, match.capturedStart()))));
         // A suffix that is all punctuation ("10.1016/.") is no DOI; a later one may be.
         if (found.indexOf(u'/') < found.size() - 1)
             return found;

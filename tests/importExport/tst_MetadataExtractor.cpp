@@ -149,6 +149,19 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"Received 2019\nI. INTRODUCTION\ndoi:10.1007/s12970-019-2732-0\nThe present work\n"
            "Published as doi:10.1103/PhysRevLett.116.061102 here"_s
         << u"10.1103/PhysRevLett.116.061102"_s << QString() << QString();
+    QTest::newRow("DOI in a link's query before its next field")
+        << u"Available at https://x.org/openurl?doi=10.1000/182&format=pdf now"_s
+        << u"10.1000/182"_s << QString() << QString();
+    QTest::newRow("DOI in a link's query percent-encoded")
+        << u"See https://x.org/a?doi=10.1002%2F%28SICI%291097-4636%28199603%2931%3A3%3C297%3A%3AAID-JBM2%3E3.0.CO%3B2-O&y=1"_s
+        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s << QString()
+        << QString();
+    QTest::newRow("DOI in a link's path before its query")
+        << u"Link: https://www.tandfonline.com/doi/abs/10.1080/01621459.2017.1285773"
+           "?journalCode=uasa20\nAbstract"_s
+        << u"10.1080/01621459.2017.1285773"_s << QString() << QString();
+    QTest::newRow("DOI link before its fragment") << u"https://doi.org/10.1000/182#sec1 and more"_s
+                                                  << u"10.1000/182"_s << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"1706.03762v5"_s
