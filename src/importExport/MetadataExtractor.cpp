@@ -1143,11 +1143,15 @@ namespace {
 // Characters that end a DOI in text: white space of any kind (a no-break space too), quotes
 // (the typographic double ones and guillemets too, which a title quoted after it opens: "...
 // 10.1007/x." then "2004.\u201CBalanced ..."), and the dashes that set it apart from the
-// words around it.
+// words around it; also the typographic single quotes (a quote's close, a possessive's
+// apostrophe: "10.1000/182\u2019s") and the punctuation of Chinese and Japanese text (its full
+// stop "\u3002", its full-width comma and brackets), none of which a DOI prints.
 bool endsDoi(QChar c)
 {
-    return c.isSpace() || c == u'"' || (c.unicode() >= 0x2012 && c.unicode() <= 0x2015)
-        || (c.unicode() >= 0x201C && c.unicode() <= 0x201F) || c == u'\u00AB' || c == u'\u00BB';
+    const char16_t u = c.unicode();
+    return c.isSpace() || c == u'"' || (u >= 0x2012 && u <= 0x2015) || (u >= 0x2018 && u <= 0x201F)
+        || c == u'\u00AB' || c == u'\u00BB' || (u >= 0x3000 && u <= 0x303F)
+        || (u >= 0xFF00 && u <= 0xFF65);
 }
 
 qsizetype endOfDoiWord(const QString &text, qsizetype position)

@@ -162,6 +162,13 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"10.1080/01621459.2017.1285773"_s << QString() << QString();
     QTest::newRow("DOI link before its fragment") << u"https://doi.org/10.1000/182#sec1 and more"_s
                                                   << u"10.1000/182"_s << QString() << QString();
+    QTest::newRow("ISBN broken after a hyphen") << u"ISBN 978-0-262-\n03561-3 (hardcover)"_s
+                                                << QString() << QString() << u"9780262035613"_s;
+    QTest::newRow("DOI before a Chinese full stop")
+        << u"\u8bba\u6587 doi:10.1000/182\u3002\u6458\u8981"_s << u"10.1000/182"_s << QString()
+        << QString();
+    QTest::newRow("DOI before a typographic apostrophe")
+        << u"See doi:10.1000/182\u2019s appendix"_s << u"10.1000/182"_s << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"1706.03762v5"_s
