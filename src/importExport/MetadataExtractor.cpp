@@ -1184,9 +1184,12 @@ bool goesOnWith(const QString &doi, const QString &word, bool prefixOnly)
         u"^(?:\\d{1,2}(?:\\.\\d{1,2})*\\.?|\\d{1,4}[.,;:]?)$"_s);
     const bool address = word.contains(u'@') || word.contains(u"://"_s)
         || word.startsWith(u"www."_s, Qt::CaseInsensitive);
+    // Three digits with a leading zero ("002", the last group of "j.jhydrol.2019.01.002")
+    // number no section, no year and no day.
+    static const QRegularExpression leadingZero(u"^0\\d{2}[.,;:]?$"_s);
     return first.isLetterOrNumber()
         && std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); }) && !address
-        && !sectionOrYear.match(word).hasMatch();
+        && (leadingZero.match(word).hasMatch() || !sectionOrYear.match(word).hasMatch());
 }
 
 // The DOI cut before an angle bracket that is not one of its own: a SICI suffix holds

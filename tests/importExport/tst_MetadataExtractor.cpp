@@ -264,6 +264,11 @@ void TestMetadataExtractor::doiPunctuation_data()
     QTest::newRow("broken after a point")
         << u"https://doi.org/10.1016/j.jhydrol.\n2019.01.002\nAbstract"_s
         << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("broken after a point before a group with a leading zero")
+        << u"https://doi.org/10.1016/j.jhydrol.2019.01.\n002\nAbstract"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("a sentence's point before a day")
+        << u"doi:10.1000/182.\n07 March 2019"_s << u"10.1000/182"_s;
     QTest::newRow("broken twice") << u"https://doi.org/10.1016/j.\njhydrol.2019.\n01.002"_s
                                   << u"10.1016/j.jhydrol.2019.01.002"_s;
     QTest::newRow("a sentence's point before a section's number")
