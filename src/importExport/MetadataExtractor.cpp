@@ -1258,8 +1258,14 @@ QString MetadataExtractor::findDoi(const QString &text)
                 break;
             position = next;
         }
-        // Typeset hyphens stand for the DOI's own.
-        doi.replace(u'\u2010', u'-').replace(u'\u2011', u'-').remove(u'\u00ad');
+        // Typeset hyphens stand for the DOI's own; a link's hints where a line may break
+        // (soft hyphens, zero-width spaces, word joiners) are none of its characters.
+        doi.replace(u'\u2010', u'-')
+            .replace(u'\u2011', u'-')
+            .remove(u'\u00ad')
+            .remove(u'\u200b')
+            .remove(u'\u2060')
+            .remove(u'\ufeff');
         const QString found = trimDoi(withoutForeignAngleBrackets(
             withoutLinkTail(doi, linkBefore(text, match.capturedStart()))));
         // A suffix that is all punctuation ("10.1016/.") is no DOI; a later one may be.

@@ -169,6 +169,9 @@ void TestMetadataExtractor::identifiersInText_data()
         << QString();
     QTest::newRow("DOI before a typographic apostrophe")
         << u"See doi:10.1000/182\u2019s appendix"_s << u"10.1000/182"_s << QString() << QString();
+    QTest::newRow("DOI link with zero-width spaces")
+        << u"Published at https://doi.org/10.1016/\u200bj.jhydrol.\u200b2019.01.002 today"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"1706.03762v5"_s
@@ -304,6 +307,10 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"https:// doi.org/ 10.1000/ abc182 Published 2019"_s << u"10.1000/abc182"_s;
     QTest::newRow("a blank after the prefix of a DOI that is no link ends it")
         << u"doi: 10.1000/ 182"_s << QString();
+    QTest::newRow("zero-width spaces at a link's breaking points")
+        << u"https://doi.org/10.1016/\u200bj.jhydrol.\u200b2019.01.002\u200b Abstract"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("a word joiner inside") << u"doi:10.1000/\u2060182"_s << u"10.1000/182"_s;
     QTest::newRow("none") << u"no identifier here"_s << QString();
 }
 
