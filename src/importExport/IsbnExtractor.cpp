@@ -41,8 +41,14 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
                                            "((?:[0-9]-?){12}[0-9X])(?![0-9]|-[0-9])"_s);
     static const QRegularExpression isbn10(u"(?:(?<=ISBN)|(?<![A-Za-z]))(?<![0-9])(?<![0-9]-)"
                                            "((?:[0-9]-?){9}[0-9X])(?![0-9]|-[0-9])"_s);
-    // Typeset hyphens stand for the hyphens of the number.
-    const QString plain = QString(text).replace(u'\u2010', u'-').replace(u'\u2011', u'-');
+    // Typeset hyphens stand for the hyphens of the number, which a narrow column may break
+    // after one of them ("978-0-262-" / "03561-3").
+    static const QRegularExpression brokenAfterHyphen(
+        u"(?<=[0-9]-)[ \\t]*\\r?\\n[ \\t]*(?=[0-9])"_s);
+    const QString plain = QString(text)
+                              .replace(u'\u2010', u'-')
+                              .replace(u'\u2011', u'-')
+                              .replace(brokenAfterHyphen, QString());
     for (const QRegularExpression *pattern : { &isbn13, &isbn10 }) {
         QRegularExpressionMatchIterator matches = pattern->globalMatch(plain);
         while (matches.hasNext()) {

@@ -332,14 +332,46 @@ QString withoutHeadingNumber(const QString &doi, const QString &pageText)
     return doi;
 }
 
+// The word of the text that ends where a DOI starts ("https://x.org/openurl?doi=").
+QStringView linkBefore(const QString &text, qsizetype start)
+{
+    qsizetype from = start;
+    while (from > 0 && !text.at(from - 1).isSpace())
+        --from;
+    return QStringView(text).mid(from, start - from);
+}
+
+// A DOI that a link carries ends where the link's query or fragment starts ("10.1080/x
+// ?journalCode=y", "10.1000/182#sec1"), and one given in a query ends at the query's next
+// field ("?doi=10.1000/182&format=pdf"): a resolver's link percent-encodes those characters
+// of a DOI's own.
+QString withoutLinkTail(const QString &doi, QStringView before)
+{
+    const bool link = before.contains(u"://"_s) || before.startsWith(u"www."_s, Qt::CaseInsensitive)
+        || before.contains(u"doi.org/"_s, Qt::CaseInsensitive);
+    if (!link)
+        return doi;
+    const bool inQuery = before.contains(u'?');
+    qsizetype end = doi.size();
+    for (const QChar c : { u'?', u'#', u'&' }) {
+        if (c == u'&' && !inQuery)
+            continue;
+        const qsizetype at = doi.indexOf(c);
+        if (at >= 0)
+            end = std::min(end, at);
+    }
+    return doi.left(end);
+}
+
 // A DOI's link may percent-encode the DOI's own characters, its slash too
-// ("https://doi.org/10.1000%2Fxyz"); the patterns read the DOI as the resolver does.
+// ("https://doi.org/10.1000%2Fxyz"), as does a link's query ("?doi=10.1000%2Fxyz"); the
+// patterns read the DOI as the resolver does.
 QString withDecodedDoiLinks(const QString &text)
 {
     if (!text.contains(u'%'))
         return text;
     static const QRegularExpression link(
-        u"\\b(?:dx\\.|www\\.)?doi\\.org/(10(?:\\.|%2[Ee])[^\\s\"<>]*%[0-9A-Fa-f]{2}[^\\s\"<>]*)"_s,
+        u"(?:\\b(?:dx\\.|www\\.)?doi\\.org/|[?&;]doi=)(10(?:\\.|%2[Ee])[^\\s\"<>]*%[0-9A-Fa-f]{2}[^\\s\"<>]*)"_s,
         QRegularExpression::CaseInsensitiveOption);
     QString result;
     qsizetype last = 0;
@@ -949,6 +981,11 @@ void MetadataExtractor::extractIdentifiers(
         if (printedOnlyInReferences(doi))
             doi.clear();
     }
+    if (!doi.isEmpty()) {
+        const qsizetype at = text.indexOf(doi, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            doi = trimDoi(withoutLinkTail(doi, linkBefore(text, at)));
+    }
     if (isPlaceholderDoi(doi))
         doi.clear();
     if (!doi.isEmpty())
@@ -1106,11 +1143,15 @@ namespace {
 // Characters that end a DOI in text: white space of any kind (a no-break space too), quotes
 // (the typographic double ones and guillemets too, which a title quoted after it opens: "...
 // 10.1007/x." then "2004.\u201CBalanced ..."), and the dashes that set it apart from the
-// words around it.
+// words around it; also the typographic single quotes (a quote's close, a possessive's
+// apostrophe: "10.1000/182\u2019s") and the punctuation of Chinese and Japanese text (its full
+// stop "\u3002", its full-width comma and brackets), none of which a DOI prints.
 bool endsDoi(QChar c)
 {
-    return c.isSpace() || c == u'"' || (c.unicode() >= 0x2012 && c.unicode() <= 0x2015)
-        || (c.unicode() >= 0x201C && c.unicode() <= 0x201F) || c == u'\u00AB' || c == u'\u00BB';
+    const char16_t u = c.unicode();
+    return c.isSpace() || c == u'"' || (u >= 0x2012 && u <= 0x2015) || (u >= 0x2018 && u <= 0x201F)
+        || c == u'\u00AB' || c == u'\u00BB' || (u >= 0x3000 && u <= 0x303F)
+        || (u >= 0xFF00 && u <= 0xFF65);
 }
 
 qsizetype endOfDoiWord(const QString &text, qsizetype position)
@@ -1143,9 +1184,12 @@ bool goesOnWith(const QString &doi, const QString &word, bool prefixOnly)
         u"^(?:\\d{1,2}(?:\\.\\d{1,2})*\\.?|\\d{1,4}[.,;:]?)$"_s);
     const bool address = word.contains(u'@') || word.contains(u"://"_s)
         || word.startsWith(u"www."_s, Qt::CaseInsensitive);
+    // Three digits with a leading zero ("002", the last group of "j.jhydrol.2019.01.002")
+    // number no section, no year and no day.
+    static const QRegularExpression leadingZero(u"^0\\d{2}[.,;:]?$"_s);
     return first.isLetterOrNumber()
         && std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); }) && !address
-        && !sectionOrYear.match(word).hasMatch();
+        && (leadingZero.match(word).hasMatch() || !sectionOrYear.match(word).hasMatch());
 }
 
 // The DOI cut before an angle bracket that is not one of its own: a SICI suffix holds
@@ -1214,9 +1258,16 @@ QString MetadataExtractor::findDoi(const QString &text)
                 break;
             position = next;
         }
-        // Typeset hyphens stand for the DOI's own.
-        doi.replace(u'\u2010', u'-').replace(u'\u2011', u'-').remove(u'\u00ad');
-        const QString found = trimDoi(withoutForeignAngleBrackets(doi));
+        // Typeset hyphens stand for the DOI's own; a link's hints where a line may break
+        // (soft hyphens, zero-width spaces, word joiners) are none of its characters.
+        doi.replace(u'\u2010', u'-')
+            .replace(u'\u2011', u'-')
+            .remove(u'\u00ad')
+            .remove(u'\u200b')
+            .remove(u'\u2060')
+            .remove(u'\ufeff');
+        const QString found = trimDoi(withoutForeignAngleBrackets(
+            withoutLinkTail(doi, linkBefore(text, match.capturedStart()))));
         // A suffix that is all punctuation ("10.1016/.") is no DOI; a later one may be.
         if (found.indexOf(u'/') < found.size() - 1)
             return found;

@@ -149,6 +149,29 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"Received 2019\nI. INTRODUCTION\ndoi:10.1007/s12970-019-2732-0\nThe present work\n"
            "Published as doi:10.1103/PhysRevLett.116.061102 here"_s
         << u"10.1103/PhysRevLett.116.061102"_s << QString() << QString();
+    QTest::newRow("DOI in a link's query before its next field")
+        << u"Available at https://x.org/openurl?doi=10.1000/182&format=pdf now"_s
+        << u"10.1000/182"_s << QString() << QString();
+    QTest::newRow("DOI in a link's query percent-encoded")
+        << u"See https://x.org/a?doi=10.1002%2F%28SICI%291097-4636%28199603%2931%3A3%3C297%3A%3AAID-JBM2%3E3.0.CO%3B2-O&y=1"_s
+        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s << QString()
+        << QString();
+    QTest::newRow("DOI in a link's path before its query")
+        << u"Link: https://www.tandfonline.com/doi/abs/10.1080/01621459.2017.1285773"
+           "?journalCode=uasa20\nAbstract"_s
+        << u"10.1080/01621459.2017.1285773"_s << QString() << QString();
+    QTest::newRow("DOI link before its fragment") << u"https://doi.org/10.1000/182#sec1 and more"_s
+                                                  << u"10.1000/182"_s << QString() << QString();
+    QTest::newRow("ISBN broken after a hyphen") << u"ISBN 978-0-262-\n03561-3 (hardcover)"_s
+                                                << QString() << QString() << u"9780262035613"_s;
+    QTest::newRow("DOI before a Chinese full stop")
+        << u"\u8bba\u6587 doi:10.1000/182\u3002\u6458\u8981"_s << u"10.1000/182"_s << QString()
+        << QString();
+    QTest::newRow("DOI before a typographic apostrophe")
+        << u"See doi:10.1000/182\u2019s appendix"_s << u"10.1000/182"_s << QString() << QString();
+    QTest::newRow("DOI link with zero-width spaces")
+        << u"Published at https://doi.org/10.1016/\u200bj.jhydrol.\u200b2019.01.002 today"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"1706.03762v5"_s
@@ -244,6 +267,11 @@ void TestMetadataExtractor::doiPunctuation_data()
     QTest::newRow("broken after a point")
         << u"https://doi.org/10.1016/j.jhydrol.\n2019.01.002\nAbstract"_s
         << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("broken after a point before a group with a leading zero")
+        << u"https://doi.org/10.1016/j.jhydrol.2019.01.\n002\nAbstract"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("a sentence's point before a day")
+        << u"doi:10.1000/182.\n07 March 2019"_s << u"10.1000/182"_s;
     QTest::newRow("broken twice") << u"https://doi.org/10.1016/j.\njhydrol.2019.\n01.002"_s
                                   << u"10.1016/j.jhydrol.2019.01.002"_s;
     QTest::newRow("a sentence's point before a section's number")
@@ -279,6 +307,10 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"https:// doi.org/ 10.1000/ abc182 Published 2019"_s << u"10.1000/abc182"_s;
     QTest::newRow("a blank after the prefix of a DOI that is no link ends it")
         << u"doi: 10.1000/ 182"_s << QString();
+    QTest::newRow("zero-width spaces at a link's breaking points")
+        << u"https://doi.org/10.1016/\u200bj.jhydrol.\u200b2019.01.002\u200b Abstract"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("a word joiner inside") << u"doi:10.1000/\u2060182"_s << u"10.1000/182"_s;
     QTest::newRow("none") << u"no identifier here"_s << QString();
 }
 
