@@ -43,6 +43,7 @@ FolderMonitor::FolderMonitor(const QString &directory, FolderManager *manager, Q
     m_scanThread->setObjectName(u"FolderMonitorScan"_s);
     // Runs only while the root cannot be listed; otherwise scans follow the watcher.
     m_rescanTimer->setInterval(5000ms);
+    m_stabilityTimer->setObjectName(u"stabilityTimer"_s);
     m_stabilityTimer->setSingleShot(true);
     connect(m_stabilityTimer, &QTimer::timeout, this, &FolderMonitor::updateDirectory);
     setDirectory(directory);
@@ -160,8 +161,14 @@ bool FolderMonitor::isStable(const QString &path, const QFileInfo &info)
             m_pendingFiles.erase(pending);
             return true;
         }
-        nextLook = std::max(
+        // An empty file left for good (a download that failed) would otherwise have the whole
+        // tree listed and its record written again every few seconds for as long as it lies
+        // there: the looks thin out, up to one every two minutes.
+        const std::chrono::milliseconds firstLook = std::max(
             m_stabilityDelay, std::chrono::milliseconds(m_rescanTimer->intervalAsDuration()));
+        nextLook = std::min(firstLook * (1 << std::min(pending->emptyLooks, 6)),
+            std::max(firstLook, std::chrono::milliseconds(2min)));
+        ++pending->emptyLooks;
     }
     if (!m_stabilityTimer->isActive() || m_stabilityTimer->remainingTimeAsDuration() > nextLook)
         m_stabilityTimer->start(nextLook);

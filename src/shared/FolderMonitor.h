@@ -80,6 +80,8 @@ private:
         qint64 size = -1;
         QDateTime modified;
         QElapsedTimer unchangedSince;
+        // How often it was found empty once the delay was over: each look waits longer.
+        int emptyLooks = 0;
     };
 
     void disposeOfScanJob();

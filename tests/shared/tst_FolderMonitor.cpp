@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void reportsAddedModifiedAndRemovedFiles();
     void fileBeingWrittenWaitsUntilStable();
     void emptyPlaceholderWaitsForItsContent();
+    void emptyFileLeftForGoodIsLookedAtLessOften();
     void unconfirmedFileIsReportedAgain();
     void missingRootKeepsItsRecordedFiles();
     void rootThatComesBackIsWatchedAgain_data();
@@ -144,6 +146,34 @@ void TestFolderMonitor::emptyPlaceholderWaitsForItsContent()
     // Once it has content, as soon as any other new file.
     QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 2000);
     QCOMPARE(added.at(0).at(0).toString(), path(u"paper.pdf"_s));
+}
+
+// A failed download can leave its empty file for good: each look lists the whole tree and
+// writes the folder's record again, so the looks thin out.
+void TestFolderMonitor::emptyFileLeftForGoodIsLookedAtLessOften()
+{
+    RecordingFolderManager manager;
+    FolderMonitor monitor(m_dir->path(), &manager);
+    monitor.setStabilityDelay(20ms);
+    monitor.start();
+    QTRY_COMPARE(manager.updates.value(m_dir->path()), 1);
+    auto *timer = monitor.findChild<QTimer *>(u"stabilityTimer"_s);
+    QVERIFY(timer);
+
+    QVERIFY(TestUtils::writeFile(path(u"failed download.pdf"_s), QByteArray()));
+    monitor.updateDirectory();
+    QTRY_VERIFY(timer->isActive() && timer->intervalAsDuration() >= 5s);
+    QList<qint64> waitsInSeconds;
+    for (int look = 0; look < 6; ++look) {
+        const int scans = manager.updates.value(m_dir->path());
+        timer->start(1ms); // the look falls due
+        QTRY_VERIFY(manager.updates.value(m_dir->path()) > scans);
+        QVERIFY(timer->isActive());
+        waitsInSeconds.append(
+            std::chrono::duration_cast<std::chrono::seconds>(timer->intervalAsDuration()).count());
+    }
+    const QList<qint64> expected { 10, 20, 40, 80, 120, 120 };
+    QCOMPARE(waitsInSeconds, expected);
 }
 
 void TestFolderMonitor::unconfirmedFileIsReportedAgain()
