@@ -253,6 +253,8 @@ public:
     void reserveServerDocuments(qsizetype count);
     bool mergeClientServerDocuments(Document::Pointer server, Document::Pointer local);
     bool verifyDocumentUpdateRelationships(const QList<RemoteDocument> &documents);
+    // Whether the group of this server id was removed here and its removal not yet sent.
+    bool groupRemovalPending(unsigned long long remoteGroupId) const;
     void saveRemoteDocuments(const QList<RemoteDocument> &documents);
     void updateRemoteDocumentPayloads(QList<RemoteDocument> *documents);
     void fetchRemoteDocument(quint64 remoteId);
