@@ -301,6 +301,8 @@ public:
     QList<RemoteGroup> remoteGroups() const;
     PendingChanges pendingChangesInGroup(unsigned long long remoteId) const;
     bool canSyncChangesInGroup(Group *group) const;
+    // The personal library, or a shared group the server has given its id.
+    bool groupKnownToServer(Group *group) const;
     void deleteGroupMetaData(int localId);
     // Null when unknown.
     Group *groupFromRemoteId(unsigned long long remoteId) const;

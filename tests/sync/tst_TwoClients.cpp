@@ -248,6 +248,7 @@ private Q_SLOTS:
     void folderChangedAfterItsCreateWasTaken();
     void groupChangedOnBothClients_data();
     void groupChangedOnBothClients();
+    void groupAndDocumentMadeDuringARun();
     void groupMadeHereChangedAfterAKill_data();
     void groupMadeHereChangedAfterAKill();
     void folderRemovedThereKeptOnBoth_data();
@@ -1523,6 +1524,58 @@ void TestTwoClients::groupChangedOnBothClients()
                 groups.append(group);
         }
         QCOMPARE(groups.join(u','), expected);
+    }
+}
+
+// A group made while a run is past its group step, and a document put in it: the document
+// reaches the server in that group once the group is there, not in the personal library.
+void TestTwoClients::groupAndDocumentMadeDuringARun()
+{
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const QString during = m_dir + u"/during.json"_s;
+    const int callsBefore = m_service->callCount(u"documents/get"_s);
+    m_service->failNext(u"documents/get"_s, 1, Fault { FaultKind::Slow, 0, 3000 }, m_email);
+    QProcess process;
+    startUntilCalled(&process, {}, during, u"documents/get"_s, callsBefore);
+    if (QTest::currentTestFailed())
+        return;
+    const QString uuid = newUuid();
+    QFile edits(during + u".part"_s);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    edits.write(QJsonDocument(
+        QJsonArray {
+            QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, u"Made meanwhile"_s } },
+            QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+                { u"group"_s, u"Made meanwhile"_s },
+                { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In the new group"_s } } } } })
+                    .toJson());
+    edits.close();
+    QVERIFY(edits.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(
+        process.exitCode() == 0, qPrintable(QString::fromUtf8(process.readAllStandardError())));
+
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        QStringList inGroup;
+        for (const QJsonValue &document : settled.library[u"documents"_s].toArray()) {
+            if (document[u"group"_s].toString() == u"Made meanwhile"_s)
+                inGroup.append(plainUuid(document[u"uuid"_s].toString()));
+        }
+        QVERIFY2(inGroup == QStringList { uuid }, qPrintable(client));
+    }
+    quint64 group = 0;
+    for (const QJsonValue &entry : m_service->state(m_email).value(u"groups"_s).toArray()) {
+        if (entry[u"name"_s].toString() == u"Made meanwhile"_s)
+            group = entry[u"id"_s].toVariant().toULongLong();
+    }
+    QVERIFY(group);
+    for (const QJsonValue &document : m_service->state(m_email).value(u"documents"_s).toArray()) {
+        if (plainUuid(document[u"uuid"_s].toString()) == uuid)
+            QCOMPARE(document[u"group"_s].toVariant().toULongLong(), group);
     }
 }
 
