@@ -253,6 +253,8 @@ public:
     void reserveServerDocuments(qsizetype count);
     bool mergeClientServerDocuments(Document::Pointer server, Document::Pointer local);
     bool verifyDocumentUpdateRelationships(const QList<RemoteDocument> &documents);
+    // Whether the group of this server id was removed here and its removal not yet sent.
+    bool groupRemovalPending(unsigned long long remoteGroupId) const;
     void saveRemoteDocuments(const QList<RemoteDocument> &documents);
     void updateRemoteDocumentPayloads(QList<RemoteDocument> *documents);
     void fetchRemoteDocument(quint64 remoteId);
@@ -299,6 +301,8 @@ public:
     QList<RemoteGroup> remoteGroups() const;
     PendingChanges pendingChangesInGroup(unsigned long long remoteId) const;
     bool canSyncChangesInGroup(Group *group) const;
+    // The personal library, or a shared group the server has given its id.
+    bool groupKnownToServer(Group *group) const;
     void deleteGroupMetaData(int localId);
     // Null when unknown.
     Group *groupFromRemoteId(unsigned long long remoteId) const;

@@ -540,10 +540,22 @@ void RemoteDataStore::removeServerCopy(quint64 remoteId, int groupId)
 
 // --- Applying server documents
 
+bool RemoteDataStore::groupRemovalPending(unsigned long long remoteGroupId) const
+{
+    return remoteGroupId != 0
+        && std::any_of(m_removedGroups.cbegin(), m_removedGroups.cend(),
+            [remoteGroupId](
+                const RemoteGroup &removed) { return removed.remoteId == remoteGroupId; });
+}
+
 bool RemoteDataStore::verifyDocumentUpdateRelationships(const QList<RemoteDocument> &documents)
 {
     for (const RemoteDocument &remoteDocument : documents) {
         if (!remoteDocument.document)
+            continue;
+        // A group removed here whose removal is still to be sent: its documents are passed
+        // over, or no run would get as far as sending it.
+        if (groupRemovalPending(remoteDocument.remoteGroupId))
             continue;
         if (!m_groupsByRemoteId.value(remoteDocument.remoteGroupId, nullptr))
             return false;
@@ -555,10 +567,15 @@ bool RemoteDataStore::verifyDocumentUpdateRelationships(const QList<RemoteDocume
     return true;
 }
 
-bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> &documents)
+bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> &listed)
 {
-    if (!verifyDocumentUpdateRelationships(documents))
+    if (!verifyDocumentUpdateRelationships(listed))
         return false;
+    // Nothing from the server lands in a group removed here.
+    QList<RemoteDocument> documents = listed;
+    documents.removeIf([this](const RemoteDocument &remoteDocument) {
+        return groupRemovalPending(remoteDocument.remoteGroupId);
+    });
 
     SqlTransaction transaction(database());
     QElapsedTimer timer;

@@ -672,6 +672,16 @@ bool RemoteDataStore::canSyncChangesInGroup(Group *group) const
     return group && !group->isFrozen() && !group->isReadOnly();
 }
 
+bool RemoteDataStore::groupKnownToServer(Group *group) const
+{
+    if (!group)
+        return false;
+    if (qobject_cast<LibraryGroup *>(group))
+        return true;
+    const auto found = m_remoteGroupMap.constFind(group);
+    return found != m_remoteGroupMap.cend() && found->remoteId != 0;
+}
+
 void RemoteDataStore::saveCreatedGroupUuid(int localId, const QString &uuid)
 {
     SqlQuery query(database(), this);

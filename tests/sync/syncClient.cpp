@@ -318,6 +318,8 @@ private:
         const QString op = edit.value(u"op"_s).toString();
         if (edit.contains(u"doc"_s) && !findDocument(edit))
             return false;
+        if (edit.contains(u"group"_s) && !findGroup(edit.value(u"group"_s).toString()))
+            return false;
         Folder *moved = nullptr;
         if (edit.contains(u"folder"_s) && !(moved = findFolder(edit.value(u"folder"_s).toString())))
             return false;
@@ -359,7 +361,7 @@ private:
     }
 
     // The group of this name, the personal library without one.
-    Group *group(const QString &name) const
+    Group *findGroup(const QString &name) const
     {
         if (name.isEmpty())
             return m_store->libraryGroup();
@@ -367,6 +369,13 @@ private:
             if (group->data(Qt::DisplayRole).toString() == name)
                 return group;
         }
+        return nullptr;
+    }
+
+    Group *group(const QString &name) const
+    {
+        if (Group *found = findGroup(name))
+            return found;
         fail(1, u"no group %1"_s.arg(name));
     }
 

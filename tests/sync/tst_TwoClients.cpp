@@ -248,6 +248,7 @@ private Q_SLOTS:
     void folderChangedAfterItsCreateWasTaken();
     void groupChangedOnBothClients_data();
     void groupChangedOnBothClients();
+    void groupAndDocumentMadeDuringARun();
     void groupMadeHereChangedAfterAKill_data();
     void groupMadeHereChangedAfterAKill();
     void folderRemovedThereKeptOnBoth_data();
@@ -1435,7 +1436,9 @@ void TestTwoClients::groupChangedOnBothClients_data()
 {
     QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
     QTest::addColumn<QJsonArray>("then"); // A's
-    QTest::addColumn<QString>("killedOn"); // A's run is killed once it sent this, and run again
+    // A's run is killed once it sent this, or with a leading "!" meets a 503 there, and the
+    // web then edits the group's document
+    QTest::addColumn<QString>("killedOn");
     QTest::addColumn<QString>("expected"); // the shared groups' names on the server
     const auto rename = [](const QString &name) {
         return QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
@@ -1452,6 +1455,8 @@ void TestTwoClients::groupChangedOnBothClients_data()
         << QJsonArray {} << QJsonArray { remove } << u"groups/unlink"_s << QString();
     QTest::newRow("renamed here, killed")
         << QJsonArray {} << QJsonArray { rename(u"Here"_s) } << u"groups/update"_s << u"Here"_s;
+    QTest::newRow("removed here, not sent, its document edited there")
+        << QJsonArray {} << QJsonArray { remove } << u"!groups/unlink"_s << QString();
 }
 
 void TestTwoClients::groupChangedOnBothClients()
@@ -1463,7 +1468,7 @@ void TestTwoClients::groupChangedOnBothClients()
 
     const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
     QVERIFY(lab);
-    m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
+    const quint64 shared = m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
     m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
@@ -1473,6 +1478,12 @@ void TestTwoClients::groupChangedOnBothClients()
     if (killedOn.isEmpty()) {
         const Run edited = run(u"a"_s, u"full"_s, then);
         QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    } else if (killedOn.startsWith(u'!')) {
+        m_service->failNext(killedOn.mid(1), 1, Fault { FaultKind::Status, 503 }, m_email);
+        const Run failed = run(u"a"_s, u"full"_s, then);
+        QVERIFY2(failed.exitCode == 3, qPrintable(failed.errors));
+        QVERIFY(m_service->editDocument(
+            m_email, shared, QJsonObject { { u"TitleField"_s, u"Shared, edited"_s } }));
     } else {
         const int before = m_service->callCount(killedOn);
         m_service->failNext(killedOn, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
@@ -1513,6 +1524,58 @@ void TestTwoClients::groupChangedOnBothClients()
                 groups.append(group);
         }
         QCOMPARE(groups.join(u','), expected);
+    }
+}
+
+// A group made while a run is past its group step, and a document put in it: the document
+// reaches the server in that group once the group is there, not in the personal library.
+void TestTwoClients::groupAndDocumentMadeDuringARun()
+{
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const QString during = m_dir + u"/during.json"_s;
+    const int callsBefore = m_service->callCount(u"documents/get"_s);
+    m_service->failNext(u"documents/get"_s, 1, Fault { FaultKind::Slow, 0, 3000 }, m_email);
+    QProcess process;
+    startUntilCalled(&process, {}, during, u"documents/get"_s, callsBefore);
+    if (QTest::currentTestFailed())
+        return;
+    const QString uuid = newUuid();
+    QFile edits(during + u".part"_s);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    edits.write(QJsonDocument(
+        QJsonArray {
+            QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, u"Made meanwhile"_s } },
+            QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+                { u"group"_s, u"Made meanwhile"_s },
+                { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In the new group"_s } } } } })
+                    .toJson());
+    edits.close();
+    QVERIFY(edits.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(
+        process.exitCode() == 0, qPrintable(QString::fromUtf8(process.readAllStandardError())));
+
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        QStringList inGroup;
+        for (const QJsonValue &document : settled.library[u"documents"_s].toArray()) {
+            if (document[u"group"_s].toString() == u"Made meanwhile"_s)
+                inGroup.append(plainUuid(document[u"uuid"_s].toString()));
+        }
+        QVERIFY2(inGroup == QStringList { uuid }, qPrintable(client));
+    }
+    quint64 group = 0;
+    for (const QJsonValue &entry : m_service->state(m_email).value(u"groups"_s).toArray()) {
+        if (entry[u"name"_s].toString() == u"Made meanwhile"_s)
+            group = entry[u"id"_s].toVariant().toULongLong();
+    }
+    QVERIFY(group);
+    for (const QJsonValue &document : m_service->state(m_email).value(u"documents"_s).toArray()) {
+        if (plainUuid(document[u"uuid"_s].toString()) == uuid)
+            QCOMPARE(document[u"group"_s].toVariant().toULongLong(), group);
     }
 }
 
@@ -2222,6 +2285,12 @@ void TestTwoClients::randomEditsKillsAndFaults()
         : 20261231u;
     // SYNC_SOAK_HARD set: more faults and kills than the usual one run in two.
     const bool hard = qEnvironmentVariableIntValue("SYNC_SOAK_HARD") > 0;
+    // SYNC_SOAK_GROUPS set: the clients also make, rename and remove shared groups and add
+    // documents to them, drawn from a generator of their own.
+    const bool groupEdits = qEnvironmentVariableIntValue("SYNC_SOAK_GROUPS") > 0;
+    QRandomGenerator groupRandom(seed ^ 0x5bd1e995u);
+    QSet<QString> groupDocuments; // added to a shared group: they go with it
+    bool groupRemovedByAClient = false;
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
     const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
@@ -2297,6 +2366,8 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 const QString uuid = newUuid();
                 QVERIFY(m_service->addDocument(m_email, entry(uuid, title), group));
                 addedDocuments.insert(uuid);
+                if (group)
+                    groupDocuments.insert(uuid);
                 done = u"added %1 to group %2"_s.arg(title).arg(group);
             } else if (kind == 1) {
                 const QJsonValue document = pick(onServer);
@@ -2586,6 +2657,41 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     touched.insert(docUuid);
                 }
             }
+            if (groupEdits && groupRandom.bounded(3) == 0) {
+                QStringList groupNames; // the shared groups this client shows documents of
+                for (const QJsonObject &document : std::as_const(documents)) {
+                    const QString name = document.value(u"group"_s).toString();
+                    if (name != libraryName && !groupNames.contains(name))
+                        groupNames.append(name);
+                }
+                const int kind = groupRandom.bounded(groupNames.isEmpty() ? 1 : 4);
+                const QString title = u"%1 %2"_s.arg(client).arg(++counter);
+                const QString group = kind == 0
+                    ? u"C "_s + title
+                    : groupNames.at(groupRandom.bounded(groupNames.size()));
+                if (kind == 0)
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, group } });
+                if (kind == 0 || kind == 1) {
+                    const QString uuid = newUuid();
+                    edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+                        { u"group"_s, group },
+                        { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } });
+                    addedDocuments.insert(uuid);
+                    groupDocuments.insert(uuid);
+                } else if (kind == 2) {
+                    edits.append(QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, group },
+                        { u"name"_s, u"C "_s + title } });
+                } else {
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"removeGroup"_s }, { u"group"_s, group } });
+                    for (const QJsonObject &document : std::as_const(documents)) {
+                        if (document.value(u"group"_s).toString() == group)
+                            removedDocuments.insert(plainUuid(document[u"uuid"_s].toString()));
+                    }
+                    groupRemovedByAClient = true;
+                }
+            }
             qInfo().noquote() << client << QJsonDocument(edits).toJson(QJsonDocument::Compact)
                               << QJsonDocument(now.library.value(u"folders"_s).toArray())
                                      .toJson(QJsonDocument::Compact);
@@ -2767,13 +2873,24 @@ void TestTwoClients::randomEditsKillsAndFaults()
         qInfo().noquote() << QJsonDocument(state.value(u"annotations"_s).toArray()).toJson()
                           << QJsonDocument(state.value(u"documents"_s).toArray()).toJson();
     QCOMPARE(QSet<QString>(notes.cbegin(), notes.cend()).size(), notes.size());
-    // Nothing that nobody removed is lost.
+    // No shared group twice: every name given to one is new.
+    QStringList groupNamesOnServer;
+    for (const QJsonValue &group : groups)
+        groupNamesOnServer.append(group[u"name"_s].toString());
+    QCOMPARE(QSet<QString>(groupNamesOnServer.cbegin(), groupNamesOnServer.cend()).size(),
+        groupNamesOnServer.size());
+    // Nothing that nobody removed is lost; a document of a shared group may go with the group,
+    // removed by a client that did not see it there.
+    const auto inGoneGroup = [&](const QString &uuid) {
+        return groupRemovedByAClient && groupDocuments.contains(uuid);
+    };
     for (const QString &uuid : std::as_const(addedDocuments)) {
-        if (!removedDocuments.contains(uuid))
+        if (!removedDocuments.contains(uuid) && !inGoneGroup(uuid))
             QVERIFY2(uuids.contains(uuid), qPrintable(u"lost document "_s + uuid));
     }
     for (const QString &note : std::as_const(addedNotes)) {
         if (!removedNotes.contains(note) && !removedDocuments.contains(noteDocuments.value(note))
+            && !inGoneGroup(noteDocuments.value(note))
             && !detachedFiles.contains(noteFiles.value(note))
             && !removedNoteUuids.contains(noteUuids.value(note))) {
             // A note edited on both sides keeps one of the two texts.

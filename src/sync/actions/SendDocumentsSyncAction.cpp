@@ -58,7 +58,10 @@ template <typename Ids> QList<int> SendDocumentsSyncAction::takeBatch(const Ids 
         const Document::Pointer document = m_store->documentFromLocalId(id);
         if (!document)
             continue;
-        if (m_store->canSyncChangesInGroup(document->group()))
+        // A group made here goes to the server first: sent before it, the document would
+        // land in the personal library.
+        if (m_store->canSyncChangesInGroup(document->group())
+            && m_store->groupKnownToServer(document->group()))
             batch.append(id);
         else
             m_skippedIds.insert(id);
