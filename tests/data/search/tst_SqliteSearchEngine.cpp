@@ -226,6 +226,7 @@ private Q_SLOTS:
     void searchesDoNotRestartAFileForEver();
     void fileCheckInSlicesReportsEachFileOnce();
     void cacheKeepsOnlyTheTextsOfIndexedFiles();
+    void fileReplacedByAnOlderOneIsIndexedAgain();
     void passInSlicesMovesTheTokenAfterItsLastSlice();
     void changesWhileDetachedAreFoundAfterReattaching();
     void documentNeverIndexedIsFoundAfterReattaching();
@@ -1108,6 +1109,36 @@ void TestSqliteSearchEngine::cacheKeepsOnlyTheTextsOfIndexedFiles()
     QVERIFY(!cache.find(gone).isValid());
     QVERIFY(cache.find(shared).isValid());
     QVERIFY(cache.find(later).isValid());
+}
+
+// A PDF replaced under its name by a copy that kept its older modification time (unpacked,
+// copied with its times) is read again: its old pages would keep being found.
+void TestSqliteSearchEngine::fileReplacedByAnOlderOneIsIndexedAgain()
+{
+    QTemporaryDir dir;
+    SqliteFullTextIndex index(dir.filePath(u"pages.sqlite"_s));
+    FullTextCache cache(dir.filePath(u"cache"_s));
+    const QString paper = dir.filePath(u"paper.pdf"_s);
+    const QString download = dir.filePath(u"download.pdf"_s);
+    QVERIFY(writePdf(paper, { u"first draft of the paper"_s }));
+    SqliteSearchEngine::IndexFileTask(&index, paper, &cache).run();
+    // Indexed a minute ago, then replaced by a file dated the day before.
+    index.updateTimestamp(index.fileId(paper), uint(QDateTime::currentSecsSinceEpoch() - 60));
+    QVERIFY(writePdf(download, { u"the published paper"_s }));
+    QFile replacement(download);
+    QVERIFY(replacement.open(QIODevice::ReadWrite));
+    QVERIFY(replacement.setFileTime(
+        QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    replacement.close();
+    QVERIFY(QFile::remove(paper));
+    QVERIFY(QFile::rename(download, paper));
+
+    QStringList reported;
+    CheckFilesIndexedTask check(&index, QSet<QString> { paper });
+    connect(&check, &CheckFilesIndexedTask::filesNeedIndexing, this,
+        [&](const QStringList &paths) { reported += paths; });
+    check.run();
+    QCOMPARE(reported, QStringList { paper });
 }
 
 // What changed while no engine followed the library is read beside the window after it attaches
