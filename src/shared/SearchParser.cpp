@@ -58,6 +58,9 @@ SearchParser::OrQuery SearchParser::parseQuery(const QString &query)
         return OrQuery();
 
     m_query = query;
+    // A NUL pasted into the box parts words as a blank does: the full-text engine would read
+    // the query only up to it, an opened phrase or bracket left unclosed.
+    m_query.replace(QChar(u'\0'), u' ');
     if (m_smartPrefixSearch && !m_query.isEmpty() && m_query.back().isLetterOrNumber())
         m_query += u'*';
     if (m_query.count(quotationMark) % 2 != 0)

@@ -215,12 +215,17 @@ void CheckFilesIndexedTask::run()
             break;
         const QString &path = progress.pending.at(progress.nextFile);
         // A file not on this disk is never reported: it needs no row in the index either.
-        const QDateTime modified = QFileInfo(path).lastModified();
+        const QFileInfo info(path);
+        const QDateTime modified = info.lastModified();
         if (!modified.isValid())
             continue;
         const int id = m_index->fileId(path);
         const uint indexed = id > 0 ? m_index->fileTimestamp(id) : 0;
-        const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(modified);
+        // A file put in another's place keeps the time its content was written, which may be
+        // older than the last indexing: the time it took the name tells of the change.
+        const QDateTime placed = info.metadataChangeTime();
+        const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(
+            placed.isValid() && placed > modified ? placed : modified);
         if (indexed < uint(qMax<qint64>(seconds, 0)))
             outdated.append(path);
     }

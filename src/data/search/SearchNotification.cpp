@@ -57,7 +57,7 @@ SearchNotification::SearchNotification(const QString &searchText, const QString 
         query.remove(0, 1);
     if (query.endsWith(u'"'))
         query.chop(1);
-    const QString shownQuery = query.toHtmlEscaped();
+    const QString shownQuery = shortenedQuery(query).toHtmlEscaped();
     const QString shownScope = scopeName.toHtmlEscaped();
 
     QString message;
@@ -146,6 +146,17 @@ void SearchNotification::close(Notification::CloseReason reason)
 {
     linkActivated(searchForLink + u"://"_s);
     Notification::close(reason);
+}
+
+QString SearchNotification::shortenedQuery(const QString &query)
+{
+    constexpr qsizetype longestShown = 100;
+    if (query.size() <= longestShown)
+        return query;
+    qsizetype cut = longestShown;
+    if (query.at(cut - 1).isHighSurrogate())
+        --cut;
+    return query.left(cut) + QChar(0x2026);
 }
 
 void SearchNotification::indexingProgressChanged(int completed, int total)

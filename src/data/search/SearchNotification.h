@@ -41,6 +41,9 @@ public:
 
     // The field filter's terms in words: "tagged x and authored by y or ...", lower case.
     static QString prettyPrintSearchParameters(const QList<SearchParameters> &parameters);
+    // A query as a message quotes it: a text pasted into the box may run to thousands of
+    // characters, which would fill the window; the message keeps its start.
+    static QString shortenedQuery(const QString &query);
 
 public Q_SLOTS:
     void linkActivated(const QString &location) override;

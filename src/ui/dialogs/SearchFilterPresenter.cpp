@@ -267,7 +267,8 @@ void SearchFilterPresenter::updateSearchNotification()
             || fieldError == ParseException::SyntaxError)) {
         // A search being typed ("title:", "kernels -") is no failure of the index: there is
         // nothing to repair, and the list keeps the last search that could be read.
-        errorText = tr("Finish typing \"%1\" to search for it").arg(m_searchFilter->searchText());
+        errorText = tr("Finish typing \"%1\" to search for it")
+                        .arg(SearchNotification::shortenedQuery(m_searchFilter->searchText()));
         state = SearchNotification::InvalidQuery;
     } else if (!errorText.isEmpty() || m_searchFilter->errorType() != ParseException::NoError
         || fieldError != ParseException::NoError) {

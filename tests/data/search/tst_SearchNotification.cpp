@@ -59,6 +59,10 @@ void TestSearchNotification::text_data()
         << int(SearchNotification::SearchComplete) << QString() << 0
         << u"<html>Results for \"&lt;img src=x&gt; &amp; co\" in \"Lab\"; did you mean "
            "<a href=\"searchFor://&lt;b&gt;x&lt;/b&gt;\">&lt;b&gt;x&lt;/b&gt;</a>?</html>"_s;
+    QTest::newRow("a pasted page of text: its start")
+        << u"gene "_s.repeated(2000) << QString() << none << true
+        << int(SearchNotification::SearchComplete) << QString() << 1
+        << u"<html>Results for \"%1\u2026\" in \"Lab\"</html>"_s.arg(u"gene "_s.repeated(20));
     QTest::newRow("field filter, no query")
         << QString() << QString()
         << Parameters { SearchParameters(Document::TagsField, { u"Red"_s }, {}),

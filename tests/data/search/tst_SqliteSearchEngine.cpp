@@ -226,6 +226,7 @@ private Q_SLOTS:
     void searchesDoNotRestartAFileForEver();
     void fileCheckInSlicesReportsEachFileOnce();
     void cacheKeepsOnlyTheTextsOfIndexedFiles();
+    void fileReplacedByAnOlderOneIsIndexedAgain();
     void passInSlicesMovesTheTokenAfterItsLastSlice();
     void changesWhileDetachedAreFoundAfterReattaching();
     void documentNeverIndexedIsFoundAfterReattaching();
@@ -294,7 +295,12 @@ void TestSqliteSearchEngine::initTestCase()
     quasars->setFieldValue(Document::TitleField, u"Quasars at high redshift"_s);
     // One letter from the graphs PDF's "matters", in no PDF itself.
     quasars->setFieldValue(Document::KeywordsField, QStringList { u"dark matter"_s });
-    m_store->libraryGroup()->addDocuments({ deep, neural, survey, quasars });
+    const Document::Pointer greek = Document::create();
+    greek->setFieldValue(Document::TitleField,
+        u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac "
+        u"\u03ba\u03b5\u03af\u03bc\u03b5\u03bd\u03b1 "
+        u"\u65e5\u672c\u8a9e\u306e\u6587\u66f8"_s);
+    m_store->libraryGroup()->addDocuments({ deep, neural, survey, quasars, greek });
 
     m_engine = std::make_unique<SqliteSearchEngine>();
     m_engine->setCacheDirectory(m_dir.filePath(u"cache"_s));
@@ -438,6 +444,17 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("quote inside a word, title and page alike")
         << u"qua\"sars"_s << inTitleAndOnPage;
     QTest::newRow("star inside a word, title and page alike") << u"qua*sars"_s << inTitleAndOnPage;
+    // Pasted text may carry a NUL: it parts words, and what follows it still counts.
+    QTest::newRow("NUL after a word") << u"quasars\u0000"_s << inTitleAndOnPage;
+    QTest::newRow("NUL between words")
+        << u"quasars\u0000redshift"_s << QStringList { u"Quasars at high redshift"_s };
+    const QStringList greekAndJapanese { u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac "
+                                         u"\u03ba\u03b5\u03af\u03bc\u03b5\u03bd\u03b1 "
+                                         u"\u65e5\u672c\u8a9e\u306e\u6587\u66f8"_s };
+    QTest::newRow("Greek in capitals with its accent")
+        << u"\u039a\u0395\u038a\u039c\u0395\u039d\u0391"_s << greekAndJapanese;
+    QTest::newRow("start of a run of Japanese") << u"\u65e5\u672c\u8a9e"_s << greekAndJapanese;
+    QTest::newRow("10,000 characters") << u"quasars "_s.repeated(1250) << inTitleAndOnPage;
 }
 
 void TestSqliteSearchEngine::search()
@@ -1092,6 +1109,36 @@ void TestSqliteSearchEngine::cacheKeepsOnlyTheTextsOfIndexedFiles()
     QVERIFY(!cache.find(gone).isValid());
     QVERIFY(cache.find(shared).isValid());
     QVERIFY(cache.find(later).isValid());
+}
+
+// A PDF replaced under its name by a copy that kept its older modification time (unpacked,
+// copied with its times) is read again: its old pages would keep being found.
+void TestSqliteSearchEngine::fileReplacedByAnOlderOneIsIndexedAgain()
+{
+    QTemporaryDir dir;
+    SqliteFullTextIndex index(dir.filePath(u"pages.sqlite"_s));
+    FullTextCache cache(dir.filePath(u"cache"_s));
+    const QString paper = dir.filePath(u"paper.pdf"_s);
+    const QString download = dir.filePath(u"download.pdf"_s);
+    QVERIFY(writePdf(paper, { u"first draft of the paper"_s }));
+    SqliteSearchEngine::IndexFileTask(&index, paper, &cache).run();
+    // Indexed a minute ago, then replaced by a file dated the day before.
+    index.updateTimestamp(index.fileId(paper), uint(QDateTime::currentSecsSinceEpoch() - 60));
+    QVERIFY(writePdf(download, { u"the published paper"_s }));
+    QFile replacement(download);
+    QVERIFY(replacement.open(QIODevice::ReadWrite));
+    QVERIFY(replacement.setFileTime(
+        QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    replacement.close();
+    QVERIFY(QFile::remove(paper));
+    QVERIFY(QFile::rename(download, paper));
+
+    QStringList reported;
+    CheckFilesIndexedTask check(&index, QSet<QString> { paper });
+    connect(&check, &CheckFilesIndexedTask::filesNeedIndexing, this,
+        [&](const QStringList &paths) { reported += paths; });
+    check.run();
+    QCOMPARE(reported, QStringList { paper });
 }
 
 // What changed while no engine followed the library is read beside the window after it attaches

@@ -117,6 +117,8 @@ void TestSearchFilterPresenter::unfinishedQueryOffersNoRepair_data()
     QTest::newRow("field name without a value") << u"title:"_s;
     QTest::newRow("exclusion without a word") << u"kernels -"_s;
     QTest::newRow("value list left open") << u"author:smith,"_s;
+    // A pasted page: the message quotes its start.
+    QTest::newRow("thousands of characters left open") << u"kernels "_s.repeated(1250) + u'-';
 }
 
 // A search half typed is not a failure: the user is asked to finish it, and the index is not
@@ -136,6 +138,7 @@ void TestSearchFilterPresenter::unfinishedQueryOffersNoRepair()
     const Notification::Pointer shown = bar.currentNotification();
     QVERIFY(qobject_cast<SearchNotification *>(shown.data()));
     QVERIFY2(shown->text().contains(u"Finish typing"_s), qPrintable(shown->text()));
+    QVERIFY2(shown->text().size() < 300, qPrintable(shown->text()));
     QVERIFY(shown->actions().isEmpty());
 }
 
