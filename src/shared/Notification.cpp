@@ -5,9 +5,6 @@
 #include "SettingStore.h"
 #include "logging.h"
 
-// For the complete type only: this library calls nothing of the widgets' own.
-#include <QtWidgets/QWidget>
-
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -80,28 +77,10 @@ QList<QWidget *> Notification::createWidgets(QWidget *view) const
     return widgets;
 }
 
-void Notification::addWidget(QWidget *widget)
-{
-    if (!widget || m_widgets.contains(widget))
-        return;
-    widget->setProperty(OwnWidgetProperty, true);
-    m_widgets.append(widget);
-}
-
-QList<QWidget *> Notification::widgets() const
-{
-    QList<QWidget *> widgets;
-    for (const QPointer<QWidget> &widget : m_widgets) {
-        if (widget)
-            widgets.append(widget);
-    }
-    return widgets;
-}
-
 void Notification::deleteWidgets()
 {
-    const QList<QPointer<QWidget>> widgets = std::exchange(m_widgets, {});
-    for (const QPointer<QWidget> &widget : widgets)
+    const QList<QPointer<QObject>> widgets = std::exchange(m_widgets, {});
+    for (const QPointer<QObject> &widget : widgets)
         delete widget.data();
 }
 

@@ -54,7 +54,8 @@ public:
     QList<QWidget *> createWidgets(QWidget *view) const;
 
     // Widgets of the notification's own, deleted with it; one view at a time borrows them
-    // (showNotificationWidgets in NotificationDialog.h).
+    // (showNotificationWidgets in NotificationDialog.h). addWidget and widgets are defined with
+    // the widgets (NotificationDialog.cpp): this library knows them as objects only.
     void addWidget(QWidget *widget);
     QList<QWidget *> widgets() const;
     void deleteWidgets();
@@ -93,7 +94,7 @@ private:
     QIcon m_icon;
     QList<QPair<int, QString>> m_actions;
     QList<WidgetFactory> m_widgetFactories;
-    QList<QPointer<QWidget>> m_widgets;
+    QList<QPointer<QObject>> m_widgets;
     bool m_doNotShowAgainEnabled = false;
     // Guarded: a handler owned elsewhere may go first; links then fall back to the default.
     QPointer<GenericLinkHandler> m_linkHandler;

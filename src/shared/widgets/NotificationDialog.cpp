@@ -30,6 +30,26 @@ NotificationDialog::NotificationDialog(QSharedPointer<Notification> notification
     addNotification(notification);
 }
 
+// The notification's own widgets are kept as objects by the library of notifications, which
+// knows no widgets: they go in and come out as widgets here.
+void Notification::addWidget(QWidget *widget)
+{
+    if (!widget || m_widgets.contains(widget))
+        return;
+    widget->setProperty(OwnWidgetProperty, true);
+    m_widgets.append(widget);
+}
+
+QList<QWidget *> Notification::widgets() const
+{
+    QList<QWidget *> widgets;
+    for (const QPointer<QObject> &object : m_widgets) {
+        if (auto *widget = qobject_cast<QWidget *>(object.data()))
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
 QList<QWidget *> showNotificationWidgets(const Notification &notification, QWidget *view)
 {
     QList<QWidget *> widgets = notification.createWidgets(view);
