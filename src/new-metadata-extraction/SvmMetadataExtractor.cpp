@@ -759,6 +759,25 @@ bool breaksInsideName(
     return true;
 }
 
+// The words of a line and how many of them are the dictionary's. Letters alone, the particles
+// of a surname ("de los Santos") and the "and" before a last name are no words here.
+std::pair<int, int> wordsOfTheDictionary(const TokenLine &tokens, const TokenFeatureMap &features)
+{
+    int words = 0;
+    int dictionaryWords = 0;
+    for (int t = tokens.first; t <= tokens.last; ++t) {
+        const QString &text = tokens.tokens.at(t).text;
+        if (text.size() < 2 || !text.front().isLetter()
+            || features.hasFeature(t, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(text) || text == "and"_L1)
+            continue;
+        ++words;
+        if (features.hasFeature(t, FeatureEnum::WordList_Dictionary))
+            ++dictionaryWords;
+    }
+    return { words, dictionaryWords };
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -1742,18 +1761,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // A subtitle of the dictionary's words ("A Footnotes-and-Bibliography Style, Following
         // Turabian/Chicago") is none: names hold few of them.
         const TokenLine &tokens = annotated.lines.at(i);
-        int words = 0;
-        int dictionaryWords = 0;
-        for (int t = tokens.first; t <= tokens.last; ++t) {
-            const QString &text = tokens.tokens.at(t).text;
-            if (text.size() < 2 || !text.front().isLetter()
-                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
-                || AuthorLineParser::isInnerParticle(text) || text == "and"_L1)
-                continue;
-            ++words;
-            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
-                ++dictionaryWords;
-        }
+        const auto [words, dictionaryWords] = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
         if (3 * dictionaryWords > words)
             continue;
         lineLabels[i] = LineClassifier::AuthorLine;
@@ -1976,20 +1984,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // the dictionary but none of a heading. More than half of a heading's words are the
         // dictionary's; a name may hold one ("Dirk ter Horst").
         const TokenLine &tokens = annotated.lines.at(i);
-        int words = 0;
-        int dictionaryWords = 0;
-        // The particles of a surname ("de los Santos") and the "and" before a last name are no
-        // heading's words either.
-        for (int t = tokens.first; t <= tokens.last; ++t) {
-            const QString &text = tokens.tokens.at(t).text;
-            if (text.size() < 2 || !text.front().isLetter()
-                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
-                || AuthorLineParser::isInnerParticle(text) || text == "and"_L1)
-                continue;
-            ++words;
-            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
-                ++dictionaryWords;
-        }
+        const auto [words, dictionaryWords] = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
         // An affiliation set one part to a line ends in its city over its country alone ("Hillcrest
         // University", "Porto Alegre", "Brazil"): the city names no one.
         const auto countryAlone = [&](int line) {
