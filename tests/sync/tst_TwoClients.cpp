@@ -73,6 +73,17 @@ View clientView(const QJsonObject &library)
     return view;
 }
 
+// The names of the groups the server has given an id, in its order.
+QStringList groupsTheServerMade(const QJsonObject &state)
+{
+    QStringList names;
+    for (const QJsonValue &group : state.value(u"groups"_s).toArray()) {
+        if (group[u"id"_s].toVariant().toULongLong() != 0)
+            names.append(group[u"name"_s].toString());
+    }
+    return names;
+}
+
 View serverView(const QJsonObject &state)
 {
     QHash<QString, QString> folderNames;
@@ -1508,12 +1519,7 @@ void TestTwoClients::groupChangedOnBothClients()
         runs.insert(client, settled);
     }
 
-    QStringList onServer;
-    for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray()) {
-        if (group[u"id"_s].toVariant().toULongLong() != 0)
-            onServer.append(group[u"name"_s].toString());
-    }
-    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(groupsTheServerMade(m_service->state(m_email)).join(u','), expected);
     QCOMPARE(server().size(), expected.isEmpty() ? 1 : 2);
     for (const Run &settled : std::as_const(runs)) {
         QCOMPARE(describe(clientView(settled.library)), describe(server()));
@@ -1637,12 +1643,7 @@ void TestTwoClients::groupMadeHereChangedAfterAKill()
         QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
         runs.insert(client, settled);
     }
-    QStringList onServer;
-    for (const QJsonValue &group : m_service->state(m_email).value(u"groups"_s).toArray()) {
-        if (group[u"id"_s].toVariant().toULongLong() != 0)
-            onServer.append(group[u"name"_s].toString());
-    }
-    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(groupsTheServerMade(m_service->state(m_email)).join(u','), expected);
     for (const Run &settled : std::as_const(runs)) {
         QCOMPARE(describe(clientView(settled.library)), describe(server()));
         QStringList inGroups;
