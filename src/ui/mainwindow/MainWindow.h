@@ -716,6 +716,8 @@ private:
     QMenu *m_importMenu = nullptr;
     // Jobs started by import commands since the job tracker was last idle.
     int m_importCounter = 0;
+    // Of those, the imports that gave one document each.
+    int m_importsOfOneDocument = 0;
     // Documents those jobs brought in; the message at their end counts these.
     int m_importedDocuments = 0;
     // Of those, the ones a cancelled duplicate check dropped.

@@ -65,7 +65,9 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QThread>
+
 #include <QTreeView>
+#include <memory>
 
 #include <algorithm>
 #include <functional>
@@ -603,11 +605,15 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
 {
     m_importCounter += int(jobs.size());
     for (ImportJob *job : jobs) {
+        // The documents this job gave, for the message's wording: files count as files only
+        // where each gave one. Written on the job's thread before its end is queued here.
+        const auto ofThisJob = std::make_shared<int>(0);
         // What a job hands on to its batch is counted when it is handed on: a cancel that
         // lands between the hand-over and the job's end does not take those documents back,
         // and a later cancel of their duplicate search is counted by the batch. Direct, so
         // that each count is queued ahead of the job tracker's own handling of the end.
-        const auto count = [this](int documents) {
+        const auto count = [this, ofThisJob](int documents) {
+            *ofThisJob += documents;
             QMetaObject::invokeMethod(
                 this, [this, documents] { m_importedDocuments += documents; },
                 QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
@@ -623,15 +629,17 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
             Qt::DirectConnection);
         connect(
             job, &WorkerJob::finished, this,
-            [this, job] {
+            [this, job, ofThisJob] {
+                const bool oneDocument = *ofThisJob == 1;
                 const QString unread = job->error() != ImportJob::NoError && !job->isCanceled()
                     ? inputName(job)
                     : QString();
                 const QStringList warnings = job->warnings();
                 const QString source = warnings.isEmpty() ? QString() : inputName(job);
                 const bool canceled = job->isCanceled();
-                const auto add = [this, unread, warnings, source, canceled] {
+                const auto add = [this, unread, warnings, source, canceled, oneDocument] {
                     m_importCanceled = m_importCanceled || canceled;
+                    m_importsOfOneDocument += oneDocument ? 1 : 0;
                     if (!unread.isEmpty())
                         m_unreadImports.append(unread);
                     for (const QString &warning : warnings)
@@ -688,7 +696,8 @@ void MainWindow::allImportJobsFinished()
     // Documents the library held already are not counted as imported: the user is told so.
     const int known = std::min(int(m_titlesAlreadyInLibrary.size()), imported);
     const bool anyCanceled = canceled > 0 || m_importCanceled;
-    const QString message = importSummaryText(imported, known, anyCanceled, m_importCounter);
+    const QString message = importSummaryText(imported, known, anyCanceled,
+        m_importsOfOneDocument == m_importCounter ? m_importCounter : 0);
     if (m_importCounter > 0 && (imported > 0 || anyCanceled))
         statusBar()->showMessage(message, 0);
     else if (m_importCounter == 0 && !m_foldersWithNothingToImport.isEmpty())
@@ -763,6 +772,7 @@ void MainWindow::allImportJobsFinished()
         addNotification(
             Notification::Pointer::create(QIcon(), problems.join(u' '), false, nullptr));
     m_importCounter = 0;
+    m_importsOfOneDocument = 0;
     m_importedDocuments = 0;
     m_documentsNotImported = 0;
     m_importCanceled = false;

@@ -615,9 +615,13 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile_data()
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<int>("added");
     QTest::addColumn<QString>("message");
-    QTest::newRow("imported") << false << 3 << u"3 documents successfully imported"_s;
+    QTest::addColumn<bool>("besideAFileOfNone");
+    QTest::newRow("imported") << false << 3 << u"3 documents successfully imported"_s << false;
     // The user cancels while the entries are checked against the library: none is counted.
-    QTest::newRow("cancelled") << true << 0 << u"Import cancelled; nothing was added"_s;
+    QTest::newRow("cancelled") << true << 0 << u"Import cancelled; nothing was added"_s << false;
+    // Two files, two documents, but both from one of them: still told by the documents.
+    QTest::newRow("two entries beside a file of none")
+        << false << 2 << u"2 documents successfully imported"_s << true;
 }
 
 // One file of three entries brings three documents, and the message says so.
@@ -626,12 +630,17 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     QFETCH(bool, cancel);
     QFETCH(int, added);
     QFETCH(QString, message);
+    QFETCH(bool, besideAFileOfNone);
     MainWindow *window = openWindow();
-    const QString path = writeFile(m_files.path() + u"/bib"_s, u"three.bib"_s,
-        "@article{a, title = {First Paper}, year = {2001}}\n"
-        "@article{b, title = {Second Paper}, year = {2002}}\n"
-        "@article{c, title = {Third Paper}, year = {2003}}\n");
-    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    QByteArray entries = "@article{a, title = {First Paper}, year = {2001}}\n"
+                         "@article{b, title = {Second Paper}, year = {2002}}\n";
+    if (!besideAFileOfNone)
+        entries += "@article{c, title = {Third Paper}, year = {2003}}\n";
+    QList<QUrl> urls { QUrl::fromLocalFile(
+        writeFile(m_files.path() + u"/bib"_s, u"entries.bib"_s, entries)) };
+    if (besideAFileOfNone)
+        urls.append(QUrl::fromLocalFile(writeFile(m_files.path() + u"/bib"_s, u"none.bib"_s, "")));
+    window->importUrls(urls, u"DragAndDrop"_s, false);
     // The file's own job is tracked already; the next job is the check against the library.
     if (cancel)
         connect(window->jobTracker(), &JobTracker::jobAdded, window->jobTracker(),
