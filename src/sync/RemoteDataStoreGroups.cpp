@@ -80,9 +80,7 @@ void RemoteDataStore::processNewOrModifiedGroups(
 {
     for (const RemoteGroup &serverGroup : serverGroups) {
         RemoteGroup record = serverGroup;
-        const bool removedLocally = std::any_of(m_removedGroups.cbegin(), m_removedGroups.cend(),
-            [&record](const RemoteGroup &removed) { return removed.remoteId == record.remoteId; });
-        if (removedLocally)
+        if (groupRemovalPending(record.remoteId))
             continue;
 
         if (auto *personal = qobject_cast<SimpleGroup *>(record.group.data())) {
