@@ -1,5 +1,6 @@
 #include "SearchNotification.h"
 
+#include <quillery/StringUtils.h>
 #include <shared/DebugLog.h>
 
 #include <QIcon>
@@ -153,10 +154,7 @@ QString SearchNotification::shortenedQuery(const QString &query)
     constexpr qsizetype longestShown = 100;
     if (query.size() <= longestShown)
         return query;
-    qsizetype cut = longestShown;
-    if (query.at(cut - 1).isHighSurrogate())
-        --cut;
-    return query.left(cut) + QChar(0x2026);
+    return StringUtils::truncated(query, longestShown) + QChar(0x2026);
 }
 
 void SearchNotification::indexingProgressChanged(int completed, int total)
