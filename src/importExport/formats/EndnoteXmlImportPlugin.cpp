@@ -47,14 +47,7 @@ bool repairedText(QByteArray &bytes)
         = declaration.match(QString::fromLatin1(bytes.left(200)));
     const QString encoding = declared.captured(1).toLower();
     if (!declared.hasMatch() || encoding == "utf-8"_L1 || encoding == "utf8"_L1) {
-        // Decoded a block at a time, so that a large file is not held twice over.
-        QStringDecoder utf8(QStringConverter::Utf8);
-        constexpr qsizetype block = 1 << 20;
-        for (qsizetype from = 0; from < bytes.size() && !utf8.hasError(); from += block) {
-            const QString text
-                = utf8(QByteArrayView(bytes).sliced(from, std::min(block, bytes.size() - from)));
-        }
-        if (utf8.hasError()) {
+        if (!QByteArrayView(bytes).isValidUtf8()) {
             LOG_STANDARD << "EndNote XML is not UTF-8; it is read as Windows-1252";
             if (bytes.startsWith("\xEF\xBB\xBF"))
                 bytes.remove(0, 3);

@@ -116,14 +116,7 @@ QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
         qsizetype end = bytes.indexOf('\n', from);
         end = end < 0 ? bytes.size() : end + 1;
         const QByteArrayView line = QByteArrayView(bytes).sliced(from, end - from);
-        const bool ascii
-            = std::all_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) < 0x80; });
-        const auto isUtf8 = [](QByteArrayView text) {
-            QStringDecoder utf8(QStringConverter::Utf8);
-            const QString decoded = utf8(text);
-            return !utf8.hasError();
-        };
-        if (ascii || isUtf8(line))
+        if (line.isValidUtf8())
             recoded += line;
         else
             recoded += BibtexParser::fromWindows1252(line.data(), line.size()).toUtf8();
