@@ -2647,9 +2647,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The classifiers' title set in about the text's size, below the page's largest lines,
     // which they left out and which names follow (an acknowledgement's sentence, an
     // affiliation's line labelled title): those lines are the title.
+    const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
     bool smallerTitleBelow = false;
     if (!titleBlocks.isEmpty()) {
-        const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
         smallerTitleBelow = first >= 0 && last < titleBlockStarts.first()
             && lineLabels.at(first) != LineClassifier::TitleLine;
         for (qsizetype b = 0; b < titleBlocks.size() && smallerTitleBelow; ++b) {
@@ -2663,7 +2663,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
         // section heading may be the largest text of a page too).
-        const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
         const QStringList names = first >= 0 && fontSize(first) > bodySize + sameSize
                 && !isArticleTypeLabel(annotated.lines.at(first))
             ? namesBelowTitle(annotated, last, citation)
@@ -2684,18 +2683,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 titleBlockStarts = { first };
                 titleBlockEnds = { last };
             }
-            {
-                QString block;
-                for (int i = first; i <= last; ++i) {
-                    appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
-                    // The title's lines, labelled names ("Gene Expression Data"), name no one.
-                    for (const QString &name :
-                        parser.parse(annotated.lines.at(i), annotated.tokenFeatures))
-                        result.authors.removeAll(name);
+            QString block;
+            for (int i = first; i <= last; ++i) {
+                appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
+                // The title's lines, labelled names ("Gene Expression Data"), name no one.
+                for (const QString &name :
+                    parser.parse(annotated.lines.at(i), annotated.tokenFeatures))
+                    result.authors.removeAll(name);
                 }
                 titleBlocks.append(block);
                 takeNamesBelow(names);
-            }
         }
     } else {
         takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
