@@ -392,6 +392,27 @@ QString withDecodedDoiLinks(const QString &text)
     return result;
 }
 
+// Which lines of the text belong to reference lists. Several steps of one extraction ask of
+// the same text: the last answer of this thread is kept.
+QVector<bool> referenceListLines(
+    const QStringList &lines, const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    struct Answer
+    {
+        QString text;
+        const JournalKnowledgeBase *knowledgeBase = nullptr;
+        QVector<bool> list;
+    };
+    thread_local Answer last;
+    if (last.knowledgeBase != knowledgeBase || last.text != text) {
+        last.list = OldClient::OldMetadataExtractor::ReferenceListLines(
+            QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
+        last.text = text;
+        last.knowledgeBase = knowledgeBase;
+    }
+    return last.list;
+}
+
 // The text but for the lines of reference lists: the identifiers of cited works are not the
 // paper's own.
 QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase)
@@ -399,8 +420,7 @@ QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *k
     if (!knowledgeBase)
         return text;
     const QStringList lines = text.split(u'\n');
-    const QVector<bool> list = OldClient::OldMetadataExtractor::ReferenceListLines(
-        QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
+    const QVector<bool> list = referenceListLines(lines, text, knowledgeBase);
     QStringList kept;
     kept.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -730,8 +750,7 @@ QStringList withoutNamesOfCitedWorks(
         return names;
     static const QRegularExpression word(u"[\\p{L}\\p{M}][\\p{L}\\p{M}'\\x{2019}\\-]+"_s);
     const QStringList lines = text.split(u'\n');
-    const QVector<bool> list = OldClient::OldMetadataExtractor::ReferenceListLines(
-        QVector<QString>(lines.cbegin(), lines.cend()), knowledgeBase->GetReferencesNames());
+    const QVector<bool> list = referenceListLines(lines, text, knowledgeBase);
     if (!list.contains(true))
         return names;
     names.removeIf([&](const QString &name) {
