@@ -2294,11 +2294,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
     bool groupRemovedByAClient = false;
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
-    const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
+    QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
         u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s, u"documents/lookup"_s,
         u"files/create"_s, u"files/upload"_s, u"files/unlink"_s, u"files/download"_s,
         u"annotations/getIds"_s, u"annotations/get"_s, u"annotations/create"_s,
         u"annotations/update"_s, u"annotations/delete"_s, u"members/information"_s };
+    // Groups made and removed here meet faults too; added only then, so that the other runs of a
+    // seed replay as before.
+    if (groupEdits)
+        routes += { u"groups/create"_s, u"groups/unlink"_s };
     QList<Fault> faults { Fault { FaultKind::Status, 500 }, Fault { FaultKind::Status, 503 },
         Fault { FaultKind::Drop }, Fault { FaultKind::CutBody }, Fault { FaultKind::ApplyThenDrop },
         Fault { FaultKind::Slow, 200, 1500, 64 } };
