@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QSet>
 
 #include <cstdint>
 #include <cstdio>
@@ -135,14 +136,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<BibtexParser::Entry> entries = readAll(input);
     bool commandsReadAsText = false;
     for (const BibtexParser::Entry &entry : entries) {
-        for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it)
-            commandsReadAsText = commandsReadAsText || holdsCommandReadAsText(entry.value(*it));
+        QSet<QString> fieldsWithCommands;
+        for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
+            if (holdsCommandReadAsText(entry.value(*it)))
+                fieldsWithCommands.insert(*it);
+        }
+        commandsReadAsText = commandsReadAsText || !fieldsWithCommands.isEmpty();
         if (entry.type.isEmpty() || entry.type.contains(u'@'))
             continue;
         QHash<QString, QString> fields;
         for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
             if (it->isEmpty() || BibtexParser::isVerbatimField(*it) || *it == u"month"_s
-                || holdsCommandReadAsText(entry.value(*it)))
+                || fieldsWithCommands.contains(*it))
                 continue;
             fields.insert(*it, entry.value(*it));
         }
