@@ -149,6 +149,7 @@ private Q_SLOTS:
     void reviewCountsOnlyKeysOutsideTheSet();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
+    void checkWithoutDuplicatesKeepsTheDetailsOfTheSelection();
 
 private:
     MainWindow *openWindow();
@@ -909,6 +910,31 @@ void TestMainWindowCommands::documentsAreFiledWithoutDragging()
     QCOMPARE(reading->count(), 1);
     // Filed, not copied: the library still holds the same two records.
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 2);
+}
+
+// A check that finds nothing leaves the table as it was: the selected row is still the one the
+// details pane shows.
+void TestMainWindowCommands::checkWithoutDuplicatesKeepsTheDetailsOfTheSelection()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    Ui_MainWindow *form = window->form();
+    QTableView *view = form->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 3);
+    view->selectRow(1);
+    const Document::Pointer chosen = window->selectedDocuments().value(0);
+    QVERIFY(chosen);
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_COMPARE(editor->document(), chosen);
+
+    form->actionDeduplication->trigger();
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"No duplicates found"_s));
+    QTest::qWait(200);
+
+    QVERIFY(!form->deduplicationView->isVisible());
+    QCOMPARE(window->selectedDocuments(), QList<Document::Pointer> { chosen });
+    QCOMPARE(editor->document(), chosen);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowCommands)
