@@ -85,6 +85,11 @@ bool holdsCommandReadAsText(const QString &text)
 {
     for (qsizetype at = text.indexOf(u'\\'); at >= 0; at = text.indexOf(u'\\', at + 1)) {
         qsizetype end = at + 1;
+        // An accent over a command ("\~\TeX") stays as it was written, the command's blank
+        // after it included.
+        if (end + 1 < text.size() && QStringView(u"'`^\"~=.").contains(text.at(end))
+            && text.at(end + 1) == u'\\')
+            return true;
         while (end < text.size() && text.at(end).unicode() < 0x80 && text.at(end).isLetter())
             ++end;
         if (end > at + 1 && BibtexParser::isReadAsText(QStringView(text).mid(at + 1, end - at - 1)))
