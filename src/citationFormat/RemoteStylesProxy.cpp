@@ -69,6 +69,18 @@ void RemoteStylesProxy::searchCsls(const QString &query, int start, int maximumN
     request->search(query, start, maximumNumberOfResults);
 }
 
+void RemoteStylesProxy::checkReachable()
+{
+    OApiRequestStyles *request = createStylesRequest(this);
+    connect(request, &OApiRequestStyles::searchFailed, this, [this](const ApiError &error) {
+        const NetworkError network = error.networkError();
+        if (network.isConnectionError())
+            Q_EMIT serviceUnreachable(network.adviceMessage());
+    });
+    connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);
+    request->search(QString(), 0, 1);
+}
+
 void RemoteStylesProxy::gotSearchResult(const OApiStylesSearchResult &stylesSearchResult)
 {
     SearchResults results;

@@ -61,6 +61,10 @@ public Q_SLOTS:
     virtual void fetchCsl(const QString &cslId);
     // A running search is cancelled first (searchCslsCanceled); an empty query sends nothing.
     virtual void searchCsls(const QString &query, int start, int maximumNumberOfResults);
+    // Whether the service can be reached at all, by a search for one hit whose answer is not
+    // used; says serviceUnreachable() with the network's advice only when no connection could
+    // be made. It runs beside the searches and cancels none.
+    virtual void checkReachable();
 
 Q_SIGNALS:
     void gotFetchCsl(const QByteArray &csl);
@@ -70,6 +74,7 @@ Q_SIGNALS:
     void checkUpdateFailed(const QString &error);
     void searchCslsFailed(const QString &error);
     void searchCslsCanceled();
+    void serviceUnreachable(const QString &error);
 
 protected:
     // The call objects; the loopback tests send them elsewhere.

@@ -145,6 +145,8 @@ void StylesFetcher::setProxy(RemoteStylesProxy *proxy)
     connect(proxy, &RemoteStylesProxy::gotCheckUpdate, this, &StylesFetcher::gotCheckUpdate);
     connect(
         proxy, &RemoteStylesProxy::searchCslsCanceled, this, &StylesFetcher::searchCslsCanceled);
+    connect(
+        proxy, &RemoteStylesProxy::serviceUnreachable, this, &StylesFetcher::serviceUnreachable);
 }
 
 void StylesFetcher::searchCsls(const QString &text, int start, int maximumNumberOfResults)
@@ -156,6 +158,14 @@ void StylesFetcher::searchCsls(const QString &text, int start, int maximumNumber
     if (text.trimmed().isEmpty())
         return;
     Q_EMIT searchCslsFailed(tr("The style service cannot be reached."));
+}
+
+void StylesFetcher::checkServiceReachable()
+{
+    if (m_proxy)
+        m_proxy->checkReachable();
+    else
+        Q_EMIT serviceUnreachable(tr("The style service cannot be reached."));
 }
 
 void StylesFetcher::downloadStyle(

@@ -80,6 +80,8 @@ public:
 
 public Q_SLOTS:
     void searchCsls(const QString &text, int start, int maximumNumberOfResults);
+    // Says serviceUnreachable() when the style service cannot be reached; nothing otherwise.
+    void checkServiceReachable();
     void downloadStyle(const QString &styleId, CslStyles::ActionPostDownload actionPostDownload);
 
 Q_SIGNALS:
@@ -89,6 +91,7 @@ Q_SIGNALS:
     void fetchCslFailed(const QString &error);
     void checkUpdateFailed(const QString &error);
     void searchCslsCanceled();
+    void serviceUnreachable(const QString &error);
     void downloadCslFromUrlError(StylesFetcher::DownloadFromUrlError error, const QString &styleId);
     // An automatic update ended: checked, with every update downloaded, or not.
     void updateFinished(bool succeeded);

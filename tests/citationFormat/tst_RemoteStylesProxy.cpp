@@ -182,6 +182,14 @@ void TestRemoteStylesProxy::searchFailure()
     m_proxy->searchCsls(u"nature"_s, 0, 50);
     QVERIFY(failed.wait());
     QCOMPARE(failed.at(0).at(0).toString(), message);
+
+    // Asked only whether it is there, the service is said missing when it is, and nothing else.
+    QSignalSpy unreachable(m_proxy, &RemoteStylesProxy::serviceUnreachable);
+    m_proxy->checkReachable();
+    QCOMPARE(unreachable.wait(status == 0 ? 5000 : 500), status == 0);
+    if (status == 0)
+        QCOMPARE(unreachable.at(0).at(0).toString(), message);
+    QCOMPARE(failed.size(), 1);
 }
 
 void TestRemoteStylesProxy::unreadableAnswerNamesTheRecord()

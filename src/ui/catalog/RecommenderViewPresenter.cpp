@@ -150,6 +150,8 @@ void RecommenderViewPresenter::getRecommendedDocuments(
     bool single = false;
     if (type == SelectedDocuments) {
         m_inputDocuments = selection;
+        for (const Document::Pointer &row : std::as_const(m_actionRows))
+            m_inputDocuments.removeAll(row);
         m_inputCount = int(m_inputDocuments.size());
         if (m_inputCount == 1) {
             m_inputName = m_inputDocuments.first()->fieldValue<QString>(Document::TitleField);
@@ -162,7 +164,7 @@ void RecommenderViewPresenter::getRecommendedDocuments(
             if (Group *sourceGroup = source ? source->ascendToGroup() : nullptr) {
                 m_inputCount = -1;
                 for (const Document::Pointer &document : sourceGroup->documents()) {
-                    if (source->accepts(document))
+                    if (source->accepts(document) && !m_actionRows.contains(document))
                         m_inputDocuments.append(document);
                 }
             }

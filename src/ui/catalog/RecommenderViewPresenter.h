@@ -56,6 +56,9 @@ public:
 
     void setEventLog(EventLog *log);
     void setRemoteIdMapper(DocumentRemoteIdMapper *mapper) { m_remoteIdMapper = mapper; }
+    // Rows of other views that stand for an action rather than a document (the catalogue
+    // search's last row): never taken as input.
+    void setActionRows(const QList<Document::Pointer> &rows) { m_actionRows = rows; }
     void getRecommendedDocuments(SelectType type);
     // The same, for SelectedDocuments with the documents the caller names: those selected where
     // the user asked, which need not be the documents view (a review in its place, say).
@@ -123,6 +126,7 @@ private:
     bool inputSearchEnabled() const;
 
     QList<Document::Pointer> m_inputDocuments;
+    QList<Document::Pointer> m_actionRows;
     QPointer<CanonicalDocumentService> m_canonicalDocumentService;
     DocumentRemoteIdMapper *m_remoteIdMapper = nullptr;
     OApiRequestRecommendations *m_recommendationsRequest = nullptr;

@@ -583,7 +583,15 @@ void CitationStyleDialog::currentTabChanged(int index)
     if (index == GetMoreStylesTab && !m_searchTabVisited) {
         m_searchTabVisited = true;
         QMetaObject::invokeMethod(
-            this, [this] { more_searchTextChanged(m_remoteSearchField->text()); },
+            this,
+            [this] {
+                const QString text = m_remoteSearchField->text();
+                more_searchTextChanged(text);
+                // Nothing is searched for: without this, no service would show as an empty
+                // list, the same as a service with nothing to show yet.
+                if (text.trimmed().isEmpty())
+                    Q_EMIT checkStyleService();
+            },
             Qt::QueuedConnection);
     }
     if (m_eventLog)
@@ -644,6 +652,13 @@ void CitationStyleDialog::fetchCslFailed(const QString &error)
 void CitationStyleDialog::checkUpdateFailed(const QString &error)
 {
     showNotification(error);
+}
+
+void CitationStyleDialog::styleServiceUnreachable(const QString &error)
+{
+    if (m_remoteSearchField->text().trimmed().isEmpty()
+        && !m_moreStylesNotificationBar->currentNotification())
+        showNotification(error);
 }
 
 void CitationStyleDialog::searchCslsCanceled()

@@ -77,10 +77,15 @@ public Q_SLOTS:
     // A style of the repository was installed: its hits show as installed.
     void remoteStyleInstalled(const QString &styleId);
     void gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results);
+    // The style service cannot be reached: said while the search field is empty and no other
+    // message shows.
+    void styleServiceUnreachable(const QString &error);
     void reject() override;
 
 Q_SIGNALS:
     void searchRemoteCsls(const QString &text, int start, int maximumNumberOfResults);
+    // The first visit of the search tab with nothing to search: is the style service there?
+    void checkStyleService();
     void styleChanged(const QString &styleName, bool showAccess, bool addToRecentStyles);
     void downloadFileId(const QString &styleId, CslStyles::ActionPostDownload actionPostDownload);
 

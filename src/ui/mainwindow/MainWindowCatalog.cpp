@@ -32,6 +32,7 @@ void MainWindow::setupCatalogSearch()
 
     // related documents: same borrowed widgets; the account's library is given at each run
     m_recommenderPresenter = new RecommenderViewPresenter(data, nullptr, this);
+    m_recommenderPresenter->setActionRows({ m_catalogSearchPresenter->placeholderDocument() });
     const QList<CustomDocumentsViewPresenter *> views { m_catalogSearchPresenter,
         m_recommenderPresenter };
     for (CustomDocumentsViewPresenter *view : views) {

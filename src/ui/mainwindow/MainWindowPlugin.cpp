@@ -324,6 +324,10 @@ void MainWindow::createCitationStyleDialog()
             &CitationStyleDialog::checkUpdateFailed);
         connect(m_usedStylesFetcher, &StylesFetcher::searchCslsCanceled, m_citationStyleDialog,
             &CitationStyleDialog::searchCslsCanceled);
+        connect(m_citationStyleDialog, &CitationStyleDialog::checkStyleService, m_usedStylesFetcher,
+            &StylesFetcher::checkServiceReachable);
+        connect(m_usedStylesFetcher, &StylesFetcher::serviceUnreachable, m_citationStyleDialog,
+            &CitationStyleDialog::styleServiceUnreachable);
         connect(m_usedStylesFetcher, &StylesFetcher::styleInstalled, m_citationStyleDialog,
             &CitationStyleDialog::remoteStyleInstalled);
         connect(m_citationStyleDialog, &CitationStyleDialog::downloadFileId, m_usedStylesFetcher,

@@ -11,6 +11,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/catalog/RecommenderViewPresenter.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
@@ -144,6 +145,7 @@ private Q_SLOTS:
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
     void reviewMenuActsOnTheClickedDuplicate();
+    void relatedAfterAFruitlessLiteratureSearchAsksNothing();
     void reviewMenuShowsTheClickedDuplicatesFolder();
     void reviewCountsOnlyKeysOutsideTheSet_data();
     void reviewCountsOnlyKeysOutsideTheSet();
@@ -777,6 +779,31 @@ void TestMainWindowCommands::reviewMenuActsOnTheClickedDuplicate()
     const QList<Document::Pointer> asked = window->recommenderPresenter()->inputDocuments();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.constFirst()->uuid(), clicked->uuid());
+}
+
+// A search that found nothing (here: no service to ask) leaves the view's last row, which stands
+// for an action, not a document: Related Documents of the view has nothing to ask about.
+void TestMainWindowCommands::relatedAfterAFruitlessLiteratureSearchAsksNothing()
+{
+    MainWindow *window = openWindow();
+    auto *search = window->findChild<CatalogSearchViewPresenter *>();
+    QVERIFY(search);
+    window->action(ActionFactory::CatalogSearch)->trigger();
+    QTRY_VERIFY(search->isActive());
+    auto *field = window->form()->centralSearchFieldFrame->findChild<QLineEdit *>();
+    QVERIFY(field);
+    QTest::keyClicks(field, u"graphene"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(search->findFakeDocIndex().isValid(), 30000);
+
+    auto *folderRelated = window->findChild<QAction *>(u"folderRecommendAction"_s);
+    QVERIFY(folderRelated);
+    for (QAction *related : { folderRelated, window->action(ActionFactory::Recommend) }) {
+        related->trigger();
+        QVERIFY(window->recommenderPresenter()->inputDocuments().isEmpty());
+        QVERIFY(!window->recommenderPresenter()->isActive());
+        QVERIFY(search->isActive());
+    }
 }
 
 // Open Containing Folder of the review's menu shows the clicked duplicate's file, here to a

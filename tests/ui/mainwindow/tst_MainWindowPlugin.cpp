@@ -10,6 +10,7 @@
 #include <data/store/LocalDataStore.h>
 #include <data/store/UnionDataStore.h>
 #include <httpServer/HttpServerSecret.h>
+#include <openapi/OpenApiQueryFactory.h>
 #include <wordProcessorIntegration/CitationCluster.h>
 #include <wordProcessorIntegration/PluginServer.h>
 #include <wordProcessorIntegration/widgets/CitationEditor.h>
@@ -22,7 +23,9 @@
 #include <shared/Platform.h>
 #include <shared/Settings.h>
 
+#include <shared/Notification.h>
 #include <ui/dialogs/CitationStyleDialog.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
@@ -93,6 +96,7 @@ private Q_SLOTS:
     void cancelAnswersWithAnEmptyCluster();
     void styleRequestPreviewsThenRestoresTheWindowStyle_data();
     void styleRequestPreviewsThenRestoresTheWindowStyle();
+    void getMoreStylesWithoutTheServiceSaysSo();
     void requestsOverTheLocalServerReachTheWindow();
     void editorHandsTheRequestToTheWindowList();
     void newSearchEngineCancelsTheEditorAndBuildsANewOne();
@@ -469,6 +473,35 @@ void TestMainWindowPlugin::styleRequestPreviewsThenRestoresTheWindowStyle()
     window->showCitationStyleDialog(CitationStyleDialog::InstalledTab);
     dialog->findChild<QPushButton *>(u"doneButton"_s)->click();
     QCOMPARE(answers.size(), 1);
+}
+
+// Without a style service to reach, the first visit of Get More Styles, its field empty, says
+// so rather than show an empty list without a word.
+void TestMainWindowPlugin::getMoreStylesWithoutTheServiceSaysSo()
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(closedPort);
+    const auto restore = qScopeGuard([] {
+        OpenApiQueryFactory::setOpenApiServer(QString());
+        OpenApiQueryFactory::setOpenApiPort(0);
+    });
+    MainWindow *window = openWindow();
+    window->showCitationStyleDialog(CitationStyleDialog::GetMoreStylesTab);
+    CitationStyleDialog *dialog = window->citationStyleDialog();
+    QVERIFY(dialog);
+    auto *bar = dialog->findChild<NotificationBar *>(u"moreStyles_notificationBar"_s);
+    QVERIFY(bar);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification(), 20000);
+    QCOMPARE(bar->currentNotification()->text(),
+        u"Unable to connect to Quillery. Please check your network connection."_s);
+    QCOMPARE(dialog->pendingSearches(), 0);
+    dialog->findChild<QPushButton *>(u"doneButton"_s)->click();
 }
 
 void TestMainWindowPlugin::requestsOverTheLocalServerReachTheWindow()

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -252,33 +253,48 @@ void TestPaperFinderDialog::pageFindsThePaper_data()
     QTest::addColumn<QString>("doi");
     // path -> what the stand-in answers there; the rest is 404
     QTest::addColumn<Site>("site");
+    QTest::addColumn<bool>("reachable");
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<bool>("found");
+    // what the page's list of steps says
+    QTest::addColumn<QString>("told");
     const QByteArray pdf = "%PDF-1.4\n% found\n%%EOF\n";
     const auto landing = [](const QByteArray &link) {
         return "<!DOCTYPE html><html><head><meta name=\"citation_pdf_url\" content=\"" + link
             + "\"></head><body>landing</body></html>";
     };
     QTest::newRow("arXiv PDF") << u"2101.00001"_s << u"10.1000/a"_s
-                               << Site { { u"/arxiv/pdf/2101.00001"_s, pdf } }
-                               << QStringList { u"/arxiv/pdf/2101.00001"_s } << true;
+                               << Site { { u"/arxiv/pdf/2101.00001"_s, pdf } } << true
+                               << QStringList { u"/arxiv/pdf/2101.00001"_s } << true
+                               << u"arXiv 2101.00001: full text found and attached."_s;
     QTest::newRow("no arXiv PDF, the DOI answers with one")
-        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000%2Fb"_s, pdf } }
-        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000%2Fb"_s } << true;
+        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000%2Fb"_s, pdf } } << true
+        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000%2Fb"_s } << true
+        << u"arXiv 2101.00002: not available.\nDOI 10.1000/b: full text found and attached."_s;
     QTest::newRow("landing page without a PDF link")
-        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000%2Fc"_s, landing("") } }
-        << QStringList { u"/doi/10.1000%2Fc"_s } << false;
+        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000%2Fc"_s, landing("") } } << true
+        << QStringList { u"/doi/10.1000%2Fc"_s } << false
+        << u"DOI 10.1000/c: no PDF linked.\nNo full text was found for this document."_s;
     QTest::newRow("landing page linking a local file")
         << QString() << u"10.1000/d"_s
-        << Site { { u"/doi/10.1000%2Fd"_s, landing("file:///etc/passwd") } }
-        << QStringList { u"/doi/10.1000%2Fd"_s } << false;
+        << Site { { u"/doi/10.1000%2Fd"_s, landing("file:///etc/passwd") } } << true
+        << QStringList { u"/doi/10.1000%2Fd"_s } << false
+        << u"DOI 10.1000/d: no PDF linked.\nNo full text was found for this document."_s;
     // Its path and query characters stay inside the resolver's path.
     QTest::newRow("DOI with path and query characters")
         << QString() << u"10.1/../../x?y#z"_s
-        << Site { { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s, pdf } }
-        << QStringList { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s } << true;
+        << Site { { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s, pdf } } << true
+        << QStringList { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s } << true
+        << u"DOI 10.1/../../x?y#z: full text found and attached."_s;
     QTest::newRow("nothing to look for")
-        << QString() << QString() << Site() << QStringList() << false;
+        << QString() << QString() << Site() << true << QStringList() << false
+        << u"The document has neither an arXiv identifier nor a DOI to look for."_s;
+    // Offline: no site answers at all, which is not the site lacking the paper.
+    QTest::newRow("no connection")
+        << u"2101.00003"_s << u"10.1000/e"_s << Site() << false << QStringList() << false
+        << u"arXiv 2101.00003: could not be reached.\nDOI 10.1000/e: could not be reached.\n"
+           "No full text was found for this document: the sites could not be reached. Check "
+           "your connection, then try again."_s;
 }
 
 void TestPaperFinderDialog::pageFindsThePaper()
@@ -286,18 +302,26 @@ void TestPaperFinderDialog::pageFindsThePaper()
     QFETCH(QString, arxiv);
     QFETCH(QString, doi);
     QFETCH(Site, site);
+    QFETCH(bool, reachable);
     QFETCH(QStringList, asked);
     QFETCH(bool, found);
+    QFETCH(QString, told);
     WebServiceStandIn server;
     for (auto it = site.cbegin(); it != site.cend(); ++it) {
         const bool isPdf = it.value().startsWith("%PDF");
         server.reply("GET", it.key(),
             StandInReply::ok(it.value(), isPdf ? "application/pdf"_ba : "text/html"_ba));
     }
+    QUrl base = server.url(u"/"_s);
+    if (!reachable) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        base.setPort(probe.serverPort());
+    }
     Settings::global()->setValue(Settings::PaperFinder_ArxivPdfUrl,
-        server.url(u"/arxiv/pdf/"_s).toString(), Settings::SessionOnly);
-    Settings::global()->setValue(
-        Settings::PaperFinder_DoiUrl, server.url(u"/doi/"_s).toString(), Settings::SessionOnly);
+        base.resolved(QUrl(u"arxiv/pdf/"_s)).toString(), Settings::SessionOnly);
+    Settings::global()->setValue(Settings::PaperFinder_DoiUrl,
+        base.resolved(QUrl(u"doi/"_s)).toString(), Settings::SessionOnly);
     Organizer organizer(Settings::global());
     PaperFinderDialog dialog(&organizer);
     Document::Pointer document = growth();
@@ -309,6 +333,9 @@ void TestPaperFinderDialog::pageFindsThePaper()
     dialog.search(document);
     auto *view = dialog.findChild<WebView *>(u"paperFinderView"_s);
     QCOMPARE(awaitPageResult(view), found ? u"found"_s : u"missed"_s);
+    QCOMPARE(QuilleryTest::runInPage(view, u"document.getElementById('steps').innerText"_s, 5000)
+                 .toString(),
+        told);
     QStringList paths;
     for (const RecordedRequest &request : server.requests())
         paths << request.path;
