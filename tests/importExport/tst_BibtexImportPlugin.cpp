@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaEnum>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -631,22 +632,33 @@ void TestBibtexImportPlugin::realFilesParse()
     }
 }
 
-// Read, written and read again, every entry of the installed .bib files gives the same fields.
+// Read, written and read again, every entry of the installed .bib files (the documentation's
+// examples of apacite and biblatex-apa come compressed) gives the same fields.
 void TestBibtexImportPlugin::realFilesRoundTrip()
 {
     QStringList found;
     for (const QString &root :
         { u"/usr/share/texlive/texmf-dist/bibtex/bib"_s, u"/usr/share/doc"_s }) {
-        QDirIterator it(root, { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(
+            root, { u"*.bib"_s, u"*.bib.gz"_s }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             found.append(it.next());
     }
     if (found.isEmpty())
         QSKIP("no BibTeX files installed");
     for (const QString &path : std::as_const(found)) {
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        const QList<Document::Pointer> read = importBytes(file.readAll());
+        QByteArray bytes;
+        if (path.endsWith(u".gz"_s)) {
+            QProcess gzip;
+            gzip.start(u"gzip"_s, { u"-dc"_s, path });
+            QVERIFY2(gzip.waitForFinished() && gzip.exitCode() == 0, qPrintable(path));
+            bytes = gzip.readAllStandardOutput();
+        } else {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            bytes = file.readAll();
+        }
+        const QList<Document::Pointer> read = importBytes(bytes);
         QBuffer written;
         written.open(QIODevice::WriteOnly);
         BibtexExportPlugin().exportDocuments(nullptr, &written, read, {});
