@@ -187,7 +187,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
              std::pair { "video", Document::Film }, std::pair { "www", Document::WebPage },
              std::pair { "electronic", Document::WebPage },
              std::pair { "magazine", Document::MagazineArticle },
-             std::pair { "newspaper", Document::NewspaperArticle } }) {
+             std::pair { "newspaper", Document::NewspaperArticle },
+             std::pair { "webpage", Document::WebPage },
+             std::pair { "review", Document::JournalArticle },
+             std::pair { "suppperiodical", Document::JournalArticle },
+             std::pair { "suppbook", Document::BookSection },
+             std::pair { "suppcollection", Document::BookSection } }) {
         QTest::newRow(qPrintable(u"biblatex or apacite type "_s + QLatin1StringView(name)))
             << u"@%1{k, title={T}}"_s.arg(QLatin1StringView(name)).toUtf8()
             << int(Document::TypeField) << QVariant::fromValue(type);
