@@ -110,8 +110,9 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
         publication = publicationAbbreviations.value(publication, publication);
     f.insert(*type == u"article"_s ? u"journal"_s : u"booktitle"_s, publication);
 
+    // A year before the common era is negative ("-379"), as the reader reads it back.
     const int year = doc.fieldValue<int>(Document::YearField);
-    if (year > 0)
+    if (year != 0)
         f.insert(u"year"_s, QString::number(year));
     const int month = doc.fieldValue<int>(Document::MonthField);
     if (month >= 1 && month <= 12)

@@ -223,11 +223,17 @@ Document::Type BibtexImportPlugin::bibtexToDocumentType(const QString &bibtexTyp
         { u"mvproceedings"_s, Document::ConferenceProceedings },
         { u"bookinbook"_s, Document::BookSection },
         { u"inreference"_s, Document::EncyclopediaArticle },
+        // a review, and the supplements (a foreword, an afterword) biblatex types as their host
+        { u"review"_s, Document::JournalArticle },
+        { u"suppperiodical"_s, Document::JournalArticle },
+        { u"suppbook"_s, Document::BookSection },
+        { u"suppcollection"_s, Document::BookSection },
         { u"patent"_s, Document::Patent },
         { u"software"_s, Document::ComputerProgram },
         // biblatex's aliases of online, and the types its styles and apacite add
         { u"electronic"_s, Document::WebPage },
         { u"www"_s, Document::WebPage },
+        { u"webpage"_s, Document::WebPage },
         { u"jurisdiction"_s, Document::Case },
         { u"legislation"_s, Document::Statute },
         { u"movie"_s, Document::Film },

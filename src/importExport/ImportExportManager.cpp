@@ -47,6 +47,19 @@ ImportPluginRegistry *ImportExportManager::m_globalRegistry = nullptr;
 
 namespace {
 
+// The text a job is registered under: a local file by the file it names, so that "a.pdf",
+// "./a.pdf", "sub/../a.pdf" and a link to it are one file; any other URL by its text.
+QString registeredText(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return url.toString();
+    const QFileInfo info(url.toLocalFile());
+    const QString canonical = info.canonicalFilePath();
+    return QUrl::fromLocalFile(
+        canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical)
+        .toString();
+}
+
 bool isWebScheme(const QUrl &url)
 {
     return url.scheme().startsWith(u"http"_s);
@@ -366,7 +379,7 @@ ImportJob *ImportExportManager::createImportJob(
 {
     auto job = std::make_unique<ImportJob>(plugin, nullptr, url, nullptr);
     job->setManager(this);
-    const QString text = url.toString();
+    const QString text = registeredText(url);
     if (!text.isEmpty()) {
         QMutexLocker locker(&m_jobsLock);
         if (m_jobs.containsValue(text))
@@ -410,13 +423,13 @@ void ImportExportManager::updateJobUrl(ImportJob *job, const QString &url)
     job->setUrl(QUrl(url));
     QMutexLocker locker(&m_jobsLock);
     m_jobs.removeKey(job);
-    m_jobs.insert(job, url);
+    m_jobs.insert(job, registeredText(QUrl(url)));
 }
 
 ImportJob *ImportExportManager::importJobForUrl(const QUrl &url) const
 {
     QMutexLocker locker(&m_jobsLock);
-    return m_jobs.key(url.toString(), nullptr);
+    return m_jobs.key(registeredText(url), nullptr);
 }
 
 // Downloads.

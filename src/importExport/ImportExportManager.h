@@ -92,7 +92,8 @@ public:
     // Whether some import plug-in's pattern matches the name, the catch-all's "*" included.
     bool canImportFromFile(const QString &fileName) const;
 
-    // Null when a job for the same URL text is still registered. Never writes the error.
+    // Null when a job for the same URL text, or for the same local file under another path, is
+    // still registered. Never writes the error.
     ImportJob *createImportJob(
         ImportPlugin *plugin, const QUrl &url, ImportExportManager::ImportError *error = nullptr);
     // Queues the job on the import thread; jobs run one at a time in the order started.

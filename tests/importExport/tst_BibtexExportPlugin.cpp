@@ -205,6 +205,8 @@ void TestBibtexExportPlugin::fields_data()
         { Document::Generic, Document::TitleField, u"the DNA"_s, u"title = {{the DNA}}"_s });
     add("month three is a bare macro",
         { Document::Generic, Document::MonthField, 3, u"month = mar"_s });
+    add("year before the common era",
+        { Document::Generic, Document::YearField, -379, u"year = {-379}"_s });
     add("month zero is left out", { Document::Generic, Document::MonthField, 0, QString() });
     add("hyphen doubled",
         { Document::Generic, Document::PagesField, u"3-7"_s, u"pages = {3--7}"_s });

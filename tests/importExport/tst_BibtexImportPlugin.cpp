@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaEnum>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -186,7 +187,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
              std::pair { "video", Document::Film }, std::pair { "www", Document::WebPage },
              std::pair { "electronic", Document::WebPage },
              std::pair { "magazine", Document::MagazineArticle },
-             std::pair { "newspaper", Document::NewspaperArticle } }) {
+             std::pair { "newspaper", Document::NewspaperArticle },
+             std::pair { "webpage", Document::WebPage },
+             std::pair { "review", Document::JournalArticle },
+             std::pair { "suppperiodical", Document::JournalArticle },
+             std::pair { "suppbook", Document::BookSection },
+             std::pair { "suppcollection", Document::BookSection } }) {
         QTest::newRow(qPrintable(u"biblatex or apacite type "_s + QLatin1StringView(name)))
             << u"@%1{k, title={T}}"_s.arg(QLatin1StringView(name)).toUtf8()
             << int(Document::TypeField) << QVariant::fromValue(type);
@@ -631,22 +637,33 @@ void TestBibtexImportPlugin::realFilesParse()
     }
 }
 
-// Read, written and read again, every entry of the installed .bib files gives the same fields.
+// Read, written and read again, every entry of the installed .bib files (the documentation's
+// examples of apacite and biblatex-apa come compressed) gives the same fields.
 void TestBibtexImportPlugin::realFilesRoundTrip()
 {
     QStringList found;
     for (const QString &root :
         { u"/usr/share/texlive/texmf-dist/bibtex/bib"_s, u"/usr/share/doc"_s }) {
-        QDirIterator it(root, { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(
+            root, { u"*.bib"_s, u"*.bib.gz"_s }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             found.append(it.next());
     }
     if (found.isEmpty())
         QSKIP("no BibTeX files installed");
     for (const QString &path : std::as_const(found)) {
-        QFile file(path);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        const QList<Document::Pointer> read = importBytes(file.readAll());
+        QByteArray bytes;
+        if (path.endsWith(u".gz"_s)) {
+            QProcess gzip;
+            gzip.start(u"gzip"_s, { u"-dc"_s, path });
+            QVERIFY2(gzip.waitForFinished() && gzip.exitCode() == 0, qPrintable(path));
+            bytes = gzip.readAllStandardOutput();
+        } else {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            bytes = file.readAll();
+        }
+        const QList<Document::Pointer> read = importBytes(bytes);
         QBuffer written;
         written.open(QIODevice::WriteOnly);
         BibtexExportPlugin().exportDocuments(nullptr, &written, read, {});

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void webFileIsDownloadedThenImported_data();
     void webFileIsDownloadedThenImported();
     void failedDownloadEndsTheJobWithAWarning();
+    void importFilesSkipsRefusedFiles_data();
     void importFilesSkipsRefusedFiles();
     void specialFilesAreNeverOpened_data();
     void specialFilesAreNeverOpened();
@@ -422,16 +424,36 @@ void TestImportExportManager::failedDownloadEndsTheJobWithAWarning()
     QTRY_VERIFY(!manager.importJobForUrl(url));
 }
 
+void TestImportExportManager::importFilesSkipsRefusedFiles_data()
+{
+    // How the second a.pdf is named, in its folder, which is the working folder.
+    QTest::addColumn<QString>("again");
+    QTest::newRow("same path") << u"a.pdf"_s;
+    QTest::newRow("dot") << u"./a.pdf"_s;
+    QTest::newRow("dot dot") << u"sub/../a.pdf"_s;
+    QTest::newRow("doubled slash") << u"sub//../a.pdf"_s;
+    QTest::newRow("relative") << u"=a.pdf"_s;
+    QTest::newRow("symbolic link") << u"link.pdf"_s;
+}
+
 void TestImportExportManager::importFilesSkipsRefusedFiles()
 {
-    const QString folder = m_dir.filePath(u"files"_s);
+    QFETCH(QString, again);
+    const QString folder
+        = m_dir.filePath(u"files "_s + QString::fromLatin1(QTest::currentDataTag()));
     const QString pdf = writeFile(folder, u"a.pdf"_s, pdfBytes());
     const QString unknown = writeFile(folder, u"b.docx"_s, "PK");
+    QVERIFY(QDir(folder).mkpath(u"sub"_s));
+    QVERIFY(QFile::link(pdf, folder + u"/link.pdf"_s));
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(working); });
+    const QString second = again.startsWith(u'=') ? again.mid(1) : folder + u'/' + again;
     ImportExportManager manager;
     Errors errors;
     // The second a.pdf is refused while the first one's job is registered.
     const QList<ImportJob *> jobs
-        = manager.importFiles({ pdf, unknown, pdf }, true, false, &errors);
+        = manager.importFiles({ pdf, unknown, second }, true, false, &errors);
     QCOMPARE(jobs.size(), 2);
     QCOMPARE(errors, Errors(3, ImportExportManager::NoImportError));
     QSignalSpy unknownErrors(jobs.at(1), &ImportJob::importError);
