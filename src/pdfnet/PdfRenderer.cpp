@@ -426,10 +426,13 @@ bool PdfRenderer::isShownInParts(int pageNumber) const
 {
     if (pageNumber < 1 || pageNumber > m_pages.size() || m_viewSize.isEmpty())
         return false;
-    // More than the cache ever holds, twelve screens, and more than any page of paper takes at
-    // the largest zoom: a page of 200 inches would take 1.1 GB at 100 %.
+    // More than the cache ever holds, twelve screens, and more than any page of paper up to A3
+    // takes at the largest zoom; on a large screen no more than 256 MiB. Whole, a page of 200
+    // inches takes 829 MB at 100 %.
     constexpr qint64 paperAtLargestZoom = 64 * 1024 * 1024;
-    const qint64 limit = std::max(qint64(m_screensCacheSize) * 4, paperAtLargestZoom);
+    constexpr qint64 largestImage = 256 * 1024 * 1024;
+    const qint64 limit
+        = std::clamp(qint64(m_screensCacheSize) * 4, paperAtLargestZoom, largestImage);
     return m_backend->imageGenerator()->estimateImageByteCount(
                pageSize(pageNumber), pageRenderScaleFactor())
         > limit;
@@ -442,8 +445,10 @@ PdfRenderRequest PdfRenderer::partRequest(
     const QSizeF size
         = hasHalfRotation() ? pageSize(pageNumber).transposed() : pageSize(pageNumber);
     const QRect page(0, 0, rounded(z * size.width()), rounded(z * size.height()));
-    const int marginX = m_viewSize.width() / 4;
-    const int marginY = m_viewSize.height() / 4;
+    // Rendering a part reads the whole page's content: with half a view around what is in
+    // view, the next part is needed after half a view of scrolling.
+    const int marginX = m_viewSize.width() / 2;
+    const int marginY = m_viewSize.height() / 2;
     const QRect wanted(QPoint(int(std::floor(z * visible.left())) - marginX,
                            int(std::floor(z * visible.top())) - marginY),
         QPoint(int(std::ceil(z * visible.right())) + marginX - 1,

@@ -116,8 +116,8 @@ private:
     // hold: such a page is rendered in parts, the part in view and a margin around it.
     bool isShownInParts(int pageNumber) const;
     // The part of a page shown in parts that covers visible (canvas units relative to the
-    // page's top-left corner) and a quarter of the view around it; a request for page 0 when
-    // nothing of the page is in view.
+    // page's top-left corner) and half a view around it; a request for page 0 when nothing of
+    // the page is in view.
     PdfRenderRequest partRequest(int pageNumber, const QRectF &visible, QRect *pixels) const;
     PdfPoint mapPageLocalToPage(int pageNumber, const QPointF &local) const;
     void forgetParts();
