@@ -100,6 +100,7 @@ void PdfRenderer::reset()
     m_scrollingUp = false;
     // The images are of the file before: another file's page 1 at the same zoom is another page.
     m_imageCache->clear();
+    forgetParts();
     if (!m_backend->isOpen())
         return;
     m_pages = m_backend->calculatePageSizes();
@@ -134,6 +135,7 @@ void PdfRenderer::setZoomLevel(double zoom)
     m_zoomLevel = zoom;
     m_canvasViewSize = QSizeF(m_viewSize.width() / zoom, m_viewSize.height() / zoom);
     m_failedPages.clear();
+    forgetParts();
     fitCacheToView();
     updateVisibleRegions();
 }
@@ -164,6 +166,7 @@ void PdfRenderer::setRotation(int degrees)
     const int remainder = r % 90;
     r = remainder < 45 ? r - remainder : r + 90 - remainder;
     m_rotation = r == 360 ? 0 : r;
+    forgetParts();
     layoutPages();
     fitCacheToView();
     updateVisibleRegions();
@@ -173,6 +176,7 @@ void PdfRenderer::setRenderingScaleFactor(double factor)
 {
     m_renderingScaleFactor = factor;
     m_imageCache->clear();
+    forgetParts();
     fitCacheToView();
     updateVisibleRegions();
 }
@@ -283,31 +287,35 @@ QPointF PdfRenderer::mapPageToCanvas(const PdfPoint &point) const
 PdfPoint PdfRenderer::mapCanvasToPage(const QPointF &point) const
 {
     for (int i = 0; i < m_pages.size(); ++i) {
-        if (!canvasRect(i + 1).contains(point))
-            continue;
-        const PdfBackend::PageInfo &page = m_pages.at(i);
-        const double e = point.x() - m_pagePositions.at(i).x();
-        const double f = point.y() - m_pagePositions.at(i).y();
-        const double w = page.size.width();
-        const double h = page.size.height();
-        QPointF local;
-        switch (m_rotation) {
-        case 90:
-            local = QPointF(f, e);
-            break;
-        case 180:
-            local = QPointF(w - e, f);
-            break;
-        case 270:
-            local = QPointF(w - f, h - e);
-            break;
-        default:
-            local = QPointF(e, h - f);
-            break;
-        }
-        return PdfPoint(quint16(i + 1), page.transform.inverted().map(local));
+        if (canvasRect(i + 1).contains(point))
+            return mapPageLocalToPage(i + 1, point - m_pagePositions.at(i));
     }
     return PdfPoint();
+}
+
+PdfPoint PdfRenderer::mapPageLocalToPage(int pageNumber, const QPointF &point) const
+{
+    const PdfBackend::PageInfo &page = m_pages.at(pageNumber - 1);
+    const double e = point.x();
+    const double f = point.y();
+    const double w = page.size.width();
+    const double h = page.size.height();
+    QPointF local;
+    switch (m_rotation) {
+    case 90:
+        local = QPointF(f, e);
+        break;
+    case 180:
+        local = QPointF(w - e, f);
+        break;
+    case 270:
+        local = QPointF(w - f, h - e);
+        break;
+    default:
+        local = QPointF(e, h - f);
+        break;
+    }
+    return PdfPoint(quint16(pageNumber), page.transform.inverted().map(local));
 }
 
 PdfPoint PdfRenderer::mapViewportToPage(const QPoint &point) const
@@ -401,11 +409,71 @@ bool PdfRenderer::isPagePointVisible(const PdfPoint &point) const
 
 PdfRenderRequest PdfRenderer::requestForPage(int pageNumber) const
 {
+    if (isShownInParts(pageNumber)) {
+        if (const auto part = m_currentParts.constFind(pageNumber); part != m_currentParts.cend())
+            return *part;
+        // Out of view: the part the view would show at the page's top, which nothing asks for.
+        return partRequest(pageNumber, QRectF(QPointF(0, 0), m_canvasViewSize), nullptr);
+    }
     PdfRenderRequest request;
     request.pageNumber = pageNumber;
     request.zoom = pageRenderScaleFactor();
     request.rotation = m_rotation;
     return request;
+}
+
+bool PdfRenderer::isShownInParts(int pageNumber) const
+{
+    if (pageNumber < 1 || pageNumber > m_pages.size() || m_viewSize.isEmpty())
+        return false;
+    // More than the cache ever holds, twelve screens, and more than any page of paper up to A3
+    // takes at the largest zoom; on a large screen no more than 256 MiB. Whole, a page of 200
+    // inches takes 829 MB at 100 %.
+    constexpr qint64 paperAtLargestZoom = 64 * 1024 * 1024;
+    constexpr qint64 largestImage = 256 * 1024 * 1024;
+    const qint64 limit
+        = std::clamp(qint64(m_screensCacheSize) * 4, paperAtLargestZoom, largestImage);
+    return m_backend->imageGenerator()->estimateImageByteCount(
+               pageSize(pageNumber), pageRenderScaleFactor())
+        > limit;
+}
+
+PdfRenderRequest PdfRenderer::partRequest(
+    int pageNumber, const QRectF &visible, QRect *pixels) const
+{
+    const double z = m_zoomLevel;
+    const QSizeF size
+        = hasHalfRotation() ? pageSize(pageNumber).transposed() : pageSize(pageNumber);
+    const QRect page(0, 0, rounded(z * size.width()), rounded(z * size.height()));
+    // Rendering a part reads the whole page's content: with half a view around what is in
+    // view, the next part is needed after half a view of scrolling.
+    const int marginX = m_viewSize.width() / 2;
+    const int marginY = m_viewSize.height() / 2;
+    const QRect wanted(QPoint(int(std::floor(z * visible.left())) - marginX,
+                           int(std::floor(z * visible.top())) - marginY),
+        QPoint(int(std::ceil(z * visible.right())) + marginX - 1,
+            int(std::ceil(z * visible.bottom())) + marginY - 1));
+    const QRect part = wanted & page;
+    if (part.isEmpty())
+        return PdfRenderRequest();
+    if (pixels)
+        *pixels = part;
+    // The part's corners in user space: the part is the same rectangle on the page, turned.
+    const QPointF a = mapPageLocalToPage(pageNumber, QPointF(part.left(), part.top()) / z).point();
+    const QPointF b
+        = mapPageLocalToPage(pageNumber, QPointF(part.right() + 1, part.bottom() + 1) / z).point();
+    PdfRenderRequest request;
+    request.pageNumber = pageNumber;
+    request.zoom = pageRenderScaleFactor();
+    request.rotation = m_rotation;
+    request.region = QRectF(a, b).normalized();
+    return request;
+}
+
+void PdfRenderer::forgetParts()
+{
+    m_currentParts.clear();
+    m_partPlaces.clear();
 }
 
 QVector<QPair<int, QRectF>> PdfRenderer::calculateVisibleRegions() const
@@ -444,17 +512,48 @@ void PdfRenderer::updateVisibleRegions()
     m_imageCache->unpinAll();
     QVector<PdfRenderRequest> requests;
     requests.reserve(m_visibleRegions.size());
-    for (const auto &region : std::as_const(m_visibleRegions)) {
-        requests.append(requestForPage(region.first));
+    QHash<int, PdfRenderRequest> parts;
+    for (const auto &[n, visible] : std::as_const(m_visibleRegions)) {
+        if (isShownInParts(n)) {
+            // The part asked for before serves as long as it covers what is in view.
+            PdfRenderRequest part = m_currentParts.value(n);
+            const QSizeF size = hasHalfRotation() ? pageSize(n).transposed() : pageSize(n);
+            const QRect inView
+                = QRectF(m_zoomLevel * visible.topLeft(), m_zoomLevel * visible.size())
+                      .toAlignedRect()
+                & QRect(0, 0, rounded(m_zoomLevel * size.width()),
+                    rounded(m_zoomLevel * size.height()));
+            if (part.pageNumber == 0
+                || (!inView.isEmpty() && !m_partPlaces.value(part).contains(inView))) {
+                QRect place;
+                part = partRequest(n, visible, &place);
+                if (part.pageNumber == 0)
+                    continue;
+                m_partPlaces.insert(part, place);
+            }
+            parts.insert(n, part);
+            requests.append(part);
+        } else {
+            requests.append(requestForPage(n));
+        }
         m_imageCache->pin(requests.last());
-        m_imageCache->pin(previewRequestForPage(region.first));
+        m_imageCache->pin(previewRequestForPage(n));
     }
+    m_currentParts = parts;
     PdfImageGenerator *generator = m_backend->imageGenerator();
-    // Whole pages that scrolled out of view or were asked for at another zoom are not worth
-    // rendering any more.
+    // Whole pages and parts that scrolled out of view or were asked for at another zoom are not
+    // worth rendering any more.
     generator->dropWaitingRequests([this](const PdfRenderRequest &request) {
-        return request.region.isNull() && !m_imageCache->isPinned(request);
+        return (request.region.isNull() || m_partPlaces.contains(request))
+            && !m_imageCache->isPinned(request);
     });
+    // The places of parts neither cached nor in view are forgotten once they pile up, as when a
+    // poster is scrolled across at one zoom; one still being rendered is then not shown.
+    if (m_partPlaces.size() > 64) {
+        m_partPlaces.removeIf([this](const QHash<PdfRenderRequest, QRect>::iterator &it) {
+            return !m_imageCache->contains(it.key()) && !m_imageCache->isPinned(it.key());
+        });
+    }
     int first = int(m_pages.size());
     int last = 0;
     for (const PdfRenderRequest &request : std::as_const(requests)) {
@@ -513,8 +612,17 @@ void PdfRenderer::updateVisibleRegions()
 
 PdfRenderRequest PdfRenderer::previewRequestForPage(int pageNumber) const
 {
-    PdfRenderRequest request = requestForPage(pageNumber);
-    request.zoom *= previewScale;
+    PdfRenderRequest request;
+    request.pageNumber = pageNumber;
+    request.rotation = m_rotation;
+    request.zoom = pageRenderScaleFactor() * previewScale;
+    if (isShownInParts(pageNumber)) {
+        // Whole, a page shown in parts is previewed in one screen's pixels at most.
+        const QSizeF size = pageSize(pageNumber);
+        const double oneScreen = m_screensCacheSize / 3.0;
+        request.zoom = std::min(
+            request.zoom, std::sqrt(oneScreen / (4 * std::max(size.width() * size.height(), 1.0))));
+    }
     return request;
 }
 
@@ -545,6 +653,9 @@ bool PdfRenderer::hasImageToShow(int pageNumber) const
 
 bool PdfRenderer::isPrerenderWanted(int pageNumber) const
 {
+    // A page shown in parts is rendered where it is seen.
+    if (isShownInParts(pageNumber))
+        return false;
     const int bytes
         = m_backend->imageGenerator()->estimateImageByteCount(pageSize(pageNumber), m_zoomLevel);
     return m_imageCache->hasRoomFor(bytes) && !m_imageCache->contains(requestForPage(pageNumber));
@@ -606,7 +717,9 @@ void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
         drawPageShadow(painter, n);
         const QRect clipped = area.target & rect;
         const QPoint &page = area.pageTopLeft;
-        if (cached) {
+        if (isShownInParts(n)) {
+            drawPageInParts(painter, n, clipped, area.target, page);
+        } else if (cached) {
             const PdfImageCache::CacheImage image = m_imageCache->fetch(request);
             const QRect source(clipped.topLeft() - page, clipped.size());
             // An image a pixel short of the part in view, by rounding, leaves no gap.
@@ -616,20 +729,64 @@ void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
             Q_EMIT pageRendered(n);
         } else if (const PdfRenderRequest standIn = standInRequest(n);
                    standIn.pageNumber != 0 && !m_failedPages.contains(n)) {
-            // A scaled copy, blurred or grainy, beats white paper while the page is rendered.
-            const PdfImageCache::CacheImage image = m_imageCache->fetch(standIn);
-            const QSizeF size = hasHalfRotation() ? pageSize(n).transposed() : pageSize(n);
-            const double sx = image.image.width() / (z * size.width());
-            const double sy = image.image.height() / (z * size.height());
-            painter->drawImage(QRectF(clipped), image.image,
-                QRectF((clipped.x() - page.x()) * sx, (clipped.y() - page.y()) * sy,
-                    clipped.width() * sx, clipped.height() * sy));
+            drawStandIn(painter, standIn, clipped, page);
         } else {
             painter->fillRect(clipped, QColor(255, 255, 255));
             if (m_failedPages.contains(n))
                 drawPageMessage(
                     painter, tr("There was a problem displaying this page."), area.target);
         }
+    }
+}
+
+void PdfRenderer::drawStandIn(
+    QPainter *painter, const PdfRenderRequest &standIn, const QRect &clipped, const QPoint &page)
+{
+    // A scaled copy, blurred or grainy, beats white paper while the page is rendered.
+    const int n = standIn.pageNumber;
+    const double z = m_zoomLevel;
+    const PdfImageCache::CacheImage image = m_imageCache->fetch(standIn);
+    const QSizeF size = hasHalfRotation() ? pageSize(n).transposed() : pageSize(n);
+    const double sx = image.image.width() / (z * size.width());
+    const double sy = image.image.height() / (z * size.height());
+    painter->drawImage(QRectF(clipped), image.image,
+        QRectF((clipped.x() - page.x()) * sx, (clipped.y() - page.y()) * sy, clipped.width() * sx,
+            clipped.height() * sy));
+}
+
+void PdfRenderer::drawPageInParts(QPainter *painter, int pageNumber, const QRect &clipped,
+    const QRect &target, const QPoint &pageTopLeft)
+{
+    const PdfRenderRequest current = m_currentParts.value(pageNumber);
+    const bool currentCached = current.pageNumber != 0 && m_imageCache->contains(current);
+    const bool failed = m_failedPages.contains(pageNumber);
+    const PdfRenderRequest standIn = standInRequest(pageNumber);
+    if (standIn.pageNumber != 0 && !failed)
+        drawStandIn(painter, standIn, clipped, pageTopLeft);
+    else
+        painter->fillRect(clipped, QColor(255, 255, 255));
+    if (failed && !currentCached) {
+        drawPageMessage(painter, tr("There was a problem displaying this page."), target);
+        return;
+    }
+    // The parts made before at this zoom fill in what the one asked for now does not hold yet;
+    // the one asked for now goes on top.
+    const auto drawPart = [&](const PdfRenderRequest &part, const QRect &place) {
+        const QRect shown = place.translated(pageTopLeft) & clipped;
+        if (shown.isEmpty())
+            return;
+        const PdfImageCache::CacheImage image = m_imageCache->fetch(part);
+        painter->drawImage(shown.topLeft(), image.image,
+            QRect(shown.topLeft() - place.topLeft() - pageTopLeft, shown.size()));
+    };
+    for (auto it = m_partPlaces.cbegin(); it != m_partPlaces.cend(); ++it) {
+        if (it.key().pageNumber == pageNumber && it.key() != current
+            && m_imageCache->contains(it.key()))
+            drawPart(it.key(), it.value());
+    }
+    if (currentCached) {
+        drawPart(current, m_partPlaces.value(current));
+        Q_EMIT pageRendered(pageNumber);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <localData/PdfPoint.h>
 #include <localData/PdfRect.h>
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPair>
@@ -109,7 +110,21 @@ Q_SIGNALS:
 
 private:
     void layoutPages();
+    // The page's whole image, or for a page shown in parts the part in view.
     PdfRenderRequest requestForPage(int pageNumber) const;
+    // Whether the page's whole image at the current zoom would take more than the cache can
+    // hold: such a page is rendered in parts, the part in view and a margin around it.
+    bool isShownInParts(int pageNumber) const;
+    // The part of a page shown in parts that covers visible (canvas units relative to the
+    // page's top-left corner) and half a view around it; a request for page 0 when nothing of
+    // the page is in view.
+    PdfRenderRequest partRequest(int pageNumber, const QRectF &visible, QRect *pixels) const;
+    PdfPoint mapPageLocalToPage(int pageNumber, const QPointF &local) const;
+    void forgetParts();
+    void drawStandIn(QPainter *painter, const PdfRenderRequest &standIn, const QRect &clipped,
+        const QPoint &pageTopLeft);
+    void drawPageInParts(QPainter *painter, int pageNumber, const QRect &clipped,
+        const QRect &target, const QPoint &pageTopLeft);
     // Whether the page's image is missing and fits in the cache beside the pinned images.
     bool isPrerenderWanted(int pageNumber) const;
     // The quick low-resolution image shown scaled until the page's own arrives.
@@ -141,6 +156,10 @@ private:
     bool m_scrollingUp = false;
     QVector<QPair<int, QRectF>> m_visibleRegions;
     QVector<int> m_failedPages;
+    // Of the pages shown in parts: the part asked for now, and every part asked for whose image
+    // may be cached, with its place in viewport pixels relative to the page's top-left corner.
+    QHash<int, PdfRenderRequest> m_currentParts;
+    QHash<PdfRenderRequest, QRect> m_partPlaces;
     double m_renderingScaleFactor = 1;
     int m_screensCacheSize = 0xF00000;
     // The shadow around a small square page, ShadowReach beyond it: its corners, ShadowCorner

@@ -10,6 +10,7 @@
 #include <Outline.h>
 #include <PDFDoc.h>
 #include <Page.h>
+#include <XRef.h>
 
 #include <utility>
 
@@ -17,8 +18,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString titleOf(const OutlineItem *item)
+QString titleOf(const OutlineItem *item, PDFDoc *document)
 {
+    // A text string may be UTF-8 after its byte order mark, which the engine reads as
+    // PDFDocEncoding, the mark included.
+    if (XRef *xref = document->getXRef()) {
+        const Object entry = xref->fetch(item->getRef());
+        const Object raw = entry.isDict() ? entry.dictLookup("Title") : Object();
+        if (raw.isString()) {
+            const std::string &bytes = raw.getString()->toStr();
+            if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                return QString::fromUtf8(bytes.data() + 3, qsizetype(bytes.size() - 3));
+        }
+    }
     const Unicode *title = item->getTitle();
     if (!title || item->getTitleLength() <= 0)
         return {};
@@ -114,7 +126,7 @@ QSharedPointer<DocumentBookmarkNode> PdfnetPdfDocumentInfo::bookmarkNode(
     auto node = QSharedPointer<DocumentBookmarkNode>::create();
     if (!item)
         return node;
-    node->setTitle(titleOf(item));
+    node->setTitle(titleOf(item, m_doc));
     node->setTarget(linkTargetFromAction(item->getAction(), m_doc));
     if (!item->hasKids())
         return node;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <Catalog.h>
 #include <Link.h>
 #include <PDFDoc.h>
 #include <Page.h>
@@ -74,6 +75,19 @@ ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *do
         // Looks in the "Dests" name tree and the catalogue's /Dests dictionary, and takes a
         // dictionary value's "D" entry.
         named = document->findDest(goTo->getNamedDest());
+        // With a /Dests dictionary in the catalogue the engine looks no further: a name the
+        // dictionary lacks is looked for in the name tree too, where strings name destinations.
+        if (!named || !named->isOk()) {
+            Catalog *catalog = document->getCatalog();
+            const int entries = catalog ? catalog->numDestNameTree() : 0;
+            for (int i = 0; i < entries; ++i) {
+                const GooString *name = catalog->getDestNameTreeName(i);
+                if (name && name->cmp(goTo->getNamedDest()) == 0) {
+                    named = catalog->getDestNameTreeDest(i);
+                    break;
+                }
+            }
+        }
         destination = named.get();
     }
     if (!destination || !destination->isOk())

@@ -48,17 +48,18 @@ public:
             }
         }
     }
-    // Answers every waiting request with a white image of the right size.
-    void answerAll(const QVector<QSizeF> &sizes)
+    // Answers every waiting request with an image of the right size, white or of the colour.
+    void answerAll(const QVector<QSizeF> &sizes, QColor colour = Qt::white)
     {
         const QList<PdfRenderRequest> answering = waiting;
         waiting.clear();
         for (const PdfRenderRequest &r : answering) {
-            QSizeF size = sizes.at(r.pageNumber - 1) * r.zoom;
+            QSizeF size
+                = (r.region.isNull() ? sizes.at(r.pageNumber - 1) : r.region.size()) * r.zoom;
             if (r.rotation % 180 != 0)
                 size.transpose();
             QImage image(size.toSize(), QImage::Format_ARGB32);
-            image.fill(Qt::white);
+            image.fill(colour);
             Q_EMIT imageAvailable(r, PdfImageCache::CacheImage { QPixmap(), image });
         }
     }
@@ -158,6 +159,10 @@ private Q_SLOTS:
     void pageAheadFitsBesidePagesLargerThanTheScreens();
     void cacheLimitGrowsBoundedForHugePages_data();
     void cacheLimitGrowsBoundedForHugePages();
+    void hugePageIsAskedForInParts_data();
+    void hugePageIsAskedForInParts();
+    void pageInPartsLooksAsTheWholePage_data();
+    void pageInPartsLooksAsTheWholePage();
     void pagesInViewAreAskedForLast();
     void idleGeneratorStartsOnThePageWantedMost_data();
     void idleGeneratorStartsOnThePageWantedMost();
@@ -467,6 +472,118 @@ void TestPdfRenderer::cacheLimitGrowsBoundedForHugePages()
     renderer.setViewSize(QSize(800, 600));
     renderer.setZoomLevel(zoom);
     QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screensHeld * screens);
+}
+
+void TestPdfRenderer::hugePageIsAskedForInParts_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<bool>("inParts");
+    // Whole, its image would take 829 MB.
+    QTest::newRow("200-inch page at 100 %") << QSizeF(14400, 14400) << 1.0 << 0 << true;
+    QTest::newRow("A0 poster at the largest zoom, turned")
+        << QSizeF(2384, 3370) << 4.0 << 90 << true;
+    QTest::newRow("letter page at the largest zoom") << QSizeF(612, 792) << 4.0 << 0 << false;
+}
+
+void TestPdfRenderer::hugePageIsAskedForInParts()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(double, zoom);
+    QFETCH(int, rotation);
+    QFETCH(bool, inParts);
+    FakeBackend backend({ page, page });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    renderer.setRotation(rotation);
+    renderer.setZoomLevel(zoom);
+    renderer.setHorizontalOffset(renderer.canvasWidth() / 3);
+    renderer.setVerticalOffset(renderer.pageRectInCanvas(1).height() / 2);
+    const qint64 bound = std::max(qint64(renderer.imageCache()->maxCachedDataSize()), 64ll << 20);
+    bool partAsked = false;
+    for (const PdfRenderRequest &r : std::as_const(backend.generator.requests)) {
+        const QSizeF size = r.region.isNull() ? page : r.region.size();
+        const qint64 bytes = backend.generator.estimateImageByteCount(size, r.zoom);
+        QVERIFY2(bytes <= bound,
+            qPrintable(u"page %1 at %2: %3 bytes"_s.arg(r.pageNumber).arg(r.zoom).arg(bytes)));
+        partAsked = partAsked || !r.region.isNull();
+    }
+    QCOMPARE(partAsked, inParts);
+
+    // What is in view is painted from what was asked for, and a small scroll needs no more of
+    // the page (the next page's preview may be asked for).
+    backend.generator.answerAll(backend.sizes(), Qt::blue);
+    backend.generator.requests.clear();
+    renderer.setVerticalOffset(renderer.verticalOffset() + 20 / zoom);
+    QVERIFY(!backend.generator.requestedPages().contains(1));
+    QImage canvas(800, 600, QImage::Format_ARGB32);
+    canvas.fill(Qt::magenta);
+    QPainter painter(&canvas);
+    renderer.drawCanvas(&painter, canvas.rect());
+    painter.end();
+    const QRect shown = renderer.pageRectInViewport(1) & canvas.rect();
+    for (const QPoint &p : { shown.topLeft(), shown.center(), shown.bottomRight() })
+        QCOMPARE(canvas.pixel(p), QColor(Qt::blue).rgb());
+}
+
+void TestPdfRenderer::pageInPartsLooksAsTheWholePage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("rotation");
+    QTest::newRow("upright") << 1 << 0;
+    QTest::newRow("turned by the file") << 2 << 0;
+    QTest::newRow("turned in the view") << 1 << 90;
+    QTest::newRow("crop box away from the origin, turned") << 3 << 270;
+}
+
+void TestPdfRenderer::pageInPartsLooksAsTheWholePage()
+{
+    // Pixel for pixel where the whole page's image would put them.
+    QFETCH(int, page);
+    QFETCH(int, rotation);
+    const QString poster = PdfFixtures::makePdf(QFINDTESTDATA("data/poster.tex"), m_dir.path());
+    QVERIFY(!poster.isEmpty());
+    const double zoom = 2;
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(poster, nullptr));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(700, 500));
+    renderer.setRotation(rotation);
+    renderer.setZoomLevel(zoom);
+    renderer.setHorizontalOffset(900);
+    renderer.setVerticalOffset(renderer.pageRectInCanvas(page).top() + 700);
+    QTRY_VERIFY_WITH_TIMEOUT(backend.imageGenerator()->isIdle(), 30000);
+    QSignalSpy rendered(&renderer, &PdfRenderer::pageRendered);
+    QImage canvas(700, 500, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    renderer.drawCanvas(&painter, canvas.rect());
+    painter.end();
+    QCOMPARE(rendered.count(), 1);
+    QCOMPARE(rendered.first().first().toInt(), page);
+
+    PdfnetPdfBackend reference;
+    QVERIFY(reference.openFile(poster, nullptr));
+    QSignalSpy available(reference.imageGenerator(), &PdfImageGenerator::imageAvailable);
+    PdfRenderRequest whole = wholePage(page, zoom);
+    whole.rotation = rotation;
+    QVERIFY(reference.imageGenerator()->requestImage(whole) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(available.count(), 1, 30000);
+    const QImage image = available.first().at(1).value<PdfImageCache::CacheImage>().image;
+    const QRect pageRect = renderer.pageRectInViewport(page);
+    const QRect shown = pageRect & canvas.rect();
+    QVERIFY(shown.width() > 600 && shown.height() > 400);
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        for (int x = shown.left(); x <= shown.right(); ++x) {
+            const QRgb drawn = canvas.pixel(x, y);
+            const QRgb expected = image.pixel(x - pageRect.left(), y - pageRect.top());
+            if (drawn != expected)
+                QFAIL(qPrintable(u"(%1, %2): %3 against %4"_s.arg(x)
+                                     .arg(y)
+                                     .arg(drawn, 0, 16)
+                                     .arg(expected, 0, 16)));
+        }
+    }
 }
 
 void TestPdfRenderer::pagesInViewAreAskedForLast()

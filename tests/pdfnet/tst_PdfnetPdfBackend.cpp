@@ -130,6 +130,8 @@ private Q_SLOTS:
     void linksAreReadWhileAPageIsRendered();
     void outline();
     void deepOutlineStopsAtItsDepthBound();
+    void outlineEntry_data();
+    void outlineEntry();
     void changeEnabled_data();
     void changeEnabled();
     void debianManualsMatchPdfinfo_data();
@@ -400,6 +402,67 @@ QByteArray nestedOutlinePdf(int levels)
 }
 
 } // namespace
+
+void TestPdfnetPdfBackend::outlineEntry_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("page");
+    const QByteArray toPage2 = "/Dest [4 0 R /Fit]";
+    QTest::newRow("PDFDocEncoding title")
+        << QByteArray("(Caf\\351 \\223le)") << toPage2 << u"Café ﬁle"_s << 2;
+    QTest::newRow("UTF-16 title") << QByteArray("<FEFF00C4006E006700730074D83DDE00>") << toPage2
+                                  << u"Ängst😀"_s << 2;
+    QTest::newRow("UTF-8 title after its byte order mark")
+        << QByteArray("<EFBBBFC3846E67737420F09F9880>") << toPage2 << u"Ängst 😀"_s << 2;
+    QTest::newRow("name of the catalogue's /Dests dictionary")
+        << QByteArray("(Old)") << QByteArray("/A << /S /GoTo /D /old >>") << u"Old"_s << 2;
+    QTest::newRow("string named in the name tree beside a /Dests dictionary")
+        << QByteArray("(Named)") << QByteArray("/A << /S /GoTo /D (named) >>") << u"Named"_s << 2;
+}
+
+void TestPdfnetPdfBackend::outlineEntry()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, target);
+    QFETCH(QString, shown);
+    QFETCH(int, page);
+    // Two pages; destinations both in a /Dests dictionary and in the name tree.
+    const QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /Dests << /old [4 0 R /Fit] >>"
+        " /Names << /Dests << /Names [(named) [4 0 R /FitH 500]] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+        "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>",
+        "<< /Title " + title + " /Parent 5 0 R " + target + " >>",
+    };
+    QByteArray pdf = "%PDF-2.0\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
+        + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    const QString path = m_dir.filePath(u"outline-entry.pdf"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(path, nullptr));
+    const QSharedPointer<DocumentBookmarkNode> root = backend.extractTableOfContents();
+    QVERIFY(root);
+    QCOMPARE(root->children().size(), 1);
+    QCOMPARE(root->children().first()->title(), shown);
+    QCOMPARE(root->children().first()->target().pageNumber(), page);
+}
 
 // A file nesting its outline ever deeper ran the reading out of stack (a 14 MB file of 100,000
 // levels did under the address sanitizer); the entries are read down to the bound, and the

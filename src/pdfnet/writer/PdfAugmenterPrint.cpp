@@ -77,15 +77,24 @@ bool print(QSharedPointer<PdfWriterFacade> writer, QPagedPaintDevice *device, QS
         double height = document->getPageCropHeight(page);
         if (document->getPageRotate(page) % 180 != 0)
             std::swap(width, height);
-        const int pixelWidth = std::max(1, int(std::ceil(width * dpi / 72)));
-        const int pixelHeight = std::max(1, int(std::ceil(height * dpi / 72)));
+        const auto pixels = [](double points, double resolution) {
+            return std::max(1, int(std::ceil(points * resolution / 72)));
+        };
+        // A page far larger than the paper, as a poster, is rendered at twice the paper's pixels
+        // across at most: at 600 dpi a page of 200 inches is 120,000 pixels wide, rendered for
+        // minutes to be drawn at a twentieth of that.
+        const double fit
+            = std::min(area.width() / pixels(width, dpi), area.height() / pixels(height, dpi));
+        const double pageDpi = fit < 0.5 ? dpi * 2 * fit : dpi;
+        const int pixelWidth = pixels(width, pageDpi);
+        const int pixelHeight = pixels(height, pageDpi);
         const double scale = std::min(area.width() / pixelWidth, area.height() / pixelHeight);
         const QPointF origin(area.x() + (area.width() - pixelWidth * scale) / 2,
             area.y() + (area.height() - pixelHeight * scale) / 2);
         for (int top = 0; top < pixelHeight; top += bandRows) {
             const int rows = std::min(bandRows, pixelHeight - top);
             document->displayPageSlice(
-                &output, page, dpi, dpi, 0, false, true, false, 0, top, pixelWidth, rows);
+                &output, page, pageDpi, pageDpi, 0, false, true, false, 0, top, pixelWidth, rows);
             SplashBitmap *bitmap = output.getBitmap();
             if (!bitmap || bitmap->getWidth() <= 0) {
                 painter.end();

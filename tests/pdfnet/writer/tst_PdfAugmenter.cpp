@@ -128,12 +128,15 @@ private Q_SLOTS:
     void failuresAreThrownAndTheSourceIsKept();
     void printingGivesTheCopysPages();
     void printingFailureIsReported();
+    void printedPageIsRenderedForThePaper_data();
+    void printedPageIsRenderedForThePaper();
 
 private:
     QTemporaryDir m_dir;
     QString m_twelve;
     QString m_turned;
     QString m_overcropped;
+    QString m_poster;
 };
 
 void TestPdfAugmenter::initTestCase()
@@ -167,6 +170,11 @@ void TestPdfAugmenter::initTestCase()
     // A crop box reaching past the media box: the page shows the media box.
     make(u"overcropped"_s, uR"(\documentclass{article}\usepackage[letterpaper]{geometry}
 \pagestyle{empty}\pdfpageattr{/CropBox [-80 -60 700 900]}\begin{document}Body\end{document})"_s);
+    // A poster 2400 bp square, a third of the largest page a PDF may have.
+    make(u"poster"_s,
+        uR"(\documentclass{article}\usepackage[paperwidth=2400bp,paperheight=2400bp]{geometry}
+\pagestyle{empty}\begin{document}\Huge Poster\end{document})"_s);
+    m_poster = m_dir.filePath(u"poster.pdf"_s);
     m_twelve = m_dir.filePath(u"twelve.pdf"_s);
     m_turned = m_dir.filePath(u"turned.pdf"_s);
     m_overcropped = m_dir.filePath(u"overcropped.pdf"_s);
@@ -446,6 +454,46 @@ void TestPdfAugmenter::printingFailureIsReported()
     QVERIFY(!error.isEmpty());
     // A document without pages prints nothing and says so.
     QVERIFY(!print(PdfWriterFacade::getWithNewFile(), &printer, &error));
+}
+
+void TestPdfAugmenter::printedPageIsRenderedForThePaper_data()
+{
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<int>("width"); // of the page images printed; 0: at most twice the paper's
+    // At 150 dpi, 612 pt are 1275 pixels.
+    QTest::newRow("letter page on letter paper: the printer's resolution") << u"twelve"_s << 1275;
+    // At 150 dpi the poster is 5000 pixels across, for a paper of about 1200.
+    QTest::newRow("poster on letter paper: twice the paper's pixels") << u"poster"_s << 0;
+}
+
+void TestPdfAugmenter::printedPageIsRenderedForThePaper()
+{
+    QFETCH(QString, pdf);
+    QFETCH(int, width);
+    QSharedPointer<PdfWriterFacade> writer
+        = PdfWriterFacade::getFilledWith(QFileInfo(m_dir.filePath(pdf + u".pdf"_s)));
+    QPrinter printer;
+    printer.setResolution(150);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = m_dir.filePath(u"printed-"_s + pdf + u".pdf"_s);
+    printer.setOutputFileName(printed);
+    QString error;
+    QVERIFY2(print(writer, &printer, &error), qPrintable(error));
+    const int paper = printer.width();
+    // The bands of the first page, as pdfimages lists them: "page num type width height ...".
+    const QStringList lines
+        = QString::fromUtf8(run(u"pdfimages"_s, { u"-list"_s, u"-l"_s, u"1"_s, printed }))
+              .split(u'\n', Qt::SkipEmptyParts)
+              .mid(2);
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : lines) {
+        const int bandWidth = line.simplified().split(u' ').at(3).toInt();
+        if (width > 0)
+            QCOMPARE(bandWidth, width);
+        else
+            QVERIFY2(bandWidth <= 2 * paper, qPrintable(u"%1 for %2"_s.arg(bandWidth).arg(paper)));
+    }
 }
 
 QTEST_MAIN(TestPdfAugmenter)
