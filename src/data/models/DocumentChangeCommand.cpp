@@ -79,5 +79,5 @@ void DocumentChangeCommand::apply(const QHash<Document::Field, QVariant> &values
 {
     LOG_ASSERT(m_document, return );
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        m_document->setFieldValue(it.key(), it.value());
+        m_document->restoreFieldValue(it.key(), it.value());
 }

@@ -626,9 +626,19 @@ bool Document::isEmptyString(const QVariant &value) const
 
 void Document::setFieldValue(Field field, const QVariant &value)
 {
+    changeFieldValue(field, value, false);
+}
+
+void Document::restoreFieldValue(Field field, const QVariant &value)
+{
+    changeFieldValue(field, value, true);
+}
+
+void Document::changeFieldValue(Field field, const QVariant &value, bool titleMayGo)
+{
     // A value of another record's held fields (a clone's) is set as the text it stands for.
     if (isPackedValue(value)) {
-        setFieldValue(field, plainValue(value));
+        changeFieldValue(field, plainValue(value), titleMayGo);
         return;
     }
     const int slot = smallValueSlot(field);
@@ -641,7 +651,7 @@ void Document::setFieldValue(Field field, const QVariant &value)
     } else if (isEmptyString(value)) {
         return;
     }
-    if (field == TitleField && value.toString().trimmed().isEmpty())
+    if (field == TitleField && !titleMayGo && value.toString().trimmed().isEmpty())
         return;
 
     // A record nobody observes yet (one being read) is not asked for its shared pointer.

@@ -294,6 +294,9 @@ public:
     void setFieldValue(Field field, const QString &value) { setFieldValue(field, QVariant(value)); }
     void setFieldValue(Field field, bool value) { setFieldValue(field, QVariant(value)); }
     void setFieldValue(Field field, int value) { setFieldValue(field, QVariant(value)); }
+    // As setFieldValue, but a blank title is taken too: an undo takes a record back to the
+    // title it did not have.
+    void restoreFieldValue(Field field, const QVariant &value);
     // Other types (lists, enumerations, 64-bit numbers) keep their own variant type.
     template <typename T> void setFieldValue(Field field, const T &value)
     {
@@ -494,6 +497,7 @@ private:
     QVariant plainFieldValue(Field field) const;
     void packFields();
     const QVariant *findField(Field field) const;
+    void changeFieldValue(Field field, const QVariant &value, bool titleMayGo);
     void purgeDeadObservers();
     void setSortedStringList(Field field, const QStringList &current, const QStringList &list);
 

@@ -385,9 +385,19 @@ QList<FieldDescriptor> FieldDescriptor::userFieldsForType(Document::Type type)
     SettingsGroup *settings = group.settings();
     const int size = settings->value(u"size"_s, u"0"_s).toInt();
     QList<FieldDescriptor> fields;
-    fields.reserve(qMax(size, 0));
-    for (int i = 0; i < size; ++i) {
-        const QString name = settings->value(QString::number(i), QVariant()).toString();
+    fields.reserve(qBound(0, size, int(Document::LastField)));
+    // A size edited by hand (or damaged) may lie far beyond the entries, and reading them all
+    // would take as long as the size is large. The entries are written one after the other:
+    // more missing ones in a row than there are fields is past the end of the list.
+    int missing = 0;
+    for (int i = 0; i < size && missing <= int(Document::LastField); ++i) {
+        const QVariant entry = settings->value(QString::number(i), QVariant());
+        if (!entry.isValid()) {
+            ++missing;
+            continue;
+        }
+        missing = 0;
+        const QString name = entry.toString();
         // A hand-edited or foreign settings file may name no field; the other entries stay.
         const QVariant field = Document::tryVariantFromName(u"field"_s, name);
         if (!field.isValid()) {

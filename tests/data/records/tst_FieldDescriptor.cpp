@@ -22,7 +22,8 @@ private Q_SLOTS:
     void coreFieldsOfTypes();
     void defaultExtraFieldsAreWrittenOnce();
     void extraFieldsFollowTheCoreFieldsOnce();
-    void unknownExtraFieldIsSkipped();
+    void damagedExtraFieldsAreRead_data();
+    void damagedExtraFieldsAreRead();
 };
 
 namespace {
@@ -223,18 +224,37 @@ void TestFieldDescriptor::extraFieldsFollowTheCoreFieldsOnce()
         QList<Document::Field> { Document::IssnField });
 }
 
-void TestFieldDescriptor::unknownExtraFieldIsSkipped()
+void TestFieldDescriptor::damagedExtraFieldsAreRead_data()
 {
-    store()->setValue(u"ExtraFields/Thesis/size"_s, 3);
-    store()->setValue(u"ExtraFields/Thesis/0"_s, u"doifield"_s);
-    store()->setValue(u"ExtraFields/Thesis/1"_s, u"ColourField"_s);
-    store()->setValue(u"ExtraFields/Thesis/2"_s, u"IsbnField"_s);
+    QTest::addColumn<QVariant>("size");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<Document::Field>>("fields");
+    const QList<Document::Field> doiAndIsbn { Document::DoiField, Document::IsbnField };
+    QTest::newRow("no field of that name")
+        << QVariant(3) << QStringList { u"doifield"_s, u"ColourField"_s, u"IsbnField"_s }
+        << doiAndIsbn;
+    // A hand-edited size: reading as many entries froze the window or ended the program.
+    QTest::newRow("size far beyond the entries")
+        << QVariant(2147483647) << QStringList { u"DoiField"_s, u"IsbnField"_s } << doiAndIsbn;
+    QTest::newRow("negative size")
+        << QVariant(-4) << QStringList { u"DoiField"_s } << QList<Document::Field> {};
+    QTest::newRow("size no number")
+        << QVariant(u"many"_s) << QStringList { u"DoiField"_s } << QList<Document::Field> {};
+}
 
-    QCOMPARE(fieldsOf(FieldDescriptor::userFieldsForType(Document::Thesis)),
-        (QList<Document::Field> { Document::DoiField, Document::IsbnField }));
+void TestFieldDescriptor::damagedExtraFieldsAreRead()
+{
+    QFETCH(QVariant, size);
+    QFETCH(QStringList, entries);
+    QFETCH(QList<Document::Field>, fields);
+    store()->setValue(u"ExtraFields/Thesis/size"_s, size);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        store()->setValue(u"ExtraFields/Thesis/%1"_s.arg(i), entries.at(i));
+
+    QCOMPARE(fieldsOf(FieldDescriptor::userFieldsForType(Document::Thesis)), fields);
     FieldDescriptor::initialiseDefaultUserFields();
     QCOMPARE(fieldsOf(FieldDescriptor::userFieldsForType(Document::Thesis)),
-        (QList<Document::Field> { Document::DoiField, Document::IsbnField }));
+        fields.isEmpty() ? QList<Document::Field> { Document::DoiField } : fields);
 }
 
 QTEST_GUILESS_MAIN(TestFieldDescriptor)

@@ -35,32 +35,37 @@ private Q_SLOTS:
 
 void TestDocumentUndoObserver::recordsFirstOldAndLastNewValue_data()
 {
+    QTest::addColumn<QString>("titleBefore"); // empty: the record has no title
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<bool>("command");
     QTest::addColumn<QString>("titleAfterUndo");
     QTest::addColumn<QString>("titleAfterRedo");
-    QTest::newRow("no change") << Edit {} << false << u"A"_s << u"A"_s;
-    QTest::newRow("equal value") << Edit { { Document::TitleField, u"A"_s } } << false << u"A"_s
-                                 << u"A"_s;
+    QTest::newRow("no change") << u"A"_s << Edit {} << false << u"A"_s << u"A"_s;
+    QTest::newRow("equal value") << u"A"_s << Edit { { Document::TitleField, u"A"_s } } << false
+                                 << u"A"_s << u"A"_s;
     QTest::newRow("modified time only")
-        << Edit { { Document::ModifiedField, QDateTime::currentDateTimeUtc() } } << false << u"A"_s
-        << u"A"_s;
-    QTest::newRow("changed twice")
-        << Edit { { Document::TitleField, u"B"_s }, { Document::TitleField, u"C"_s } } << true
-        << u"A"_s << u"C"_s;
-    QTest::newRow("changed and changed back")
-        << Edit { { Document::TitleField, u"B"_s }, { Document::TitleField, u"A"_s } } << true
+        << u"A"_s << Edit { { Document::ModifiedField, QDateTime::currentDateTimeUtc() } } << false
         << u"A"_s << u"A"_s;
+    QTest::newRow("changed twice")
+        << u"A"_s << Edit { { Document::TitleField, u"B"_s }, { Document::TitleField, u"C"_s } }
+        << true << u"A"_s << u"C"_s;
+    QTest::newRow("changed and changed back")
+        << u"A"_s << Edit { { Document::TitleField, u"B"_s }, { Document::TitleField, u"A"_s } }
+        << true << u"A"_s << u"A"_s;
+    // A title can be changed but not blanked by an edit; its undo goes back to no title.
+    QTest::newRow("first title of an untitled record")
+        << QString() << Edit { { Document::TitleField, u"B"_s } } << true << QString() << u"B"_s;
 }
 
 void TestDocumentUndoObserver::recordsFirstOldAndLastNewValue()
 {
+    QFETCH(QString, titleBefore);
     QFETCH(Edit, edit);
     QFETCH(bool, command);
     QFETCH(QString, titleAfterUndo);
     QFETCH(QString, titleAfterRedo);
     const Document::Pointer document = Document::create();
-    document->setFieldValue(Document::TitleField, u"A"_s);
+    document->setFieldValue(Document::TitleField, titleBefore);
 
     std::unique_ptr<DocumentChangeCommand> change;
     {
@@ -75,6 +80,7 @@ void TestDocumentUndoObserver::recordsFirstOldAndLastNewValue()
     // The command outlives its observer.
     change->undo();
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), titleAfterUndo);
+    QCOMPARE(document->fields().contains(Document::TitleField), !titleAfterUndo.isEmpty());
     change->redo();
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), titleAfterRedo);
 }
