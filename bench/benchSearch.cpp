@@ -3,7 +3,7 @@
 // two-field query, each to its first results, beside the same MATCH run directly on the
 // documents index. With --reindex, every document is then indexed again over the full index;
 // with --passes N, N passes of a few hundred documents the index holds are made as the store's
-// changes are, one pass after the other.
+// changes are, one pass after the other (with --by-itself, as passes the engine starts itself).
 
 #include "BenchUtils.h"
 
@@ -147,11 +147,15 @@ int main(int argc, char *argv[])
         "the store as a pass of fewer than 500 changes is (a sync's changes, tags given to a "
         "selection), and time them with the full-text segments they leave."_s,
         u"N"_s, u"0"_s);
+    const QCommandLineOption slicedOption(u"by-itself"_s,
+        u"With --passes, leave each pass to the engine, as it starts one itself after the "
+        "store's changes: it hands the documents over in slices of the window's thread."_s);
     parser.addOption(roundsOption);
     parser.addOption(keepOption);
     parser.addOption(eachOption);
     parser.addOption(reindexOption);
     parser.addOption(passesOption);
+    parser.addOption(slicedOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -213,17 +217,22 @@ int main(int argc, char *argv[])
         const int before = segments();
         QElapsedTimer timer;
         timer.start();
+        const bool byItself = parser.isSet(slicedOption);
         int queued = 0;
-        for (int pass = 0; pass < passes && queued < ids.size(); ++pass) {
+        int run = 0;
+        for (; run < passes && queued < ids.size(); ++run) {
             const QStringList batch = ids.mid(queued, perPass);
             queued += int(batch.size());
             engine.indexingQueue()->queueDocumentIds(batch);
-            engine.updateIndex();
+            if (!byItself)
+                engine.updateIndex();
             waitUntilIndexed(engine);
         }
-        BenchUtils::printLine(u"%1 passes of %2 documents the index held: %3 s; full-text "
-                              "segments %4 before, %5 after"_s.arg(passes)
+        BenchUtils::printLine(u"%1 passes%2 of up to %3 documents the index held (%4 in all): "
+                              "%5 s; full-text segments %6 before, %7 after"_s.arg(run)
+                                  .arg(byItself ? u" the engine started itself"_s : QString())
                                   .arg(perPass)
+                                  .arg(queued)
                                   .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2)
                                   .arg(before)
                                   .arg(segments()));

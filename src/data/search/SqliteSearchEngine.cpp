@@ -151,11 +151,19 @@ void SqliteSearchEngine::PartialTexts::keep(const QString &hash, const QVector<Q
         m_pages.insert(hash, pages);
 }
 
+// Each document once, with the row of each id.
+struct SqliteSearchEngine::PassBatch
+{
+    QList<IndexDocumentTask::Entry> entries;
+    QHash<QString, qsizetype> rows;
+};
+
 SqliteSearchEngine::SqliteSearchEngine(QObject *parent)
     : SearchEngine(parent)
     , m_updateTimer(new UpdateTimer(this))
     , m_taskThread(new TaskThread(this))
     , m_cacheDirectory(Locations::cacheLocation() + u"/full-text"_s)
+    , m_passBatch(std::make_unique<PassBatch>())
 {
     qRegisterMetaType<QHash<QString, QString>>("QHash<QString,QString>");
     m_updateTimer->setMinimumDelay(100);
@@ -184,6 +192,8 @@ void SqliteSearchEngine::stopTaskThread()
     m_taskThread->wait();
     // A slice that finished before the cancel must not hand its rest to a later thread.
     m_fileCheck.reset();
+    // Like the tasks the thread dropped: the pass's documents are still in the queue.
+    *m_passBatch = {};
     m_storedReads.clear();
     m_storedWritten = 0;
     m_storedTotal = 0;
@@ -427,18 +437,19 @@ void SqliteSearchEngine::update(bool bounded)
     const qint64 sliceNs = qint64(m_passSliceMilliseconds) * 1000000;
     QDateTime newest;
     // The pass's documents go to the index in batches, each a segment of the full-text index
-    // where a task a document wrote one each, which later merges paid for.
-    QList<IndexDocumentTask::Entry> batch;
-    const auto queueBatch = [this, &batch] {
-        if (batch.isEmpty())
+    // where a task a document wrote one each, which later merges paid for. A pass in slices
+    // gathers its slices' documents into the batch and hands it over with its last slice.
+    const auto add = [this](const QString &id, QHash<Document::Field, QVariant> fields) {
+        // A document changed again between two slices: its fields of now replace the earlier.
+        PassBatch &batch = *m_passBatch;
+        if (const auto held = batch.rows.constFind(id); held != batch.rows.cend()) {
+            batch.entries[*held].fields = std::move(fields);
             return;
-        m_taskThread->enqueue(Task::Pointer(new IndexDocumentTask(
-            m_documentIndex.get(), std::exchange(batch, {})))); // shared with the thread
-    };
-    const auto add = [&](const QString &id, QHash<Document::Field, QVariant> fields) {
-        batch.append({ id, std::move(fields) });
-        if (batch.size() >= IndexStoredDocumentsTask::DocumentsPerSlice)
-            queueBatch();
+        }
+        batch.rows.insert(id, batch.entries.size());
+        batch.entries.append({ id, std::move(fields) });
+        if (batch.entries.size() >= IndexStoredDocumentsTask::DocumentsPerSlice)
+            queuePassBatch();
     };
     for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
         if (bounded && !stored && it != changed.cbegin() && clock.nsecsElapsed() >= sliceNs) {
@@ -467,7 +478,8 @@ void SqliteSearchEngine::update(bool bounded)
         }
         add(id, {});
     }
-    queueBatch();
+    if (leftOver.isEmpty())
+        queuePassBatch();
     // A document left for the next slice may be older than those handed over: the token waits
     // for the slice that leaves none, so that a quit meanwhile leaves them to the catch-up.
     const int handedOver = int(changed.size() - leftOver.size() + removed.size());
@@ -512,6 +524,15 @@ void SqliteSearchEngine::update(bool bounded)
     }
 }
 
+void SqliteSearchEngine::queuePassBatch()
+{
+    m_passBatch->rows.clear();
+    if (m_passBatch->entries.isEmpty())
+        return;
+    m_taskThread->enqueue(Task::Pointer(new IndexDocumentTask(
+        m_documentIndex.get(), std::exchange(m_passBatch->entries, {})))); // shared with the thread
+}
+
 bool SqliteSearchEngine::canReadLibraryFile()
 {
     auto *local = qobject_cast<LocalDataStore *>(m_dataStore);
@@ -525,6 +546,8 @@ bool SqliteSearchEngine::canReadLibraryFile()
 
 Task::Pointer SqliteSearchEngine::queueStoredDocuments(qint64 since, const QSet<QString> &ids)
 {
+    // What earlier slices took from the store is written before the file's newer read.
+    queuePassBatch();
     auto *read = new IndexStoredDocumentsTask(m_documentIndex.get(), libraryFilePath(), since);
     const Task::Pointer task(read); // shared with the thread
     if (!ids.isEmpty())

@@ -112,6 +112,8 @@ private:
     // the rest back into the queue for the next turn.
     void update(bool bounded);
     void updateInSlices();
+    // Hands the pass's batch of documents to the task thread.
+    void queuePassBatch();
     void stopTaskThread();
     // The library's file when the store keeps it in one; empty otherwise.
     QString libraryFilePath() const;
@@ -163,4 +165,7 @@ private:
     // The documents the slices of a pass handed over before its last, and the newest of them.
     int m_slicedPassDocuments = 0;
     QDateTime m_slicedPassNewest;
+    // The documents of the pass taken from the store and not yet handed to the thread.
+    struct PassBatch;
+    std::unique_ptr<PassBatch> m_passBatch;
 };

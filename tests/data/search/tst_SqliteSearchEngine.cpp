@@ -217,6 +217,7 @@ private Q_SLOTS:
     void fileReadWritesWhatEachDocumentWrites();
     void cancelledFileReadStopsAfterItsSlice();
     void fileReadOverHeldDocumentsWritesASegmentASlice();
+    void storePassWritesASegmentABatch_data();
     void storePassWritesASegmentABatch();
     void failedFileReadIsTakenFromTheStoreBeforeTokenAndSearch();
     void largePassMergesTheIndex_data();
@@ -798,11 +799,21 @@ void TestSqliteSearchEngine::fileReadOverHeldDocumentsWritesASegmentASlice()
     QCOMPARE(countRows(path, u"SELECT COUNT(*) FROM DocumentFullText"_s), 3 * perSlice);
 }
 
+void TestSqliteSearchEngine::storePassWritesASegmentABatch_data()
+{
+    QTest::addColumn<int>("sliceMilliseconds");
+    // One slice hands the pass over, as a pass of a few hundred documents on an idle window.
+    QTest::newRow("one slice") << 60000;
+    // A slice a document, as a busy window's turns give a pass the engine starts by itself.
+    QTest::newRow("a slice a document") << 0;
+}
+
 // A pass of fewer changes than a file read takes (a sync, tags given to a selection) is taken
 // from the store and written as one batch: edits, removals and new documents leave one segment of
-// the full-text index, not one each that later merges pay for.
+// the full-text index, not one each (or one a slice) that later merges pay for.
 void TestSqliteSearchEngine::storePassWritesASegmentABatch()
 {
+    QFETCH(int, sliceMilliseconds);
     QTemporaryDir dir;
     const std::unique_ptr<LocalDataStore> store = openLibraryStore(dir.path());
     QVERIFY(store->isOpen());
@@ -825,8 +836,7 @@ void TestSqliteSearchEngine::storePassWritesASegmentABatch()
     const int segmentsBefore = countRows(path, segments);
     QVERIFY(segmentsBefore > 0);
 
-    // One slice hands the pass over, as a pass of a few hundred documents on an idle window.
-    engine.setPassSliceMilliseconds(60000);
+    engine.setPassSliceMilliseconds(sliceMilliseconds);
     QSignalSpy progress(&engine, &SearchEngine::indexingProgressChanged);
     store->startModificationBatch();
     for (int i = 0; i < 20; ++i)
