@@ -293,17 +293,27 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 // The text but for the DOIs on lines of their own just below the heading of the first section
 // ("1." and "Introduction", then "https://doi.org/10.1/x"): a paper's own DOI never opens the
 // body of its introduction; there the top of the next column, where a cited work's entry goes
-// on, is read in the row of the heading.
+// on, is read in the row of the heading. Nor does it follow a page range on its line
+// ("1024\u20131027. http://dx.doi.org/10.1/x"): that is a cited entry's last line, which a
+// list in two columns read as rows may set apart from the rest of its entry.
 QString withoutAddressesBelowIntroduction(const QString &text)
 {
     static const QRegularExpression heading(
         u"^(?:(?:\\d{1,2}|[IVX]{1,4})\\.?\\s*)?(?:Introduction|INTRODUCTION)$"_s);
     static const QRegularExpression address(
         u"^(?:https?://(?:dx\\.)?doi\\.org/|doi:\\s?|DOI:?\\s)10\\.\\d{4,9}/\\S+$"_s);
+    static const QRegularExpression entryEnd(
+        u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?"
+        "[A-Za-z]?\\d{1,6}[.,]\\s(?:(?i:https?://|doi:?\\s?)\\S*)?10\\.\\d{4,9}/\\S+$"_s);
     QStringList lines = text.split(u'\n');
     bool changed = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (address.match(lines.at(i).trimmed()).hasMatch()
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (entryEnd.match(lines.at(i).trimmed()).hasMatch()) {
+            lines[i].clear();
+            changed = true;
+            continue;
+        }
+        if (i > 0 && address.match(lines.at(i).trimmed()).hasMatch()
             && heading.match(lines.at(i - 1).trimmed()).hasMatch()) {
             lines[i].clear();
             changed = true;
