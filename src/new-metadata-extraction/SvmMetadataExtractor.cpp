@@ -2644,6 +2644,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (result.authors.isEmpty() || holdsFound)
             result.authors = below;
     };
+    // A float or a note that the reading puts inside the title ("... GLACIER RETREAT IN", then
+    // the note's DOI, then "HETEROGENEOUS ENVIRONMENTS") parts it in blocks of one size: the
+    // names follow its last part.
+    const auto namesBelowTitleBlocks = [&]() {
+        QStringList names = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+        for (qsizetype b = 1; b < titleBlockEnds.size() && names.isEmpty(); ++b) {
+            if (std::abs(fontSize(titleBlockStarts.at(b)) - fontSize(titleBlockEnds.first()))
+                    >= sameSize
+                || titleBlockStarts.at(b) - titleBlockEnds.at(b - 1) > marginLines)
+                break;
+            names = namesBelowTitle(annotated, titleBlockEnds.at(b), citation);
+        }
+        return names;
+    };
     // The classifiers' title set in about the text's size, below the page's largest lines,
     // which they left out and which names follow (an acknowledgement's sentence, an
     // affiliation's line labelled title): those lines are the title.
@@ -2676,7 +2690,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                        });
                });
         if (namesInTitle || (names.isEmpty() && smallerTitleBelow)) {
-            takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
+            takeNamesBelow(namesBelowTitleBlocks());
         } else if (!names.isEmpty()) {
             if (smallerTitleBelow) {
                 titleBlocks.clear();
@@ -2695,7 +2709,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 takeNamesBelow(names);
         }
     } else {
-        takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
+        takeNamesBelow(namesBelowTitleBlocks());
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"

@@ -422,6 +422,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // A note's lines that the reading puts inside the title part it: the names follow its
+    // last part.
+    QTest::newRow("names below a title that a note's lines part")
+        << u"<size 14>TOWARDS FRUGAL\nIN\n<size 10>.\ndoi: 10.1016/j.neuroimage.1997.02.896\n<size "
+           u"14>HETEROGENEOUS\nCLUSTERING\n<size 11>Jean Pierre Nguyen, "
+           "S.\nAshworth-Pennington and J. Paris\n<size 10>Departamento de F\u00EDsica, Saint "
+           "Louis University, St. Louis, MO,"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, 2, 2, -1, -1, -1, -1, -1 }
+        << u"TOWARDS FRUGAL IN HETEROGENEOUS CLUSTERING"_s
+        << QStringList { u"Jean Pierre Nguyen"_s, u"S Ashworth-Pennington"_s, u"J Paris"_s };
     QTest::newRow("an unlabelled title's last line with a smaller footnote mark is the title's")
         << u"<size 14>An equivariant representation approach to heat\nexchangers <size 9>\u22C6\n"
            "<size 10>K. Hrab\u011B<size 5>b,d,1,\u2217<size 10>, I. Hashimoto<size 5>a,d<size 10>, "
