@@ -2793,6 +2793,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         words.sort();
         return words;
     };
+    // The names line in capitals loses the dot of an i that the footnote keeps ("AYDIN",
+    // "Ayd\u0131n"): the two spell one name in two cases.
+    const auto caseFolded = [](const QString &name) {
+        QString folded = name.toCaseFolded();
+        folded.replace(u"i\u0307"_s, u"i"_s).replace(u'\u0131', u'i');
+        return folded;
+    };
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
         const QString piece = result.authors.at(i) + u' ';
         const QStringList pieceWords = sortedWords(result.authors.at(i), -1);
@@ -2801,6 +2808,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (std::any_of(
                 result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
                     return name.startsWith(piece, Qt::CaseInsensitive)
+                        || (name != result.authors.at(i)
+                            && caseFolded(name) == caseFolded(result.authors.at(i)))
                         || (initial && pieceWords.size() > 1
                             && name.count(u' ') >= pieceWords.size()
                             && sortedWords(name, pieceWords.size()) == pieceWords);

@@ -422,6 +422,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // The authors' footnote names them again in mixed case, where the names line sets them in
+    // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
+    QTest::newRow("a name in capitals that the footnote spells again")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>KATARZYNA S. KIM "
+           "<size 7>b <size 10>, STEFAN P. BRANDT <size 7>a,c <size 10>and DEEPA C. AYDIN "
+           "<size 7>a,b\n<size 10>body text of the paper\n<size 8>\u2217 The authors are "
+           "Katarzyna S. Kim, Research Scientist, Uni-\nversidad de Castilla-La Mancha, Ciudad "
+           "Real, Spain; Stefan P.\nBrandt, Extension Engineer, Iowa State University, Ames, IA,"
+           "\nUSA; Deepa C. Ayd\u0131n, Extension Engineer, Iowa State Uni-\nversity, Ames, IA, "
+           "USA. Corresponding author: Katarzyna S.\nKim; e-mail: k.kim@southport.edu.au"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, 1, -1, 1, -1, -1, -1 }
+        << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"KATARZYNA S KIM"_s, u"STEFAN P BRANDT"_s, u"DEEPA C AYDIN"_s };
     // A note's lines that the reading puts inside the title part it: the names follow its
     // last part.
     QTest::newRow("names below a title that a note's lines part")
