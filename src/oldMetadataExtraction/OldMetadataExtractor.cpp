@@ -1092,7 +1092,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     if (open || lastEntryOpen)
         cut.append(
             { entrySize, entryYear, false, entryAwaitsAddress, hasAddress, entryAwaitsVolume });
-    for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
+    // Without such an entry, the rest followed by its address alone and then an entry of the
+    // list is one too, of an entry whose beginning the reading joined to a line of the other
+    // column ("... We describe Vainio, K. (1992). Volcanic Ash Plumes of soil" then the body's
+    // lines, then "moisture. Economia Politica, 16(10), 1550-1555." "https://doi.org/10.1/x").
+    const bool listed = list.contains(true);
+    for (qsizetype i = edgeLines; (listed || !cut.isEmpty()) && i + edgeLines < texts.size(); ++i) {
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
             = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
@@ -1128,8 +1133,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             return (entry.size <= 0 || sizeAt(i) <= 0 || entry.size == sizeAt(i))
                 && !(entry.year && year) && (!volumeRest || entry.awaitsVolume);
         });
-        if (entry == cut.cend())
+        if (entry == cut.cend()) {
+            if (!joined && !volumeRest && !label.hasMatch() && addressAlone.match(next).hasMatch()
+                && list.at(i + 2)
+                && (sizeAt(i) <= 0 || (sizeAt(i + 1) == sizeAt(i) && sizeAt(i + 2) == sizeAt(i)))) {
+                list[i] = true;
+                list[i + 1] = true;
+            }
             continue;
+        }
         list[i] = true;
         if (joined)
             list[i + 1] = true;

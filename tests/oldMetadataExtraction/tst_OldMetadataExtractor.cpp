@@ -1478,6 +1478,21 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"References"_s,
                u"[1] Berg, A. Growth. Journal of Applied Things 4, 12 (1999)."_s }
         << u"Nature"_s;
+    // Two columns read as rows: an entry's first line joined to the body's, its rest below the
+    // body's lines, then its address and the next entry.
+    QTest::newRow("an entry's rest parted from its start by the other column's text")
+        << QStringList { u"Journal of Applied Things"_s } + body
+            + QStringList { u"References"_s,
+                  u"Berg, A. (1999). Growth. Nature, 4(1), 12\u201320."_s,
+                  u"https://doi.org/10.1038/x1"_s,
+                  u"of long standing interest. We describe Lind, T. (2001). Snow of"_s }
+            + body
+            + QStringList { u"meadows. Nature, 16(10), 1550\u20131555."_s,
+                  u"https://doi.org/10.1038/x2"_s,
+                  u"Weber, S. (2003). Meadows. Nature, 6(2), 14\u201320."_s,
+                  u"https://doi.org/10.1038/x3"_s }
+            + body
+        << QStringList {} << u"Journal of Applied Things"_s;
     QTest::newRow("proceedings stamp opening with its year, read among the body text")
         << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
             + body
