@@ -2275,7 +2275,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // beside it): a name's rest after its given names is its family name.
         const bool wholeNameBefore
             = wordsBefore >= 2 && !givenNamesBefore && isInitialPart(following.at(0).text);
-        return endsWithNamePart(tokens) && opensWithNamePart(following) && !wholeNameBefore
+        // A word of a country's name after a given name ("Nicol\u00E1s San" then "Mart\u00EDn,
+        // ...") opens a family name that goes on past the break, as it does inside a line.
+        const bool countryWordOpensName = tokens.count() >= 2
+            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country)
+            && annotated.tokenFeatures.hasFeature(tokens.last - 1, FeatureEnum::WordList_FirstName)
+            && restEnd == 1 && restEnd < following.count() && isNameWord(following.at(0).text)
+            && !annotated.tokenFeatures.hasFeature(following.first, FeatureEnum::WordList_Country)
+            && !AuthorLineParser::isCountryNameWord(following.at(0).text);
+        return (endsWithNamePart(tokens) || countryWordOpensName) && opensWithNamePart(following)
+                && !wholeNameBefore
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
             ? next

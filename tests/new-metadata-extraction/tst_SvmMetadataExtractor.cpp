@@ -422,6 +422,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // A word of a country's name opens a family name ("San", "Costa") across the break too.
+    QTest::newRow("a family name of two words broken after its first")
+        << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
+           "MAR\u00CDA ORTIZ DE Z\u00C1RATE, NICOL\u00C1S SAN\nMART\u00CDN, YAN WANG, AND "
+           "JEAN-PIERRE LE GALL"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"ON THE ATTRIBUTION OF SPEECH RECOGNITION"_s
+        << QStringList { u"PETER ROMANO"_s, u"ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE"_s,
+               u"NICOL\u00C1S SAN MART\u00CDN"_s, u"YAN WANG"_s, u"JEAN-PIERRE LE GALL"_s };
     // The authors' footnote names them again in mixed case, where the names line sets them in
     // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
     QTest::newRow("a name in capitals that the footnote spells again")
