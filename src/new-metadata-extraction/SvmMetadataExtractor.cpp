@@ -1206,11 +1206,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // A line that opens with a particle in lower case after a line that ends in an
         // institution's word goes on with the institution's name ("Laboratoire" then "de
         // Physique Th\u00E9orique, ..."), in any size.
-        if (before.count() > 0 && current.count() > 1 && current.at(0).text.front().isLower()
-            && (annotated.tokenFeatures.hasFeature(current.first, FeatureEnum::WordList_VanName)
-                || AuthorLineParser::isInnerParticle(current.at(0).text))
-            && AuthorLineParser::namesInstitution(
-                before.tokens, before.last, annotated.tokenFeatures)) {
+        // So does a line after one that breaks the name after its particle ("... are with the
+        // Laboratoire de" then "Physique Th\u00E9orique, ...").
+        const auto particleAt = [&annotated](const TokenLine &line, int t) {
+            return line.at(t).text.front().isLower()
+                && (annotated.tokenFeatures.hasFeature(
+                        line.first + t, FeatureEnum::WordList_VanName)
+                    || AuthorLineParser::isInnerParticle(line.at(t).text));
+        };
+        if ((before.count() > 0 && current.count() > 1 && particleAt(current, 0)
+                && AuthorLineParser::namesInstitution(
+                    before.tokens, before.last, annotated.tokenFeatures))
+            || (before.count() > 2 && current.count() > 0 && particleAt(before, before.count() - 1)
+                && endsInsideInstitution(before))) {
             citation[i] = true;
             goesOnWithSentence[i] = true;
             continue;

@@ -431,6 +431,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"ON THE ATTRIBUTION OF SPEECH RECOGNITION"_s
         << QStringList { u"PETER ROMANO"_s, u"ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE"_s,
                u"NICOL\u00C1S SAN MART\u00CDN"_s, u"YAN WANG"_s, u"JEAN-PIERRE LE GALL"_s };
+    // A note's sentence whose institution's name breaks after its particle ("... are with the
+    // Laboratoire de" then "Physique Th\u00E9orique, ...") names no one on the next line, in
+    // any size.
+    QTest::newRow("an institution broken after its particle in an authors' note")
+        << u"<size 14>How Scalable Is Estimation of Coastal Erosion?\n<size 10>Jo\u00E3o van "
+           "\u2019t Hof, Member, OSA, Lucien Quigley, and Natalia Venkatesan, Member, IEEE\n"
+           "body text of the paper\n<size 8>Jo\u00E3o van \u2019t Hof is with the Laboratoire "
+           "de Physique Th\u00E9orique,\nUniversitat Polit\u00E8cnica de Catalunya, Barcelona, "
+           "Spain (e-mail:\nj.vanthof@northbridge.edu).\n<size 9>l. Quigley and n. Venkatesan are "
+           "with the Laboratoire de\n<size 8>Physique Th\u00E9orique, Universidad de La Laguna, "
+           "74607 San "
+           "Crist\u00F3bal de La\nLaguna, Spain."_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"How Scalable Is Estimation of Coastal Erosion?"_s
+        << QStringList { u"Jo\u00E3o van \u2019t Hof"_s, u"Lucien Quigley"_s,
+               u"Natalia Venkatesan"_s };
     // The authors' footnote names them again in mixed case, where the names line sets them in
     // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
     QTest::newRow("a name in capitals that the footnote spells again")
