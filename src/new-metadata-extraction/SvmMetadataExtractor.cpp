@@ -2298,6 +2298,32 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
+    // A name hyphenated at the line's end ("..., Hall-" then "gr\u00EDmur J\u00F3nsson and
+    // ...") goes on at the next line in its size that opens with the word's rest in lower case.
+    const auto hyphenatedNameGoesOnAt = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (tokens.count() == 0 || next < 0 || next - line > mostLinesApart
+            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize || citation.at(next)
+            || floats.at(next))
+            return -1;
+        const QString &word = tokens.at(tokens.count() - 1).text;
+        const QString &rest = annotated.lines.at(next).at(0).text;
+        const auto letters = [](QStringView text) {
+            return std::all_of(
+                text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
+        };
+        constexpr int shortestPart = 2;
+        return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
+                && letters(QStringView(word).chopped(1)) && rest.size() >= shortestPart
+                && rest.front().isLower() && letters(rest)
+                && !annotated.tokenFeatures.hasFeature(
+                    annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
+                && !AuthorLineParser::isInnerParticle(rest)
+            ? next
+            : -1;
+    };
     // After the last word of a name broken at a line's end ("..., Jae-won S. dos" then
     // "Reis"), the list goes on when the next line opens with its separator and names follow
     // (", and Hemi Lef\u00E8vre 1"), a line of marks between them aside.
@@ -2530,9 +2556,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
             bool wrapped = false;
+            bool hyphenated = false;
             for (;;) {
                 int next
                     = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
+                if (next < 0 && lineLabels.at(last) == LineClassifier::AuthorLine) {
+                    next = hyphenatedNameGoesOnAt(last);
+                    hyphenated = hyphenated || next >= 0;
+                }
                 // A list of names goes on too on a line that opens with its separator ("J. Ma,
                 // ..., N. Mwangi" then "& Y. H. Fujita").
                 if (next < 0 && (last > i || holdsSeparator(last)))
@@ -2578,6 +2609,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             QStringList names = repeatsTitle || citesWork
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
+            // The word hyphenated at the break is read whole ("Hall-" then "gr\u00EDmur").
+            if (hyphenated && !repeatsTitle && !citesWork) {
+                static const QRegularExpression brokenWord(
+                    u"(\\p{Lu}[\\p{L}\\p{M}]+)-\\s(?=\\p{Ll})"_s);
+                const AnnotatedLines whole
+                    = tokenize(tokenLineText(run).replace(brokenWord, u"\\1"_s), false, nullptr);
+                if (whole.lines.size() == 1)
+                    names = parser.parse(whole.lines.first(), whole.tokenFeatures);
+            }
             // A name wrapped in its block, or alone on a line of a block, is one person,
             // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
             // \u2020").
