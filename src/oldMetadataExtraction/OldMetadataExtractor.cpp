@@ -2185,8 +2185,9 @@ QVector<QString> OldMetadataExtractor::ExtractDOI()
 }
 
 // The DOIs of cited works, in lines that cite ("et al.", a numbered entry), are left out; of the
-// paper's own, one that opens its line ("DOI: 10...", "https://doi.org/10...") comes first, then
-// the others in the order printed, then those whose line cannot be told.
+// paper's own, one that opens its line ("DOI: 10...", "https://doi.org/10...") or stands in the
+// first page's head comes first, then the others in the order printed, then those whose line
+// cannot be told.
 QVector<QString> OldMetadataExtractor::ownDoisFirst(
     const QVector<QString> &dois, const QVector<QString> &texts) const
 {
@@ -2236,10 +2237,14 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         else if (!found)
             others.append(doi);
     }
+    // So does one in the first page's head ("Journal 112 (2010) 2133-2134 https://doi.org/10.1/x"),
+    // where a journal prints the paper's own citation.
+    constexpr qsizetype headLines = 2;
     QVector<signed char> openingLines(kept.size(), -1);
     const auto opensLine = [&](qsizetype line) {
         if (openingLines.at(line) < 0)
-            openingLines[line] = labelled.match(kept.at(line)).hasMatch() ? 1 : 0;
+            openingLines[line]
+                = line < headLines || labelled.match(kept.at(line)).hasMatch() ? 1 : 0;
         return openingLines.at(line) == 1;
     };
     std::stable_sort(own.begin(), own.end(), [&opensLine](const auto &a, const auto &b) {

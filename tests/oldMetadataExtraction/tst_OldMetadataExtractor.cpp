@@ -506,6 +506,17 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         }
         return pages;
     };
+    // The journal's head names the paper's DOI after its pages; a cited one opens its line
+    // among the parts of entries that two columns read as rows take apart.
+    QTest::newRow("the head's DOI before a cited one opening its line") << QVector<QVector<Line>> {
+        plainLines(QStringList { u"Journal of Applied Things 112 (2010) 2133\u20132134 "
+                                 "https://doi.org/10.1111/1365-2664.13579"_s,
+                       u"Growth of Alpine Meadow Plants"_s }
+            + numbered(u"Text line"_s, 8)
+            + QStringList { u"de Traumatologie du Sport 25 (1973)"_s,
+                u"https://doi.org/10.2012/met22785"_s, u"1128\u20131152."_s,
+                u"5. Oyelaran, R., Oliveira, T., Fitzgerald, P.,"_s })
+    } << u"DOI"_s << QVector<QString> { u"10.1111/1365-2664.13579"_s, u"10.2012/met22785"_s };
     QTest::newRow("sheets numbered from 1") << sheets(1, 3, u"%1"_s) << u"Pages"_s
                                             << QVector<QString> {};
     QTest::newRow("sheets numbered from 1 as \"Page n\"")
