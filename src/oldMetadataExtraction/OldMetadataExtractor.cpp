@@ -864,6 +864,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool awaitsVolume = false;
     };
     QVector<CutEntry> cut;
+    const auto labelOf = [](const QString &text) {
+        const QRegularExpressionMatch number = laterNumber.match(text);
+        int label = 0;
+        for (int group = 1; group <= 3 && label == 0; ++group)
+            label = number.captured(group).toInt();
+        return label;
+    };
+    int lastLabel = 0; // the number of the last entry, 0 when it has none
     bool headingLast = false; // the list's heading is the last line but the page's foot
     bool listLast = false; // so is a line of the list
     bool entryYear = false; // the last entry names its year
@@ -952,6 +960,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             addresses = 0;
             entriesRead = secondLabel.match(start).hasMatch() ? 2 : 1;
             entrySize = sizeAt(i);
+            lastLabel = labelOf(start);
         } else {
             // Lines that end the page, all set smaller than the entry, are the page's foot.
             const bool foot = entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
@@ -990,7 +999,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // or the list's heading is the end of an entry that a column or a footnote parted
             // from its start; below an entry that holds its address it is the page's own, an
             // entry having one address.
-            const bool belowAddressedEntry = previousInList && hasAddress;
+            // Where the next entry's number is lower than the last one's, the two columns are
+            // read as rows ("14. Gupta, ..." then its address, another address, "3. Schwarz,
+            // ..."): the second address is the other column's entry's.
+            const bool belowAddressedEntry = previousInList && hasAddress
+                && !(lastLabel > 0 && labelOf(next) > 0 && labelOf(next) < lastLabel);
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
