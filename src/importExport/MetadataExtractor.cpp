@@ -249,8 +249,9 @@ bool isNumeralSuffix(const QString &word)
     return word == u"II" || word == u"III" || word == u"IV";
 }
 
-// "O'BRIEN-SMITH" as "O'Brien-Smith". An accent written as a mark of its own belongs to the
-// letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small letters
+// "O'BRIEN-SMITH" as "O'Brien-Smith", "MCGREGOR" as "McGregor". An accent written as a mark of its
+// own belongs to the letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small
+// letters
 // ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
 // above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
 // "\u039D\u03AF\u03BA\u03BF\u03C2").
@@ -264,7 +265,11 @@ QString capitalizedWords(const QString &text)
     for (qsizetype at = 0; at < size; ++at) {
         const QChar c = result.at(at);
         if (c.isLetter()) {
-            if (wordStart) {
+            // "Mc" opens a family name whose next letter is a capital too.
+            const bool afterMc = at >= 2 && result.at(at - 1) == u'c' && result.at(at - 2) == u'M'
+                && (at == 2 || !result.at(at - 3).isLetter()) && at + 1 < size
+                && result.at(at + 1).isLetter();
+            if (wordStart || afterMc) {
                 result[at] = c.toUpper();
             } else if (c == QChar(0x03C3)
                 && (at + 1 == size

@@ -528,6 +528,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"Thomas J. Brandt"_s << QStringList { u"Thomas"_s, u"J"_s, u"Brandt"_s };
     QTest::newRow("capitals") << u"MARIA O'BRIEN-SMITH"_s
                               << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
+    QTest::newRow("capitals of a Scottish or Irish family name")
+        << u"EWAN R. MCGREGOR"_s << QStringList { u"Ewan"_s, u"R"_s, u"McGregor"_s };
     QTest::newRow("a given name of three capitals is no initials")
         << u"HUI K LI"_s << QStringList { u"Hui"_s, u"K"_s, u"Li"_s };
     QTest::newRow("particles in capitals")
