@@ -1046,7 +1046,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             }
             // The rest of an address broken after "https:" below an entry is that entry's,
             // though the text may give its "https:" a line of its own further on.
-            if (belowEntry && text.startsWith(u"//"_s) && address.match(text).hasMatch())
+            // So is it past a footnote set between them ("https:" "* E-mail: ..." "//doi.org/...").
+            const auto brokenAbove = [&] {
+                for (qsizetype above = i - 1; above >= 0 && i - above <= 2; --above) {
+                    if (list.at(above))
+                        return schemeLast.match(texts.at(above).trimmed()).hasMatch();
+                }
+                return false;
+            };
+            if ((belowEntry || brokenAbove()) && text.startsWith(u"//"_s)
+                && address.match(text).hasMatch())
                 list[i] = true;
             continue;
         }
@@ -1085,10 +1094,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // a heading of the first): the journal, volume and pages that end an entry, and nothing
     // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734.", the journal's last
     // words after a break, "and Rock Engineering, 81(5), 47-61."), maybe after the title's last
-    // word ("folding. Perspectives in Ecology, 94(7), 1174-1196."). The page's own head and foot
+    // words ("folding. Perspectives in Ecology, 94(7), 1174-1196.", "glacier retreat. Critical
+    // Care, 101(2), 1122-1126."). The page's own head and foot
     // are not looked at.
     static const QRegularExpression entryTail(
-        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*[.?]\\s)?(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
+        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*(?:\\s\\p{Ll}[\\p{L}\\p{M}\\-]*){0,2}[.?]\\s)?"
+        u"(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
         u"'\\- "
         u"]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
@@ -1172,6 +1183,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // The list goes on on the next page after an entry left open at the page's end, below a
     // heading that ends the page, and after an entry that a larger line broke off whose rest
     // the page does not hold.
+    // A line between two of the list's that ends as an entry's line ends before its pages
+    // ("extremes. BMC Cardiovascular Disorders, 109(5),") is the list's: two columns read as rows
+    // give it apart from the rest of its entry.
+    static const QRegularExpression volumeLast(u",\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?,$"_s);
+    for (qsizetype i = 1; i + 1 < texts.size(); ++i) {
+        if (!list.at(i) && list.at(i - 1) && list.at(i + 1) && sizeAt(i) == sizeAt(i - 1)
+            && sizeAt(i) == sizeAt(i + 1) && volumeLast.match(texts.at(i).trimmed()).hasMatch())
+            list[i] = true;
+    }
     if (endsInEntry)
         *endsInEntry = lastEntryOpen || headingLast || listLast
             || std::any_of(

@@ -328,6 +328,13 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         line(u"http://dx.doi.org/10.1016/j.jbiomech.1957.04.523"_s, 9), cited,
         line(u"3. Schwarz, A., Rainfall, Information 18 (1982) 1203\u20131216."_s, 9)
     } << QString();
+    // An entry's address broken after "https:", a footnote between its parts.
+    QTest::newRow("an address's rest past a footnote between its parts") << QVector<Line> { heading,
+        line(u"[1] Davis, B. (1969). Networks. Machines, 92(10), 563\u2013573. https:"_s, 9),
+        line(u"* E-mail: h.tsernova@lakeside.ac.uk"_s, 7),
+        line(u"//doi.org/10.1016/j.rse.1969.02.545"_s, 9),
+        line(u"[2] Nagy, J. (2001). Language models. Weather, 62(2), 773\u2013792."_s, 9) }
+                                                                         << QString();
     // The paper's own address in a footnote that the reading of columns puts above the list:
     // nothing is parted from the list's heading or its first entry, nor from an entry set in
     // another size.
@@ -1452,6 +1459,26 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         << QStringList { u"Body text"_s, u"1852\u20131873. DOI: 10.1007/s12003-017-9586-0"_s,
                u"References"_s, u"[1] Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"Body text"_s, u"References"_s };
+    // Two columns read as rows part entries' lines from the rest of their entries: a line that
+    // ends before its entry's pages, between the list's lines, and a rest that opens with the
+    // cited title's last words, above its address and the next entry.
+    QTest::newRow("an entry's line before its pages, between the list's lines") << QStringList {
+        u"Body text"_s, u"References"_s,
+        u"[1] Rossi, N. (1996). Solar cells. World Development, 116(4), 448\u2013471."_s,
+        u"https://doi.org/10.1002/joc.283862"_s, u"extremes. Nature, 109(5),"_s,
+        u"1445\u20131456. doi:10.1103/PhysRevLett.109.291363"_s,
+        u"[2] Lef\u00E8vre, S. (2001). Folding. Journalism Studies, 116(5), 522\u2013529."_s
+    } << QStringList { u"Body text"_s, u"References"_s };
+    QTest::newRow("an entry's rest after the cited title's last words")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"[1] Rossi, N. (1996). Solar cells. World Development, 116(4), 448\u2013471."_s,
+               u"of long standing interest. We describe Choi, A. (1979). Crop Yields of"_s,
+               u"Body text"_s, u"glacier retreat. Nature, 101(2), 1122\u20131126."_s,
+               u"https://doi.org/10.1038/x2"_s,
+               u"[3] Young, B. (1990). Wireless channels. Nature, 6(2), 14\u201320."_s }
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"of long standing interest. We describe Choi, A. (1979). Crop Yields of"_s,
+               u"Body text"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
