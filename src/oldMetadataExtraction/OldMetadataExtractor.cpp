@@ -999,11 +999,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // or the list's heading is the end of an entry that a column or a footnote parted
             // from its start; below an entry that holds its address it is the page's own, an
             // entry having one address.
-            // Where the next entry's number is lower than the last one's, the two columns are
+            // Where the next entry's number does not follow the last one's, the two columns are
             // read as rows ("14. Gupta, ..." then its address, another address, "3. Schwarz,
             // ..."): the second address is the other column's entry's.
             const bool belowAddressedEntry = previousInList && hasAddress
-                && !(lastLabel > 0 && labelOf(next) > 0 && labelOf(next) < lastLabel);
+                && !(lastLabel > 0 && labelOf(next) > 0 && labelOf(next) != lastLabel + 1);
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;

@@ -322,12 +322,18 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << QVector<Line> { line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 8), cited,
                line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9) }
         << QString();
-    // Two columns read as rows: an address below an entry's own, above an entry numbered lower.
-    QTest::newRow("second address between entries of two columns read as rows") << QVector<Line> {
-        heading, line(u"14. Gupta, B., Tidal energy, Learning 46 (1957) 757\u2013761."_s, 9),
-        line(u"http://dx.doi.org/10.1016/j.jbiomech.1957.04.523"_s, 9), cited,
-        line(u"3. Schwarz, A., Rainfall, Information 18 (1982) 1203\u20131216."_s, 9)
-    } << QString();
+    // Two columns read as rows: an address below an entry's own, above an entry whose number
+    // does not follow the last one's.
+    for (const auto &[name, next] : { std::pair { "lower", "3" }, std::pair { "higher", "16" } }) {
+        QTest::addRow("second address above an entry numbered %s, two columns read as rows", name)
+            << QVector<Line> { heading,
+                   line(u"14. Gupta, B., Tidal energy, Learning 46 (1957) 757\u2013761."_s, 9),
+                   line(u"http://dx.doi.org/10.1016/j.jbiomech.1957.04.523"_s, 9), cited,
+                   line(QString::fromLatin1(next)
+                           + u". Schwarz, A., Rainfall, Information 18 (1982) 1203\u20131216."_s,
+                       9) }
+            << QString();
+    }
     // An entry's address broken after "https:", a footnote between its parts.
     QTest::newRow("an address's rest past a footnote between its parts") << QVector<Line> { heading,
         line(u"[1] Davis, B. (1969). Networks. Machines, 92(10), 563\u2013573. https:"_s, 9),
