@@ -2134,7 +2134,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             = isInitial(before.at(part).text) && wordsInPart(before, before.count() - 1, -1) == 0;
         const bool givenBefore = isInitial(before.at(part).text)
             && annotated.tokenFeatures.hasFeature(before.last, FeatureEnum::WordList_FirstName);
-        return (isNameWord(before.at(part).text) || initialsAlone || givenBefore)
+        // So does a family name of two words after initials ("C.-K. Au" then "Yeung") where
+        // the list ends with its second word, the affiliations set smaller below it: no name of
+        // the list is one word alone.
+        const bool familyWordAfterInitials = isInitial(before.at(part).text)
+            && wordsInPart(before, before.count() - 1, -1) == 1
+            && isNameWord(before.at(before.count() - 1).text) && surname == 0 && rest == 1
+            && next + 1 < lineCount && fontSize(next + 1) < fontSize(next) - nearlySameSize;
+        return (isNameWord(before.at(part).text) || initialsAlone || givenBefore
+                   || familyWordAfterInitials)
             && !isSectionHeading(tokens) && !citation.at(next) && !floats.at(next)
             && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
@@ -2558,9 +2566,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             bool wrapped = false;
             bool hyphenated = false;
             for (;;) {
-                int next
-                    = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
-                if (next < 0 && lineLabels.at(last) == LineClassifier::AuthorLine) {
+                // A line of the list that the classifiers left out may break a name in turn
+                // ("..., and Eero" then "Walker").
+                const bool listLine = lineLabels.at(last) == LineClassifier::AuthorLine || last > i;
+                int next = listLine ? nameGoesOnAt(last) : -1;
+                if (next < 0 && listLine) {
                     next = hyphenatedNameGoesOnAt(last);
                     hyphenated = hyphenated || next >= 0;
                 }

@@ -468,6 +468,30 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, 1, -1, 1, -1, 1, -1, -1, -1 }
         << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"KATARZYNA S KIM"_s, u"STEFAN P BRANDT"_s, u"DEEPA C AYDIN"_s };
+    // A narrow column breaks the list's last name after its given name, or a family name of
+    // two words after its first, on lines the classifiers leave out.
+    QTest::newRow("names below a title broken before the last family name")
+        << u"<size 14>SUPPLY CHAINS WITH MISSING\nDATA: METHODS\n<size 11>\u00DClle K\u00F5iv, "
+           "Am\u00E9lie Petrov, Juan Manuel\nGarc\u00EDa-P\u00E9rez, Andr\u00E9s Felipe "
+           "Restrepo\nLondo\u00F1o, Zo\u00EB Lef\u00E8vre-Pontalis, Ois\u00EDn\nOkafor, Wanjiru "
+           "Yoshida, and Eero\nWalker\n<size 10>Laboratoire de Physique Th\u00E9orique, Yukawa "
+           "Institute"_s
+            + body
+        << QList<int> { 2, 2, 1, 1, 1, -1, -1, -1, -1, -1 }
+        << u"SUPPLY CHAINS WITH MISSING DATA: METHODS"_s
+        << QStringList { u"\u00DClle K\u00F5iv"_s, u"Am\u00E9lie Petrov"_s,
+               u"Juan Manuel Garc\u00EDa-P\u00E9rez"_s,
+               u"Andr\u00E9s Felipe Restrepo Londo\u00F1o"_s, u"Zo\u00EB Lef\u00E8vre-Pontalis"_s,
+               u"Ois\u00EDn Okafor"_s, u"Wanjiru Yoshida"_s, u"Eero Walker"_s };
+    QTest::newRow("names below a title broken inside the last family name")
+        << u"<size 14>SUPPLY CHAINS WITH MISSING\nDATA: METHODS\n<size 11>Maria Teresa \u2019t "
+           "Hart, S. Abernethy, Z.\nLef\u00E8vre-Pontalis, K. \u014Cta and C.-K. Au\nYeung\n"
+           "<size 10>Saint Louis University, St. Louis, MO, USA; Department of"_s
+            + body
+        << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1 }
+        << u"SUPPLY CHAINS WITH MISSING DATA: METHODS"_s
+        << QStringList { u"Maria Teresa \u2019t Hart"_s, u"S Abernethy"_s,
+               u"Z Lef\u00E8vre-Pontalis"_s, u"K \u014Cta"_s, u"C-K Au Yeung"_s };
     // A note's lines that the reading puts inside the title part it: the names follow its
     // last part.
     QTest::newRow("names below a title that a note's lines part")
