@@ -877,6 +877,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     bool entryYear = false; // the last entry names its year
     bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
     bool entryAwaitsVolume = false; // the last entry's last line ends with a comma
+    static const QRegularExpression backMatterHeading(
+        u"^(?:\\d{1,2}\\.?\\s)?(?:acknowledge?ments?|funding|author contributions|conflicts? of "
+        u"interest|competing interests|data availability(?: statement)?)\\s?[.:]?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
     static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
     for (qsizetype i = head; i < texts.size(); ++i) {
@@ -894,6 +898,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (text.isEmpty())
             continue;
+        // The heading of the back matter after the list ends it, its last entry open or not:
+        // the acknowledgements are no entry's rest.
+        if (backMatterHeading.match(text).hasMatch()) {
+            afterHeading = false;
+            open = false;
+            previousInList = false;
+            headingLast = false;
+            lastEntryOpen = false;
+            listLast = false;
+            continue;
+        }
         // An entry left open at the page's end goes on on the next page; the page's foot below
         // it does not close it, nor the list's heading that a column's foot ends with (its
         // footnotes, each after its mark, below it).

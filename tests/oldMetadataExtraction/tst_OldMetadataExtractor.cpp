@@ -1485,6 +1485,15 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         << QStringList { u"Body text"_s, u"References"_s,
                u"of long standing interest. We describe Choi, A. (1979). Crop Yields of"_s,
                u"Body text"_s };
+    // The list's last entry left open: the acknowledgements below it are none of it.
+    QTest::newRow("an open last entry ends at the acknowledgements' heading")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"[1] Berg, A. Growth. Nature 4, 12 (1999)."_s, u"[2] Lind, T. Snow of the"_s,
+               u"Acknowledgements"_s, u"We thank Tomas Lind for his help with the field work."_s,
+               u"This work was supported by the Research Council."_s }
+        << QStringList { u"Body text"_s, u"References"_s, u"Acknowledgements"_s,
+               u"We thank Tomas Lind for his help with the field work."_s,
+               u"This work was supported by the Research Council."_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
