@@ -631,9 +631,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // columns read as rows, their entries' lines taking turns.
     static const QRegularExpression secondLabel(
         u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
+    // The page's number that the reading of a row puts before an entry's label ("1 [11]
+    // Ccahuana, M., ...").
+    static const QRegularExpression pageNumberBeforeLabel(
+        u"^\\s*\\d{1,4}\\s(?=\\[\\d{1,3}\\]\\s)"_s);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
+        if (const QRegularExpressionMatch number = pageNumberBeforeLabel.match(text);
+            number.hasMatch()) {
+            const QString named = text.mid(text.indexOf(u']', number.capturedEnd()) + 1).trimmed();
+            if (authorStart.match(named).hasMatch() || fullNameStart.match(named).hasMatch())
+                return true;
+        }
         // A cited address, then the next entry, as two columns read as rows give them ("http://
         // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
         if (opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())

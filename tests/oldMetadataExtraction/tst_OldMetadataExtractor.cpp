@@ -1494,6 +1494,14 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         << QStringList { u"Body text"_s, u"References"_s, u"Acknowledgements"_s,
                u"We thank Tomas Lind for his help with the field work."_s,
                u"This work was supported by the Research Council."_s };
+    // The page's number that the reading of a row puts before the next entry's label.
+    QTest::newRow("an entry's label after the page's number") << QStringList {
+        u"Body text"_s, u"References"_s,
+        u"[10] M\u00FCller, K., Crop yields, Pharmaceutical Research 119 (1997) 94\u2013118."_s,
+        u"1 [11] Ccahuana, M., Household Consumption of speech"_s,
+        u"recognition, Teachers and Teaching 58 (2004)"_s, u"891\u2013900."_s,
+        u"[12] Mamani, W., Heat exchangers, Nature 6 (2003) 14\u201320."_s
+    } << QStringList { u"Body text"_s, u"References"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
