@@ -1120,10 +1120,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734.", the journal's last
     // words after a break, "and Rock Engineering, 81(5), 47-61."), maybe after the title's last
     // words ("folding. Perspectives in Ecology, 94(7), 1174-1196.", "glacier retreat. Critical
-    // Care, 101(2), 1122-1126."). The page's own head and foot
+    // Care, 101(2), 1122-1126.", "financial time series, Log. Univers. 49 (1999) 1938-1956.").
+    // The page's own head and foot
     // are not looked at.
     static const QRegularExpression entryTail(
-        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*(?:\\s\\p{Ll}[\\p{L}\\p{M}\\-]*){0,2}[.?]\\s)?"
+        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*(?:\\s\\p{Ll}[\\p{L}\\p{M}\\-]*){0,2}[.?,]\\s)?"
         u"(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
         u"'\\- "
         u"]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
@@ -1183,7 +1184,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 && !(entry.year && year) && (!volumeRest || entry.awaitsVolume);
         });
         if (entry == cut.cend()) {
-            if (!joined && !volumeRest && !label.hasMatch() && addressAlone.match(next).hasMatch()
+            if (!joined && !volumeRest
+                && (label.hasMatch() ? bareDoi.match(next).hasMatch()
+                                     : addressAlone.match(next).hasMatch())
                 && list.at(i + 2)
                 && (sizeAt(i) <= 0 || (sizeAt(i + 1) == sizeAt(i) && sizeAt(i + 2) == sizeAt(i)))) {
                 list[i] = true;

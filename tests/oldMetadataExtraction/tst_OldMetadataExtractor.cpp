@@ -1494,6 +1494,17 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         << QStringList { u"Body text"_s, u"References"_s, u"Acknowledgements"_s,
                u"We thank Tomas Lind for his help with the field work."_s,
                u"This work was supported by the Research Council."_s };
+    QTest::newRow("an entry's rest after the title's last words and a comma, its DOI below")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"[1] Rossi, N. (1996). Solar cells. World Development, 116(4), 448\u2013471."_s,
+               u"of long standing interest. We describe Quigley, W. (1999). Microbial Communities of"_s,
+               u"Body text"_s,
+               u"financial time series, Log. Univers. 49 (1999) 1938\u20131956. DOI:"_s,
+               u"10.1103/PhysRevLett.123.388028"_s,
+               u"[2] Becker, B., Seismic waves, Aerospace Engineering 146 (2001) 1661\u20131664."_s }
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"of long standing interest. We describe Quigley, W. (1999). Microbial Communities of"_s,
+               u"Body text"_s };
     // The page's number that the reading of a row puts before the next entry's label.
     QTest::newRow("an entry's label after the page's number") << QStringList {
         u"Body text"_s, u"References"_s,
