@@ -1177,6 +1177,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // A line that ends in a country's name: an address's last.
+    const auto endsInCountry = [&annotated](const TokenLine &line) {
+        int last = line.count() - 1;
+        while (last >= 0 && !line.at(last).text.front().isLetter())
+            --last;
+        // The country list holds the small words of "Trinidad and Tobago" too.
+        return last >= 0 && line.at(last).text.front().isUpper()
+            && (annotated.tokenFeatures.hasFeature(line.first + last, FeatureEnum::WordList_Country)
+                || AuthorLineParser::isCountryName(line.at(last).text));
+    };
     // A manuscript's line numbers stand between its lines of text: the line before is the one
     // above its number.
     const auto isLineNumber = [&annotated](int line) {
@@ -1264,8 +1274,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
         static const QSet<QString> openingWords { u"the"_s, u"of"_s, u"by"_s, u"from"_s, u"with"_s,
             u"under"_s, u"to"_s };
-        const bool cut
-            = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
+        // An affiliation's last line set smaller below its first ("... American University of"
+        // then "Beirut, Lebanon") ends it: the next name's line does not go on with it.
+        bool addressEndBetween = false;
+        for (int k = b + 1; k < i && !addressEndBetween; ++k)
+            addressEndBetween = endsInCountry(annotated.lines.at(k));
+        const bool cut = before.count() > 2 && !addressEndBetween
+            && (openingWords.contains(last) || endsInsideInstitution(before));
         const bool sentence = readsAsSentence(b) || mislabelled;
         const bool paragraph = before.count() >= paragraphTokens || sentenceAbove;
         // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
@@ -1348,15 +1363,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // the city alone on its line between the institution's or street's line and the country's,
     // all in one size: the city is no name. A name stands between two whole affiliations
     // ("Delft University of Technology, Delft, The Netherlands"), each naming its institution.
-    const auto endsInCountry = [&annotated](const TokenLine &line) {
-        int last = line.count() - 1;
-        while (last >= 0 && !line.at(last).text.front().isLetter())
-            --last;
-        // The country list holds the small words of "Trinidad and Tobago" too.
-        return last >= 0 && line.at(last).text.front().isUpper()
-            && (annotated.tokenFeatures.hasFeature(line.first + last, FeatureEnum::WordList_Country)
-                || AuthorLineParser::isCountryName(line.at(last).text));
-    };
     const auto namesAffiliation = [&annotated](const TokenLine &line, bool street) {
         for (int t = line.first; t <= line.last; ++t) {
             if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures)

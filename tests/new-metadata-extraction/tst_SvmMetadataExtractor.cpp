@@ -492,6 +492,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"SUPPLY CHAINS WITH MISSING DATA: METHODS"_s
         << QStringList { u"Maria Teresa \u2019t Hart"_s, u"S Abernethy"_s,
                u"Z Lef\u00E8vre-Pontalis"_s, u"K \u014Cta"_s, u"C-K Au Yeung"_s };
+    // Each name with its affiliation on its line, the affiliation's rest set smaller below it
+    // ("... American University of" then "Beirut, Lebanon"): the next name is no sentence's rest.
+    QTest::newRow("a name after an affiliation's rest set smaller")
+        << u"<size 14>Frugal Forecasting for Coastal Erosion\n<size 10>AMINA WANG, Seoul National "
+           "University, Republic of Korea\nPETER LINDQVIST, Karlsruhe "
+           "Institute of Technology, Germany and American University of\n<size 9>Beirut, "
+           "Lebanon\n<size 10>FRANCESCA LIU, Karlsruhe Institute of Technology, Germany\nWOUTER "
+           "VAN DIJK, Karlsruhe Institute of Technology, Germany"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1 } << u"Frugal Forecasting for Coastal Erosion"_s
+        << QStringList { u"AMINA WANG"_s, u"PETER LINDQVIST"_s, u"FRANCESCA LIU"_s,
+               u"WOUTER VAN DIJK"_s };
     // A note's lines that the reading puts inside the title part it: the names follow its
     // last part.
     QTest::newRow("names below a title that a note's lines part")
