@@ -1121,8 +1121,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // words after a break, "and Rock Engineering, 81(5), 47-61."), maybe after the title's last
     // words ("folding. Perspectives in Ecology, 94(7), 1174-1196.", "glacier retreat. Critical
     // Care, 101(2), 1122-1126.", "financial time series, Log. Univers. 49 (1999) 1938-1956.").
-    // The page's own head and foot
-    // are not looked at.
+    // The page's own head and foot are not looked at.
     static const QRegularExpression entryTail(
         u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*(?:\\s\\p{Ll}[\\p{L}\\p{M}\\-]*){0,2}[.?,]\\s)?"
         u"(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
@@ -1208,9 +1207,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             list[below] = true;
         cut.erase(entry);
     }
-    // The list goes on on the next page after an entry left open at the page's end, below a
-    // heading that ends the page, and after an entry that a larger line broke off whose rest
-    // the page does not hold.
     // A line between two of the list's that ends as an entry's line ends before its pages
     // ("extremes. BMC Cardiovascular Disorders, 109(5),") is the list's: two columns read as rows
     // give it apart from the rest of its entry.
@@ -1220,6 +1216,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && sizeAt(i) == sizeAt(i + 1) && volumeLast.match(texts.at(i).trimmed()).hasMatch())
             list[i] = true;
     }
+    // The list goes on on the next page after an entry left open at the page's end, below a
+    // heading that ends the page, and after an entry that a larger line broke off whose rest
+    // the page does not hold.
     if (endsInEntry)
         *endsInEntry = lastEntryOpen || headingLast || listLast
             || std::any_of(
