@@ -249,8 +249,9 @@ bool isNumeralSuffix(const QString &word)
     return word == u"II" || word == u"III" || word == u"IV";
 }
 
-// "O'BRIEN-SMITH" as "O'Brien-Smith". An accent written as a mark of its own belongs to the
-// letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small letters
+// "O'BRIEN-SMITH" as "O'Brien-Smith", "MCGREGOR" as "McGregor". An accent written as a mark of its
+// own belongs to the letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small
+// letters
 // ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
 // above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
 // "\u039D\u03AF\u03BA\u03BF\u03C2").
@@ -264,7 +265,11 @@ QString capitalizedWords(const QString &text)
     for (qsizetype at = 0; at < size; ++at) {
         const QChar c = result.at(at);
         if (c.isLetter()) {
-            if (wordStart) {
+            // "Mc" opens a family name whose next letter is a capital too.
+            const bool afterMc = at >= 2 && result.at(at - 1) == u'c' && result.at(at - 2) == u'M'
+                && (at == 2 || !result.at(at - 3).isLetter()) && at + 1 < size
+                && result.at(at + 1).isLetter();
+            if (wordStart || afterMc) {
                 result[at] = c.toUpper();
             } else if (c == QChar(0x03C3)
                 && (at + 1 == size
@@ -293,17 +298,27 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 // The text but for the DOIs on lines of their own just below the heading of the first section
 // ("1." and "Introduction", then "https://doi.org/10.1/x"): a paper's own DOI never opens the
 // body of its introduction; there the top of the next column, where a cited work's entry goes
-// on, is read in the row of the heading.
+// on, is read in the row of the heading. Nor does it follow a page range on its line
+// ("1024\u20131027. http://dx.doi.org/10.1/x"): that is a cited entry's last line, which a
+// list in two columns read as rows may set apart from the rest of its entry.
 QString withoutAddressesBelowIntroduction(const QString &text)
 {
     static const QRegularExpression heading(
         u"^(?:(?:\\d{1,2}|[IVX]{1,4})\\.?\\s*)?(?:Introduction|INTRODUCTION)$"_s);
     static const QRegularExpression address(
         u"^(?:https?://(?:dx\\.)?doi\\.org/|doi:\\s?|DOI:?\\s)10\\.\\d{4,9}/\\S+$"_s);
+    static const QRegularExpression entryEnd(
+        u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?"
+        "[A-Za-z]?\\d{1,6}[.,]\\s(?:(?i:https?://|doi:?\\s?)\\S*)?10\\.\\d{4,9}/\\S+$"_s);
     QStringList lines = text.split(u'\n');
     bool changed = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (address.match(lines.at(i).trimmed()).hasMatch()
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (entryEnd.match(lines.at(i).trimmed()).hasMatch()) {
+            lines[i].clear();
+            changed = true;
+            continue;
+        }
+        if (i > 0 && address.match(lines.at(i).trimmed()).hasMatch()
             && heading.match(lines.at(i - 1).trimmed()).hasMatch()) {
             lines[i].clear();
             changed = true;

@@ -423,7 +423,13 @@ AuthorLineParser::~AuthorLineParser() = default;
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
     QStringList names;
-    if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
+    // A code of letters and digits after them in turn ("JP21H01234", a grant's number) is no
+    // word of a name nor a mark after one ("Smith1a").
+    static const QRegularExpression code(u"^\\p{L}{1,4}\\d{2,}\\p{L}+\\d"_s);
+    const bool holdsCode = std::any_of(line.tokens.cbegin() + std::max(line.first, 0),
+        line.tokens.cbegin() + std::max(line.last + 1, 0),
+        [](const Token &token) { return code.match(token.text).hasMatch(); });
+    if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
         || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line))
         return names;
     // "By Jane Doe and John Smith"

@@ -1177,6 +1177,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // A line that ends in a country's name: an address's last.
+    const auto endsInCountry = [&annotated](const TokenLine &line) {
+        int last = line.count() - 1;
+        while (last >= 0 && !line.at(last).text.front().isLetter())
+            --last;
+        // The country list holds the small words of "Trinidad and Tobago" too.
+        return last >= 0 && line.at(last).text.front().isUpper()
+            && (annotated.tokenFeatures.hasFeature(line.first + last, FeatureEnum::WordList_Country)
+                || AuthorLineParser::isCountryName(line.at(last).text));
+    };
     // A manuscript's line numbers stand between its lines of text: the line before is the one
     // above its number.
     const auto isLineNumber = [&annotated](int line) {
@@ -1206,11 +1216,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // A line that opens with a particle in lower case after a line that ends in an
         // institution's word goes on with the institution's name ("Laboratoire" then "de
         // Physique Th\u00E9orique, ..."), in any size.
-        if (before.count() > 0 && current.count() > 1 && current.at(0).text.front().isLower()
-            && (annotated.tokenFeatures.hasFeature(current.first, FeatureEnum::WordList_VanName)
-                || AuthorLineParser::isInnerParticle(current.at(0).text))
-            && AuthorLineParser::namesInstitution(
-                before.tokens, before.last, annotated.tokenFeatures)) {
+        // So does a line after one that breaks the name after its particle ("... are with the
+        // Laboratoire de" then "Physique Th\u00E9orique, ...").
+        const auto particleAt = [&annotated](const TokenLine &line, int t) {
+            return line.at(t).text.front().isLower()
+                && (annotated.tokenFeatures.hasFeature(
+                        line.first + t, FeatureEnum::WordList_VanName)
+                    || AuthorLineParser::isInnerParticle(line.at(t).text));
+        };
+        if ((before.count() > 0 && current.count() > 1 && particleAt(current, 0)
+                && AuthorLineParser::namesInstitution(
+                    before.tokens, before.last, annotated.tokenFeatures))
+            || (before.count() > 2 && current.count() > 0 && particleAt(before, before.count() - 1)
+                && endsInsideInstitution(before))) {
             citation[i] = true;
             goesOnWithSentence[i] = true;
             continue;
@@ -1256,8 +1274,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
         static const QSet<QString> openingWords { u"the"_s, u"of"_s, u"by"_s, u"from"_s, u"with"_s,
             u"under"_s, u"to"_s };
-        const bool cut
-            = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
+        // An affiliation's last line set smaller below its first ("... American University of"
+        // then "Beirut, Lebanon") ends it: the next name's line does not go on with it.
+        bool addressEndBetween = false;
+        for (int k = b + 1; k < i && !addressEndBetween; ++k)
+            addressEndBetween = endsInCountry(annotated.lines.at(k));
+        const bool cut = before.count() > 2 && !addressEndBetween
+            && (openingWords.contains(last) || endsInsideInstitution(before));
         const bool sentence = readsAsSentence(b) || mislabelled;
         const bool paragraph = before.count() >= paragraphTokens || sentenceAbove;
         // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
@@ -1340,15 +1363,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // the city alone on its line between the institution's or street's line and the country's,
     // all in one size: the city is no name. A name stands between two whole affiliations
     // ("Delft University of Technology, Delft, The Netherlands"), each naming its institution.
-    const auto endsInCountry = [&annotated](const TokenLine &line) {
-        int last = line.count() - 1;
-        while (last >= 0 && !line.at(last).text.front().isLetter())
-            --last;
-        // The country list holds the small words of "Trinidad and Tobago" too.
-        return last >= 0 && line.at(last).text.front().isUpper()
-            && (annotated.tokenFeatures.hasFeature(line.first + last, FeatureEnum::WordList_Country)
-                || AuthorLineParser::isCountryName(line.at(last).text));
-    };
     const auto namesAffiliation = [&annotated](const TokenLine &line, bool street) {
         for (int t = line.first; t <= line.last; ++t) {
             if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures)
@@ -2126,7 +2140,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             = isInitial(before.at(part).text) && wordsInPart(before, before.count() - 1, -1) == 0;
         const bool givenBefore = isInitial(before.at(part).text)
             && annotated.tokenFeatures.hasFeature(before.last, FeatureEnum::WordList_FirstName);
-        return (isNameWord(before.at(part).text) || initialsAlone || givenBefore)
+        // So does a family name of two words after initials ("C.-K. Au" then "Yeung") where
+        // the list ends with its second word, the affiliations set smaller below it: no name of
+        // the list is one word alone.
+        const bool familyWordAfterInitials = isInitial(before.at(part).text)
+            && wordsInPart(before, before.count() - 1, -1) == 1
+            && isNameWord(before.at(before.count() - 1).text) && surname == 0 && rest == 1
+            && next + 1 < lineCount && fontSize(next + 1) < fontSize(next) - nearlySameSize;
+        return (isNameWord(before.at(part).text) || initialsAlone || givenBefore
+                   || familyWordAfterInitials)
             && !isSectionHeading(tokens) && !citation.at(next) && !floats.at(next)
             && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
@@ -2275,9 +2297,44 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // beside it): a name's rest after its given names is its family name.
         const bool wholeNameBefore
             = wordsBefore >= 2 && !givenNamesBefore && isInitialPart(following.at(0).text);
-        return endsWithNamePart(tokens) && opensWithNamePart(following) && !wholeNameBefore
+        // A word of a country's name after a given name ("Nicol\u00E1s San" then "Mart\u00EDn,
+        // ...") opens a family name that goes on past the break, as it does inside a line.
+        const bool countryWordOpensName = tokens.count() >= 2
+            && annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country)
+            && annotated.tokenFeatures.hasFeature(tokens.last - 1, FeatureEnum::WordList_FirstName)
+            && restEnd == 1 && restEnd < following.count() && isNameWord(following.at(0).text)
+            && !annotated.tokenFeatures.hasFeature(following.first, FeatureEnum::WordList_Country)
+            && !AuthorLineParser::isCountryNameWord(following.at(0).text);
+        return (endsWithNamePart(tokens) || countryWordOpensName) && opensWithNamePart(following)
+                && !wholeNameBefore
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
+            ? next
+            : -1;
+    };
+    // A name hyphenated at the line's end ("..., Hall-" then "gr\u00EDmur J\u00F3nsson and
+    // ...") goes on at the next line in its size that opens with the word's rest in lower case.
+    const auto hyphenatedNameGoesOnAt = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (tokens.count() == 0 || next < 0 || next - line > mostLinesApart
+            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize || citation.at(next)
+            || floats.at(next))
+            return -1;
+        const QString &word = tokens.at(tokens.count() - 1).text;
+        const QString &rest = annotated.lines.at(next).at(0).text;
+        const auto letters = [](QStringView text) {
+            return std::all_of(
+                text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
+        };
+        constexpr int shortestPart = 2;
+        return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
+                && letters(QStringView(word).chopped(1)) && rest.size() >= shortestPart
+                && rest.front().isLower() && letters(rest)
+                && !annotated.tokenFeatures.hasFeature(
+                    annotated.lines.at(next).first, FeatureEnum::WordList_VanName)
+                && !AuthorLineParser::isInnerParticle(rest)
             ? next
             : -1;
     };
@@ -2513,9 +2570,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
             bool wrapped = false;
+            bool hyphenated = false;
             for (;;) {
-                int next
-                    = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
+                // A line of the list that the classifiers left out may break a name in turn
+                // ("..., and Eero" then "Walker").
+                const bool listLine = lineLabels.at(last) == LineClassifier::AuthorLine || last > i;
+                int next = listLine ? nameGoesOnAt(last) : -1;
+                if (next < 0 && listLine) {
+                    next = hyphenatedNameGoesOnAt(last);
+                    hyphenated = hyphenated || next >= 0;
+                }
                 // A list of names goes on too on a line that opens with its separator ("J. Ma,
                 // ..., N. Mwangi" then "& Y. H. Fujita").
                 if (next < 0 && (last > i || holdsSeparator(last)))
@@ -2561,6 +2625,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             QStringList names = repeatsTitle || citesWork
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
+            // The word hyphenated at the break is read whole ("Hall-" then "gr\u00EDmur").
+            if (hyphenated && !repeatsTitle && !citesWork) {
+                static const QRegularExpression brokenWord(
+                    u"(\\p{Lu}[\\p{L}\\p{M}]+)-\\s(?=\\p{Ll})"_s);
+                const AnnotatedLines whole
+                    = tokenize(tokenLineText(run).replace(brokenWord, u"\\1"_s), false, nullptr);
+                if (whole.lines.size() == 1)
+                    names = parser.parse(whole.lines.first(), whole.tokenFeatures);
+            }
             // A name wrapped in its block, or alone on a line of a block, is one person,
             // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
             // \u2020").
@@ -2644,6 +2717,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (result.authors.isEmpty() || holdsFound)
             result.authors = below;
     };
+    // A float or a note that the reading puts inside the title ("... GLACIER RETREAT IN", then
+    // the note's DOI, then "HETEROGENEOUS ENVIRONMENTS") parts it in blocks of one size: the
+    // names follow its last part.
+    const auto namesBelowTitleBlocks = [&]() {
+        QStringList names = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
+        for (qsizetype b = 1; b < titleBlockEnds.size() && names.isEmpty(); ++b) {
+            if (std::abs(fontSize(titleBlockStarts.at(b)) - fontSize(titleBlockEnds.first()))
+                    >= sameSize
+                || titleBlockStarts.at(b) - titleBlockEnds.at(b - 1) > marginLines)
+                break;
+            names = namesBelowTitle(annotated, titleBlockEnds.at(b), citation);
+        }
+        return names;
+    };
     // The classifiers' title set in about the text's size, below the page's largest lines,
     // which they left out and which names follow (an acknowledgement's sentence, an
     // affiliation's line labelled title): those lines are the title.
@@ -2676,7 +2763,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                        });
                });
         if (namesInTitle || (names.isEmpty() && smallerTitleBelow)) {
-            takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
+            takeNamesBelow(namesBelowTitleBlocks());
         } else if (!names.isEmpty()) {
             if (smallerTitleBelow) {
                 titleBlocks.clear();
@@ -2695,7 +2782,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 takeNamesBelow(names);
         }
     } else {
-        takeNamesBelow(namesBelowTitle(annotated, titleBlockEnds.first(), citation));
+        takeNamesBelow(namesBelowTitleBlocks());
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"
@@ -2779,6 +2866,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         words.sort();
         return words;
     };
+    // The names line in capitals loses the dot of an i that the footnote keeps ("AYDIN",
+    // "Ayd\u0131n"): the two spell one name in two cases.
+    const auto caseFolded = [](const QString &name) {
+        QString folded = name.toCaseFolded();
+        folded.replace(u"i\u0307"_s, u"i"_s).replace(u'\u0131', u'i');
+        return folded;
+    };
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
         const QString piece = result.authors.at(i) + u' ';
         const QStringList pieceWords = sortedWords(result.authors.at(i), -1);
@@ -2787,6 +2881,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (std::any_of(
                 result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
                     return name.startsWith(piece, Qt::CaseInsensitive)
+                        || (name != result.authors.at(i)
+                            && caseFolded(name) == caseFolded(result.authors.at(i)))
                         || (initial && pieceWords.size() > 1
                             && name.count(u' ') >= pieceWords.size()
                             && sortedWords(name, pieceWords.size()) == pieceWords);

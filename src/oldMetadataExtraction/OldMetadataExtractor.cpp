@@ -631,9 +631,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // columns read as rows, their entries' lines taking turns.
     static const QRegularExpression secondLabel(
         u"\\s(?:\\[\\d{1,3}\\]|\\d{1,3}\\.)\\s\\p{Lu}[\\p{L}\\p{M}'\\x{2019}\\-]+,\\s\\p{Lu}\\."_s);
+    // The page's number that the reading of a row puts before an entry's label ("1 [11]
+    // Ccahuana, M., ...").
+    static const QRegularExpression pageNumberBeforeLabel(
+        u"^\\s*\\d{1,4}\\s(?=\\[\\d{1,3}\\]\\s)"_s);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
+        if (const QRegularExpressionMatch number = pageNumberBeforeLabel.match(text);
+            number.hasMatch()) {
+            const QString named = text.mid(text.indexOf(u']', number.capturedEnd()) + 1).trimmed();
+            if (authorStart.match(named).hasMatch() || fullNameStart.match(named).hasMatch())
+                return true;
+        }
         // A cited address, then the next entry, as two columns read as rows give them ("http://
         // dx.doi.org/10.1016/x [11] Oyelaran, W., ...").
         if (opensWithAddress.match(text).hasMatch() && secondLabel.match(text).hasMatch())
@@ -864,11 +874,23 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool awaitsVolume = false;
     };
     QVector<CutEntry> cut;
+    const auto labelOf = [](const QString &text) {
+        const QRegularExpressionMatch number = laterNumber.match(text);
+        int label = 0;
+        for (int group = 1; group <= 3 && label == 0; ++group)
+            label = number.captured(group).toInt();
+        return label;
+    };
+    int lastLabel = 0; // the number of the last entry, 0 when it has none
     bool headingLast = false; // the list's heading is the last line but the page's foot
     bool listLast = false; // so is a line of the list
     bool entryYear = false; // the last entry names its year
     bool entryAwaitsAddress = false; // the last entry's label of a DOI has no DOI after it
     bool entryAwaitsVolume = false; // the last entry's last line ends with a comma
+    static const QRegularExpression backMatterHeading(
+        u"^(?:\\d{1,2}\\.?\\s)?(?:acknowledge?ments?|funding|author contributions|conflicts? of "
+        u"interest|competing interests|data availability(?: statement)?)\\s?[.:]?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
     static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
     for (qsizetype i = head; i < texts.size(); ++i) {
@@ -886,6 +908,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (text.isEmpty())
             continue;
+        // The heading of the back matter after the list ends it, its last entry open or not:
+        // the acknowledgements are no entry's rest.
+        if (backMatterHeading.match(text).hasMatch()) {
+            afterHeading = false;
+            open = false;
+            previousInList = false;
+            headingLast = false;
+            lastEntryOpen = false;
+            listLast = false;
+            continue;
+        }
         // An entry left open at the page's end goes on on the next page; the page's foot below
         // it does not close it, nor the list's heading that a column's foot ends with (its
         // footnotes, each after its mark, below it).
@@ -952,6 +985,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             addresses = 0;
             entriesRead = secondLabel.match(start).hasMatch() ? 2 : 1;
             entrySize = sizeAt(i);
+            lastLabel = labelOf(start);
         } else {
             // Lines that end the page, all set smaller than the entry, are the page's foot.
             const bool foot = entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
@@ -990,7 +1024,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // or the list's heading is the end of an entry that a column or a footnote parted
             // from its start; below an entry that holds its address it is the page's own, an
             // entry having one address.
-            const bool belowAddressedEntry = previousInList && hasAddress;
+            // Where the next entry's number does not follow the last one's, the two columns are
+            // read as rows ("14. Gupta, ..." then its address, another address, "3. Schwarz,
+            // ..."): the second address is the other column's entry's.
+            const bool belowAddressedEntry = previousInList && hasAddress
+                && !(lastLabel > 0 && labelOf(next) > 0 && labelOf(next) != lastLabel + 1);
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
@@ -1033,7 +1071,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             }
             // The rest of an address broken after "https:" below an entry is that entry's,
             // though the text may give its "https:" a line of its own further on.
-            if (belowEntry && text.startsWith(u"//"_s) && address.match(text).hasMatch())
+            // So is it past a footnote set between them ("https:" "* E-mail: ..." "//doi.org/...").
+            const auto brokenAbove = [&] {
+                for (qsizetype above = i - 1; above >= 0 && i - above <= 2; --above) {
+                    if (list.at(above))
+                        return schemeLast.match(texts.at(above).trimmed()).hasMatch();
+                }
+                return false;
+            };
+            if ((belowEntry || brokenAbove()) && text.startsWith(u"//"_s)
+                && address.match(text).hasMatch())
                 list[i] = true;
             continue;
         }
@@ -1072,10 +1119,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // a heading of the first): the journal, volume and pages that end an entry, and nothing
     // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734.", the journal's last
     // words after a break, "and Rock Engineering, 81(5), 47-61."), maybe after the title's last
-    // word ("folding. Perspectives in Ecology, 94(7), 1174-1196."). The page's own head and foot
-    // are not looked at.
+    // words ("folding. Perspectives in Ecology, 94(7), 1174-1196.", "glacier retreat. Critical
+    // Care, 101(2), 1122-1126.", "financial time series, Log. Univers. 49 (1999) 1938-1956.").
+    // The page's own head and foot are not looked at.
     static const QRegularExpression entryTail(
-        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*[.?]\\s)?(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
+        u"^(?:\\p{Ll}[\\p{L}\\p{M}\\-]*(?:\\s\\p{Ll}[\\p{L}\\p{M}\\-]*){0,2}[.?,]\\s)?"
+        u"(?:\\p{Lu}|(?:and|of|for|in|on|the|&)\\s)[\\p{L}&.:"
         u"'\\- "
         u"]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
@@ -1092,7 +1141,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     if (open || lastEntryOpen)
         cut.append(
             { entrySize, entryYear, false, entryAwaitsAddress, hasAddress, entryAwaitsVolume });
-    for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
+    // Without such an entry, the rest followed by its address alone and then an entry of the
+    // list is one too, of an entry whose beginning the reading joined to a line of the other
+    // column ("... We describe Vainio, K. (1992). Volcanic Ash Plumes of soil" then the body's
+    // lines, then "moisture. Economia Politica, 16(10), 1550-1555." "https://doi.org/10.1/x").
+    const bool listed = list.contains(true);
+    for (qsizetype i = edgeLines; (listed || !cut.isEmpty()) && i + edgeLines < texts.size(); ++i) {
         const QString next = texts.at(i + 1).trimmed();
         const bool yearBelow
             = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
@@ -1128,8 +1182,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             return (entry.size <= 0 || sizeAt(i) <= 0 || entry.size == sizeAt(i))
                 && !(entry.year && year) && (!volumeRest || entry.awaitsVolume);
         });
-        if (entry == cut.cend())
+        if (entry == cut.cend()) {
+            if (!joined && !volumeRest
+                && (label.hasMatch() ? bareDoi.match(next).hasMatch()
+                                     : addressAlone.match(next).hasMatch())
+                && list.at(i + 2)
+                && (sizeAt(i) <= 0 || (sizeAt(i + 1) == sizeAt(i) && sizeAt(i + 2) == sizeAt(i)))) {
+                list[i] = true;
+                list[i + 1] = true;
+            }
             continue;
+        }
         list[i] = true;
         if (joined)
             list[i + 1] = true;
@@ -1143,6 +1206,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                                  : addressAlone.match(after).hasMatch()))
             list[below] = true;
         cut.erase(entry);
+    }
+    // A line between two of the list's that ends as an entry's line ends before its pages
+    // ("extremes. BMC Cardiovascular Disorders, 109(5),") is the list's: two columns read as rows
+    // give it apart from the rest of its entry.
+    static const QRegularExpression volumeLast(u",\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?,$"_s);
+    for (qsizetype i = 1; i + 1 < texts.size(); ++i) {
+        if (!list.at(i) && list.at(i - 1) && list.at(i + 1) && sizeAt(i) == sizeAt(i - 1)
+            && sizeAt(i) == sizeAt(i + 1) && volumeLast.match(texts.at(i).trimmed()).hasMatch())
+            list[i] = true;
     }
     // The list goes on on the next page after an entry left open at the page's end, below a
     // heading that ends the page, and after an entry that a larger line broke off whose rest
@@ -2173,8 +2245,9 @@ QVector<QString> OldMetadataExtractor::ExtractDOI()
 }
 
 // The DOIs of cited works, in lines that cite ("et al.", a numbered entry), are left out; of the
-// paper's own, one that opens its line ("DOI: 10...", "https://doi.org/10...") comes first, then
-// the others in the order printed, then those whose line cannot be told.
+// paper's own, one that opens its line ("DOI: 10...", "https://doi.org/10...") or stands in the
+// first page's head comes first, then the others in the order printed, then those whose line
+// cannot be told.
 QVector<QString> OldMetadataExtractor::ownDoisFirst(
     const QVector<QString> &dois, const QVector<QString> &texts) const
 {
@@ -2224,10 +2297,14 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         else if (!found)
             others.append(doi);
     }
+    // So does one in the first page's head ("Journal 112 (2010) 2133-2134 https://doi.org/10.1/x"),
+    // where a journal prints the paper's own citation.
+    constexpr qsizetype headLines = 2;
     QVector<signed char> openingLines(kept.size(), -1);
     const auto opensLine = [&](qsizetype line) {
         if (openingLines.at(line) < 0)
-            openingLines[line] = labelled.match(kept.at(line)).hasMatch() ? 1 : 0;
+            openingLines[line]
+                = line < headLines || labelled.match(kept.at(line)).hasMatch() ? 1 : 0;
         return openingLines.at(line) == 1;
     };
     std::stable_sort(own.begin(), own.end(), [&opensLine](const auto &a, const auto &b) {

@@ -149,6 +149,12 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"Received 2019\nI. INTRODUCTION\ndoi:10.1007/s12970-019-2732-0\nThe present work\n"
            "Published as doi:10.1103/PhysRevLett.116.061102 here"_s
         << u"10.1103/PhysRevLett.116.061102"_s << QString() << QString();
+    // A cited entry's last line that two columns read as rows set apart from its entry.
+    QTest::newRow("a DOI after a cited entry's pages on their line")
+        << u"The present work addresses a problem.\n& Face Medicine, 95(4), 377\u2013400.\n"
+           "1024\u20131027. http://dx.doi.org/10.1002/qj.200203\nHarris, A. (1991). Groundwater "
+           "Flow.\n"_s
+        << QString() << QString() << QString();
     QTest::newRow("DOI in a link's query before its next field")
         << u"Available at https://x.org/openurl?doi=10.1000/182&format=pdf now"_s
         << u"10.1000/182"_s << QString() << QString();
@@ -522,6 +528,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"Thomas J. Brandt"_s << QStringList { u"Thomas"_s, u"J"_s, u"Brandt"_s };
     QTest::newRow("capitals") << u"MARIA O'BRIEN-SMITH"_s
                               << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
+    QTest::newRow("capitals of a Scottish or Irish family name")
+        << u"EWAN R. MCGREGOR"_s << QStringList { u"Ewan"_s, u"R"_s, u"McGregor"_s };
     QTest::newRow("a given name of three capitals is no initials")
         << u"HUI K LI"_s << QStringList { u"Hui"_s, u"K"_s, u"Li"_s };
     QTest::newRow("particles in capitals")

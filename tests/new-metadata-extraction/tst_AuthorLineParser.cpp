@@ -395,6 +395,9 @@ void TestAuthorLineParser::parse_data()
         << u"Department of Physics, Kitano; Institute of Energy, Germany"_s << QStringList {};
     QTest::newRow("a part without its comma leaves the line to the other forms")
         << u"Smith, John; Jane Doe"_s << QStringList { u"Jane Doe"_s };
+    // A grant's number ends the acknowledgement of its funder.
+    QTest::newRow("a grant's number names no one")
+        << u"Grant Number JP21H01234."_s << QStringList {};
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 

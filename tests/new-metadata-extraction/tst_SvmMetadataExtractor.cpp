@@ -422,6 +422,99 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // A word of a country's name opens a family name ("San", "Costa") across the break too.
+    QTest::newRow("a family name of two words broken after its first")
+        << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
+           "MAR\u00CDA ORTIZ DE Z\u00C1RATE, NICOL\u00C1S SAN\nMART\u00CDN, YAN WANG, AND "
+           "JEAN-PIERRE LE GALL"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"ON THE ATTRIBUTION OF SPEECH RECOGNITION"_s
+        << QStringList { u"PETER ROMANO"_s, u"ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE"_s,
+               u"NICOL\u00C1S SAN MART\u00CDN"_s, u"YAN WANG"_s, u"JEAN-PIERRE LE GALL"_s };
+    // A note's sentence whose institution's name breaks after its particle ("... are with the
+    // Laboratoire de" then "Physique Th\u00E9orique, ...") names no one on the next line, in
+    // any size.
+    QTest::newRow("an institution broken after its particle in an authors' note")
+        << u"<size 14>How Scalable Is Estimation of Coastal Erosion?\n<size 10>Jo\u00E3o van "
+           "\u2019t Hof, Member, OSA, Lucien Quigley, and Natalia Venkatesan, Member, IEEE\n"
+           "body text of the paper\n<size 8>Jo\u00E3o van \u2019t Hof is with the Laboratoire "
+           "de Physique Th\u00E9orique,\nUniversitat Polit\u00E8cnica de Catalunya, Barcelona, "
+           "Spain (e-mail:\nj.vanthof@northbridge.edu).\n<size 9>l. Quigley and n. Venkatesan are "
+           "with the Laboratoire de\n<size 8>Physique Th\u00E9orique, Universidad de La Laguna, "
+           "74607 San "
+           "Crist\u00F3bal de La\nLaguna, Spain."_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"How Scalable Is Estimation of Coastal Erosion?"_s
+        << QStringList { u"Jo\u00E3o van \u2019t Hof"_s, u"Lucien Quigley"_s,
+               u"Natalia Venkatesan"_s };
+    QTest::newRow("a given name hyphenated at the line's end")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hall-\n"
+           "gr\u00EDmur J\u00F3nsson and John Smith"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Hallgr\u00EDmur J\u00F3nsson"_s, u"John Smith"_s };
+    // The authors' footnote names them again in mixed case, where the names line sets them in
+    // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
+    QTest::newRow("a name in capitals that the footnote spells again")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>KATARZYNA S. KIM "
+           "<size 7>b <size 10>, STEFAN P. BRANDT <size 7>a,c <size 10>and DEEPA C. AYDIN "
+           "<size 7>a,b\n<size 10>body text of the paper\n<size 8>\u2217 The authors are "
+           "Katarzyna S. Kim, Research Scientist, Uni-\nversidad de Castilla-La Mancha, Ciudad "
+           "Real, Spain; Stefan P.\nBrandt, Extension Engineer, Iowa State University, Ames, IA,"
+           "\nUSA; Deepa C. Ayd\u0131n, Extension Engineer, Iowa State Uni-\nversity, Ames, IA, "
+           "USA. Corresponding author: Katarzyna S.\nKim; e-mail: k.kim@southport.edu.au"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, 1, -1, 1, -1, -1, -1 }
+        << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"KATARZYNA S KIM"_s, u"STEFAN P BRANDT"_s, u"DEEPA C AYDIN"_s };
+    // A narrow column breaks the list's last name after its given name, or a family name of
+    // two words after its first, on lines the classifiers leave out.
+    QTest::newRow("names below a title broken before the last family name")
+        << u"<size 14>SUPPLY CHAINS WITH MISSING\nDATA: METHODS\n<size 11>\u00DClle K\u00F5iv, "
+           "Am\u00E9lie Petrov, Juan Manuel\nGarc\u00EDa-P\u00E9rez, Andr\u00E9s Felipe "
+           "Restrepo\nLondo\u00F1o, Zo\u00EB Lef\u00E8vre-Pontalis, Ois\u00EDn\nOkafor, Wanjiru "
+           "Yoshida, and Eero\nWalker\n<size 10>Laboratoire de Physique Th\u00E9orique, Yukawa "
+           "Institute"_s
+            + body
+        << QList<int> { 2, 2, 1, 1, 1, -1, -1, -1, -1, -1 }
+        << u"SUPPLY CHAINS WITH MISSING DATA: METHODS"_s
+        << QStringList { u"\u00DClle K\u00F5iv"_s, u"Am\u00E9lie Petrov"_s,
+               u"Juan Manuel Garc\u00EDa-P\u00E9rez"_s,
+               u"Andr\u00E9s Felipe Restrepo Londo\u00F1o"_s, u"Zo\u00EB Lef\u00E8vre-Pontalis"_s,
+               u"Ois\u00EDn Okafor"_s, u"Wanjiru Yoshida"_s, u"Eero Walker"_s };
+    QTest::newRow("names below a title broken inside the last family name")
+        << u"<size 14>SUPPLY CHAINS WITH MISSING\nDATA: METHODS\n<size 11>Maria Teresa \u2019t "
+           "Hart, S. Abernethy, Z.\nLef\u00E8vre-Pontalis, K. \u014Cta and C.-K. Au\nYeung\n"
+           "<size 10>Saint Louis University, St. Louis, MO, USA; Department of"_s
+            + body
+        << QList<int> { 2, 2, 1, 1, -1, -1, -1, -1 }
+        << u"SUPPLY CHAINS WITH MISSING DATA: METHODS"_s
+        << QStringList { u"Maria Teresa \u2019t Hart"_s, u"S Abernethy"_s,
+               u"Z Lef\u00E8vre-Pontalis"_s, u"K \u014Cta"_s, u"C-K Au Yeung"_s };
+    // Each name with its affiliation on its line, the affiliation's rest set smaller below it
+    // ("... American University of" then "Beirut, Lebanon"): the next name is no sentence's rest.
+    QTest::newRow("a name after an affiliation's rest set smaller")
+        << u"<size 14>Frugal Forecasting for Coastal Erosion\n<size 10>AMINA WANG, Seoul National "
+           "University, Republic of Korea\nPETER LINDQVIST, Karlsruhe "
+           "Institute of Technology, Germany and American University of\n<size 9>Beirut, "
+           "Lebanon\n<size 10>FRANCESCA LIU, Karlsruhe Institute of Technology, Germany\nWOUTER "
+           "VAN DIJK, Karlsruhe Institute of Technology, Germany"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1 } << u"Frugal Forecasting for Coastal Erosion"_s
+        << QStringList { u"AMINA WANG"_s, u"PETER LINDQVIST"_s, u"FRANCESCA LIU"_s,
+               u"WOUTER VAN DIJK"_s };
+    // A note's lines that the reading puts inside the title part it: the names follow its
+    // last part.
+    QTest::newRow("names below a title that a note's lines part")
+        << u"<size 14>TOWARDS FRUGAL\nIN\n<size 10>.\ndoi: 10.1016/j.neuroimage.1997.02.896\n<size "
+           u"14>HETEROGENEOUS\nCLUSTERING\n<size 11>Jean Pierre Nguyen, "
+           "S.\nAshworth-Pennington and J. Paris\n<size 10>Departamento de F\u00EDsica, Saint "
+           "Louis University, St. Louis, MO,"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, 2, 2, -1, -1, -1, -1, -1 }
+        << u"TOWARDS FRUGAL IN HETEROGENEOUS CLUSTERING"_s
+        << QStringList { u"Jean Pierre Nguyen"_s, u"S Ashworth-Pennington"_s, u"J Paris"_s };
     QTest::newRow("an unlabelled title's last line with a smaller footnote mark is the title's")
         << u"<size 14>An equivariant representation approach to heat\nexchangers <size 9>\u22C6\n"
            "<size 10>K. Hrab\u011B<size 5>b,d,1,\u2217<size 10>, I. Hashimoto<size 5>a,d<size 10>, "

@@ -322,6 +322,25 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << QVector<Line> { line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 8), cited,
                line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9) }
         << QString();
+    // Two columns read as rows: an address below an entry's own, above an entry whose number
+    // does not follow the last one's.
+    for (const auto &[name, next] : { std::pair { "lower", "3" }, std::pair { "higher", "16" } }) {
+        QTest::addRow("second address above an entry numbered %s, two columns read as rows", name)
+            << QVector<Line> { heading,
+                   line(u"14. Gupta, B., Tidal energy, Learning 46 (1957) 757\u2013761."_s, 9),
+                   line(u"http://dx.doi.org/10.1016/j.jbiomech.1957.04.523"_s, 9), cited,
+                   line(QString::fromLatin1(next)
+                           + u". Schwarz, A., Rainfall, Information 18 (1982) 1203\u20131216."_s,
+                       9) }
+            << QString();
+    }
+    // An entry's address broken after "https:", a footnote between its parts.
+    QTest::newRow("an address's rest past a footnote between its parts") << QVector<Line> { heading,
+        line(u"[1] Davis, B. (1969). Networks. Machines, 92(10), 563\u2013573. https:"_s, 9),
+        line(u"* E-mail: h.tsernova@lakeside.ac.uk"_s, 7),
+        line(u"//doi.org/10.1016/j.rse.1969.02.545"_s, 9),
+        line(u"[2] Nagy, J. (2001). Language models. Weather, 62(2), 773\u2013792."_s, 9) }
+                                                                         << QString();
     // The paper's own address in a footnote that the reading of columns puts above the list:
     // nothing is parted from the list's heading or its first entry, nor from an entry set in
     // another size.
@@ -506,6 +525,17 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         }
         return pages;
     };
+    // The journal's head names the paper's DOI after its pages; a cited one opens its line
+    // among the parts of entries that two columns read as rows take apart.
+    QTest::newRow("the head's DOI before a cited one opening its line") << QVector<QVector<Line>> {
+        plainLines(QStringList { u"Journal of Applied Things 112 (2010) 2133\u20132134 "
+                                 "https://doi.org/10.1111/1365-2664.13579"_s,
+                       u"Growth of Alpine Meadow Plants"_s }
+            + numbered(u"Text line"_s, 8)
+            + QStringList { u"de Traumatologie du Sport 25 (1973)"_s,
+                u"https://doi.org/10.2012/met22785"_s, u"1128\u20131152."_s,
+                u"5. Oyelaran, R., Oliveira, T., Fitzgerald, P.,"_s })
+    } << u"DOI"_s << QVector<QString> { u"10.1111/1365-2664.13579"_s, u"10.2012/met22785"_s };
     QTest::newRow("sheets numbered from 1") << sheets(1, 3, u"%1"_s) << u"Pages"_s
                                             << QVector<QString> {};
     QTest::newRow("sheets numbered from 1 as \"Page n\"")
@@ -1435,6 +1465,54 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         << QStringList { u"Body text"_s, u"1852\u20131873. DOI: 10.1007/s12003-017-9586-0"_s,
                u"References"_s, u"[1] Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"Body text"_s, u"References"_s };
+    // Two columns read as rows part entries' lines from the rest of their entries: a line that
+    // ends before its entry's pages, between the list's lines, and a rest that opens with the
+    // cited title's last words, above its address and the next entry.
+    QTest::newRow("an entry's line before its pages, between the list's lines") << QStringList {
+        u"Body text"_s, u"References"_s,
+        u"[1] Rossi, N. (1996). Solar cells. World Development, 116(4), 448\u2013471."_s,
+        u"https://doi.org/10.1002/joc.283862"_s, u"extremes. Nature, 109(5),"_s,
+        u"1445\u20131456. doi:10.1103/PhysRevLett.109.291363"_s,
+        u"[2] Lef\u00E8vre, S. (2001). Folding. Journalism Studies, 116(5), 522\u2013529."_s
+    } << QStringList { u"Body text"_s, u"References"_s };
+    QTest::newRow("an entry's rest after the cited title's last words")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"[1] Rossi, N. (1996). Solar cells. World Development, 116(4), 448\u2013471."_s,
+               u"of long standing interest. We describe Choi, A. (1979). Crop Yields of"_s,
+               u"Body text"_s, u"glacier retreat. Nature, 101(2), 1122\u20131126."_s,
+               u"https://doi.org/10.1038/x2"_s,
+               u"[3] Young, B. (1990). Wireless channels. Nature, 6(2), 14\u201320."_s }
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"of long standing interest. We describe Choi, A. (1979). Crop Yields of"_s,
+               u"Body text"_s };
+    // The list's last entry left open: the acknowledgements below it are none of it.
+    QTest::newRow("an open last entry ends at the acknowledgements' heading")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"[1] Berg, A. Growth. Nature 4, 12 (1999)."_s, u"[2] Lind, T. Snow of the"_s,
+               u"Acknowledgements"_s, u"We thank Tomas Lind for his help with the field work."_s,
+               u"This work was supported by the Research Council."_s }
+        << QStringList { u"Body text"_s, u"References"_s, u"Acknowledgements"_s,
+               u"We thank Tomas Lind for his help with the field work."_s,
+               u"This work was supported by the Research Council."_s };
+    QTest::newRow("an entry's rest after the title's last words and a comma, its DOI below")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"[1] Rossi, N. (1996). Solar cells. World Development, 116(4), 448\u2013471."_s,
+               u"of long standing interest. We describe Quigley, W. (1999). Microbial Communities of"_s,
+               u"Body text"_s,
+               u"financial time series, Log. Univers. 49 (1999) 1938\u20131956. DOI:"_s,
+               u"10.1103/PhysRevLett.123.388028"_s,
+               u"[2] Becker, B., Seismic waves, Aerospace Engineering 146 (2001) 1661\u20131664."_s }
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"of long standing interest. We describe Quigley, W. (1999). Microbial Communities of"_s,
+               u"Body text"_s };
+    // The page's number that the reading of a row puts before the next entry's label.
+    QTest::newRow("an entry's label after the page's number") << QStringList {
+        u"Body text"_s, u"References"_s,
+        u"[10] M\u00FCller, K., Crop yields, Pharmaceutical Research 119 (1997) 94\u2013118."_s,
+        u"1 [11] Ccahuana, M., Household Consumption of speech"_s,
+        u"recognition, Teachers and Teaching 58 (2004)"_s, u"891\u2013900."_s,
+        u"[12] Mamani, W., Heat exchangers, Nature 6 (2003) 14\u201320."_s
+    } << QStringList { u"Body text"_s, u"References"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
@@ -1478,6 +1556,21 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"References"_s,
                u"[1] Berg, A. Growth. Journal of Applied Things 4, 12 (1999)."_s }
         << u"Nature"_s;
+    // Two columns read as rows: an entry's first line joined to the body's, its rest below the
+    // body's lines, then its address and the next entry.
+    QTest::newRow("an entry's rest parted from its start by the other column's text")
+        << QStringList { u"Journal of Applied Things"_s } + body
+            + QStringList { u"References"_s,
+                  u"Berg, A. (1999). Growth. Nature, 4(1), 12\u201320."_s,
+                  u"https://doi.org/10.1038/x1"_s,
+                  u"of long standing interest. We describe Lind, T. (2001). Snow of"_s }
+            + body
+            + QStringList { u"meadows. Nature, 16(10), 1550\u20131555."_s,
+                  u"https://doi.org/10.1038/x2"_s,
+                  u"Weber, S. (2003). Meadows. Nature, 6(2), 14\u201320."_s,
+                  u"https://doi.org/10.1038/x3"_s }
+            + body
+        << QStringList {} << u"Journal of Applied Things"_s;
     QTest::newRow("proceedings stamp opening with its year, read among the body text")
         << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
             + body
