@@ -42,8 +42,8 @@ CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
         Route::JsonMimeType);
     addPostRoute(
         u"/citationStyle/getNameFromUrl"_s, "citationStyle_getNameFromUrl", Route::JsonMimeType);
-    addPostRoute(u"/allowSetFocus"_s, "allowSetFocus", Route::JsonMimeType);
     addGetRoute(u"/citationStyles/default"_s, "citationStyles_Default");
+    addPostRoute(u"/allowSetFocus"_s, "allowSetFocus", Route::JsonMimeType);
     addPostRoute(u"/citations/merge"_s, "citationsMerge", Route::JsonMimeType);
     addPostRoute(u"/citation/undoManualFormat"_s, "citationUndoManualFormat", Route::JsonMimeType);
     addGetRoute(u"/userAccount"_s, "getUserAccount");

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void routesInTheOrderTheIndexLists();
     void directReplies_data();
     void directReplies();
     void wordProcessorIsKeptUntilBothKeysCome();
@@ -150,6 +151,27 @@ int TestCitationHttpCommand::waitForStatus(QNetworkReply *reply, QJsonObject *bo
     if (body)
         *body = QJsonDocument::fromJson(reply->readAll()).object();
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+void TestCitationHttpCommand::routesInTheOrderTheIndexLists()
+{
+    QStringList routes;
+    const QList<HttpCommand::Route> table = m_command->routes();
+    for (const HttpCommand::Route &route : table) {
+        routes.append((route.method == HttpCommand::Route::Post ? u"POST "_s : u"GET "_s)
+            + route.path
+            + (route.mimeType == HttpCommand::Route::JsonMimeType ? u" json"_s : u""_s));
+    }
+    const QStringList expected { u"POST /formattedCitationsAndBibliography/interactive json"_s,
+        u"POST /citation/choose/interactive json"_s, u"POST /citation/edit/interactive json"_s,
+        u"POST /citation/update/interactive json"_s,
+        u"POST /citationStyle/choose/interactive json"_s,
+        u"POST /citationStyle/getNameFromUrl json"_s, u"GET /citationStyles/default"_s,
+        u"POST /allowSetFocus json"_s, u"POST /citations/merge json"_s,
+        u"POST /citation/undoManualFormat json"_s, u"GET /userAccount"_s,
+        u"POST /wordProcessor/set json"_s,
+        u"POST /testMethods/citationCluster/getFromUuid json"_s };
+    QCOMPARE(routes, expected);
 }
 
 void TestCitationHttpCommand::directReplies_data()
