@@ -77,8 +77,8 @@ private Q_SLOTS:
     void documentsRequestWaitsForTheWindow();
     void answerAfterTheClientHasGoneIsDropped();
     void pluginLeavingReleasesTheBusyState();
-    void windowIdFromJson_data();
-    void windowIdFromJson();
+    void windowIdFromVariant_data();
+    void windowIdFromVariant();
     void clusterRoutes_data();
     void clusterRoutes();
     void oneInteractiveRequestAtATime();
@@ -346,39 +346,45 @@ void TestCitationHttpCommand::pluginLeavingReleasesTheBusyState()
         R"({"currentStyleUrl":"http://styles.example/one"})"_ba));
     QVERIFY(requests.wait());
     QVERIFY(m_command->hasPendingReply());
+    QVERIFY(m_command->asyncResponse());
     QTest::ignoreMessage(QtWarningMsg,
         "Connection closed before response could be delivered: "
         "\"/citationStyle/choose/interactive\"");
     first->abort();
     QTRY_VERIFY(!m_command->hasPendingReply());
+    QVERIFY(!m_command->asyncResponse());
     QCOMPARE(m_server->activeConnection(), -1);
 }
 
-void TestCitationHttpCommand::windowIdFromJson_data()
+void TestCitationHttpCommand::windowIdFromVariant_data()
 {
-    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QVariant>("value");
     QTest::addColumn<qulonglong>("windowId");
 
-    QTest::newRow("window id") << QJsonValue(62914567) << qulonglong(62914567);
-    QTest::newRow("fraction truncated") << QJsonValue(12.9) << qulonglong(12);
+    QTest::newRow("window id") << QVariant(qlonglong(62914567)) << qulonglong(62914567);
+    QTest::newRow("unsigned, past the signed range")
+        << QVariant(qulonglong(18446744073709551615ULL)) << qulonglong(18446744073709551615ULL);
+    QTest::newRow("fraction truncated") << QVariant(12.9) << qulonglong(12);
     QTest::newRow("largest that fits")
-        << QJsonValue(18446744073709549568.0) << qulonglong(18446744073709549568ULL);
-    QTest::newRow("2^64") << QJsonValue(18446744073709551616.0) << qulonglong(0);
-    QTest::newRow("1e300") << QJsonValue(1e300) << qulonglong(0);
-    QTest::newRow("infinite") << QJsonValue(std::numeric_limits<double>::infinity())
-                              << qulonglong(0);
-    QTest::newRow("not a number") << QJsonValue(std::numeric_limits<double>::quiet_NaN())
+        << QVariant(18446744073709549568.0) << qulonglong(18446744073709549568ULL);
+    QTest::newRow("2^64") << QVariant(18446744073709551616.0) << qulonglong(0);
+    QTest::newRow("1e300") << QVariant(1e300) << qulonglong(0);
+    QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << qulonglong(0);
+    QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN())
                                   << qulonglong(0);
-    QTest::newRow("negative") << QJsonValue(-5) << qulonglong(0);
-    QTest::newRow("text") << QJsonValue(u"123"_s) << qulonglong(0);
-    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qulonglong(0);
+    QTest::newRow("negative") << QVariant(qlonglong(-5)) << qulonglong(0);
+    QTest::newRow("text of digits") << QVariant(u"123"_s) << qulonglong(123);
+    QTest::newRow("text with a sign") << QVariant(u"-5"_s) << qulonglong(0);
+    QTest::newRow("text with a fraction") << QVariant(u"12.9"_s) << qulonglong(0);
+    QTest::newRow("word") << QVariant(u"abc"_s) << qulonglong(0);
+    QTest::newRow("missing") << QVariant() << qulonglong(0);
 }
 
-void TestCitationHttpCommand::windowIdFromJson()
+void TestCitationHttpCommand::windowIdFromVariant()
 {
-    QFETCH(QJsonValue, value);
+    QFETCH(QVariant, value);
     QFETCH(qulonglong, windowId);
-    QCOMPARE(qulonglong(CitationHttpCommand::windowIdFromJson(value)), windowId);
+    QCOMPARE(qulonglong(CitationHttpCommand::windowIdFromVariant(value)), windowId);
 }
 
 void TestCitationHttpCommand::clusterRoutes_data()
