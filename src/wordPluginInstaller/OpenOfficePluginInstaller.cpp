@@ -38,10 +38,7 @@ void processSuite(const QString &baseDir, const QString &suiteDir, QList<OpenOff
     if (!isTrustedExecutable(candidate))
         return;
     OpenOfficeVersion version;
-    if (suiteDir.startsWith(u"openoffice"_s, Qt::CaseInsensitive))
-        version.suite = OpenOfficeVersion::OpenOffice;
-    else if (suiteDir.startsWith(u"libreoffice"_s, Qt::CaseInsensitive))
-        version.suite = OpenOfficeVersion::LibreOffice;
+    version.suite = OpenOfficeVersion::suiteFromString(suiteDir);
     version.unopkgPath = candidate;
     found.append(version);
 }
@@ -300,4 +297,15 @@ void OpenOfficePluginInstaller::showMessage(
     box.setTextFormat(Qt::RichText);
     box.setInformativeText(info);
     box.exec();
+}
+
+QList<OpenOfficeVersion> OpenOfficeLocator::findOpenOfficeVersions()
+{
+    return OpenOfficePluginInstaller::findOpenOfficeVersions();
+}
+
+void OpenOfficeLocator::processLinuxOpenOfficeSuite(
+    const QString &baseDir, const QString &suiteDir, QList<OpenOfficeVersion> &found)
+{
+    processSuite(baseDir, suiteDir, found);
 }

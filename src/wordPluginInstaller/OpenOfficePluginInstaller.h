@@ -46,6 +46,7 @@ public:
     QList<OpenOfficeVersion::Suite> availableOpenOfficeVersions();
     // Empty when the suite has no usable unopkg.
     QString unopkgPath(OpenOfficeVersion::Suite suite);
+    QString getUnopkgPath(OpenOfficeVersion::Suite suite) { return unopkgPath(suite); }
     bool couldOpenOfficeBeInstalled(OpenOfficeVersion::Suite suite)
     {
         return !unopkgPath(suite).isEmpty();
@@ -94,3 +95,15 @@ private:
     bool m_searched = false;
     QHash<OpenOfficeVersion::Suite, OpenOfficeVersion> m_installations;
 };
+
+// The search for the suites' installations on their own.
+namespace OpenOfficeLocator {
+
+// Those of the machine, as OpenOfficePluginInstaller::findOpenOfficeVersions finds them.
+QList<OpenOfficeVersion> findOpenOfficeVersions();
+// Appends the suite below baseDir/suiteDir when its program folder holds an unopkg the user may
+// run and nobody but its owner may change.
+void processLinuxOpenOfficeSuite(
+    const QString &baseDir, const QString &suiteDir, QList<OpenOfficeVersion> &found);
+
+} // namespace OpenOfficeLocator
