@@ -66,7 +66,7 @@ public:
         return result;
     }
 
-    bool isValid() const { return !version.isEmpty() && suite != NoSuite; }
+    bool isValid() const { return version.isValid() && suite != NoSuite; }
 
     Suite suite = NoSuite;
     // Empty on this system: the search finds the tool, not the suite's version.
