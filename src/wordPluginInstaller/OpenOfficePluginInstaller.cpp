@@ -113,7 +113,7 @@ QList<OpenOfficeVersion> OpenOfficePluginInstaller::findOpenOfficeVersions(const
     return found;
 }
 
-QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableOpenOfficeVersions()
+QList<OpenOfficeVersion> OpenOfficePluginInstaller::availableOpenOfficeVersions()
 {
     if (!m_searched) {
         const QList<OpenOfficeVersion> found = findOpenOfficeVersions(m_rootDirectory);
@@ -121,11 +121,21 @@ QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableOpenOfficeVe
             m_installations.insert(version.suite, version);
         m_searched = true;
     }
-    QList<OpenOfficeVersion::Suite> suites;
+    QList<OpenOfficeVersion> installations;
     for (const auto suite : { OpenOfficeVersion::OpenOffice, OpenOfficeVersion::LibreOffice }) {
-        if (m_installations.contains(suite))
-            suites.append(suite);
+        const auto it = m_installations.constFind(suite);
+        if (it != m_installations.cend())
+            installations.append(*it);
     }
+    return installations;
+}
+
+QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableSuites()
+{
+    QList<OpenOfficeVersion::Suite> suites;
+    const QList<OpenOfficeVersion> installations = availableOpenOfficeVersions();
+    for (const OpenOfficeVersion &installation : installations)
+        suites.append(installation.suite);
     return suites;
 }
 

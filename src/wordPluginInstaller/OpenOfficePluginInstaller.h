@@ -42,8 +42,10 @@ public:
 
     // Where the suites are looked for; "/" unless set. Lets tests use a tree of their own.
     void setRootDirectory(const QString &root) { m_rootDirectory = root; }
-    // Searched once per object, OpenOffice first.
-    QList<OpenOfficeVersion::Suite> availableOpenOfficeVersions();
+    // Searched once per object, at most one a suite, OpenOffice first.
+    QList<OpenOfficeVersion> availableOpenOfficeVersions();
+    // Their suites.
+    QList<OpenOfficeVersion::Suite> availableSuites();
     // Empty when the suite has no usable unopkg.
     QString unopkgPath(OpenOfficeVersion::Suite suite);
     QString getUnopkgPath(OpenOfficeVersion::Suite suite) { return unopkgPath(suite); }

@@ -187,7 +187,13 @@ void TestOpenOfficePluginInstaller::searchOrder()
         suites << OpenOfficeVersion::OpenOffice;
     if (!libreOffice.isEmpty())
         suites << OpenOfficeVersion::LibreOffice;
-    QCOMPARE(installer.availableOpenOfficeVersions(), suites);
+    QCOMPARE(installer.availableSuites(), suites);
+    const QList<OpenOfficeVersion> installations = installer.availableOpenOfficeVersions();
+    QCOMPARE(installations.size(), suites.size());
+    for (const OpenOfficeVersion &installation : installations) {
+        QCOMPARE(installation.unopkgPath, installer.getUnopkgPath(installation.suite));
+        QVERIFY(installation.version.isEmpty());
+    }
 }
 
 void TestOpenOfficePluginInstaller::installedVersionFromTheListing_data()
@@ -393,7 +399,7 @@ void TestOpenOfficePluginInstaller::updatePass()
     QVERIFY(suite.setUp(deployed, readyFile));
     OpenOfficePluginInstallerThread thread(nullptr);
     suite.configure(*thread.installer());
-    QCOMPARE(thread.installer()->availableOpenOfficeVersions(),
+    QCOMPARE(thread.installer()->availableSuites(),
         QList<OpenOfficeVersion::Suite> { OpenOfficeVersion::LibreOffice });
     QSignalSpy visibility(&thread, &OpenOfficePluginInstallerThread::setActionVisibility);
     QSignalSpy warned(thread.installer(), &OpenOfficePluginInstaller::warning);
@@ -419,7 +425,7 @@ void TestOpenOfficePluginInstaller::messagesReachTheGuiThreadWhileTheToolRuns()
     QVERIFY(writeText(suite.toolFile(u"sleep"_s), u"0.3"_s));
     OpenOfficePluginInstallerThread thread(nullptr);
     suite.configure(*thread.installer());
-    thread.installer()->availableOpenOfficeVersions();
+    thread.installer()->availableSuites();
     thread.setAction(OpenOfficeVersion::LibreOffice, OpenOfficePluginInstallerThread::Install);
 
     int ticks = 0;
