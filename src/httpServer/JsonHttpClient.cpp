@@ -21,15 +21,18 @@ JsonHttpClient::JsonHttpClient(QObject *parent)
     // Taken modulo 65536, as the server takes it. A running instance that found its port taken
     // names the one it listens on instead.
     const quint16 running = HttpServerSecret::readPort();
-    m_port = running != 0
-        ? running
-        : quint16(Settings::global()->value(Settings::General_HttpServerPort).toInt());
+    m_port = running != 0 ? running : quint16(defaultPort());
     m_baseUrl = QUrl(u"http://127.0.0.1:%1"_s.arg(m_port));
     // The server is on this machine: a proxy of the system must not see the secret.
     m_manager.setProxy(QNetworkProxy::NoProxy);
 }
 
 JsonHttpClient::~JsonHttpClient() = default;
+
+int JsonHttpClient::defaultPort()
+{
+    return Settings::global()->value(Settings::General_HttpServerPort).toInt();
+}
 
 QVariantMap JsonHttpClient::get(const QString &path)
 {

@@ -18,6 +18,9 @@ public:
     explicit JsonHttpClient(QObject *parent = nullptr);
     ~JsonHttpClient() override;
 
+    // The port of "General/httpServerPort" as stored, before it is taken as a 16-bit number.
+    static int defaultPort();
+
     // The reply's JSON object when the status is 200; otherwise, and for a body that is not a
     // JSON object, an empty map.
     QVariantMap get(const QString &path);

@@ -13,6 +13,10 @@ public:
     Version(int major, int minor, int patch);
 
     bool isEmpty() const { return m_parts.isEmpty(); }
+    // A version read from text that holds no number is not valid.
+    bool isValid() const { return !isEmpty(); }
+    // 0 for a version that is not valid.
+    int majorVersion() const { return major(); }
     int major() const { return part(0); }
     int minor() const { return part(1); }
     int patch() const { return part(2); }

@@ -38,10 +38,7 @@ void processSuite(const QString &baseDir, const QString &suiteDir, QList<OpenOff
     if (!isTrustedExecutable(candidate))
         return;
     OpenOfficeVersion version;
-    if (suiteDir.startsWith(u"openoffice"_s, Qt::CaseInsensitive))
-        version.suite = OpenOfficeVersion::OpenOffice;
-    else if (suiteDir.startsWith(u"libreoffice"_s, Qt::CaseInsensitive))
-        version.suite = OpenOfficeVersion::LibreOffice;
+    version.suite = OpenOfficeVersion::suiteFromString(suiteDir);
     version.unopkgPath = candidate;
     found.append(version);
 }
@@ -116,7 +113,7 @@ QList<OpenOfficeVersion> OpenOfficePluginInstaller::findOpenOfficeVersions(const
     return found;
 }
 
-QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableOpenOfficeVersions()
+QList<OpenOfficeVersion> OpenOfficePluginInstaller::availableOpenOfficeVersions()
 {
     if (!m_searched) {
         const QList<OpenOfficeVersion> found = findOpenOfficeVersions(m_rootDirectory);
@@ -124,11 +121,21 @@ QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableOpenOfficeVe
             m_installations.insert(version.suite, version);
         m_searched = true;
     }
-    QList<OpenOfficeVersion::Suite> suites;
+    QList<OpenOfficeVersion> installations;
     for (const auto suite : { OpenOfficeVersion::OpenOffice, OpenOfficeVersion::LibreOffice }) {
-        if (m_installations.contains(suite))
-            suites.append(suite);
+        const auto it = m_installations.constFind(suite);
+        if (it != m_installations.cend())
+            installations.append(*it);
     }
+    return installations;
+}
+
+QList<OpenOfficeVersion::Suite> OpenOfficePluginInstaller::availableSuites()
+{
+    QList<OpenOfficeVersion::Suite> suites;
+    const QList<OpenOfficeVersion> installations = availableOpenOfficeVersions();
+    for (const OpenOfficeVersion &installation : installations)
+        suites.append(installation.suite);
     return suites;
 }
 
@@ -300,4 +307,15 @@ void OpenOfficePluginInstaller::showMessage(
     box.setTextFormat(Qt::RichText);
     box.setInformativeText(info);
     box.exec();
+}
+
+QList<OpenOfficeVersion> OpenOfficeLocator::findOpenOfficeVersions()
+{
+    return OpenOfficePluginInstaller::findOpenOfficeVersions();
+}
+
+void OpenOfficeLocator::processLinuxOpenOfficeSuite(
+    const QString &baseDir, const QString &suiteDir, QList<OpenOfficeVersion> &found)
+{
+    processSuite(baseDir, suiteDir, found);
 }

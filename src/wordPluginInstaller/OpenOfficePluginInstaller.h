@@ -42,10 +42,13 @@ public:
 
     // Where the suites are looked for; "/" unless set. Lets tests use a tree of their own.
     void setRootDirectory(const QString &root) { m_rootDirectory = root; }
-    // Searched once per object, OpenOffice first.
-    QList<OpenOfficeVersion::Suite> availableOpenOfficeVersions();
+    // Searched once per object, at most one a suite, OpenOffice first.
+    QList<OpenOfficeVersion> availableOpenOfficeVersions();
+    // Their suites.
+    QList<OpenOfficeVersion::Suite> availableSuites();
     // Empty when the suite has no usable unopkg.
     QString unopkgPath(OpenOfficeVersion::Suite suite);
+    QString getUnopkgPath(OpenOfficeVersion::Suite suite) { return unopkgPath(suite); }
     bool couldOpenOfficeBeInstalled(OpenOfficeVersion::Suite suite)
     {
         return !unopkgPath(suite).isEmpty();
@@ -94,3 +97,15 @@ private:
     bool m_searched = false;
     QHash<OpenOfficeVersion::Suite, OpenOfficeVersion> m_installations;
 };
+
+// The search for the suites' installations on their own.
+namespace OpenOfficeLocator {
+
+// Those of the machine, as OpenOfficePluginInstaller::findOpenOfficeVersions finds them.
+QList<OpenOfficeVersion> findOpenOfficeVersions();
+// Appends the suite below baseDir/suiteDir when its program folder holds an unopkg the user may
+// run and nobody but its owner may change.
+void processLinuxOpenOfficeSuite(
+    const QString &baseDir, const QString &suiteDir, QList<OpenOfficeVersion> &found);
+
+} // namespace OpenOfficeLocator

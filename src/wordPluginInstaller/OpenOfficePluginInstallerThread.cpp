@@ -45,7 +45,7 @@ void OpenOfficePluginInstallerThread::run()
 // An installed extension of another version is replaced silently by this version's.
 void OpenOfficePluginInstallerThread::update()
 {
-    const QList<OpenOfficeVersion::Suite> suites = m_installer->availableOpenOfficeVersions();
+    const QList<OpenOfficeVersion::Suite> suites = m_installer->availableSuites();
     for (const OpenOfficeVersion::Suite suite : suites) {
         const QString installed = m_installer->latestInstalledOpenOfficePluginVersion(suite);
         const bool hasTool = m_installer->couldOpenOfficeBeInstalled(suite);

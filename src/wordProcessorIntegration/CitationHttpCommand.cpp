@@ -42,8 +42,8 @@ CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
         Route::JsonMimeType);
     addPostRoute(
         u"/citationStyle/getNameFromUrl"_s, "citationStyle_getNameFromUrl", Route::JsonMimeType);
-    addPostRoute(u"/allowSetFocus"_s, "allowSetFocus", Route::JsonMimeType);
     addGetRoute(u"/citationStyles/default"_s, "citationStyles_Default");
+    addPostRoute(u"/allowSetFocus"_s, "allowSetFocus", Route::JsonMimeType);
     addPostRoute(u"/citations/merge"_s, "citationsMerge", Route::JsonMimeType);
     addPostRoute(u"/citation/undoManualFormat"_s, "citationUndoManualFormat", Route::JsonMimeType);
     addGetRoute(u"/userAccount"_s, "getUserAccount");
@@ -59,13 +59,35 @@ CitationHttpCommand::CitationHttpCommand(PluginServer *server, QObject *parent)
 
 CitationHttpCommand::~CitationHttpCommand() = default;
 
-unsigned long CitationHttpCommand::windowIdFromJson(const QJsonValue &value)
+unsigned long CitationHttpCommand::windowIdFromVariant(const QVariant &value)
 {
+    static_assert(std::numeric_limits<unsigned long>::digits == 64);
+    switch (value.typeId()) {
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return static_cast<unsigned long>(value.toULongLong());
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong: {
+        const qlonglong id = value.toLongLong();
+        return id > 0 ? static_cast<unsigned long>(id) : 0;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        break;
+    default: {
+        // A text of digits, as the toolkit converts it; a sign, a fraction or anything else
+        // names no window.
+        bool converted = false;
+        const qulonglong id = value.toULongLong(&converted);
+        return converted ? static_cast<unsigned long>(id) : 0;
+    }
+    }
     const double id = value.toDouble();
     // Converting a double outside the target's range is undefined: 2^64 is the first value
     // that does not fit, and NaN fails every comparison.
     constexpr double firstTooLarge = 18446744073709551616.0;
-    static_assert(std::numeric_limits<unsigned long>::digits == 64);
     if (!(id > 0) || !(id < firstTooLarge))
         return 0;
     return static_cast<unsigned long>(id);
@@ -224,8 +246,7 @@ void CitationHttpCommand::citationChoose_Interactive(HttpRequest *, HttpResponse
     const CitationCluster::Pointer cluster = CitationCluster::Pointer::create(
         QString(), QString(), m_server->documentsModel(), m_server->userAccount());
     m_server->launchCitationEditor(body.value(u"citationEditorHint"_s).toString(), cluster,
-        m_server->nextConnectionId(),
-        windowIdFromJson(QJsonValue::fromVariant(body.value(u"sourceWindowId"_s))));
+        m_server->nextConnectionId(), windowIdFromVariant(body.value(u"sourceWindowId"_s)));
 }
 
 void CitationHttpCommand::citationEdit_Interactive(HttpRequest *, HttpResponseData *response)
@@ -239,8 +260,7 @@ void CitationHttpCommand::citationEdit_Interactive(HttpRequest *, HttpResponseDa
     if (!beginAsyncResponse(response, Pending::Cluster))
         return;
     m_server->launchCitationEditor(body.value(u"citationEditorHint"_s).toString(), cluster,
-        m_server->nextConnectionId(),
-        windowIdFromJson(QJsonValue::fromVariant(body.value(u"sourceWindowId"_s))));
+        m_server->nextConnectionId(), windowIdFromVariant(body.value(u"sourceWindowId"_s)));
 }
 
 void CitationHttpCommand::citationUpdate_Interactive(HttpRequest *, HttpResponseData *response)

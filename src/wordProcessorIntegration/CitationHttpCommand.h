@@ -34,9 +34,13 @@ public:
     // The formatter of the last formatting request; null after a successful one.
     WordProcessorFormatter *formatter() const { return m_formatter; }
 
-    // The word processor's window named in a request's "sourceWindowId"; 0, meaning none, for
-    // anything but a positive number within the range of window ids (a fraction is truncated).
-    static unsigned long windowIdFromJson(const QJsonValue &value);
+    // The reply of the interactive request that waits, or null.
+    HttpResponseData *asyncResponse() const { return m_pendingReply; }
+
+    // The word processor's window named in a request's "sourceWindowId": the number, or a text
+    // holding one; 0, meaning none, for anything but a positive number within the range of
+    // window ids (a fraction is truncated).
+    static unsigned long windowIdFromVariant(const QVariant &value);
     // The cluster of a cluster object: from "citationCluster", else from "fieldCode", else
     // empty; "formattedText" is the text the field shows.
     CitationCluster::Pointer clusterFromVariantMap(const QVariantMap &object) const;

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void initTestCase();
     void requests_data();
     void requests();
+    void defaultPortIsTheSetting_data();
+    void defaultPortIsTheSetting();
 
 private:
     QTemporaryDir m_runtimeDir;
@@ -140,6 +142,25 @@ void TestJsonHttpClient::requests()
     QCOMPARE(answer.value(u"mainWindowId"_s).toULongLong() != 0, c.windowIdAnswered);
     if (!c.windowIdAnswered)
         QVERIFY(answer.isEmpty());
+}
+
+void TestJsonHttpClient::defaultPortIsTheSetting_data()
+{
+    QTest::addColumn<QVariant>("setting");
+    QTest::addColumn<int>("port");
+    QTest::newRow("a port") << QVariant(8080) << 8080;
+    // Read as the number stored: the modulo is the listening side's.
+    QTest::newRow("past 65535") << QVariant(70000) << 70000;
+    QTest::newRow("as text") << QVariant(u"50010"_s) << 50010;
+    QTest::newRow("zero") << QVariant(0) << 0;
+}
+
+void TestJsonHttpClient::defaultPortIsTheSetting()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(int, port);
+    Settings::global()->setValue(Settings::General_HttpServerPort, setting, Settings::SessionOnly);
+    QCOMPARE(JsonHttpClient::defaultPort(), port);
 }
 
 QTEST_MAIN(TestJsonHttpClient)

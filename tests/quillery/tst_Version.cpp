@@ -11,6 +11,8 @@ private Q_SLOTS:
     void ordering_data();
     void ordering();
     void kernelReleaseToString();
+    void validityAndMajor_data();
+    void validityAndMajor();
 };
 
 void TestVersion::ordering_data()
@@ -39,6 +41,27 @@ void TestVersion::kernelReleaseToString()
     QCOMPARE(Version(1, 10, 0).toString(), u"1.10.0"_s);
     QVERIFY(Version(u"1.2"_s) == Version(1, 2, 0));
     QVERIFY(Version(u"beta"_s).isEmpty());
+}
+
+void TestVersion::validityAndMajor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("major");
+    QTest::newRow("Word 2011") << u"14.7.7"_s << true << 14;
+    QTest::newRow("text after the numbers") << u"16.0-beta"_s << true << 16;
+    QTest::newRow("empty") << QString() << false << 0;
+    QTest::newRow("no number") << u"beta"_s << false << 0;
+}
+
+void TestVersion::validityAndMajor()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, major);
+    const Version version(text);
+    QCOMPARE(version.isValid(), valid);
+    QCOMPARE(version.majorVersion(), major);
 }
 
 QTEST_GUILESS_MAIN(TestVersion)

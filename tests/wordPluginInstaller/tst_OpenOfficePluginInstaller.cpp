@@ -112,6 +112,8 @@ private Q_SLOTS:
     void templatesOfSeveralDirectories();
     void removeOldVersionsKeepsTheGreatest();
     void suiteTexts();
+    void versionsFromText_data();
+    void versionsFromText();
 
 private:
     QTemporaryDir m_oxtDirectory;
@@ -178,14 +180,20 @@ void TestOpenOfficePluginInstaller::searchOrder()
     };
     QCOMPARE(QDir::cleanPath(installer.unopkgPath(OpenOfficeVersion::OpenOffice)),
         QDir::cleanPath(expected(openOffice)));
-    QCOMPARE(QDir::cleanPath(installer.unopkgPath(OpenOfficeVersion::LibreOffice)),
+    QCOMPARE(QDir::cleanPath(installer.getUnopkgPath(OpenOfficeVersion::LibreOffice)),
         QDir::cleanPath(expected(libreOffice)));
     QList<OpenOfficeVersion::Suite> suites;
     if (!openOffice.isEmpty())
         suites << OpenOfficeVersion::OpenOffice;
     if (!libreOffice.isEmpty())
         suites << OpenOfficeVersion::LibreOffice;
-    QCOMPARE(installer.availableOpenOfficeVersions(), suites);
+    QCOMPARE(installer.availableSuites(), suites);
+    const QList<OpenOfficeVersion> installations = installer.availableOpenOfficeVersions();
+    QCOMPARE(installations.size(), suites.size());
+    for (const OpenOfficeVersion &installation : installations) {
+        QCOMPARE(installation.unopkgPath, installer.getUnopkgPath(installation.suite));
+        QVERIFY(installation.version.isEmpty());
+    }
 }
 
 void TestOpenOfficePluginInstaller::installedVersionFromTheListing_data()
@@ -391,7 +399,7 @@ void TestOpenOfficePluginInstaller::updatePass()
     QVERIFY(suite.setUp(deployed, readyFile));
     OpenOfficePluginInstallerThread thread(nullptr);
     suite.configure(*thread.installer());
-    QCOMPARE(thread.installer()->availableOpenOfficeVersions(),
+    QCOMPARE(thread.installer()->availableSuites(),
         QList<OpenOfficeVersion::Suite> { OpenOfficeVersion::LibreOffice });
     QSignalSpy visibility(&thread, &OpenOfficePluginInstallerThread::setActionVisibility);
     QSignalSpy warned(thread.installer(), &OpenOfficePluginInstaller::warning);
@@ -417,7 +425,7 @@ void TestOpenOfficePluginInstaller::messagesReachTheGuiThreadWhileTheToolRuns()
     QVERIFY(writeText(suite.toolFile(u"sleep"_s), u"0.3"_s));
     OpenOfficePluginInstallerThread thread(nullptr);
     suite.configure(*thread.installer());
-    thread.installer()->availableOpenOfficeVersions();
+    thread.installer()->availableSuites();
     thread.setAction(OpenOfficeVersion::LibreOffice, OpenOfficePluginInstallerThread::Install);
 
     int ticks = 0;
@@ -528,6 +536,40 @@ void TestOpenOfficePluginInstaller::suiteTexts()
         OpenOfficePluginInstaller::toSuite(u"a [SUITE]"_s, OpenOfficeVersion::NoSuite), u"a "_s);
     QCOMPARE(
         OpenOfficePluginInstaller::currentExtensionNameWithWildcard(), u"Quillery-2.1.0*.oxt"_s);
+}
+
+void TestOpenOfficePluginInstaller::versionsFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("suite");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("LibreOffice") << u"LibreOffice 7.4.7"_s << int(OpenOfficeVersion::LibreOffice)
+                                 << u"7.4.7"_s << true;
+    QTest::newRow("any case, any ending")
+        << u"OPENOFFICE.org 3.3"_s << int(OpenOfficeVersion::OpenOffice) << u"3.3"_s << true;
+    QTest::newRow("other suite") << u"StarOffice 9"_s << int(OpenOfficeVersion::NoSuite) << u"9"_s
+                                 << false;
+    QTest::newRow("no version") << u"LibreOffice x"_s << int(OpenOfficeVersion::LibreOffice)
+                                << QString() << false;
+    QTest::newRow("two blanks") << u"LibreOffice  7.4"_s << int(OpenOfficeVersion::NoSuite)
+                                << QString() << false;
+    QTest::newRow("one word") << u"LibreOffice"_s << int(OpenOfficeVersion::NoSuite) << QString()
+                              << false;
+}
+
+void TestOpenOfficePluginInstaller::versionsFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, suite);
+    QFETCH(QString, version);
+    QFETCH(bool, valid);
+    const OpenOfficeVersion read = OpenOfficeVersion::fromString(text);
+    QCOMPARE(int(read.suite), suite);
+    QCOMPARE(read.version.isEmpty() ? QString() : read.version.toString(), version);
+    QCOMPARE(read.isValid(), valid);
+    QVERIFY(read.unopkgPath.isEmpty());
 }
 
 QTEST_MAIN(TestOpenOfficePluginInstaller)

@@ -70,14 +70,15 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void routesInTheOrderTheIndexLists();
     void directReplies_data();
     void directReplies();
     void wordProcessorIsKeptUntilBothKeysCome();
     void documentsRequestWaitsForTheWindow();
     void answerAfterTheClientHasGoneIsDropped();
     void pluginLeavingReleasesTheBusyState();
-    void windowIdFromJson_data();
-    void windowIdFromJson();
+    void windowIdFromVariant_data();
+    void windowIdFromVariant();
     void clusterRoutes_data();
     void clusterRoutes();
     void oneInteractiveRequestAtATime();
@@ -150,6 +151,27 @@ int TestCitationHttpCommand::waitForStatus(QNetworkReply *reply, QJsonObject *bo
     if (body)
         *body = QJsonDocument::fromJson(reply->readAll()).object();
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+void TestCitationHttpCommand::routesInTheOrderTheIndexLists()
+{
+    QStringList routes;
+    const QList<HttpCommand::Route> table = m_command->routes();
+    for (const HttpCommand::Route &route : table) {
+        routes.append((route.method == HttpCommand::Route::Post ? u"POST "_s : u"GET "_s)
+            + route.path
+            + (route.mimeType == HttpCommand::Route::JsonMimeType ? u" json"_s : u""_s));
+    }
+    const QStringList expected { u"POST /formattedCitationsAndBibliography/interactive json"_s,
+        u"POST /citation/choose/interactive json"_s, u"POST /citation/edit/interactive json"_s,
+        u"POST /citation/update/interactive json"_s,
+        u"POST /citationStyle/choose/interactive json"_s,
+        u"POST /citationStyle/getNameFromUrl json"_s, u"GET /citationStyles/default"_s,
+        u"POST /allowSetFocus json"_s, u"POST /citations/merge json"_s,
+        u"POST /citation/undoManualFormat json"_s, u"GET /userAccount"_s,
+        u"POST /wordProcessor/set json"_s,
+        u"POST /testMethods/citationCluster/getFromUuid json"_s };
+    QCOMPARE(routes, expected);
 }
 
 void TestCitationHttpCommand::directReplies_data()
@@ -324,39 +346,45 @@ void TestCitationHttpCommand::pluginLeavingReleasesTheBusyState()
         R"({"currentStyleUrl":"http://styles.example/one"})"_ba));
     QVERIFY(requests.wait());
     QVERIFY(m_command->hasPendingReply());
+    QVERIFY(m_command->asyncResponse());
     QTest::ignoreMessage(QtWarningMsg,
         "Connection closed before response could be delivered: "
         "\"/citationStyle/choose/interactive\"");
     first->abort();
     QTRY_VERIFY(!m_command->hasPendingReply());
+    QVERIFY(!m_command->asyncResponse());
     QCOMPARE(m_server->activeConnection(), -1);
 }
 
-void TestCitationHttpCommand::windowIdFromJson_data()
+void TestCitationHttpCommand::windowIdFromVariant_data()
 {
-    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QVariant>("value");
     QTest::addColumn<qulonglong>("windowId");
 
-    QTest::newRow("window id") << QJsonValue(62914567) << qulonglong(62914567);
-    QTest::newRow("fraction truncated") << QJsonValue(12.9) << qulonglong(12);
+    QTest::newRow("window id") << QVariant(qlonglong(62914567)) << qulonglong(62914567);
+    QTest::newRow("unsigned, past the signed range")
+        << QVariant(qulonglong(18446744073709551615ULL)) << qulonglong(18446744073709551615ULL);
+    QTest::newRow("fraction truncated") << QVariant(12.9) << qulonglong(12);
     QTest::newRow("largest that fits")
-        << QJsonValue(18446744073709549568.0) << qulonglong(18446744073709549568ULL);
-    QTest::newRow("2^64") << QJsonValue(18446744073709551616.0) << qulonglong(0);
-    QTest::newRow("1e300") << QJsonValue(1e300) << qulonglong(0);
-    QTest::newRow("infinite") << QJsonValue(std::numeric_limits<double>::infinity())
-                              << qulonglong(0);
-    QTest::newRow("not a number") << QJsonValue(std::numeric_limits<double>::quiet_NaN())
+        << QVariant(18446744073709549568.0) << qulonglong(18446744073709549568ULL);
+    QTest::newRow("2^64") << QVariant(18446744073709551616.0) << qulonglong(0);
+    QTest::newRow("1e300") << QVariant(1e300) << qulonglong(0);
+    QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << qulonglong(0);
+    QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN())
                                   << qulonglong(0);
-    QTest::newRow("negative") << QJsonValue(-5) << qulonglong(0);
-    QTest::newRow("text") << QJsonValue(u"123"_s) << qulonglong(0);
-    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qulonglong(0);
+    QTest::newRow("negative") << QVariant(qlonglong(-5)) << qulonglong(0);
+    QTest::newRow("text of digits") << QVariant(u"123"_s) << qulonglong(123);
+    QTest::newRow("text with a sign") << QVariant(u"-5"_s) << qulonglong(0);
+    QTest::newRow("text with a fraction") << QVariant(u"12.9"_s) << qulonglong(0);
+    QTest::newRow("word") << QVariant(u"abc"_s) << qulonglong(0);
+    QTest::newRow("missing") << QVariant() << qulonglong(0);
 }
 
-void TestCitationHttpCommand::windowIdFromJson()
+void TestCitationHttpCommand::windowIdFromVariant()
 {
-    QFETCH(QJsonValue, value);
+    QFETCH(QVariant, value);
     QFETCH(qulonglong, windowId);
-    QCOMPARE(qulonglong(CitationHttpCommand::windowIdFromJson(value)), windowId);
+    QCOMPARE(qulonglong(CitationHttpCommand::windowIdFromVariant(value)), windowId);
 }
 
 void TestCitationHttpCommand::clusterRoutes_data()

@@ -17,8 +17,7 @@ OpenOfficePluginMenus::OpenOfficePluginMenus(
     // Queued: the reports come from the installer's thread.
     connect(m_thread, &OpenOfficePluginInstallerThread::setActionVisibility, this,
         &OpenOfficePluginMenus::updateActionVisibility, Qt::QueuedConnection);
-    const QList<OpenOfficeVersion::Suite> suites
-        = m_thread->installer()->availableOpenOfficeVersions();
+    const QList<OpenOfficeVersion::Suite> suites = m_thread->installer()->availableSuites();
     for (const OpenOfficeVersion::Suite suite : suites) {
         auto *action = new QAction(this); // owned by this
         action->setObjectName(
