@@ -266,8 +266,11 @@ QString OrganizerForm::schemeExample() const
         } else {
             example = Organizer::parseFileName(document, example);
             const QList<DocumentFile> files = document->files();
-            if (!files.isEmpty())
-                extension = u'.' + QFileInfo(files.constFirst().localFile().toString()).suffix();
+            // As the organiser names the file: a file without suffix is given none.
+            if (!files.isEmpty()) {
+                const QString suffix = QFileInfo(files.constFirst().localFile().path()).suffix();
+                extension = suffix.isEmpty() ? QString() : u'.' + suffix;
+            }
         }
     }
     example += endOfField;

@@ -287,6 +287,9 @@ void TestOrganizerForm::exampleOfADocument_data()
         << int(OrganizerForm::RenameFileFormat) << u"/papers/paper.djvu"_s << name + u".djvu"_s;
     QTest::newRow("no file: pdf") << int(OrganizerForm::RenameFileFormat) << QString()
                                   << name + u".pdf"_s;
+    // As the file is renamed: a file without suffix keeps none.
+    QTest::newRow("first file without suffix")
+        << int(OrganizerForm::RenameFileFormat) << u"/papers/v1.2/README"_s << name;
     QTest::newRow("folder") << int(OrganizerForm::OrganizeFolderFormat) << u"/papers/a.pdf"_s
                             << u"/data/lib/<b>Thompson</b>/<b>Unknown</b>/"_s;
 }
