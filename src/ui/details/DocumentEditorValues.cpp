@@ -578,6 +578,9 @@ void DocumentEditor::listenForChangeSignals()
         } else if (auto *urls = qobject_cast<UrlListEdit *>(widget)) {
             connect(urls, &UrlListEdit::modified, this, &DocumentEditor::setModified,
                 Qt::UniqueConnection);
+        } else if (auto *files = qobject_cast<FileListEdit *>(widget)) {
+            connect(files, &FileListEdit::modified, this, &DocumentEditor::setModified,
+                Qt::UniqueConnection);
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -101,22 +103,29 @@ void NoteHtmlFormatter::convertUrlsToLinks(QString *text) const
 {
     static const QRegularExpression address(u"([a-z]+://|www.)[^ \\n<]+"_s);
     static const QStringList linkSchemes { u"http"_s, u"https"_s, u"ftp"_s };
-    qsizetype position = 0;
-    while (true) {
-        const QRegularExpressionMatch match = address.match(*text, position);
-        if (!match.hasMatch())
-            break;
+    // Written into a new text in one pass: replacing each address in place moved the rest of
+    // the note at every link, and a note of many links took seconds to show.
+    QString result;
+    qsizetype copied = 0;
+    bool linked = false;
+    QRegularExpressionMatchIterator matches = address.globalMatch(*text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
         const QString linkText = withoutTrailingPunctuation(match.captured(0));
         const qsizetype schemeEnd = linkText.indexOf(u"://"_s);
-        if (schemeEnd >= 0 && !linkSchemes.contains(linkText.left(schemeEnd))) {
-            position = match.capturedEnd(0);
+        if (schemeEnd >= 0 && !linkSchemes.contains(linkText.left(schemeEnd)))
             continue;
-        }
+        if (!std::exchange(linked, true))
+            result.reserve(text->size() * 2);
         const QString href = schemeEnd >= 0 ? linkText : u"http://"_s + linkText;
-        const QString link = u"<a href=\"%1\">%2</a>"_s.arg(href, linkText);
-        text->replace(match.capturedStart(0), linkText.size(), link);
-        position = match.capturedStart(0) + link.size();
+        result += QStringView(*text).mid(copied, match.capturedStart(0) - copied);
+        result += u"<a href=\"%1\">%2</a>"_s.arg(href, linkText);
+        copied = match.capturedStart(0) + linkText.size();
     }
+    if (!linked)
+        return;
+    result += QStringView(*text).mid(copied);
+    *text = result;
 }
 
 bool NoteHtmlFormatter::isOpenableLink(const QUrl &url)

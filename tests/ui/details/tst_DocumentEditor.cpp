@@ -11,6 +11,7 @@
 #include <ui/details/DetailsLineEdit.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/ExpandingTextEdit.h>
+#include <ui/details/FileListEdit.h>
 #include <ui/details/PeopleEdit.h>
 #include <ui/details/UrlListEdit.h>
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void modifiedTimeIsStampedOnlyWhenAValueChanged();
     void untouchedValueKeepsItsStoredForm();
     void focusedEditorKeepsWhatTheUserTypes();
+    void fileListEditIsAnUnsavedChange_data();
+    void fileListEditIsAnUnsavedChange();
     void urlLeftInTheAddFieldIsSaved_data();
     void urlLeftInTheAddFieldIsSaved();
     void editorGoesWithTheFocusInACompletedField();
@@ -773,6 +777,59 @@ void TestDocumentEditor::focusedEditorKeepsWhatTheUserTypes()
     QTRY_VERIFY(title->hasFocus());
     editor.setDocument(other);
     QCOMPARE(shownText(editor, Document::TitleField), u"Second"_s);
+}
+
+void TestDocumentEditor::fileListEditIsAnUnsavedChange_data()
+{
+    QTest::addColumn<bool>("add");
+    QTest::newRow("file added") << true;
+    QTest::newRow("file removed") << false;
+}
+
+// A file attached or removed in the Files row was shown so, but the editor had nothing to save:
+// the pane, which saves an editor holding edits, left the document's files as they were.
+void TestDocumentEditor::fileListEditIsAnUnsavedChange()
+{
+    QFETCH(bool, add);
+    const QString kept = m_dir->filePath(u"kept.pdf"_s);
+    const QString added = m_dir->filePath(u"\u00dcber die K\u00fcste \u6771\u4eac.pdf"_s);
+    for (const QString &path : { kept, added }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 " + path.toUtf8());
+    }
+    const DocumentFile keptFile(
+        u"0123456789abcdef0123456789abcdef01234567"_s, QUrl::fromLocalFile(kept), QUrl());
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Coastal erosion"_s);
+    document->setFiles({ keptFile });
+    DocumentEditor editor;
+    editor.setDocument(document);
+    QSignalSpy modified(&editor, &DocumentEditor::modifiedChanged);
+    FileListEdit *files = editor.filesEdit();
+    QVERIFY(files);
+    if (add) {
+        files->setFileChooser([&added](QWidget *, const QString &, const QString &,
+                                  const QString &) { return QStringList { added }; });
+        QVERIFY(QMetaObject::invokeMethod(files, "addFiles"));
+    } else {
+        files->removeFile(keptFile);
+    }
+    QVERIFY(editor.hasUnsavedChanges());
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(modified.first().first().toBool(), true);
+
+    editor.save();
+    const QList<DocumentFile> stored = document->files();
+    if (add) {
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.last().localFile(), QUrl::fromLocalFile(added));
+        QVERIFY(!stored.last().isUnlinked());
+    } else {
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(stored.first().isUnlinked());
+    }
 }
 
 void TestDocumentEditor::urlLeftInTheAddFieldIsSaved_data()

@@ -75,6 +75,9 @@ void TestNoteHtmlFormatter::htmlFromPlainText_data()
         << u"http://a.org and http://b.org"_s
         << u"<a href=\"http://a.org\">http://a.org</a> and <a href=\"http://b.org\">http://b.org</a>"_s;
     QTest::newRow("file scheme is no link") << u"file:///etc/passwd"_s << u"file:///etc/passwd"_s;
+    QTest::newRow("link after an address that is none")
+        << u"file:///a, then http://b.org."_s
+        << u"file:///a, then <a href=\"http://b.org\">http://b.org</a>."_s;
     QTest::newRow("script scheme is no link")
         << u"javascript://x%0Aalert(1)"_s << u"javascript://x%0Aalert(1)"_s;
     QTest::newRow("link in a list item")
