@@ -1,5 +1,6 @@
 #include "DuplicateDocumentsFinder.h"
 
+#include <data/records/DocumentIdentifiers.h>
 #include <shared/DebugLog.h>
 
 #include <QMetaType>
@@ -252,10 +253,8 @@ DuplicateDocumentsFinder::WorkIdentity DuplicateDocumentsFinder::workIdentity(
     if (!document)
         return identity;
     // A DOI names one work whatever its case and however it is written as a link.
-    static const QRegularExpression doiPrefix(u"^(?:https?://(?:dx\\.)?doi\\.org/|doi:\\s*)"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    identity.doi = document->fieldValue<QString>(Document::DoiField).trimmed().toLower();
-    identity.doi.remove(doiPrefix);
+    identity.doi = DocumentIdentifiers::plainDoi(document->fieldValue<QString>(Document::DoiField))
+                       .toLower();
     // A book's own pages may be its length, which editions change: only a part of something
     // is placed by its volume, issue and pages.
     if (document->fieldValue<QString>(Document::PublicationField).trimmed().isEmpty())

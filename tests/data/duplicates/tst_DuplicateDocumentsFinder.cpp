@@ -357,6 +357,11 @@ void TestDuplicateDocumentsFinder::clusters_data()
                editorial({}, u"10.1016/J.JHSA.2019.01.007"_s, 46),
                editorial({}, u"https://doi.org/10.1016/j.jhsa.2019.01.004"_s, 46) }
         << QList<QList<int>> { { 0, 3 }, { 4, 6 } };
+    QTest::newRow("a DOI link printed without its scheme names the same DOI")
+        << QList<Values> { editorial({}, u"10.1016/j.jhsa.2019.01.007"_s, 46),
+               editorial({}, u"doi.org/10.1016/J.JHSA.2019.01.007"_s, 46),
+               editorial({}, u"10.1016/j.jhsa.2019.01.008"_s, 46) }
+        << QList<QList<int>> { { 0, 1 } };
     // As a PDF's metadata, a catalogue without accents and a typed title give one title; the
     // marks of kana are no accents.
     QTest::newRow("copies written with other characters") << QList<Values> {
