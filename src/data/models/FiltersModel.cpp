@@ -561,6 +561,13 @@ QIcon FiltersModel::iconFromPath(const QString &path)
     return *found;
 }
 
+QIcon FiltersModel::iconOf(const QVariant &decoration)
+{
+    if (decoration.typeId() == QMetaType::QString)
+        return iconFromPath(decoration.toString());
+    return decoration.value<QIcon>();
+}
+
 QIcon FiltersModel::invisibleIcon()
 {
     static const QIcon icon = [] {
