@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -93,10 +92,6 @@ FolderImportDialog::FolderImportDialog(QWidget *parent, Mode mode)
     }
     setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint);
 
-    // The file system model alone draws only the icons of a desktop theme; the provider falls
-    // back to the style's folder and drive icons, as the file dialogs show them.
-    static QFileIconProvider folderIcons;
-    m_folderModel->setIconProvider(&folderIcons);
     m_folderListView->setModel(m_folderModel);
     m_folderModel->setFilter(
         QDir::AllDirs | QDir::Drives | QDir::NoSymLinks | QDir::NoDotAndDotDot);

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QIcon>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,7 +24,6 @@ private Q_SLOTS:
     void subfolderChoiceIsRememberedOnlyWhenAccepted();
     void selectedFolderIsTheCurrentOne();
     void okNeedsAChosenFolder();
-    void foldersShowTheirIcon();
 };
 
 void TestFolderImportDialog::modesNameWhatTheyDo_data()
@@ -111,17 +109,6 @@ void TestFolderImportDialog::okNeedsAChosenFolder()
     QVERIFY(ok->isEnabled());
     tree->clearSelection();
     QVERIFY(!ok->isEnabled());
-}
-
-void TestFolderImportDialog::foldersShowTheirIcon()
-{
-    QTemporaryDir folder;
-    FolderImportDialog dialog(nullptr, FolderImportDialog::ImportMode);
-    QVERIFY(dialog.setSelectedFolder(folder.path()));
-    auto *tree = dialog.findChild<QTreeView *>(u"folderListView"_s);
-    const QModelIndex index = tree->currentIndex();
-    QVERIFY(index.isValid());
-    QVERIFY(!tree->model()->data(index, Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFolderImportDialog)
