@@ -3,6 +3,7 @@
 #include "CiteprocJsonToDocument.h"
 #include "CslEquivalents.h"
 
+#include <data/records/DocumentIdentifiers.h>
 #include <data/records/FieldDescriptor.h>
 #include <shared/DateTime.h>
 #include <shared/DateUtils.h>
@@ -43,21 +44,6 @@ bool isEmptyValue(const QVariant &value)
     if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
         return value.toList().isEmpty();
     return false;
-}
-
-// The DOI alone, as styles want it: they print the resolver before it themselves.
-QString plainDoi(const QString &text)
-{
-    static const QRegularExpression lead(
-        u"^\\s*(?:doi:\\s*|https?://(?:dx\\.|www\\.)?doi\\.org/)"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = lead.match(text);
-    if (!match.hasMatch())
-        return text.trimmed();
-    const QString rest = text.mid(match.capturedLength()).trimmed();
-    return match.captured().contains(u"doi.org"_s, Qt::CaseInsensitive)
-        ? QUrl::fromPercentEncoding(rest.toUtf8())
-        : rest;
 }
 
 void readParticles(QFile &file, QStringList *particles)
@@ -282,7 +268,8 @@ QVariantMap DocumentToCiteprocJson::convert(
         if (field == Document::DateAccessedField)
             continue;
         const QString text = document->fieldValue<QString>(field);
-        item.insert(name, shortened(field == Document::DoiField ? plainDoi(text) : text));
+        item.insert(name,
+            shortened(field == Document::DoiField ? DocumentIdentifiers::plainDoi(text) : text));
     }
     // A report's number and a book's number in its series that older versions read into the
     // issue are cited as what they are ("Report No. 99-02", not "Issue 99-02").

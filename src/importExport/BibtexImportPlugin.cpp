@@ -4,6 +4,7 @@
 #include "ImportUtilities.h"
 
 #include <data/records/DocumentFile.h>
+#include <data/records/DocumentIdentifiers.h>
 #include <data/records/FieldDescriptor.h>
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
@@ -545,7 +546,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::ShortTitleField, field(u"shorttitle"_s));
     document->setFieldValue(Document::IsbnField, field(u"isbn"_s));
     document->setFieldValue(Document::IssnField, field(u"issn"_s));
-    document->setFieldValue(Document::DoiField, ImportUtilities::plainDoi(field(u"doi"_s)));
+    document->setFieldValue(Document::DoiField, DocumentIdentifiers::plainDoi(field(u"doi"_s)));
     document->setFieldValue(Document::AbstractField, field(u"abstract"_s));
 
     const QString urlText = field(u"url"_s);
@@ -619,7 +620,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     }
 
     bool pmidOk = false;
-    const quint64 pmid = field(u"pmid"_s).toULongLong(&pmidOk, 10);
+    const quint64 pmid = DocumentIdentifiers::plainPmid(field(u"pmid"_s)).toULongLong(&pmidOk, 10);
     document->setPmid(pmidOk ? pmid : 0);
 
     QString arxivId = field(u"arxivid"_s);

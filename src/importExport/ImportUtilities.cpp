@@ -138,22 +138,6 @@ QString ImportUtilities::withSurnameComma(const QString &name)
     return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
 }
 
-QString ImportUtilities::plainDoi(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    // "doi:10.1000/x", or "Doi 10.1000/x" as a citation index writes it.
-    static const QRegularExpression label(
-        u"^doi(?::\\s*|\\s+(?=10\\.))"_s, QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch match = label.match(trimmed); match.hasMatch())
-        return trimmed.mid(match.capturedLength()).trimmed();
-    if (!trimmed.startsWith(u"http"_s, Qt::CaseInsensitive))
-        return trimmed;
-    const QUrl url(trimmed);
-    if (!url.isValid() || !isDoiResolverHost(url.host()) || url.path().size() < 2)
-        return trimmed;
-    return url.path(QUrl::FullyDecoded).mid(1).trimmed();
-}
-
 QString ImportUtilities::plainArxivId(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -168,13 +152,6 @@ QString ImportUtilities::plainArxivId(const QString &text)
     else if (const QRegularExpressionMatch match = link.match(trimmed); match.hasMatch())
         identifier = match.captured(1);
     return ArxivIdExtractor::isArxivId(identifier) ? identifier : trimmed;
-}
-
-bool ImportUtilities::isDoiResolverHost(const QString &host)
-{
-    return host.compare(u"doi.org"_s, Qt::CaseInsensitive) == 0
-        || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0
-        || host.compare(u"www.doi.org"_s, Qt::CaseInsensitive) == 0;
 }
 
 QString ImportUtilities::withoutControlCharacters(const QString &text)

@@ -26,16 +26,10 @@ public:
     // from the folder; empty when there is no such file or it lies outside the folder or its
     // sub-folders (after links are followed). Never uses the working directory.
     static QString fileInsideFolder(const QString &folder, const QString &path);
-    // The DOI itself from what reference files write in their DOI field: a resolver link
-    // ("https://doi.org/10.1/x", "http://dx.doi.org/10.1/x") gives its path, a "doi:" label
-    // goes; any other text comes back trimmed and otherwise unchanged.
-    static QString plainDoi(const QString &text);
     // The arXiv identifier itself from an "arXiv:" label or a link to its abstract or PDF
     // ("https://arxiv.org/abs/2103.01234v2", "arxiv.org/pdf/hep-th/9901001.pdf"), version kept;
     // any other text, or one that names no identifier, comes back trimmed and otherwise unchanged.
     static QString plainArxivId(const QString &text);
-    // The host names the DOI resolver answers under.
-    static bool isDoiResolverHost(const QString &host);
     // A name as MEDLINE writes it, the surname and up to three initials without a comma
     // ("Smith JA", "Behan L."), with the comma that tells the name parser which part is the
     // surname; any other name trimmed. A surname in capitals ("Jean-Paul SARTRE") is no

@@ -214,6 +214,8 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::UserTypeField, u"Research report"_s);
     row("doi written as its resolver link", "@article{k, doi={https://doi.org/10.1016/j.x.2019.1}}",
         Document::DoiField, u"10.1016/j.x.2019.1"_s);
+    row("doi written as its link without the scheme", "@article{k, doi={dx.doi.org/10.1000/182}}",
+        Document::DoiField, u"10.1000/182"_s);
     row("importer", "@misc{k}", Document::ImporterField,
         QVariant::fromValue(Document::BibTeXImporter));
     row("citation key as written", "@misc{Smith:2001a}", Document::CitationKeyField,
@@ -302,6 +304,8 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
     row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
         QVariant::fromValue(quint64(12345678901ULL)));
+    row("pmid with its label", "@article{k, pmid={PMID: 31452104}}", Document::PmidField,
+        QVariant::fromValue(quint64(31452104)));
     row("authors", "@misc{k, author={Curie, Marie and {World Health Organization}}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> {

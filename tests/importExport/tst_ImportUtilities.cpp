@@ -17,8 +17,6 @@ private Q_SLOTS:
     void pageRanges();
     void unreadableRangesWithoutFlagReadAsZero();
     void createDocumentFile();
-    void plainDoi_data();
-    void plainDoi();
     void plainArxivId_data();
     void plainArxivId();
 };
@@ -90,33 +88,6 @@ void TestImportUtilities::createDocumentFile()
         QVERIFY(none.localFile().isEmpty());
         QVERIFY(none.remoteFile().isEmpty());
     }
-}
-
-void TestImportUtilities::plainDoi_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("doi");
-    QTest::newRow("plain, blanks around") << u" 10.1000/xyz "_s << u"10.1000/xyz"_s;
-    QTest::newRow("resolver link")
-        << u"https://doi.org/10.1016/j.cell.2020.01.001"_s << u"10.1016/j.cell.2020.01.001"_s;
-    QTest::newRow("older resolver host, encoded")
-        << u"http://dx.doi.org/10.1002/(SICI)1097-4636%3C435%3E3.0.CO;2-I"_s
-        << u"10.1002/(SICI)1097-4636<435>3.0.CO;2-I"_s;
-    QTest::newRow("label") << u"DOI: 10.1000/xyz"_s << u"10.1000/xyz"_s;
-    QTest::newRow("label without a colon, as a citation index writes it")
-        << u"Doi 10.1007/S00382-008-0477-6"_s << u"10.1007/S00382-008-0477-6"_s;
-    QTest::newRow("a word before a DOI stays") << u"Doing 10.1000/xyz"_s << u"Doing 10.1000/xyz"_s;
-    QTest::newRow("another site's link stays")
-        << u"https://example.org/10.1000/xyz"_s << u"https://example.org/10.1000/xyz"_s;
-    QTest::newRow("resolver without a DOI stays") << u"https://doi.org/"_s << u"https://doi.org/"_s;
-    QTest::newRow("empty") << QString() << QString();
-}
-
-void TestImportUtilities::plainDoi()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, doi);
-    QCOMPARE(ImportUtilities::plainDoi(text), doi);
 }
 
 void TestImportUtilities::plainArxivId_data()

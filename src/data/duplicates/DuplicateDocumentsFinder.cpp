@@ -1,5 +1,6 @@
 #include "DuplicateDocumentsFinder.h"
 
+#include <data/records/DocumentIdentifiers.h>
 #include <shared/DebugLog.h>
 
 #include <QMetaType>
@@ -252,10 +253,8 @@ DuplicateDocumentsFinder::WorkIdentity DuplicateDocumentsFinder::workIdentity(
     if (!document)
         return identity;
     // A DOI names one work whatever its case and however it is written as a link.
-    static const QRegularExpression doiPrefix(u"^(?:https?://(?:dx\\.)?doi\\.org/|doi:\\s*)"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    identity.doi = document->fieldValue<QString>(Document::DoiField).trimmed().toLower();
-    identity.doi.remove(doiPrefix);
+    identity.doi = DocumentIdentifiers::plainDoi(document->fieldValue<QString>(Document::DoiField))
+                       .toLower();
     // A book's own pages may be its length, which editions change: only a part of something
     // is placed by its volume, issue and pages.
     if (document->fieldValue<QString>(Document::PublicationField).trimmed().isEmpty())
@@ -336,11 +335,22 @@ quint64 finishedKey(quint64 hash)
     return hash;
 }
 
+// The plain character a typographic hyphen, dash or apostrophe stands for, which the listed
+// characters then remove or blank as they do the plain one; 0 for any other character.
+char16_t plainForm(char16_t u)
+{
+    if (u >= 0x2010 && u <= 0x2013)
+        return u'-';
+    if (u == 0x2018 || u == 0x2019 || u == 0x02bc)
+        return u'\'';
+    return 0;
+}
+
 // Copies of one title often differ only in how their characters were written: accents
-// composed or combined, or dropped by an older program; typographic quotes, hyphens and
-// apostrophes or the plain ones; a term in quotes or brackets. Each gives the same words here:
-// accents go (a letter's other marks, such as those of kana, stay), hyphens and apostrophes go
-// as the plain ones do, quotes, brackets and long dashes part words.
+// composed or combined, or dropped by an older program; typographic quotes or the plain ones; a
+// term in quotes or brackets. Each gives the same words here: accents go (a letter's other
+// marks, such as those of kana, stay), quotes, brackets and long dashes part words. Typographic
+// hyphens and apostrophes were made plain before, for the listed characters.
 QString foldedWriting(QString text)
 {
     const auto isOther = [](QChar c) { return c.unicode() >= 0x80; };
@@ -357,8 +367,7 @@ QString foldedWriting(QString text)
             *out++ = part ? QChar(u' ') : *in;
             continue;
         }
-        if ((u >= 0x0300 && u <= 0x036f) || (u >= 0x2010 && u <= 0x2013) || u == 0x2018
-            || u == 0x2019 || u == 0x02bc)
+        if (u >= 0x0300 && u <= 0x036f)
             continue;
         switch (in->category()) {
         case QChar::Punctuation_Open:
@@ -405,14 +414,19 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
     }
     QString text(value.size(), Qt::Uninitialized);
     QChar *out = text.data();
-    for (const QChar c : value) {
+    for (QChar c : value) {
         char kind = Kept;
-        if (c.unicode() < 128)
+        if (c.unicode() < 128) {
             kind = plain[c.unicode()];
-        else if (otherListed)
-            kind = parameters.removedCharacters.contains(c) ? Removed
-                : parameters.blankedCharacters.contains(c)  ? Blanked
-                                                            : Kept;
+        } else if (otherListed && parameters.removedCharacters.contains(c)) {
+            kind = Removed;
+        } else if (otherListed && parameters.blankedCharacters.contains(c)) {
+            kind = Blanked;
+        } else if (const char16_t form = plainForm(c.unicode()); form != 0) {
+            // Not listed itself: it goes, or stays, as the plain character does.
+            c = QChar(form);
+            kind = plain[form];
+        }
         if (kind == Removed)
             continue;
         *out++ = kind == Blanked ? QChar(u' ') : c;

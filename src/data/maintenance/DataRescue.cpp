@@ -27,15 +27,23 @@ Settings *settingsOrGlobal(Settings *settings)
     return settings ? settings : Settings::global();
 }
 
+// The caller logs a failure.
 bool removeDirectory(const QString &path)
 {
     QDir directory(path);
-    if (!directory.exists())
-        return true;
-    if (directory.removeRecursively())
-        return true;
-    LOG_STANDARD << "could not remove" << path;
-    return false;
+    return !directory.exists() || directory.removeRecursively();
+}
+
+// A failure of a step is logged once: given to the caller that names the step, or logged here.
+void reportFailure(QString *error, const QString &text)
+{
+    if (error) {
+        if (!error->isEmpty())
+            error->append(u"; "_s);
+        error->append(text);
+    } else {
+        LOG_STANDARD << text;
+    }
 }
 
 } // namespace
@@ -68,10 +76,12 @@ bool DataRescue::backup(bool move)
         const QString backupName = numberedBackupName(m_dataDirectory, name);
         const QString from = directory.filePath(name);
         const QString to = directory.filePath(backupName);
-        if (move ? moveDatabase(from, to) : BackupArchive::snapshot(from, to)) {
+        QString error;
+        if (move ? moveDatabase(from, to, &error) : BackupArchive::snapshot(from, to)) {
             LOG_STANDARD << (move ? "renamed" : "copied") << name << "to" << backupName;
         } else {
-            LOG_STANDARD << "could not set aside" << name;
+            LOG_STANDARD << "could not set aside" << name << (error.isEmpty() ? u""_s : u":"_s)
+                         << error;
             ok = false;
         }
     }
@@ -122,9 +132,10 @@ bool DataRescue::resetFolderMonitoring(bool removeDatabase)
     if (!removeDatabase)
         return true;
     const QString path = QDir(m_dataDirectory).filePath(monitorDatabaseName);
-    if (DataRescue::removeDatabase(path))
+    QString error;
+    if (DataRescue::removeDatabase(path, &error))
         return true;
-    LOG_STANDARD << "Failed to remove watched folders settings in" << path;
+    LOG_STANDARD << "Failed to remove watched folders settings in" << path << ":" << error;
     return false;
 }
 
@@ -161,13 +172,14 @@ QString DataRescue::numberedBackupName(const QString &directory, const QString &
     }
 }
 
-bool DataRescue::moveDatabase(const QString &from, const QString &to)
+bool DataRescue::moveDatabase(const QString &from, const QString &to, QString *error)
 {
     QStringList moved;
-    const auto undo = [&moved, &from, &to] {
+    const auto undo = [&moved, &from, &to, error] {
         for (const QString &suffix : std::as_const(moved)) {
             if (!QFile::rename(to + suffix, from + suffix))
-                LOG_STANDARD << "could not move" << to + suffix << "back to" << from + suffix;
+                reportFailure(
+                    error, u"could not move %1 back to %2"_s.arg(to + suffix, from + suffix));
         }
     };
     const QStringList suffixes = QStringList { QString() } + journalSuffixes();
@@ -176,8 +188,9 @@ bool DataRescue::moveDatabase(const QString &from, const QString &to)
         if (!suffix.isEmpty() && !file.exists())
             continue;
         if (QFileInfo::exists(to + suffix) || !file.rename(to + suffix)) {
-            LOG_STANDARD << "could not move" << from + suffix << "to" << to + suffix << ":"
-                         << file.errorString();
+            reportFailure(error,
+                u"could not move %1 to %2: %3"_s.arg(
+                    from + suffix, to + suffix, file.errorString()));
             undo();
             return false;
         }
@@ -186,7 +199,7 @@ bool DataRescue::moveDatabase(const QString &from, const QString &to)
     return true;
 }
 
-bool DataRescue::removeDatabase(const QString &path)
+bool DataRescue::removeDatabase(const QString &path, QString *error)
 {
     bool ok = true;
     const QStringList suffixes = QStringList { QString() } + journalSuffixes();
@@ -195,7 +208,8 @@ bool DataRescue::removeDatabase(const QString &path)
         if (!file.exists())
             continue;
         if (!file.remove()) {
-            LOG_STANDARD << "could not remove" << path + suffix << ":" << file.errorString();
+            reportFailure(
+                error, u"could not remove %1: %2"_s.arg(path + suffix, file.errorString()));
             ok = false;
         }
     }

@@ -45,9 +45,12 @@ public:
     static QStringList journalSuffixes();
     // Moves a database and those of its journal files that exist, never over an existing
     // file; on a failure the moves already done are undone and the result is false.
-    [[nodiscard]] static bool moveDatabase(const QString &from, const QString &to);
+    // What failed is logged, or given in error when the caller logs it with its own words.
+    [[nodiscard]] static bool moveDatabase(
+        const QString &from, const QString &to, QString *error = nullptr);
     // Removes a database with its journal files; a file that is not there is no failure.
-    [[nodiscard]] static bool removeDatabase(const QString &path);
+    // What failed is logged, or given in error as for moveDatabase.
+    [[nodiscard]] static bool removeDatabase(const QString &path, QString *error = nullptr);
 
 private:
     bool removeSearchIndexes();

@@ -19,6 +19,7 @@
 #include <data/sidebar/UnconfirmedFilter.h>
 #include <data/sidebar/UngroupedFilter.h>
 #include <data/store/DataStore.h>
+#include <shared/ApplicationIcons.h>
 #include <shared/DebugLog.h>
 #include <shared/FormattedText.h>
 #include <shared/ItemDataRoles.h>
@@ -551,11 +552,20 @@ bool FiltersModel::showHighlight(Filter *filter) const
 
 QIcon FiltersModel::iconFromPath(const QString &path)
 {
+    // The entries name the program's own icons.
+    initApplicationIcons();
     static QHash<QString, QIcon> icons;
     auto found = icons.constFind(path);
     if (found == icons.cend())
         found = icons.insert(path, path.isEmpty() ? QIcon() : QIcon(path));
     return *found;
+}
+
+QIcon FiltersModel::iconOf(const QVariant &decoration)
+{
+    if (decoration.typeId() == QMetaType::QString)
+        return iconFromPath(decoration.toString());
+    return decoration.value<QIcon>();
 }
 
 QIcon FiltersModel::invisibleIcon()

@@ -98,6 +98,9 @@ public:
     static QIcon invisibleIcon();
     // Made once per path, on the GUI thread.
     static QIcon iconFromPath(const QString &path);
+    // The icon an entry's decoration names: made from its resource path, or the icon itself;
+    // a null icon for none.
+    static QIcon iconOf(const QVariant &decoration);
 
 Q_SIGNALS:
     // Delivered directly: receivers may call pendingDocuments() and dontAcceptPendingDocuments().

@@ -2,7 +2,6 @@
 
 #include "Group.h"
 
-#include <shared/ApplicationIcons.h>
 #include <shared/DebugLog.h>
 
 #include <algorithm>
@@ -35,8 +34,6 @@ QVector<Filter::DetailView> Filter::View::defaultDetailViews()
 Filter::Filter(const QString &name, QObject *parent)
     : QObject(parent)
 {
-    // The sidebar shows each entry's icon by its resource path.
-    initApplicationIcons();
     setObjectName(name);
 }
 

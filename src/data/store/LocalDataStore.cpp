@@ -394,8 +394,13 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     }
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
-        m_libraryReadOnly = m_database && m_database->sqliteDatabaseHandle()
-            && sqlite3_db_readonly(m_database->sqliteDatabaseHandle(), "main") == 1;
+        // A file that may be written in a folder that may not cannot have its journal beside
+        // it, which SQLite needs before its first change: it can only be read as well.
+        const QFileInfo file(databaseFilePath(dataDirectory, key));
+        m_libraryReadOnly
+            = (m_database && m_database->sqliteDatabaseHandle()
+                  && sqlite3_db_readonly(m_database->sqliteDatabaseHandle(), "main") == 1)
+            || (existed && !QFileInfo(file.absolutePath()).isWritable());
         m_libraryDamaged
             = existed && !m_libraryReadOnly && fileIsDamaged(databaseFilePath(dataDirectory, key));
         if (m_libraryReadOnly)

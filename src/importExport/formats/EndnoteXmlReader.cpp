@@ -3,6 +3,7 @@
 #include "EndnoteXmlImportPlugin.h"
 #include "ReferenceFileLinks.h"
 
+#include <data/records/DocumentIdentifiers.h>
 #include <data/records/FieldDescriptor.h>
 #include <importExport/ImportJob.h>
 #include <importExport/ImportUtilities.h>
@@ -222,7 +223,7 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
         const QString text = readStyledText();
         document->setFieldValue(
-            *field, *field == Document::DoiField ? ImportUtilities::plainDoi(text) : text);
+            *field, *field == Document::DoiField ? DocumentIdentifiers::plainDoi(text) : text);
     } else if (element == "database"_L1) {
         setDataFolders(attributes().value(u"path"_s).toString());
         readNestedElementText(false);
@@ -262,7 +263,7 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
                 document->setFieldValue(field, number);
         }
     } else if (element == "accession-num"_L1) {
-        document->setPmid(readStyledText().trimmed().toULongLong());
+        document->setPmid(DocumentIdentifiers::plainPmid(readStyledText()).toULongLong());
     } else if (element == "year"_L1) {
         document->setYear(ImportUtilities::yearOf(readStyledText()));
     } else if (element == "abstract"_L1) {

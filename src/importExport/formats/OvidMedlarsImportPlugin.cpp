@@ -1,5 +1,7 @@
 #include "OvidMedlarsImportPlugin.h"
 
+#include <data/records/DocumentIdentifiers.h>
+
 #include "OvidMedlarsFileParser.h"
 #include "ReferenceFileLinks.h"
 #include "RisTextStream.h"
@@ -204,7 +206,7 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
 
     QString doi = entry.firstValue(u"DO"_s);
     if (!doi.isEmpty()) {
-        if (const QUrl url(doi.trimmed()); ImportUtilities::isDoiResolverHost(url.host()))
+        if (const QUrl url(doi.trimmed()); DocumentIdentifiers::isDoiResolverHost(url.host()))
             doi = doiOfLink(url);
         document->setFieldValue(Document::DoiField, doi);
     }
@@ -271,7 +273,7 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     for (const QString &value : linkValues)
         urls.append(QUrl(value.trimmed()));
     for (const QUrl &url : std::as_const(urls)) {
-        if (ImportUtilities::isDoiResolverHost(url.host())
+        if (DocumentIdentifiers::isDoiResolverHost(url.host())
             && document->fieldValue<QString>(Document::DoiField).isEmpty())
             document->setFieldValue(Document::DoiField, doiOfLink(url));
     }

@@ -4,6 +4,7 @@
 #include "ReferenceFileLinks.h"
 #include "RisTextStream.h"
 
+#include <data/records/DocumentIdentifiers.h>
 #include <data/records/FieldDescriptor.h>
 #include <importExport/ImportJob.h>
 #include <importExport/ImportUtilities.h>
@@ -85,7 +86,7 @@ void setIfUnset(const Document::Pointer &document, Document::Field field, int va
 bool isDoi(const QString &text)
 {
     static const QRegularExpression doi(u"^10\\.\\d{4,9}/\\S+$"_s);
-    return doi.match(ImportUtilities::plainDoi(text)).hasMatch();
+    return doi.match(DocumentIdentifiers::plainDoi(text)).hasMatch();
 }
 
 QString cleanLinkText(QString text)
@@ -464,7 +465,7 @@ void RisImportPlugin::convertDoiField(
     if (const QString typeOfWork = entry.firstValue(u"M3"_s);
         doi.trimmed().isEmpty() && isDoi(typeOfWork))
         doi = typeOfWork;
-    document->setFieldValue(Document::DoiField, ImportUtilities::plainDoi(doi));
+    document->setFieldValue(Document::DoiField, DocumentIdentifiers::plainDoi(doi));
 }
 
 void RisImportPlugin::convertAbstractField(

@@ -6,6 +6,7 @@
 #include <importExport/ImportJob.h>
 #include <importExport/ImportUtilities.h>
 
+#include <data/records/DocumentIdentifiers.h>
 #include <data/records/DocumentObserver.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
@@ -793,7 +794,7 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
                     // Before Zotero gave every type a DOI field, this was its place.
                     if (document->fieldValue<QString>(Document::DoiField).isEmpty())
                         document->setFieldValue(
-                            Document::DoiField, ImportUtilities::plainDoi(match.captured(2)));
+                            Document::DoiField, DocumentIdentifiers::plainDoi(match.captured(2)));
                 } else if (ArxivIdExtractor::isArxivId(match.captured(2))) {
                     document->setFieldValue(Document::ArxivIdField, match.captured(2));
                 }

@@ -137,9 +137,8 @@ void CustomDocumentsViewPresenter::openView(
         m_data.viewAsCitationsAction->setEnabled(false);
 
     if (m_data.groupHeader && group()) {
-        const QVariant decoration = group()->data(Qt::DecorationRole);
         m_data.groupHeader->setSimpleMode(group()->data(Qt::DisplayRole).toString(),
-            decoration.canConvert<QIcon>() ? decoration.value<QIcon>() : QIcon());
+            FiltersModel::iconOf(group()->data(Qt::DecorationRole)));
     }
     // The window writes its status line as the sidebar's entry changes, which may be before
     // the view opens or closes: written again, it is the view's.

@@ -179,12 +179,6 @@ public:
     bool haveSearchProvider() const { return !m_searchProviders.isEmpty(); }
     // The identifier to send: trimmed, without one leading "<kind>:" in any letter case.
     static QString prepareTextLookup(const QString &kind, const QString &text);
-    // The DOI of a text that names one by its label or its link, also a link printed without
-    // its scheme ("doi.org/10.1000/182").
-    static QString plainDoi(const QString &text);
-    // The PubMed id of a text that names one by its label ("PMID: 31452104", as PubMed shows
-    // it) or its link; any other text as it stands.
-    static QString plainPmid(const QString &text);
     // "doi", "pmid" or "arxiv"; empty for other fields.
     static QString lookupKind(Document::Field field);
     // Whether a lookup result belongs to the identifiers the editors show now.

@@ -6,6 +6,7 @@
 #include <ui/web/PaperFinderDialog.h>
 
 #include <data/records/ApiError.h>
+#include <data/records/DocumentIdentifiers.h>
 #include <importExport/ImportUtilities.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
@@ -132,38 +133,13 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
         && (identifier.startsWith(u"http"_s, Qt::CaseInsensitive)
             || identifier.startsWith(u"doi "_s, Qt::CaseInsensitive)
             || identifier.contains(u"doi.org/"_s, Qt::CaseInsensitive)))
-        return plainDoi(identifier);
+        return DocumentIdentifiers::plainDoi(identifier);
     if (kind.compare(u"pmid"_s, Qt::CaseInsensitive) == 0)
-        return plainPmid(identifier);
+        return DocumentIdentifiers::plainPmid(identifier);
     if (kind.compare(u"arxiv"_s, Qt::CaseInsensitive) == 0
         && identifier.contains(u"arxiv.org/"_s, Qt::CaseInsensitive))
         return ImportUtilities::plainArxivId(identifier);
     return identifier;
-}
-
-QString DocumentEditor::plainDoi(const QString &text)
-{
-    static const QRegularExpression linkWithoutScheme(
-        u"^(?:dx\\.)?doi\\.org/"_s, QRegularExpression::CaseInsensitiveOption);
-    const QString trimmed = text.trimmed();
-    if (linkWithoutScheme.match(trimmed).hasMatch())
-        return ImportUtilities::plainDoi(u"https://"_s + trimmed);
-    return ImportUtilities::plainDoi(trimmed);
-}
-
-QString DocumentEditor::plainPmid(const QString &text)
-{
-    static const QRegularExpression labelled(
-        u"^pmid:?\\s*(\\d+)$"_s, QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression link(
-        u"^(?:https?://)?(?:www\\.)?(?:pubmed\\.ncbi\\.nlm\\.nih\\.gov|ncbi\\.nlm\\.nih\\.gov/pubmed)/(\\d+)/?$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    const QString trimmed = text.trimmed();
-    for (const QRegularExpression *form : { &labelled, &link }) {
-        if (const QRegularExpressionMatch match = form->match(trimmed); match.hasMatch())
-            return match.captured(1);
-    }
-    return trimmed;
 }
 
 void DocumentEditor::lookupIdentifier(Document::Field field)

@@ -10,6 +10,7 @@
 #include "StringListEdit.h"
 #include "UrlListEdit.h"
 
+#include <data/records/DocumentIdentifiers.h>
 #include <data/store/EventUtils.h>
 #include <importExport/ImportUtilities.h>
 #include <quillery/StringUtils.h>
@@ -350,9 +351,9 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
     // A DOI or an arXiv identifier is mostly copied as its link or with its label; stored is
     // the identifier itself.
     if (field == Document::DoiField)
-        value = plainDoi(value.toString());
+        value = DocumentIdentifiers::plainDoi(value.toString());
     else if (field == Document::PmidField)
-        value = plainPmid(value.toString());
+        value = DocumentIdentifiers::plainPmid(value.toString());
     else if (field == Document::ArxivIdField)
         value = ImportUtilities::plainArxivId(value.toString());
     return value;

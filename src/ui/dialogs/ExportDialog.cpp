@@ -102,11 +102,15 @@ bool ExportDialog::showDialogAndExport(QWidget *parent, const QuilleryWebProfile
             return false;
     }
     // The overwrite question is ours, so that Cancel is its default.
-    const QString target = QFileDialog::getSaveFileName(parent, tr("Export PDF"),
+    QString target = QFileDialog::getSaveFileName(parent, tr("Export PDF"),
         generateDefaultDescFilePathFor(file), tr("PDF Files (*.pdf)"), nullptr,
         QFileDialog::DontConfirmOverwrite);
     if (target.isEmpty())
         return false;
+    // A name typed without the extension is that of a PDF file, as the dialog's filter says;
+    // the question below is about the file then written.
+    if (!target.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        target += u".pdf"_s;
     if (QFileInfo::exists(target)
         && QMessageBox::warning(parent, tr("File already exists"),
                tr("The file you selected already exists. Do you want to overwrite this file?"),

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMetaEnum>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTimer>
@@ -215,7 +216,11 @@ void DeduplicationView::setModel(QAbstractItemModel *model)
     m_proxyModel->setSortRole(DeduplicationTreeModel::SortRole);
     connect(
         model, &QAbstractItemModel::dataChanged, this, &DeduplicationView::duplicatesDataChanged);
-    QTreeView::setModel(m_proxyModel);
+    {
+        // The table, not the review, holds the documents the details pane shows meanwhile.
+        const QScopedValueRollback replacing(m_replacingHiddenModel, !m_deduplicationViewActive);
+        QTreeView::setModel(m_proxyModel);
+    }
     delete oldProxy;
     // The counts follow the source: the sorting proxy announces rows only under parents the
     // view has already opened.
@@ -596,7 +601,8 @@ void DeduplicationView::selectionChanged(
         updateDeduplicationPane();
     // Before the editor shows the row.
     shareCitationKeyOfCurrentSet();
-    Q_EMIT userSelectionChanged(selected, deselected);
+    if (!m_replacingHiddenModel)
+        Q_EMIT userSelectionChanged(selected, deselected);
 }
 
 void DeduplicationView::keyPressEvent(QKeyEvent *event)

@@ -205,4 +205,7 @@ private:
     bool m_deduplicationViewActive = false;
     // Set while the boxes are placed on a resize of the editor, which placing them may cause.
     bool m_placingCheckboxes = false;
+    // A model replaced while the review is not on screen: the selection it drops or gives is
+    // no choice of the user's.
+    bool m_replacingHiddenModel = false;
 };

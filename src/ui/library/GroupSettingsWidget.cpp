@@ -2,16 +2,17 @@
 
 #include "FolderPresenter.h"
 
+#include <data/models/FiltersModel.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/MyPublicationsFilter.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/SimpleGroup.h>
 #include <data/sidebar/SyncedFilter.h>
-#include <sync/RemoteDataStore.h>
-#include <sync/SynchronizeJob.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SynchronizeJob.h>
 #include <ui/dialogs/SlidingContainerWidget.h>
 #include <ui/web/WebViewFrame.h>
 #include <ui/web/WebViewGroupSettings.h>
@@ -274,7 +275,8 @@ void GroupSettingsWidget::updateIcon(Filter *filter)
 {
     if (!filter)
         return;
-    const QIcon icon = filter->data(1).value<QIcon>();
+    // Entries name their icons by resource path.
+    const QIcon icon = FiltersModel::iconOf(filter->data(Qt::DecorationRole));
     ui.collectionIcon->setPixmap(icon.pixmap(16, 16));
 }
 

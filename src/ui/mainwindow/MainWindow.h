@@ -244,7 +244,7 @@ public:
     void showJoinQuilleryForm(const QString &referrer) override;
     void openWebImporterWebPageMenu() override;
     void showImportFileDialog(const QString &defaultFilter, const QString &referrer) override;
-    void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab) override;
+    void showPreferencesDialog(PreferencesDialog::Tab tab) override;
     void raiseWindow() override;
     bool confirmImportFromOutside(const QList<QUrl> &urls) override;
     bool confirmStyleInstall(const QUrl &styleUrl) override;

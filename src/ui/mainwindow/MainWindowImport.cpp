@@ -419,7 +419,7 @@ void MainWindow::showImportFolderDialog()
 void MainWindow::showWatchFolderDialog()
 {
     m_tabViewController->selectLibraryTab();
-    showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::FolderMonitoring);
+    showPreferencesDialog(PreferencesDialog::FolderMonitoringTab);
 }
 
 void MainWindow::showExportDialog()

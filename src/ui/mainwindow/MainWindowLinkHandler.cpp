@@ -37,9 +37,7 @@ MainWindowLinkHandler::MainWindowLinkHandler(MainWindowLinks *window, QObject *p
             m_window->showImportFileDialog(defaultFilter, referrer);
         });
     connect(m_quillery, &QuilleryLinkHandler::showPreferencesDialog, this,
-        [this](PreferencesDialog::Tab tab) {
-            m_window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab(int(tab)));
-        });
+        [this](PreferencesDialog::Tab tab) { m_window->showPreferencesDialog(tab); });
     connect(m_quillery, &QuilleryLinkHandler::showSignIn, this,
         [this] { m_window->signInAndRestart(); });
     connect(

@@ -21,7 +21,7 @@ public:
     virtual void showJoinQuilleryForm(const QString &referrer) = 0;
     virtual void openWebImporterWebPageMenu() = 0;
     virtual void showImportFileDialog(const QString &defaultFilter, const QString &referrer) = 0;
-    virtual void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab) = 0;
+    virtual void showPreferencesDialog(PreferencesDialog::Tab tab) = 0;
     virtual void signInAndRestart() = 0;
     virtual void raiseWindow() = 0;
     // Asked before a link from outside the program imports local files or web addresses;

@@ -323,15 +323,15 @@ void MainWindow::showPreferencesDialog()
     execDialog(m_preferencesDialog);
 }
 
-void MainWindow::showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab)
+void MainWindow::showPreferencesDialog(PreferencesDialog::Tab tab)
 {
     // A page of the open dialog asks for another, as the account page's proxy link does.
     if (raiseOpenPreferencesDialog()) {
-        m_preferencesDialog->selectTab(PreferencesDialog::Tab(int(tab)));
+        m_preferencesDialog->selectTab(tab);
         return;
     }
     setupPreferencesDialog();
-    m_preferencesDialog->selectTab(PreferencesDialog::Tab(int(tab)));
+    m_preferencesDialog->selectTab(tab);
     execDialog(m_preferencesDialog);
     updateZoteroSettings();
 }

@@ -285,17 +285,17 @@ void MainWindow::closeSyncSettings()
 
 void MainWindow::showAccountQuota()
 {
-    showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::AccountDetails);
+    showPreferencesDialog(PreferencesDialog::AccountDetailsTab);
 }
 
 void MainWindow::showProxySettings()
 {
-    showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ProxySettings);
+    showPreferencesDialog(PreferencesDialog::ProxySettingsTab);
 }
 
 void MainWindow::showZoteroSettings()
 {
-    showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ZoteroSettings);
+    showPreferencesDialog(PreferencesDialog::ZoteroSettingsTab);
 }
 
 void MainWindow::setMessageBoxRunner(MessageBoxRunner runner)

@@ -14,13 +14,13 @@ QuilleryLinkHandler::QuilleryLinkHandler(QObject *parent)
     : GenericLinkHandler(parent)
     , m_importFormats { u"endnote-xml"_s, u"pdf"_s, u"any"_s, u"bibtex"_s, u"ris"_s }
     , m_settingsTabs {
-        { u"general"_s, PreferencesTab::General },
-        { u"account-details"_s, PreferencesTab::AccountDetails },
-        { u"proxy-settings"_s, PreferencesTab::ProxySettings },
-        { u"folder-monitoring"_s, PreferencesTab::FolderMonitoring },
-        { u"metadata-fields"_s, PreferencesTab::MetadataFields },
-        { u"zotero-settings"_s, PreferencesTab::ZoteroSettings },
-        { u"bibtex-settings"_s, PreferencesTab::BibtexSettings },
+        { u"general"_s, PreferencesDialog::GeneralTab },
+        { u"account-details"_s, PreferencesDialog::AccountDetailsTab },
+        { u"proxy-settings"_s, PreferencesDialog::ProxySettingsTab },
+        { u"folder-monitoring"_s, PreferencesDialog::FolderMonitoringTab },
+        { u"metadata-fields"_s, PreferencesDialog::MetadataFieldsTab },
+        { u"zotero-settings"_s, PreferencesDialog::ZoteroSettingsTab },
+        { u"bibtex-settings"_s, PreferencesDialog::BibtexSettingsTab },
     }
 {
 }
@@ -79,13 +79,13 @@ int QuilleryLinkHandler::handleSettings(const QUrl &url)
     const auto tab = m_settingsTabs.constFind(name);
     if (tab == m_settingsTabs.constEnd())
         return Invalid;
-    if (*tab == PreferencesTab::General) {
+    if (*tab == PreferencesDialog::GeneralTab) {
         qCWarning(lcMainWindow) << "quillery://settings/general is deprecated. Please use "
                                    "quillery://signIn or quillery://accountDetails";
         Q_EMIT showSignIn();
         return Handled;
     }
-    Q_EMIT showPreferencesDialog(PreferencesDialog::Tab(int(*tab)));
+    Q_EMIT showPreferencesDialog(*tab);
     return Handled;
 }
 

@@ -15,18 +15,6 @@ class QuilleryLinkHandler final : public GenericLinkHandler
 {
     Q_OBJECT
 public:
-    // The pages of the preferences dialog, numbered as the dialog's tabs.
-    enum class PreferencesTab {
-        General = 0,
-        AccountDetails = 1,
-        ProxySettings = 2,
-        FolderMonitoring = 3,
-        MetadataFields = 4,
-        ZoteroSettings = 5,
-        BibtexSettings = 6,
-    };
-    Q_ENUM(PreferencesTab)
-
     explicit QuilleryLinkHandler(QObject *parent);
 
     int handle(const QUrl &url) override;
@@ -69,6 +57,6 @@ private:
     int handleOpenUrl(const QUrl &url);
 
     const QStringList m_importFormats;
-    const QHash<QString, PreferencesTab> m_settingsTabs;
+    const QHash<QString, PreferencesDialog::Tab> m_settingsTabs;
     QList<GenericLinkHandler *> m_openUrlHandlers;
 };

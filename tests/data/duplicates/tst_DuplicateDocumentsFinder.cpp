@@ -98,6 +98,8 @@ private Q_SLOTS:
 
     void tokens_data();
     void tokens();
+    void typographicFormsFollowTheListedCharacters_data();
+    void typographicFormsFollowTheListedCharacters();
     void similarity_data();
     void similarity();
     void uniqueIdentifiers();
@@ -222,6 +224,38 @@ void TestDuplicateDocumentsFinder::tokens()
     QVERIFY(DuplicateDocumentsFinder::TokensCollection::tokenKeys(
                 parameters, stopWords, value, shingleSize)
         == keys);
+}
+
+void TestDuplicateDocumentsFinder::typographicFormsFollowTheListedCharacters_data()
+{
+    // Lists other than the default ones: a typographic hyphen or apostrophe goes, parts words
+    // or stays as the plain one the lists name.
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("blanked");
+    QTest::addColumn<QString>("typographic");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("hyphens part words")
+        << QString() << u"-"_s << u"Self\u2010attention 1939\u20131945"_s
+        << QStringList { u"self"_s, u"attention"_s, u"1939"_s, u"1945"_s };
+    QTest::newRow("hyphens and apostrophes kept")
+        << QString() << QString() << u"Self\u2010attention\u2019s"_s
+        << QStringList { u"self-attention's"_s };
+    QTest::newRow("a listed typographic form is taken as listed")
+        << u"-"_s << u"\u2019"_s << u"Self\u2010attention\u2019s"_s
+        << QStringList { u"selfattention"_s, u"s"_s };
+}
+
+void TestDuplicateDocumentsFinder::typographicFormsFollowTheListedCharacters()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, blanked);
+    QFETCH(QString, typographic);
+    QFETCH(QStringList, tokens);
+    DuplicateDocumentsFinder::SearchParameters parameters = m_finder->searchParameters();
+    parameters.removedCharacters = QList<QChar>(removed.cbegin(), removed.cend());
+    parameters.blankedCharacters = QList<QChar>(blanked.cbegin(), blanked.cend());
+    QCOMPARE(DuplicateDocumentsFinder::TokensCollection::tokenTexts(parameters, {}, typographic, 1),
+        tokens);
 }
 
 void TestDuplicateDocumentsFinder::similarity_data()
@@ -357,6 +391,11 @@ void TestDuplicateDocumentsFinder::clusters_data()
                editorial({}, u"10.1016/J.JHSA.2019.01.007"_s, 46),
                editorial({}, u"https://doi.org/10.1016/j.jhsa.2019.01.004"_s, 46) }
         << QList<QList<int>> { { 0, 3 }, { 4, 6 } };
+    QTest::newRow("a DOI link printed without its scheme names the same DOI")
+        << QList<Values> { editorial({}, u"10.1016/j.jhsa.2019.01.007"_s, 46),
+               editorial({}, u"doi.org/10.1016/J.JHSA.2019.01.007"_s, 46),
+               editorial({}, u"10.1016/j.jhsa.2019.01.008"_s, 46) }
+        << QList<QList<int>> { { 0, 1 } };
     // As a PDF's metadata, a catalogue without accents and a typed title give one title; the
     // marks of kana are no accents.
     QTest::newRow("copies written with other characters") << QList<Values> {

@@ -193,9 +193,17 @@ void TestDataRescue::resetFolderMonitoring()
     QCOMPARE(settings.value(Settings::FolderMonitoring_Enabled).toBool(), false);
     QCOMPARE(QFileInfo::exists(monitor), databaseLeft);
     QCOMPARE(QFileInfo::exists(monitor + u"-wal"_s), !removeDatabase);
-    const QString logged = loggedText();
-    QCOMPARE(logged.contains(u"Failed to remove watched folders settings in "_s + monitor),
-        !expectedResult);
+    // A failure is one entry, which says why.
+    const QStringList entries = loggedText().split(u'\n').filter(monitor);
+    if (expectedResult) {
+        QCOMPARE(entries, QStringList());
+    } else {
+        QCOMPARE(entries.size(), 1);
+        QVERIFY2(
+            entries.first().contains(u"Failed to remove watched folders settings in "_s + monitor)
+                && entries.first().contains(u"directory"_s, Qt::CaseInsensitive),
+            qPrintable(entries.first()));
+    }
 }
 
 void TestDataRescue::resetZoteroImport()

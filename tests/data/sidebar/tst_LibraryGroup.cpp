@@ -12,6 +12,7 @@
 #include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/UnconfirmedFilter.h>
 #include <data/sidebar/UngroupedFilter.h>
+#include <shared/ApplicationIcons.h>
 #include <shared/GlobalSettings.h>
 
 #include <QDateTime>
@@ -58,7 +59,12 @@ class TestLibraryGroup : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The entries name their icons by path; the window registers the icons they name.
+        initApplicationIcons();
+    }
     void fixedEntriesInOrder();
     void fixedEntriesAcceptTheirDocuments_data();
     void fixedEntriesAcceptTheirDocuments();

@@ -491,6 +491,8 @@ void TestLocalDataStore::lockedLibraryRefusesEdits_data()
     QTest::newRow("held by another connection") << u"held"_s << false << false;
     // A file SQLite can open for reading only takes the lock it asks for, and then no edit.
     QTest::newRow("file that cannot be written") << u"read-only"_s << true << false;
+    // Nor can a file that may be written have its journal in a folder that may not.
+    QTest::newRow("folder that cannot be written") << u"read-only folder"_s << true << false;
     // Told apart from one another program holds, so that the user is not sent to look for it.
     QTest::newRow("file that is no database") << u"garbage"_s << false << true;
     QTest::newRow("file cut short") << u"cut short"_s << false << true;
@@ -512,20 +514,29 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     }
     SqliteDatabase holder;
     SqliteQuery lock(&holder);
-    // Root may write whatever the permissions say: the file is made immutable as well.
-    const auto makeWritable = [readOnly, &path] {
+    // Root may write whatever the permissions say: the file or folder is made immutable as well.
+    const QString readOnlyPath
+        = cause == u"read-only folder"_s ? QFileInfo(path).absolutePath() : path;
+    const QFile::Permissions permissions = QFile::permissions(readOnlyPath);
+    const auto makeWritable = [readOnly, &readOnlyPath, permissions] {
         if (readOnly && ::geteuid() == 0)
-            QProcess::execute(u"chattr"_s, { u"-i"_s, path });
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            QProcess::execute(u"chattr"_s, { u"-i"_s, readOnlyPath });
+        QFile::setPermissions(readOnlyPath, permissions);
     };
     const auto writable = qScopeGuard(makeWritable);
     QFile file(path);
     if (readOnly) {
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(readOnlyPath,
+            permissions
+                & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
         if (::geteuid() == 0)
-            QProcess::execute(u"chattr"_s, { u"+i"_s, path });
-        if (file.open(QIODevice::ReadWrite))
-            QSKIP("this system lets the test write to a read-only file");
+            QProcess::execute(u"chattr"_s, { u"+i"_s, readOnlyPath });
+        QFile probe(QFileInfo(path).absolutePath() + u"/probe"_s);
+        if (readOnlyPath == path ? file.open(QIODevice::ReadWrite)
+                                 : probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QSKIP("this system lets the test write where it should not");
+        }
     } else if (cause == u"held"_s) {
         QVERIFY(holder.open(path, SqliteDatabase::ReadWrite));
         QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));

@@ -10,15 +10,19 @@
 #include <shared/Locations.h>
 #include <textExtraction/PdfEngine.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <Annot.h>
 #include <PDFDoc.h>
@@ -105,6 +109,8 @@ private Q_SLOTS:
     void exportIsRecordedOnlyWhenWritten();
     void proposedTarget_data();
     void proposedTarget();
+    void chosenNameGetsTheExtension_data();
+    void chosenNameGetsTheExtension();
     void copyReplacesWholeOrNothing_data();
     void copyReplacesWholeOrNothing();
     void annotatedCopyReplacesWholeOrNothing_data();
@@ -359,6 +365,52 @@ void TestExportDialog::annotatedCopyReplacesWholeOrNothing()
     } else {
         QCOMPARE(readFile(dir.filePath(target)), targetBefore);
     }
+}
+
+void TestExportDialog::chosenNameGetsTheExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << u"annotated copy"_s << u"annotated copy.pdf"_s;
+    QTest::newRow("a point in the name") << u"notes.v2"_s << u"notes.v2.pdf"_s;
+    QTest::newRow("extension in capitals") << u"copy.PDF"_s << u"copy.PDF"_s;
+}
+
+// The name typed in the save dialog, as the user runs the whole export.
+void TestExportDialog::chosenNameGetsTheExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(u"source.pdf"_s);
+    QVERIFY(writeTwoPagePdf(source));
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(source), QUrl());
+    KeptEvents log;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&dir, &typed] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *choose = qobject_cast<QFileDialog *>(modal)) {
+            // The name is typed once the dialog has put its proposal in place.
+            auto *name = choose->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            if (!name)
+                return;
+            if (name->text() == typed && choose->directory() == QDir(dir.path())) {
+                QMetaObject::invokeMethod(choose, "accept");
+            } else {
+                choose->setDirectory(dir.path());
+                name->setText(typed);
+            }
+        } else if (auto *options = qobject_cast<ExportDialog *>(modal)) {
+            options->accept();
+        }
+    });
+    answer.start(20);
+    QVERIFY(ExportDialog::showDialogAndExport(
+        nullptr, {}, Document::create(), &file, noteAndHighlight(1), true, &log));
+    QVERIFY2(QFileInfo::exists(dir.filePath(written)),
+        qPrintable(QDir(dir.path()).entryList().join(u", "_s)));
+    QCOMPARE(readBack(dir.filePath(written)).pages, 3);
 }
 
 QTEST_MAIN(TestExportDialog)

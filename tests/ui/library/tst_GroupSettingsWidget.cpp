@@ -46,6 +46,8 @@ private Q_SLOTS:
     void titles();
     void longNamesAreElidedAndLeaveNoRoomForTheGroup();
     void simpleModeTextIsEscaped();
+    void collectionIconIsShown_data();
+    void collectionIconIsShown();
     void settingsButtonFollowsTheCollection_data();
     void settingsButtonFollowsTheCollection();
     void showingSettingsWithoutAStoreDoesNothing();
@@ -115,6 +117,27 @@ void TestGroupSettingsWidget::simpleModeTextIsEscaped()
     QCOMPARE(h.title()->text(), u"<b>Search: &lt;img src=x onerror=alert(1)&gt; &amp; more</b>"_s);
     QVERIFY(h.button()->isHidden());
     QCOMPARE(h.header->filter(), nullptr);
+}
+
+void TestGroupSettingsWidget::collectionIconIsShown_data()
+{
+    QTest::addColumn<Prepare>("prepare");
+    QTest::newRow("shared group") << Prepare([](Header &h) -> Filter * { return &h.group; });
+    QTest::newRow("private folder") << Prepare([](Header &h) -> Filter * {
+        auto *folder = new Folder(u"Reading"_s, &h.library, &h.library, nullptr);
+        folder->setAccessType(SyncedFilter::PrivateAccess);
+        return folder;
+    });
+}
+
+void TestGroupSettingsWidget::collectionIconIsShown()
+{
+    QFETCH(Prepare, prepare);
+    Header h;
+    h.header->setFilter(prepare(h));
+    const QPixmap icon = h.header->findChild<QLabel *>(u"collectionIcon"_s)->pixmap();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.deviceIndependentSize().toSize(), QSize(16, 16));
 }
 
 void TestGroupSettingsWidget::settingsButtonFollowsTheCollection_data()

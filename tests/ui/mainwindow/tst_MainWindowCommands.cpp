@@ -144,6 +144,7 @@ private Q_SLOTS:
     void sendByEmailTakesTheContactsRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
+    void checkFindingNothingKeepsTheChosenDocumentInTheDetails();
     void reviewMenuActsOnTheClickedDuplicate();
     void relatedAfterAFruitlessLiteratureSearchAsksNothing();
     void reviewMenuShowsTheClickedDuplicatesFolder();
@@ -565,6 +566,40 @@ void TestMainWindowCommands::mergeCommandKeepsTheValuesAndUndoes()
         QVERIFY(!original->fieldValue<bool>(Document::DeletionPendingField));
     // Out of the library, not in its trash.
     QVERIFY(!window->dataStore()->libraryGroup()->documents().contains(merged));
+}
+
+// A check that finds nothing leaves the table, and the details of the document chosen in it,
+// as they were; also after a review was shown and left.
+void TestMainWindowCommands::checkFindingNothingKeepsTheChosenDocumentInTheDetails()
+{
+    writeDuplicatesAndFolder();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    Ui_MainWindow *form = window->form();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    DeduplicationView *review = form->deduplicationView;
+    DetailsNotesPane *pane = window->detailsPane();
+    form->actionDeduplication->trigger();
+    QTRY_VERIFY(review->isVisible());
+    window->deduplicationPresenter()->hideDeduplication();
+    QTRY_VERIFY(form->documentsView->isVisible());
+
+    // The two copies are no longer duplicates of each other.
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(documents.size(), 2);
+    documents.first()->setFieldValue(Document::TitleField, u"A Treatise on Probability"_s);
+    form->documentsView->selectRow(0);
+    const Document::Pointer chosen = form->documentsView->selectedDocuments().value(0);
+    QVERIFY(chosen);
+    QTRY_COMPARE(pane->documentEditor()->document(), chosen);
+
+    QSignalSpy finished(review, &DeduplicationView::findDuplicatesFinished);
+    form->actionDeduplication->trigger();
+    QVERIFY(finished.wait());
+    QTest::qWait(100);
+    QVERIFY(!review->isVisible());
+    QCOMPARE(form->documentsView->selectedDocuments(), QList<Document::Pointer> { chosen });
+    QCOMPARE(pane->documentEditor()->document(), chosen);
 }
 
 // The review's own menu dismisses the clicked document; the library search is off while the

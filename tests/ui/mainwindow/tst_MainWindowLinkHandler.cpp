@@ -45,7 +45,7 @@ public:
     {
         record(u"import dialog %1 %2"_s.arg(defaultFilter, referrer));
     }
-    void showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab) override
+    void showPreferencesDialog(PreferencesDialog::Tab tab) override
     {
         record(u"preferences %1"_s.arg(int(tab)));
     }

@@ -278,10 +278,10 @@ void TestMainWindowPages::preferencesOpenAtTheRequestedPage()
         page = preferences->tabWidget()->tabText(preferences->tabWidget()->currentIndex());
         return int(QDialog::Accepted);
     };
-    window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::FolderMonitoring);
+    window->showPreferencesDialog(PreferencesDialog::FolderMonitoringTab);
     QCOMPARE(page, u"Watched Folders"_s);
     PreferencesDialog *first = window->preferencesDialog();
-    window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ProxySettings);
+    window->showPreferencesDialog(PreferencesDialog::ProxySettingsTab);
     QCOMPARE(page, u"Connection"_s);
     // Kept and reused.
     QCOMPARE(window->preferencesDialog(), first);
@@ -310,13 +310,13 @@ void TestMainWindowPages::pageAskedFromTheOpenPreferencesKeepsItsEdits()
         preferences->selectTab(PreferencesDialog::BibtexSettingsTab);
         auto *escape = preferences->findChild<QCheckBox *>(u"escapeSpecialCharsBox"_s);
         escape->setChecked(!escape->isChecked());
-        window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ProxySettings);
+        window->showPreferencesDialog(PreferencesDialog::ProxySettingsTab);
         page = preferences->tabWidget()->tabText(preferences->tabWidget()->currentIndex());
         edited = preferences->hasChanges();
         preferences->hide();
         return int(QDialog::Rejected);
     };
-    window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::AccountDetails);
+    window->showPreferencesDialog(PreferencesDialog::AccountDetailsTab);
     QCOMPARE(runs, 1);
     QCOMPARE(page, u"Connection"_s);
     QVERIFY(edited);

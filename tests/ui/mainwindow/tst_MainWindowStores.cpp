@@ -367,7 +367,7 @@ void TestMainWindowStores::zoteroSettingsFollowThePreferences()
     // A missing file leaves the synchronisation off; a Zotero library is followed.
     Settings::global()->setValue(Settings::Zotero_SqliteFilePath, u"/srv/zotero.sqlite"_s);
     Settings::global()->setValue(Settings::Zotero_SyncEnabled, true);
-    window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ZoteroSettings);
+    window->showPreferencesDialog(PreferencesDialog::ZoteroSettingsTab);
     QCOMPARE(window->zoteroSync()->sqlitePath(), u"/srv/zotero.sqlite"_s);
     QVERIFY(!window->zoteroSync()->isEnabled());
 
