@@ -176,8 +176,9 @@ OldClient::IKnowledgeBase::Result JournalKnowledgeBase::GetKnowledge(
     const QString table = tableOf(request.field);
     const bool conditional = condition.operation != NoCondition;
     if (conditional && !d->conditionColumns.value(table).contains(condition.field)) {
+        // Answered as a query the database cannot prepare: the field asked for is supported.
         LOG_STANDARD << "refused condition column" << condition.field << "of" << table;
-        result.status = UnsupportedField;
+        result.status = DatabaseError;
         return result;
     }
 

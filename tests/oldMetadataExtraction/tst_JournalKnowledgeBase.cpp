@@ -272,35 +272,40 @@ void TestJournalKnowledgeBase::unconditionalAnswersComeFromTheCache()
 }
 
 // Field and column names enter the query text; anything but a known name is refused before
-// the database sees it, and the tables stay whole.
+// the database sees it, and the tables stay whole. A column the table lacks is answered as
+// the database answers a query it cannot prepare; a field outside the supported ones as
+// unsupported.
 void TestJournalKnowledgeBase::hostileNamesCannotChangeTheQuery_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("status");
+    const int refused = IKnowledgeBase::DatabaseError;
     QTest::newRow("statement after the column")
-        << u"Discipline"_s << u"JournalName = 'x'; DROP TABLE journals; --"_s;
-    QTest::newRow("always-true column") << u"JournalName"_s << u"1 OR 1"_s;
+        << u"Discipline"_s << u"JournalName = 'x'; DROP TABLE journals; --"_s << refused;
+    QTest::newRow("always-true column") << u"JournalName"_s << u"1 OR 1"_s << refused;
     QTest::newRow("subquery column")
-        << u"JournalName"_s << u"(SELECT Name FROM abstract_names LIMIT 1)"_s;
-    QTest::newRow("comment") << u"JournalName"_s << u"JournalName --"_s;
-    QTest::newRow("unknown column") << u"JournalName"_s << u"Nope"_s;
-    QTest::newRow("column of another table") << u"JournalName"_s << u"City"_s;
+        << u"JournalName"_s << u"(SELECT Name FROM abstract_names LIMIT 1)"_s << refused;
+    QTest::newRow("comment") << u"JournalName"_s << u"JournalName --"_s << refused;
+    QTest::newRow("unknown column") << u"JournalName"_s << u"Nope"_s << refused;
+    QTest::newRow("column of another table") << u"JournalName"_s << u"City"_s << refused;
     QTest::newRow("hostile field")
         << u"JournalName FROM journals UNION SELECT Name FROM abstract_names --"_s
-        << u"JournalName"_s;
+        << u"JournalName"_s << int(IKnowledgeBase::UnsupportedField);
 }
 
 void TestJournalKnowledgeBase::hostileNamesCannotChangeTheQuery()
 {
     QFETCH(QString, field);
     QFETCH(QString, column);
+    QFETCH(int, status);
     SmallKnowledgeBase files;
     QVERIFY(files.isReady());
     JournalKnowledgeBase kb;
     QVERIFY(kb.init(files.sqlitePath(), files.csvPath()));
     for (int operation : { int(IKnowledgeBase::Equal), int(IKnowledgeBase::Like) }) {
         const IKnowledgeBase::Result result = ask(kb, field, column, operation, u"%"_s, false, -1);
-        QCOMPARE(result.status, int(IKnowledgeBase::UnsupportedField));
+        QCOMPARE(result.status, status);
         QVERIFY(result.values.isEmpty());
     }
     QCOMPARE(ask(kb, u"JournalName"_s, QString(), IKnowledgeBase::NoCondition).values.size(), 7);
