@@ -573,6 +573,10 @@ private:
                 { u"uuid"_s, folder->uuid().toString(Quillery::Uuid::WithoutBraces) },
                 { u"parent"_s, parent ? parent->name() : QString() } });
         }
+        QStringList groups;
+        for (Group *group : m_store->groups())
+            groups.append(group->data(Qt::DisplayRole).toString());
+        groups.sort();
         // Whether the run left the library marked for repair at the next start.
         bool needsRepair = false;
         SqliteQuery query(m_store->database());
@@ -580,6 +584,7 @@ private:
             && query.exec() && query.next())
             needsRepair = query.value(0).toInt() != 0;
         return QJsonObject { { u"documents"_s, documents }, { u"folders"_s, folders },
+            { u"groups"_s, QJsonArray::fromStringList(groups) },
             { u"errors"_s, QJsonArray::fromStringList(m_errors) },
             { u"needsRepair"_s, needsRepair } };
     }
