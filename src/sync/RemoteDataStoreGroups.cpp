@@ -209,8 +209,13 @@ void RemoteDataStore::processModifiedGroup(
 
     const bool foldersToSend = reconcileFolders(group, remoteGroup);
 
-    if (localStatus == RemoteEnums::ObjectUnchanged)
+    if (localStatus == RemoteEnums::ObjectUnchanged) {
         processUnchangedGroup(remoteGroup, group);
+    } else if (localStatus != RemoteEnums::ObjectRemoved && m_groups.containsValue(group)) {
+        // A change of its own waits to be sent, but what only the server decides (whether this
+        // account may change the group, its owner, privacy and icon) is kept for the next start.
+        saveRemoteGroup(remoteGroupFromGroup(group));
+    }
     // Folders the listing could not take as they are (unsent changes the server dropped, a move
     // below themselves) go back to the server.
     if (foldersToSend && localStatus != RemoteEnums::ObjectRemoved)

@@ -1449,14 +1449,20 @@ void TestTwoClients::groupMadeReadOnlyThere_data()
 {
     QTest::addColumn<QJsonArray>("edits"); // B's, made while it could still write
     QTest::addColumn<QString>("title"); // the title B then holds, sent once it may write again
-    QTest::newRow("document edited")
-        << QJsonArray { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Shared"_s },
-               { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Shared, here"_s } } } } }
-        << u"Shared, here"_s;
+    QTest::addColumn<QString>("renamed"); // the group's name the web gives it meanwhile
+    const QJsonObject edit { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Shared"_s },
+        { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Shared, here"_s } } } };
+    QTest::newRow("document edited") << QJsonArray { edit } << u"Shared, here"_s << QString();
     QTest::newRow("document added") << QJsonArray { QJsonObject { { u"op"_s, u"addDocument"_s },
         { u"uuid"_s, newUuid() }, { u"group"_s, u"Lab"_s },
         { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } } }
-                                    << u"Added here"_s;
+                                    << u"Added here"_s << QString();
+    // The group's own change is waiting too, and the web made the same.
+    QTest::newRow("group renamed on both, document edited")
+        << QJsonArray { QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
+                            { u"name"_s, u"Here"_s } },
+               edit }
+        << u"Shared, here"_s << u"Here"_s;
 }
 
 // The web takes away this account's right to change a shared group while B holds a change in it
@@ -1466,6 +1472,7 @@ void TestTwoClients::groupMadeReadOnlyThere()
 {
     QFETCH(QJsonArray, edits);
     QFETCH(QString, title);
+    QFETCH(QString, renamed);
 
     const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
     QVERIFY(lab);
@@ -1474,6 +1481,8 @@ void TestTwoClients::groupMadeReadOnlyThere()
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"none"_s, edits).exitCode == 0);
     QVERIFY(m_service->setGroupReadOnly(m_email, lab, true));
+    if (!renamed.isEmpty())
+        QVERIFY(m_service->renameGroup(m_email, lab, renamed));
 
     const auto titles = [](const QJsonObject &library) {
         QStringList found;
@@ -1487,8 +1496,9 @@ void TestTwoClients::groupMadeReadOnlyThere()
     QHash<QString, int> calls;
     for (const QString &route : routes)
         calls.insert(route, m_service->callCount(route));
-    for (int i = 0; i < 2; ++i) {
-        const Run held = run(u"b"_s, u"full"_s);
+    // Also a run that sends without asking the server first, the group read as it was left.
+    for (const QString &sync : { u"full"_s, u"push"_s, u"full"_s }) {
+        const Run held = run(u"b"_s, sync);
         QVERIFY2(held.exitCode == 0, qPrintable(held.errors));
         QVERIFY2(titles(held.library).contains(title), qPrintable(titles(held.library).join(u',')));
     }
@@ -2361,7 +2371,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
     const auto groupRenamed = [&](const QString &from, const QString &to) {
         groupFirstNames.insert(to, groupKey(from));
     };
-    QSet<QString> removedGroups; // by the first name, removed by someone
+    QHash<QString, int> removedGroups; // by the first name: the removals someone made
     QHash<QString, QString> groupDocuments; // added to a shared group: they go with it, if removed
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
@@ -2407,6 +2417,22 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QHash<QString, QString> folderUuids; // by name
     QMultiHash<QString, QString> folderParents; // every parent a folder was seen under
     const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
+    // The edits made during a run, or after it, that named a group or document gone meanwhile
+    // were never made: a group a client renamed meanwhile is not removed by its old name.
+    const auto notMade = [&](const QString &told) {
+        static const QString gone = u"syncClient: gone meanwhile: "_s;
+        for (const QString &line : told.split(u'\n')) {
+            if (!line.startsWith(gone))
+                continue;
+            const QJsonObject edit
+                = QJsonDocument::fromJson(line.mid(gone.size()).toUtf8()).object();
+            const QString op = edit.value(u"op"_s).toString();
+            if (op == "removeGroup"_L1)
+                --removedGroups[groupKey(edit.value(u"group"_s).toString())];
+            else if (op == "addDocument"_L1)
+                addedDocuments.remove(plainUuid(edit.value(u"uuid"_s).toString()));
+        }
+    };
     const auto idOf
         = [](const QJsonValue &value) { return value[u"id"_s].toVariant().toULongLong(); };
     const auto seeServerDocuments = [&](const QJsonObject &state) {
@@ -2472,7 +2498,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         removedDocuments.insert(plainUuid(document[u"uuid"_s].toString()));
                 }
                 QVERIFY(m_service->removeGroup(m_email, idOf(group)));
-                removedGroups.insert(groupKey(group[u"name"_s].toString()));
+                ++removedGroups[groupKey(group[u"name"_s].toString())];
                 done = u"removed group %1"_s.arg(idOf(group));
             } else if (kind == 6 && !serverFolders.isEmpty()) {
                 const QJsonValue folder = pick(serverFolders);
@@ -2772,7 +2798,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         if (document.value(u"group"_s).toString() == group)
                             removedDocuments.insert(plainUuid(document[u"uuid"_s].toString()));
                     }
-                    removedGroups.insert(groupKey(group));
+                    ++removedGroups[groupKey(group)];
                 }
             }
             qInfo().noquote() << client << QJsonDocument(edits).toJson(QJsonDocument::Compact)
@@ -2852,6 +2878,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 QVERIFY(file.rename(during));
                 QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(90000));
                 const QString errors = QString::fromUtf8(process.readAllStandardError());
+                notMade(errors);
                 QVERIFY2(process.exitStatus() == QProcess::NormalExit
                         && (process.exitCode() == 0 || process.exitCode() == 3),
                     qPrintable(errors));
@@ -2863,6 +2890,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     QFile::remove(during);
                     const Run after = run(client, u"none"_s, later, { u"--skip-gone"_s });
                     QVERIFY2(after.exitCode == 0, qPrintable(after.errors));
+                    notMade(after.errors);
                 }
             } else {
                 const Run faulty = run(client, sync, edits, extra);
@@ -2969,11 +2997,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QCOMPARE(runs.value(u"a"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
     QCOMPARE(runs.value(u"b"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
     for (const QString &name : std::as_const(groupsHeld))
-        QVERIFY2(!removedGroups.contains(groupKey(name)), qPrintable(u"removed group "_s + name));
+        QVERIFY2(removedGroups.value(groupKey(name)) == 0, qPrintable(u"removed group "_s + name));
     // Nothing that nobody removed is lost; a document of a shared group may go with the group,
     // removed by a client that did not see it there, but only with its own group.
     const auto inGoneGroup = [&](const QString &uuid) {
-        return groupDocuments.contains(uuid) && removedGroups.contains(groupDocuments.value(uuid));
+        return groupDocuments.contains(uuid) && removedGroups.value(groupDocuments.value(uuid)) > 0;
     };
     for (const QString &uuid : std::as_const(addedDocuments)) {
         if (!removedDocuments.contains(uuid) && !inGoneGroup(uuid))
