@@ -1521,7 +1521,7 @@ void TestTwoClients::groupChangedOnBothClients_data()
     QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
     QTest::addColumn<QJsonArray>("then"); // A's
     // A's run is killed once it sent this, or with a leading "!" meets a 503 there, and the
-    // web then edits the group's document
+    // web then edits the group's document; "restart": A's edits are made, then a run follows
     QTest::addColumn<QString>("killedOn");
     QTest::addColumn<QString>("expected"); // the shared groups' names on the server
     const auto rename = [](const QString &name) {
@@ -1535,6 +1535,12 @@ void TestTwoClients::groupChangedOnBothClients_data()
         << QJsonArray { rename(u"There"_s) } << QJsonArray { remove } << QString() << QString();
     QTest::newRow("renamed on both") << QJsonArray { rename(u"There"_s) }
                                      << QJsonArray { rename(u"Here"_s) } << QString() << u"Here"_s;
+    // A change of the group that is no rename keeps the name the web gave it.
+    QTest::newRow("renamed there, a folder made in it here")
+        << QJsonArray { rename(u"There"_s) }
+        << QJsonArray { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Topic"_s },
+               { u"group"_s, u"Lab"_s } } }
+        << u"restart"_s << u"There"_s;
     QTest::newRow("removed here, killed")
         << QJsonArray {} << QJsonArray { remove } << u"groups/unlink"_s << QString();
     QTest::newRow("renamed here, killed")
@@ -1559,8 +1565,10 @@ void TestTwoClients::groupChangedOnBothClients()
 
     const Run sent = run(u"b"_s, u"full"_s, first);
     QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
-    if (killedOn.isEmpty()) {
-        const Run edited = run(u"a"_s, u"full"_s, then);
+    if (killedOn.isEmpty() || killedOn == "restart"_L1) {
+        if (killedOn == "restart"_L1)
+            QVERIFY(run(u"a"_s, u"none"_s, then).exitCode == 0);
+        const Run edited = run(u"a"_s, u"full"_s, killedOn.isEmpty() ? then : QJsonArray());
         QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
     } else if (killedOn.startsWith(u'!')) {
         m_service->failNext(killedOn.mid(1), 1, Fault { FaultKind::Status, 503 }, m_email);
