@@ -880,6 +880,14 @@ bool RemoteDataStore::loadGroups()
     const QList<RemoteGroup> records = groupFolderMapper()->fetchAllGroups(this, existing);
     const QSet<int> unreadable = unreadableGroupRows();
     const QHash<int, QString> createdUuids = createdGroupUuids();
+    m_groupsNamedByServer.clear();
+    {
+        SqlQuery named(database(), this);
+        if (named.exec(u"SELECT groupId FROM GroupsNamedByServer"_s)) {
+            while (named.next())
+                m_groupsNamedByServer.insert(named.value(0).toInt());
+        }
+    }
     bool existingUsed = false;
     for (const RemoteGroup &record : records) {
         Group *group = record.group.data();

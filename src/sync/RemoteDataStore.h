@@ -357,6 +357,8 @@ private:
     void saveCreatedGroupUuid(int localId, const QString &uuid);
     void forgetCreatedGroupUuid(int localId);
     QHash<int, QString> createdGroupUuids();
+    // A group whose change waiting to be sent is not of its name takes the server's name.
+    void setNamedByServer(int localId, bool named);
     void noteGroupsSent(const QList<RemoteGroup> &records);
     // Whether folders of the group must go back to the server after the listing.
     bool reconcileFolders(Group *group, const RemoteGroup &remoteGroup);
@@ -375,6 +377,7 @@ private:
     // Groups whose create or update request is under way, and those changed meanwhile.
     QSet<int> m_groupsInFlight;
     QSet<int> m_groupsChangedInFlight;
+    QSet<int> m_groupsNamedByServer;
     QSet<int> m_foldersChangedInFlight;
     // Per group: the folders its request under way carries for creation.
     QHash<int, QSet<int>> m_foldersSentForCreation;

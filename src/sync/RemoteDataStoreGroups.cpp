@@ -201,16 +201,24 @@ void RemoteDataStore::processModifiedGroup(
         ++m_applyingServerChanges;
         shared->setOwnerWebProfile(sharedRemoteGroup->ownerWebProfile());
         shared->setIsOwner(sharedRemoteGroup->isOwner());
-        // An owner's rename waits to be sent; a member's never reaches the server.
-        if (!(shared->isOwner() && localStatus == RemoteEnums::ObjectModified))
+        // An owner's rename waits to be sent; a member's never reaches the server. A group
+        // changed here in another way takes the name given to it there meanwhile.
+        const bool renamedHere = localStatus == RemoteEnums::ObjectModified
+            && !m_groupsNamedByServer.contains(m_groups.key(group, 0));
+        if (!(shared->isOwner() && renamedHere))
             shared->setName(sharedRemoteGroup->name());
         --m_applyingServerChanges;
     }
 
     const bool foldersToSend = reconcileFolders(group, remoteGroup);
 
-    if (localStatus == RemoteEnums::ObjectUnchanged)
+    if (localStatus == RemoteEnums::ObjectUnchanged) {
         processUnchangedGroup(remoteGroup, group);
+    } else if (localStatus != RemoteEnums::ObjectRemoved && m_groups.containsValue(group)) {
+        // A change of its own waits to be sent, but what only the server decides (whether this
+        // account may change the group, its owner, privacy and icon) is kept for the next start.
+        saveRemoteGroup(remoteGroupFromGroup(group));
+    }
     // Folders the listing could not take as they are (unsent changes the server dropped, a move
     // below themselves) go back to the server.
     if (foldersToSend && localStatus != RemoteEnums::ObjectRemoved)
@@ -221,6 +229,7 @@ void RemoteDataStore::processUnchangedGroup(RemoteGroup remoteGroup, Group *grou
 {
     Q_UNUSED(remoteGroup);
     m_modifiedGroups.remove(m_groups.key(group, 0));
+    setNamedByServer(m_groups.key(group, 0), false);
     saveRemoteGroup(remoteGroupFromGroup(group));
 }
 
@@ -481,8 +490,10 @@ void RemoteDataStore::groupsModified(const QList<RemoteGroup> &groups)
         // A removal the server did not carry out is sent again.
         const bool removalsPending
             = !m_folderSyncMap->removedFolders(remoteGroup.localId).isEmpty();
-        if (!changedInFlight && !removalsPending)
+        if (!changedInFlight && !removalsPending) {
             m_modifiedGroups.remove(remoteGroup.localId);
+            setNamedByServer(remoteGroup.localId, false);
+        }
         saveRemoteGroup(remoteGroupFromGroup(group));
     }
 }
@@ -531,6 +542,9 @@ void RemoteDataStore::markGroupAsModified(Group *group)
     if (m_createdGroups.contains(localId) || m_modifiedGroups.contains(localId))
         return;
     m_modifiedGroups.insert(localId);
+    // Its name is the server's until it is renamed here (groupRenamed).
+    if (qobject_cast<SharedGroup *>(group))
+        setNamedByServer(localId, true);
     saveRemoteGroup(remoteGroupFromGroup(group));
     m_pushSyncTimer->scheduleUpdate();
 }
@@ -550,8 +564,10 @@ void RemoteDataStore::groupRenamed(Group *group)
     // The name is stored at once, also while server data is applied.
     saveUpdatedGroup(group, record.status == RemoteEnums::ObjectCreated ? 0 : record.remoteId,
         record.status, -1);
-    if (m_applyingServerChanges <= 0)
+    if (m_applyingServerChanges <= 0) {
         markGroupAsModified(group);
+        setNamedByServer(m_groups.key(group, 0), false);
+    }
 }
 
 void RemoteDataStore::groupSyncDataChanged()
@@ -709,9 +725,26 @@ QHash<int, QString> RemoteDataStore::createdGroupUuids()
     return uuids;
 }
 
+void RemoteDataStore::setNamedByServer(int localId, bool named)
+{
+    if (localId == 0 || m_groupsNamedByServer.contains(localId) == named)
+        return;
+    SqlQuery query(database(), this);
+    if (named) {
+        m_groupsNamedByServer.insert(localId);
+        query.prepare(u"INSERT OR REPLACE INTO GroupsNamedByServer (groupId) VALUES (:groupId)"_s);
+    } else {
+        m_groupsNamedByServer.remove(localId);
+        query.prepare(u"DELETE FROM GroupsNamedByServer WHERE groupId = :groupId"_s);
+    }
+    query.bindValue(":groupId", localId);
+    query.exec();
+}
+
 void RemoteDataStore::deleteGroupMetaData(int localId)
 {
     forgetCreatedGroupUuid(localId);
+    setNamedByServer(localId, false);
     groupFolderMapper()->removeGroup(localId);
     m_folderSyncMap->groupRemoved(localId);
 }

@@ -116,3 +116,9 @@ CREATE TABLE CreatedGroupUuids (
     groupId INTEGER PRIMARY KEY,
     uuid VARCHAR NOT NULL
 )
+
+/* Shared groups changed here in other ways than their name, the name not changed since: a
+   listing gives them the server's name */
+CREATE TABLE GroupsNamedByServer (
+    groupId INTEGER PRIMARY KEY
+)

@@ -23,7 +23,8 @@
 //   {"op": "removeDocument", "doc": D}
 //   {"op": "tag", "doc": D, "add": [...], "remove": [...]}
 //   {"op": "linkFolder" | "unlinkFolder", "doc": D, "folder": F}
-//   {"op": "createFolder", "name": N, "parent": F}   {"op": "renameFolder", "folder": F, "name": N}
+//   {"op": "createFolder", "name": N, "parent": F, "group": G (a top folder's; the library's)}
+//   {"op": "renameFolder", "folder": F, "name": N}
 //   {"op": "removeFolder", "folder": F}   {"op": "moveFolder", "folder": F, "parent": F}
 //   {"op": "attachFile", "doc": D, "path": P}   {"op": "detachFile", "doc": D, "hash": HASH}
 //   {"op": "addNote", "doc": D, "uuid": U, "note": T, "file": HASH}
@@ -453,7 +454,7 @@ private:
             auto *created = new Folder(
                 edit.value(u"name"_s).toString(), parent, m_store.get(), m_store.get());
             if (!parent)
-                m_store->libraryGroup()->addFolder(created);
+                group(edit.value(u"group"_s).toString())->addFolder(created);
         } else if (op == "createGroup"_L1) {
             // As the sidebar's New Group makes one.
             auto *created = new SharedGroup(
@@ -573,6 +574,10 @@ private:
                 { u"uuid"_s, folder->uuid().toString(Quillery::Uuid::WithoutBraces) },
                 { u"parent"_s, parent ? parent->name() : QString() } });
         }
+        QStringList groups;
+        for (Group *group : m_store->groups())
+            groups.append(group->data(Qt::DisplayRole).toString());
+        groups.sort();
         // Whether the run left the library marked for repair at the next start.
         bool needsRepair = false;
         SqliteQuery query(m_store->database());
@@ -580,6 +585,7 @@ private:
             && query.exec() && query.next())
             needsRepair = query.value(0).toInt() != 0;
         return QJsonObject { { u"documents"_s, documents }, { u"folders"_s, folders },
+            { u"groups"_s, QJsonArray::fromStringList(groups) },
             { u"errors"_s, QJsonArray::fromStringList(m_errors) },
             { u"needsRepair"_s, needsRepair } };
     }

@@ -259,6 +259,8 @@ private Q_SLOTS:
     void folderChangedAfterItsCreateWasTaken();
     void groupChangedOnBothClients_data();
     void groupChangedOnBothClients();
+    void groupMadeReadOnlyThere_data();
+    void groupMadeReadOnlyThere();
     void groupAndDocumentMadeDuringARun();
     void groupMadeHereChangedAfterAKill_data();
     void groupMadeHereChangedAfterAKill();
@@ -1443,12 +1445,83 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
 
 // A shared group changed on both computers: a removal wins over a rename, the name sent last
 // stays, and a run killed while it is sent leaves the same.
+void TestTwoClients::groupMadeReadOnlyThere_data()
+{
+    QTest::addColumn<QJsonArray>("edits"); // B's, made while it could still write
+    QTest::addColumn<QString>("title"); // the title B then holds, sent once it may write again
+    QTest::addColumn<QString>("renamed"); // the group's name the web gives it meanwhile
+    const QJsonObject edit { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Shared"_s },
+        { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Shared, here"_s } } } };
+    QTest::newRow("document edited") << QJsonArray { edit } << u"Shared, here"_s << QString();
+    QTest::newRow("document added") << QJsonArray { QJsonObject { { u"op"_s, u"addDocument"_s },
+        { u"uuid"_s, newUuid() }, { u"group"_s, u"Lab"_s },
+        { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } } }
+                                    << u"Added here"_s << QString();
+    // The group's own change is waiting too, and the web made the same.
+    QTest::newRow("group renamed on both, document edited")
+        << QJsonArray { QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
+                            { u"name"_s, u"Here"_s } },
+               edit }
+        << u"Shared, here"_s << u"Here"_s;
+}
+
+// The web takes away this account's right to change a shared group while B holds a change in it
+// that it has not sent: B keeps it, sends nothing of the group while it may only read it, and
+// sends it once it may write again; A then holds it too.
+void TestTwoClients::groupMadeReadOnlyThere()
+{
+    QFETCH(QJsonArray, edits);
+    QFETCH(QString, title);
+    QFETCH(QString, renamed);
+
+    const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
+    QVERIFY(lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"none"_s, edits).exitCode == 0);
+    QVERIFY(m_service->setGroupReadOnly(m_email, lab, true));
+    if (!renamed.isEmpty())
+        QVERIFY(m_service->renameGroup(m_email, lab, renamed));
+
+    const auto titles = [](const QJsonObject &library) {
+        QStringList found;
+        for (const QJsonValue &document : library.value(u"documents"_s).toArray())
+            found.append(document[u"fields"_s][u"TitleField"_s].toString());
+        found.sort();
+        return found;
+    };
+    const View before = server();
+    const QStringList routes { u"documents/create"_s, u"documents/update"_s, u"groups/update"_s };
+    QHash<QString, int> calls;
+    for (const QString &route : routes)
+        calls.insert(route, m_service->callCount(route));
+    // Also a run that sends without asking the server first, the group read as it was left.
+    for (const QString &sync : { u"full"_s, u"push"_s, u"full"_s }) {
+        const Run held = run(u"b"_s, sync);
+        QVERIFY2(held.exitCode == 0, qPrintable(held.errors));
+        QVERIFY2(titles(held.library).contains(title), qPrintable(titles(held.library).join(u',')));
+    }
+    for (const QString &route : routes)
+        QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
+    QCOMPARE(describe(server()), describe(before));
+
+    QVERIFY(m_service->setGroupReadOnly(m_email, lab, false));
+    const Run sent = run(u"b"_s, u"full"_s);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
+    const Run other = run(u"a"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    QVERIFY(titles(other.library).contains(title));
+    QCOMPARE(describe(clientView(sent.library)), describe(server()));
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
 void TestTwoClients::groupChangedOnBothClients_data()
 {
     QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
     QTest::addColumn<QJsonArray>("then"); // A's
     // A's run is killed once it sent this, or with a leading "!" meets a 503 there, and the
-    // web then edits the group's document
+    // web then edits the group's document; "restart": A's edits are made, then a run follows
     QTest::addColumn<QString>("killedOn");
     QTest::addColumn<QString>("expected"); // the shared groups' names on the server
     const auto rename = [](const QString &name) {
@@ -1462,6 +1535,12 @@ void TestTwoClients::groupChangedOnBothClients_data()
         << QJsonArray { rename(u"There"_s) } << QJsonArray { remove } << QString() << QString();
     QTest::newRow("renamed on both") << QJsonArray { rename(u"There"_s) }
                                      << QJsonArray { rename(u"Here"_s) } << QString() << u"Here"_s;
+    // A change of the group that is no rename keeps the name the web gave it.
+    QTest::newRow("renamed there, a folder made in it here")
+        << QJsonArray { rename(u"There"_s) }
+        << QJsonArray { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Topic"_s },
+               { u"group"_s, u"Lab"_s } } }
+        << u"restart"_s << u"There"_s;
     QTest::newRow("removed here, killed")
         << QJsonArray {} << QJsonArray { remove } << u"groups/unlink"_s << QString();
     QTest::newRow("renamed here, killed")
@@ -1486,8 +1565,10 @@ void TestTwoClients::groupChangedOnBothClients()
 
     const Run sent = run(u"b"_s, u"full"_s, first);
     QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
-    if (killedOn.isEmpty()) {
-        const Run edited = run(u"a"_s, u"full"_s, then);
+    if (killedOn.isEmpty() || killedOn == "restart"_L1) {
+        if (killedOn == "restart"_L1)
+            QVERIFY(run(u"a"_s, u"none"_s, then).exitCode == 0);
+        const Run edited = run(u"a"_s, u"full"_s, killedOn.isEmpty() ? then : QJsonArray());
         QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
     } else if (killedOn.startsWith(u'!')) {
         m_service->failNext(killedOn.mid(1), 1, Fault { FaultKind::Status, 503 }, m_email);
@@ -2290,8 +2371,16 @@ void TestTwoClients::randomEditsKillsAndFaults()
     // documents to them, drawn from a generator of their own.
     const bool groupEdits = qEnvironmentVariableIntValue("SYNC_SOAK_GROUPS") > 0;
     QRandomGenerator groupRandom(seed ^ 0x5bd1e995u);
-    QSet<QString> groupDocuments; // added to a shared group: they go with it
-    bool groupRemovedByAClient = false;
+    // A shared group is known by the first name it had: each name given to it since, on either
+    // side, leads there (every name is new).
+    QHash<QString, QString> groupFirstNames;
+    const auto groupKey
+        = [&groupFirstNames](const QString &name) { return groupFirstNames.value(name, name); };
+    const auto groupRenamed = [&](const QString &from, const QString &to) {
+        groupFirstNames.insert(to, groupKey(from));
+    };
+    QHash<QString, int> removedGroups; // by the first name: the removals someone made
+    QHash<QString, QString> groupDocuments; // added to a shared group: they go with it, if removed
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
     QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
@@ -2336,6 +2425,22 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QHash<QString, QString> folderUuids; // by name
     QMultiHash<QString, QString> folderParents; // every parent a folder was seen under
     const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
+    // The edits made during a run, or after it, that named a group or document gone meanwhile
+    // were never made: a group a client renamed meanwhile is not removed by its old name.
+    const auto notMade = [&](const QString &told) {
+        static const QString gone = u"syncClient: gone meanwhile: "_s;
+        for (const QString &line : told.split(u'\n')) {
+            if (!line.startsWith(gone))
+                continue;
+            const QJsonObject edit
+                = QJsonDocument::fromJson(line.mid(gone.size()).toUtf8()).object();
+            const QString op = edit.value(u"op"_s).toString();
+            if (op == "removeGroup"_L1)
+                --removedGroups[groupKey(edit.value(u"group"_s).toString())];
+            else if (op == "addDocument"_L1)
+                addedDocuments.remove(plainUuid(edit.value(u"uuid"_s).toString()));
+        }
+    };
     const auto idOf
         = [](const QJsonValue &value) { return value[u"id"_s].toVariant().toULongLong(); };
     const auto seeServerDocuments = [&](const QJsonObject &state) {
@@ -2362,17 +2467,21 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QString done;
             if (kind == 0 || kind == 3 || onServer.isEmpty()) {
                 quint64 group = 0;
+                QString groupName;
                 if (kind == 3 && (shared.isEmpty() || random.bounded(2))) {
-                    group = m_service->addGroup(m_email, u"G %1"_s.arg(title));
+                    groupName = u"G %1"_s.arg(title);
+                    group = m_service->addGroup(m_email, groupName);
                     QVERIFY(group);
                 } else if (!shared.isEmpty() && random.bounded(2)) {
-                    group = idOf(pick(shared));
+                    const QJsonValue picked = pick(shared);
+                    group = idOf(picked);
+                    groupName = picked[u"name"_s].toString();
                 }
                 const QString uuid = newUuid();
                 QVERIFY(m_service->addDocument(m_email, entry(uuid, title), group));
                 addedDocuments.insert(uuid);
                 if (group)
-                    groupDocuments.insert(uuid);
+                    groupDocuments.insert(uuid, groupKey(groupName));
                 done = u"added %1 to group %2"_s.arg(title).arg(group);
             } else if (kind == 1) {
                 const QJsonValue document = pick(onServer);
@@ -2388,6 +2497,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
             } else if (kind == 4 && !shared.isEmpty()) {
                 const QJsonValue group = pick(shared);
                 QVERIFY(m_service->renameGroup(m_email, idOf(group), u"G %1"_s.arg(title)));
+                groupRenamed(group[u"name"_s].toString(), u"G %1"_s.arg(title));
                 done = u"renamed group %1"_s.arg(idOf(group));
             } else if (kind == 5 && !shared.isEmpty() && random.bounded(2)) {
                 const QJsonValue group = pick(shared);
@@ -2396,6 +2506,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         removedDocuments.insert(plainUuid(document[u"uuid"_s].toString()));
                 }
                 QVERIFY(m_service->removeGroup(m_email, idOf(group)));
+                ++removedGroups[groupKey(group[u"name"_s].toString())];
                 done = u"removed group %1"_s.arg(idOf(group));
             } else if (kind == 6 && !serverFolders.isEmpty()) {
                 const QJsonValue folder = pick(serverFolders);
@@ -2683,10 +2794,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         { u"group"_s, group },
                         { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } });
                     addedDocuments.insert(uuid);
-                    groupDocuments.insert(uuid);
+                    groupDocuments.insert(uuid, groupKey(group));
                 } else if (kind == 2) {
                     edits.append(QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, group },
                         { u"name"_s, u"C "_s + title } });
+                    groupRenamed(group, u"C "_s + title);
                 } else {
                     edits.append(
                         QJsonObject { { u"op"_s, u"removeGroup"_s }, { u"group"_s, group } });
@@ -2694,7 +2806,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                         if (document.value(u"group"_s).toString() == group)
                             removedDocuments.insert(plainUuid(document[u"uuid"_s].toString()));
                     }
-                    groupRemovedByAClient = true;
+                    ++removedGroups[groupKey(group)];
                 }
             }
             qInfo().noquote() << client << QJsonDocument(edits).toJson(QJsonDocument::Compact)
@@ -2774,6 +2886,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 QVERIFY(file.rename(during));
                 QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(90000));
                 const QString errors = QString::fromUtf8(process.readAllStandardError());
+                notMade(errors);
                 QVERIFY2(process.exitStatus() == QProcess::NormalExit
                         && (process.exitCode() == 0 || process.exitCode() == 3),
                     qPrintable(errors));
@@ -2785,6 +2898,7 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     QFile::remove(during);
                     const Run after = run(client, u"none"_s, later, { u"--skip-gone"_s });
                     QVERIFY2(after.exitCode == 0, qPrintable(after.errors));
+                    notMade(after.errors);
                 }
             } else {
                 const Run faulty = run(client, sync, edits, extra);
@@ -2884,10 +2998,18 @@ void TestTwoClients::randomEditsKillsAndFaults()
         groupNamesOnServer.append(group[u"name"_s].toString());
     QCOMPARE(QSet<QString>(groupNamesOnServer.cbegin(), groupNamesOnServer.cend()).size(),
         groupNamesOnServer.size());
+    // Both clients hold the server's groups, by its names: a removed one is gone from both, and
+    // nobody made it again.
+    QStringList groupsHeld = groupNames.values(); // the personal library by its name here
+    groupsHeld.sort();
+    QCOMPARE(runs.value(u"a"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
+    QCOMPARE(runs.value(u"b"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
+    for (const QString &name : std::as_const(groupsHeld))
+        QVERIFY2(removedGroups.value(groupKey(name)) == 0, qPrintable(u"removed group "_s + name));
     // Nothing that nobody removed is lost; a document of a shared group may go with the group,
-    // removed by a client that did not see it there.
+    // removed by a client that did not see it there, but only with its own group.
     const auto inGoneGroup = [&](const QString &uuid) {
-        return groupRemovedByAClient && groupDocuments.contains(uuid);
+        return groupDocuments.contains(uuid) && removedGroups.value(groupDocuments.value(uuid)) > 0;
     };
     for (const QString &uuid : std::as_const(addedDocuments)) {
         if (!removedDocuments.contains(uuid) && !inGoneGroup(uuid))

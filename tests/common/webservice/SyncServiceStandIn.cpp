@@ -60,6 +60,7 @@ struct StoredGroup
     QString name;
     QString uuid;
     QString syncAllFiles = u"true"_s;
+    bool readOnly = false; // the account may only read the group
     QMap<quint64, StoredFolder> folders;
 };
 
@@ -551,7 +552,9 @@ QByteArray SyncServiceStandIn::State::groupXml(const StoredGroup &group) const
         xml = "<m:group m:type=\"personal\" m:syncAllDocumentsFiles=\""
             + escaped(group.syncAllFiles) + "\"><m:ownerId>1</m:ownerId>";
     } else {
-        xml = "<m:group m:type=\"shared\" m:isOwner=\"true\" m:permissions=\"READWRITE\"><m:id>"
+        xml = "<m:group m:type=\"shared\" m:isOwner=\""
+            + QByteArray(group.readOnly ? "false" : "true") + "\" m:permissions=\""
+            + QByteArray(group.readOnly ? "READONLY" : "READWRITE") + "\"><m:id>"
             + QByteArray::number(group.id) + "</m:id><m:name>" + escaped(group.name)
             + "</m:name><m:urns><m:urn><m:nid>uuid</m:nid><m:nss>" + escaped(group.uuid)
             + "</m:nss></m:urn></m:urns>";
@@ -1345,6 +1348,16 @@ bool SyncServiceStandIn::renameGroup(const QString &email, quint64 groupId, cons
     if (account == m_state->accounts.end() || groupId == 0 || !account->groups.contains(groupId))
         return false;
     account->groups[groupId].name = name;
+    return true;
+}
+
+bool SyncServiceStandIn::setGroupReadOnly(const QString &email, quint64 groupId, bool readOnly)
+{
+    QMutexLocker locker(&m_state->mutex);
+    const auto account = m_state->accounts.find(email);
+    if (account == m_state->accounts.end() || groupId == 0 || !account->groups.contains(groupId))
+        return false;
+    account->groups[groupId].readOnly = readOnly;
     return true;
 }
 

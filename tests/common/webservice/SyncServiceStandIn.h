@@ -110,6 +110,8 @@ public:
     quint64 addGroup(const QString &email, const QString &name, const QString &uuid = {});
     bool renameGroup(const QString &email, quint64 groupId, const QString &name);
     bool removeGroup(const QString &email, quint64 groupId);
+    // A group the account may only read is listed to it as a member's, not as the owner's.
+    bool setGroupReadOnly(const QString &email, quint64 groupId, bool readOnly);
     quint64 addFolder(const QString &email, quint64 groupId, const QString &name,
         quint64 parentId = 0, const QString &uuid = {});
     // Renames the folder and raises its version.
