@@ -7,10 +7,17 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <locale.h>
 
 #include <simdjson.h>
 
@@ -348,6 +355,136 @@ QVariant parseIntegersBeyond64Bits(const char *json, size_t size)
     return value;
 }
 
+bool isJsonNumber(std::string_view token)
+{
+    const auto digitsFrom = [&token](size_t at) {
+        size_t end = at;
+        while (end < token.size() && token[end] >= '0' && token[end] <= '9')
+            ++end;
+        return end;
+    };
+    size_t at = token.starts_with('-') ? 1 : 0;
+    const size_t integerEnd = digitsFrom(at);
+    if (integerEnd == at || (token[at] == '0' && integerEnd > at + 1))
+        return false;
+    at = integerEnd;
+    if (at < token.size() && token[at] == '.') {
+        const size_t fractionEnd = digitsFrom(at + 1);
+        if (fractionEnd == at + 1)
+            return false;
+        at = fractionEnd;
+    }
+    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+        ++at;
+        if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+            ++at;
+        const size_t exponentEnd = digitsFrom(at);
+        if (exponentEnd == at)
+            return false;
+        at = exponentEnd;
+    }
+    return at == token.size();
+}
+
+// The number as the nearest double: the largest one for a magnitude beyond every double, zero
+// or the nearest tiny one below. Empty when a double holds it as written.
+std::string nearestDouble(std::string_view token)
+{
+    if (!isJsonNumber(token))
+        return {};
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const std::string text(token);
+    errno = 0;
+    double value = strtod_l(text.c_str(), nullptr, cLocale);
+    if (errno != ERANGE)
+        return {};
+    if (std::isinf(value))
+        value = std::copysign(std::numeric_limits<double>::max(), value);
+    char buffer[32];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string nearest(buffer, written.ptr);
+    // Still a number with a fraction, not the integer 0.
+    if (nearest.find_first_of(".e") == std::string::npos)
+        nearest += ".0";
+    return nearest;
+}
+
+// A text the parser refused, read as the toolkit's and other readers take it: a \u escape of
+// half a surrogate pair without its other half becomes a replacement mark (JavaScript writes a
+// text cut inside a character so), and a number no double holds its nearest double. Everything
+// else is copied as it stands, so what else is wrong is still refused. Empty when nothing was
+// mended.
+std::string mendedJson(std::string_view json)
+{
+    const auto unitAt = [&json](size_t at, char16_t *unit) {
+        if (at + 6 > json.size() || json[at] != '\\' || json[at + 1] != 'u')
+            return false;
+        unsigned value = 0;
+        for (size_t k = at + 2; k < at + 6; ++k) {
+            const char c = json[k];
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                                   : -1;
+            if (digit < 0)
+                return false;
+            value = value * 16 + unsigned(digit);
+        }
+        *unit = char16_t(value);
+        return true;
+    };
+    std::string out;
+    out.reserve(json.size() + 16);
+    bool mended = false;
+    size_t at = 0;
+    while (at < json.size()) {
+        const char c = json[at];
+        if (c == '"') {
+            out += c;
+            ++at;
+            while (at < json.size() && json[at] != '"') {
+                char16_t unit = 0;
+                if (json[at] != '\\') {
+                    out += json[at++];
+                } else if (!unitAt(at, &unit)) {
+                    // Another escape, or one the parser refuses again.
+                    out.append(json.substr(at, 2));
+                    at += 2;
+                } else if (char16_t next = 0; QChar::isHighSurrogate(unit) && unitAt(at + 6, &next)
+                           && QChar::isLowSurrogate(next)) {
+                    out.append(json.substr(at, 12));
+                    at += 12;
+                } else if (QChar::isSurrogate(unit)) {
+                    out += "\\ufffd";
+                    at += 6;
+                    mended = true;
+                } else {
+                    out.append(json.substr(at, 6));
+                    at += 6;
+                }
+            }
+            if (at < json.size()) {
+                out += '"';
+                ++at;
+            }
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = at + 1;
+            while (end < json.size()
+                && std::string_view("0123456789.eE+-").find(json[end]) != std::string_view::npos)
+                ++end;
+            const std::string_view token = json.substr(at, end - at);
+            const std::string nearest = nearestDouble(token);
+            out.append(nearest.empty() ? token : std::string_view(nearest));
+            mended |= !nearest.empty();
+            at = end;
+        } else {
+            out += c;
+            ++at;
+        }
+    }
+    return mended ? out : std::string();
+}
+
 // The toolkit's JSON writer escapes only '"', '\\' and the characters below 0x20 and writes the
 // rest as UTF-8; half a surrogate pair becomes a \u escape.
 void appendCompactString(QByteArray &out, QStringView text)
@@ -508,6 +645,12 @@ QVariant JsonUtils::parse(const QByteArray &json, bool *ok)
             result = QVariant();
     } else if (error == simdjson::NUMBER_ERROR) {
         result = parseIntegersBeyond64Bits(data, size);
+    }
+    // One odd value (half a character, a number beyond any double) does not lose the rest.
+    if (!result.isValid() && (error == simdjson::STRING_ERROR || error == simdjson::NUMBER_ERROR)) {
+        const std::string mended = mendedJson(std::string_view(data, size));
+        if (!mended.empty())
+            result = parse(QByteArray::fromStdString(mended));
     }
     if (ok)
         *ok = result.isValid();

@@ -11,8 +11,9 @@ class JsonUtils
 {
 public:
     // An invalid variant when parsing fails; JSON null is a null variant that is valid. Strings
-    // must escape control characters, and a \u escape of half a surrogate pair needs its other
-    // half. Integers beyond 64 bits are doubles.
+    // must escape control characters; a \u escape of half a surrogate pair without its other
+    // half reads as U+FFFD. Integers beyond 64 bits are doubles; a number beyond the largest
+    // double is that double, one below the smallest is 0.0 or the nearest tiny double.
     static QVariant parse(const QByteArray &json, bool *ok = nullptr);
     // An empty map when the text is not an object; ok still tells whether it parsed.
     static QVariantMap parseObject(const QByteArray &json, bool *ok = nullptr);

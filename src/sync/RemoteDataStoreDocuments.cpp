@@ -835,6 +835,10 @@ bool RemoteDataStore::mergeClientServerDocuments(Document::Pointer server, Docum
         if (marked)
             local->setFiles(files);
     }
+    // Whether a file may be downloaded is the server's to say, and the comparison of file lists
+    // leaves it out: a file on both sides takes the server's flag whatever the merge found, and
+    // whether or not the files are merged here.
+    local->takeDownloadRestrictions(server->files());
     return result.conflicts.isEmpty();
 }
 

@@ -560,19 +560,10 @@ void CitationCluster::readFieldText(
         if (!lead.isEmpty() && !lead.back().isSpace())
             lead += u' ';
         m_fieldCodeTemplate = lead + u"CSL_CITATION <JSONDATA>"_s;
+        // Earlier versions escaped half a character as it stood: the reader takes such a half
+        // as a replacement mark.
         bool ok = false;
-        QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
-        if (!ok) {
-            // Earlier versions escaped half a character as it stood, which JSON readers refuse:
-            // such a half is read as a replacement mark.
-            static const QRegularExpression half(
-                u"\\\\u[dD][89abAB][0-9a-fA-F]{2}(?!\\\\u[dD][c-fC-F][0-9a-fA-F]{2})"
-                "|(?<!\\\\u[dD][89abAB][0-9a-fA-F]{2})\\\\u[dD][c-fC-F][0-9a-fA-F]{2}"_s);
-            QString mended = jsonText;
-            mended.replace(half, u"\\ufffd"_s);
-            if (mended != jsonText)
-                object = JsonUtils::parseObject(mended, &ok);
-        }
+        const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
         if (!ok || !object.contains(u"citationItems"_s)) {
             LOG_STANDARD << "CitationCluster JSON parsing failed: " << jsonText;
             reportFieldCodeParsingError();

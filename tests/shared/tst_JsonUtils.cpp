@@ -104,8 +104,28 @@ void TestJsonUtils::parse_data()
         << "18446744073709551615"_ba << true << QVariant(18446744073709551615.0);
     QTest::newRow("nul escape kept") << R"("a\u0000b")"_ba << true << QVariant(QString(u"a\0b"_s));
     QTest::newRow("unescaped control character") << "[\"a\tb\"]"_ba << false << QVariant();
-    QTest::newRow("lone surrogate") << R"(["\ud800"])"_ba << false << QVariant();
-    QTest::newRow("infinite number") << "1e999"_ba << false << QVariant();
+    // One odd value in an answer of many records loses none of them.
+    constexpr double largest = std::numeric_limits<double>::max();
+    QTest::newRow("half a character and a huge number among records")
+        << R"([{"title": "A"}, {"title": "B\ud800", "n": 1e400}])"_ba << true
+        << QVariant(QVariantList { QVariantMap { { u"title"_s, u"A"_s } },
+               QVariantMap { { u"title"_s, u"B\ufffd"_s }, { u"n"_s, largest } } });
+    QTest::newRow("lone surrogates")
+        << R"(["\ud800", "a\udc00b", "\uD800\u0041"])"_ba << true
+        << QVariant(QVariantList { u"\ufffd"_s, u"a\ufffdb"_s, u"\ufffdA"_s });
+    QTest::newRow("high surrogate before a pair")
+        << R"("\ud83d\ud83d\ude00")"_ba << true << QVariant(u"\ufffd\U0001F600"_s);
+    QTest::newRow("lone surrogate in a name, an escaped backslash before u")
+        << R"({"\udfff": "\\ud800"})"_ba << true
+        << QVariant(QVariantMap { { u"\ufffd"_s, u"\\ud800"_s } });
+    QTest::newRow("numbers beyond every double")
+        << "[1e999, -1E+400, 1e-400, 12345678901234567890e300]"_ba << true
+        << QVariant(QVariantList { largest, -largest, 0.0, largest });
+    QTest::newRow("huge number alone") << "1e999"_ba << true << QVariant(largest);
+    QTest::newRow("lone surrogate beside a bad escape")
+        << R"(["\ud800", "\x"])"_ba << false << QVariant();
+    QTest::newRow("huge number beside a leading zero") << "[1e400, 01]"_ba << false << QVariant();
+    QTest::newRow("huge number with a leading zero") << "[01e400]"_ba << false << QVariant();
 }
 
 void TestJsonUtils::parse()

@@ -1,14 +1,15 @@
 #include "RecordTestSupport.h"
 
+#include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStoreSchema.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/store/MergeDataMapper.h>
-#include <sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
+#include <sync/RemoteDataStore.h>
 #include <xmlapi/XmlApiGroup.h>
 
 #include <QDomDocument>
@@ -150,6 +151,8 @@ private Q_SLOTS:
     void listingNamingEveryDocumentRemovesNothing();
     void folderLinksMergeThreeWay();
     void folderLinksOfACreationWhoseAnswerWasLost();
+    void downloadRestrictionFollowsTheServer_data();
+    void downloadRestrictionFollowsTheServer();
     void localEditsKeepTheFirstBaseValue();
     void localRemovalKeepsWhatTheServerMustHear();
     void syncStatusSurvivesReopening();
@@ -458,6 +461,55 @@ void TestRemoteDataStoreDocuments::folderLinksOfACreationWhoseAnswerWasLost()
     const QList<int> base = m_store->m_mergeDataMapper->fetchBaseFolders(localId);
     QCOMPARE(QSet<int>(base.cbegin(), base.cend()),
         (QSet<int> { m_store->idFromFolder(a), m_store->idFromFolder(b) }));
+}
+
+void TestRemoteDataStoreDocuments::downloadRestrictionFollowsTheServer_data()
+{
+    QTest::addColumn<bool>("restrictedHere");
+    QTest::addColumn<bool>("addedHere");
+    QTest::newRow("became downloadable") << true << false;
+    QTest::newRow("became restricted") << false << false;
+    QTest::newRow("became downloadable, a file added here") << true << true;
+    QTest::newRow("became restricted, a file added here") << false << true;
+}
+
+void TestRemoteDataStoreDocuments::downloadRestrictionFollowsTheServer()
+{
+    // The server changed nothing of the file but whether it may be downloaded.
+    QFETCH(bool, restrictedHere);
+    QFETCH(bool, addedHere);
+    const QString hash = u"a"_s.repeated(40);
+    const QUrl remoteUrl(u"https://localhost/files/1"_s);
+    const auto fileOf = [&](bool restricted) {
+        DocumentFile file(hash, QUrl(), remoteUrl);
+        file.setDownloadRestricted(restricted);
+        return file;
+    };
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    const Document::Pointer document = titled(uuid, u"T"_s);
+    document->setFiles({ fileOf(restrictedHere) });
+    m_store->libraryGroup()->addDocument(document);
+    const int localId = m_store->localIdFromDocument(document);
+    m_store->linkLocalServerDocumentIds(localId, RemoteId);
+    if (addedHere)
+        document->setFiles({ fileOf(restrictedHere),
+            DocumentFile(
+                u"b"_s.repeated(40), QUrl::fromLocalFile(m_dir->filePath(u"b.pdf"_s)), QUrl()) });
+    const MergeDataMapper::Values base = m_store->m_mergeDataMapper->fetchBaseValues(localId);
+
+    RemoteDocument record = listed(RemoteId, uuid, u"T"_s);
+    record.document->setFiles({ fileOf(!restrictedHere) });
+    QVERIFY(m_store->processNewOrModifiedDocuments({ record }));
+
+    QCOMPARE(document->files().size(), addedHere ? 2 : 1);
+    QCOMPARE(document->files().first().isDownloadRestricted(), !restrictedHere);
+    // The server's own change: nothing to send back, no base value of it.
+    QCOMPARE(m_store->m_modifiedDocuments.contains(localId), addedHere);
+    QCOMPARE(m_store->m_mergeDataMapper->fetchBaseValues(localId).size(), base.size());
+    openStore();
+    const Document::Pointer stored = m_store->documentFromRemoteId(RemoteId);
+    QVERIFY(stored);
+    QCOMPARE(stored->files().first().isDownloadRestricted(), !restrictedHere);
 }
 
 void TestRemoteDataStoreDocuments::localEditsKeepTheFirstBaseValue()

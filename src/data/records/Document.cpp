@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QMap>
 #include <QMetaEnum>
@@ -634,19 +635,20 @@ void Document::restoreFieldValue(Field field, const QVariant &value)
     changeFieldValue(field, value, true);
 }
 
-void Document::changeFieldValue(Field field, const QVariant &value, bool titleMayGo)
+void Document::changeFieldValue(
+    Field field, const QVariant &value, bool titleMayGo, bool evenIfEqual)
 {
     // A value of another record's held fields (a clone's) is set as the text it stands for.
     if (isPackedValue(value)) {
-        changeFieldValue(field, plainValue(value), titleMayGo);
+        changeFieldValue(field, plainValue(value), titleMayGo, evenIfEqual);
         return;
     }
     const int slot = smallValueSlot(field);
     if (holdsSmallValue(field)) {
-        if (Quillery::valueEquals(smallValue(slot), value))
+        if (!evenIfEqual && Quillery::valueEquals(smallValue(slot), value))
             return;
     } else if (const QVariant *existing = findField(field)) {
-        if (heldValuesEqual(*existing, value))
+        if (!evenIfEqual && heldValuesEqual(*existing, value))
             return;
     } else if (isEmptyString(value)) {
         return;
@@ -947,6 +949,28 @@ void Document::setFiles(const QList<DocumentFile> &files)
     const QList<DocumentFile> updated = updatedFilesStatus(files);
     if (updated != this->files())
         setFieldValue(FilesField, QVariant::fromValue(updated));
+}
+
+void Document::takeDownloadRestrictions(const QList<DocumentFile> &files)
+{
+    QHash<QString, bool> restricted;
+    restricted.reserve(files.size());
+    for (const DocumentFile &file : files) {
+        const QString hash = file.hash().toLower();
+        if (!restricted.contains(hash))
+            restricted.insert(hash, file.isDownloadRestricted());
+    }
+    QList<DocumentFile> held = this->files();
+    bool changed = false;
+    for (DocumentFile &file : held) {
+        const auto found = restricted.constFind(file.hash().toLower());
+        if (found != restricted.cend() && *found != file.isDownloadRestricted()) {
+            file.setDownloadRestricted(*found);
+            changed = true;
+        }
+    }
+    if (changed)
+        changeFieldValue(FilesField, QVariant::fromValue(held), false, true);
 }
 
 void Document::updateFilesStatus()

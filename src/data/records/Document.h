@@ -376,6 +376,10 @@ public:
     static QList<DocumentFile> updatedFilesStatus(const QList<DocumentFile> &files);
     void updateFilesStatus();
     void clearRemoteFileLinks();
+    // Gives each held file with the hash of one of these the download restriction of the first
+    // such file, and tells the observers when one changed: equal file lists do not differ in
+    // that flag, so setFiles would keep the old ones.
+    void takeDownloadRestrictions(const QList<DocumentFile> &files);
     void setType(Type type);
     // Also sets the type for the source texts that name one ("book", "article" ...).
     void setSourceType(const QString &sourceType);
@@ -497,7 +501,8 @@ private:
     QVariant plainFieldValue(Field field) const;
     void packFields();
     const QVariant *findField(Field field) const;
-    void changeFieldValue(Field field, const QVariant &value, bool titleMayGo);
+    void changeFieldValue(
+        Field field, const QVariant &value, bool titleMayGo, bool evenIfEqual = false);
     void purgeDeadObservers();
     void setSortedStringList(Field field, const QStringList &current, const QStringList &list);
 
