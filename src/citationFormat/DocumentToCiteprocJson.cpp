@@ -38,8 +38,10 @@ bool isEmptyValue(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return true;
+    // Blanks alone are no value either: a style would print its labels and punctuation
+    // around them ("Vol.", "p. ").
     if (value.typeId() == QMetaType::QString)
-        return value.toString().isEmpty();
+        return value.toString().trimmed().isEmpty();
     if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
         return value.toList().isEmpty();
     return false;

@@ -206,6 +206,15 @@ void TestDocumentToCiteprocJson::keysAreLeftOutWhenEmpty()
     QCOMPARE(item.value(u"publisher-place"_s).toString(), u"London"_s);
     QVERIFY(item.value(u"title"_s).toString().size() <= 2500);
 
+    // Blanks alone are no value: styles printed "In    : Vol. (p. )." for them.
+    Document::Pointer blanks = Document::create();
+    for (const Document::Field field : { Document::TitleField, Document::PublicationField,
+             Document::VolumeField, Document::PagesField, Document::CityField })
+        blanks->setFieldValue(field, u" \t "_s);
+    blanks->setNote(u" "_s);
+    QCOMPARE(DocumentToCiteprocJson::convert(blanks, QString(), false).keys(),
+        QStringList { u"type"_s });
+
     // A long text is not cut between the two halves of a character.
     const QString math = QString(2498, u'x') + QString::fromUcs4(U"\U0001D504").repeated(10);
     document->setFieldValue(Document::AbstractField, math);
