@@ -215,7 +215,10 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
     QVariantList names;
     names.reserve(people.size());
     for (const QStringList &person : people) {
-        if (person.isEmpty())
+        // A person without a name is no author: as one, a style would print no title in its
+        // place and cite nothing before the year.
+        if (std::all_of(person.cbegin(), person.cend(),
+                [](const QString &part) { return part.trimmed().isEmpty(); }))
             continue;
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
@@ -254,6 +257,8 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
             { u"parse-names"_s, false },
         });
     }
+    if (names.isEmpty())
+        return {};
     return names;
 }
 
