@@ -39,8 +39,10 @@ bool isEmptyValue(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return true;
+    // Blanks alone are no value either: a style would print its labels and punctuation
+    // around them ("Vol.", "p. ").
     if (value.typeId() == QMetaType::QString)
-        return value.toString().isEmpty();
+        return value.toString().trimmed().isEmpty();
     if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
         return value.toList().isEmpty();
     return false;
@@ -199,7 +201,10 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
     QVariantList names;
     names.reserve(people.size());
     for (const QStringList &person : people) {
-        if (person.isEmpty())
+        // A person without a name is no author: as one, a style would print no title in its
+        // place and cite nothing before the year.
+        if (std::all_of(person.cbegin(), person.cend(),
+                [](const QString &part) { return part.trimmed().isEmpty(); }))
             continue;
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
@@ -238,6 +243,8 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
             { u"parse-names"_s, false },
         });
     }
+    if (names.isEmpty())
+        return {};
     return names;
 }
 

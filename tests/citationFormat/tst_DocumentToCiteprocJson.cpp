@@ -206,6 +206,23 @@ void TestDocumentToCiteprocJson::keysAreLeftOutWhenEmpty()
     QCOMPARE(item.value(u"publisher-place"_s).toString(), u"London"_s);
     QVERIFY(item.value(u"title"_s).toString().size() <= 2500);
 
+    // Blanks alone are no value: styles printed "In    : Vol. (p. )." for them.
+    Document::Pointer blanks = Document::create();
+    for (const Document::Field field : { Document::TitleField, Document::PublicationField,
+             Document::VolumeField, Document::PagesField, Document::CityField })
+        blanks->setFieldValue(field, u" \t "_s);
+    blanks->setNote(u" "_s);
+    // A person of no name would stand as an author: a style then cites no title in its place
+    // ("(2000). Title." for "Title. (2000).").
+    blanks->setAuthors({ { u" "_s, QString() } });
+    QCOMPARE(DocumentToCiteprocJson::convert(blanks, QString(), false).keys(),
+        QStringList { u"type"_s });
+    blanks->setAuthors({ { QString() }, { u"John"_s, u"Smith"_s } });
+    const QVariantList authors
+        = DocumentToCiteprocJson::convert(blanks, QString(), false).value(u"author"_s).toList();
+    QCOMPARE(authors.size(), 1);
+    QCOMPARE(authors.at(0).toMap().value(u"family"_s).toString(), u"Smith"_s);
+
     // A long text is not cut between the two halves of a character.
     const QString math = QString(2498, u'x') + QString::fromUcs4(U"\U0001D504").repeated(10);
     document->setFieldValue(Document::AbstractField, math);
