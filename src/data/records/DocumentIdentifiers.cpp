@@ -7,21 +7,18 @@ using namespace Qt::StringLiterals;
 
 QString DocumentIdentifiers::plainDoi(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    QString doi = text.trimmed();
     static const QRegularExpression label(
         u"^doi(?::\\s*|\\s+(?=10\\.))"_s, QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch match = label.match(trimmed); match.hasMatch())
-        return trimmed.mid(match.capturedLength()).trimmed();
-    static const QRegularExpression linkWithoutScheme(
-        u"^(?:dx\\.|www\\.)?doi\\.org/"_s, QRegularExpression::CaseInsensitiveOption);
-    const QString link
-        = linkWithoutScheme.match(trimmed).hasMatch() ? u"https://"_s + trimmed : trimmed;
-    if (!link.startsWith(u"http"_s, Qt::CaseInsensitive))
-        return trimmed;
-    const QUrl url(link);
-    if (!url.isValid() || !isDoiResolverHost(url.host()) || url.path().size() < 2)
-        return trimmed;
-    return url.path(QUrl::FullyDecoded).mid(1).trimmed();
+    if (const QRegularExpressionMatch match = label.match(doi); match.hasMatch())
+        doi = doi.mid(match.capturedLength()).trimmed();
+    // A resolver's link, with or without its scheme: the DOI is all that follows the host, as
+    // written; a DOI may hold "?" and "#" ("…;2-#"), which a link's path would leave out.
+    static const QRegularExpression resolver(u"^(?:https?://)?(?:dx\\.|www\\.)?doi\\.org/(?=\\S)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch match = resolver.match(doi); match.hasMatch())
+        return QUrl::fromPercentEncoding(doi.mid(match.capturedLength()).toUtf8()).trimmed();
+    return doi;
 }
 
 QString DocumentIdentifiers::plainPmid(const QString &text)

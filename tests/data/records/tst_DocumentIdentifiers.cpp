@@ -31,6 +31,11 @@ void TestDocumentIdentifiers::plainDoi_data()
         << u" DX.DOI.ORG/10.1000/182 "_s << u"10.1000/182"_s;
     QTest::newRow("www host without the scheme")
         << u"www.doi.org/10.1000/182"_s << u"10.1000/182"_s;
+    QTest::newRow("link of a DOI that holds # and ?")
+        << u"https://doi.org/10.1002/(SICI)1097-4636(199706)35:4<391::AID-JBM4>3.0.CO;2-#"_s
+        << u"10.1002/(SICI)1097-4636(199706)35:4<391::AID-JBM4>3.0.CO;2-#"_s;
+    QTest::newRow("label before a link")
+        << u"doi: https://doi.org/10.1000/182"_s << u"10.1000/182"_s;
     QTest::newRow("label") << u"DOI: 10.1000/xyz"_s << u"10.1000/xyz"_s;
     QTest::newRow("label without a blank") << u"doi:10.1000/xyz"_s << u"10.1000/xyz"_s;
     QTest::newRow("label without a colon, as a citation index writes it")
