@@ -21,12 +21,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QTimeZone>
 #include <QUrl>
 
-#include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -112,47 +110,11 @@ bool hasColumn(SqliteDatabase *database, const QString &table, const QString &co
 }
 
 // Copies a file unless the target exists; true when the target is there afterwards.
-bool sameContent(const QString &first, const QString &second)
-{
-    QFile a(first);
-    QFile b(second);
-    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
-        return false;
-    while (!a.atEnd()) {
-        const QByteArray block = a.read(1 << 16);
-        if (block.isEmpty() || block != b.read(block.size()))
-            return false;
-    }
-    return true;
-}
-
-// The copy of a stored file in the download folder, made once and made again when Zotero's
-// file was replaced under its name; the old copy stays until the new one is whole.
 bool copyOnce(const QString &source, const QString &target)
 {
-    if (!QFileInfo::exists(target))
-        return QFile::copy(source, target);
-    if (sameContent(source, target))
+    if (QFileInfo::exists(target))
         return true;
-    const QFileInfo info(target);
-    QTemporaryFile copy(info.absolutePath() + u"/.zotero-XXXXXX"_s);
-    QFile from(source);
-    if (!copy.open() || !from.open(QIODevice::ReadOnly))
-        return false;
-    while (!from.atEnd()) {
-        const QByteArray block = from.read(1 << 16);
-        if (block.isEmpty() || copy.write(block) != block.size())
-            return false;
-    }
-    if (!copy.flush() || !copy.setPermissions(QFile(target).permissions()))
-        return false;
-    copy.close();
-    if (::rename(
-            QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(target).constData())
-        != 0)
-        return false;
-    copy.setAutoRemove(false);
-    return true;
+    return QFile::copy(source, target);
 }
 
 struct FileStamp
@@ -733,8 +695,12 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::readDocument(
     const QDateTime modified = modifiedDateTime(itemId);
     if (!modified.isValid() || !(since < modified))
         return {};
-    // With filesIncomplete() the files are those that could be read, not all of the item's.
-    return getDocumentProperties(itemId, m_document);
+    QHash<Document::Field, QVariant> fields = getDocumentProperties(itemId, m_document);
+    // An attachment whose file is not on the disk (Zotero may fetch files only when they are
+    // opened) is still the item's: the files the library holds stay as they are.
+    if (m_filesIncomplete)
+        fields.remove(Document::FilesField);
+    return fields;
 }
 
 QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(

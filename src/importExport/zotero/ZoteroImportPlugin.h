@@ -113,10 +113,6 @@ public:
     // The fields of an item changed after since, else an empty table. An item that no longer
     // exists, and a failed read (see readFailed), give an empty table too.
     QHash<Document::Field, QVariant> readDocument(int itemId, const QDateTime &since);
-    // Whether an attachment of the item read last has no file on the disk (Zotero may fetch
-    // files only when they are opened) or leads out of its storage folder: its files are then
-    // only those that could be read.
-    bool filesIncomplete() const { return m_filesIncomplete; }
     QHash<Document::Field, QVariant> getDocumentProperties(
         int itemId, const Document::Pointer &document);
     // When the item last changed, in its fields or its collections as far as the layout

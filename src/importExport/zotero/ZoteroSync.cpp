@@ -18,8 +18,6 @@
 #include <QFileInfo>
 #include <QtConcurrent>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,26 +43,6 @@ bool changesFields(const Document::Pointer &document, const QHash<Document::Fiel
         }
     }
     return false;
-}
-
-// The files of a document whose item has attachments that could not be read: those read take
-// the places of the files at their paths, the others stay; files new to the document follow.
-QList<DocumentFile> filesKeepingTheUnread(
-    const QList<DocumentFile> &current, const QList<DocumentFile> &read)
-{
-    QList<DocumentFile> files;
-    QList<DocumentFile> rest = read;
-    for (const DocumentFile &file : current) {
-        const auto same = std::find_if(rest.begin(), rest.end(),
-            [&file](const DocumentFile &other) { return other.localFile() == file.localFile(); });
-        if (same == rest.end()) {
-            files.append(file);
-        } else {
-            files.append(*same);
-            rest.erase(same);
-        }
-    }
-    return files + rest;
 }
 
 } // namespace
@@ -400,8 +378,8 @@ QList<ZoteroSync::DocumentHashesUpdate> ZoteroSync::syncExistingDocuments(
         if (m_plugin->readFailed())
             return {};
         if (!fields.isEmpty())
-            result.append({ item.uuid, fields, m_plugin->getCollectionsFirstLevel(), item.lastSync,
-                m_plugin->filesIncomplete() });
+            result.append(
+                { item.uuid, fields, m_plugin->getCollectionsFirstLevel(), item.lastSync });
     }
     return m_stop ? QList<DocumentHashesUpdate>() : result;
 }
@@ -432,16 +410,11 @@ void ZoteroSync::updateDocuments(const QList<ZoteroSync::DocumentHashesUpdate> &
             && document->fieldValue<QDateTime>(Document::ModifiedField) > update.lastSync)
             continue;
         const bool refile = zoteroFoldersOf(document) != desiredFolders(update.collections);
-        QHash<Document::Field, QVariant> fields = update.fields;
-        if (update.filesIncomplete)
-            fields.insert(Document::FilesField,
-                QVariant::fromValue(filesKeepingTheUnread(document->files(),
-                    fields.value(Document::FilesField).value<QList<DocumentFile>>())));
         // A document that already holds what Zotero has keeps its synchronisation time: an
         // unchanged library costs no writes.
-        if (!refile && !changesFields(document, fields))
+        if (!refile && !changesFields(document, update.fields))
             continue;
-        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        for (auto it = update.fields.cbegin(); it != update.fields.cend(); ++it)
             document->setFieldValue(it.key(), it.value());
         // Refiled only when its collections changed: the same folders in the end, without
         // taking every document of a large library out of them and back in on every run.

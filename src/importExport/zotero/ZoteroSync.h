@@ -51,8 +51,6 @@ public:
         QStringList collections;
         // The synchronisation the document was taken as unedited since.
         QDateTime lastSync;
-        // Some attachment's file could not be read: the files are those that could.
-        bool filesIncomplete = false;
     };
 
     // None of the arguments is owned; the store is also the bookkeeping's.

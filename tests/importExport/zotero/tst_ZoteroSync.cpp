@@ -9,7 +9,6 @@
 #include <importExport/zotero/ZoteroSync.h>
 #include <shared/DebugLog.h>
 #include <shared/FileDebugLog.h>
-#include <shared/Locations.h>
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -49,8 +48,6 @@ private Q_SLOTS:
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
     void attachmentWhoseFileIsGoneStaysAttached();
-    void fileReplacedInZoteroIsTakenOver_data();
-    void fileReplacedInZoteroIsTakenOver();
     void failedReadChangesNothing_data();
     void failedReadChangesNothing();
     void destroyedDuringARunAppliesNothing();
@@ -391,52 +388,6 @@ void TestZoteroSync::attachmentWhoseFileIsGoneStaysAttached()
     QVERIFY(runOnce(FirstRun.addDays(1)));
     QCOMPARE(inLibrary(u"A study revised"_s), study);
     QCOMPARE(study->files(), files);
-}
-
-void TestZoteroSync::fileReplacedInZoteroIsTakenOver_data()
-{
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("copied");
-    QTest::addColumn<bool>("documentsFile"); // else a file beside a snapshot's page
-    QTest::newRow("stored file") << u"ABCD2345/paper.pdf"_s << u"ABCD2345-paper.pdf"_s << true;
-    QTest::newRow("file of a snapshot")
-        << u"SNAP2345/style.css"_s << u"SNAP2345/style.css"_s << false;
-}
-
-// A corrected version put in place of the old file under its name, the item changed with it.
-// The study has attachments that cannot be read too (one leads out of its storage folder).
-void TestZoteroSync::fileReplacedInZoteroIsTakenOver()
-{
-    QFETCH(QString, stored);
-    QFETCH(QString, copied);
-    QFETCH(bool, documentsFile);
-    QVERIFY(runOnce(FirstRun));
-    const Document::Pointer study = inLibrary(StudyTitle);
-    QVERIFY(study);
-    const QString copy = QDir(Locations::downloadLocation()).filePath(copied);
-    QVERIFY(QFileInfo::exists(copy));
-    const QByteArray corrected = "%PDF-1.4 corrected version\n";
-    QFile file(QFileInfo(m_zotero).absolutePath() + u"/storage/"_s + stored);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(corrected), corrected.size());
-    file.close();
-    QVERIFY(changeZotero(
-        m_zotero, "UPDATE items SET dateModified = '2023-11-15 00:00:00' WHERE itemID = 1;"));
-    QVERIFY(runOnce(FirstRun.addDays(1)));
-
-    QFile taken(copy);
-    QVERIFY(taken.open(QIODevice::ReadOnly));
-    QCOMPARE(taken.readAll(), corrected);
-    QVERIFY(taken.seek(0));
-    const QString hash = Document::generateHash(&taken);
-    bool found = false;
-    for (const DocumentFile &documentFile : study->files()) {
-        if (documentFile.localFile() == QUrl::fromLocalFile(copy)) {
-            QCOMPARE(documentFile.hash(), hash);
-            found = true;
-        }
-    }
-    QCOMPARE(found, documentsFile);
 }
 
 void TestZoteroSync::failedReadChangesNothing_data()
