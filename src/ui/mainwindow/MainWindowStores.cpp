@@ -145,7 +145,12 @@ void MainWindow::setupDeduplication()
     // The merge notice's Undo saves what the details pane holds first, as Edit › Undo does.
     connect(view, &DeduplicationView::undoRequested, this, &MainWindow::undo);
     connect(view, &DeduplicationView::userSelectionChanged, this, [this, view] {
-        onDocumentsSelectionChanged(view->selectedDocuments());
+        // A hidden review is emptied by every check, also by one that finds nothing and never
+        // shows it: the table's selection is the one the details pane follows then.
+        const QList<Document::Pointer> selected = view->selectedDocuments();
+        if (view->isHidden() && selected.isEmpty())
+            return;
+        onDocumentsSelectionChanged(selected);
         updateActionStates();
     });
     connect(view, &DeduplicationView::openFile, this, &MainWindow::openDocumentFirstFile);
