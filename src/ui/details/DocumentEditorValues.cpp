@@ -597,11 +597,12 @@ void DocumentEditor::documentModified(
     if (field == Document::PrivacyField)
         updateHideFromQuilleryWebEnabledState();
     if (m_editors.contains(field)) {
-        const bool wasModified = m_modified;
-        // The document holds the value now: an editor that shows it has nothing to save.
+        // The document holds the value now: an editor that shows it has nothing to save, and
+        // the editor is no more modified than before (the file list says so on every rebuild).
+        ++m_updateDepth;
+        const auto lowerDepth = qScopeGuard([this] { --m_updateDepth; });
         if (applyEditorFieldValue(field, newValue, UnknownReason))
             rememberEditorSnapshot(field);
-        m_modified = wasModified;
     }
 }
 

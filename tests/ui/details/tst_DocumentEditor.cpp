@@ -925,13 +925,17 @@ void TestDocumentEditor::returnInTheTitleEndsTheEdit()
 void TestDocumentEditor::documentChangeElsewhereKeepsUnsavedFlag_data()
 {
     QTest::addColumn<bool>("edited");
-    QTest::newRow("with unsaved edits") << true;
-    QTest::newRow("without") << false;
+    QTest::addColumn<bool>("files");
+    QTest::newRow("with unsaved edits") << true << false;
+    QTest::newRow("without") << false << false;
+    // A download, the file organiser or a sync changes the files under an open editor.
+    QTest::newRow("files changed, without unsaved edits") << false << true;
 }
 
 void TestDocumentEditor::documentChangeElsewhereKeepsUnsavedFlag()
 {
     QFETCH(bool, edited);
+    QFETCH(bool, files);
     const Document::Pointer document = Document::create();
     document->setType(Document::JournalArticle);
     document->setFieldValue(Document::TitleField, u"Title"_s);
@@ -939,14 +943,23 @@ void TestDocumentEditor::documentChangeElsewhereKeepsUnsavedFlag()
     editor.setDocument(document);
     if (edited)
         typeInto(editor, Document::PublicationField, u"Journal"_s);
+    QSignalSpy modified(&editor, &DocumentEditor::modifiedChanged);
 
-    document->setFieldValue(Document::VolumeField, u"7"_s);
-    QCOMPARE(shownText(editor, Document::VolumeField), u"7"_s);
+    if (files) {
+        document->setFiles({ DocumentFile(u"0123456789abcdef0123456789abcdef01234567"_s,
+            QUrl::fromLocalFile(m_dir->filePath(u"paper.pdf"_s)), QUrl()) });
+        QCOMPARE(editor.filesEdit()->fileList().size(), 1);
+    } else {
+        document->setFieldValue(Document::VolumeField, u"7"_s);
+        QCOMPARE(shownText(editor, Document::VolumeField), u"7"_s);
+    }
     QCOMPARE(editor.hasUnsavedChanges(), edited);
+    QCOMPARE(modified.count(), 0);
 
     // A value changed elsewhere is not written back by the next save.
     editor.save();
-    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"7"_s);
+    if (!files)
+        QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"7"_s);
 }
 
 void TestDocumentEditor::lookupValuesAreRecordedLoadingIsNot()
