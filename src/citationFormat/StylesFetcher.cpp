@@ -185,7 +185,8 @@ void StylesFetcher::downloadAndAddCsl(const QString &styleId)
     m_requestedId = styleId;
     m_currentStyleId = styleId;
     m_idToSelect.clear();
-    m_action = CslStyles::SelectAfterDownload;
+    // Asked for by a document being formatted: the user's own choice of style stays.
+    m_action = CslStyles::NothingAfterDownload;
     fetchById(styleId, false);
 }
 
@@ -389,7 +390,7 @@ bool StylesFetcher::saveCsl(const QByteArray &csl)
     m_styles->readLocalStyles();
 
     if (info && !info->parentId.isEmpty() && !m_styles->available(info->parentId)) {
-        m_action = CslStyles::NothingAfterDownload;
+        // The action is the dependent style's, done once its parent is in.
         if (m_fromService)
             fetchById(info->parentId, true);
         else
@@ -412,8 +413,7 @@ void StylesFetcher::processDownloadedStyle(const QByteArray &csl)
     if (!id.isEmpty() && m_styles->resolveAlias(id)) {
         if (m_action == CslStyles::AddToRecentlyUsedAfterDownload) {
             m_styles->addToRecentlyUsed(id);
-        } else if (m_updatingId.isEmpty()
-            && (m_action == CslStyles::SelectAfterDownload || m_parentOnly)) {
+        } else if (m_updatingId.isEmpty() && m_action == CslStyles::SelectAfterDownload) {
             (void)m_styles->setSelectedStyleId(toSelect, m_styles->showAccess(), true);
         }
         Q_EMIT styleInstalled(id);

@@ -314,14 +314,21 @@ void TestStylesFetcher::installByIdThroughTheRepository_data()
     QTest::addColumn<bool>("inRepository");
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("select");
 
-    QTest::newRow("independent") << false << true << qsizetype(0) << int(StylesFetcher::NoError);
+    QTest::newRow("independent") << false << true << qsizetype(0) << int(StylesFetcher::NoError)
+                                 << true;
     QTest::newRow("dependent brings its parent")
-        << true << true << qsizetype(0) << int(StylesFetcher::NoError);
+        << true << true << qsizetype(0) << int(StylesFetcher::NoError) << true;
     QTest::newRow("not in the repository, the id is an address")
-        << false << false << qsizetype(0) << int(StylesFetcher::NoError);
+        << false << false << qsizetype(0) << int(StylesFetcher::NoError) << true;
     QTest::newRow("too large") << false << true << qsizetype(StylesFetcher::maximumCslSize() + 1)
-                               << int(StylesFetcher::FileTooLarge);
+                               << int(StylesFetcher::FileTooLarge) << true;
+    // A document in the word processor asks for a style: installed, the user's choice stays.
+    QTest::newRow("asked for by a document")
+        << false << true << qsizetype(0) << int(StylesFetcher::NoError) << false;
+    QTest::newRow("asked for by a document, dependent")
+        << true << true << qsizetype(0) << int(StylesFetcher::NoError) << false;
 }
 
 void TestStylesFetcher::installByIdThroughTheRepository()
@@ -330,6 +337,7 @@ void TestStylesFetcher::installByIdThroughTheRepository()
     QFETCH(bool, inRepository);
     QFETCH(qsizetype, size);
     QFETCH(int, error);
+    QFETCH(bool, select);
     StylesStandIn repository;
     HttpTestServer addresses;
     const QString id = addresses.url(u"/styles/journal"_s).toString();
@@ -348,7 +356,11 @@ void TestStylesFetcher::installByIdThroughTheRepository()
     fetcher.setProxy(new RemoteStylesProxy(nullptr));
     QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
     QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
-    fetcher.downloadStyle(id, CslStyles::SelectAfterDownload);
+    const QString selectedBefore = m_styles->selectedStyleId();
+    if (select)
+        fetcher.downloadStyle(id, CslStyles::SelectAfterDownload);
+    else
+        fetcher.downloadAndAddCsl(id);
     QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 10000);
     if (error != StylesFetcher::NoError) {
         QCOMPARE(int(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>()), error);
@@ -357,7 +369,8 @@ void TestStylesFetcher::installByIdThroughTheRepository()
         return;
     }
     QCOMPARE(done.first().at(0).toString(), id);
-    QCOMPARE(m_styles->selectedStyleId(), id);
+    QCOMPARE(m_styles->selectedStyleId(), select ? id : selectedBefore);
+    QVERIFY(m_styles->available(id));
     QVERIFY(QFile::exists(Locations::userCitationStyles() + u"/journal.csl"_s));
     QCOMPARE(QFile::exists(Locations::userCitationStylesParents() + u"/parent.csl"_s), dependent);
 }
