@@ -42,7 +42,7 @@ QString StylesFetcher::downloadFromUrlErrorUserString(DownloadFromUrlError error
     case CannotConnect:
         return tr("Cannot connect to the server.");
     case WrongScheme:
-        return tr("Make sure that the address starts with https://");
+        return tr("Make sure that the address starts with http:// or https://");
     case NotCslFile:
         return tr("The downloaded file doesn't seem to be a CSL file.");
     case PageNotFound:
@@ -237,6 +237,11 @@ void StylesFetcher::serviceFetchFailed(const QString &error)
 
 void StylesFetcher::fetchAndAddCslFromUrl(const QUrl &url)
 {
+    // A file the user names is read from this computer; only downloads go through the network.
+    if (url.isLocalFile()) {
+        addCslFromFile(url.toLocalFile());
+        return;
+    }
     init();
     m_requestedId.clear();
     m_idToSelect.clear();

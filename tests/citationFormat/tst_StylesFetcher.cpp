@@ -107,13 +107,17 @@ void TestStylesFetcher::addressesAreFetchedOverHttpsOnly()
     QFETCH(QString, address);
     QFETCH(QString, fetched);
     QCOMPARE(StylesFetcher::safeDownloadUrl(QUrl(address)).toString(), fetched);
-    if (fetched.isEmpty()) {
+    // A file address the user gives is read from this computer, never downloaded.
+    if (fetched.isEmpty() && !QUrl(address).isLocalFile()) {
         StylesFetcher fetcher(m_styles.get());
         QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
         fetcher.fetchAndAddCslFromUrl(QUrl(address));
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>(),
             StylesFetcher::WrongScheme);
+        // An http address installs as well (fetched over https), so the advice names both.
+        QCOMPARE(StylesFetcher::downloadFromUrlErrorUserString(StylesFetcher::WrongScheme),
+            u"Make sure that the address starts with http:// or https://"_s);
     }
 }
 
@@ -140,14 +144,18 @@ void TestStylesFetcher::localFileUpToTheLimitInstalls_data()
 {
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<bool>("installed");
-    QTest::newRow("512,000 bytes") << qsizetype(512000) << true;
-    QTest::newRow("512,001 bytes") << qsizetype(512001) << false;
+    QTest::addColumn<bool>("asAddress");
+    QTest::newRow("512,000 bytes") << qsizetype(512000) << true << false;
+    QTest::newRow("512,001 bytes") << qsizetype(512001) << false << false;
+    QTest::newRow("a file address") << qsizetype(512000) << true << true;
+    QTest::newRow("a file address, 512,001 bytes") << qsizetype(512001) << false << true;
 }
 
 void TestStylesFetcher::localFileUpToTheLimitInstalls()
 {
     QFETCH(qsizetype, size);
     QFETCH(bool, installed);
+    QFETCH(bool, asAddress);
     const QString id = u"http://example.org/styles/big"_s;
     const QByteArray csl = style(id, {}, size);
     QCOMPARE(csl.size(), size);
@@ -158,7 +166,10 @@ void TestStylesFetcher::localFileUpToTheLimitInstalls()
     StylesFetcher fetcher(m_styles.get());
     QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
     QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
-    fetcher.addCslFromFile(file.fileName());
+    if (asAddress)
+        fetcher.fetchAndAddCslFromUrl(QUrl::fromLocalFile(file.fileName()));
+    else
+        fetcher.addCslFromFile(file.fileName());
     QCOMPARE(done.size(), installed ? 1 : 0);
     QCOMPARE(m_styles->available(id), installed);
     if (!installed) {
