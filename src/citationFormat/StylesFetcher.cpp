@@ -42,7 +42,7 @@ QString StylesFetcher::downloadFromUrlErrorUserString(DownloadFromUrlError error
     case CannotConnect:
         return tr("Cannot connect to the server.");
     case WrongScheme:
-        return tr("Make sure that the address starts with https://");
+        return tr("Make sure that the address starts with http:// or https://");
     case NotCslFile:
         return tr("The downloaded file doesn't seem to be a CSL file.");
     case PageNotFound:
@@ -185,7 +185,8 @@ void StylesFetcher::downloadAndAddCsl(const QString &styleId)
     m_requestedId = styleId;
     m_currentStyleId = styleId;
     m_idToSelect.clear();
-    m_action = CslStyles::SelectAfterDownload;
+    // Asked for by a document being formatted: the user's own choice of style stays.
+    m_action = CslStyles::NothingAfterDownload;
     fetchById(styleId, false);
 }
 
@@ -236,6 +237,11 @@ void StylesFetcher::serviceFetchFailed(const QString &error)
 
 void StylesFetcher::fetchAndAddCslFromUrl(const QUrl &url)
 {
+    // A file the user names is read from this computer; only downloads go through the network.
+    if (url.isLocalFile()) {
+        addCslFromFile(url.toLocalFile());
+        return;
+    }
     init();
     m_requestedId.clear();
     m_idToSelect.clear();
@@ -389,7 +395,7 @@ bool StylesFetcher::saveCsl(const QByteArray &csl)
     m_styles->readLocalStyles();
 
     if (info && !info->parentId.isEmpty() && !m_styles->available(info->parentId)) {
-        m_action = CslStyles::NothingAfterDownload;
+        // The action is the dependent style's, done once its parent is in.
         if (m_fromService)
             fetchById(info->parentId, true);
         else
@@ -412,8 +418,7 @@ void StylesFetcher::processDownloadedStyle(const QByteArray &csl)
     if (!id.isEmpty() && m_styles->resolveAlias(id)) {
         if (m_action == CslStyles::AddToRecentlyUsedAfterDownload) {
             m_styles->addToRecentlyUsed(id);
-        } else if (m_updatingId.isEmpty()
-            && (m_action == CslStyles::SelectAfterDownload || m_parentOnly)) {
+        } else if (m_updatingId.isEmpty() && m_action == CslStyles::SelectAfterDownload) {
             (void)m_styles->setSelectedStyleId(toSelect, m_styles->showAccess(), true);
         }
         Q_EMIT styleInstalled(id);

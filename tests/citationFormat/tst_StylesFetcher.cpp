@@ -107,13 +107,17 @@ void TestStylesFetcher::addressesAreFetchedOverHttpsOnly()
     QFETCH(QString, address);
     QFETCH(QString, fetched);
     QCOMPARE(StylesFetcher::safeDownloadUrl(QUrl(address)).toString(), fetched);
-    if (fetched.isEmpty()) {
+    // A file address the user gives is read from this computer, never downloaded.
+    if (fetched.isEmpty() && !QUrl(address).isLocalFile()) {
         StylesFetcher fetcher(m_styles.get());
         QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
         fetcher.fetchAndAddCslFromUrl(QUrl(address));
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>(),
             StylesFetcher::WrongScheme);
+        // An http address installs as well (fetched over https), so the advice names both.
+        QCOMPARE(StylesFetcher::downloadFromUrlErrorUserString(StylesFetcher::WrongScheme),
+            u"Make sure that the address starts with http:// or https://"_s);
     }
 }
 
@@ -140,14 +144,18 @@ void TestStylesFetcher::localFileUpToTheLimitInstalls_data()
 {
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<bool>("installed");
-    QTest::newRow("512,000 bytes") << qsizetype(512000) << true;
-    QTest::newRow("512,001 bytes") << qsizetype(512001) << false;
+    QTest::addColumn<bool>("asAddress");
+    QTest::newRow("512,000 bytes") << qsizetype(512000) << true << false;
+    QTest::newRow("512,001 bytes") << qsizetype(512001) << false << false;
+    QTest::newRow("a file address") << qsizetype(512000) << true << true;
+    QTest::newRow("a file address, 512,001 bytes") << qsizetype(512001) << false << true;
 }
 
 void TestStylesFetcher::localFileUpToTheLimitInstalls()
 {
     QFETCH(qsizetype, size);
     QFETCH(bool, installed);
+    QFETCH(bool, asAddress);
     const QString id = u"http://example.org/styles/big"_s;
     const QByteArray csl = style(id, {}, size);
     QCOMPARE(csl.size(), size);
@@ -158,7 +166,10 @@ void TestStylesFetcher::localFileUpToTheLimitInstalls()
     StylesFetcher fetcher(m_styles.get());
     QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
     QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
-    fetcher.addCslFromFile(file.fileName());
+    if (asAddress)
+        fetcher.fetchAndAddCslFromUrl(QUrl::fromLocalFile(file.fileName()));
+    else
+        fetcher.addCslFromFile(file.fileName());
     QCOMPARE(done.size(), installed ? 1 : 0);
     QCOMPARE(m_styles->available(id), installed);
     if (!installed) {
@@ -314,14 +325,21 @@ void TestStylesFetcher::installByIdThroughTheRepository_data()
     QTest::addColumn<bool>("inRepository");
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("select");
 
-    QTest::newRow("independent") << false << true << qsizetype(0) << int(StylesFetcher::NoError);
+    QTest::newRow("independent") << false << true << qsizetype(0) << int(StylesFetcher::NoError)
+                                 << true;
     QTest::newRow("dependent brings its parent")
-        << true << true << qsizetype(0) << int(StylesFetcher::NoError);
+        << true << true << qsizetype(0) << int(StylesFetcher::NoError) << true;
     QTest::newRow("not in the repository, the id is an address")
-        << false << false << qsizetype(0) << int(StylesFetcher::NoError);
+        << false << false << qsizetype(0) << int(StylesFetcher::NoError) << true;
     QTest::newRow("too large") << false << true << qsizetype(StylesFetcher::maximumCslSize() + 1)
-                               << int(StylesFetcher::FileTooLarge);
+                               << int(StylesFetcher::FileTooLarge) << true;
+    // A document in the word processor asks for a style: installed, the user's choice stays.
+    QTest::newRow("asked for by a document")
+        << false << true << qsizetype(0) << int(StylesFetcher::NoError) << false;
+    QTest::newRow("asked for by a document, dependent")
+        << true << true << qsizetype(0) << int(StylesFetcher::NoError) << false;
 }
 
 void TestStylesFetcher::installByIdThroughTheRepository()
@@ -330,6 +348,7 @@ void TestStylesFetcher::installByIdThroughTheRepository()
     QFETCH(bool, inRepository);
     QFETCH(qsizetype, size);
     QFETCH(int, error);
+    QFETCH(bool, select);
     StylesStandIn repository;
     HttpTestServer addresses;
     const QString id = addresses.url(u"/styles/journal"_s).toString();
@@ -348,7 +367,11 @@ void TestStylesFetcher::installByIdThroughTheRepository()
     fetcher.setProxy(new RemoteStylesProxy(nullptr));
     QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
     QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
-    fetcher.downloadStyle(id, CslStyles::SelectAfterDownload);
+    const QString selectedBefore = m_styles->selectedStyleId();
+    if (select)
+        fetcher.downloadStyle(id, CslStyles::SelectAfterDownload);
+    else
+        fetcher.downloadAndAddCsl(id);
     QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 10000);
     if (error != StylesFetcher::NoError) {
         QCOMPARE(int(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>()), error);
@@ -357,7 +380,8 @@ void TestStylesFetcher::installByIdThroughTheRepository()
         return;
     }
     QCOMPARE(done.first().at(0).toString(), id);
-    QCOMPARE(m_styles->selectedStyleId(), id);
+    QCOMPARE(m_styles->selectedStyleId(), select ? id : selectedBefore);
+    QVERIFY(m_styles->available(id));
     QVERIFY(QFile::exists(Locations::userCitationStyles() + u"/journal.csl"_s));
     QCOMPARE(QFile::exists(Locations::userCitationStylesParents() + u"/parent.csl"_s), dependent);
 }

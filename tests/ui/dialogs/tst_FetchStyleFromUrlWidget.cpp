@@ -158,8 +158,9 @@ void TestFetchStyleFromUrlWidget::failuresAreReportedWithTheirText_data()
         << m_server.url(u"/big.csl"_s).toString() << u"File is larger than the limit of 500 KB."_s;
     QTest::newRow("no server") << u"http://127.0.0.1:1/style.csl"_s
                                << u"Cannot connect to the server."_s;
-    QTest::newRow("other scheme") << u"ftp://styles.example/style.csl"_s
-                                  << u"Make sure that the address starts with https://"_s;
+    QTest::newRow("other scheme")
+        << u"ftp://styles.example/style.csl"_s
+        << u"Make sure that the address starts with http:// or https://"_s;
     QTest::newRow("missing local file")
         << QUrl::fromLocalFile(u"/nonexistent/style.csl"_s).toString() << u"Cannot open file."_s;
 }
