@@ -121,13 +121,6 @@ PublicationDate publicationDateOf(const QString &text)
     return date;
 }
 
-// The path of a resolver link without its leading "/": the DOI itself, without the blanks an
-// encoded one ("%20") leaves at its ends.
-QString doiOfLink(const QUrl &url)
-{
-    return url.path().mid(1).trimmed();
-}
-
 } // namespace
 
 OvidMedlarsImportPlugin::OvidMedlarsImportPlugin()
@@ -204,12 +197,8 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     document->setFieldValue(Document::PublicationField, entry.firstValue(u"NJ"_s));
     document->setFieldValue(Document::AbstractField, entry.firstValue(u"AB"_s));
 
-    QString doi = entry.firstValue(u"DO"_s);
-    if (!doi.isEmpty()) {
-        if (const QUrl url(doi.trimmed()); DocumentIdentifiers::isDoiResolverHost(url.host()))
-            doi = doiOfLink(url);
-        document->setFieldValue(Document::DoiField, doi);
-    }
+    if (const QString doi = entry.firstValue(u"DO"_s); !doi.isEmpty())
+        document->setFieldValue(Document::DoiField, DocumentIdentifiers::plainDoi(doi));
     document->setFieldValue(Document::IssnField, entry.firstValue(u"ES"_s));
     if (document->fieldValue<QString>(Document::IssnField).isEmpty())
         document->setFieldValue(Document::IssnField, entry.firstValue(u"IL"_s));
@@ -275,7 +264,8 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     for (const QUrl &url : std::as_const(urls)) {
         if (DocumentIdentifiers::isDoiResolverHost(url.host())
             && document->fieldValue<QString>(Document::DoiField).isEmpty())
-            document->setFieldValue(Document::DoiField, doiOfLink(url));
+            document->setFieldValue(
+                Document::DoiField, DocumentIdentifiers::plainDoi(url.toString()));
     }
     if (!urls.isEmpty())
         document->setUrls(urls);

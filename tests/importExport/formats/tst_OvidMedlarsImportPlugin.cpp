@@ -161,6 +161,8 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::newRow("DOI of a resolver link with encoded blanks")
         << FieldCase { "DO  - https://doi.org/%20%0C10.1000/xyz%20\n", Document::DoiField,
                u"10.1000/xyz"_s };
+    QTest::newRow("DOI as a link without its scheme")
+        << FieldCase { "DO  - dx.doi.org/10.1000/182\n", Document::DoiField, u"10.1000/182"_s };
     QTest::newRow("plain DOI") << FieldCase { "DO  - 10.1000/abc\n", Document::DoiField,
         u"10.1000/abc"_s };
     QTest::newRow("DOI from a resolver link")
