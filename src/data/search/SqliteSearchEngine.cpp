@@ -192,8 +192,11 @@ void SqliteSearchEngine::stopTaskThread()
     m_taskThread->wait();
     // A slice that finished before the cancel must not hand its rest to a later thread.
     m_fileCheck.reset();
-    // Like the tasks the thread dropped: the pass's documents are still in the queue.
+    // Dropped like the tasks the thread dropped, with the pass's count and newest time, so that
+    // no later token counts documents that were never written.
     *m_passBatch = {};
+    m_slicedPassDocuments = 0;
+    m_slicedPassNewest = QDateTime();
     m_storedReads.clear();
     m_storedWritten = 0;
     m_storedTotal = 0;
