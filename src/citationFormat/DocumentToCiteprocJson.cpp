@@ -281,7 +281,8 @@ QVariantMap DocumentToCiteprocJson::convert(
     // A report's number and a book's number in its series that older versions read into the
     // issue are cited as what they are ("Report No. 99-02", not "Issue 99-02").
     if (const Document::Field number = FieldDescriptor::numberField(document->type());
-        number != Document::IssueField && document->fieldValue<QString>(number).isEmpty()) {
+        number != Document::IssueField
+        && document->fieldValue<QString>(number).trimmed().isEmpty()) {
         item.insert(CslEquivalents::quilleryToCslField(number),
             item.take(CslEquivalents::quilleryToCslField(Document::IssueField)));
     }

@@ -79,7 +79,9 @@ ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *do
         // dictionary lacks is looked for in the name tree too, where strings name destinations.
         if (!named || !named->isOk()) {
             Catalog *catalog = document->getCatalog();
-            const int entries = catalog ? catalog->numDestNameTree() : 0;
+            // Without the dictionary the engine has searched the name tree already.
+            const Object *dictionary = catalog ? catalog->getDests() : nullptr;
+            const int entries = dictionary && dictionary->isDict() ? catalog->numDestNameTree() : 0;
             for (int i = 0; i < entries; ++i) {
                 const GooString *name = catalog->getDestNameTreeName(i);
                 if (name && name->cmp(goTo->getNamedDest()) == 0) {

@@ -1443,8 +1443,8 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
     QCOMPARE(folderNames(other.library), expected);
 }
 
-// A shared group changed on both computers: a removal wins over a rename, the name sent last
-// stays, and a run killed while it is sent leaves the same.
+// A group made read-only on the web: what B changed before is kept and not sent, and goes to
+// the server and the other computer once B may write again.
 void TestTwoClients::groupMadeReadOnlyThere_data()
 {
     QTest::addColumn<QJsonArray>("edits"); // B's, made while it could still write
@@ -1516,6 +1516,8 @@ void TestTwoClients::groupMadeReadOnlyThere()
     QCOMPARE(describe(clientView(other.library)), describe(server()));
 }
 
+// A shared group changed on both computers: a removal wins over a rename, the name sent last
+// stays, and a run killed while it is sent leaves the same.
 void TestTwoClients::groupChangedOnBothClients_data()
 {
     QTest::addColumn<QJsonArray>("first"); // B's edits, sent first

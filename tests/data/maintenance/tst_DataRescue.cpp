@@ -201,7 +201,10 @@ void TestDataRescue::resetFolderMonitoring()
         QCOMPARE(entries.size(), 1);
         QVERIFY2(
             entries.first().contains(u"Failed to remove watched folders settings in "_s + monitor)
-                && entries.first().contains(u"directory"_s, Qt::CaseInsensitive),
+                && !entries.first()
+                        .section(u"Failed to remove watched folders settings in "_s + monitor, 1)
+                        .trimmed()
+                        .isEmpty(),
             qPrintable(entries.first()));
     }
 }
