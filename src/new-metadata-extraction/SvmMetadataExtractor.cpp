@@ -2312,7 +2312,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
-    // A name hyphenated at the line's end ("..., Hall-" then "gr\u00EDmur J\u00F3nsson and
+    // A name broken at a hyphen at the line's end ("..., Jae-" then "won J\u00F3nsson and
     // ...") goes on at the next line in its size that opens with the word's rest in lower case.
     const auto hyphenatedNameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
@@ -2625,10 +2625,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             QStringList names = repeatsTitle || citesWork
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
-            // The word hyphenated at the break is read whole ("Hall-" then "gr\u00EDmur").
+            // The word broken at a hyphen is read whole, with its hyphen: a given name may
+            // hold one ("Jae-" then "won"), and a break the typesetter made inside a name
+            // cannot be told from it.
             if (hyphenated && !repeatsTitle && !citesWork) {
                 static const QRegularExpression brokenWord(
-                    u"(\\p{Lu}[\\p{L}\\p{M}]+)-\\s(?=\\p{Ll})"_s);
+                    u"(\\p{Lu}[\\p{L}\\p{M}]+-)\\s(?=\\p{Ll})"_s);
                 const AnnotatedLines whole
                     = tokenize(tokenLineText(run).replace(brokenWord, u"\\1"_s), false, nullptr);
                 if (whole.lines.size() == 1)

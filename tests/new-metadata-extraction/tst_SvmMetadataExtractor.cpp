@@ -448,12 +448,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Scalable Is Estimation of Coastal Erosion?"_s
         << QStringList { u"Jo\u00E3o van \u2019t Hof"_s, u"Lucien Quigley"_s,
                u"Natalia Venkatesan"_s };
-    QTest::newRow("a given name hyphenated at the line's end")
-        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hall-\n"
-           "gr\u00EDmur J\u00F3nsson and John Smith"_s
+    // A given name may hold a hyphen ("Jae-won"): a break after one keeps it.
+    QTest::newRow("a given name broken at its hyphen at the line's end")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Jae-\n"
+           "won J\u00F3nsson and John Smith"_s
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
-        << QStringList { u"Maria Garcia"_s, u"Hallgr\u00EDmur J\u00F3nsson"_s, u"John Smith"_s };
+        << QStringList { u"Maria Garcia"_s, u"Jae-won J\u00F3nsson"_s, u"John Smith"_s };
     // The authors' footnote names them again in mixed case, where the names line sets them in
     // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
     QTest::newRow("a name in capitals that the footnote spells again")
