@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -80,12 +81,19 @@ bool fileIsSound(const QString &path)
 // held elsewhere costs nothing here.
 bool fileIsDamaged(const QString &path)
 {
-    SqliteDatabase database;
-    if (!database.open(path, SqliteDatabase::ReadOnly))
-        return false;
-    const int result = sqlite3_exec(database.sqliteDatabaseHandle(),
-        "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    database.close();
+    // In a folder that may not be written it is read as it lies, without the shared-memory
+    // file that folder cannot hold; elsewhere under the locks, as another program may be
+    // writing it.
+    QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        uri += "?immutable=1";
+    sqlite3 *handle = nullptr;
+    int result = sqlite3_open_v2(
+        uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (result == SQLITE_OK)
+        result
+            = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
     const int primary = result & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
@@ -396,13 +404,14 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
         LOG_STANDARD << "Unable to open" << key << "database is locked";
         // A file that may be written in a folder that may not cannot have its journal beside
         // it, which SQLite needs before its first change: it can only be read as well.
+        // A damaged file is told as such first, wherever it lies.
         const QFileInfo file(databaseFilePath(dataDirectory, key));
-        m_libraryReadOnly
-            = (m_database && m_database->sqliteDatabaseHandle()
-                  && sqlite3_db_readonly(m_database->sqliteDatabaseHandle(), "main") == 1)
-            || (existed && !QFileInfo(file.absolutePath()).isWritable());
+        const bool fileReadOnly = m_database && m_database->sqliteDatabaseHandle()
+            && sqlite3_db_readonly(m_database->sqliteDatabaseHandle(), "main") == 1;
         m_libraryDamaged
-            = existed && !m_libraryReadOnly && fileIsDamaged(databaseFilePath(dataDirectory, key));
+            = existed && !fileReadOnly && fileIsDamaged(databaseFilePath(dataDirectory, key));
+        m_libraryReadOnly = !m_libraryDamaged
+            && (fileReadOnly || (existed && !QFileInfo(file.absolutePath()).isWritable()));
         if (m_libraryReadOnly)
             LOG_STANDARD << "the library file of" << key << "may only be read";
         else if (m_libraryDamaged)

@@ -496,6 +496,9 @@ void TestLocalDataStore::lockedLibraryRefusesEdits_data()
     // Told apart from one another program holds, so that the user is not sent to look for it.
     QTest::newRow("file that is no database") << u"garbage"_s << false << true;
     QTest::newRow("file cut short") << u"cut short"_s << false << true;
+    // The damage is what the user has to know of first.
+    QTest::newRow("file cut short in a folder that cannot be written")
+        << u"cut short, read-only folder"_s << false << true;
 }
 
 void TestLocalDataStore::lockedLibraryRefusesEdits()
@@ -515,17 +518,24 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     SqliteDatabase holder;
     SqliteQuery lock(&holder);
     // Root may write whatever the permissions say: the file or folder is made immutable as well.
+    const bool makeReadOnly = cause.contains(u"read-only"_s);
     const QString readOnlyPath
-        = cause == u"read-only folder"_s ? QFileInfo(path).absolutePath() : path;
+        = cause.endsWith(u"read-only folder"_s) ? QFileInfo(path).absolutePath() : path;
     const QFile::Permissions permissions = QFile::permissions(readOnlyPath);
-    const auto makeWritable = [readOnly, &readOnlyPath, permissions] {
-        if (readOnly && ::geteuid() == 0)
+    const auto makeWritable = [makeReadOnly, &readOnlyPath, permissions] {
+        if (makeReadOnly && ::geteuid() == 0)
             QProcess::execute(u"chattr"_s, { u"-i"_s, readOnlyPath });
         QFile::setPermissions(readOnlyPath, permissions);
     };
     const auto writable = qScopeGuard(makeWritable);
     QFile file(path);
-    if (readOnly) {
+    if (cause == u"garbage"_s || cause.startsWith(u"cut short"_s)) {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(cause == u"garbage"_s ? file.write(QByteArray(8192, 'G')) == 8192
+                                      : file.resize(file.size() / 2));
+        file.close();
+    }
+    if (makeReadOnly) {
         QVERIFY(QFile::setPermissions(readOnlyPath,
             permissions
                 & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
@@ -540,11 +550,6 @@ void TestLocalDataStore::lockedLibraryRefusesEdits()
     } else if (cause == u"held"_s) {
         QVERIFY(holder.open(path, SqliteDatabase::ReadWrite));
         QVERIFY(lock.exec(u"BEGIN EXCLUSIVE"_s));
-    } else {
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(cause == u"garbage"_s ? file.write(QByteArray(8192, 'G')) == 8192
-                                      : file.resize(file.size() / 2));
-        file.close();
     }
 
     auto store = openStore();
