@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QScopedValueRollback>
 
 #include <cerrno>
 #include <charconv>
@@ -646,11 +647,16 @@ QVariant JsonUtils::parse(const QByteArray &json, bool *ok)
     } else if (error == simdjson::NUMBER_ERROR) {
         result = parseIntegersBeyond64Bits(data, size);
     }
-    // One odd value (half a character, a number beyond any double) does not lose the rest.
-    if (!result.isValid() && (error == simdjson::STRING_ERROR || error == simdjson::NUMBER_ERROR)) {
+    // One odd value (half a character, a number beyond any double) does not lose the rest. The
+    // mended text is read once: what is still refused then stays refused.
+    thread_local bool mending = false;
+    if (!result.isValid() && !mending
+        && (error == simdjson::STRING_ERROR || error == simdjson::NUMBER_ERROR)) {
         const std::string mended = mendedJson(std::string_view(data, size));
-        if (!mended.empty())
+        if (!mended.empty()) {
+            const QScopedValueRollback once(mending, true);
             result = parse(QByteArray::fromStdString(mended));
+        }
     }
     if (ok)
         *ok = result.isValid();

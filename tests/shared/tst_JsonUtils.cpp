@@ -126,6 +126,10 @@ void TestJsonUtils::parse_data()
         << R"(["\ud800", "\x"])"_ba << false << QVariant();
     QTest::newRow("huge number beside a leading zero") << "[1e400, 01]"_ba << false << QVariant();
     QTest::newRow("huge number with a leading zero") << "[01e400]"_ba << false << QVariant();
+    // Mended once and still refused: read no further (it was mended again without end).
+    QTest::newRow("number beside a stray mark, still refused once mended") << " 8147\xef\xbf\xbb"
+                                                                              "6E-322}"_ba
+                                                                           << false << QVariant();
 }
 
 void TestJsonUtils::parse()
