@@ -474,6 +474,7 @@ void PdfRenderer::forgetParts()
 {
     m_currentParts.clear();
     m_partPlaces.clear();
+    m_failedParts.clear();
 }
 
 QVector<QPair<int, QRectF>> PdfRenderer::calculateVisibleRegions() const
@@ -553,6 +554,8 @@ void PdfRenderer::updateVisibleRegions()
         m_partPlaces.removeIf([this](const QHash<PdfRenderRequest, QRect>::iterator &it) {
             return !m_imageCache->contains(it.key()) && !m_imageCache->isPinned(it.key());
         });
+        m_failedParts.removeIf(
+            [this](const PdfRenderRequest &part) { return !m_partPlaces.contains(part); });
     }
     int first = int(m_pages.size());
     int last = 0;
@@ -670,12 +673,24 @@ void PdfRenderer::prerender(int pageNumber)
 void PdfRenderer::imageGenerated(
     const PdfRenderRequest &request, const PdfImageCache::CacheImage &image)
 {
+    // A part whose place was forgotten, at another zoom or among many scrolled past, would
+    // never be drawn.
+    if (!request.region.isNull() && !m_partPlaces.contains(request))
+        return;
     m_imageCache->insert(request, opaqueView(image));
     Q_EMIT updateReady(request.pageNumber);
 }
 
 void PdfRenderer::imageRenderFailed(const PdfRenderRequest &request)
 {
+    // A part that failed is told where it is shown; the page's other parts are still drawn.
+    if (!request.region.isNull()) {
+        if (m_partPlaces.contains(request)) {
+            m_failedParts.insert(request);
+            Q_EMIT updateReady(request.pageNumber);
+        }
+        return;
+    }
     // Only the page's own image counts: a preview that failed leaves the page white until then.
     if (request != requestForPage(request.pageNumber))
         return;
@@ -759,7 +774,7 @@ void PdfRenderer::drawPageInParts(QPainter *painter, int pageNumber, const QRect
 {
     const PdfRenderRequest current = m_currentParts.value(pageNumber);
     const bool currentCached = current.pageNumber != 0 && m_imageCache->contains(current);
-    const bool failed = m_failedPages.contains(pageNumber);
+    const bool failed = m_failedParts.contains(current);
     const PdfRenderRequest standIn = standInRequest(pageNumber);
     if (standIn.pageNumber != 0 && !failed)
         drawStandIn(painter, standIn, clipped, pageTopLeft);

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPair>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QVector>
 
@@ -160,6 +161,8 @@ private:
     // may be cached, with its place in viewport pixels relative to the page's top-left corner.
     QHash<int, PdfRenderRequest> m_currentParts;
     QHash<PdfRenderRequest, QRect> m_partPlaces;
+    // The parts of those whose rendering failed; a whole page that failed is in m_failedPages.
+    QSet<PdfRenderRequest> m_failedParts;
     double m_renderingScaleFactor = 1;
     int m_screensCacheSize = 0xF00000;
     // The shadow around a small square page, ShadowReach beyond it: its corners, ShadowCorner

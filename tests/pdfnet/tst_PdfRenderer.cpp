@@ -161,6 +161,9 @@ private Q_SLOTS:
     void cacheLimitGrowsBoundedForHugePages();
     void hugePageIsAskedForInParts_data();
     void hugePageIsAskedForInParts();
+    void failedPartLeavesThePagesOtherParts();
+    void partNoLongerPlacedIsNotCached_data();
+    void partNoLongerPlacedIsNotCached();
     void pageInPartsLooksAsTheWholePage_data();
     void pageInPartsLooksAsTheWholePage();
     void pagesInViewAreAskedForLast();
@@ -525,6 +528,78 @@ void TestPdfRenderer::hugePageIsAskedForInParts()
     const QRect shown = renderer.pageRectInViewport(1) & canvas.rect();
     for (const QPoint &p : { shown.topLeft(), shown.center(), shown.bottomRight() })
         QCOMPARE(canvas.pixel(p), QColor(Qt::blue).rgb());
+}
+
+void TestPdfRenderer::failedPartLeavesThePagesOtherParts()
+{
+    FakeBackend backend({ QSizeF(14400, 14400) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    const auto centre = [&renderer] {
+        QImage canvas(800, 600, QImage::Format_ARGB32);
+        canvas.fill(Qt::magenta);
+        QPainter painter(&canvas);
+        renderer.drawCanvas(&painter, canvas.rect());
+        return canvas.pixel(400, 300);
+    };
+    // With an image cached, the page's preview is asked for beside the next part.
+    backend.generator.answerAll(backend.sizes(), Qt::blue);
+    renderer.setVerticalOffset(4000);
+    PdfRenderRequest failing;
+    for (const PdfRenderRequest &r : std::as_const(backend.generator.waiting)) {
+        if (!r.region.isNull())
+            failing = r;
+    }
+    QVERIFY(failing.pageNumber != 0);
+    backend.generator.waiting.removeAll(failing);
+    QSignalSpy ready(&renderer, &PdfRenderer::updateReady);
+    Q_EMIT backend.generator.imageRenderFailed(failing);
+    QCOMPARE(ready.count(), 1);
+    backend.generator.answerAll(backend.sizes(), Qt::green);
+    QVERIFY(centre() != QColor(Qt::green).rgb());
+
+    // The next part shows the preview while it is rendered, then itself.
+    renderer.setVerticalOffset(8000);
+    QCOMPARE(centre(), QColor(Qt::green).rgb());
+    backend.generator.answerAll(backend.sizes(), Qt::blue);
+    QCOMPARE(centre(), QColor(Qt::blue).rgb());
+}
+
+void TestPdfRenderer::partNoLongerPlacedIsNotCached_data()
+{
+    QTest::addColumn<bool>("zoomChanged");
+    QTest::newRow("scrolled past many places") << false;
+    QTest::newRow("zoom changed") << true;
+}
+
+void TestPdfRenderer::partNoLongerPlacedIsNotCached()
+{
+    // The part being rendered when its place is forgotten arrives and takes no cache space.
+    QFETCH(bool, zoomChanged);
+    FakeBackend backend({ QSizeF(14400, 14400) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    PdfRenderRequest inFlight;
+    for (const PdfRenderRequest &r : std::as_const(backend.generator.requests)) {
+        if (!r.region.isNull())
+            inFlight = r;
+    }
+    QVERIFY(inFlight.pageNumber != 0);
+    if (zoomChanged) {
+        renderer.setZoomLevel(0.9);
+    } else {
+        for (int column = 0; column < 8; ++column) {
+            renderer.setHorizontalOffset(column * 1600.0);
+            for (int row = 1; row <= 10; ++row)
+                renderer.setVerticalOffset(row * 1200.0);
+        }
+    }
+    const QSize size = (inFlight.region.size() * inFlight.zoom).toSize();
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    Q_EMIT backend.generator.imageAvailable(
+        inFlight, PdfImageCache::CacheImage { QPixmap(), image });
+    QVERIFY(!renderer.imageCache()->contains(inFlight));
 }
 
 void TestPdfRenderer::pageInPartsLooksAsTheWholePage_data()
