@@ -4,6 +4,7 @@
 
 #include <data/models/DocumentBookmarkNode.h>
 #include <shared/Profiler.h>
+#include <textExtraction/PdfTextExtractor.h>
 
 #include <Annot.h>
 #include <Link.h>
@@ -20,27 +21,21 @@ namespace {
 
 QString titleOf(const OutlineItem *item, PDFDoc *document)
 {
-    // A text string may be UTF-8 after its byte order mark, which the engine reads as
+    // Read from the entry itself: the engine takes a UTF-8 title after its byte order mark for
     // PDFDocEncoding, the mark included.
-    if (XRef *xref = document->getXRef()) {
-        const Object entry = xref->fetch(item->getRef());
-        const Object raw = entry.isDict() ? entry.dictLookup("Title") : Object();
-        if (raw.isString()) {
-            const std::string &bytes = raw.getString()->toStr();
-            if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-                return QString::fromUtf8(bytes.data() + 3, qsizetype(bytes.size() - 3));
-        }
-    }
-    const Unicode *title = item->getTitle();
-    if (!title || item->getTitleLength() <= 0)
+    XRef *xref = document->getXRef();
+    if (!xref)
         return {};
-    QString text;
-    for (int i = 0; i < item->getTitleLength(); ++i) {
-        const char32_t code = title[i];
-        if (code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
-            text += QString::fromUcs4(&code, 1);
-    }
-    return text;
+    const Object entry = xref->fetch(item->getRef());
+    const Object raw = entry.isDict() ? entry.dictLookup("Title") : Object();
+    if (!raw.isString())
+        return {};
+    const std::string &bytes = raw.getString()->toStr();
+    QString title
+        = PdfTextExtractor::fromTextString(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    // Some producers end a title with a NUL.
+    title.remove(QChar(0));
+    return title;
 }
 
 } // namespace

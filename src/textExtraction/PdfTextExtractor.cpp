@@ -1484,22 +1484,32 @@ QString PdfTextExtractor::infoTitle() const
     const std::unique_ptr<GooString> title = d->document->getDocInfoTitle();
     if (!title)
         return {};
-    const std::string &bytes = title->toStr();
-    // A text string is UTF-16BE after its byte order mark, UTF-8 after its own, else in
-    // PDFDocEncoding.
-    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) {
-        QString text;
-        text.reserve(qsizetype(bytes.size() / 2));
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
-        return text;
-    }
-    if (bytes.size() >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB
-        && uchar(bytes[2]) == 0xBF)
-        return QString::fromUtf8(bytes.data() + 3, qsizetype(bytes.size() - 3));
-    QString text = fromPdfDocEncoding(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    QString text = fromTextString(QByteArrayView(title->c_str(), qsizetype(title->getLength())));
     expandLigatures(&text);
     return text;
+}
+
+QString PdfTextExtractor::fromTextString(QByteArrayView bytes)
+{
+    // UTF-16BE after its byte order mark, UTF-8 after its own, else PDFDocEncoding; the engine
+    // also reads UTF-16LE after its mark, which some producers write.
+    const auto utf16 = [&bytes](bool bigEndian) {
+        QString text;
+        text.reserve(bytes.size() / 2);
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            const uchar high = uchar(bytes[bigEndian ? i : i + 1]);
+            const uchar low = uchar(bytes[bigEndian ? i + 1 : i]);
+            text.append(QChar(char16_t((high << 8) | low)));
+        }
+        return text;
+    };
+    if (bytes.startsWith("\xFE\xFF"))
+        return utf16(true);
+    if (bytes.startsWith("\xFF\xFE"))
+        return utf16(false);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    return fromPdfDocEncoding(bytes);
 }
 
 QString PdfTextExtractor::fromPdfDocEncoding(QByteArrayView bytes)

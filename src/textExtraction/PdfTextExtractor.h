@@ -48,6 +48,9 @@ public:
     void closeDocument();
     // The Title entry of the document information dictionary; empty when there is none.
     QString infoTitle() const;
+    // A text string of the file, as the document information's entries and outline titles,
+    // in the encoding its byte order mark names or else in PDFDocEncoding.
+    static QString fromTextString(QByteArrayView bytes);
     // A text string of the file written without a byte order mark.
     static QString fromPdfDocEncoding(QByteArrayView bytes);
 

@@ -414,6 +414,8 @@ void TestPdfnetPdfBackend::outlineEntry_data()
         << QByteArray("(Caf\\351 \\223le)") << toPage2 << u"Café ﬁle"_s << 2;
     QTest::newRow("UTF-16 title") << QByteArray("<FEFF00C4006E006700730074D83DDE00>") << toPage2
                                   << u"Ängst😀"_s << 2;
+    QTest::newRow("UTF-16LE title ending in a NUL")
+        << QByteArray("<FFFEC4006E0067000000>") << toPage2 << u"Äng"_s << 2;
     QTest::newRow("UTF-8 title after its byte order mark")
         << QByteArray("<EFBBBFC3846E67737420F09F9880>") << toPage2 << u"Ängst 😀"_s << 2;
     QTest::newRow("name of the catalogue's /Dests dictionary")

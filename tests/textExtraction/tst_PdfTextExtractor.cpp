@@ -171,6 +171,8 @@ private Q_SLOTS:
     void smallCapitalsReadAsWords();
     void smallCapitalsKernedApartReadAsOneWord();
     void scriptsJoinedToTheirWord();
+    void textString_data();
+    void textString();
     void infoTitle_data();
     void infoTitle();
     void twoColumnsReadColumnByColumn();
@@ -491,6 +493,24 @@ void TestPdfTextExtractor::scriptsJoinedToTheirWord()
     QCOMPARE(pdf.text(0, 1, nullptr),
         u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"
         "Testing LATEX and BibTEX Styles\nHui Li A and Jo Kim B\nFlow in Fe3O4\n"_s);
+}
+
+void TestPdfTextExtractor::textString_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-16BE") << QByteArray::fromHex("FEFF00C4D83DDE00") << u"Ä😀"_s;
+    QTest::newRow("UTF-16LE") << QByteArray::fromHex("FFFEC4003DD800DE") << u"Ä😀"_s;
+    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xC3\x84 \xF0\x9F\x98\x80") << u"Ä 😀"_s;
+    QTest::newRow("PDFDocEncoding") << QByteArray("Caf\xE9 \x90s \x83") << u"Café ’s …"_s;
+    QTest::newRow("byte order mark alone") << QByteArray("\xFE\xFF") << QString();
+}
+
+void TestPdfTextExtractor::textString()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(PdfTextExtractor::fromTextString(bytes), text);
 }
 
 void TestPdfTextExtractor::infoTitle_data()
