@@ -143,6 +143,10 @@ CatalogSearchViewPresenter::CatalogSearchViewPresenter(
         connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CatalogSearchViewPresenter::onSelectionChanged);
     }
+    if (QAbstractItemModel *rows = this->data().documentsFilter) {
+        connect(rows, &QAbstractItemModel::layoutChanged, this,
+            &CatalogSearchViewPresenter::followPlaceholderRow);
+    }
 
     m_searchRequest = new OApiRequestCatalog(ApplicationOAuth2::session(), nullptr);
     m_searchRequest->setObjectName(u"catalogSearchRequest"_s);
@@ -585,6 +589,17 @@ void CatalogSearchViewPresenter::onSelectionChanged()
         table->selectionModel()->select(
             index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
+}
+
+void CatalogSearchViewPresenter::followPlaceholderRow()
+{
+    if (!isActive() || !m_delegate->view())
+        return;
+    const QModelIndex index = findFakeDocIndex();
+    if (!index.isValid() || index.row() == m_delegate->row())
+        return;
+    m_delegate->clearFromCurrentRow();
+    m_delegate->setOnRow(data().documentsView, index.row());
 }
 
 void CatalogSearchViewPresenter::getMoreResults()
