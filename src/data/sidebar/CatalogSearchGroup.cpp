@@ -15,3 +15,9 @@ void CatalogSearchGroup::setInvisible(bool invisible)
     m_invisible = invisible;
     Q_EMIT visibilityChanged();
 }
+
+int CatalogSearchGroup::count() const
+{
+    const int all = SimpleGroup::count();
+    return m_actionRow && all > 0 && documents().contains(m_actionRow) ? all - 1 : all;
+}

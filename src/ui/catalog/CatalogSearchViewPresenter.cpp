@@ -137,10 +137,15 @@ CatalogSearchViewPresenter::CatalogSearchViewPresenter(
     m_placeholder = Document::create(QString());
     m_placeholder->setFieldValue(Document::TitleField, u"(fake doc)"_s);
     m_placeholder->setFieldValue(Document::ExternalSortOrderField, INT_MAX);
+    catalogGroup->setActionRow(m_placeholder);
 
     if (QItemSelectionModel *selection = this->data().documentsView->selectionModel()) {
         connect(selection, &QItemSelectionModel::selectionChanged, this,
             &CatalogSearchViewPresenter::onSelectionChanged);
+    }
+    if (QAbstractItemModel *rows = this->data().documentsFilter) {
+        connect(rows, &QAbstractItemModel::layoutChanged, this,
+            &CatalogSearchViewPresenter::followPlaceholderRow);
     }
 
     m_searchRequest = new OApiRequestCatalog(ApplicationOAuth2::session(), nullptr);
@@ -584,6 +589,17 @@ void CatalogSearchViewPresenter::onSelectionChanged()
         table->selectionModel()->select(
             index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     }
+}
+
+void CatalogSearchViewPresenter::followPlaceholderRow()
+{
+    if (!isActive() || !m_delegate->view())
+        return;
+    const QModelIndex index = findFakeDocIndex();
+    if (!index.isValid() || index.row() == m_delegate->row())
+        return;
+    m_delegate->clearFromCurrentRow();
+    m_delegate->setOnRow(data().documentsView, index.row());
 }
 
 void CatalogSearchViewPresenter::getMoreResults()

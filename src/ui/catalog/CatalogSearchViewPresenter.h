@@ -83,6 +83,8 @@ private Q_SLOTS:
     void searchTextChanged(const QString &text);
     void addSearchField();
     void onSelectionChanged();
+    // A sort may move the placeholder's row: the special row's delegate goes with it.
+    void followPlaceholderRow();
     void searchResult(const OApiSearchResult &result);
     void searchFailed(const ApiError &error);
     void canonicalResult(const OApiCanonicalDocuments &documents);

@@ -26,6 +26,7 @@ public:
 
     int column() const { return m_column; }
     int row() const { return m_row; }
+    QAbstractItemView *view() const { return m_view; }
     bool isThrobberShown() const { return m_throbberShown; }
     const FormattedText &text() const { return m_text; }
     Throbber *throbber() const { return m_throbber; }

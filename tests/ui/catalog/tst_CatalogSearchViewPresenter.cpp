@@ -167,6 +167,7 @@ private Q_SLOTS:
     void noMatchOffersTheQueryAgainWithItsTextAsTyped();
     void theTotalIsOnlyAHint();
     void usageEventsFollowTheSearch();
+    void theActionRowIsDrawnWhereverSortingPutsIt();
 
 private:
     void search(const QString &query) { Q_EMIT m_field->searchUpdated(query); }
@@ -502,6 +503,31 @@ void TestCatalogSearchViewPresenter::usageEventsFollowTheSearch()
     QCOMPARE(examined.size(), 1);
     QCOMPARE(attribute(examined.first(), Event::Count).toInt(), 1);
     QCOMPARE(attribute(examined.first(), Event::DocumentsAddedCount).toInt(), 1);
+}
+
+// A sort the user picks may move the placeholder's row: the action is drawn on that row, and the
+// results keep the table's own look.
+void TestCatalogSearchViewPresenter::theActionRowIsDrawnWhereverSortingPutsIt()
+{
+    m_answered.clear();
+    search(u"q"_s);
+    answerSearch(page(0, 2, 30));
+    answerDetails();
+    QCOMPARE(m_presenter->findFakeDocIndex().row(), 2);
+    const std::pair<Document::Field, Qt::SortOrder> sorts[] = {
+        { Document::TitleField, Qt::AscendingOrder },
+        { Document::SearchResultField, Qt::AscendingOrder },
+        { Document::SearchResultField, Qt::DescendingOrder },
+    };
+    for (const auto &[field, order] : sorts) {
+        m_window->table.setSortField(field, order);
+        m_window->documentsFilter.ensureUpToDate();
+        const int placeholderRow = m_presenter->findFakeDocIndex().row();
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(m_window->table.itemDelegateForRow(row) == m_presenter->specialRowDelegate(),
+                row == placeholderRow);
+        }
+    }
 }
 
 QTEST_MAIN(TestCatalogSearchViewPresenter)

@@ -817,7 +817,8 @@ void TestMainWindowCommands::reviewMenuActsOnTheClickedDuplicate()
 }
 
 // A search that found nothing (here: no service to ask) leaves the view's last row, which stands
-// for an action, not a document: Related Documents of the view has nothing to ask about.
+// for an action, not a document: Related Documents of the view is not offered and has nothing to
+// ask about.
 void TestMainWindowCommands::relatedAfterAFruitlessLiteratureSearchAsksNothing()
 {
     MainWindow *window = openWindow();
@@ -830,6 +831,8 @@ void TestMainWindowCommands::relatedAfterAFruitlessLiteratureSearchAsksNothing()
     QTest::keyClicks(field, u"graphene"_s);
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(search->findFakeDocIndex().isValid(), 30000);
+    // The view holds no document, so Related Documents is not offered.
+    QVERIFY(!window->action(ActionFactory::Recommend)->isEnabled());
 
     auto *folderRelated = window->findChild<QAction *>(u"folderRecommendAction"_s);
     QVERIFY(folderRelated);
