@@ -639,7 +639,11 @@ void TestOnBoardingLoginStep::connectionTestIsSubmittedWithoutTheEmail()
         QCOMPARE(query.queryItemValue(u"context"_s), u"onboarding-login-dialog"_s);
         QVERIFY(query.hasQueryItem(u"account"_s));
         QVERIFY(query.queryItemValue(u"account"_s).isEmpty());
-        QVERIFY(!sent.toString().contains(u"ada"_s));
+        // Neither the address nor its name: "ada" alone may stand in the random installation id.
+        const QString text = sent.toString(QUrl::FullyDecoded);
+        QVERIFY2(
+            !text.contains(email) && !text.contains(u"ada@"_s) && !text.contains(u"example.org"_s),
+            qPrintable(text));
     }
 }
 
