@@ -278,6 +278,8 @@ private:
     // as gone, and each library holds the server's attachments. The runs go to runs.
     void settleWithout(const QString &gone, QHash<QString, Run> *runs = nullptr,
         const QStringList &order = { u"a"_s, u"b"_s });
+    // Full runs of a, b and a again, each ending well; the last run of each client goes to runs.
+    void settleInTurn(QHash<QString, Run> *runs);
     // Starts client a's full run with the edits given, taking the edits of the file during as
     // they come, and returns once the run has called route (a failure if it ended before).
     void startUntilCalled(QProcess *process, const QJsonArray &edits, const QString &during,
@@ -310,6 +312,15 @@ void TestTwoClients::init()
     m_service->clearFaults();
     m_dir = m_root.filePath(QString::number(m_account));
     QVERIFY(QDir().mkpath(m_dir));
+}
+
+void TestTwoClients::settleInTurn(QHash<QString, Run> *runs)
+{
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
+        const Run settled = run(client, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs->insert(client, settled);
+    }
 }
 
 void TestTwoClients::settleWithout(
@@ -1145,11 +1156,9 @@ void TestTwoClients::firstSyncOfABigLibraryKilled()
     }
 
     QHash<QString, Run> runs;
-    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
-        const Run settled = run(client, u"full"_s);
-        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
-        runs.insert(client, settled);
-    }
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
     const View web = server();
     QCOMPARE(web.size(), onServer + here);
     QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(web));
@@ -1596,11 +1605,9 @@ void TestTwoClients::groupChangedOnBothClients()
         m_service->clearFaults();
     }
     QHash<QString, Run> runs;
-    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
-        const Run settled = run(client, u"full"_s);
-        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
-        runs.insert(client, settled);
-    }
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(groupsTheServerMade(m_service->state(m_email)).join(u','), expected);
     QCOMPARE(server().size(), expected.isEmpty() ? 1 : 2);
@@ -1773,11 +1780,9 @@ void TestTwoClients::folderRemovedThereKeptOnBoth()
     const Run second = run(u"b"_s, u"full"_s, { otherChange });
     QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
     QHash<QString, Run> runs;
-    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s }) {
-        const Run settled = run(client, u"full"_s);
-        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
-        runs.insert(client, settled);
-    }
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
     const QJsonArray listed
         = m_service->state(m_email)[u"groups"_s].toArray().first()[u"folders"_s].toArray();
     QHash<QString, QString> names;
