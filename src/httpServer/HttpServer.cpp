@@ -56,11 +56,16 @@ HttpServer::~HttpServer()
     qDeleteAll(m_responses);
 }
 
+int HttpServer::configuredPort()
+{
+    return Settings::global()->value(Settings::General_HttpServerPort).toInt();
+}
+
 bool HttpServer::setup(PortType type, quint16 port)
 {
     quint16 chosen = 0;
     if (type == DefaultListeningPort)
-        chosen = quint16(Settings::global()->value(Settings::General_HttpServerPort).toInt());
+        chosen = defaultListeningPort();
     else if (type == SelectedListeningPort)
         chosen = port;
     // Room for a burst of clients: connections past the limit are closed once accepted, and a

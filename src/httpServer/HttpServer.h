@@ -53,8 +53,13 @@ public:
     explicit HttpServer(QObject *parent = nullptr);
     ~HttpServer() override;
 
-    // The default port is the setting "General/httpServerPort", taken modulo 65536; 0 lets the
-    // system choose.
+    // The setting "General/httpServerPort" as stored, before it is taken as a 16-bit number.
+    static int configuredPort();
+    // Where the server listens by default and where a client looks for it: the configured port
+    // taken modulo 65536.
+    static quint16 defaultListeningPort() { return quint16(configuredPort()); }
+
+    // 0 lets the system choose.
     [[nodiscard]] bool setup(PortType type, quint16 port);
     QString errorString() const;
     int listeningPort() const;

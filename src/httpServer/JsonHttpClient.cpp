@@ -1,9 +1,9 @@
 #include "JsonHttpClient.h"
 
+#include "HttpServer.h"
 #include "HttpServerSecret.h"
 
 #include <shared/DebugLog.h>
-#include <shared/GlobalSettings.h>
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -18,10 +18,9 @@ using namespace Qt::StringLiterals;
 JsonHttpClient::JsonHttpClient(QObject *parent)
     : QObject(parent)
 {
-    // Taken modulo 65536, as the server takes it. A running instance that found its port taken
-    // names the one it listens on instead.
+    // A running instance that found its port taken names the one it listens on instead.
     const quint16 running = HttpServerSecret::readPort();
-    m_port = running != 0 ? running : quint16(defaultPort());
+    m_port = running != 0 ? running : HttpServer::defaultListeningPort();
     m_baseUrl = QUrl(u"http://127.0.0.1:%1"_s.arg(m_port));
     // The server is on this machine: a proxy of the system must not see the secret.
     m_manager.setProxy(QNetworkProxy::NoProxy);
@@ -31,7 +30,7 @@ JsonHttpClient::~JsonHttpClient() = default;
 
 int JsonHttpClient::defaultPort()
 {
-    return Settings::global()->value(Settings::General_HttpServerPort).toInt();
+    return HttpServer::configuredPort();
 }
 
 QVariantMap JsonHttpClient::get(const QString &path)
