@@ -186,7 +186,8 @@ void TestRemoteStylesProxy::searchFailure()
     // Asked only whether it is there, the service is said missing when it is, and nothing else.
     QSignalSpy unreachable(m_proxy, &RemoteStylesProxy::serviceUnreachable);
     m_proxy->checkReachable();
-    QCOMPARE(unreachable.wait(status == 0 ? 5000 : 500), status == 0);
+    QTRY_VERIFY(m_proxy->findChildren<OApiRequestStyles *>().isEmpty()); // the check has ended
+    QCOMPARE(unreachable.size(), status == 0 ? 1 : 0);
     if (status == 0)
         QCOMPARE(unreachable.at(0).at(0).toString(), message);
     QCOMPARE(failed.size(), 1);
