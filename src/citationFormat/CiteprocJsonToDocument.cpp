@@ -182,6 +182,10 @@ QList<QStringList> CiteprocJsonToDocument::getContributors(const QVariantList &n
         const QString suffix = name.value(u"suffix"_s).toString();
         if (!suffix.isEmpty() && !family.isEmpty())
             family = u"%1 %2"_s.arg(family, suffix);
+        // A person without any name would be a blank author; the items we write leave such
+        // a person out too.
+        if (family.trimmed().isEmpty() && given.trimmed().isEmpty())
+            continue;
         QStringList person;
         if (!given.isEmpty())
             person.append(given);

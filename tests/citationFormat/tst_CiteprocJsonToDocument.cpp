@@ -196,13 +196,21 @@ void TestCiteprocJsonToDocument::names_data()
     QTest::newRow("literal only") << QVariantMap {
         { u"literal"_s, u"World Health Organization"_s }
     } << QStringList { u"World Health Organization"_s };
+    // A person without any name would be a blank author in the library.
+    QTest::newRow("no name at all") << QVariantMap { { u"dropping-particle"_s, QString() },
+        { u"suffix"_s, u"Jr."_s }, { u"parse-names"_s, false } }
+                                    << QStringList();
+    QTest::newRow("blank names") << QVariantMap { { u"family"_s, u" "_s },
+        { u"given"_s, QString() } }
+                                 << QStringList();
 }
 
 void TestCiteprocJsonToDocument::names()
 {
     QFETCH(QVariantMap, name);
     QFETCH(QStringList, person);
-    QCOMPARE(CiteprocJsonToDocument::getContributors({ name }), QList<QStringList> { person });
+    QCOMPARE(CiteprocJsonToDocument::getContributors({ name }),
+        person.isEmpty() ? QList<QStringList>() : QList<QStringList> { person });
 }
 
 void TestCiteprocJsonToDocument::place_data()
