@@ -1110,12 +1110,20 @@ void DeduplicationView::updateParentDocumentFiles(const QModelIndex &index)
     if (!tree || !proposal)
         return;
     const QList<Document::Pointer> duplicates = tree->documentsOfChildren(index.siblingAtColumn(0));
-    QList<DocumentFile> files = proposal->files();
-    for (DocumentFile &file : files) {
+    const QList<DocumentFile> proposed = proposal->files();
+    QList<DocumentFile> files;
+    files.reserve(proposed.size());
+    for (const DocumentFile &file : proposed) {
         const QString path = file.localFilePath();
-        if (!path.isEmpty() && QFileInfo(path).isReadable())
+        if (!path.isEmpty() && QFileInfo(path).isReadable()) {
+            files.append(file);
             continue;
-        file = getDocumentFile(duplicates, file.hash());
+        }
+        // A file no duplicate holds any longer, and not on this computer, goes: an entry
+        // without content would be merged as the new document's file.
+        const DocumentFile held = getDocumentFile(duplicates, file.hash());
+        if (!held.hash().isEmpty())
+            files.append(held);
     }
     proposal->setFiles(files);
 }

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void failedDownloadLeavesTheDuplicatesUnmerged();
     void downloadedFilesAreTheMergedDocumentsFiles_data();
     void downloadedFilesAreTheMergedDocumentsFiles();
+    void aFileNoDuplicateHoldsLeavesTheMerge_data();
+    void aFileNoDuplicateHoldsLeavesTheMerge();
     void panelStates();
     void similarityBarShowsThePercentage_data();
     void similarityBarShowsThePercentage();
@@ -561,6 +563,37 @@ void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles()
     QFile saved(merged.first().localFilePath());
     QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(merged.first().localFilePath()));
     QCOMPARE(saved.readAll(), content);
+}
+
+void TestDeduplicationView::aFileNoDuplicateHoldsLeavesTheMerge_data()
+{
+    QTest::addColumn<bool>("detached"); // taken off its duplicate while the set is reviewed
+    QTest::addColumn<int>("files");
+    QTest::newRow("still held") << false << 1;
+    QTest::newRow("taken off its only duplicate") << true << 0;
+}
+
+void TestDeduplicationView::aFileNoDuplicateHoldsLeavesTheMerge()
+{
+    QFETCH(bool, detached);
+    QFETCH(int, files);
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> papers = addPapers(store.get());
+    const DocumentFile remote = file(u"h1"_s, {}, u"https://files.example/h1"_s);
+    papers.at(1)->setFiles({ remote });
+    Review review(store.get());
+    QVERIFY(review.check(papers));
+    const Document::Pointer proposal = DeduplicationTreeModel::document(review.cluster());
+    QCOMPARE(proposal->files().size(), 1);
+    if (detached)
+        papers.at(1)->setFiles({});
+    const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(review.view.model());
+    QVERIFY(proxy);
+    review.view.updateParentDocumentFiles(proxy->mapToSource(review.cluster()));
+    const QList<DocumentFile> merged = proposal->files();
+    QCOMPARE(merged.size(), files);
+    for (const DocumentFile &kept : merged)
+        QCOMPARE(kept.hash(), remote.hash());
 }
 
 void TestDeduplicationView::panelStates()
