@@ -326,7 +326,34 @@ QString Organizer::archiveDir() const
     return location + u"Archive"_s;
 }
 
-bool Organizer::emptyArchiveDir() const
+namespace {
+
+// Removes what the folder holds but the files in use, never following a link; true when the
+// folder went with it.
+bool removeUnusedEntries(const QString &folder, FilesInUse *inUse)
+{
+    bool emptied = true;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString path = entry.absoluteFilePath();
+        if (entry.isSymLink()) {
+            emptied = QFile::remove(path) && emptied;
+        } else if (entry.isDir()) {
+            emptied = removeUnusedEntries(path, inUse) && emptied;
+        } else if (inUse && inUse->holds(path)) {
+            LOG_STANDARD << "keeping archived file" << path << "because a document uses it";
+            emptied = false;
+        } else {
+            emptied = QFile::remove(path) && emptied;
+        }
+    }
+    return emptied && QDir().rmdir(folder);
+}
+
+} // namespace
+
+bool Organizer::emptyArchiveDir()
 {
     const QString archive = archiveDir();
     const QFileInfo info(archive);
@@ -340,7 +367,9 @@ bool Organizer::emptyArchiveDir() const
         LOG_STANDARD << "not emptying" << archive << "because it is not a folder of the organizer";
         return false;
     }
-    return QDir(archive).removeRecursively();
+    // A file taken into the library from the archive is the document's: it stays.
+    const std::shared_ptr<FilesInUse> inUse = filesInUse();
+    return removeUnusedEntries(archive, inUse.get());
 }
 
 QString Organizer::canonicalFolder(const QString &folder)

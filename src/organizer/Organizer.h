@@ -86,10 +86,10 @@ public:
     void setOrganizerLocation(const QString &location);
     static QString defaultOrganizerLocation();
     QString archiveDir() const;
-    // Deletes what the archive folder holds and the folder itself; never anything its symbolic
-    // links point to, and nothing when the folder is itself a link. False when something
-    // stayed.
-    bool emptyArchiveDir() const;
+    // Deletes what the archive folder holds and the folder itself; never a file a document
+    // uses, never anything its symbolic links point to, and nothing when the folder is itself
+    // a link or the files in use cannot be read. False when something stayed.
+    bool emptyArchiveDir();
 
     // The canonical path of a folder without a trailing separator; empty when it does not
     // exist.

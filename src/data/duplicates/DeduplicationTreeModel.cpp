@@ -444,8 +444,11 @@ void DeduplicationTreeModel::updateSimilarities(const QModelIndex &clusterIndex)
     for (qsizetype i = 0; i < rows.size(); ++i)
         rows.at(i)->information().similarity = int(similarities.value(i) * 100);
     cluster->information().similarity = averageSimilarity(similarities);
+    // The whole rows: the confidence is drawn, and sorted on, in a column of its own.
     const QModelIndex changed = index(cluster->row(), 0);
-    Q_EMIT dataChanged(changed, changed);
+    const int last = columnCount() - 1;
+    Q_EMIT dataChanged(changed, changed.siblingAtColumn(last));
+    Q_EMIT dataChanged(index(0, 0, changed), index(int(rows.size()) - 1, last, changed));
 }
 
 void DeduplicationTreeModel::setEditSource(

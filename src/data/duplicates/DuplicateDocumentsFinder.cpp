@@ -412,28 +412,44 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
         else
             otherListed = true;
     }
-    QString text(value.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (QChar c : value) {
-        char kind = Kept;
-        if (c.unicode() < 128) {
-            kind = plain[c.unicode()];
-        } else if (otherListed && parameters.removedCharacters.contains(c)) {
-            kind = Removed;
-        } else if (otherListed && parameters.blankedCharacters.contains(c)) {
-            kind = Blanked;
-        } else if (const char16_t form = plainForm(c.unicode()); form != 0) {
-            // Not listed itself: it goes, or stays, as the plain character does.
-            c = QChar(form);
-            kind = plain[form];
+    // The replacements see the text with only the listed characters gone or blanked, so that
+    // one can name a typographic character; the typographic forms are made plain after them.
+    const bool replaced = !parameters.replacements.isEmpty();
+    const auto apply = [&](const QString &from, bool listed, bool typographic) {
+        QString text(from.size(), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (QChar c : from) {
+            char kind = Kept;
+            if (!listed) {
+                // Only typographic forms are left to look at.
+            } else if (c.unicode() < 128) {
+                kind = plain[c.unicode()];
+            } else if (otherListed && parameters.removedCharacters.contains(c)) {
+                kind = Removed;
+            } else if (otherListed && parameters.blankedCharacters.contains(c)) {
+                kind = Blanked;
+            }
+            if (kind == Kept && typographic && c.unicode() >= 128) {
+                if (const char16_t form = plainForm(c.unicode()); form != 0) {
+                    // Not listed itself: it goes, or stays, as the plain character does.
+                    c = QChar(form);
+                    kind = plain[form];
+                }
+            }
+            if (kind == Removed)
+                continue;
+            *out++ = kind == Blanked ? QChar(u' ') : c;
         }
-        if (kind == Removed)
-            continue;
-        *out++ = kind == Blanked ? QChar(u' ') : c;
+        text.truncate(out - text.constData());
+        return text;
+    };
+    QString text = apply(value, true, !replaced);
+    if (replaced) {
+        for (const auto &replacement : parameters.replacements)
+            text.replace(replacement.first, replacement.second);
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return plainForm(c.unicode()); }))
+            text = apply(text, false, true);
     }
-    text.truncate(out - text.constData());
-    for (const auto &replacement : parameters.replacements)
-        text.replace(replacement.first, replacement.second);
     text = foldedWriting(std::move(text)).toLower();
     QVarLengthArray<QStringView, 64> words;
     {

@@ -9,6 +9,7 @@
 #include <shared/StatusMessage.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMap>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,25 @@ QStringList columnNames(SqliteDatabase *database, const QString &table)
     while (query.next())
         names.append(query.value(nameColumn).toString());
     return names;
+}
+
+// Whether two rows of an annotation table hold the same annotation: every column but the row id
+// and the UUID alike.
+bool sameAnnotation(SqliteDatabase *database, const QString &table, int first, int other)
+{
+    QStringList alike;
+    const QStringList columns = columnNames(database, table);
+    for (const QString &column : columns) {
+        if (column != u"id"_s && column != u"uuid"_s)
+            alike.append(u"a.\"%1\" IS b.\"%1\""_s.arg(column));
+    }
+    ExceptionSqlQuery query(database);
+    query.prepare(u"SELECT COUNT(*) FROM %1 a, %1 b WHERE a.id = :first AND b.id = :other%2"_s.arg(
+        table, alike.isEmpty() ? QString() : u" AND "_s + alike.join(u" AND "_s)));
+    query.bindValue(":first", first);
+    query.bindValue(":other", other);
+    query.exec();
+    return query.next() && query.value(0).toInt() > 0;
 }
 
 } // namespace
@@ -330,17 +350,18 @@ void DataCleaner::findAndReplaceDuplicatedUuids(SqliteDatabase *database, const 
     const QString &remoteTable, QSet<QString> *missingEntries)
 {
     ExceptionSqlQuery query(database);
-    QSet<QString> seen;
+    // The row that keeps each UUID: the first one read.
+    QHash<QString, int> keeping;
     QMap<int, QString> duplicates;
     query.exec(u"SELECT id,uuid FROM %1"_s.arg(table));
     while (query.next()) {
         const int id = query.value(0).toInt();
         const QString uuid = query.value(1).toString();
-        if (seen.contains(uuid)) {
+        if (keeping.contains(uuid)) {
             LOG_STANDARD << "Found duplicated UUID in " << table << " table " << id << " " << uuid;
             duplicates.insert(id, uuid);
         } else {
-            seen.insert(uuid);
+            keeping.insert(uuid, id);
         }
     }
 
@@ -361,6 +382,13 @@ void DataCleaner::findAndReplaceDuplicatedUuids(SqliteDatabase *database, const 
             if (status.next() && status.value(0).toString() == u"ObjectCreated"_s) {
                 LOG_STANDARD << "Duplicate UUID " << uuid << " has entry in " << remoteTable
                              << " which is not yet synced";
+                replace = true;
+            } else if (!sameAnnotation(database, table, keeping.value(uuid), id)) {
+                // Another annotation under a UUID the service knows (one copied to another
+                // document, a note of other text): the service has only one of them, and the
+                // other is sent as a new one rather than deleted.
+                LOG_STANDARD << "Duplicate UUID " << uuid << " has entry in " << remoteTable
+                             << " which is already synced, for another annotation";
                 replace = true;
             } else {
                 LOG_STANDARD << "Duplicate UUID " << uuid << " has entry in " << remoteTable

@@ -711,7 +711,11 @@ void DeduplicationView::mergeDocuments()
     LOG_ASSERT(information.document && duplicates.size() > 0, return );
     m_pendingMerge = std::make_unique<DocumentMergeCommand>(information.document, duplicates, tree,
         information.mergedFields, m_dataStore, information.fieldInformation, m_manualMerge);
-    const QList<FileDownload> downloads = filesToDownload(information.document, duplicates);
+    // The merged document changes only once the merge is made: a failed download leaves the
+    // boxes to be ticked again.
+    m_pendingDroppedFiles = droppedFiles(duplicates, information.fileHashes);
+    const QList<FileDownload> downloads
+        = keptDownloads(filesToDownload(information.document, duplicates), m_pendingDroppedFiles);
     if (downloads.isEmpty()) {
         doMerge();
         return;
@@ -722,6 +726,33 @@ void DeduplicationView::mergeDocuments()
     // Each file is fetched for the duplicate that holds it and then copied to the proposal:
     // the merge keeps only the proposal's local copies.
     m_fileFetcher->copyFiles(downloads, information.document);
+}
+
+QSet<QString> DeduplicationView::droppedFiles(
+    const QList<Document::Pointer> &duplicates, const QStringList &chosenHashes)
+{
+    const QSet<QString> chosen(chosenHashes.cbegin(), chosenHashes.cend());
+    QSet<QString> dropped;
+    // A file attached to the merged document by hand comes from no duplicate: it stays.
+    for (const Document::Pointer &duplicate : duplicates) {
+        const QList<DocumentFile> files = duplicate->files();
+        for (const DocumentFile &file : files) {
+            if (!chosen.contains(file.hash()))
+                dropped.insert(file.hash());
+        }
+    }
+    return dropped;
+}
+
+QList<DeduplicationView::FileDownload> DeduplicationView::keptDownloads(
+    const QList<FileDownload> &downloads, const QSet<QString> &dropped)
+{
+    QList<FileDownload> kept;
+    for (const FileDownload &download : downloads) {
+        if (!dropped.contains(download.first.hash()))
+            kept.append(download);
+    }
+    return kept;
 }
 
 void DeduplicationView::createDocumentFileFetcher()
@@ -761,9 +792,17 @@ void DeduplicationView::doMerge()
         setEnabled(true);
         return;
     }
-    const QList<FileDownload> missing
-        = filesToDownload(m_pendingMerge->newDocument(), m_pendingMerge->duplicates());
+    const Document::Pointer merged = m_pendingMerge->newDocument();
+    const QList<FileDownload> missing = keptDownloads(
+        filesToDownload(merged, m_pendingMerge->duplicates()), m_pendingDroppedFiles);
     if (missing.isEmpty()) {
+        if (!m_pendingDroppedFiles.isEmpty()) {
+            QList<DocumentFile> files = merged->files();
+            files.removeIf([this](const DocumentFile &file) {
+                return m_pendingDroppedFiles.contains(file.hash());
+            });
+            merged->setFiles(files);
+        }
         Q_EMIT updateStatusMessage(statusMessage());
         LOG_STANDARD << "merging" << m_pendingMerge->duplicates().size() << "documents into"
                      << m_pendingMerge->newDocument()->uuid();
@@ -1110,12 +1149,20 @@ void DeduplicationView::updateParentDocumentFiles(const QModelIndex &index)
     if (!tree || !proposal)
         return;
     const QList<Document::Pointer> duplicates = tree->documentsOfChildren(index.siblingAtColumn(0));
-    QList<DocumentFile> files = proposal->files();
-    for (DocumentFile &file : files) {
+    const QList<DocumentFile> proposed = proposal->files();
+    QList<DocumentFile> files;
+    files.reserve(proposed.size());
+    for (const DocumentFile &file : proposed) {
         const QString path = file.localFilePath();
-        if (!path.isEmpty() && QFileInfo(path).isReadable())
+        if (!path.isEmpty() && QFileInfo(path).isReadable()) {
+            files.append(file);
             continue;
-        file = getDocumentFile(duplicates, file.hash());
+        }
+        // A file no duplicate holds any longer, and not on this computer, goes: an entry
+        // without content would be merged as the new document's file.
+        const DocumentFile held = getDocumentFile(duplicates, file.hash());
+        if (!held.hash().isEmpty())
+            files.append(held);
     }
     proposal->setFiles(files);
 }

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QTreeView>
 
@@ -99,6 +100,11 @@ public:
     static QList<FileDownload> filesToDownload(
         const Document::Pointer &proposal, const QList<Document::Pointer> &duplicates);
     static bool hasRestrictedFiles(const QList<Document::Pointer> &documents);
+    // The files of the duplicates whose box is cleared, by hash: the merge leaves them out.
+    static QSet<QString> droppedFiles(
+        const QList<Document::Pointer> &duplicates, const QStringList &chosenHashes);
+    static QList<FileDownload> keptDownloads(
+        const QList<FileDownload> &downloads, const QSet<QString> &dropped);
     // An empty file when none of the documents holds the hash.
     static DocumentFile getDocumentFile(
         const QList<Document::Pointer> &documents, const QString &hash);
@@ -197,6 +203,7 @@ private:
     Organizer *m_organizer = nullptr;
     // Owned until pushed; a later merge replaces one whose downloads failed.
     std::unique_ptr<DocumentMergeCommand> m_pendingMerge;
+    QSet<QString> m_pendingDroppedFiles;
     bool m_manualMerge = false;
     bool m_downloading = false;
     DocumentFileFetcher *m_fileFetcher = nullptr;

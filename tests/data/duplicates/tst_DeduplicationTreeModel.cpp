@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void clustersFollowTheRememberedDecisions();
     void unknownDocumentsAreDropped();
     void rowsFollowDeletions();
+    void newSimilaritiesAreShownAndSorted();
     void destroyedModelAnnouncesNothing();
     void rowsWorkedOutOnOtherThreads();
     void rowsComeFromAPoolOfOneThread();
@@ -207,6 +209,53 @@ void TestDeduplicationTreeModel::rowsFollowDeletions()
     // Rows no longer shown no longer follow their documents.
     m_documents.at(3)->setFieldValue(Document::DeletionPendingField, true);
     QCOMPARE(removed.count(), 4);
+}
+
+// A value chosen for the merge changes how alike the set is: its confidence and that of its
+// documents are shown anew, and the review, sorted by confidence, sorts the set anew.
+void TestDeduplicationTreeModel::newSimilaritiesAreShownAndSorted()
+{
+    QList<Document::Pointer> papers;
+    for (const QString &title : { u"Deep nets for graphs"_s, u"Deep nets for graphs"_s,
+             u"Attention is all you need"_s, u"Attention is all you need"_s }) {
+        Document::Pointer paper = Document::create();
+        paper->setFieldValue(Document::TitleField, title);
+        paper->setFieldValue(Document::YearField, 2001);
+        papers.append(paper);
+    }
+    m_store->libraryGroup()->addDocuments(papers);
+    m_model->setDuplicates({ { papers.at(0)->uuid(), papers.at(1)->uuid() },
+                               { papers.at(2)->uuid(), papers.at(3)->uuid() } },
+        true);
+    QCOMPARE(m_model->rowCount(), 2);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(m_model.get());
+    proxy.setSortRole(DeduplicationTreeModel::SortRole);
+    proxy.sort(DeduplicationTreeModel::ConfidenceColumn, Qt::AscendingOrder);
+    const Document::Pointer first = DeduplicationTreeModel::document(m_model->index(0, 0));
+    QCOMPARE(DeduplicationTreeModel::document(proxy.index(0, 0)), first);
+    const int before = m_model->index(0, DeduplicationTreeModel::ConfidenceColumn).data().toInt();
+
+    first->setFieldValue(Document::TitleField, u"Deep nets for graphs and trees"_s);
+    QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+    m_model->updateSimilarities(m_model->index(0, 0));
+    const QModelIndex cluster = m_model->index(0, DeduplicationTreeModel::ConfidenceColumn);
+    QVERIFY(cluster.data().toInt() < before);
+    const auto announced = [&changed](const QModelIndex &index) {
+        for (const QList<QVariant> &arguments : std::as_const(changed)) {
+            const auto from = arguments.at(0).toModelIndex();
+            const auto to = arguments.at(1).toModelIndex();
+            if (from.parent() == index.parent() && from.row() <= index.row()
+                && index.row() <= to.row() && from.column() <= index.column()
+                && index.column() <= to.column())
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(announced(cluster));
+    QVERIFY(announced(
+        m_model->index(1, DeduplicationTreeModel::ConfidenceColumn, m_model->index(0, 0))));
+    QCOMPARE(DeduplicationTreeModel::document(proxy.index(1, 0)), first);
 }
 
 // The view over the model may already be half gone when its model is destroyed with it: the

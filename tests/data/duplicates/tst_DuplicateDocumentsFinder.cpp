@@ -100,6 +100,8 @@ private Q_SLOTS:
     void tokens();
     void typographicFormsFollowTheListedCharacters_data();
     void typographicFormsFollowTheListedCharacters();
+    void replacementsComeBetweenTheListedCharactersAndLowerCase_data();
+    void replacementsComeBetweenTheListedCharactersAndLowerCase();
     void similarity_data();
     void similarity();
     void uniqueIdentifiers();
@@ -256,6 +258,39 @@ void TestDuplicateDocumentsFinder::typographicFormsFollowTheListedCharacters()
     parameters.blankedCharacters = QList<QChar>(blanked.cbegin(), blanked.cend());
     QCOMPARE(DuplicateDocumentsFinder::TokensCollection::tokenTexts(parameters, {}, typographic, 1),
         tokens);
+}
+
+void TestDuplicateDocumentsFinder::replacementsComeBetweenTheListedCharactersAndLowerCase_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("a typographic apostrophe named")
+        << u"\u2019s"_s << QString() << u"Attention\u2019s gains"_s
+        << QStringList { u"attention"_s, u"gains"_s };
+    QTest::newRow("an en dash named") << u"\u2013"_s << u" to "_s << u"War 1939\u20131945"_s
+                                      << QStringList { u"war"_s, u"1939"_s, u"to"_s, u"1945"_s };
+    QTest::newRow("typographic forms not named are still made plain")
+        << u"NN"_s << u"neural nets"_s << u"Self\u2010attention\u2019s NN"_s
+        << QStringList { u"selfattentions"_s, u"neural"_s, u"nets"_s };
+    QTest::newRow("a listed character is gone before")
+        << u"-"_s << u" "_s << u"Deep-learning"_s << QStringList { u"deeplearning"_s };
+    QTest::newRow("before lower case, so case counts")
+        << u"NN"_s << u"neural nets"_s << u"nn NN"_s
+        << QStringList { u"nn"_s, u"neural"_s, u"nets"_s };
+}
+
+void TestDuplicateDocumentsFinder::replacementsComeBetweenTheListedCharactersAndLowerCase()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, value);
+    QFETCH(QStringList, tokens);
+    DuplicateDocumentsFinder::SearchParameters parameters = m_finder->searchParameters();
+    parameters.replacements = { { from, to } };
+    QCOMPARE(
+        DuplicateDocumentsFinder::TokensCollection::tokenTexts(parameters, {}, value, 1), tokens);
 }
 
 void TestDuplicateDocumentsFinder::similarity_data()

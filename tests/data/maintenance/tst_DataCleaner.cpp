@@ -338,6 +338,11 @@ void TestDataCleaner::repairPassesAndConversions_data()
         << looseHighlights
             + u"INSERT INTO RemoteFileHighlights VALUES ('{d}', 'ObjectUnchanged', 4);"_s
         << u"fixDuplicatedAnnotationUuids"_s << uuidCheck << u"4=1,1,ObjectUnchanged,0,4"_s;
+    QTest::newRow("duplicated UUID already synced, of another document, gets a new one")
+        << looseHighlights
+            + u"UPDATE FileHighlights SET documentId = 2 WHERE id = 7; INSERT INTO "
+              u"RemoteFileHighlights VALUES ('{d}', 'ObjectUnchanged', 4);"_s
+        << u"fixDuplicatedAnnotationUuids"_s << uuidCheck << u"4=1,7=0,2,ObjectUnchanged,1,4,7"_s;
     QTest::newRow("control characters")
         << u"UPDATE DocumentContributors SET firstNames = 'Ada' || char(9) || 'King' || "
            u"char(10) || 'B' WHERE id = 1;"_s

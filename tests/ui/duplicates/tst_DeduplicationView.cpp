@@ -120,6 +120,10 @@ private Q_SLOTS:
     void failedDownloadLeavesTheDuplicatesUnmerged();
     void downloadedFilesAreTheMergedDocumentsFiles_data();
     void downloadedFilesAreTheMergedDocumentsFiles();
+    void aFileNoDuplicateHoldsLeavesTheMerge_data();
+    void aFileNoDuplicateHoldsLeavesTheMerge();
+    void theMergeKeepsTheTickedFiles_data();
+    void theMergeKeepsTheTickedFiles();
     void panelStates();
     void similarityBarShowsThePercentage_data();
     void similarityBarShowsThePercentage();
@@ -561,6 +565,81 @@ void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles()
     QFile saved(merged.first().localFilePath());
     QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(merged.first().localFilePath()));
     QCOMPARE(saved.readAll(), content);
+}
+
+void TestDeduplicationView::aFileNoDuplicateHoldsLeavesTheMerge_data()
+{
+    QTest::addColumn<bool>("detached"); // taken off its duplicate while the set is reviewed
+    QTest::addColumn<int>("files");
+    QTest::newRow("still held") << false << 1;
+    QTest::newRow("taken off its only duplicate") << true << 0;
+}
+
+void TestDeduplicationView::aFileNoDuplicateHoldsLeavesTheMerge()
+{
+    QFETCH(bool, detached);
+    QFETCH(int, files);
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> papers = addPapers(store.get());
+    const DocumentFile remote = file(u"h1"_s, {}, u"https://files.example/h1"_s);
+    papers.at(1)->setFiles({ remote });
+    Review review(store.get());
+    QVERIFY(review.check(papers));
+    const Document::Pointer proposal = DeduplicationTreeModel::document(review.cluster());
+    QCOMPARE(proposal->files().size(), 1);
+    if (detached)
+        papers.at(1)->setFiles({});
+    const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(review.view.model());
+    QVERIFY(proxy);
+    review.view.updateParentDocumentFiles(proxy->mapToSource(review.cluster()));
+    const QList<DocumentFile> merged = proposal->files();
+    QCOMPARE(merged.size(), files);
+    for (const DocumentFile &kept : merged)
+        QCOMPARE(kept.hash(), remote.hash());
+}
+
+void TestDeduplicationView::theMergeKeepsTheTickedFiles_data()
+{
+    QTest::addColumn<QStringList>("cleared"); // the files whose box the user cleared
+    QTest::addColumn<QStringList>("merged");
+    QTest::newRow("every box ticked")
+        << QStringList {} << QStringList { u"h1"_s, u"h2"_s, u"mine"_s };
+    QTest::newRow("one box cleared")
+        << QStringList { u"h2"_s } << QStringList { u"h1"_s, u"mine"_s };
+    // Attached to the merged document during the review, not by a duplicate.
+    QTest::newRow("a file of the merged document's own stays")
+        << QStringList { u"mine"_s } << QStringList { u"h1"_s, u"h2"_s, u"mine"_s };
+}
+
+void TestDeduplicationView::theMergeKeepsTheTickedFiles()
+{
+    QFETCH(QStringList, cleared);
+    QFETCH(QStringList, merged);
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> papers = addPapers(store.get());
+    papers.at(0)->setFiles({ file(u"h1"_s, u"/papers/a.pdf"_s, {}) });
+    papers.at(1)->setFiles({ file(u"h2"_s, u"/papers/b.pdf"_s, {}) });
+    Review review(store.get());
+    QVERIFY(review.check(papers));
+    const Document::Pointer proposal = DeduplicationTreeModel::document(review.cluster());
+    proposal->setFiles(proposal->files() << file(u"mine"_s, u"/papers/mine.pdf"_s, {}));
+    auto information = review.cluster()
+                           .data(DeduplicationTreeModel::InformationRole)
+                           .value<DeduplicationItem::Information>();
+    for (const QString &hash : std::as_const(cleared))
+        information.fileHashes.removeAll(hash);
+    review.view.model()->setData(review.cluster(), QVariant::fromValue(information),
+        DeduplicationTreeModel::InformationRole);
+
+    review.view.selectRow(review.cluster());
+    review.view.mergeDocuments();
+    QCOMPARE(review.stack.count(), 1);
+    QStringList hashes;
+    const QList<DocumentFile> files = proposal->files();
+    for (const DocumentFile &kept : files)
+        hashes.append(kept.hash());
+    hashes.sort();
+    QCOMPARE(hashes, merged);
 }
 
 void TestDeduplicationView::panelStates()

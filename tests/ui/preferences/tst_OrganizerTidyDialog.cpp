@@ -24,6 +24,7 @@ private Q_SLOTS:
     void aFileTakenIntoTheLibrarySinceTheSearchStays();
     void deletingTheArchiveAsksFirst_data();
     void deletingTheArchiveAsksFirst();
+    void deletingTheArchiveKeepsTheFilesDocumentsUse();
     void foundCountReadsAsEnglish_data();
     void foundCountReadsAsEnglish();
 };
@@ -186,6 +187,29 @@ void TestOrganizerTidyDialog::deletingTheArchiveAsksFirst()
     QCOMPARE(readFile(archived), answer ? QByteArray() : QByteArray("old"));
     QCOMPARE(dialog.deleteArchivedButton()->isEnabled(), !answer);
     QCOMPARE(dialog.activityLabel()->text(), label);
+}
+
+void TestOrganizerTidyDialog::deletingTheArchiveKeepsTheFilesDocumentsUse()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString archive = fixture.organizer->archiveDir();
+    // Taken back into the library from the archive, where the document keeps it.
+    const QString used = writeFile(archive + u"/2019/used.pdf"_s, "used");
+    store.documents.append(documentWithFiles(u"Used"_s, { { used, "used" } }));
+    fixture.organizer->setDataStore(&store);
+    const QString old = writeFile(archive + u"/2019/old.pdf"_s, "old");
+    const QString older = writeFile(archive + u"/older.pdf"_s, "older");
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.setConfirmation([](const QString &) { return true; });
+
+    dialog.deleteArchivedButton()->click();
+    QCOMPARE(readFile(used), QByteArray("used"));
+    QVERIFY(!QFileInfo::exists(old));
+    QVERIFY(!QFileInfo::exists(older));
+    QVERIFY(dialog.deleteArchivedButton()->isEnabled());
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
 }
 
 void TestOrganizerTidyDialog::foundCountReadsAsEnglish_data()
