@@ -708,6 +708,31 @@ void DocumentsView::fitColumnsToScreenIfNeeded()
         fitColumnsToScreen();
 }
 
+void DocumentsView::selectAll()
+{
+    const Document::Pointer actionRow = m_actionRow.toStrongRef();
+    const QAbstractItemModel *rows = model();
+    if (!actionRow || !rows || !selectionModel() || selectionMode() == NoSelection
+        || selectionMode() == SingleSelection) {
+        Quillery::TableView::selectAll();
+        return;
+    }
+    const int lastColumn = rows->columnCount() - 1;
+    QItemSelection documents;
+    int first = 0;
+    for (int row = 0; row <= rows->rowCount(); ++row) {
+        if (row < rows->rowCount() && DocumentsModel::document(rows->index(row, 0)) != actionRow)
+            continue;
+        if (row > first)
+            documents.select(rows->index(first, 0), rows->index(row - 1, lastColumn));
+        first = row + 1;
+    }
+    if (documents.isEmpty())
+        return;
+    selectionModel()->select(
+        documents, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void DocumentsView::keyPressEvent(QKeyEvent *event)
 {
     if (m_deleteKeyEnabled && UiUtilities::isDeletionKeyEvent(event)) {
