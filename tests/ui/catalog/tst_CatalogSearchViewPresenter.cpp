@@ -536,8 +536,11 @@ void TestCatalogSearchViewPresenter::selectAllLeavesTheActionRowAlone_data()
 {
     QTest::addColumn<int>("hits");
     QTest::addColumn<int>("total");
-    QTest::newRow("nothing found") << 0 << 0;
-    QTest::newRow("more to load") << 2 << 30;
+    QTest::addColumn<bool>("byTitle");
+    QTest::newRow("nothing found") << 0 << 0 << false;
+    QTest::newRow("more to load") << 2 << 30 << false;
+    // "(fake doc)" sorts before "Paper ...": the action row comes first.
+    QTest::newRow("more to load, sorted by title") << 3 << 30 << true;
 }
 
 // Select All takes the results only: the last row is an action the user clicks, and selecting
@@ -546,10 +549,16 @@ void TestCatalogSearchViewPresenter::selectAllLeavesTheActionRowAlone()
 {
     QFETCH(int, hits);
     QFETCH(int, total);
+    QFETCH(bool, byTitle);
     m_answered.clear();
     search(u"q"_s);
     answerSearch(page(0, hits, total));
     answerDetails();
+    if (byTitle) {
+        m_window->table.setSortField(Document::TitleField, Qt::AscendingOrder);
+        m_window->documentsFilter.ensureUpToDate();
+        QCOMPARE(m_presenter->findFakeDocIndex().row(), 0);
+    }
     QVERIFY(m_presenter->findFakeDocIndex().isValid());
     const qsizetype calls = m_presenter->calls.size();
 
