@@ -138,6 +138,7 @@ CatalogSearchViewPresenter::CatalogSearchViewPresenter(
     m_placeholder->setFieldValue(Document::TitleField, u"(fake doc)"_s);
     m_placeholder->setFieldValue(Document::ExternalSortOrderField, INT_MAX);
     catalogGroup->setActionRow(m_placeholder);
+    this->data().documentsView->setActionRow(m_placeholder);
 
     if (QItemSelectionModel *selection = this->data().documentsView->selectionModel()) {
         connect(selection, &QItemSelectionModel::selectionChanged, this,

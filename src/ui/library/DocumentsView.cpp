@@ -708,6 +708,32 @@ void DocumentsView::fitColumnsToScreenIfNeeded()
         fitColumnsToScreen();
 }
 
+void DocumentsView::selectAll()
+{
+    // Found through the selection model, which looks the row up without reading every row.
+    const Document::Pointer actionRow = m_actionRow.toStrongRef();
+    qsizetype shown = 0;
+    const QItemSelection actionRows
+        = actionRow ? m_selection->rowsOfDocuments({ actionRow }, &shown) : QItemSelection();
+    if (shown == 0 || selectionMode() == NoSelection || selectionMode() == SingleSelection) {
+        Quillery::TableView::selectAll();
+        return;
+    }
+    const QAbstractItemModel *rows = model();
+    const int lastColumn = rows->columnCount() - 1;
+    QItemSelection documents;
+    int first = 0;
+    for (const QItemSelectionRange &range : actionRows) {
+        if (range.top() > first)
+            documents.select(rows->index(first, 0), rows->index(range.top() - 1, lastColumn));
+        first = range.bottom() + 1;
+    }
+    if (first < rows->rowCount())
+        documents.select(rows->index(first, 0), rows->index(rows->rowCount() - 1, lastColumn));
+    if (!documents.isEmpty())
+        m_selection->selectRows(documents);
+}
+
 void DocumentsView::keyPressEvent(QKeyEvent *event)
 {
     if (m_deleteKeyEnabled && UiUtilities::isDeletionKeyEvent(event)) {

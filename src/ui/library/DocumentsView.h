@@ -94,6 +94,10 @@ public:
     void setDeleteKeyEnabled(bool enabled) { m_deleteKeyEnabled = enabled; }
     bool isDeleteKeyEnabled() const { return m_deleteKeyEnabled; }
 
+    // A row that stands for an action rather than a document (the literature search's last
+    // row): Select All leaves it out, so that selecting everything never sets the action off.
+    void setActionRow(const Document::Pointer &row) { m_actionRow = row; }
+
     // The text must parse as a search query; an empty text clears the highlight.
     void setHighlightText(const QString &text);
     QString highlightText() const;
@@ -146,6 +150,8 @@ public:
 
 public Q_SLOTS:
     void fitColumnsToScreen();
+    // With nothing but the action row to select, nothing happens.
+    void selectAll() override;
 
 Q_SIGNALS:
     void showTagsAndRichNoteEditor();
@@ -193,6 +199,7 @@ private:
     bool m_showFullTextPreview = false;
     bool m_rowsSizedToContents = false;
     bool m_deleteKeyEnabled = false;
+    QWeakPointer<Document> m_actionRow;
     QHash<Document::Field, HeaderSection> m_headerSections;
     QHash<ViewMode, ViewOptions> m_viewOptions;
     QList<Document::Pointer> m_savedSelection;

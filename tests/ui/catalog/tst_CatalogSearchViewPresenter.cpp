@@ -168,6 +168,8 @@ private Q_SLOTS:
     void theTotalIsOnlyAHint();
     void usageEventsFollowTheSearch();
     void theActionRowIsDrawnWhereverSortingPutsIt();
+    void selectAllLeavesTheActionRowAlone_data();
+    void selectAllLeavesTheActionRowAlone();
 
 private:
     void search(const QString &query) { Q_EMIT m_field->searchUpdated(query); }
@@ -528,6 +530,43 @@ void TestCatalogSearchViewPresenter::theActionRowIsDrawnWhereverSortingPutsIt()
                 row == placeholderRow);
         }
     }
+}
+
+void TestCatalogSearchViewPresenter::selectAllLeavesTheActionRowAlone_data()
+{
+    QTest::addColumn<int>("hits");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("byTitle");
+    QTest::newRow("nothing found") << 0 << 0 << false;
+    QTest::newRow("more to load") << 2 << 30 << false;
+    // "(fake doc)" sorts before "Paper ...": the action row comes first.
+    QTest::newRow("more to load, sorted by title") << 3 << 30 << true;
+}
+
+// Select All takes the results only: the last row is an action the user clicks, and selecting
+// everything must neither run it nor count it among the selected documents.
+void TestCatalogSearchViewPresenter::selectAllLeavesTheActionRowAlone()
+{
+    QFETCH(int, hits);
+    QFETCH(int, total);
+    QFETCH(bool, byTitle);
+    m_answered.clear();
+    search(u"q"_s);
+    answerSearch(page(0, hits, total));
+    answerDetails();
+    if (byTitle) {
+        m_window->table.setSortField(Document::TitleField, Qt::AscendingOrder);
+        m_window->documentsFilter.ensureUpToDate();
+        QCOMPARE(m_presenter->findFakeDocIndex().row(), 0);
+    }
+    QVERIFY(m_presenter->findFakeDocIndex().isValid());
+    const qsizetype calls = m_presenter->calls.size();
+
+    QTest::keyClick(&m_window->table, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_presenter->calls.size(), calls);
+    QVERIFY(!m_presenter->isLoadingMore());
+    QCOMPARE(m_window->table.selectedDocuments().size(), hits);
+    QVERIFY(!m_window->table.selectedDocuments().contains(m_presenter->placeholderDocument()));
 }
 
 QTEST_MAIN(TestCatalogSearchViewPresenter)
