@@ -162,6 +162,7 @@ private Q_SLOTS:
     void hugePageIsAskedForInParts_data();
     void hugePageIsAskedForInParts();
     void failedPartLeavesThePagesOtherParts();
+    void failedPartShowsItsMessageOnlyWhereNothingRendered();
     void partNoLongerPlacedIsNotCached_data();
     void partNoLongerPlacedIsNotCached();
     void pageInPartsLooksAsTheWholePage_data();
@@ -563,6 +564,47 @@ void TestPdfRenderer::failedPartLeavesThePagesOtherParts()
     QCOMPARE(centre(), QColor(Qt::green).rgb());
     backend.generator.answerAll(backend.sizes(), Qt::blue);
     QCOMPARE(centre(), QColor(Qt::blue).rgb());
+}
+
+void TestPdfRenderer::failedPartShowsItsMessageOnlyWhereNothingRendered()
+{
+    // Scrolled by less than the part before reaches, the part asked for now fails: the view's
+    // upper part still shows what the part before holds, the message goes below it.
+    FakeBackend backend({ QSizeF(14400, 14400) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    backend.generator.answerAll(backend.sizes(), Qt::blue);
+    renderer.setVerticalOffset(400);
+    PdfRenderRequest failing;
+    for (const PdfRenderRequest &r : std::as_const(backend.generator.waiting)) {
+        if (!r.region.isNull())
+            failing = r;
+    }
+    QVERIFY(failing.pageNumber != 0);
+    backend.generator.waiting.clear();
+    Q_EMIT backend.generator.imageRenderFailed(failing);
+
+    QImage canvas(800, 600, QImage::Format_ARGB32);
+    canvas.fill(Qt::magenta);
+    QPainter painter(&canvas);
+    renderer.drawCanvas(&painter, canvas.rect());
+    painter.end();
+    const QRect page = renderer.pageRectInViewport(1) & canvas.rect();
+    // The part before covers the page down to 900 points, 500 pixels into the view.
+    const int rendered = 900 - 400;
+    for (int y = page.top(); y < rendered; y += 7) {
+        for (int x = page.left(); x <= page.right(); x += 13)
+            QCOMPARE(canvas.pixel(x, y), QColor(Qt::blue).rgb());
+    }
+    bool message = false;
+    for (int y = rendered; y <= page.bottom(); ++y) {
+        for (int x = page.left(); x <= page.right(); ++x) {
+            const QRgb pixel = canvas.pixel(x, y);
+            QVERIFY(pixel != QColor(Qt::blue).rgb());
+            message = message || (qRed(pixel) < 240 && qRed(pixel) > 150);
+        }
+    }
+    QVERIFY(message);
 }
 
 void TestPdfRenderer::partNoLongerPlacedIsNotCached_data()
