@@ -306,7 +306,7 @@ QSharedPointer<EntityAnnotation> EntityAnnotationProvider::convertEnrichmentAnno
     region.reserve(positions.size());
     for (const OApiEnrichmentRegion &position : positions) {
         const OApiEnrichmentBoundingBox box = position.boundingbox();
-        region.append(PdfRect(quint16(position.pageid()), QPointF(box.minx(), box.miny()),
+        region.append(PdfRect(int(position.pageid()), QPointF(box.minx(), box.miny()),
             QSizeF(box.maxx() - box.minx(), box.maxy() - box.miny())));
     }
     annotation->setRegion(region);

@@ -315,7 +315,7 @@ PdfPoint PdfRenderer::mapPageLocalToPage(int pageNumber, const QPointF &point) c
         local = QPointF(e, h - f);
         break;
     }
-    return PdfPoint(quint16(pageNumber), page.transform.inverted().map(local));
+    return PdfPoint(pageNumber, page.transform.inverted().map(local));
 }
 
 PdfPoint PdfRenderer::mapViewportToPage(const QPoint &point) const

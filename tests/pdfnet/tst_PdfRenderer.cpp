@@ -146,6 +146,7 @@ private Q_SLOTS:
     void roundTripsAtFourRotations_data();
     void roundTripsAtFourRotations();
     void betweenPages();
+    void pagesBeyond65535KeepTheirNumbers();
     void offsetsClamp();
     void setRotation_data();
     void setRotation();
@@ -277,10 +278,28 @@ void TestPdfRenderer::betweenPages()
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 105)), 1);
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 107)), 1);
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 110)), 2);
-    QCOMPARE(renderer.mapCanvasToPage(QPointF(50, 150)).pageNumber(), quint16(2));
+    QCOMPARE(renderer.mapCanvasToPage(QPointF(50, 150)).pageNumber(), 2);
     backend.close();
     renderer.reset();
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(0, 0)), -1);
+}
+
+void TestPdfRenderer::pagesBeyond65535KeepTheirNumbers()
+{
+    // A point found on a page of a very long file names that page, and leads back to it.
+    FakeBackend backend(squares(70000));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    const int last = 70000;
+    const QRectF page = renderer.pageRectInCanvas(last);
+    renderer.setVerticalOffset(page.top() - 10);
+    const PdfPoint found = renderer.mapCanvasToPage(page.center());
+    QCOMPARE(found.pageNumber(), last);
+    QVERIFY(page.contains(renderer.mapPageToCanvas(PdfPoint(last, QPointF(50, 50)))));
+    QVERIFY(renderer.isPagePointVisible(found));
+    QCOMPARE(renderer.mapPageToViewport(PdfRect(last, QPointF(0, 100), QPointF(100, 0))),
+        renderer.pageRectInViewport(last));
+    QVERIFY(backend.generator.requests.contains(wholePage(last, 1)));
 }
 
 void TestPdfRenderer::offsetsClamp()

@@ -662,7 +662,7 @@ void PdfWidgetImpl::openTarget(const PdfLinkTarget &target)
             return;
         m_jumpingToPage = true;
         const QRectF rect = PdfRect::pdfNormalized(target.rect());
-        jumpTo(m_renderer->mapPageToCanvas(PdfPoint(quint16(target.pageNumber()), rect.topLeft())));
+        jumpTo(m_renderer->mapPageToCanvas(PdfPoint(target.pageNumber(), rect.topLeft())));
         m_jumpingToPage = false;
         setCurrentPage(target.pageNumber());
         return;
@@ -1403,8 +1403,7 @@ PdfViewState PdfWidgetImpl::viewState() const
     // A file that did not open has no view to remember.
     if (m_pageCount < 1)
         return PdfViewState();
-    return PdfViewState(m_renderer->mapViewportToCanvas(QPoint(0, 0)),
-        static_cast<quint16>(std::clamp(m_pageNumber, 0, 65535)), m_zoomMode,
+    return PdfViewState(m_renderer->mapViewportToCanvas(QPoint(0, 0)), m_pageNumber, m_zoomMode,
         static_cast<float>(zoom()), static_cast<float>(m_renderer->rotation()));
 }
 
