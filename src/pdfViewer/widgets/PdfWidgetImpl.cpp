@@ -1028,14 +1028,13 @@ void PdfWidgetImpl::showContextMenu(const QPoint &viewportPoint)
     m_addNoteAction->setEnabled(
         canAnnotate && m_renderer->mapViewportToPage(viewportPoint).isValid());
     m_editNoteAction->setVisible(note);
-    m_editNoteAction->setText(
-        note && m_contextAnnotation->isReadOnly() ? tr("View Note") : tr("Edit Note"));
+    const bool changeableNote = note && canChangeAnnotation(m_contextAnnotation);
+    m_editNoteAction->setText(note && !changeableNote ? tr("View Note") : tr("Edit Note"));
     m_noteSeparator->setVisible(note || highlight);
     m_removeNoteAction->setVisible(note);
-    m_removeNoteAction->setEnabled(note && !m_contextAnnotation->isReadOnly());
+    m_removeNoteAction->setEnabled(changeableNote);
     m_removeHighlightAction->setVisible(highlight);
-    m_removeHighlightAction->setEnabled(
-        highlight && !m_contextHighlight->isReadOnly() && canAnnotate);
+    m_removeHighlightAction->setEnabled(highlight && canChangeAnnotation(m_contextHighlight));
     m_copyHighlightAction->setVisible(highlight);
     bool nearSelection = false;
     for (const PdfRect &rect : std::as_const(m_selection.lineRects)) {
@@ -1045,6 +1044,12 @@ void PdfWidgetImpl::showContextMenu(const QPoint &viewportPoint)
     m_copySeparator->setVisible(nearSelection);
     m_copyTextAction->setVisible(nearSelection);
     m_contextMenu->popup(viewport()->mapToGlobal(viewportPoint));
+}
+
+bool PdfWidgetImpl::canChangeAnnotation(const Annotation::Pointer &annotation) const
+{
+    return annotation && !annotation->isReadOnly() && m_annotator
+        && m_annotator->canAnnotateDocument();
 }
 
 void PdfWidgetImpl::addNoteContextSlot()
@@ -1063,15 +1068,16 @@ void PdfWidgetImpl::removeNote()
 {
     if (!m_contextAnnotation)
         return;
+    if (!canChangeAnnotation(m_contextAnnotation))
+        return;
     if (m_noteEditTool->currentNote() == m_contextAnnotation)
         m_noteEditTool->closeAnnotation();
-    if (m_annotator)
-        m_annotator->removeAnnotation(m_contextAnnotation);
+    m_annotator->removeAnnotation(m_contextAnnotation);
 }
 
 void PdfWidgetImpl::removeHighlight()
 {
-    if (m_contextHighlight && m_annotator)
+    if (canChangeAnnotation(m_contextHighlight))
         m_annotator->removeAnnotation(m_contextHighlight);
 }
 

@@ -245,6 +245,7 @@ private Q_SLOTS:
     void contextMenuFitsWhatIsUnderThePointer_data();
     void contextMenuFitsWhatIsUnderThePointer();
     void contextMenuAddsAndRemovesNotes();
+    void ownNoteOfADocumentNotToAnnotateIsOnlyViewed();
     void contextMenuCopiesTheTextOfAHighlight_data();
     void contextMenuCopiesTheTextOfAHighlight();
 
@@ -1596,6 +1597,47 @@ void TestPdfViewer::contextMenuAddsAndRemovesNotes()
     QCOMPARE(library.stack.text(1), u"Remove Note"_s);
     library.stack.undo();
     QVERIFY(library.onlyAnnotation());
+}
+
+// Once the group of the document is read-only, the user's own note on it can be read but no
+// longer written, moved or removed, as a highlight there can no longer be removed.
+void TestPdfViewer::ownNoteOfADocumentNotToAnnotateIsOnlyViewed()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    PdfWidgetImpl *widget = showAtPageTwo(library);
+    PdfViewer *viewer = library.viewers.front().get();
+    const PdfPoint from(2, { 100, 300 });
+    const Annotation::Pointer note = viewer->createNote(from, u"mine"_s);
+    QVERIFY(note);
+    library.store->libraryGroup()->setPermissions(Group::ReadOnly);
+    QVERIFY(library.document->isReadOnly());
+    QVERIFY(!viewer->canAnnotateDocument());
+    const int steps = library.stack.count();
+
+    const QPoint press = widget->noteHitBox(note).center();
+    widget->showContextMenu(press);
+    QMenu *menu = widget->contextMenu();
+    auto *edit = menu->findChild<QAction *>(u"editNoteAction"_s);
+    auto *remove = menu->findChild<QAction *>(u"removeNoteAction"_s);
+    QVERIFY(edit && remove);
+    QCOMPARE(edit->text(), u"View Note"_s);
+    QVERIFY(!remove->isEnabled());
+    edit->trigger();
+    menu->close();
+    QVERIFY(widget->noteEditor()->isVisible());
+    QVERIFY(widget->noteEditor()->isReadOnly());
+    clickAside(widget);
+    QVERIFY(!widget->noteEditor()->isVisible());
+
+    QWidget *port = widget->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(port, press + QPoint(2, 0));
+    QTest::mouseMove(port, press + QPoint(60, 40));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, press + QPoint(60, 40));
+    QVERIFY(samePlace(note->position(), from));
+    QCOMPARE(library.stack.count(), steps);
+    QCOMPARE(note->note(), u"mine"_s);
 }
 
 void TestPdfViewer::contextMenuCopiesTheTextOfAHighlight_data()

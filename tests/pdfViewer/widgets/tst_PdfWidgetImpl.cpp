@@ -1327,6 +1327,7 @@ void tst_PdfWidgetImpl::noteEditorNamesTheAuthor()
 {
     QFETCH(QString, author);
     QFETCH(QString, shown);
+    m_annotator.allowed = true;
     m_widget->setFileName(m_pdf);
     const Annotation::Pointer note(new PdfNote(PdfPoint(1, { 100, 750 }), u"hash"_s, author,
         QDateTime(), QDateTime(), QString(), u"text"_s, Annotation::Linked));
