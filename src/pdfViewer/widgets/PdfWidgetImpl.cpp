@@ -1709,8 +1709,10 @@ bool PdfWidgetImpl::preferAnnotation(
 
 QRect PdfWidgetImpl::noteHitBox(const Annotation::Pointer &annotation) const
 {
-    if (!isAnnotationVisible(annotation) || annotation->note().isEmpty()
-        || annotation->region().isEmpty())
+    // A highlight shows an icon for its note text; a sticky note is its icon, also when its text
+    // was wiped out, or it could no longer be seen, opened or removed on the page.
+    if (!isAnnotationVisible(annotation) || annotation->region().isEmpty()
+        || (annotation->note().isEmpty() && annotation->type() != Annotation::Note))
         return QRect();
     const PdfRect first = annotation->region().constFirst();
     const QPoint corner

@@ -1390,6 +1390,7 @@ void TestPdfViewer::editingANoteIsOneStep_data()
     QTest::newRow("a new text") << u"second"_s << true << 0;
     QTest::newRow("the same text") << u"first"_s << false << 0;
     QTest::newRow("a new text on a note stamped ahead") << u"second"_s << true << 60;
+    QTest::newRow("the text wiped out") << QString() << true << 0;
 }
 
 void TestPdfViewer::editingANoteIsOneStep()
@@ -1414,6 +1415,10 @@ void TestPdfViewer::editingANoteIsOneStep()
         clickAside(widget);
         QVERIFY(!widget->noteEditor()->isVisible());
         QCOMPARE(note->note(), newText);
+        // Whatever its text, the note keeps its icon, where it is found and opened again.
+        const QRect icon = widget->noteHitBox(note);
+        QVERIFY(!icon.isNull());
+        QCOMPARE(widget->noteAtPoint(icon.center()), note);
         QCOMPARE(library.stack.count(), changed ? 2 : 1);
         if (!changed)
             return;
