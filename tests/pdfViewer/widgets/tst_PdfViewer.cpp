@@ -1615,6 +1615,7 @@ void TestPdfViewer::ownNoteOfADocumentNotToAnnotateIsOnlyViewed()
     const PdfPoint from(2, { 100, 300 });
     const Annotation::Pointer note = viewer->createNote(from, u"mine"_s);
     QVERIFY(note);
+    widget->setToolMode(PdfWidget::HighlightRectangleMode);
     library.store->libraryGroup()->setPermissions(Group::ReadOnly);
     QVERIFY(library.document->isReadOnly());
     QVERIFY(!viewer->canAnnotateDocument());
@@ -1643,6 +1644,19 @@ void TestPdfViewer::ownNoteOfADocumentNotToAnnotateIsOnlyViewed()
     QVERIFY(samePlace(note->position(), from));
     QCOMPARE(library.stack.count(), steps);
     QCOMPARE(note->note(), u"mine"_s);
+
+    // The highlight tool chosen before makes nothing, and nothing is made or removed on request.
+    const QPoint start = widget->renderer()->mapPageToViewport(PdfPoint(2, { 40, 500 }));
+    const QPoint end = widget->renderer()->mapPageToViewport(PdfPoint(2, { 200, 460 }));
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(port, end);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end);
+    QVERIFY(!viewer->createHighlight({ PdfRect(2, QRectF(40, 400, 120, -14)) }));
+    QVERIFY(!viewer->createNote(PdfPoint(2, { 60, 200 }), u"late"_s));
+    viewer->removeAnnotation(note);
+    QVERIFY(!note->isUnlinked());
+    QCOMPARE(library.stack.count(), steps);
+    QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 1);
 }
 
 void TestPdfViewer::contextMenuCopiesTheTextOfAHighlight_data()
