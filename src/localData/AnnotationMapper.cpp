@@ -246,7 +246,7 @@ QMultiHash<QPair<int, QString>, QSharedPointer<PdfNote>> AnnotationMapper::fetch
         documentIds->insert(uuid, documentId);
         QSharedPointer<PdfNote> note = notes->value(uuid);
         if (note.isNull()) {
-            const PdfPoint position(quint16(query.value(2).toInt()),
+            const PdfPoint position(query.value(2).toInt(),
                 QPointF(query.value(3).toDouble(), query.value(4).toDouble()));
             note = QSharedPointer<PdfNote>::create(position, fileHash, query.value(5).toString(),
                 DateUtils::utcTimeStampStringToDateTime(query.value(6)),
@@ -299,7 +299,7 @@ QMultiMap<int, PdfRect> AnnotationMapper::readHighlightRegions()
         return regions;
     while (query.next()) {
         regions.insert(query.value(0).toInt(),
-            PdfRect(quint16(query.value(1).toInt()),
+            PdfRect(query.value(1).toInt(),
                 QPointF(query.value(2).toDouble(), query.value(3).toDouble()),
                 QPointF(query.value(4).toDouble(), query.value(5).toDouble())));
     }

@@ -25,7 +25,7 @@ Annotation::Pointer PdfNote::clone(CloneFlags flags) const
         uuid, note(), linkStatus()));
 }
 
-void PdfNote::setPageNumber(quint16 page)
+void PdfNote::setPageNumber(int page)
 {
     PdfPoint point = position();
     point.setPageNumber(page);

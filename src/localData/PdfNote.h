@@ -14,7 +14,7 @@ public:
 
     Pointer clone(CloneFlags flags) const override;
 
-    void setPageNumber(quint16 page);
+    void setPageNumber(int page);
     void setX(double x);
     void setY(double y);
 };

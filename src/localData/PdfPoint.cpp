@@ -22,7 +22,7 @@ qint32 truncatedToInt(double value)
 
 } // namespace
 
-PdfPoint::PdfPoint(quint16 page, const QPointF &point)
+PdfPoint::PdfPoint(int page, const QPointF &point)
     : m_point(point)
     , m_pageNumber(page)
 {

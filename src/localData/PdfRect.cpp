@@ -13,19 +13,19 @@ bool fuzzyEqual(double a, double b)
 
 } // namespace
 
-PdfRect::PdfRect(quint16 page, const QPointF &topLeft, const QSizeF &size)
+PdfRect::PdfRect(int page, const QPointF &topLeft, const QSizeF &size)
     : m_rect(topLeft, size)
     , m_pageNumber(page)
 {
 }
 
-PdfRect::PdfRect(quint16 page, const QPointF &topLeft, const QPointF &bottomRight)
+PdfRect::PdfRect(int page, const QPointF &topLeft, const QPointF &bottomRight)
     : m_rect(topLeft.x(), topLeft.y(), bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())
     , m_pageNumber(page)
 {
 }
 
-PdfRect::PdfRect(quint16 page, const QRectF &rect)
+PdfRect::PdfRect(int page, const QRectF &rect)
     : m_rect(rect)
     , m_pageNumber(page)
 {
@@ -106,7 +106,7 @@ PdfRect PdfRect::boundingRect(const QList<PdfRect> &rects)
 {
     if (rects.isEmpty())
         return PdfRect();
-    const quint16 page = rects.first().pageNumber();
+    const int page = rects.first().pageNumber();
     QRectF united;
     for (const PdfRect &rect : rects) {
         if (rect.pageNumber() != page)

@@ -9,19 +9,19 @@
 class QDebug;
 
 // A rectangle on a page of a PDF file. (x, y) is the top-left corner in the page's user space,
-// where y grows upwards, so a normalised rectangle has a negative height. Page 0 marks an
+// where y grows upwards, so a normalised rectangle has a negative height. A page below 1 marks an
 // invalid rectangle.
 class PdfRect
 {
 public:
     PdfRect() = default;
-    PdfRect(quint16 page, const QPointF &topLeft, const QSizeF &size);
-    PdfRect(quint16 page, const QPointF &topLeft, const QPointF &bottomRight);
-    PdfRect(quint16 page, const QRectF &rect);
+    PdfRect(int page, const QPointF &topLeft, const QSizeF &size);
+    PdfRect(int page, const QPointF &topLeft, const QPointF &bottomRight);
+    PdfRect(int page, const QRectF &rect);
 
-    bool isValid() const { return m_pageNumber != 0; }
-    quint16 pageNumber() const { return m_pageNumber; }
-    void setPageNumber(quint16 page) { m_pageNumber = page; }
+    bool isValid() const { return m_pageNumber > 0; }
+    int pageNumber() const { return m_pageNumber; }
+    void setPageNumber(int page) { m_pageNumber = page; }
     QRectF rect() const { return m_rect; }
 
     double area() const;
@@ -45,7 +45,7 @@ public:
 
 private:
     QRectF m_rect;
-    quint16 m_pageNumber = 0;
+    int m_pageNumber = 0;
 };
 
 QDebug operator<<(QDebug debug, const PdfRect &rect);

@@ -1,7 +1,7 @@
 #include "PdfViewState.h"
 
 PdfViewState::PdfViewState(
-    const QPointF &position, quint16 page, ZoomMode zoomMode, float zoomFactor, float rotation)
+    const QPointF &position, int page, ZoomMode zoomMode, float zoomFactor, float rotation)
     : position(position)
     , pageNumber(page)
     , zoomMode(zoomMode)
@@ -12,7 +12,7 @@ PdfViewState::PdfViewState(
 }
 
 PdfViewState::PdfViewState(
-    float x, float y, quint16 page, ZoomMode zoomMode, float zoomFactor, float rotation)
+    float x, float y, int page, ZoomMode zoomMode, float zoomFactor, float rotation)
     : PdfViewState(QPointF(x, y), page, zoomMode, zoomFactor, rotation)
 {
 }

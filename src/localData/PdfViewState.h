@@ -15,15 +15,14 @@ struct PdfViewState
 
     PdfViewState() = default;
     PdfViewState(
-        const QPointF &position, quint16 page, ZoomMode zoomMode, float zoomFactor, float rotation);
-    PdfViewState(
-        float x, float y, quint16 page, ZoomMode zoomMode, float zoomFactor, float rotation);
+        const QPointF &position, int page, ZoomMode zoomMode, float zoomFactor, float rotation);
+    PdfViewState(float x, float y, int page, ZoomMode zoomMode, float zoomFactor, float rotation);
 
     // A default-built state holds no remembered view, whatever its values.
     bool isNull() const { return !valid; }
 
     QPointF position;
-    quint16 pageNumber = 1;
+    int pageNumber = 1;
     ZoomMode zoomMode = ZoomFitWidth;
     float zoomFactor = 1.0f;
     float rotation = 0.0f; // degrees

@@ -32,7 +32,7 @@ PdfViewState PdfViewStateMapper::fetch(const QString &hash)
         return PdfViewState();
     }
     const PdfViewState state(query->value(1).toFloat(), query->value(2).toFloat(),
-        quint16(query->value(3).toInt()), PdfViewState::ZoomMode(query->value(4).toInt()),
+        query->value(3).toInt(), PdfViewState::ZoomMode(query->value(4).toInt()),
         query->value(5).toFloat(), query->value(6).toFloat());
     query->reset();
     return state;

@@ -13,6 +13,7 @@
 #include <QMetaEnum>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -234,7 +235,12 @@ void EntityAnnotationProvider::requestFinished(OApiRequestEnrichments *request)
 
     if (!m_pendingRequests.isEmpty() || m_pollTimer->isActive())
         return;
-    if (m_cache && !m_fileHash.isEmpty())
+    // What the service answered is kept, a failure or "not ready" included, so that the file is
+    // not asked for again. A service that was never reached answered nothing: kept, its empty
+    // result would stand for the file until the program ends, also once the computer is online.
+    const bool unanswered = std::any_of(m_fetchErrors.cbegin(), m_fetchErrors.cend(),
+        [](const ApiError &error) { return error.networkError().isConnectionError(); });
+    if (m_cache && !m_fileHash.isEmpty() && !unanswered)
         m_cache->insert(m_fileHash, EntityAnnotationCache::Entry { m_annotations });
     setFetching(false);
 }
@@ -306,7 +312,7 @@ QSharedPointer<EntityAnnotation> EntityAnnotationProvider::convertEnrichmentAnno
     region.reserve(positions.size());
     for (const OApiEnrichmentRegion &position : positions) {
         const OApiEnrichmentBoundingBox box = position.boundingbox();
-        region.append(PdfRect(quint16(position.pageid()), QPointF(box.minx(), box.miny()),
+        region.append(PdfRect(int(position.pageid()), QPointF(box.minx(), box.miny()),
             QSizeF(box.maxx() - box.minx(), box.maxy() - box.miny())));
     }
     annotation->setRegion(region);

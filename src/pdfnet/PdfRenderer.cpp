@@ -315,7 +315,7 @@ PdfPoint PdfRenderer::mapPageLocalToPage(int pageNumber, const QPointF &point) c
         local = QPointF(e, h - f);
         break;
     }
-    return PdfPoint(quint16(pageNumber), page.transform.inverted().map(local));
+    return PdfPoint(pageNumber, page.transform.inverted().map(local));
 }
 
 PdfPoint PdfRenderer::mapViewportToPage(const QPoint &point) const
@@ -774,18 +774,15 @@ void PdfRenderer::drawPageInParts(QPainter *painter, int pageNumber, const QRect
 {
     const PdfRenderRequest current = m_currentParts.value(pageNumber);
     const bool currentCached = current.pageNumber != 0 && m_imageCache->contains(current);
-    const bool failed = m_failedParts.contains(current);
+    const bool failed = !currentCached && m_failedParts.contains(current);
     const PdfRenderRequest standIn = standInRequest(pageNumber);
     if (standIn.pageNumber != 0 && !failed)
         drawStandIn(painter, standIn, clipped, pageTopLeft);
     else
         painter->fillRect(clipped, QColor(255, 255, 255));
-    if (failed && !currentCached) {
-        drawPageMessage(painter, tr("There was a problem displaying this page."), target);
-        return;
-    }
     // The parts made before at this zoom fill in what the one asked for now does not hold yet;
     // the one asked for now goes on top.
+    QRegion drawn;
     const auto drawPart = [&](const PdfRenderRequest &part, const QRect &place) {
         const QRect shown = place.translated(pageTopLeft) & clipped;
         if (shown.isEmpty())
@@ -793,6 +790,7 @@ void PdfRenderer::drawPageInParts(QPainter *painter, int pageNumber, const QRect
         const PdfImageCache::CacheImage image = m_imageCache->fetch(part);
         painter->drawImage(shown.topLeft(), image.image,
             QRect(shown.topLeft() - place.topLeft() - pageTopLeft, shown.size()));
+        drawn += place.translated(pageTopLeft) & target;
     };
     for (auto it = m_partPlaces.cbegin(); it != m_partPlaces.cend(); ++it) {
         if (it.key().pageNumber == pageNumber && it.key() != current
@@ -802,6 +800,23 @@ void PdfRenderer::drawPageInParts(QPainter *painter, int pageNumber, const QRect
     if (currentCached) {
         drawPart(current, m_partPlaces.value(current));
         Q_EMIT pageRendered(pageNumber);
+    } else if (failed) {
+        // The message goes where the failed part would be seen and no other part stands in for
+        // it, in the largest piece of that area, so it never covers what did render.
+        const QRect place = m_partPlaces.contains(current)
+            ? m_partPlaces.value(current).translated(pageTopLeft) & target
+            : target;
+        const QRegion missing = QRegion(place) - drawn;
+        QRect largest;
+        for (const QRect &piece : missing) {
+            if (qint64(piece.width()) * piece.height() > qint64(largest.width()) * largest.height())
+                largest = piece;
+        }
+        if (!largest.isEmpty()) {
+            PainterStateGuard guard(painter);
+            painter->setClipRegion(missing, Qt::IntersectClip);
+            drawPageMessage(painter, tr("There was a problem displaying this page."), largest);
+        }
     }
 }
 

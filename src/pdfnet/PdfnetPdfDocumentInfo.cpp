@@ -72,8 +72,7 @@ PdfLink PdfnetPdfDocumentInfo::loadLink(const AnnotLink *link, int pageNumber) c
     if (!link)
         return {};
     const PDFRectangle &rect = link->getRect();
-    return PdfLink(
-        PdfRect(quint16(pageNumber), QPointF(rect.x1, rect.y1), QPointF(rect.x2, rect.y2)),
+    return PdfLink(PdfRect(pageNumber, QPointF(rect.x1, rect.y1), QPointF(rect.x2, rect.y2)),
         linkTargetFromAction(link->getAction(), m_doc));
 }
 

@@ -47,9 +47,8 @@ QVector<PdfTextSelector::LineBox> PdfnetPdfTextSelector::extractLineBoxes(int pa
     boxes.reserve(text->lines.size());
     for (int i = 0; i < text->lines.size(); ++i) {
         const PdfnetPageText::Line &line = text->lines.at(i);
-        boxes.append(
-            LineBox { PdfRect(quint16(pageNumber), line.rect.topLeft(), line.rect.bottomRight()), i,
-                line.paragraph });
+        boxes.append(LineBox {
+            PdfRect(pageNumber, line.rect.topLeft(), line.rect.bottomRight()), i, line.paragraph });
     }
     return boxes;
 }
@@ -211,7 +210,7 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
             if (lineSelection.width() > 0 && lineSelection.height() > 0) {
                 lineSelection = frame.inverted().mapRect(lineSelection);
                 result.lineRects.append(
-                    PdfRect(quint16(page), lineSelection.topLeft(), lineSelection.size()));
+                    PdfRect(page, lineSelection.topLeft(), lineSelection.size()));
             }
             previousParagraph = line.paragraph;
         }
@@ -269,7 +268,7 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findTextIn(
         for (const int lineIndex : pageText->readingOrder) {
             const QVector<PdfnetPageText::Word> &lineWords = pageText->lines.at(lineIndex).words;
             for (const PdfnetPageText::Word &word : lineWords) {
-                rects.append(PdfRect(quint16(page), word.rect.topLeft(), word.rect.bottomRight()));
+                rects.append(PdfRect(page, word.rect.topLeft(), word.rect.bottomRight()));
                 words.append(comparable(word.text));
                 brokenAfter.append(false);
             }

@@ -113,9 +113,7 @@ RemoteAnnotation XmlApiAnnotation::fromDomElement(const QDomElement &element)
     const RemoteAuthor author
         = XmlApiAuthor::fromDomElement(element.firstChildElement(u"m:author"_s));
     const QString authorText = author.isCurrentUser ? QString() : author.names.join(u' ');
-    const auto page = [](const QDomElement &e) {
-        return static_cast<quint16>(e.attribute(u"m:page"_s).toInt());
-    };
+    const auto page = [](const QDomElement &e) { return e.attribute(u"m:page"_s).toInt(); };
 
     if (highlight) {
         QList<PdfRect> rects;

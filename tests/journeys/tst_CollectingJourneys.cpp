@@ -280,6 +280,7 @@ private Q_SLOTS:
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
+    void checkThatFindsNothingKeepsTheSelectedDocument();
     void firstSetShownTellsItsConflicts_data();
     void firstSetShownTellsItsConflicts();
     void mergeNoticeUndoSavesThePaneFirst();
@@ -629,6 +630,58 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
 // the fields they agree on ticked, as it does when the user comes back to the set's row. Copies
 // filed as different kinds of work, whose place and publisher the editor adds as it lays itself
 // out, read the same, and the review stays open on them.
+// A reading list without copies: Tools › Check for Duplicates tells the user that it found none,
+// and the table and the details pane go on showing the document the user had selected, also once
+// the notice is closed.
+void TestCollectingJourneys::checkThatFindsNothingKeepsTheSelectedDocument()
+{
+    useDataDirectory(m_home.filePath(u"library-no-copies"_s));
+    const QString list = m_home.filePath(u"no-copies/field-ecology.bib"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(list).path()));
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/field-ecology.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    skipTips(window);
+    QVERIFY(importList(program, list, int(bibtexTitles().size())));
+    const QString title = bibtexTitles().at(5);
+    QVERIFY(clickTitle(table, title));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_COMPARE(editor->editorFieldValue(Document::TitleField).toString(), title);
+    const Document::Pointer selected = editor->document();
+    QVERIFY(selected);
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    auto *notice
+        = program.form()->notificationBar->findChild<QLabel *>(u"notificationBarTextLabel"_s);
+    QVERIFY(notice);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        notice->isVisible() && notice->text().contains(u"No duplicates found in"_s), 20000);
+    QVERIFY2(notice->text().contains(u"All Documents"_s), qPrintable(notice->text()));
+    waitForJobs(window);
+    QVERIFY(screenshot(window, u"journey-no-duplicates.png"_s));
+    const auto keepsTheDocument = [&] {
+        return !review->isVisible() && table->isVisible()
+            && window->selectedDocuments() == QList<Document::Pointer> { selected }
+        && editor->document() == selected
+            && editor->editorFieldValue(Document::TitleField).toString() == title;
+    };
+    QVERIFY(keepsTheDocument());
+    auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
+    QVERIFY(!panel || !panel->isVisible());
+    QCOMPARE(table->model()->rowCount(), bibtexTitles().size());
+
+    auto *close = program.form()->notificationBar->findChild<QAbstractButton *>(
+        u"notificationBarCloseButton"_s);
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(!notice->isVisible());
+    QVERIFY(keepsTheDocument());
+    QVERIFY(screenshot(window, u"journey-no-duplicates-closed.png"_s));
+}
+
 void TestCollectingJourneys::firstSetShownTellsItsConflicts_data()
 {
     QTest::addColumn<QString>("list");

@@ -431,7 +431,9 @@ void TestEntityAnnotationProvider::failureSaysWhatFailed()
     OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
     OpenApiQueryFactory::setOpenApiPort(port);
 
+    const auto cache = QSharedPointer<EntityAnnotationCache>::create();
     EntityAnnotationProvider provider;
+    provider.setCache(cache);
     QSignalSpy finished(&provider, qOverload<>(&EntityAnnotationProvider::fetchFinished));
     QTest::ignoreMessage(QtInfoMsg,
         QRegularExpression(
@@ -440,6 +442,22 @@ void TestEntityAnnotationProvider::failureSaysWhatFailed()
     QVERIFY(finished.wait());
     QCOMPARE(provider.fetchErrors().size(), 1);
     QVERIFY(provider.fetchErrors().first().networkError().isConnectionError());
+
+    // The service never answered: nothing is kept for the file, and once the service can be
+    // reached the file is asked for again.
+    QVERIFY(!cache->fetch(fileHash));
+    const QUrl endpoint(m_service->endpoint());
+    OpenApiQueryFactory::setOpenApiServer(endpoint.host());
+    OpenApiQueryFactory::setOpenApiPort(endpoint.port());
+    m_service->setAnswers(tocPath, { { 200, contents({ record(u".Title"_s, u"Later"_s) }) } });
+    EntityAnnotationProvider again;
+    again.setCache(cache);
+    QSignalSpy againFinished(&again, qOverload<>(&EntityAnnotationProvider::fetchFinished));
+    again.fetch(fileHash, EntityAnnotationProvider::FetchContents);
+    QVERIFY(againFinished.wait());
+    QVERIFY(again.fetchErrors().isEmpty());
+    QCOMPARE(labels(again.allEntities({})), QStringList { u"Later"_s });
+    QCOMPARE(m_service->requestedPaths(), QStringList { tocPath });
 }
 
 void TestEntityAnnotationProvider::summary()

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void roundTripsAtFourRotations_data();
     void roundTripsAtFourRotations();
     void betweenPages();
+    void pagesBeyond65535KeepTheirNumbers();
     void offsetsClamp();
     void setRotation_data();
     void setRotation();
@@ -162,6 +163,7 @@ private Q_SLOTS:
     void hugePageIsAskedForInParts_data();
     void hugePageIsAskedForInParts();
     void failedPartLeavesThePagesOtherParts();
+    void failedPartShowsItsMessageOnlyWhereNothingRendered();
     void partNoLongerPlacedIsNotCached_data();
     void partNoLongerPlacedIsNotCached();
     void pageInPartsLooksAsTheWholePage_data();
@@ -276,10 +278,28 @@ void TestPdfRenderer::betweenPages()
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 105)), 1);
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 107)), 1);
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(50, 110)), 2);
-    QCOMPARE(renderer.mapCanvasToPage(QPointF(50, 150)).pageNumber(), quint16(2));
+    QCOMPARE(renderer.mapCanvasToPage(QPointF(50, 150)).pageNumber(), 2);
     backend.close();
     renderer.reset();
     QCOMPARE(renderer.pageNearestCanvasPoint(QPointF(0, 0)), -1);
+}
+
+void TestPdfRenderer::pagesBeyond65535KeepTheirNumbers()
+{
+    // A point found on a page of a very long file names that page, and leads back to it.
+    FakeBackend backend(squares(70000));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    const int last = 70000;
+    const QRectF page = renderer.pageRectInCanvas(last);
+    renderer.setVerticalOffset(page.top() - 10);
+    const PdfPoint found = renderer.mapCanvasToPage(page.center());
+    QCOMPARE(found.pageNumber(), last);
+    QVERIFY(page.contains(renderer.mapPageToCanvas(PdfPoint(last, QPointF(50, 50)))));
+    QVERIFY(renderer.isPagePointVisible(found));
+    QCOMPARE(renderer.mapPageToViewport(PdfRect(last, QPointF(0, 100), QPointF(100, 0))),
+        renderer.pageRectInViewport(last));
+    QVERIFY(backend.generator.requests.contains(wholePage(last, 1)));
 }
 
 void TestPdfRenderer::offsetsClamp()
@@ -563,6 +583,47 @@ void TestPdfRenderer::failedPartLeavesThePagesOtherParts()
     QCOMPARE(centre(), QColor(Qt::green).rgb());
     backend.generator.answerAll(backend.sizes(), Qt::blue);
     QCOMPARE(centre(), QColor(Qt::blue).rgb());
+}
+
+void TestPdfRenderer::failedPartShowsItsMessageOnlyWhereNothingRendered()
+{
+    // Scrolled by less than the part before reaches, the part asked for now fails: the view's
+    // upper part still shows what the part before holds, the message goes below it.
+    FakeBackend backend({ QSizeF(14400, 14400) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    backend.generator.answerAll(backend.sizes(), Qt::blue);
+    renderer.setVerticalOffset(400);
+    PdfRenderRequest failing;
+    for (const PdfRenderRequest &r : std::as_const(backend.generator.waiting)) {
+        if (!r.region.isNull())
+            failing = r;
+    }
+    QVERIFY(failing.pageNumber != 0);
+    backend.generator.waiting.clear();
+    Q_EMIT backend.generator.imageRenderFailed(failing);
+
+    QImage canvas(800, 600, QImage::Format_ARGB32);
+    canvas.fill(Qt::magenta);
+    QPainter painter(&canvas);
+    renderer.drawCanvas(&painter, canvas.rect());
+    painter.end();
+    const QRect page = renderer.pageRectInViewport(1) & canvas.rect();
+    // The part before covers the page down to 900 points, 500 pixels into the view.
+    const int rendered = 900 - 400;
+    for (int y = page.top(); y < rendered; y += 7) {
+        for (int x = page.left(); x <= page.right(); x += 13)
+            QCOMPARE(canvas.pixel(x, y), QColor(Qt::blue).rgb());
+    }
+    bool message = false;
+    for (int y = rendered; y <= page.bottom(); ++y) {
+        for (int x = page.left(); x <= page.right(); ++x) {
+            const QRgb pixel = canvas.pixel(x, y);
+            QVERIFY(pixel != QColor(Qt::blue).rgb());
+            message = message || (qRed(pixel) < 240 && qRed(pixel) > 150);
+        }
+    }
+    QVERIFY(message);
 }
 
 void TestPdfRenderer::partNoLongerPlacedIsNotCached_data()

@@ -103,7 +103,7 @@ void AnnotationRemoveTool::mouseReleaseEvent(const QMouseEvent *event)
     const Annotation::Pointer annotation
         = m_widget->annotationAtPoint(event->position().toPoint());
     // Someone else's annotations are theirs to remove.
-    if (annotation && !annotation->isReadOnly() && m_annotator)
+    if (m_widget->canChangeAnnotation(annotation) && m_annotator)
         m_annotator->removeAnnotation(annotation);
 }
 
@@ -210,7 +210,8 @@ void NoteEditTool::openEditor(const Annotation::Pointer &note)
     m_currentNote = note;
     m_openedModificationTime = note->modificationTime();
     m_widget->followEditedNote(note);
-    m_editor->setReadOnly(note->isReadOnly());
+    // A new note is only offered where the user may annotate.
+    m_editor->setReadOnly(!m_newNote && !m_widget->canChangeAnnotation(note));
     m_editor->setAuthor(PdfWidgetImpl::userPresentationName(note->author()));
     m_editor->setModifiedTime(note->modificationTime());
     m_editor->setUuid(note->uuid());
@@ -291,7 +292,7 @@ bool NoteMoveTool::mouseMoveEvent(const QMouseEvent *event)
     // The drag starts within the drag distance of the press, then follows anywhere.
     if (!m_moved && (point - m_pressPoint).manhattanLength() > QApplication::startDragDistance())
         return false;
-    if (!m_note || m_note->isReadOnly())
+    if (!m_widget->canChangeAnnotation(m_note))
         return false;
     const PdfRenderer *renderer = m_widget->renderer();
     const QSize icon = m_widget->noteIconSize();

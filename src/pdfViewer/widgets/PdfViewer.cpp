@@ -212,8 +212,10 @@ void PdfViewer::noteTextChanged(Annotation::Pointer note, const QString &oldText
 
 Annotation::Pointer PdfViewer::pushCommand(PdfViewerTools::AnnotationCommandBase *command)
 {
-    // Without a document (removed, or a file from outside the library) nothing changes.
-    if (!m_document || !m_undoContext) {
+    // Without a document (removed, or a file from outside the library) nothing changes, nor on
+    // a document the user may not annotate: a tool chosen before its group became read-only, or
+    // an editor opened before, stays harmless.
+    if (!m_document || !m_undoContext || !canAnnotateDocument()) {
         delete command;
         return {};
     }

@@ -662,7 +662,7 @@ void PdfWidgetImpl::openTarget(const PdfLinkTarget &target)
             return;
         m_jumpingToPage = true;
         const QRectF rect = PdfRect::pdfNormalized(target.rect());
-        jumpTo(m_renderer->mapPageToCanvas(PdfPoint(quint16(target.pageNumber()), rect.topLeft())));
+        jumpTo(m_renderer->mapPageToCanvas(PdfPoint(target.pageNumber(), rect.topLeft())));
         m_jumpingToPage = false;
         setCurrentPage(target.pageNumber());
         return;
@@ -1028,14 +1028,13 @@ void PdfWidgetImpl::showContextMenu(const QPoint &viewportPoint)
     m_addNoteAction->setEnabled(
         canAnnotate && m_renderer->mapViewportToPage(viewportPoint).isValid());
     m_editNoteAction->setVisible(note);
-    m_editNoteAction->setText(
-        note && m_contextAnnotation->isReadOnly() ? tr("View Note") : tr("Edit Note"));
+    const bool changeableNote = note && canChangeAnnotation(m_contextAnnotation);
+    m_editNoteAction->setText(note && !changeableNote ? tr("View Note") : tr("Edit Note"));
     m_noteSeparator->setVisible(note || highlight);
     m_removeNoteAction->setVisible(note);
-    m_removeNoteAction->setEnabled(note && !m_contextAnnotation->isReadOnly());
+    m_removeNoteAction->setEnabled(changeableNote);
     m_removeHighlightAction->setVisible(highlight);
-    m_removeHighlightAction->setEnabled(
-        highlight && !m_contextHighlight->isReadOnly() && canAnnotate);
+    m_removeHighlightAction->setEnabled(highlight && canChangeAnnotation(m_contextHighlight));
     m_copyHighlightAction->setVisible(highlight);
     bool nearSelection = false;
     for (const PdfRect &rect : std::as_const(m_selection.lineRects)) {
@@ -1045,6 +1044,12 @@ void PdfWidgetImpl::showContextMenu(const QPoint &viewportPoint)
     m_copySeparator->setVisible(nearSelection);
     m_copyTextAction->setVisible(nearSelection);
     m_contextMenu->popup(viewport()->mapToGlobal(viewportPoint));
+}
+
+bool PdfWidgetImpl::canChangeAnnotation(const Annotation::Pointer &annotation) const
+{
+    return annotation && !annotation->isReadOnly() && m_annotator
+        && m_annotator->canAnnotateDocument();
 }
 
 void PdfWidgetImpl::addNoteContextSlot()
@@ -1063,15 +1068,16 @@ void PdfWidgetImpl::removeNote()
 {
     if (!m_contextAnnotation)
         return;
+    if (!canChangeAnnotation(m_contextAnnotation))
+        return;
     if (m_noteEditTool->currentNote() == m_contextAnnotation)
         m_noteEditTool->closeAnnotation();
-    if (m_annotator)
-        m_annotator->removeAnnotation(m_contextAnnotation);
+    m_annotator->removeAnnotation(m_contextAnnotation);
 }
 
 void PdfWidgetImpl::removeHighlight()
 {
-    if (m_contextHighlight && m_annotator)
+    if (canChangeAnnotation(m_contextHighlight))
         m_annotator->removeAnnotation(m_contextHighlight);
 }
 
@@ -1403,8 +1409,7 @@ PdfViewState PdfWidgetImpl::viewState() const
     // A file that did not open has no view to remember.
     if (m_pageCount < 1)
         return PdfViewState();
-    return PdfViewState(m_renderer->mapViewportToCanvas(QPoint(0, 0)),
-        static_cast<quint16>(std::clamp(m_pageNumber, 0, 65535)), m_zoomMode,
+    return PdfViewState(m_renderer->mapViewportToCanvas(QPoint(0, 0)), m_pageNumber, m_zoomMode,
         static_cast<float>(zoom()), static_cast<float>(m_renderer->rotation()));
 }
 
@@ -1704,8 +1709,10 @@ bool PdfWidgetImpl::preferAnnotation(
 
 QRect PdfWidgetImpl::noteHitBox(const Annotation::Pointer &annotation) const
 {
-    if (!isAnnotationVisible(annotation) || annotation->note().isEmpty()
-        || annotation->region().isEmpty())
+    // A highlight shows an icon for its note text; a sticky note is its icon, also when its text
+    // was wiped out, or it could no longer be seen, opened or removed on the page.
+    if (!isAnnotationVisible(annotation) || annotation->region().isEmpty()
+        || (annotation->note().isEmpty() && annotation->type() != Annotation::Note))
         return QRect();
     const PdfRect first = annotation->region().constFirst();
     const QPoint corner

@@ -129,6 +129,9 @@ public:
     Annotation::Pointer noteAtPoint(const QPoint &point) const;
     Annotation::Pointer highlightAtPoint(const QPoint &point) const;
     Annotation::Pointer annotationAtPoint(const QPoint &point) const;
+    // Whether the user may write, move or remove the annotation: their own, on a document they
+    // may annotate. Any other is only read.
+    bool canChangeAnnotation(const Annotation::Pointer &annotation) const;
     // The zoom step of a zoom: ln(zoom) / ln(1.2), rounded halves upwards.
     static int zoomStepIndex(double zoom);
     // The sticky note in which notes are read and edited; hidden while no note is open.

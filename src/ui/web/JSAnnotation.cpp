@@ -56,7 +56,7 @@ QList<PdfRect> JSAnnotation::fromJsRegion(const QVariantList &region)
     rects.reserve(groups);
     for (qsizetype group = 0; group < groups; ++group) {
         const qsizetype first = group * RegionGroupSize;
-        const auto page = quint16(region.at(first).toInt());
+        const int page = region.at(first).toInt();
         const QPointF from(region.at(first + 1).toDouble(), region.at(first + 2).toDouble());
         const QPointF to(region.at(first + 3).toDouble(), region.at(first + 4).toDouble());
         rects.append(PdfRect(page, from, to));

@@ -245,6 +245,7 @@ private Q_SLOTS:
     void contextMenuFitsWhatIsUnderThePointer_data();
     void contextMenuFitsWhatIsUnderThePointer();
     void contextMenuAddsAndRemovesNotes();
+    void ownNoteOfADocumentNotToAnnotateIsOnlyViewed();
     void contextMenuCopiesTheTextOfAHighlight_data();
     void contextMenuCopiesTheTextOfAHighlight();
 
@@ -1389,6 +1390,7 @@ void TestPdfViewer::editingANoteIsOneStep_data()
     QTest::newRow("a new text") << u"second"_s << true << 0;
     QTest::newRow("the same text") << u"first"_s << false << 0;
     QTest::newRow("a new text on a note stamped ahead") << u"second"_s << true << 60;
+    QTest::newRow("the text wiped out") << QString() << true << 0;
 }
 
 void TestPdfViewer::editingANoteIsOneStep()
@@ -1413,6 +1415,10 @@ void TestPdfViewer::editingANoteIsOneStep()
         clickAside(widget);
         QVERIFY(!widget->noteEditor()->isVisible());
         QCOMPARE(note->note(), newText);
+        // Whatever its text, the note keeps its icon, where it is found and opened again.
+        const QRect icon = widget->noteHitBox(note);
+        QVERIFY(!icon.isNull());
+        QCOMPARE(widget->noteAtPoint(icon.center()), note);
         QCOMPARE(library.stack.count(), changed ? 2 : 1);
         if (!changed)
             return;
@@ -1596,6 +1602,61 @@ void TestPdfViewer::contextMenuAddsAndRemovesNotes()
     QCOMPARE(library.stack.text(1), u"Remove Note"_s);
     library.stack.undo();
     QVERIFY(library.onlyAnnotation());
+}
+
+// Once the group of the document is read-only, the user's own note on it can be read but no
+// longer written, moved or removed, as a highlight there can no longer be removed.
+void TestPdfViewer::ownNoteOfADocumentNotToAnnotateIsOnlyViewed()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    PdfWidgetImpl *widget = showAtPageTwo(library);
+    PdfViewer *viewer = library.viewers.front().get();
+    const PdfPoint from(2, { 100, 300 });
+    const Annotation::Pointer note = viewer->createNote(from, u"mine"_s);
+    QVERIFY(note);
+    widget->setToolMode(PdfWidget::HighlightRectangleMode);
+    library.store->libraryGroup()->setPermissions(Group::ReadOnly);
+    QVERIFY(library.document->isReadOnly());
+    QVERIFY(!viewer->canAnnotateDocument());
+    const int steps = library.stack.count();
+
+    const QPoint press = widget->noteHitBox(note).center();
+    widget->showContextMenu(press);
+    QMenu *menu = widget->contextMenu();
+    auto *edit = menu->findChild<QAction *>(u"editNoteAction"_s);
+    auto *remove = menu->findChild<QAction *>(u"removeNoteAction"_s);
+    QVERIFY(edit && remove);
+    QCOMPARE(edit->text(), u"View Note"_s);
+    QVERIFY(!remove->isEnabled());
+    edit->trigger();
+    menu->close();
+    QVERIFY(widget->noteEditor()->isVisible());
+    QVERIFY(widget->noteEditor()->isReadOnly());
+    clickAside(widget);
+    QVERIFY(!widget->noteEditor()->isVisible());
+
+    QWidget *port = widget->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(port, press + QPoint(2, 0));
+    QTest::mouseMove(port, press + QPoint(60, 40));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, press + QPoint(60, 40));
+    QVERIFY(samePlace(note->position(), from));
+    QCOMPARE(library.stack.count(), steps);
+    QCOMPARE(note->note(), u"mine"_s);
+
+    // The highlight tool chosen before makes nothing, and nothing is made or removed on request.
+    const QPoint start = widget->renderer()->mapPageToViewport(PdfPoint(2, { 40, 500 }));
+    const QPoint end = widget->renderer()->mapPageToViewport(PdfPoint(2, { 200, 460 }));
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(port, end);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end);
+    QVERIFY(!viewer->createHighlight({ PdfRect(2, QRectF(40, 400, 120, -14)) }));
+    QVERIFY(!viewer->createNote(PdfPoint(2, { 60, 200 }), u"late"_s));
+    viewer->removeAnnotation(note);
+    QVERIFY(!note->isUnlinked());
+    QCOMPARE(library.stack.count(), steps);
+    QCOMPARE(library.service()->annotationsForFile(m_hash).size(), 1);
 }
 
 void TestPdfViewer::contextMenuCopiesTheTextOfAHighlight_data()

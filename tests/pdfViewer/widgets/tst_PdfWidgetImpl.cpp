@@ -1179,7 +1179,8 @@ void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("own note") << QString() << u"read again"_s;
     QTest::newRow("another's note") << u"Ann"_s << u"see page 3"_s;
-    QTest::newRow("empty note shows no icon") << QString() << QString();
+    // Its text wiped out, a note is still there to be seen, opened or removed.
+    QTest::newRow("note without text") << QString() << QString();
 }
 
 void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour()
@@ -1201,10 +1202,6 @@ void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour()
     const QPoint inside = corner
         + QPoint(m_widget->noteIconSize().width() / 2 - 1, -m_widget->noteIconSize().height() / 2);
     const QColor pixel = m_widget->viewport()->grab().toImage().pixelColor(inside);
-    if (text.isEmpty()) {
-        QVERIFY(isWhite(pixel.rgb()));
-        return;
-    }
     QVERIFY(!isWhite(pixel.rgb()));
     const int hueApart = std::abs(pixel.hsvHue() - note->color().hsvHue());
     QVERIFY2(std::min(hueApart, 360 - hueApart) < 25,
@@ -1327,6 +1324,7 @@ void tst_PdfWidgetImpl::noteEditorNamesTheAuthor()
 {
     QFETCH(QString, author);
     QFETCH(QString, shown);
+    m_annotator.allowed = true;
     m_widget->setFileName(m_pdf);
     const Annotation::Pointer note(new PdfNote(PdfPoint(1, { 100, 750 }), u"hash"_s, author,
         QDateTime(), QDateTime(), QString(), u"text"_s, Annotation::Linked));
