@@ -249,13 +249,14 @@ bool isNumeralSuffix(const QString &word)
     return word == u"II" || word == u"III" || word == u"IV";
 }
 
-// "O'BRIEN-SMITH" as "O'Brien-Smith", "MCGREGOR" as "McGregor". An accent written as a mark of its
+// "O'BRIEN-SMITH" as "O'Brien-Smith"; in a family name "MCGREGOR" as "McGregor", where a given
+// name stays "Mcebisi". An accent written as a mark of its
 // own belongs to the letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small
 // letters
 // ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
 // above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
 // "\u039D\u03AF\u03BA\u03BF\u03C2").
-QString capitalizedWords(const QString &text)
+QString capitalizedWords(const QString &text, bool familyName)
 {
     QString result = text;
     result.replace(QChar(0x0130), u'I');
@@ -266,9 +267,9 @@ QString capitalizedWords(const QString &text)
         const QChar c = result.at(at);
         if (c.isLetter()) {
             // "Mc" opens a family name whose next letter is a capital too.
-            const bool afterMc = at >= 2 && result.at(at - 1) == u'c' && result.at(at - 2) == u'M'
-                && (at == 2 || !result.at(at - 3).isLetter()) && at + 1 < size
-                && result.at(at + 1).isLetter();
+            const bool afterMc = familyName && at >= 2 && result.at(at - 1) == u'c'
+                && result.at(at - 2) == u'M' && (at == 2 || !result.at(at - 3).isLetter())
+                && at + 1 < size && result.at(at + 1).isLetter();
             if (wordStart || afterMc) {
                 result[at] = c.toUpper();
             } else if (c == QChar(0x03C3)
@@ -1137,7 +1138,7 @@ QList<QStringList> MetadataExtractor::convertAuthors(
             QStringList words = text.split(u' ');
             for (QString &word : words) {
                 if (word.size() > 1 && word == word.toUpper() && !isNumeralSuffix(word))
-                    word = capitalizedWords(word);
+                    word = capitalizedWords(word, false);
             }
             text = words.join(u' ');
         }
@@ -1145,13 +1146,18 @@ QList<QStringList> MetadataExtractor::convertAuthors(
         QStringList parts = NameParser::parseName(text, NameParser::CommaSeparatedInput);
         // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
         // are right as printed.
-        for (QString &part : parts) {
-            // Word by word: a surname in capitals may follow lower-case particles.
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            QString &part = parts[p];
+            const bool familyName = p == parts.size() - 1;
+            // Word by word: a surname in capitals may follow lower-case particles. A name all in
+            // capitals was brought to its usual case before its family name was known, which
+            // gets its own rules now.
             QStringList words = part.split(u' ');
             for (QString &word : words) {
-                if (word.size() > 1 && word != word.toLower() && word == word.toUpper()
-                    && !isNumeralSuffix(word))
-                    word = capitalizedWords(word);
+                const bool inCapitals = word != word.toLower() && word == word.toUpper();
+                if (word.size() > 1 && !isNumeralSuffix(word)
+                    && (inCapitals || (capitals && familyName && word.front().isUpper())))
+                    word = capitalizedWords(word, familyName);
             }
             if (capitals && !pageText.isEmpty()) {
                 if (!printedRead) {

@@ -530,6 +530,14 @@ void TestMetadataExtractor::authorNames_data()
                               << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
     QTest::newRow("capitals of a Scottish or Irish family name")
         << u"EWAN R. MCGREGOR"_s << QStringList { u"Ewan"_s, u"R"_s, u"McGregor"_s };
+    QTest::newRow("a given name in capitals opening with Mc")
+        << u"MCEBISI T. MCGREGOR"_s << QStringList { u"Mcebisi"_s, u"T"_s, u"McGregor"_s };
+    QTest::newRow("a given name opening with Mc before a family name in capitals")
+        << u"Mcebisi DLAMINI"_s << QStringList { u"Mcebisi"_s, u"Dlamini"_s };
+    QTest::newRow("a family name in capitals opening with Mc after a given name")
+        << u"Ewan MCGREGOR"_s << QStringList { u"Ewan"_s, u"McGregor"_s };
+    QTest::newRow("a family name first in capitals opening with Mc")
+        << u"MCGREGOR, MCEBISI"_s << QStringList { u"Mcebisi"_s, u"McGregor"_s };
     QTest::newRow("a given name of three capitals is no initials")
         << u"HUI K LI"_s << QStringList { u"Hui"_s, u"K"_s, u"Li"_s };
     QTest::newRow("particles in capitals")
