@@ -301,8 +301,10 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 // body of its introduction; there the top of the next column, where a cited work's entry goes
 // on, is read in the row of the heading. Nor does it follow a page range on its line
 // ("1024\u20131027. http://dx.doi.org/10.1/x"): that is a cited entry's last line, which a
-// list in two columns read as rows may set apart from the rest of its entry.
-QString withoutAddressesBelowIntroduction(const QString &text)
+// list in two columns read as rows may set apart from the rest of its entry. Above the paper's
+// title no reference list begins: there the line is the journal's head, broken in two ("Journal
+// of Things 12" then "(2020) 1024\u20131027. https://doi.org/10.1/x"), and its DOI the paper's.
+QString withoutAddressesBelowIntroduction(const QString &text, const QString &title)
 {
     static const QRegularExpression heading(
         u"^(?:(?:\\d{1,2}|[IVX]{1,4})\\.?\\s*)?(?:Introduction|INTRODUCTION)$"_s);
@@ -312,9 +314,28 @@ QString withoutAddressesBelowIntroduction(const QString &text)
         u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?"
         "[A-Za-z]?\\d{1,6}[.,]\\s(?:(?i:https?://|doi:?\\s?)\\S*)?10\\.\\d{4,9}/\\S+$"_s);
     QStringList lines = text.split(u'\n');
+    const auto letters = [](const QString &line) {
+        QString key;
+        for (const QChar c : line) {
+            if (c.isLetterOrNumber())
+                key.append(c.toCaseFolded());
+        }
+        return key;
+    };
+    // The title's first line: a line of a dozen of its letters or more, or of all of them,
+    // with which it opens.
+    const QString titleLetters = letters(title);
+    constexpr qsizetype fewestLetters = 12;
+    qsizetype titleLine = -1;
+    for (qsizetype i = 0; i < lines.size() && titleLine < 0 && !titleLetters.isEmpty(); ++i) {
+        const QString lineLetters = letters(lines.at(i));
+        if (lineLetters.size() >= std::min(fewestLetters, titleLetters.size())
+            && titleLetters.startsWith(lineLetters))
+            titleLine = i;
+    }
     bool changed = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (entryEnd.match(lines.at(i).trimmed()).hasMatch()) {
+        if (i >= titleLine && entryEnd.match(lines.at(i).trimmed()).hasMatch()) {
             lines[i].clear();
             changed = true;
             continue;
@@ -998,7 +1019,8 @@ void MetadataExtractor::extractIdentifiers(
         doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
     if (doi.isEmpty()) {
-        const QString ownLines = withoutAddressesBelowIntroduction(text);
+        const QString ownLines = withoutAddressesBelowIntroduction(
+            text, document->fieldValue<QString>(Document::TitleField));
         QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
         if (!ruleBased.isEmpty() && text.contains(ruleBased, Qt::CaseInsensitive)
             && !ownLines.contains(ruleBased, Qt::CaseInsensitive))

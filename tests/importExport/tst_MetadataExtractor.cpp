@@ -17,6 +17,8 @@ private Q_SLOTS:
     void initTestCase();
     void identifiersInText_data();
     void identifiersInText();
+    void headDoiAfterPagesAboveTitle_data();
+    void headDoiAfterPagesAboveTitle();
     void identifierAlreadySetIsKept();
     void isbnCheckDigit_data();
     void isbnCheckDigit();
@@ -155,6 +157,17 @@ void TestMetadataExtractor::identifiersInText_data()
            "1024\u20131027. http://dx.doi.org/10.1002/qj.200203\nHarris, A. (1991). Groundwater "
            "Flow.\n"_s
         << QString() << QString() << QString();
+    QTest::newRow("the paper's DOI after its pages in the journal's head line")
+        << u"Journal of Hydrology 12 (2020) 1024\u20131027. "
+           u"https://doi.org/10.1016/j.jhydrol.2020.01.002\n"
+           "Deep Learning of Groundwater Flow\nThe present work addresses a problem.\n"_s
+        << u"10.1016/j.jhydrol.2020.01.002"_s << QString() << QString();
+    QTest::newRow("the paper's DOI after its pages in the footer")
+        << u"Deep Learning of Groundwater Flow\nThe present work addresses a problem.\n"
+           "Journal of Hydrology 12 (2020) 1024\u20131027. "
+           "https://doi.org/10.1016/j.jhydrol.2020.01.002\n"
+           "Available online 3 March 2020\n"_s
+        << u"10.1016/j.jhydrol.2020.01.002"_s << QString() << QString();
     QTest::newRow("DOI in a link's query before its next field")
         << u"Available at https://x.org/openurl?doi=10.1000/182&format=pdf now"_s
         << u"10.1000/182"_s << QString() << QString();
@@ -201,6 +214,50 @@ void TestMetadataExtractor::identifiersInText()
     QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
     QCOMPARE(progress.size(), 1);
     QCOMPARE(progress.first().at(2).toInt(), 16);
+}
+
+void TestMetadataExtractor::headDoiAfterPagesAboveTitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("doi");
+    const QString doi = u"10.1016/j.jhydrol.2020.01.002"_s;
+    const QString title = u"Deep Learning of Groundwater Flow in Karst Aquifers"_s;
+    const QString below = u"\nMaria Keller and John Smith\nAbstract. We study the flow.\n"_s;
+    QTest::newRow("a head line broken before the year")
+        << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+        << title << doi;
+    QTest::newRow("a head of two columns read in two lines")
+        << u"Journal of Hydrology 12 (2020)\n1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+        << title << doi;
+    QTest::newRow("a title printed in capitals")
+        << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDEEP LEARNING OF GROUNDWATER FLOW IN KARST\nAQUIFERS"_s + below
+        << title << doi;
+    QTest::newRow("a cited entry's last line below the title")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+        << title << QString();
+    QTest::newRow("no title read")
+        << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+        << QString() << QString();
+}
+
+// A cited entry's last line that two columns read as rows set apart gives no DOI, but the
+// journal's head above the title gives the paper's own in that form too.
+void TestMetadataExtractor::headDoiAfterPagesAboveTitle()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, doi);
+    const Document::Pointer document = Document::create(QString());
+    if (!title.isEmpty())
+        document->setFieldValue(Document::TitleField, title);
+    MetadataExtractor().extractIdentifiers(document, text);
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
 }
 
 void TestMetadataExtractor::identifierAlreadySetIsKept()
