@@ -1019,11 +1019,19 @@ void MetadataExtractor::extractIdentifiers(
         doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
     if (doi.isEmpty()) {
-        const QString ownLines = withoutAddressesBelowIntroduction(
-            text, document->fieldValue<QString>(Document::TitleField));
+        const QString title = document->fieldValue<QString>(Document::TitleField);
+        const QString ownLines = withoutAddressesBelowIntroduction(text, title);
         QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
-        if (!ruleBased.isEmpty() && text.contains(ruleBased, Qt::CaseInsensitive)
-            && !ownLines.contains(ruleBased, Qt::CaseInsensitive))
+        // A DOI that the page prints only on a cited entry's last line is a cited work's, also
+        // where the text without reference lists leaves that line out and the rule-based
+        // reading takes it for the page's own: an entry that goes on below the next page's
+        // running head ("1280\u20131304. doi:10.1/x").
+        const bool cited = text.contains(ruleBased, Qt::CaseInsensitive)
+            ? !ownLines.contains(ruleBased, Qt::CaseInsensitive)
+            : pageText.contains(ruleBased, Qt::CaseInsensitive)
+                && !withoutAddressesBelowIntroduction(pageText, title)
+                        .contains(ruleBased, Qt::CaseInsensitive);
+        if (!ruleBased.isEmpty() && cited)
             ruleBased.clear();
         doi = fullerDoi(ruleBased, findDoi(ownLines));
         // The DOI chosen is read on as far as the page prints it: the text above leaves out a
