@@ -176,6 +176,10 @@ QString withParticlesInSurname(const QString &name)
             givenEnd = after + 1;
             continue;
         }
+        // "Ram\u00F3n y Cajal": a Spanish name joins its two family names with "y". In
+        // capitals "Y" may be an initial.
+        if (words.at(i) == "y"_L1 && i >= 2 && i - 1 >= givenEnd)
+            return words.mid(i - 1).join(u' ') + u", "_s + words.mid(0, i - 1).join(u' ');
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))
             || irishArticle) {

@@ -617,6 +617,11 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a family name of two words after initials")
         << u"F. J. G\u00F3mez P\u00E9rez"_s
         << QStringList { u"F"_s, u"J"_s, u"G\u00F3mez P\u00E9rez"_s };
+    QTest::newRow("two family names joined by y after an initial")
+        << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
+    QTest::newRow("two family names joined by y after a given name")
+        << u"Santiago Ram\u00F3n y Cajal"_s
+        << QStringList { u"Santiago"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two given names before one family name")
         << u"Anna Maria Schmidt"_s << QStringList { u"Anna"_s, u"Maria"_s, u"Schmidt"_s };
     QTest::newRow("Arabic article")
