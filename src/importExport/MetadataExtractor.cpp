@@ -176,6 +176,10 @@ QString withParticlesInSurname(const QString &name)
             givenEnd = after + 1;
             continue;
         }
+        // "Ram\u00F3n y Cajal": a Spanish name joins its two family names with "y". In
+        // capitals "Y" may be an initial.
+        if (words.at(i) == "y"_L1 && i >= 2 && i - 1 >= givenEnd)
+            return words.mid(i - 1).join(u' ') + u", "_s + words.mid(0, i - 1).join(u' ');
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))
             || irishArticle) {
@@ -249,13 +253,14 @@ bool isNumeralSuffix(const QString &word)
     return word == u"II" || word == u"III" || word == u"IV";
 }
 
-// "O'BRIEN-SMITH" as "O'Brien-Smith", "MCGREGOR" as "McGregor". An accent written as a mark of its
+// "O'BRIEN-SMITH" as "O'Brien-Smith"; in a family name "MCGREGOR" as "McGregor", where a given
+// name stays "Mcebisi". An accent written as a mark of its
 // own belongs to the letter before it ("E\u0301MILE"); a dotted capital I is a plain i in small
 // letters
 // ("\u00C7\u0130\u011EDEM" as "\u00C7i\u011Fdem", where lowering it gives an i with a dot mark
 // above); a Greek sigma that ends a word is the final one ("\u039D\u038A\u039A\u039F\u03A3" as
 // "\u039D\u03AF\u03BA\u03BF\u03C2").
-QString capitalizedWords(const QString &text)
+QString capitalizedWords(const QString &text, bool familyName)
 {
     QString result = text;
     result.replace(QChar(0x0130), u'I');
@@ -266,9 +271,9 @@ QString capitalizedWords(const QString &text)
         const QChar c = result.at(at);
         if (c.isLetter()) {
             // "Mc" opens a family name whose next letter is a capital too.
-            const bool afterMc = at >= 2 && result.at(at - 1) == u'c' && result.at(at - 2) == u'M'
-                && (at == 2 || !result.at(at - 3).isLetter()) && at + 1 < size
-                && result.at(at + 1).isLetter();
+            const bool afterMc = familyName && at >= 2 && result.at(at - 1) == u'c'
+                && result.at(at - 2) == u'M' && (at == 2 || !result.at(at - 3).isLetter())
+                && at + 1 < size && result.at(at + 1).isLetter();
             if (wordStart || afterMc) {
                 result[at] = c.toUpper();
             } else if (c == QChar(0x03C3)
@@ -300,8 +305,10 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 // body of its introduction; there the top of the next column, where a cited work's entry goes
 // on, is read in the row of the heading. Nor does it follow a page range on its line
 // ("1024\u20131027. http://dx.doi.org/10.1/x"): that is a cited entry's last line, which a
-// list in two columns read as rows may set apart from the rest of its entry.
-QString withoutAddressesBelowIntroduction(const QString &text)
+// list in two columns read as rows may set apart from the rest of its entry. Above the paper's
+// title no reference list begins: there the line is the journal's head, broken in two ("Journal
+// of Things 12" then "(2020) 1024\u20131027. https://doi.org/10.1/x"), and its DOI the paper's.
+QString withoutAddressesBelowIntroduction(const QString &text, const QString &title)
 {
     static const QRegularExpression heading(
         u"^(?:(?:\\d{1,2}|[IVX]{1,4})\\.?\\s*)?(?:Introduction|INTRODUCTION)$"_s);
@@ -311,9 +318,28 @@ QString withoutAddressesBelowIntroduction(const QString &text)
         u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?"
         "[A-Za-z]?\\d{1,6}[.,]\\s(?:(?i:https?://|doi:?\\s?)\\S*)?10\\.\\d{4,9}/\\S+$"_s);
     QStringList lines = text.split(u'\n');
+    const auto letters = [](const QString &line) {
+        QString key;
+        for (const QChar c : line) {
+            if (c.isLetterOrNumber())
+                key.append(c.toCaseFolded());
+        }
+        return key;
+    };
+    // The title's first line: a line of a dozen of its letters or more, or of all of them,
+    // with which it opens.
+    const QString titleLetters = letters(title);
+    constexpr qsizetype fewestLetters = 12;
+    qsizetype titleLine = -1;
+    for (qsizetype i = 0; i < lines.size() && titleLine < 0 && !titleLetters.isEmpty(); ++i) {
+        const QString lineLetters = letters(lines.at(i));
+        if (lineLetters.size() >= std::min(fewestLetters, titleLetters.size())
+            && titleLetters.startsWith(lineLetters))
+            titleLine = i;
+    }
     bool changed = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (entryEnd.match(lines.at(i).trimmed()).hasMatch()) {
+        if (i >= titleLine && entryEnd.match(lines.at(i).trimmed()).hasMatch()) {
             lines[i].clear();
             changed = true;
             continue;
@@ -997,10 +1023,19 @@ void MetadataExtractor::extractIdentifiers(
         doi = fullerDoi(trimDoi(DOIExtractor().Extract(identifier).value(0)), findDoi(identifier));
     }
     if (doi.isEmpty()) {
-        const QString ownLines = withoutAddressesBelowIntroduction(text);
+        const QString title = document->fieldValue<QString>(Document::TitleField);
+        const QString ownLines = withoutAddressesBelowIntroduction(text, title);
         QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
-        if (!ruleBased.isEmpty() && text.contains(ruleBased, Qt::CaseInsensitive)
-            && !ownLines.contains(ruleBased, Qt::CaseInsensitive))
+        // A DOI that the page prints only on a cited entry's last line is a cited work's, also
+        // where the text without reference lists leaves that line out and the rule-based
+        // reading takes it for the page's own: an entry that goes on below the next page's
+        // running head ("1280\u20131304. doi:10.1/x").
+        const bool cited = text.contains(ruleBased, Qt::CaseInsensitive)
+            ? !ownLines.contains(ruleBased, Qt::CaseInsensitive)
+            : pageText.contains(ruleBased, Qt::CaseInsensitive)
+                && !withoutAddressesBelowIntroduction(pageText, title)
+                        .contains(ruleBased, Qt::CaseInsensitive);
+        if (!ruleBased.isEmpty() && cited)
             ruleBased.clear();
         doi = fullerDoi(ruleBased, findDoi(ownLines));
         // The DOI chosen is read on as far as the page prints it: the text above leaves out a
@@ -1137,7 +1172,7 @@ QList<QStringList> MetadataExtractor::convertAuthors(
             QStringList words = text.split(u' ');
             for (QString &word : words) {
                 if (word.size() > 1 && word == word.toUpper() && !isNumeralSuffix(word))
-                    word = capitalizedWords(word);
+                    word = capitalizedWords(word, false);
             }
             text = words.join(u' ');
         }
@@ -1145,13 +1180,18 @@ QList<QStringList> MetadataExtractor::convertAuthors(
         QStringList parts = NameParser::parseName(text, NameParser::CommaSeparatedInput);
         // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
         // are right as printed.
-        for (QString &part : parts) {
-            // Word by word: a surname in capitals may follow lower-case particles.
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            QString &part = parts[p];
+            const bool familyName = p == parts.size() - 1;
+            // Word by word: a surname in capitals may follow lower-case particles. A name all in
+            // capitals was brought to its usual case before its family name was known, which
+            // gets its own rules now.
             QStringList words = part.split(u' ');
             for (QString &word : words) {
-                if (word.size() > 1 && word != word.toLower() && word == word.toUpper()
-                    && !isNumeralSuffix(word))
-                    word = capitalizedWords(word);
+                const bool inCapitals = word != word.toLower() && word == word.toUpper();
+                if (word.size() > 1 && !isNumeralSuffix(word)
+                    && (inCapitals || (capitals && familyName && word.front().isUpper())))
+                    word = capitalizedWords(word, familyName);
             }
             if (capitals && !pageText.isEmpty()) {
                 if (!printedRead) {

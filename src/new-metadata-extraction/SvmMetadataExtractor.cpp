@@ -87,6 +87,23 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
     *block += line;
 }
 
+// Whether a name's word broken at a hyphen ("Jae-", "Hall-") goes on with the next token, the
+// rest of the word in lower case ("won", "gr\u00EDmur"): no separator, no particle.
+bool breaksNameAtHyphen(const QString &word, const Token &next)
+{
+    const auto letters = [](QStringView text) {
+        return std::all_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.isLetter() || c.isMark(); });
+    };
+    constexpr int shortestPart = 2;
+    const QString &rest = next.text;
+    return word.size() > shortestPart && word.endsWith(u'-') && word.front().isUpper()
+        && letters(QStringView(word).chopped(1)) && !(next.layout & Token::Attached)
+        && rest.size() >= shortestPart && rest.front().isLower() && letters(rest)
+        && rest.compare("and"_L1, Qt::CaseInsensitive) != 0
+        && !AuthorLineParser::isInnerParticle(rest);
+}
+
 // A journal's name in a banner set as large as the title: a citation line of the page names it,
 // followed by its volume or year ("Journal of Things 12 (2019) 1-9", "Journal of Things ·
 // Volume 12"). A title cited in a footer is followed by the journal instead.
@@ -841,6 +858,40 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
     for (const auto &detector : m_lineDetectors)
         detector->detect(annotated.lines, annotated.tokenFeatures, &annotated.lineFeatures);
     return annotated;
+}
+
+// "Jae-" at a line's end then "won" is "Jae-won": a given name may hold the hyphen, and a break
+// the typesetter made inside a name cannot be told from it. Inside a line, a blank after the
+// hyphen ("Hall- gr\u00EDmur") shows a break at a line's end that the reading kept on one
+// line: a hyphen of the name is never followed by a blank, so the word goes on without it.
+// The rules that tell raised marks from names compare the words' sizes, which stay.
+SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
+    const TokenLine &run) const
+{
+    QVector<Token> tokens;
+    tokens.reserve(run.count());
+    for (int t = run.first; t <= run.last; ++t) {
+        Token token = run.tokens.at(t);
+        const bool newLine = token.layout & Token::NewLine;
+        if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token)) {
+            Token &broken = tokens.last();
+            if (!newLine)
+                broken.text.chop(1);
+            broken.text += token.text;
+            continue;
+        }
+        const bool attached = !tokens.isEmpty() && (token.layout & Token::Attached);
+        token.layout = Token::SameLine | Token::SameParagraph | (attached ? Token::Attached : 0);
+        tokens.append(token);
+    }
+    AnnotatedLines whole;
+    if (tokens.isEmpty())
+        return whole;
+    tokens.last().layout |= Token::LineEnd;
+    whole.lines.append(TokenLine(tokens, 0, int(tokens.size()) - 1));
+    whole.tokenFeatures = m_featureFinder.findFeatures(tokens);
+    readMonthsAsGivenNames(tokens, &whole.tokenFeatures);
+    return whole;
 }
 
 const SvmMetadataExtractor::LoadedModels &SvmMetadataExtractor::models() const
@@ -2625,14 +2676,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             QStringList names = repeatsTitle || citesWork
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
-            // The word broken at a hyphen is read whole, with its hyphen: a given name may
-            // hold one ("Jae-" then "won"), and a break the typesetter made inside a name
-            // cannot be told from it.
-            if (hyphenated && !repeatsTitle && !citesWork) {
-                static const QRegularExpression brokenWord(
-                    u"(\\p{Lu}[\\p{L}\\p{M}]+-)\\s(?=\\p{Ll})"_s);
-                const AnnotatedLines whole
-                    = tokenize(tokenLineText(run).replace(brokenWord, u"\\1"_s), false, nullptr);
+            bool brokenInLine = false;
+            for (int t = run.first + 1; t <= run.last && !brokenInLine; ++t) {
+                brokenInLine = !(run.tokens.at(t).layout & Token::NewLine)
+                    && breaksNameAtHyphen(run.tokens.at(t - 1).text, run.tokens.at(t));
+            }
+            if ((hyphenated || brokenInLine) && !repeatsTitle && !citesWork) {
+                const AnnotatedLines whole = withBrokenNamesWhole(run);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);
             }

@@ -88,6 +88,9 @@ private:
     // up to the first line that is not all names.
     QStringList namesBelowTitle(
         const AnnotatedLines &annotated, int titleEnd, const QList<bool> &citation) const;
+    // The run as one line, its names broken at a hyphen whole again, its words in their sizes
+    // and styles.
+    AnnotatedLines withBrokenNamesWhole(const TokenLine &run) const;
     void setupBasicFeatures();
     void setupWordListFeatures();
     void setupLineFeatures();

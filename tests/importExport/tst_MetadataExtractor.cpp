@@ -17,6 +17,8 @@ private Q_SLOTS:
     void initTestCase();
     void identifiersInText_data();
     void identifiersInText();
+    void headDoiAfterPagesAboveTitle_data();
+    void headDoiAfterPagesAboveTitle();
     void identifierAlreadySetIsKept();
     void isbnCheckDigit_data();
     void isbnCheckDigit();
@@ -155,6 +157,17 @@ void TestMetadataExtractor::identifiersInText_data()
            "1024\u20131027. http://dx.doi.org/10.1002/qj.200203\nHarris, A. (1991). Groundwater "
            "Flow.\n"_s
         << QString() << QString() << QString();
+    QTest::newRow("the paper's DOI after its pages in the journal's head line")
+        << u"Journal of Hydrology 12 (2020) 1024\u20131027. "
+           u"https://doi.org/10.1016/j.jhydrol.2020.01.002\n"
+           "Deep Learning of Groundwater Flow\nThe present work addresses a problem.\n"_s
+        << u"10.1016/j.jhydrol.2020.01.002"_s << QString() << QString();
+    QTest::newRow("the paper's DOI after its pages in the footer")
+        << u"Deep Learning of Groundwater Flow\nThe present work addresses a problem.\n"
+           "Journal of Hydrology 12 (2020) 1024\u20131027. "
+           "https://doi.org/10.1016/j.jhydrol.2020.01.002\n"
+           "Available online 3 March 2020\n"_s
+        << u"10.1016/j.jhydrol.2020.01.002"_s << QString() << QString();
     QTest::newRow("DOI in a link's query before its next field")
         << u"Available at https://x.org/openurl?doi=10.1000/182&format=pdf now"_s
         << u"10.1000/182"_s << QString() << QString();
@@ -201,6 +214,50 @@ void TestMetadataExtractor::identifiersInText()
     QCOMPARE(document->fieldValue<QString>(Document::IsbnField), isbn);
     QCOMPARE(progress.size(), 1);
     QCOMPARE(progress.first().at(2).toInt(), 16);
+}
+
+void TestMetadataExtractor::headDoiAfterPagesAboveTitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("doi");
+    const QString doi = u"10.1016/j.jhydrol.2020.01.002"_s;
+    const QString title = u"Deep Learning of Groundwater Flow in Karst Aquifers"_s;
+    const QString below = u"\nMaria Keller and John Smith\nAbstract. We study the flow.\n"_s;
+    QTest::newRow("a head line broken before the year")
+        << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+        << title << doi;
+    QTest::newRow("a head of two columns read in two lines")
+        << u"Journal of Hydrology 12 (2020)\n1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+        << title << doi;
+    QTest::newRow("a title printed in capitals")
+        << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDEEP LEARNING OF GROUNDWATER FLOW IN KARST\nAQUIFERS"_s + below
+        << title << doi;
+    QTest::newRow("a cited entry's last line below the title")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+        << title << QString();
+    QTest::newRow("no title read")
+        << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
+            + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+        << QString() << QString();
+}
+
+// A cited entry's last line that two columns read as rows set apart gives no DOI, but the
+// journal's head above the title gives the paper's own in that form too.
+void TestMetadataExtractor::headDoiAfterPagesAboveTitle()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, doi);
+    const Document::Pointer document = Document::create(QString());
+    if (!title.isEmpty())
+        document->setFieldValue(Document::TitleField, title);
+    MetadataExtractor().extractIdentifiers(document, text);
+    QCOMPARE(document->fieldValue<QString>(Document::DoiField), doi);
 }
 
 void TestMetadataExtractor::identifierAlreadySetIsKept()
@@ -530,6 +587,14 @@ void TestMetadataExtractor::authorNames_data()
                               << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
     QTest::newRow("capitals of a Scottish or Irish family name")
         << u"EWAN R. MCGREGOR"_s << QStringList { u"Ewan"_s, u"R"_s, u"McGregor"_s };
+    QTest::newRow("a given name in capitals opening with Mc")
+        << u"MCEBISI T. MCGREGOR"_s << QStringList { u"Mcebisi"_s, u"T"_s, u"McGregor"_s };
+    QTest::newRow("a given name opening with Mc before a family name in capitals")
+        << u"Mcebisi DLAMINI"_s << QStringList { u"Mcebisi"_s, u"Dlamini"_s };
+    QTest::newRow("a family name in capitals opening with Mc after a given name")
+        << u"Ewan MCGREGOR"_s << QStringList { u"Ewan"_s, u"McGregor"_s };
+    QTest::newRow("a family name first in capitals opening with Mc")
+        << u"MCGREGOR, MCEBISI"_s << QStringList { u"Mcebisi"_s, u"McGregor"_s };
     QTest::newRow("a given name of three capitals is no initials")
         << u"HUI K LI"_s << QStringList { u"Hui"_s, u"K"_s, u"Li"_s };
     QTest::newRow("particles in capitals")
@@ -552,6 +617,11 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a family name of two words after initials")
         << u"F. J. G\u00F3mez P\u00E9rez"_s
         << QStringList { u"F"_s, u"J"_s, u"G\u00F3mez P\u00E9rez"_s };
+    QTest::newRow("two family names joined by y after an initial")
+        << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
+    QTest::newRow("two family names joined by y after a given name")
+        << u"Santiago Ram\u00F3n y Cajal"_s
+        << QStringList { u"Santiago"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two given names before one family name")
         << u"Anna Maria Schmidt"_s << QStringList { u"Anna"_s, u"Maria"_s, u"Schmidt"_s };
     QTest::newRow("Arabic article")

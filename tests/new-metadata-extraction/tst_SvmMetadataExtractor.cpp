@@ -455,6 +455,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Jae-won J\u00F3nsson"_s, u"John Smith"_s };
+    // The reading may keep a word broken at a line's end on one line, a blank after its hyphen.
+    QTest::newRow("a given name broken at its hyphen with a blank after it")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, Hall- "
+           "gr\u00EDmur J\u00F3nsson and John Smith"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Hallgr\u00EDmur J\u00F3nsson"_s, u"John Smith"_s };
+    // Marks of letters set smaller after a name ("Vaitkevi\u010Di\u016Bt\u0117 da") stay
+    // marks in a list read again for a name broken at its hyphen.
+    QTest::newRow("smaller marks after a name broken at its hyphen")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia "
+           "<size 7>ab<size 10>, Jae-\nwon Vaitkevi\u010Di\u016Bt\u0117 <size 7>da<size 10> "
+           "and John Smith <size 7>b"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Jae-won Vaitkevi\u010Di\u016Bt\u0117"_s,
+               u"John Smith"_s };
     // The authors' footnote names them again in mixed case, where the names line sets them in
     // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
     QTest::newRow("a name in capitals that the footnote spells again")
