@@ -359,6 +359,9 @@ private:
     QHash<int, QString> createdGroupUuids();
     // A group whose change waiting to be sent is not of its name takes the server's name.
     void setNamedByServer(int localId, bool named);
+    // The group takes the server's frozen flag, which is kept for the next start.
+    void setFrozenByServer(Group *group, bool frozen);
+    void forgetFrozenGroup(int localId);
     void noteGroupsSent(const QList<RemoteGroup> &records);
     // Whether folders of the group must go back to the server after the listing.
     bool reconcileFolders(Group *group, const RemoteGroup &remoteGroup);
