@@ -839,15 +839,18 @@ void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("dropReply");
+    QTest::addColumn<bool>("frozen"); // the library is frozen at first, its removals held back
     QTest::addColumn<int>("requests");
-    QTest::newRow("120 as 50, 50, 20") << 120 << false << 3;
-    QTest::newRow("applied, reply dropped") << 3 << true << 2;
+    QTest::newRow("120 as 50, 50, 20") << 120 << false << false << 3;
+    QTest::newRow("applied, reply dropped") << 3 << true << false << 2;
+    QTest::newRow("held while frozen, more than a batch") << 60 << false << true << 2;
 }
 
 void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten()
 {
     QFETCH(int, count);
     QFETCH(bool, dropReply);
+    QFETCH(bool, frozen);
     QFETCH(int, requests);
     const QList<Document::Pointer> local = addLocal(count, u"t"_s);
     const Document::Pointer kept = titled(u"kept"_s);
@@ -857,6 +860,16 @@ void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten()
 
     m_store->removeDocuments(local);
     QCOMPARE(m_store->m_documentsToRemove.size(), count);
+    if (frozen) {
+        m_store->libraryGroup()->setFrozen(true);
+        QCOMPARE(pushRun(),
+            (QStringList {
+                u"CreateDocuments done"_s, u"ModifyDocuments done"_s, u"RemoveDocuments done"_s }));
+        QCOMPARE(m_service->callCount(u"documents/unlink"_s), 0);
+        QCOMPARE(m_store->m_documentsToRemove.size(), count);
+        QCOMPARE(serverDocuments().size(), count + 1);
+        m_store->libraryGroup()->setFrozen(false);
+    }
     if (dropReply) {
         m_service->failNext(
             u"documents/unlink"_s, 1, fault(SyncServiceStandIn::FaultKind::ApplyThenDrop));

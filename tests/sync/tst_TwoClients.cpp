@@ -1469,6 +1469,7 @@ void TestTwoClients::groupLockedThere_data()
     const QJsonObject added { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
         { u"group"_s, u"Lab"_s },
         { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } };
+    const QJsonObject removed { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, u"Shared"_s } };
     for (const QString &lock : { u"read-only"_s, u"frozen"_s }) {
         const QByteArray name = lock.toUtf8();
         QTest::addRow("%s, document edited", name.constData())
@@ -1477,6 +1478,8 @@ void TestTwoClients::groupLockedThere_data()
         QTest::addRow("%s, document added", name.constData())
             << lock << QJsonArray { added }
             << QStringList { u"Added here"_s, u"Own"_s, u"Shared"_s } << QString();
+        QTest::addRow("%s, document removed", name.constData())
+            << lock << QJsonArray { removed } << QStringList { u"Own"_s } << QString();
         // The group's own change is waiting too, and the web made the same.
         QTest::addRow("%s, group renamed on both, document edited", name.constData())
             << lock
