@@ -888,6 +888,14 @@ bool RemoteDataStore::loadGroups()
                 m_groupsNamedByServer.insert(named.value(0).toInt());
         }
     }
+    QSet<int> frozen;
+    {
+        SqlQuery query(database(), this);
+        if (query.exec(u"SELECT groupId FROM FrozenGroups"_s)) {
+            while (query.next())
+                frozen.insert(query.value(0).toInt());
+        }
+    }
     bool existingUsed = false;
     for (const RemoteGroup &record : records) {
         Group *group = record.group.data();
@@ -906,6 +914,7 @@ bool RemoteDataStore::loadGroups()
             group->setUuid(createdUuids.value(record.localId));
             m_groupsInFlight.insert(record.localId);
         }
+        group->setFrozen(frozen.contains(record.localId));
         m_groups.insert(record.localId, group);
         // A removed group only waits for the server: nothing from the server lands in it.
         const bool removed = record.status == RemoteEnums::ObjectRemoved;

@@ -36,6 +36,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class AnnotationSyncEngine;
 class CanonicalDocumentMapper;
@@ -244,6 +245,7 @@ public:
     void documentRemovedFromFolder(Document::Pointer document, Folder *folder) override;
     void addDocuments(const QList<Document::Pointer> &documents, Group *group);
     void documentsAboutToBeRemoved(const QList<Document::Pointer> &documents) override;
+    void documentsRemovalEnded(const QList<Document::Pointer> &documents, bool kept) override;
     bool processNewOrModifiedDocuments(const QList<RemoteDocument> &documents);
     // Adds the server's documents that this library lacks and links them to their server ids;
     // returns the local ids of those stored.
@@ -359,6 +361,9 @@ private:
     QHash<int, QString> createdGroupUuids();
     // A group whose change waiting to be sent is not of its name takes the server's name.
     void setNamedByServer(int localId, bool named);
+    // The group takes the server's frozen flag, which is kept for the next start.
+    void setFrozenByServer(Group *group, bool frozen);
+    void forgetFrozenGroup(int localId);
     void noteGroupsSent(const QList<RemoteGroup> &records);
     // Whether folders of the group must go back to the server after the listing.
     bool reconcileFolders(Group *group, const RemoteGroup &remoteGroup);
@@ -442,6 +447,24 @@ public:
     // Links a created document; one edited since it was sent stays modified.
     void linkLocalServerDocumentIds(int localId, quint64 remoteId, bool editedSinceSent);
     QHash<int, quint32> m_documentEditCounts;
+    // What the removal under way changed of the documents' sync state, so that a removal the
+    // library does not commit leaves it as it was.
+    struct RemovalUnderWay
+    {
+        struct Entry
+        {
+            int localId = 0;
+            quint64 remoteId = 0;
+            std::optional<RemoteEnums::RemoteStatusType> status;
+            bool created = false;
+            bool modified = false;
+            qsizetype createOrder = -1;
+        };
+        QList<Entry> entries;
+        QList<RemoteFile> filesToUpload;
+        QList<RemoteFile> filesToRemoveFromWeb;
+    };
+    RemovalUnderWay m_removalUnderWay;
     // -- end fixdocs
 
     // State shared with the sync steps. Containers start empty, numbers at 0.

@@ -493,6 +493,7 @@ void RemoteDataStore::addDocuments(const QList<Document::Pointer> &documents, Gr
 void RemoteDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &documents)
 {
     SqlTransaction transaction(database());
+    m_removalUnderWay = { {}, m_filesToUpload, m_filesToRemoveFromWeb };
     for (const Document::Pointer &document : documents) {
         LOG_ASSERT(document, continue);
         const int localId = localIdFromDocument(document);
@@ -503,9 +504,17 @@ void RemoteDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &
         const quint64 remoteId = m_localToRemoteIdMap.value(localId, 0);
         const RemoteEnums::RemoteStatusType status
             = m_documentSyncStatus.value(localId, RemoteEnums::ObjectUnchanged);
-        m_modifiedDocuments.remove(localId);
-        m_createdDocuments.remove(localId);
-        m_createdDocumentOrder.removeOne(localId);
+        RemovalUnderWay::Entry &before = m_removalUnderWay.entries.emplace_back();
+        before.localId = localId;
+        before.remoteId = remoteId;
+        if (const auto known = m_documentSyncStatus.constFind(localId);
+            known != m_documentSyncStatus.constEnd())
+            before.status = *known;
+        before.created = m_createdDocuments.remove(localId);
+        before.modified = m_modifiedDocuments.remove(localId);
+        before.createOrder = m_createdDocumentOrder.indexOf(localId);
+        if (before.createOrder >= 0)
+            m_createdDocumentOrder.removeAt(before.createOrder);
         removeFilesFromUploadQueue(document);
         m_mergeDataMapper->deleteMergeData(localId);
 
@@ -521,6 +530,34 @@ void RemoteDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &
         m_documentSyncStatus.remove(localId);
     }
     m_pushSyncTimer->scheduleUpdate();
+}
+
+void RemoteDataStore::documentsRemovalEnded(const QList<Document::Pointer> &documents, bool kept)
+{
+    Q_UNUSED(documents);
+    RemovalUnderWay before = std::exchange(m_removalUnderWay, {});
+    if (kept)
+        return;
+    // The library still holds the documents, and its rows their sync state as it was.
+    LOG_STANDARD << before.entries.size() << "documents keep their sync state";
+    m_filesToUpload = std::move(before.filesToUpload);
+    m_filesToRemoveFromWeb = std::move(before.filesToRemoveFromWeb);
+    // In reverse, so that each document takes its place in the create queue again.
+    for (auto it = before.entries.crbegin(); it != before.entries.crend(); ++it) {
+        if (it->remoteId != 0) {
+            m_removedDocuments.remove(it->remoteId);
+            m_localToRemoteIdMap.insert(it->localId, it->remoteId);
+        }
+        if (it->status)
+            m_documentSyncStatus.insert(it->localId, *it->status);
+        if (it->created)
+            m_createdDocuments.insert(it->localId);
+        if (it->modified)
+            m_modifiedDocuments.insert(it->localId);
+        if (it->createOrder >= 0)
+            m_createdDocumentOrder.insert(
+                std::min(it->createOrder, m_createdDocumentOrder.size()), it->localId);
+    }
 }
 
 void RemoteDataStore::removeServerCopy(quint64 remoteId, int groupId)

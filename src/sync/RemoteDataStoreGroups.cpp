@@ -169,7 +169,7 @@ void RemoteDataStore::processModifiedGroup(
     LOG_ASSERT(serverGroup, return );
     remoteGroup.status = localStatus;
 
-    group->setFrozen(serverGroup->isFrozen());
+    setFrozenByServer(group, serverGroup->isFrozen());
     group->setSpaceWarning(serverGroup->hasSpaceWarning());
     group->setStatuses(serverGroup->statuses());
     group->setRecentlyAddedDuration(serverGroup->recentlyAddedDuration());
@@ -286,6 +286,7 @@ void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
 
     groupFolderMapper()->removeGroup(remoteGroup.localId);
     m_folderSyncMap->groupRemoved(remoteGroup.localId);
+    forgetFrozenGroup(remoteGroup.localId);
     m_modifiedGroups.remove(remoteGroup.localId);
     m_removedGroups.removeAll(remoteGroup);
 
@@ -741,9 +742,35 @@ void RemoteDataStore::setNamedByServer(int localId, bool named)
     query.exec();
 }
 
+void RemoteDataStore::setFrozenByServer(Group *group, bool frozen)
+{
+    if (group->isFrozen() == frozen)
+        return;
+    group->setFrozen(frozen);
+    const int localId = m_groups.key(group, -1);
+    if (localId < 0)
+        return;
+    SqlQuery query(database(), this);
+    if (frozen)
+        query.prepare(u"INSERT OR REPLACE INTO FrozenGroups (groupId) VALUES (:groupId)"_s);
+    else
+        query.prepare(u"DELETE FROM FrozenGroups WHERE groupId = :groupId"_s);
+    query.bindValue(":groupId", localId);
+    query.exec();
+}
+
+void RemoteDataStore::forgetFrozenGroup(int localId)
+{
+    SqlQuery query(database(), this);
+    query.prepare(u"DELETE FROM FrozenGroups WHERE groupId = :groupId"_s);
+    query.bindValue(":groupId", localId);
+    query.exec();
+}
+
 void RemoteDataStore::deleteGroupMetaData(int localId)
 {
     forgetCreatedGroupUuid(localId);
+    forgetFrozenGroup(localId);
     setNamedByServer(localId, false);
     groupFolderMapper()->removeGroup(localId);
     m_folderSyncMap->groupRemoved(localId);

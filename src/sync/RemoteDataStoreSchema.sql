@@ -122,3 +122,9 @@ CREATE TABLE CreatedGroupUuids (
 CREATE TABLE GroupsNamedByServer (
     groupId INTEGER PRIMARY KEY
 )
+
+/* Groups the server froze: nothing of them is sent, also by a run after a restart that sends
+   before it lists the groups, until a listing says they are no longer frozen */
+CREATE TABLE FrozenGroups (
+    groupId INTEGER PRIMARY KEY
+)

@@ -8,6 +8,14 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/store/MergeDataMapper.h>
+#include <quillery/Uuid.h>
+#include <remote/RemoteDocumentsProxy.h>
+#include <shared/Account.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
 #include <sync/RemoteDataStore.h>
 #include <sync/RemoteDataStoreDocumentFeeder.h>
 #include <sync/SyncDriver.h>
@@ -18,13 +26,6 @@
 #include <sync/actions/ModifyDocumentsSyncAction.h>
 #include <sync/actions/RefetchDocumentsSyncAction.h>
 #include <sync/actions/RemoveDocumentsSyncAction.h>
-#include <quillery/Uuid.h>
-#include <remote/RemoteDocumentsProxy.h>
-#include <shared/Account.h>
-#include <shared/GlobalSettings.h>
-#include <shared/Settings.h>
-#include <shared/SqlQuery.h>
-#include <shared/SqliteDatabase.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -243,6 +244,8 @@ private Q_SLOTS:
     void unresolvedConflictIsNotSent();
     void removalsReachTheServerAndAreForgotten_data();
     void removalsReachTheServerAndAreForgotten();
+    void removalTheLibraryRefusedStaysSynced_data();
+    void removalTheLibraryRefusedStaysSynced();
     void lookupAsksForAtMostFiveHundred_data();
     void lookupAsksForAtMostFiveHundred();
     void refetchListsAgainOnlyAfterSending_data();
@@ -839,15 +842,18 @@ void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("dropReply");
+    QTest::addColumn<bool>("frozen"); // the library is frozen at first, its removals held back
     QTest::addColumn<int>("requests");
-    QTest::newRow("120 as 50, 50, 20") << 120 << false << 3;
-    QTest::newRow("applied, reply dropped") << 3 << true << 2;
+    QTest::newRow("120 as 50, 50, 20") << 120 << false << false << 3;
+    QTest::newRow("applied, reply dropped") << 3 << true << false << 2;
+    QTest::newRow("held while frozen, more than a batch") << 60 << false << true << 2;
 }
 
 void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten()
 {
     QFETCH(int, count);
     QFETCH(bool, dropReply);
+    QFETCH(bool, frozen);
     QFETCH(int, requests);
     const QList<Document::Pointer> local = addLocal(count, u"t"_s);
     const Document::Pointer kept = titled(u"kept"_s);
@@ -857,6 +863,16 @@ void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten()
 
     m_store->removeDocuments(local);
     QCOMPARE(m_store->m_documentsToRemove.size(), count);
+    if (frozen) {
+        m_store->libraryGroup()->setFrozen(true);
+        QCOMPARE(pushRun(),
+            (QStringList {
+                u"CreateDocuments done"_s, u"ModifyDocuments done"_s, u"RemoveDocuments done"_s }));
+        QCOMPARE(m_service->callCount(u"documents/unlink"_s), 0);
+        QCOMPARE(m_store->m_documentsToRemove.size(), count);
+        QCOMPARE(serverDocuments().size(), count + 1);
+        m_store->libraryGroup()->setFrozen(false);
+    }
     if (dropReply) {
         m_service->failNext(
             u"documents/unlink"_s, 1, fault(SyncServiceStandIn::FaultKind::ApplyThenDrop));
@@ -871,6 +887,63 @@ void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten()
     QCOMPARE(serverTitles().keys(), { bare(kept->fieldValue<QString>(Document::UuidField)) });
     QCOMPARE(m_store->libraryGroup()->documents().size(), 1);
     QVERIFY(!m_driver->reportedInTransaction);
+}
+
+void TestDocumentSendSyncActions::removalTheLibraryRefusedStaysSynced_data()
+{
+    QTest::addColumn<bool>("commitRefused"); // else the deletion of the refused one alone
+    QTest::newRow("commit refused") << true;
+    QTest::newRow("one deletion refused") << false;
+}
+
+// Documents the library did not let go stay what they were for the synchronisation: their
+// removal is never sent, and an edit made before it still is.
+void TestDocumentSendSyncActions::removalTheLibraryRefusedStaysSynced()
+{
+    QFETCH(bool, commitRefused);
+    const Document::Pointer refused = titled(u"refused"_s);
+    refused->setTags({ u"kept"_s });
+    const Document::Pointer other = titled(u"other"_s);
+    m_store->libraryGroup()->addDocuments({ refused, other });
+    fullRun();
+    QCOMPARE(serverDocuments().size(), 2);
+    refused->setFieldValue(Document::TitleField, u"refused, edited"_s);
+    const int refusedId = m_store->localIdFromDocument(refused);
+
+    SqliteQuery query(m_store->database());
+    if (commitRefused) {
+        // The commit fails, as on a full disk.
+        QVERIFY(query.exec(u"CREATE TEMP TABLE CommitParent (id INTEGER PRIMARY KEY)"_s));
+        QVERIFY(query.exec(u"CREATE TEMP TABLE CommitGuard (parent INTEGER REFERENCES "
+                           "CommitParent(id) DEFERRABLE INITIALLY DEFERRED)"_s));
+        QVERIFY(query.exec(u"CREATE TEMP TRIGGER refuse AFTER DELETE ON Documents "
+                           "BEGIN INSERT INTO CommitGuard VALUES (1); END"_s));
+    } else {
+        QVERIFY(query.exec(
+            u"CREATE TEMP TRIGGER refuse BEFORE DELETE ON DocumentTags "
+            "WHEN old.documentId = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(refusedId)));
+    }
+    m_store->removeDocuments({ refused, other });
+    QVERIFY(query.exec(u"DROP TRIGGER refuse"_s));
+    QCOMPARE(m_store->failedCommits(), commitRefused ? 1 : 0);
+
+    QCOMPARE(m_store->localIdFromDocument(refused), refusedId);
+    QVERIFY(m_store->remoteIdFromDocument(refused) != 0);
+    QVERIFY(m_store->m_modifiedDocuments.contains(refusedId));
+    QCOMPARE(m_store->m_documentsToRemove.size(), commitRefused ? 0 : 1);
+    SqlQuery row(m_store->database());
+    QVERIFY(row.exec(u"SELECT status FROM RemoteDocuments WHERE documentId = %1"_s.arg(refusedId)));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), u"ObjectModified"_s);
+
+    QCOMPARE(pushRun(),
+        (QStringList {
+            u"CreateDocuments done"_s, u"ModifyDocuments done"_s, u"RemoveDocuments done"_s }));
+    QHash<QString, QString> expected { { bare(refused->fieldValue<QString>(Document::UuidField)),
+        u"refused, edited"_s } };
+    if (commitRefused)
+        expected.insert(bare(other->fieldValue<QString>(Document::UuidField)), u"other"_s);
+    QCOMPARE(serverTitles(), expected);
 }
 
 void TestDocumentSendSyncActions::lookupAsksForAtMostFiveHundred_data()

@@ -259,8 +259,8 @@ private Q_SLOTS:
     void folderChangedAfterItsCreateWasTaken();
     void groupChangedOnBothClients_data();
     void groupChangedOnBothClients();
-    void groupMadeReadOnlyThere_data();
-    void groupMadeReadOnlyThere();
+    void groupLockedThere_data();
+    void groupLockedThere();
     void groupAndDocumentMadeDuringARun();
     void groupMadeHereChangedAfterAKill_data();
     void groupMadeHereChangedAfterAKill();
@@ -1454,46 +1454,72 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
 
 // A group made read-only on the web: what B changed before is kept and not sent, and goes to
 // the server and the other computer once B may write again.
-void TestTwoClients::groupMadeReadOnlyThere_data()
+void TestTwoClients::groupLockedThere_data()
 {
+    // How the web closes the group to changes: "read-only" (this account may only read the
+    // shared group), "frozen" (the shared group is full) or "library frozen" (the personal one).
+    QTest::addColumn<QString>("lock");
     QTest::addColumn<QJsonArray>("edits"); // B's, made while it could still write
-    QTest::addColumn<QString>("title"); // the title B then holds, sent once it may write again
+    QTest::addColumn<QStringList>("titles"); // what B then holds, sent once it may write again
     QTest::addColumn<QString>("renamed"); // the group's name the web gives it meanwhile
-    const QJsonObject edit { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Shared"_s },
-        { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Shared, here"_s } } } };
-    QTest::newRow("document edited") << QJsonArray { edit } << u"Shared, here"_s << QString();
-    QTest::newRow("document added") << QJsonArray { QJsonObject { { u"op"_s, u"addDocument"_s },
-        { u"uuid"_s, newUuid() }, { u"group"_s, u"Lab"_s },
-        { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } } }
-                                    << u"Added here"_s << QString();
-    // The group's own change is waiting too, and the web made the same.
-    QTest::newRow("group renamed on both, document edited")
-        << QJsonArray { QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
-                            { u"name"_s, u"Here"_s } },
-               edit }
-        << u"Shared, here"_s << u"Here"_s;
+    const auto edit = [](const QString &title, const QString &to) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, title },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, to } } } };
+    };
+    const QJsonObject added { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+        { u"group"_s, u"Lab"_s },
+        { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } };
+    const QJsonObject removed { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, u"Shared"_s } };
+    for (const QString &lock : { u"read-only"_s, u"frozen"_s }) {
+        const QByteArray name = lock.toUtf8();
+        QTest::addRow("%s, document edited", name.constData())
+            << lock << QJsonArray { edit(u"Shared"_s, u"Shared, here"_s) }
+            << QStringList { u"Own"_s, u"Shared, here"_s } << QString();
+        QTest::addRow("%s, document added", name.constData())
+            << lock << QJsonArray { added }
+            << QStringList { u"Added here"_s, u"Own"_s, u"Shared"_s } << QString();
+        QTest::addRow("%s, document removed", name.constData())
+            << lock << QJsonArray { removed } << QStringList { u"Own"_s } << QString();
+        // The group's own change is waiting too, and the web made the same.
+        QTest::addRow("%s, group renamed on both, document edited", name.constData())
+            << lock
+            << QJsonArray { QJsonObject { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
+                                { u"name"_s, u"Here"_s } },
+                   edit(u"Shared"_s, u"Shared, here"_s) }
+            << QStringList { u"Own"_s, u"Shared, here"_s } << u"Here"_s;
+    }
+    QTest::newRow("library frozen, document edited")
+        << u"library frozen"_s << QJsonArray { edit(u"Own"_s, u"Own, here"_s) }
+        << QStringList { u"Own, here"_s, u"Shared"_s } << QString();
 }
 
-// The web takes away this account's right to change a shared group while B holds a change in it
-// that it has not sent: B keeps it, sends nothing of the group while it may only read it, and
-// sends it once it may write again; A then holds it too.
-void TestTwoClients::groupMadeReadOnlyThere()
+// The web closes a group to changes while B holds a change in it that it has not sent: B keeps
+// it, sends nothing of the group while it is closed, also after a restart, and sends it once the
+// group is open again; A then holds it too.
+void TestTwoClients::groupLockedThere()
 {
+    QFETCH(QString, lock);
     QFETCH(QJsonArray, edits);
-    QFETCH(QString, title);
+    QFETCH(QStringList, titles);
     QFETCH(QString, renamed);
 
     const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
     QVERIFY(lab);
     m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Own"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"none"_s, edits).exitCode == 0);
-    QVERIFY(m_service->setGroupReadOnly(m_email, lab, true));
+    const auto setLocked = [&](bool locked) {
+        if (lock == "read-only"_L1)
+            return m_service->setGroupReadOnly(m_email, lab, locked);
+        return m_service->setGroupFrozen(m_email, lock == "frozen"_L1 ? lab : 0, locked);
+    };
+    QVERIFY(setLocked(true));
     if (!renamed.isEmpty())
         QVERIFY(m_service->renameGroup(m_email, lab, renamed));
 
-    const auto titles = [](const QJsonObject &library) {
+    const auto titlesOf = [](const QJsonObject &library) {
         QStringList found;
         for (const QJsonValue &document : library.value(u"documents"_s).toArray())
             found.append(document[u"fields"_s][u"TitleField"_s].toString());
@@ -1501,7 +1527,8 @@ void TestTwoClients::groupMadeReadOnlyThere()
         return found;
     };
     const View before = server();
-    const QStringList routes { u"documents/create"_s, u"documents/update"_s, u"groups/update"_s };
+    const QStringList routes { u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s,
+        u"groups/update"_s };
     QHash<QString, int> calls;
     for (const QString &route : routes)
         calls.insert(route, m_service->callCount(route));
@@ -1509,18 +1536,18 @@ void TestTwoClients::groupMadeReadOnlyThere()
     for (const QString &sync : { u"full"_s, u"push"_s, u"full"_s }) {
         const Run held = run(u"b"_s, sync);
         QVERIFY2(held.exitCode == 0, qPrintable(held.errors));
-        QVERIFY2(titles(held.library).contains(title), qPrintable(titles(held.library).join(u',')));
+        QCOMPARE(titlesOf(held.library), titles);
     }
     for (const QString &route : routes)
         QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
     QCOMPARE(describe(server()), describe(before));
 
-    QVERIFY(m_service->setGroupReadOnly(m_email, lab, false));
+    QVERIFY(setLocked(false));
     const Run sent = run(u"b"_s, u"full"_s);
     QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
     const Run other = run(u"a"_s, u"full"_s);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
-    QVERIFY(titles(other.library).contains(title));
+    QCOMPARE(titlesOf(other.library), titles);
     QCOMPARE(describe(clientView(sent.library)), describe(server()));
     QCOMPARE(describe(clientView(other.library)), describe(server()));
 }

@@ -1031,6 +1031,12 @@ void LocalDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &d
     Q_UNUSED(documents);
 }
 
+void LocalDataStore::documentsRemovalEnded(const QList<Document::Pointer> &documents, bool kept)
+{
+    Q_UNUSED(documents);
+    Q_UNUSED(kept);
+}
+
 void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
 {
     if (refuseEdit())
@@ -1039,7 +1045,6 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     // store: a library that did not keep it still holds them, and so does the store.
     const bool ownTransaction = !m_database->hasActiveTransaction();
     m_database->startTransaction();
-    documentsAboutToBeRemoved(documents);
 
     // Unknown documents are skipped before anything is deleted, so that the database and the
     // indexes keep agreeing.
@@ -1083,12 +1088,16 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
         removed.append(document);
         removedIds.append(id);
     }
+    // Only the documents whose rows went: the others are still what they were.
+    documentsAboutToBeRemoved(removed);
     removeAnnotationLinksTo(removedIds);
     if (!m_database->endTransaction() && ownTransaction) {
         LOG_STANDARD << removed.size()
                      << "documents not removed: the library did not commit their deletion";
+        documentsRemovalEnded(removed, false);
         return;
     }
+    documentsRemovalEnded(removed, true);
 
     // The announcements' own writes share one transaction.
     SqlTransaction transaction(m_database);

@@ -173,7 +173,11 @@ public:
     QList<Document::Pointer> documentsFromIdList(const QList<int> &ids) const;
     int idFromDocument(Document::Pointer document) const;
     bool isDocumentLoaded(int id) const;
+    // Inside the removal's transaction, once the rows of these documents are deleted.
     virtual void documentsAboutToBeRemoved(const QList<Document::Pointer> &documents);
+    // After the removal's transaction, with the same documents: kept is false when the library
+    // did not commit their deletion and so still holds them.
+    virtual void documentsRemovalEnded(const QList<Document::Pointer> &documents, bool kept);
     virtual void addDocument(Document::Pointer document);
     void removeDocument(Document::Pointer document);
 

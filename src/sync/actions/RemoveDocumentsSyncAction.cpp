@@ -65,8 +65,11 @@ void RemoveDocumentsSyncAction::sendRemovedDocumentsBatch()
             // Sent before in this step and never confirmed, or unsendable: for the next run.
             if (m_sendCounts.value(remoteId) >= MaxSendsPerRemoval)
                 continue;
-            ++visited;
             Group *group = m_store->groupFromLocalId(it.value());
+            // A frozen or read-only group keeps its removals until it may be changed again.
+            if (group && !m_store->canSyncChangesInGroup(group))
+                continue;
+            ++visited;
             if (!group) {
                 pending.remove(remoteId);
                 ++dropped;

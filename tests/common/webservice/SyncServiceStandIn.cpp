@@ -61,6 +61,7 @@ struct StoredGroup
     QString uuid;
     QString syncAllFiles = u"true"_s;
     bool readOnly = false; // the account may only read the group
+    bool frozen = false;
     QMap<quint64, StoredFolder> folders;
 };
 
@@ -559,6 +560,8 @@ QByteArray SyncServiceStandIn::State::groupXml(const StoredGroup &group) const
             + "</m:name><m:urns><m:urn><m:nid>uuid</m:nid><m:nss>" + escaped(group.uuid)
             + "</m:nss></m:urn></m:urns>";
     }
+    if (group.frozen)
+        xml += "<m:statuses><m:status m:id=\"FROZEN\"/></m:statuses>";
     xml += "<m:folders>";
     for (const StoredFolder &folder : group.folders) {
         xml += "<m:folder m:type=\"" + escaped(folder.type) + "\" m:syncFiles=\""
@@ -1358,6 +1361,16 @@ bool SyncServiceStandIn::setGroupReadOnly(const QString &email, quint64 groupId,
     if (account == m_state->accounts.end() || groupId == 0 || !account->groups.contains(groupId))
         return false;
     account->groups[groupId].readOnly = readOnly;
+    return true;
+}
+
+bool SyncServiceStandIn::setGroupFrozen(const QString &email, quint64 groupId, bool frozen)
+{
+    QMutexLocker locker(&m_state->mutex);
+    const auto account = m_state->accounts.find(email);
+    if (account == m_state->accounts.end() || !account->groups.contains(groupId))
+        return false;
+    account->groups[groupId].frozen = frozen;
     return true;
 }
 

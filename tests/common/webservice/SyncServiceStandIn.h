@@ -112,6 +112,8 @@ public:
     bool removeGroup(const QString &email, quint64 groupId);
     // A group the account may only read is listed to it as a member's, not as the owner's.
     bool setGroupReadOnly(const QString &email, quint64 groupId, bool readOnly);
+    // A frozen group (0: the personal library) is listed with the status FROZEN.
+    bool setGroupFrozen(const QString &email, quint64 groupId, bool frozen);
     quint64 addFolder(const QString &email, quint64 groupId, const QString &name,
         quint64 parentId = 0, const QString &uuid = {});
     // Renames the folder and raises its version.
