@@ -1,5 +1,6 @@
 #include "RemoteGroupsProxy.h"
 
+#include <shared/DebugLog.h>
 #include <xmlapi/DomUtils.h>
 #include <xmlapi/XmlApiGroup.h>
 
@@ -100,6 +101,18 @@ void RemoteGroupsProxy::processMethodCallResult(
     groups.reserve(elements.size());
     for (const QDomElement &element : elements) {
         RemoteGroup group = XmlApiGroup::fromDomElement(element);
+        // A listed shared group without a readable id would read as id 0, the personal
+        // library's, and be applied to it.
+        if (method == u"get"_s && group.type == RemoteEnums::SharedGroupType
+            && group.remoteId == 0) {
+            LOG_STANDARD << "groups listing refused: a shared group without an id"
+                         << element.firstChildElement(u"m:id"_s).text();
+            ApiError error(ApiError::CLIENTPARSEFAILED, u"A listed shared group has no id."_s);
+            error.setErrorMessage(RemoteMessage(
+                tr("Quillery Desktop could not understand the response from Quillery Web.")));
+            Q_EMIT getFailed(error);
+            return;
+        }
         if (group.type == RemoteEnums::SharedGroupType)
             group.localId = m_localIdByRemoteId.value(group.remoteId, 0);
         groups.append(group);
