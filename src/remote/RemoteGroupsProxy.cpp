@@ -6,6 +6,8 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 RemoteGroupsProxy::RemoteGroupsProxy(const Account &account, QObject *parent)
@@ -102,12 +104,16 @@ void RemoteGroupsProxy::processMethodCallResult(
     for (const QDomElement &element : elements) {
         RemoteGroup group = XmlApiGroup::fromDomElement(element);
         // A listed shared group without a readable id would read as id 0, the personal
-        // library's, and be applied to it.
-        if (method == u"get"_s && group.type == RemoteEnums::SharedGroupType
-            && group.remoteId == 0) {
-            LOG_STANDARD << "groups listing refused: a shared group without an id"
+        // library's, and be applied to it; a listed folder without one would be made anew
+        // at every listing, since nothing here could stand for it.
+        const bool folderWithoutId = std::any_of(group.folders.cbegin(), group.folders.cend(),
+            [](const RemoteFolder &folder) { return folder.remoteId == 0; });
+        if (method == u"get"_s
+            && ((group.type == RemoteEnums::SharedGroupType && group.remoteId == 0)
+                || folderWithoutId)) {
+            LOG_STANDARD << "groups listing refused: a group or folder without an id in group"
                          << element.firstChildElement(u"m:id"_s).text();
-            ApiError error(ApiError::CLIENTPARSEFAILED, u"A listed shared group has no id."_s);
+            ApiError error(ApiError::CLIENTPARSEFAILED, u"A listed group or folder has no id."_s);
             error.setErrorMessage(RemoteMessage(
                 tr("Quillery Desktop could not understand the response from Quillery Web.")));
             Q_EMIT getFailed(error);

@@ -506,6 +506,15 @@ void TestRemoteGroupsProxy::failures_data()
                    + "<m:group m:type=\"shared\"><m:id>12a</m:id><m:name>Team</m:name></m:group>"
                      "</m:groups>")
         << int(ApiError::CLIENTPARSEFAILED);
+    // Never known by an id, such a folder was added to the group again at every listing.
+    QTest::newRow("get, folder without id")
+        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
+        << XmlApiAnswers::result("get", "groups",
+               "<m:groups>" + personal
+                   + "<m:group m:type=\"shared\"><m:id>100</m:id><m:name>Team</m:name>"
+                     "<m:folders><m:folder><m:name>A</m:name></m:folder></m:folders>"
+                     "</m:group></m:groups>")
+        << int(ApiError::CLIENTPARSEFAILED);
 }
 
 void TestRemoteGroupsProxy::failures()
