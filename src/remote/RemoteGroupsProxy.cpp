@@ -1,9 +1,12 @@
 #include "RemoteGroupsProxy.h"
 
+#include <shared/DebugLog.h>
 #include <xmlapi/DomUtils.h>
 #include <xmlapi/XmlApiGroup.h>
 
 #include <QMetaType>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +103,22 @@ void RemoteGroupsProxy::processMethodCallResult(
     groups.reserve(elements.size());
     for (const QDomElement &element : elements) {
         RemoteGroup group = XmlApiGroup::fromDomElement(element);
+        // A listed shared group without a readable id would read as id 0, the personal
+        // library's, and be applied to it; a listed folder without one would be made anew
+        // at every listing, since nothing here could stand for it.
+        const bool folderWithoutId = std::any_of(group.folders.cbegin(), group.folders.cend(),
+            [](const RemoteFolder &folder) { return folder.remoteId == 0; });
+        if (method == u"get"_s
+            && ((group.type == RemoteEnums::SharedGroupType && group.remoteId == 0)
+                || folderWithoutId)) {
+            LOG_STANDARD << "groups listing refused: a group or folder without an id in group"
+                         << element.firstChildElement(u"m:id"_s).text();
+            ApiError error(ApiError::CLIENTPARSEFAILED, u"A listed group or folder has no id."_s);
+            error.setErrorMessage(RemoteMessage(
+                tr("Quillery Desktop could not understand the response from Quillery Web.")));
+            Q_EMIT getFailed(error);
+            return;
+        }
         if (group.type == RemoteEnums::SharedGroupType)
             group.localId = m_localIdByRemoteId.value(group.remoteId, 0);
         groups.append(group);

@@ -490,6 +490,31 @@ void TestRemoteGroupsProxy::failures_data()
     QTest::newRow("get, answer without its list")
         << int(Call::Get) << u"/api/groups/get.xml"_s << 200
         << XmlApiAnswers::result("get", "groups") << int(ApiError::CLIENTPARSEFAILED);
+    // Read as the server's id 0, such a group stood for the personal library: its folders,
+    // permissions and uuid were applied to it, and its folders not listed there removed.
+    const QByteArray personal = "<m:group m:type=\"personal\"><m:ownerId>9</m:ownerId></m:group>";
+    QTest::newRow("get, shared group without id")
+        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
+        << XmlApiAnswers::result("get", "groups",
+               "<m:groups>" + personal
+                   + "<m:group m:type=\"shared\"><m:name>Team</m:name></m:group></m:groups>")
+        << int(ApiError::CLIENTPARSEFAILED);
+    QTest::newRow("get, shared group whose id is no number")
+        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
+        << XmlApiAnswers::result("get", "groups",
+               "<m:groups>" + personal
+                   + "<m:group m:type=\"shared\"><m:id>12a</m:id><m:name>Team</m:name></m:group>"
+                     "</m:groups>")
+        << int(ApiError::CLIENTPARSEFAILED);
+    // Never known by an id, such a folder was added to the group again at every listing.
+    QTest::newRow("get, folder without id")
+        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
+        << XmlApiAnswers::result("get", "groups",
+               "<m:groups>" + personal
+                   + "<m:group m:type=\"shared\"><m:id>100</m:id><m:name>Team</m:name>"
+                     "<m:folders><m:folder><m:name>A</m:name></m:folder></m:folders>"
+                     "</m:group></m:groups>")
+        << int(ApiError::CLIENTPARSEFAILED);
 }
 
 void TestRemoteGroupsProxy::failures()
