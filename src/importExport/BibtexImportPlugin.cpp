@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -191,7 +192,14 @@ bool BibtexImportPlugin::canImportFrom(QIODevice *device) const
     static const QRegularExpression entryStart(u"@[a-zA-Z]+\\s*\\{"_s);
     if (!device)
         return false;
-    const QString start = QString::fromUtf8(device->read(100));
+    // The first hundred characters: in UTF-16 (as the parser reads it too) two bytes each.
+    const QByteArray head = device->read(200);
+    const QStringConverter::Encoding encoding = QStringConverter::encodingForData(head).value_or(
+        ImportUtilities::unmarkedUtf16(head).value_or(QStringConverter::Utf8));
+    const QString start
+        = encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE
+        ? QStringDecoder(encoding).decode(head)
+        : QString::fromUtf8(head.left(100));
     return entryStart.match(start).hasMatch();
 }
 

@@ -124,13 +124,17 @@ BibtexParser::BibtexParser(QIODevice *device)
         device->seek(0);
         m_data = device->readAll();
     }
-    if (m_data.startsWith("\xFF\xFE") || m_data.startsWith("\xFE\xFF")) {
-        // UTF-16 with its byte-order mark, as some editors on Windows save text: read as the
-        // UTF-8 it stands for.
-        const bool littleEndian = m_data.startsWith("\xFF\xFE");
-        const qsizetype units = (m_data.size() - 2) / 2;
+    const std::optional<QStringConverter::Encoding> unmarked
+        = ImportUtilities::unmarkedUtf16(m_data);
+    if (m_data.startsWith("\xFF\xFE") || m_data.startsWith("\xFE\xFF") || unmarked) {
+        // UTF-16, with or without its byte-order mark, as some editors on Windows save text:
+        // read as the UTF-8 it stands for.
+        const bool littleEndian
+            = unmarked ? *unmarked == QStringConverter::Utf16LE : m_data.startsWith("\xFF\xFE");
+        const qsizetype mark = unmarked ? 0 : 2;
+        const qsizetype units = (m_data.size() - mark) / 2;
         QString text(units, Qt::Uninitialized);
-        const auto *bytes = reinterpret_cast<const uchar *>(m_data.constData()) + 2;
+        const auto *bytes = reinterpret_cast<const uchar *>(m_data.constData()) + mark;
         for (qsizetype i = 0; i < units; ++i) {
             const uchar first = bytes[2 * i];
             const uchar second = bytes[2 * i + 1];

@@ -164,3 +164,26 @@ QString ImportUtilities::withoutControlCharacters(const QString &text)
     result.removeIf(isControl);
     return result;
 }
+
+std::optional<QStringConverter::Encoding> ImportUtilities::unmarkedUtf16(QByteArrayView bytes)
+{
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 128) / 2;
+    if (pairs < 2)
+        return std::nullopt;
+    qsizetype zeroFirst = 0;
+    qsizetype zeroSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const bool first = bytes[2 * i] == '\0';
+        const bool second = bytes[2 * i + 1] == '\0';
+        if (first && second)
+            return std::nullopt;
+        zeroFirst += first;
+        zeroSecond += second;
+    }
+    // Most characters of a reference file are ASCII; a few may be other letters.
+    if (zeroSecond * 4 >= pairs * 3 && zeroFirst == 0)
+        return QStringConverter::Utf16LE;
+    if (zeroFirst * 4 >= pairs * 3 && zeroSecond == 0)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}

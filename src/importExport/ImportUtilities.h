@@ -2,9 +2,13 @@
 
 #include <data/records/DocumentFile.h>
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringConverter>
+
+#include <optional>
 
 // Helpers the import plug-ins share: page ranges as reference files write them, and the file
 // record of a local file.
@@ -42,4 +46,8 @@ public:
     // The text without its control characters that are no blanks (a NUL, an escape, a C1
     // code), which a file cut short or written over leaves and which print nothing.
     static QString withoutControlCharacters(const QString &text);
+    // UTF-16 written without its byte-order mark, as some Windows programs save text, told by
+    // the zero bytes of its first characters: every other byte is zero in text of Latin
+    // letters, and UTF-8 holds no zero bytes. Nothing for any other text.
+    static std::optional<QStringConverter::Encoding> unmarkedUtf16(QByteArrayView bytes);
 };

@@ -607,6 +607,9 @@ void TestBibtexImportPlugin::contentTest_data()
     QTest::newRow("mail address") << "write to a@b.org {soon}"_ba << false;
     QTest::newRow("entry too late") << QByteArray(120, ' ') + "@misc{x}" << false;
     QTest::newRow("RIS") << "TY  - JOUR\nER  -\n"_ba << false;
+    QTest::newRow("UTF-16 with byte order mark") << "\xFF\xFE@\0m\0i\0s\0c\0{\0x\0,\0"_ba << true;
+    QTest::newRow("UTF-16 without byte order mark")
+        << "\0%\0 \0r\0e\0f\0s\0\n\0@\0m\0i\0s\0c\0{\0x\0,"_ba << true;
 }
 
 void TestBibtexImportPlugin::contentTest()

@@ -186,6 +186,12 @@ void TestBibtexParser::reads_data()
     QTest::newRow("UTF-16 big-endian with byte order mark")
         << "\xFE\xFF\0@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0\xE9\0}\0}"_ba
         << QStringList { u"misc m: title=\u00e9"_s };
+    QTest::newRow("UTF-16 little-endian without byte order mark")
+        << "@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0C\0a\0f\0\xE9\0}\0}\0\r\0\n\0"_ba
+        << QStringList { u"misc m: title=Caf\u00e9"_s };
+    QTest::newRow("UTF-16 big-endian without byte order mark")
+        << "\0@\0m\0i\0s\0c\0{\0m\0,\0t\0i\0t\0l\0e\0=\0{\0\xE9\0}\0}"_ba
+        << QStringList { u"misc m: title=\u00e9"_s };
     QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF@misc{m, title = {Caf\xC3\xA9}}"_ba
                                                 << QStringList { u"misc m: title=Caf\u00e9"_s };
     QTest::newRow("accent on a braced dotless i")

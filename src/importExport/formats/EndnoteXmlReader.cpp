@@ -12,6 +12,7 @@
 #include <shared/Locations.h>
 #include <shared/NameParser.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +20,24 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString internalPdfPrefix = u"internal-pdf://"_s;
+
+// What the records read again after a damaged one stand in.
+const QString resumePrefix = u"<xml><records>"_s;
+
+// Where the first record at or after the position begins; -1 when none does.
+qsizetype nextRecordStart(const QString &text, qsizetype from)
+{
+    static const QRegularExpression recordStart(u"<record[\\s>/]"_s);
+    const QRegularExpressionMatch match = recordStart.match(text, std::max<qsizetype>(from, 0));
+    return match.hasMatch() ? match.capturedStart() : -1;
+}
 
 // Line ends and tabs stay: an abstract keeps its paragraphs.
 QString printableOnly(QString text)
@@ -79,6 +93,7 @@ QList<Document::Pointer> EndnoteXmlReader::read(
     m_canceled = false;
     m_outsideLinks.clear();
     m_missingInternalLinks = 0;
+    m_skippedDamage.clear();
     m_baseNames.clear();
     if (!xmlFilePath.isEmpty()) {
         const QFileInfo info(xmlFilePath);
@@ -87,28 +102,71 @@ QList<Document::Pointer> EndnoteXmlReader::read(
         if (info.completeBaseName() != info.baseName())
             m_baseNames.append(info.completeBaseName());
     }
-    while (!atEnd() && !m_canceled) {
-        const TokenType token = readNext();
-        if (token == EndElement)
-            break;
-        if (token == StartElement)
-            readRecords(&documents);
-    }
     m_damage.clear();
-    if (hasError()) {
-        LOG_STANDARD << "EndNote XML ends early:" << errorString() << "at line" << lineNumber();
-        m_damage = tr("The file is cut short or damaged at line %1 (%2): only what stands before "
-                      "it was imported.")
-                       .arg(lineNumber())
-                       .arg(errorString());
+    m_progressBase = 0;
+    // A record the reader cannot get through (an element left open, a tag cut in two) stops
+    // it; the records after it are read from the next record's start on.
+    QString text;
+    bool textRead = false;
+    QBuffer rest;
+    qsizetype restStart = 0; // where in the text the device's records begin
+    qsizetype prefixSize = 0;
+    qint64 lineOffset = 0;
+    for (;;) {
+        while (!atEnd() && !m_canceled) {
+            const TokenType token = readNext();
+            if (token == EndElement)
+                break;
+            if (token == StartElement)
+                readRecords(&documents);
+        }
+        if (!hasError() || m_canceled)
+            break;
+        const qint64 line = lineOffset + lineNumber();
+        const QString reason = errorString();
+        LOG_STANDARD << "EndNote XML damaged:" << reason << "at line" << line;
+        // Only UTF-8 is read again: the offsets of other encodings are no positions in it.
+        if (!textRead) {
+            textRead = true;
+            if (!device->isSequential() && device->seek(0)) {
+                const QByteArray bytes = device->readAll();
+                if (QByteArrayView(bytes).isValidUtf8())
+                    text = QString::fromUtf8(bytes);
+            }
+        }
+        const qsizetype damagedAt = restStart + qsizetype(characterOffset()) - prefixSize;
+        const qsizetype next
+            = nextRecordStart(text, std::max(damagedAt - 1, restStart + (prefixSize > 0 ? 1 : 0)));
+        if (next < 0) {
+            m_damage = tr("The file is cut short or damaged at line %1 (%2): only what stands "
+                          "before it was imported.")
+                           .arg(line)
+                           .arg(reason);
+            break;
+        }
+        m_skippedDamage.append(tr("The file is damaged at line %1 (%2): the record there may "
+                                  "be incomplete or missing; the records after it were read.")
+                                   .arg(line)
+                                   .arg(reason));
+        lineOffset = text.first(next).count(u'\n');
+        restStart = next;
+        prefixSize = resumePrefix.size();
+        const QByteArray restBytes = (resumePrefix + text.mid(next)).toUtf8();
+        m_progressBase = m_deviceSize - restBytes.size();
+        rest.close();
+        rest.setData(restBytes);
+        rest.open(QIODevice::ReadOnly);
+        setDevice(&rest);
     }
+    if (QXmlStreamReader::device() == &rest)
+        setDevice(nullptr);
     m_job = nullptr;
     return m_canceled ? QList<Document::Pointer>() : documents;
 }
 
 QStringList EndnoteXmlReader::warnings() const
 {
-    QStringList texts;
+    QStringList texts = m_skippedDamage;
     if (!m_damage.isEmpty())
         texts.append(m_damage);
     const QSet<QString> unhandled = unhandledElementNames();
@@ -143,7 +201,10 @@ void EndnoteXmlReader::reportProgress()
         m_canceled = true;
     // A pipe has no size: its progress jumps to the end.
     if (m_deviceSize > 0)
-        m_job->reportProgress(0, 100, int(device()->pos() * 1000 / m_deviceSize), 1000);
+        m_job->reportProgress(0, 100,
+            int(std::clamp<qint64>(m_progressBase + device()->pos(), 0, m_deviceSize) * 1000
+                / m_deviceSize),
+            1000);
 }
 
 void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)

@@ -26,7 +26,7 @@ public:
     // attached. Stops early, returning nothing, when the job is cancelled.
     QList<Document::Pointer> read(
         QIODevice *device, ImportJob *job, const QString &xmlFilePath = QString());
-    // The warnings of the last read: elements left out and links not followed.
+    // The warnings of the last read: damaged places, elements left out and links not followed.
     QStringList warnings() const;
 
 private:
@@ -72,4 +72,6 @@ private:
     QStringList m_outsideLinks;
     int m_missingInternalLinks = 0;
     QString m_damage; // where and why the file could not be read to its end
+    QStringList m_skippedDamage; // damaged places the reading went on after
+    qint64 m_progressBase = 0; // bytes of the file before what the device now holds
 };

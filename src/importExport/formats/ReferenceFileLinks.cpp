@@ -31,7 +31,8 @@ QString ReferenceFileLinks::peekText(QIODevice *device, int characters)
     const QByteArray bytes = device->peek(qint64(characters) * 4);
     const std::optional<QStringConverter::Encoding> byBom
         = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(byBom.value_or(QStringConverter::Utf8));
+    QStringDecoder decoder(
+        byBom.value_or(ImportUtilities::unmarkedUtf16(bytes).value_or(QStringConverter::Utf8)));
     const QString text = decoder.decode(bytes);
     return text.left(characters);
 }
@@ -99,6 +100,13 @@ QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
     bool unicode = std::any_of(std::begin(marks), std::end(marks),
         [&bytes](const QByteArray &mark) { return bytes.startsWith(mark); });
     if (!unicode) {
+        if (const auto utf16 = ImportUtilities::unmarkedUtf16(bytes)) {
+            QStringDecoder decoder(*utf16);
+            const QString text = decoder.decode(bytes);
+            buffer->setData(text.toUtf8());
+            buffer->open(QIODevice::ReadOnly);
+            return buffer;
+        }
         QStringDecoder utf8(QStringConverter::Utf8);
         const QString text = utf8.decode(bytes);
         unicode = !utf8.hasError();

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void containersAndWarnings();
     void truncatedFileKeepsEveryRecordRead_data();
     void truncatedFileKeepsEveryRecordRead();
+    void damagedRecordKeepsTheRecordsAfterIt_data();
+    void damagedRecordKeepsTheRecordsAfterIt();
     void links_data();
     void links();
 
@@ -394,6 +396,55 @@ void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead()
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().startsWith(u"The file is cut short or damaged at line 1 ("_s),
         qPrintable(warnings.first()));
+}
+
+void TestEndnoteXmlImportPlugin::damagedRecordKeepsTheRecordsAfterIt_data()
+{
+    QTest::addColumn<QByteArray>("records"); // a record a line
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<int>>("damagedLines");
+    const QByteArray first = "<record><titles><title>First</title></titles></record>\n";
+    const QByteArray last = "<record><titles><title>Last</title></titles></record>\n";
+    QTest::newRow("an element left open in a title")
+        << first + "<record><titles><title>Two <i>open</title></titles></record>\n" + last
+        << QStringList { u"First"_s, u"Two open"_s, u"Last"_s } << QList<int> { 4 };
+    QTest::newRow("a closing tag of another element")
+        << first + "<record><titles><title>Two</titel></titles></record>\n" + last
+        << QStringList { u"First"_s, u"Two"_s, u"Last"_s } << QList<int> { 4 };
+    QTest::newRow("a record cut off where the next begins")
+        << first + "<record><titles><title>Two</title></tit\n" + last
+        << QStringList { u"First"_s, u"Two"_s, u"Last"_s } << QList<int> { 5 };
+    QTest::newRow("two damaged records")
+        << first + "<record><titles><title>Two <b>x</title></titles></record>\n"
+            + "<record><titles><title>Three</titles></record>\n" + last
+        << QStringList { u"First"_s, u"Two x"_s, u"Three"_s, u"Last"_s } << QList<int> { 4, 5 };
+    QTest::newRow("damage between records")
+        << first + "</record>\n" + last << QStringList { u"First"_s, u"Last"_s }
+        << QList<int> { 4 };
+}
+
+void TestEndnoteXmlImportPlugin::damagedRecordKeepsTheRecordsAfterIt()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<int>, damagedLines);
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml><records>\n"
+        + records + "</records></xml>\n";
+    for (const bool onDisk : { false, true }) {
+        QStringList warnings;
+        const QList<Document::Pointer> documents = onDisk
+            ? importFile(writeFile(m_dir.path(), u"damaged.xml"_s, bytes), &warnings)
+            : importBytes(bytes, &warnings);
+        QStringList read;
+        for (const Document::Pointer &document : documents)
+            read.append(document->fieldValue<QString>(Document::TitleField));
+        QCOMPARE(read, titles);
+        QCOMPARE(warnings.size(), damagedLines.size());
+        for (qsizetype i = 0; i < warnings.size(); ++i) {
+            const QString where = u"The file is damaged at line %1 ("_s.arg(damagedLines.at(i));
+            QVERIFY2(warnings.at(i).startsWith(where), qPrintable(warnings.at(i)));
+        }
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void links_data();
     void links();
     void progressOnADeviceWithoutSize();
+    void utf16WithoutByteOrderMark_data();
+    void utf16WithoutByteOrderMark();
     void bibutilsFilesReadWithTheirCountAndTitles();
 
 private:
@@ -89,6 +92,8 @@ void TestRisImportPlugin::contentTest_data()
     QTest::newRow("type line") << QByteArray("\n\nTY  - JOUR\nER  - \n") << true;
     QTest::newRow("after a UTF-8 byte-order mark")
         << QByteArray("\xEF\xBB\xBFTY  - BOOK\n") << true;
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << QByteArray("T\0Y\0 \0 \0-\0 \0B\0O\0O\0K\0\n\0", 22) << true;
     QTest::newRow("one blank before the dash") << QByteArray("TY - JOUR\n") << false;
     QTest::newRow("beyond the first 100 characters") << QByteArray(120, ' ') + "TY  - JOUR\n"
                                                      << false;
@@ -495,6 +500,29 @@ void TestRisImportPlugin::links()
     QCOMPARE(urls, expectedUrls);
     QCOMPARE(documents.first()->fieldValue<quint64>(Document::PmidField), row.pmid);
     QCOMPARE(warnings.size(), row.warned ? 1 : 0);
+}
+
+void TestRisImportPlugin::utf16WithoutByteOrderMark_data()
+{
+    QTest::addColumn<QStringConverter::Encoding>("encoding");
+    QTest::newRow("little-endian") << QStringConverter::Utf16LE;
+    QTest::newRow("big-endian") << QStringConverter::Utf16BE;
+}
+
+void TestRisImportPlugin::utf16WithoutByteOrderMark()
+{
+    QFETCH(QStringConverter::Encoding, encoding);
+    QStringEncoder encoder(encoding);
+    const QByteArray bytes = encoder.encode(u"TY  - JOUR\r\nAU  - Müller, Jürgen\r\nTI  - Über "
+                                            "Ångström\r\nER  - \r\n\r\nTY  - BOOK\r\nTI  - "
+                                            "Second\r\nER  - \r\n"_s);
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importBytes(bytes, &warnings);
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(documents.size(), 2);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), u"Über Ångström"_s);
+    QCOMPARE(documents.first()->authors(), (QList<QStringList> { { u"Jürgen"_s, u"Müller"_s } }));
+    QCOMPARE(documents.last()->fieldValue<QString>(Document::TitleField), u"Second"_s);
 }
 
 void TestRisImportPlugin::progressOnADeviceWithoutSize()
