@@ -127,8 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if ((u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u < 0xa0))
             fail("control character in the message", body, message);
     }
-    // Text in a CDATA section may spell any markup as the service's own words.
-    if (!ownMessage(message, state) && !body.contains("<![CDATA[")) {
+    // Text in a CDATA section, or escaped ("&lt;/m:"), may spell any markup as the service's
+    // own words.
+    if (!ownMessage(message, state) && !body.contains("<![CDATA[") && !body.contains("&lt;")) {
         // The answer's markup, as it stands in the body, copied into the message.
         for (const char *markup : { "<?xml", "<m:", "</m:", "<!DOCTYPE", "<html", "<HTML" }) {
             if (message.contains(QLatin1StringView(markup)) && body.contains(markup))
