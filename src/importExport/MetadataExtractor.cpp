@@ -496,13 +496,12 @@ bool describesItsOwnPage(const QString &title)
     return sentence.match(title.simplified()).hasMatch();
 }
 
-// The text above the first heading of a reference list ("References", "7 Bibliography:"). The
-// rules that find a list's entries miss some forms (an annotated bibliography under each key,
-// entries that open with their titles), and a paper prints its own identifiers above its list.
-QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+// Where the line of the first heading of a reference list ("References", "7 Bibliography:")
+// starts in the text; -1 when there is none.
+qsizetype referencesHeadingAt(const QString &text, const JournalKnowledgeBase *knowledgeBase)
 {
     if (!knowledgeBase)
-        return text;
+        return -1;
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
     QSet<QString> names;
     for (const QString &name : knowledgeBase->GetReferencesNames())
@@ -517,10 +516,88 @@ QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase 
         while (key.endsWith(u':') || key.endsWith(u'.'))
             key.chop(1);
         if (!key.isEmpty() && names.contains(key))
-            return text.left(lineStart);
+            return lineStart;
         lineStart = lineEnd + 1;
     }
-    return text;
+    return -1;
+}
+
+// The text above the first heading of a reference list. The rules that find a list's entries
+// miss some forms (an annotated bibliography under each key, entries that open with their
+// titles), and a paper prints its own identifiers above its list.
+QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    const qsizetype heading = referencesHeadingAt(text, knowledgeBase);
+    return heading < 0 ? text : text.left(heading);
+}
+
+// The lines below a reference list's heading whose DOI ends a cited entry, trimmed: the DOI
+// opens its line, after its label or none, and the line above, which cites the entry's pages or
+// volume, leaves the entry open for it with the DOI's label or a comma ("Sens., vol. 58, no. 3,
+// pp. 1712\u20131724, 2020, doi:" then "10.1109/TGRS.2019.2947345."), below a line of the list,
+// while the entry read last above, from its number on, prints no DOI yet. The paper's own DOI in a
+// page's foot or a note that the reading puts among the entries cites no pages ("Published as
+// doi:..."), follows an entry that its pages closed ("Ecology 99 (2019) 1\u201312." then
+// "https://doi.org/..."), an entry that printed its DOI, or opens with its note's mark; a line
+// printed there so too is no end.
+QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    const qsizetype heading = referencesHeadingAt(text, knowledgeBase);
+    if (heading < 0)
+        return {};
+    static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/"_s);
+    static const QRegularExpression label(
+        u"^\\s*(?:(?:doi|DOI)\\s?:?\\s*|https?://(?:dx\\.)?doi\\.org/)?$"_s);
+    static const QRegularExpression open(u"(?:\\b(?:doi|DOI)\\s?:?|doi\\.org/|,)\\s*$"_s);
+    static const QRegularExpression citation(
+        u"\\bpp?\\.\\s?[A-Za-z]?\\d|\\bvol\\.\\s?\\d|\\d\\s?\\(\\d{1,4}\\)\\s?[,:]\\s?[A-Za-z]?\\d"
+        "|\\d\\s?[\\x{2013}\\x{2014}]\\s?[A-Za-z]?\\d"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entryNumber(u"^\\s*(?:\\[\\d{1,3}\\]|\\d{1,3}\\.\\s)"_s);
+    static const QRegularExpression noteMark(
+        u"^\\s*[*\\x{2217}\\x{2020}\\x{2021}\\x{00A7}\\x{00B6}]"_s);
+    const QStringList lines = text.split(u'\n');
+    const QVector<bool> list = referenceListLines(lines, text, knowledgeBase);
+    QSet<QString> ends;
+    QSet<QString> others;
+    bool entryRead = false;
+    bool entryHasDoi = false;
+    for (qsizetype i = text.left(heading).count(u'\n') + 1; i < lines.size(); ++i) {
+        if (entryNumber.match(lines.at(i)).hasMatch())
+            entryHasDoi = false;
+        const QRegularExpressionMatch found = doi.match(lines.at(i));
+        if (found.hasMatch()) {
+            const QString &above = lines.at(i - 1);
+            const bool end = entryRead && !entryHasDoi
+                && label.match(lines.at(i).left(found.capturedStart())).hasMatch()
+                && open.match(above).hasMatch() && citation.match(above).hasMatch()
+                && !noteMark.match(above).hasMatch();
+            (end ? ends : others).insert(lines.at(i).trimmed());
+            entryHasDoi = true;
+        }
+        entryRead = entryRead || list.value(i);
+    }
+    return ends - others;
+}
+
+// The text but for the lines below its reference list's heading that are ends of cited entries
+// (citedEntryEnds of the page's text). A list beside the body, read with the rows of the other
+// column, sets an entry's end apart from the entry, where the rules that find a list's lines
+// miss it; and where they find the rest of the entry, the end no longer follows it in the text.
+QString withoutCitedEntryEnds(
+    const QString &text, const QSet<QString> &ends, const JournalKnowledgeBase *knowledgeBase)
+{
+    if (ends.isEmpty())
+        return text;
+    const qsizetype heading = referencesHeadingAt(text, knowledgeBase);
+    if (heading < 0)
+        return text;
+    QStringList lines = text.mid(heading).split(u'\n');
+    for (QString &line : lines) {
+        if (ends.contains(line.trimmed()))
+            line.clear();
+    }
+    return text.left(heading) + lines.join(u'\n');
 }
 
 // The text of pagesText(extractor, firstPage, count) but for its reference lists, found with
@@ -1024,7 +1101,14 @@ void MetadataExtractor::extractIdentifiers(
     }
     if (doi.isEmpty()) {
         const QString title = document->fieldValue<QString>(Document::TitleField);
-        const QString ownLines = withoutAddressesBelowIntroduction(text, title);
+        // The ends of cited entries that the layout reads apart from their entries are none of
+        // the paper's own lines.
+        const QSet<QString> ends = citedEntryEnds(pageText, m_knowledgeBase);
+        const auto withoutCitedLines = [&](const QString &lines) {
+            return withoutCitedEntryEnds(
+                withoutAddressesBelowIntroduction(lines, title), ends, m_knowledgeBase);
+        };
+        const QString ownLines = withoutCitedLines(text);
         QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));
         // A DOI that the page prints only on a cited entry's last line is a cited work's, also
         // where the text without reference lists leaves that line out and the rule-based
@@ -1033,8 +1117,7 @@ void MetadataExtractor::extractIdentifiers(
         const bool cited = text.contains(ruleBased, Qt::CaseInsensitive)
             ? !ownLines.contains(ruleBased, Qt::CaseInsensitive)
             : pageText.contains(ruleBased, Qt::CaseInsensitive)
-                && !withoutAddressesBelowIntroduction(pageText, title)
-                        .contains(ruleBased, Qt::CaseInsensitive);
+                && !withoutCitedLines(pageText).contains(ruleBased, Qt::CaseInsensitive);
         if (!ruleBased.isEmpty() && cited)
             ruleBased.clear();
         doi = fullerDoi(ruleBased, findDoi(ownLines));

@@ -230,6 +230,14 @@ void TestFrontMatterImport::identifiers_data()
     QTest::newRow("identifier-forms-references") << QString() << QString() << QString();
     QTest::newRow("preprint-references") << QString() << QString() << QString();
     QTest::newRow("annotated-bibliography") << QString() << QString() << QString();
+    // The end of a cited entry that the layout reads apart from the entry, below the list's
+    // heading; the paper's own DOI read there in the page's foot stays, also where its citation
+    // breaks after the DOI's label as the entry's end does.
+    QTest::newRow("columns-list-beside-introduction") << QString() << QString() << QString();
+    QTest::newRow("columns-list-own-doi-foot")
+        << u"10.5555/seismic.2020.0042"_s << QString() << QString();
+    QTest::newRow("columns-list-own-citation-foot")
+        << u"10.5555/seismic.2020.0042"_s << QString() << QString();
 }
 
 void TestFrontMatterImport::identifiers()
