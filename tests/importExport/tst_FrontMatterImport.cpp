@@ -142,6 +142,8 @@ void TestFrontMatterImport::fields_data()
         { "journal-words-in-title", 0, {}, {}, u""_s, u""_s },
         { "journal-abbreviation-in-title", 0, {}, {}, u""_s, u""_s },
         { "journal-abbreviation-in-title-cited", 0, {}, {}, u""_s, u""_s },
+        // Twice, the title's last line in capitals holding the name alone.
+        { "journal-word-twice-in-title", 0, {}, {}, u""_s, u""_s },
         // Or the title's part before its colon, which the running head repeats.
         { "short-title-journal-name", 0, {}, {}, u""_s, u""_s },
         // Reference entries that their lines' layout hides from a plain reading.
