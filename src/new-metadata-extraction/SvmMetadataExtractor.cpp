@@ -1351,8 +1351,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
-    // that names follow stays a title's.
+    // that names follow stays a title's, as does the first of a title's lines in its size
+    // ("An Interpretable Inference Approach to" below the page's number "93") where a line of
+    // names follows the title's last.
     {
+        const auto opensTitle = [&](int line) {
+            int end = line;
+            while (end + 1 < lineCount && lineLabels.at(end + 1) == LineClassifier::TitleLine
+                && std::abs(fontSize(end + 1) - fontSize(line)) < sameSize)
+                ++end;
+            return end > line && end + 1 < lineCount
+                && lineLabels.at(end + 1) == LineClassifier::AuthorLine;
+        };
         QList<int> numbered;
         for (int i = 1; i < lineCount; ++i) {
             const TokenLine &number = annotated.lines.at(i - 1);
@@ -1368,7 +1378,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (std::count_if(numbered.cbegin(), numbered.cend(),
                     [&](int other) { return std::abs(fontSize(other) - fontSize(i)) < sameSize; })
                     > 1
-                && namesBelowTitle(annotated, i, citation).isEmpty())
+                && namesBelowTitle(annotated, i, citation).isEmpty() && !opensTitle(i))
                 neverTitle[i] = true;
         }
     }

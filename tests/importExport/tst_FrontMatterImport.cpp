@@ -261,6 +261,10 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << u"Global Detection for Wireless Channels in Developing Countries and Its Consequences "
            "for Typesetting"_s
         << QStringList { u"Katarzyna T Silva"_s, u"Akiko S Harris"_s, u"Sergei N Singh"_s };
+    // The page's number right above it, as a heading's number stands above its heading.
+    QTest::newRow("tugboat-page-number-above-title")
+        << u"An Interpretable Inference Approach to Bird Migration: A Systematic Review"_s
+        << QStringList { u"Kelechi Kamau"_s, u"Haruka Pacheco-Quispe"_s };
     QTest::newRow("ieee-memberships")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Anna Berg"_s, u"Tomas Lind"_s };
