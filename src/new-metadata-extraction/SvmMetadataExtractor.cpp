@@ -1706,8 +1706,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !holdsNoWord(annotated.lines.at(line))
             && (!isArticleTypeLabel(annotated.lines.at(line)) || completedBy(titleLine, line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
-            && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
-                || (allBold(titleLine) && allBold(line)))
+            && (allBold(line) || !allBold(titleLine))
+            && (std::abs(fontSize(titleLine) - bodySize) >= sameSize || allBold(titleLine))
             && (std::abs(fontSize(line) - fontSize(titleLine)) < sameSize
                 || (fontSize(titleLine) > bodySize + sameSize && allBold(titleLine) == allBold(line)
                     && wordSize(annotated.lines.at(line)) >= 0

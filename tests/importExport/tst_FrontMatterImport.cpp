@@ -261,6 +261,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << u"Global Detection for Wireless Channels in Developing Countries and Its Consequences "
            "for Typesetting"_s
         << QStringList { u"Katarzyna T Silva"_s, u"Akiko S Harris"_s, u"Sergei N Singh"_s };
+    // The page's head right above it, in its size where the reference list set smaller holds
+    // most of the pages' words.
+    QTest::newRow("tugboat-references-outweigh-text")
+        << u"How Unsupervised Is Clustering of Snow Melt on Alpine Slopes?"_s
+        << QStringList { u"Maarja Hrabe"_s };
     // The page's number right above it, as a heading's number stands above its heading.
     QTest::newRow("tugboat-page-number-above-title")
         << u"An Interpretable Inference Approach to Bird Migration: A Systematic Review"_s
