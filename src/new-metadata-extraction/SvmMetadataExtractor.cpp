@@ -2528,7 +2528,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // reading gives their lines between the name's parts ("Pedro R." "Alibaba Group"
     // "Garc\u00EDa-P\u00E9rez", "Mohammad Reza" ... "Hosseini"). A block's line of given names
     // alone, or of a given name and its initials, goes on at the next line in its size past
-    // those set smaller, when that holds a family name's one word alone, maybe with its marks.
+    // those set smaller, when that holds a family name's one word alone, maybe with its marks;
+    // a heading in that size ("Abstract" below the last row of blocks) is none.
     const auto wrapsAcross = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         if (!blockNames.at(line) || tokens.count() == 0 || holdsSeparator(line))
@@ -2559,7 +2560,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 continue;
             const TokenLine &rest = annotated.lines.at(m);
             if (std::abs(fontSize(m) - fontSize(line)) >= nearlySameSize || citation.at(m)
-                || floats.at(m) || lineLabels.at(m) == LineClassifier::TitleLine
+                || floats.at(m) || neverTitle.at(m) || lineLabels.at(m) == LineClassifier::TitleLine
                 || holdsSeparator(m) || restOfNameEnd(rest) != 1 || !isNameWord(rest.at(0).text)
                 || isParticle(rest, 0)
                 || annotated.tokenFeatures.hasFeature(rest.first, FeatureEnum::WordList_FirstName))

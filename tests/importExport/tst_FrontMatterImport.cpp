@@ -276,6 +276,9 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("acm-reference-format")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Jo\u00E3o Pereira"_s, u"Anna Berg"_s };
+    QTest::newRow("acm-heading-below-name-blocks")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"E Mori"_s, u"K Zhou"_s, u"A Berg"_s, u"R Lind"_s, u"M Feng"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };
