@@ -2580,6 +2580,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return -1;
     };
+    // A page's running head names the authors in its small size beside the conference's or
+    // journal's line ("Conference acronym 'XX, June 03-05, 2018" and the list of names); where
+    // the reading puts it above the title (the page before held a float alone), its lines name
+    // no one of their own when names follow the title in a larger size.
+    {
+        int firstTitle = 0;
+        while (firstTitle < lineCount
+            && (lineLabels.at(firstTitle) != LineClassifier::TitleLine
+                || fontSize(firstTitle) < smallestTitleSize || neverTitle.at(firstTitle)))
+            ++firstTitle;
+        int firstBelow = firstTitle + 1;
+        while (firstBelow < lineCount && lineLabels.at(firstBelow) != LineClassifier::AuthorLine)
+            ++firstBelow;
+        for (int i = 0; firstBelow < lineCount && i < firstTitle; ++i) {
+            if (lineLabels.at(i) == LineClassifier::AuthorLine && fontSize(i) < bodySize - sameSize
+                && fontSize(i) < fontSize(firstBelow) - nearlySameSize)
+                citation[i] = true;
+        }
+    }
     QList<bool> joinedAcross(lineCount, false);
     // A line of names labelled title, set in the size of an author line, is one more of them;
     // a suggested citation's is not.

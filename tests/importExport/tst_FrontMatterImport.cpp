@@ -279,6 +279,12 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("acm-heading-below-name-blocks")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"E Mori"_s, u"K Zhou"_s, u"A Berg"_s, u"R Lind"_s, u"M Feng"_s };
+    // The next page's running head above the title, its list of names run into the conference's.
+    QTest::newRow("acm-running-head-above-title")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Kelechi Ashworth-Pennington"_s, u"Cormac Hrabal"_s, u"Joost van Dijk"_s,
+               u"Dagnija Pacheco-Quispe"_s, u"Valdis Davis"_s, u"Ludmila Ravenscroft"_s,
+               u"Cormac Abernethy"_s, u"Keoni Wilson"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };
