@@ -734,24 +734,27 @@ bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QS
             }
             return true;
         };
-        qsizetype inTitle = -1;
-        for (qsizetype at = 0; inTitle < 0 && at < titleWords.size(); ++at) {
+        // A title may hold the name more than once ("Spatial Transport of ... Sparse
+        // Transport"): a copy of either place is the title's.
+        QList<qsizetype> inTitle;
+        for (qsizetype at = 0; at < titleWords.size(); ++at) {
             if (wordsAt(titleWords, at, Qt::CaseInsensitive))
-                inTitle = at;
+                inTitle.append(at);
         }
-        inAnyTitle = inAnyTitle || inTitle >= 0;
+        inAnyTitle = inAnyTitle || !inTitle.isEmpty();
         if (words.isEmpty())
             words = wordsOf(text);
         for (qsizetype at = 0; at < words.size(); ++at) {
             if (!wordsAt(words, at, Qt::CaseInsensitive))
                 continue;
-            const qsizetype after = inTitle + name.size();
-            const bool titleCopy = isShortTitle
-                || (inTitle >= 0
-                    && ((inTitle > 0 && at > 0
-                            && same(words.at(at - 1), titleWords.at(inTitle - 1)))
-                        || (after < titleWords.size() && at + name.size() < words.size()
-                            && same(words.at(at + name.size()), titleWords.at(after)))));
+            const auto copiesTitleAt = [&](qsizetype place) {
+                const qsizetype after = place + name.size();
+                return (place > 0 && at > 0 && same(words.at(at - 1), titleWords.at(place - 1)))
+                    || (after < titleWords.size() && at + name.size() < words.size()
+                        && same(words.at(at + name.size()), titleWords.at(after)));
+            };
+            const bool titleCopy
+                = isShortTitle || std::any_of(inTitle.cbegin(), inTitle.cend(), copiesTitleAt);
             if (titleCopy)
                 continue;
             bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);

@@ -1351,8 +1351,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
-    // that names follow stays a title's.
+    // that names follow stays a title's, as does the first of a title's lines in its size
+    // ("An Interpretable Inference Approach to" below the page's number "93") where a line of
+    // names follows the title's last.
     {
+        const auto opensTitle = [&](int line) {
+            int end = line;
+            while (end + 1 < lineCount && lineLabels.at(end + 1) == LineClassifier::TitleLine
+                && std::abs(fontSize(end + 1) - fontSize(line)) < sameSize)
+                ++end;
+            return end > line && end + 1 < lineCount
+                && lineLabels.at(end + 1) == LineClassifier::AuthorLine;
+        };
         QList<int> numbered;
         for (int i = 1; i < lineCount; ++i) {
             const TokenLine &number = annotated.lines.at(i - 1);
@@ -1368,7 +1378,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (std::count_if(numbered.cbegin(), numbered.cend(),
                     [&](int other) { return std::abs(fontSize(other) - fontSize(i)) < sameSize; })
                     > 1
-                && namesBelowTitle(annotated, i, citation).isEmpty())
+                && namesBelowTitle(annotated, i, citation).isEmpty() && !opensTitle(i))
                 neverTitle[i] = true;
         }
     }
@@ -1696,8 +1706,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !holdsNoWord(annotated.lines.at(line))
             && (!isArticleTypeLabel(annotated.lines.at(line)) || completedBy(titleLine, line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
-            && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
-                || (allBold(titleLine) && allBold(line)))
+            && (allBold(line) || !allBold(titleLine))
+            && (std::abs(fontSize(titleLine) - bodySize) >= sameSize || allBold(titleLine))
             && (std::abs(fontSize(line) - fontSize(titleLine)) < sameSize
                 || (fontSize(titleLine) > bodySize + sameSize && allBold(titleLine) == allBold(line)
                     && wordSize(annotated.lines.at(line)) >= 0
@@ -2518,7 +2528,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // reading gives their lines between the name's parts ("Pedro R." "Alibaba Group"
     // "Garc\u00EDa-P\u00E9rez", "Mohammad Reza" ... "Hosseini"). A block's line of given names
     // alone, or of a given name and its initials, goes on at the next line in its size past
-    // those set smaller, when that holds a family name's one word alone, maybe with its marks.
+    // those set smaller, when that holds a family name's one word alone, maybe with its marks;
+    // a heading in that size ("Abstract" below the last row of blocks) is none.
     const auto wrapsAcross = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         if (!blockNames.at(line) || tokens.count() == 0 || holdsSeparator(line))
@@ -2549,7 +2560,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 continue;
             const TokenLine &rest = annotated.lines.at(m);
             if (std::abs(fontSize(m) - fontSize(line)) >= nearlySameSize || citation.at(m)
-                || floats.at(m) || lineLabels.at(m) == LineClassifier::TitleLine
+                || floats.at(m) || neverTitle.at(m) || lineLabels.at(m) == LineClassifier::TitleLine
                 || holdsSeparator(m) || restOfNameEnd(rest) != 1 || !isNameWord(rest.at(0).text)
                 || isParticle(rest, 0)
                 || annotated.tokenFeatures.hasFeature(rest.first, FeatureEnum::WordList_FirstName))
@@ -2569,6 +2580,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return -1;
     };
+    // A page's running head names the authors in its small size beside the conference's or
+    // journal's line ("Conference acronym 'XX, June 03-05, 2018" and the list of names); where
+    // the reading puts it above the title (the page before held a float alone), its lines name
+    // no one of their own when names follow the title in a larger size.
+    {
+        int firstTitle = 0;
+        while (firstTitle < lineCount
+            && (lineLabels.at(firstTitle) != LineClassifier::TitleLine
+                || fontSize(firstTitle) < smallestTitleSize || neverTitle.at(firstTitle)))
+            ++firstTitle;
+        int firstBelow = firstTitle + 1;
+        while (firstBelow < lineCount && lineLabels.at(firstBelow) != LineClassifier::AuthorLine)
+            ++firstBelow;
+        for (int i = 0; firstBelow < lineCount && i < firstTitle; ++i) {
+            if (lineLabels.at(i) == LineClassifier::AuthorLine && fontSize(i) < bodySize - sameSize
+                && fontSize(i) < fontSize(firstBelow) - nearlySameSize)
+                citation[i] = true;
+        }
+    }
     QList<bool> joinedAcross(lineCount, false);
     // A line of names labelled title, set in the size of an author line, is one more of them;
     // a suggested citation's is not.

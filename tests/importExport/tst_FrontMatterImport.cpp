@@ -142,6 +142,8 @@ void TestFrontMatterImport::fields_data()
         { "journal-words-in-title", 0, {}, {}, u""_s, u""_s },
         { "journal-abbreviation-in-title", 0, {}, {}, u""_s, u""_s },
         { "journal-abbreviation-in-title-cited", 0, {}, {}, u""_s, u""_s },
+        // Twice, the title's last line in capitals holding the name alone.
+        { "journal-word-twice-in-title", 0, {}, {}, u""_s, u""_s },
         // Or the title's part before its colon, which the running head repeats.
         { "short-title-journal-name", 0, {}, {}, u""_s, u""_s },
         // Reference entries that their lines' layout hides from a plain reading.
@@ -267,12 +269,30 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << u"Global Detection for Wireless Channels in Developing Countries and Its Consequences "
            "for Typesetting"_s
         << QStringList { u"Katarzyna T Silva"_s, u"Akiko S Harris"_s, u"Sergei N Singh"_s };
+    // The page's head right above it, in its size where the reference list set smaller holds
+    // most of the pages' words.
+    QTest::newRow("tugboat-references-outweigh-text")
+        << u"How Unsupervised Is Clustering of Snow Melt on Alpine Slopes?"_s
+        << QStringList { u"Maarja Hrabe"_s };
+    // The page's number right above it, as a heading's number stands above its heading.
+    QTest::newRow("tugboat-page-number-above-title")
+        << u"An Interpretable Inference Approach to Bird Migration: A Systematic Review"_s
+        << QStringList { u"Kelechi Kamau"_s, u"Haruka Pacheco-Quispe"_s };
     QTest::newRow("ieee-memberships")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Anna Berg"_s, u"Tomas Lind"_s };
     QTest::newRow("acm-reference-format")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Jo\u00E3o Pereira"_s, u"Anna Berg"_s };
+    QTest::newRow("acm-heading-below-name-blocks")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"E Mori"_s, u"K Zhou"_s, u"A Berg"_s, u"R Lind"_s, u"M Feng"_s };
+    // The next page's running head above the title, its list of names run into the conference's.
+    QTest::newRow("acm-running-head-above-title")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Kelechi Ashworth-Pennington"_s, u"Cormac Hrabal"_s, u"Joost van Dijk"_s,
+               u"Dagnija Pacheco-Quispe"_s, u"Valdis Davis"_s, u"Ludmila Ravenscroft"_s,
+               u"Cormac Abernethy"_s, u"Keoni Wilson"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };
