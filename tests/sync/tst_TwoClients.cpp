@@ -1401,9 +1401,9 @@ void TestTwoClients::folderRenamedHereMovedThere()
     QCOMPARE(folderNames(run(u"a"_s, u"full"_s).library), expected);
 }
 
-// The server made a folder sent from here but its answer was lost; the folder was renamed or
-// moved here before the next run, whose listing shows the server's folder by its UUID. The
-// change made here still goes to the server, and the other computer gets it.
+// The server made a folder sent from here but its answer was lost; the folder was renamed,
+// moved or removed here before the next run, whose listing shows the server's folder by its UUID.
+// The change made here still goes to the server, and the other computer gets it.
 void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
 {
     QTest::addColumn<QJsonObject>("change");
@@ -1414,6 +1414,9 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
     QTest::newRow("moved") << QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"New"_s },
         { u"parent"_s, u"Second"_s } }
                            << u"First<,New<Second,Second<"_s;
+    QTest::newRow("removed") << QJsonObject { { u"op"_s, u"removeFolder"_s },
+        { u"folder"_s, u"New"_s } }
+                             << u"First<,Second<"_s;
 }
 
 void TestTwoClients::folderChangedAfterItsCreateWasTaken()
