@@ -46,7 +46,8 @@ QString newUuid()
 }
 
 // What a library holds, in a form both the clients' JSON and the server's state give:
-// per document UUID, its title, tags and folder names, and a star and a read mark it has.
+// per document UUID, its title, tags and folder names, a star and a read mark it has, and its
+// publisher.
 using View = QMap<QString, QString>;
 
 QString marks(bool starred, bool read)
@@ -68,7 +69,9 @@ View clientView(const QJsonObject &library)
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             document.value(u"fields"_s).toObject().value(u"TitleField"_s).toString() + u" | "_s
                 + tags.join(u',') + u" | "_s + folders.join(u',')
-                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool()));
+                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool())
+                + u" | "_s
+                + document.value(u"fields"_s).toObject().value(u"PublisherField"_s).toString());
     }
     return view;
 }
@@ -111,7 +114,8 @@ View serverView(const QJsonObject &state)
             fields.value(u"title"_s).toString() + u" | "_s + tags.join(u',') + u" | "_s
                 + folders.join(u',')
                 + marks(attributes.value(u"isStarred"_s).toString() == u"true"_s,
-                    attributes.value(u"isRead"_s).toString() == u"true"_s));
+                    attributes.value(u"isRead"_s).toString() == u"true"_s)
+                + u" | "_s + fields.value(u"publisher"_s).toString());
     }
     return view;
 }
@@ -496,25 +500,26 @@ void TestTwoClients::concurrentEdits_data()
     const QJsonObject localTitle { { u"TitleField"_s, u"Local title"_s } };
     QTest::newRow("different fields merge")
         << ServerChange { { { u"PublisherField"_s, u"Web press"_s } } }
-        << QJsonArray { edit(localTitle) } << QString() << u"Local title | base | First"_s;
+        << QJsonArray { edit(localTitle) } << QString()
+        << u"Local title | base | First | Web press"_s;
     QTest::newRow("same field, keep local")
         << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
-        << QJsonArray { edit(localTitle) } << u"local"_s << u"Local title | base | First"_s;
+        << QJsonArray { edit(localTitle) } << u"local"_s << u"Local title | base | First | "_s;
     QTest::newRow("same field, keep web")
         << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
-        << QJsonArray { edit(localTitle) } << u"web"_s << u"Web title | base | First"_s;
+        << QJsonArray { edit(localTitle) } << u"web"_s << u"Web title | base | First | "_s;
     QTest::newRow("tags as sets")
         << ServerChange { { { u"TagsField"_s, QJsonArray { u"base"_s, u"web"_s } } } }
         << QJsonArray { QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, u"Base"_s },
                { u"add"_s, QJsonArray { u"local"_s } } } }
-        << QString() << u"Base | base,local,web | First"_s;
+        << QString() << u"Base | base,local,web | First | "_s;
     QTest::newRow("folder links three-way")
         << ServerChange { {}, { u"First"_s, u"Third"_s }, true }
         << QJsonArray { link(u"unlinkFolder"_s, u"First"_s), link(u"linkFolder"_s, u"Second"_s) }
-        << QString() << u"Base | base | Second,Third"_s;
+        << QString() << u"Base | base | Second,Third | "_s;
     QTest::newRow("an edit against a delete survives")
         << ServerChange { {}, {}, false, true } << QJsonArray { edit(localTitle) } << QString()
-        << u"Local title | base | First"_s;
+        << u"Local title | base | First | "_s;
 }
 
 void TestTwoClients::concurrentEdits()
