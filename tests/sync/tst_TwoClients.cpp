@@ -2423,6 +2423,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
     };
     QHash<QString, int> removedGroups; // by the first name: the removals someone made
     QHash<QString, QString> groupDocuments; // added to a shared group: they go with it, if removed
+    // Per client, the groups (by the first name) its scripts made that no run of it has surely
+    // had the server's answer for since. One the web removes meanwhile may come back from that
+    // client, which cannot tell the removal from a creation that never reached the server.
+    QHash<QString, QSet<QString>> unansweredGroups;
+    QSet<QString> removedUnanswered;
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
     QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
@@ -2549,6 +2554,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 }
                 QVERIFY(m_service->removeGroup(m_email, idOf(group)));
                 ++removedGroups[groupKey(group[u"name"_s].toString())];
+                for (const QSet<QString> &made : std::as_const(unansweredGroups)) {
+                    if (made.contains(groupKey(group[u"name"_s].toString())))
+                        removedUnanswered.insert(groupKey(group[u"name"_s].toString()));
+                }
                 done = u"removed group %1"_s.arg(idOf(group));
             } else if (kind == 6 && !serverFolders.isEmpty()) {
                 const QJsonValue folder = pick(serverFolders);
@@ -2827,9 +2836,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 const QString group = kind == 0
                     ? u"C "_s + title
                     : groupNames.at(groupRandom.bounded(groupNames.size()));
-                if (kind == 0)
+                if (kind == 0) {
                     edits.append(
                         QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, group } });
+                    unansweredGroups[client].insert(group);
+                }
                 if (kind == 0 || kind == 1) {
                     const QString uuid = newUuid();
                     edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
@@ -2944,6 +2955,8 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 }
             } else {
                 const Run faulty = run(client, sync, edits, extra);
+                if (mishap == 0 && faulty.exitCode == 0)
+                    unansweredGroups.remove(client);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
                 if (mishap == 1)
                     qInfo() << client << "fault" << faultKind << route << faulty.exitCode;
@@ -3047,7 +3060,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QCOMPARE(runs.value(u"a"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
     QCOMPARE(runs.value(u"b"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
     for (const QString &name : std::as_const(groupsHeld))
-        QVERIFY2(removedGroups.value(groupKey(name)) == 0, qPrintable(u"removed group "_s + name));
+        QVERIFY2(
+            removedGroups.value(groupKey(name)) == 0 || removedUnanswered.contains(groupKey(name)),
+            qPrintable(u"removed group "_s + name));
     // Nothing that nobody removed is lost; a document of a shared group may go with the group,
     // removed by a client that did not see it there, but only with its own group.
     const auto inGoneGroup = [&](const QString &uuid) {
