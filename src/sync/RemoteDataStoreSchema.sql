@@ -137,3 +137,9 @@ CREATE TABLE UnansweredFolderCreations (
     folderId INTEGER NOT NULL,
     groupId INTEGER NOT NULL
 )
+
+/* Annotations whose create was sent and not answered: the server may hold one the user has
+   removed since, whose removal is then sent too, also after a restart */
+CREATE TABLE UnansweredAnnotationCreations (
+    uuid VARCHAR PRIMARY KEY
+)

@@ -253,6 +253,7 @@ private Q_SLOTS:
     void fileAddedAndRemovedOnTheOtherClient();
     void noteChangedWhileItsCreateIsOnItsWay_data();
     void noteChangedWhileItsCreateIsOnItsWay();
+    void noteRemovedAfterItsCreateWasTaken();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -2200,6 +2201,28 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
     QCOMPARE(
         describe(serverAttachments(m_service->state(m_email))).contains(u"Edited on its way"_s),
         edited);
+}
+
+// The server made a note sent from here but its answer was lost, and the program ended; the note
+// was removed here before the next run. It goes from the server too, and from nowhere comes back.
+void TestTwoClients::noteRemovedAfterItsCreateWasTaken()
+{
+    m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QString note = newUuid();
+    m_service->failNext(u"annotations/create"_s, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
+    const Run lost = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+            { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } } });
+    QVERIFY2(lost.exitCode == 0 || lost.exitCode == 3, qPrintable(lost.errors));
+    m_service->clearFaults();
+    QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+
+    const Run removed = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } } });
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    settleWithout(u"Short-lived"_s);
 }
 
 // A note sent by a push run to a document the other client had removed reached the server
