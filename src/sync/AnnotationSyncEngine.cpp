@@ -130,6 +130,45 @@ void AnnotationSyncEngine::loadSyncStatus()
 {
     loadSyncStatus(Annotation::Highlight);
     loadSyncStatus(Annotation::Note);
+    loadCreatesSent();
+}
+
+void AnnotationSyncEngine::loadCreatesSent()
+{
+    m_createsSent.clear();
+    LOG_ASSERT(m_mapper, return );
+    SqlQuery query(m_mapper->database(), m_remoteStore);
+    if (!query.exec(u"SELECT uuid FROM UnansweredAnnotationCreations"_s))
+        return;
+    while (query.next())
+        m_createsSent.insert(query.value(0).toString());
+}
+
+void AnnotationSyncEngine::rememberCreatesSent(const QList<RemoteAnnotation> &records)
+{
+    LOG_ASSERT(m_mapper, return );
+    // Written before the request goes: a run killed while the server takes it leaves the rows.
+    SqlTransaction transaction(m_mapper->database());
+    SqlQuery query(m_mapper->database(), m_remoteStore);
+    query.prepare(u"INSERT OR REPLACE INTO UnansweredAnnotationCreations (uuid) VALUES (:uuid)"_s);
+    for (const RemoteAnnotation &record : records) {
+        const QString uuid = uuidOf(record);
+        if (uuid.isEmpty() || m_createsSent.contains(uuid))
+            continue;
+        m_createsSent.insert(uuid);
+        query.bindValue(":uuid", uuid);
+        query.exec();
+    }
+}
+
+void AnnotationSyncEngine::forgetCreateSent(const QString &uuid)
+{
+    if (!m_createsSent.remove(uuid) || !m_mapper)
+        return;
+    SqlQuery query(m_mapper->database(), m_remoteStore);
+    query.prepare(u"DELETE FROM UnansweredAnnotationCreations WHERE uuid = :uuid"_s);
+    query.bindValue(":uuid", uuid);
+    query.exec();
 }
 
 void AnnotationSyncEngine::loadSyncStatus(Annotation::Type type)
@@ -161,6 +200,7 @@ void AnnotationSyncEngine::removeSyncData(const QString &uuid, Annotation::Type 
 {
     m_syncData.remove(uuid);
     m_sending.remove(uuid);
+    forgetCreateSent(uuid);
     if (m_mapper)
         m_mapper->removeSyncInfo(uuid, type);
 }
@@ -396,8 +436,10 @@ void AnnotationSyncEngine::notifyRemoved(Annotation::Pointer annotation)
     auto it = m_syncData.find(uuid);
     if (it == m_syncData.end())
         it = m_syncData.insert(uuid, { RemoteEnums::ObjectUnchanged, 0, annotation->type() });
-    // A create under way may reach the server: then the server must be told of the removal.
-    if (it->status == RemoteEnums::ObjectCreated && !m_sending.contains(uuid)) {
+    // A create under way, or one sent whose answer never came, may reach or have reached the
+    // server: then the server must be told of the removal.
+    if (it->status == RemoteEnums::ObjectCreated && !m_sending.contains(uuid)
+        && !m_createsSent.contains(uuid)) {
         const Annotation::Type type = it->type;
         m_syncData.erase(it);
         m_mapper->removeSyncInfo(uuid, type);
@@ -405,6 +447,9 @@ void AnnotationSyncEngine::notifyRemoved(Annotation::Pointer annotation)
     }
     it->status = RemoteEnums::ObjectRemoved;
     m_mapper->saveSyncInfo(uuid, it->type, it->status, it->revision);
+    // The removal is kept in the sync state now: it goes to the server, or the listing tells
+    // that the server never had the annotation.
+    forgetCreateSent(uuid);
 }
 
 void AnnotationSyncEngine::fetchIds()
@@ -467,6 +512,13 @@ void AnnotationSyncEngine::fetchedIds(
                 // now by an update, or it stays on a document nobody has.
                 setState(uuid, RemoteEnums::ObjectModified, record.revision);
             }
+        }
+        // The listing tells what became of the creates sent, but of one still under way: one
+        // it shows has its state from it, one it does not show never reached the server.
+        const QSet<QString> createsSent = m_createsSent;
+        for (const QString &uuid : createsSent) {
+            if (!m_sending.contains(uuid))
+                forgetCreateSent(uuid);
         }
         for (const QString &uuid : annotationsWithStatus(RemoteEnums::ObjectCreated))
             vanished.remove(uuid);
@@ -677,10 +729,12 @@ void AnnotationSyncEngine::send(SyncEngineAction *step, RemoteEnums::RemoteStatu
     }
     for (const RemoteAnnotation &record : records)
         m_sending.insert(uuidOf(record));
-    if (step == m_createAnnotationsAction)
+    if (step == m_createAnnotationsAction) {
+        rememberCreatesSent(records);
         m_proxy->create(records);
-    else
+    } else {
         m_proxy->update(records);
+    }
 }
 
 void AnnotationSyncEngine::unlink()
@@ -713,6 +767,7 @@ void AnnotationSyncEngine::applySent(const QList<RemoteAnnotation> &records)
         else if (m_changedWhileSending.contains(uuid))
             status = RemoteEnums::ObjectModified;
         setState(uuid, status, record.revision);
+        forgetCreateSent(uuid);
     }
     m_sending.clear();
     m_changedWhileSending.clear();
@@ -738,6 +793,13 @@ void AnnotationSyncEngine::createFailed(ApiError error)
 {
     if (!m_createAnnotationsAction->inProgress())
         return;
+    // A clash refuses the whole request: none of its annotations was made. One may still be
+    // on the server from an earlier create of ours, which the listing below tells.
+    if (error.errorType() == ApiError::UUIDCLASH) {
+        const QSet<QString> refused = m_sending;
+        for (const QString &uuid : refused)
+            forgetCreateSent(uuid);
+    }
     m_sending.clear();
     m_changedWhileSending.clear();
     if (error.errorType() != ApiError::UUIDCLASH) {

@@ -124,6 +124,9 @@ private:
     // Drops the state of UUIDs whose annotation the library no longer holds.
     void dropUntracked(const QSet<QString> &uuids);
     void setState(const QString &uuid, RemoteEnums::RemoteStatusType status, quint64 revision);
+    void loadCreatesSent();
+    void rememberCreatesSent(const QList<RemoteAnnotation> &records);
+    void forgetCreateSent(const QString &uuid);
 
     QPointer<AnnotationService> m_annotationService;
     AnnotationMapper *m_mapper;
@@ -147,6 +150,9 @@ private:
     // The UUIDs of the create or update request under way, and those edited since it left.
     QSet<QString> m_sending;
     QSet<QString> m_changedWhileSending;
+    // Annotations whose create was sent, also before a restart, and not answered: the server
+    // may hold one, so that its removal here must be sent. Kept in the library.
+    QSet<QString> m_createsSent;
 
     // Per run.
     bool m_relistedAfterClash = false;

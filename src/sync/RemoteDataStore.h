@@ -365,6 +365,12 @@ private:
     void setFrozenByServer(Group *group, bool frozen);
     void forgetFrozenGroup(int localId);
     void noteGroupsSent(const QList<RemoteGroup> &records);
+    void rememberFolderCreationSent(const Quillery::Uuid &uuid, int folderId, int groupId);
+    void forgetFolderCreationSent(const Quillery::Uuid &uuid);
+    void loadFolderCreationsSent();
+    // A folder of the listing that was made from here and removed here before the answer came
+    // is set to be removed there; false when the server's folder is none of those.
+    bool queueRemovalOfFolderMadeMeanwhile(Group *group, const RemoteFolder &serverFolder);
     // Whether folders of the group must go back to the server after the listing.
     bool reconcileFolders(Group *group, const RemoteGroup &remoteGroup);
     bool processRemovedFolders(
@@ -388,6 +394,14 @@ private:
     QHash<int, QSet<int>> m_foldersSentForCreation;
     // Folders removed here while their creation was under way, by UUID.
     QHash<Quillery::Uuid, int> m_foldersRemovedInFlight;
+    // Folders whose creation was sent, also before a restart, and not answered, by UUID; kept
+    // in the library, so that one removed here meanwhile is removed from the server too.
+    struct FolderCreationSent
+    {
+        int folderId = 0;
+        int groupId = 0;
+    };
+    QHash<Quillery::Uuid, FolderCreationSent> m_folderCreationsSent;
     // Groups removed here while their creation was under way, by UUID.
     QHash<QString, RemoteGroup> m_groupsRemovedInFlight;
     // The listing being applied left folders to send again: moves it refused, changes made here

@@ -49,6 +49,83 @@ void RemoteDataStore::linkFoldersToGroups()
         }
         group->addFolder(top);
     }
+    loadFolderCreationsSent();
+}
+
+void RemoteDataStore::loadFolderCreationsSent()
+{
+    m_folderCreationsSent.clear();
+    SqlQuery query(database(), this);
+    if (!query.exec(u"SELECT uuid, folderId, groupId FROM UnansweredFolderCreations"_s))
+        return;
+    QStringList stale;
+    while (query.next()) {
+        const Quillery::Uuid uuid = Quillery::Uuid::fromString(query.value(0).toString());
+        const int folderId = query.value(1).toInt();
+        Folder *folder = folderFromId(folderId);
+        // Answered, or a row of no folder that could be on the server under this UUID.
+        if (uuid.isNull() || !m_groups.containsKey(query.value(2).toInt())
+            || (folder && (!m_folderSyncMap->isCreated(folderId) || folder->uuid() != uuid))) {
+            stale.append(query.value(0).toString());
+            continue;
+        }
+        m_folderCreationsSent.insert(uuid, { folderId, query.value(2).toInt() });
+        if (!folder)
+            m_foldersRemovedInFlight.insert(uuid, folderId);
+    }
+    for (const QString &uuid : std::as_const(stale)) {
+        SqlQuery drop(database(), this);
+        drop.prepare(u"DELETE FROM UnansweredFolderCreations WHERE uuid = :uuid"_s);
+        drop.bindValue(":uuid", uuid);
+        drop.exec();
+    }
+}
+
+void RemoteDataStore::rememberFolderCreationSent(
+    const Quillery::Uuid &uuid, int folderId, int groupId)
+{
+    if (uuid.isNull())
+        return;
+    m_folderCreationsSent.insert(uuid, { folderId, groupId });
+    // Written before the request goes: a run killed while the server makes the folder leaves
+    // the row behind.
+    SqlQuery query(database(), this);
+    query.prepare(u"INSERT OR REPLACE INTO UnansweredFolderCreations (uuid, folderId, groupId) "
+                  "VALUES (:uuid, :folderId, :groupId)"_s);
+    query.bindValue(":uuid", uuid.toString());
+    query.bindValue(":folderId", folderId);
+    query.bindValue(":groupId", groupId);
+    query.exec();
+}
+
+void RemoteDataStore::forgetFolderCreationSent(const Quillery::Uuid &uuid)
+{
+    if (!m_folderCreationsSent.remove(uuid))
+        return;
+    SqlQuery query(database(), this);
+    query.prepare(u"DELETE FROM UnansweredFolderCreations WHERE uuid = :uuid"_s);
+    query.bindValue(":uuid", uuid.toString());
+    query.exec();
+}
+
+bool RemoteDataStore::queueRemovalOfFolderMadeMeanwhile(
+    Group *group, const RemoteFolder &serverFolder)
+{
+    const Quillery::Uuid uuid
+        = serverFolder.folder ? serverFolder.folder->uuid() : Quillery::Uuid();
+    const int goneId = uuid.isNull() ? 0 : m_foldersRemovedInFlight.take(uuid);
+    if (goneId == 0)
+        return false;
+    forgetFolderCreationSent(uuid);
+    if (m_folderSyncMap->isRemoved(serverFolder.remoteId))
+        return false;
+    LOG_STANDARD << "folder" << serverFolder.remoteId
+                 << "was removed here while the server made it";
+    const int groupId = m_groups.key(group, 0);
+    m_folderSyncMap->markAsCreated(goneId, groupId);
+    m_folderSyncMap->createCommitted(goneId, serverFolder.remoteId, serverFolder.version);
+    m_folderSyncMap->markAsRemoved(goneId);
+    return true;
 }
 
 // Local changes
@@ -103,8 +180,11 @@ void RemoteDataStore::removeFolder(Folder *folder)
 
     SqlTransaction transaction(database());
     m_mergeDataMapper->removeBaseFoldersByFolderId(folderId);
-    // The server may make it all the same; its answer then names the folder by this UUID.
-    if (m_foldersSentForCreation.value(state.localGroupId).contains(folderId))
+    // The server may make it all the same; its answer or the next listing then names the
+    // folder by this UUID.
+    if (m_foldersSentForCreation.value(state.localGroupId).contains(folderId)
+        || (m_folderSyncMap->isCreated(folderId)
+            && m_folderCreationsSent.value(folder->uuid()).folderId == folderId))
         m_foldersRemovedInFlight.insert(folder->uuid(), folderId);
     m_folderSyncMap->markAsRemoved(folderId);
     groupModified(group);
@@ -223,6 +303,26 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
         knownFolders.remove(remoteFolder.remoteId);
     }
     const bool kept = processRemovedFolders(group, knownFolders);
+
+    // With no request of the group under way, a creation sent that the listing does not show
+    // never reached the server: a folder removed here since has nothing to remove there.
+    const int groupId = m_groups.key(group, 0);
+    if (!m_groupsInFlight.contains(groupId) && !m_foldersSentForCreation.contains(groupId)) {
+        QSet<Quillery::Uuid> listed;
+        for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
+            if (remoteFolder.folder)
+                listed.insert(remoteFolder.folder->uuid());
+        }
+        QList<Quillery::Uuid> unanswered;
+        for (auto it = m_folderCreationsSent.cbegin(); it != m_folderCreationsSent.cend(); ++it) {
+            if (it->groupId == groupId && !listed.contains(it.key()))
+                unanswered.append(it.key());
+        }
+        for (const Quillery::Uuid &uuid : std::as_const(unanswered)) {
+            m_foldersRemovedInFlight.remove(uuid);
+            forgetFolderCreationSent(uuid);
+        }
+    }
     const bool resend = std::exchange(m_foldersToResend, false);
     return kept || resend;
 }
@@ -299,6 +399,10 @@ bool RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteF
     LOG_ASSERT(serverFolder, return false);
 
     Folder *local = serverFolder->uuid().isNull() ? nullptr : folderFromUuid(serverFolder->uuid());
+    if (!local && queueRemovalOfFolderMadeMeanwhile(group, remoteFolder)) {
+        m_foldersToResend = true;
+        return false;
+    }
     if (local) {
         const int localId = idFromFolder(local);
         if (m_folderSyncMap->isCreated(localId)) {
@@ -348,6 +452,7 @@ void RemoteDataStore::processMergedFolder(
     Group *group, Folder *folder, const RemoteFolder &remoteFolder)
 {
     const int folderId = idFromFolder(folder);
+    forgetFolderCreationSent(folder->uuid());
     m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
     if (remoteFolder.folder)
         folder->setUuid(remoteFolder.folder->uuid());
@@ -496,14 +601,8 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
                 [&uuid](Folder *candidate) { return candidate->uuid() == uuid; });
             if (found == folders.cend()) {
                 // Removed here while the server made it: the server's copy goes as well.
-                const int goneId = m_foldersRemovedInFlight.take(uuid);
-                if (goneId != 0 && !m_folderSyncMap->isRemoved(remoteFolder.remoteId)) {
-                    m_folderSyncMap->markAsCreated(goneId, groupId);
-                    m_folderSyncMap->createCommitted(
-                        goneId, remoteFolder.remoteId, remoteFolder.version);
-                    m_folderSyncMap->markAsRemoved(goneId);
+                if (queueRemovalOfFolderMadeMeanwhile(group, remoteFolder))
                     removedInFlight = true;
-                }
                 continue;
             }
             folder = *found;
@@ -511,6 +610,7 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
         folder->setPublicUrl(remoteFolder.folder->publicUrl());
         const int folderId = idFromFolder(folder);
         if (m_folderSyncMap->isCreated(folderId)) {
+            forgetFolderCreationSent(folder->uuid());
             m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
             if (m_foldersChangedInFlight.remove(folderId)) {
                 m_folderSyncMap->markAsModified(folderId);
@@ -563,6 +663,7 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
         const int folderId = idFromFolder(folder);
         if (m_folderSyncMap->isCreated(folderId) && sentForCreation.contains(folderId)) {
             LOG_STANDARD << "folder" << folderId << "was not created by the server";
+            forgetFolderCreationSent(folder->uuid());
             folder->remove();
         }
     }
@@ -587,6 +688,7 @@ void RemoteDataStore::renewFolderUuid(Folder *folder)
 {
     const Quillery::Uuid oldUuid = folder->uuid();
     const Quillery::Uuid newUuid = Quillery::Uuid::createUuid();
+    forgetFolderCreationSent(oldUuid);
     folder->setUuid(newUuid);
     LOG_STANDARD << "Generated new UUID" << newUuid.toString() << "with old UUID"
                  << oldUuid.toString();

@@ -396,8 +396,12 @@ void RemoteDataStore::noteGroupsSent(const QList<RemoteGroup> &records)
         sent.clear();
         for (const RemoteFolder &folder : record.folders) {
             m_foldersChangedInFlight.remove(folder.localId);
-            if (folder.status == RemoteEnums::ObjectCreated)
+            if (folder.status == RemoteEnums::ObjectCreated) {
                 sent.insert(folder.localId);
+                if (folder.folder)
+                    rememberFolderCreationSent(
+                        folder.folder->uuid(), folder.localId, record.localId);
+            }
         }
     }
 }
@@ -772,6 +776,15 @@ void RemoteDataStore::deleteGroupMetaData(int localId)
     forgetCreatedGroupUuid(localId);
     forgetFrozenGroup(localId);
     setNamedByServer(localId, false);
+    QList<Quillery::Uuid> folderCreations;
+    for (auto it = m_folderCreationsSent.cbegin(); it != m_folderCreationsSent.cend(); ++it) {
+        if (it->groupId == localId)
+            folderCreations.append(it.key());
+    }
+    for (const Quillery::Uuid &uuid : std::as_const(folderCreations)) {
+        m_foldersRemovedInFlight.remove(uuid);
+        forgetFolderCreationSent(uuid);
+    }
     groupFolderMapper()->removeGroup(localId);
     m_folderSyncMap->groupRemoved(localId);
 }

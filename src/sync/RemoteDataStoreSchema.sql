@@ -128,3 +128,18 @@ CREATE TABLE GroupsNamedByServer (
 CREATE TABLE FrozenGroups (
     groupId INTEGER PRIMARY KEY
 )
+
+/* Folders made here whose creation was sent and not answered: the server may hold one the user
+   has removed since, found by its UUID in the next listing (also after a restart) and removed
+   there too */
+CREATE TABLE UnansweredFolderCreations (
+    uuid VARCHAR PRIMARY KEY,
+    folderId INTEGER NOT NULL,
+    groupId INTEGER NOT NULL
+)
+
+/* Annotations whose create was sent and not answered: the server may hold one the user has
+   removed since, whose removal is then sent too, also after a restart */
+CREATE TABLE UnansweredAnnotationCreations (
+    uuid VARCHAR PRIMARY KEY
+)

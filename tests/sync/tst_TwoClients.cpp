@@ -46,7 +46,8 @@ QString newUuid()
 }
 
 // What a library holds, in a form both the clients' JSON and the server's state give:
-// per document UUID, its title, tags and folder names, and a star and a read mark it has.
+// per document UUID, its title, tags and folder names, a star and a read mark it has, and its
+// publisher.
 using View = QMap<QString, QString>;
 
 QString marks(bool starred, bool read)
@@ -68,7 +69,9 @@ View clientView(const QJsonObject &library)
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             document.value(u"fields"_s).toObject().value(u"TitleField"_s).toString() + u" | "_s
                 + tags.join(u',') + u" | "_s + folders.join(u',')
-                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool()));
+                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool())
+                + u" | "_s
+                + document.value(u"fields"_s).toObject().value(u"PublisherField"_s).toString());
     }
     return view;
 }
@@ -111,7 +114,8 @@ View serverView(const QJsonObject &state)
             fields.value(u"title"_s).toString() + u" | "_s + tags.join(u',') + u" | "_s
                 + folders.join(u',')
                 + marks(attributes.value(u"isStarred"_s).toString() == u"true"_s,
-                    attributes.value(u"isRead"_s).toString() == u"true"_s));
+                    attributes.value(u"isRead"_s).toString() == u"true"_s)
+                + u" | "_s + fields.value(u"publisher"_s).toString());
     }
     return view;
 }
@@ -249,6 +253,7 @@ private Q_SLOTS:
     void fileAddedAndRemovedOnTheOtherClient();
     void noteChangedWhileItsCreateIsOnItsWay_data();
     void noteChangedWhileItsCreateIsOnItsWay();
+    void noteRemovedAfterItsCreateWasTaken();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -496,25 +501,26 @@ void TestTwoClients::concurrentEdits_data()
     const QJsonObject localTitle { { u"TitleField"_s, u"Local title"_s } };
     QTest::newRow("different fields merge")
         << ServerChange { { { u"PublisherField"_s, u"Web press"_s } } }
-        << QJsonArray { edit(localTitle) } << QString() << u"Local title | base | First"_s;
+        << QJsonArray { edit(localTitle) } << QString()
+        << u"Local title | base | First | Web press"_s;
     QTest::newRow("same field, keep local")
         << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
-        << QJsonArray { edit(localTitle) } << u"local"_s << u"Local title | base | First"_s;
+        << QJsonArray { edit(localTitle) } << u"local"_s << u"Local title | base | First | "_s;
     QTest::newRow("same field, keep web")
         << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
-        << QJsonArray { edit(localTitle) } << u"web"_s << u"Web title | base | First"_s;
+        << QJsonArray { edit(localTitle) } << u"web"_s << u"Web title | base | First | "_s;
     QTest::newRow("tags as sets")
         << ServerChange { { { u"TagsField"_s, QJsonArray { u"base"_s, u"web"_s } } } }
         << QJsonArray { QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, u"Base"_s },
                { u"add"_s, QJsonArray { u"local"_s } } } }
-        << QString() << u"Base | base,local,web | First"_s;
+        << QString() << u"Base | base,local,web | First | "_s;
     QTest::newRow("folder links three-way")
         << ServerChange { {}, { u"First"_s, u"Third"_s }, true }
         << QJsonArray { link(u"unlinkFolder"_s, u"First"_s), link(u"linkFolder"_s, u"Second"_s) }
-        << QString() << u"Base | base | Second,Third"_s;
+        << QString() << u"Base | base | Second,Third | "_s;
     QTest::newRow("an edit against a delete survives")
         << ServerChange { {}, {}, false, true } << QJsonArray { edit(localTitle) } << QString()
-        << u"Local title | base | First"_s;
+        << u"Local title | base | First | "_s;
 }
 
 void TestTwoClients::concurrentEdits()
@@ -1401,9 +1407,9 @@ void TestTwoClients::folderRenamedHereMovedThere()
     QCOMPARE(folderNames(run(u"a"_s, u"full"_s).library), expected);
 }
 
-// The server made a folder sent from here but its answer was lost; the folder was renamed or
-// moved here before the next run, whose listing shows the server's folder by its UUID. The
-// change made here still goes to the server, and the other computer gets it.
+// The server made a folder sent from here but its answer was lost; the folder was renamed,
+// moved or removed here before the next run, whose listing shows the server's folder by its UUID.
+// The change made here still goes to the server, and the other computer gets it.
 void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
 {
     QTest::addColumn<QJsonObject>("change");
@@ -1414,6 +1420,9 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
     QTest::newRow("moved") << QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"New"_s },
         { u"parent"_s, u"Second"_s } }
                            << u"First<,New<Second,Second<"_s;
+    QTest::newRow("removed") << QJsonObject { { u"op"_s, u"removeFolder"_s },
+        { u"folder"_s, u"New"_s } }
+                             << u"First<,Second<"_s;
 }
 
 void TestTwoClients::folderChangedAfterItsCreateWasTaken()
@@ -2194,6 +2203,28 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
         edited);
 }
 
+// The server made a note sent from here but its answer was lost, and the program ended; the note
+// was removed here before the next run. It goes from the server too, and from nowhere comes back.
+void TestTwoClients::noteRemovedAfterItsCreateWasTaken()
+{
+    m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QString note = newUuid();
+    m_service->failNext(u"annotations/create"_s, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
+    const Run lost = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+            { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } } });
+    QVERIFY2(lost.exitCode == 0 || lost.exitCode == 3, qPrintable(lost.errors));
+    m_service->clearFaults();
+    QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+
+    const Run removed = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } } });
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    settleWithout(u"Short-lived"_s);
+}
+
 // A note sent by a push run to a document the other client had removed reached the server
 // all the same; once the document is sent again as new (it holds changes made here), that note
 // goes with it, once, and none stays behind on the removed one: also when the answer to the
@@ -2415,6 +2446,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
     };
     QHash<QString, int> removedGroups; // by the first name: the removals someone made
     QHash<QString, QString> groupDocuments; // added to a shared group: they go with it, if removed
+    // Per client, the groups (by the first name) its scripts made that no run of it has surely
+    // had the server's answer for since. One the web removes meanwhile may come back from that
+    // client, which cannot tell the removal from a creation that never reached the server.
+    QHash<QString, QSet<QString>> unansweredGroups;
+    QSet<QString> removedUnanswered;
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
     QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
@@ -2541,6 +2577,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 }
                 QVERIFY(m_service->removeGroup(m_email, idOf(group)));
                 ++removedGroups[groupKey(group[u"name"_s].toString())];
+                for (const QSet<QString> &made : std::as_const(unansweredGroups)) {
+                    if (made.contains(groupKey(group[u"name"_s].toString())))
+                        removedUnanswered.insert(groupKey(group[u"name"_s].toString()));
+                }
                 done = u"removed group %1"_s.arg(idOf(group));
             } else if (kind == 6 && !serverFolders.isEmpty()) {
                 const QJsonValue folder = pick(serverFolders);
@@ -2819,9 +2859,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 const QString group = kind == 0
                     ? u"C "_s + title
                     : groupNames.at(groupRandom.bounded(groupNames.size()));
-                if (kind == 0)
+                if (kind == 0) {
                     edits.append(
                         QJsonObject { { u"op"_s, u"createGroup"_s }, { u"name"_s, group } });
+                    unansweredGroups[client].insert(group);
+                }
                 if (kind == 0 || kind == 1) {
                     const QString uuid = newUuid();
                     edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
@@ -2936,6 +2978,8 @@ void TestTwoClients::randomEditsKillsAndFaults()
                 }
             } else {
                 const Run faulty = run(client, sync, edits, extra);
+                if (mishap == 0 && faulty.exitCode == 0)
+                    unansweredGroups.remove(client);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
                 if (mishap == 1)
                     qInfo() << client << "fault" << faultKind << route << faulty.exitCode;
@@ -3039,7 +3083,9 @@ void TestTwoClients::randomEditsKillsAndFaults()
     QCOMPARE(runs.value(u"a"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
     QCOMPARE(runs.value(u"b"_s).library.value(u"groups"_s).toVariant().toStringList(), groupsHeld);
     for (const QString &name : std::as_const(groupsHeld))
-        QVERIFY2(removedGroups.value(groupKey(name)) == 0, qPrintable(u"removed group "_s + name));
+        QVERIFY2(
+            removedGroups.value(groupKey(name)) == 0 || removedUnanswered.contains(groupKey(name)),
+            qPrintable(u"removed group "_s + name));
     // Nothing that nobody removed is lost; a document of a shared group may go with the group,
     // removed by a client that did not see it there, but only with its own group.
     const auto inGoneGroup = [&](const QString &uuid) {
