@@ -5,6 +5,8 @@
 #include <xmlapi/XmlApiGroup.h>
 
 #include <QMetaType>
+#include <QPair>
+#include <QSet>
 
 #include <algorithm>
 
@@ -101,8 +103,24 @@ void RemoteGroupsProxy::processMethodCallResult(
     QList<RemoteGroup> groups;
     const QList<QDomElement> elements = DomUtils::getChildElementsByName(list, u"m:group"_s);
     groups.reserve(elements.size());
+    QSet<QPair<int, quint64>> listed;
     for (const QDomElement &element : elements) {
         RemoteGroup group = XmlApiGroup::fromDomElement(element);
+        // A group listed twice is read twice into the one object that stands for it, and one
+        // new here would be made twice.
+        if (method == u"get"_s && group.group) {
+            const QPair<int, quint64> key(int(group.type), group.remoteId);
+            if (listed.contains(key)) {
+                LOG_STANDARD << "groups listing refused: group" << group.remoteId
+                             << "listed twice";
+                ApiError error(ApiError::CLIENTPARSEFAILED, u"A group is listed twice."_s);
+                error.setErrorMessage(RemoteMessage(
+                    tr("Quillery Desktop could not understand the response from Quillery Web.")));
+                Q_EMIT getFailed(error);
+                return;
+            }
+            listed.insert(key);
+        }
         // A listed shared group without a readable id would read as id 0, the personal
         // library's, and be applied to it; a listed folder without one would be made anew
         // at every listing, since nothing here could stand for it.

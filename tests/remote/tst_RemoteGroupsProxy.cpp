@@ -515,6 +515,15 @@ void TestRemoteGroupsProxy::failures_data()
                      "<m:folders><m:folder><m:name>A</m:name></m:folder></m:folders>"
                      "</m:group></m:groups>")
         << int(ApiError::CLIENTPARSEFAILED);
+    // Both copies were one object read twice, the second's name over the first's folders, and a
+    // group new here was made twice.
+    const QByteArray team = "<m:group m:type=\"shared\"><m:id>100</m:id><m:name>Team</m:name>"
+                            "<m:folders><m:folder><m:id>101</m:id><m:name>A</m:name></m:folder>"
+                            "</m:folders></m:group>";
+    QTest::newRow("get, one shared group listed twice")
+        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
+        << XmlApiAnswers::result("get", "groups", "<m:groups>" + personal + team + team + "</m:groups>")
+        << int(ApiError::CLIENTPARSEFAILED);
 }
 
 void TestRemoteGroupsProxy::failures()
