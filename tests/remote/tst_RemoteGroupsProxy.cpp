@@ -524,6 +524,17 @@ void TestRemoteGroupsProxy::failures_data()
         << int(Call::Get) << u"/api/groups/get.xml"_s << 200
         << XmlApiAnswers::result("get", "groups", "<m:groups>" + personal + team + team + "</m:groups>")
         << int(ApiError::CLIENTPARSEFAILED);
+    // The second copy was made here beside the first, which was given a new uuid.
+    const QByteArray folder
+        = "<m:folder><m:id>101</m:id><m:name>A</m:name>"
+          "<m:uuid>11111111-2222-4333-8444-555555555555</m:uuid></m:folder>";
+    QTest::newRow("get, one folder listed twice")
+        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
+        << XmlApiAnswers::result("get", "groups",
+               "<m:groups>" + personal
+                   + "<m:group m:type=\"shared\"><m:id>100</m:id><m:name>Team</m:name><m:folders>"
+                   + folder + folder + "</m:folders></m:group></m:groups>")
+        << int(ApiError::CLIENTPARSEFAILED);
 }
 
 void TestRemoteGroupsProxy::failures()
