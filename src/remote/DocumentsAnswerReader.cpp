@@ -51,6 +51,14 @@ bool DocumentsAnswerReader::read(const QString &method, int requestId, XmlStream
     if (method == u"get"_s) {
         const QString &revision = answer->revision;
         LOG_ASSERT(!revision.isEmpty(), return false);
+        // Every document of the library has its id on the server; one listed without a
+        // readable id could only be taken for id 0, which stands for no document there.
+        for (const RemoteDocument &document : std::as_const(answer->documents)) {
+            if (document.remoteId == 0) {
+                LOG_STANDARD << "documents listing refused: a document without an id";
+                return false;
+            }
+        }
     }
     return true;
 }

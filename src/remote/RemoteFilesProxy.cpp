@@ -159,6 +159,15 @@ void RemoteFilesProxy::processMethodCallResult(
         // The file is known to the server now; its entry is not needed again.
         m_pendingFiles.remove(requestKey(urlString));
         const RemoteFile file = RemoteFile::fromDomElement(root.firstChildElement(u"m:file"_s));
+        if (file.hash.isEmpty()) {
+            // An answer that names no file does not say that the server holds the one sent.
+            LOG_STANDARD << "files" << method << "answered without a file";
+            ApiError error(ApiError::CLIENTPARSEFAILED, u"The answer names no file."_s);
+            error.setErrorMessage(RemoteMessage(
+                tr("Quillery Desktop could not understand the response from Quillery Web.")));
+            emitFailed(error, method == CreateMethod ? Create : Upload);
+            return;
+        }
         if (method == CreateMethod)
             Q_EMIT created(file);
         else

@@ -5,10 +5,41 @@
 #include <xmlapi/XmlApiGroup.h>
 
 #include <QMetaType>
-
-#include <algorithm>
+#include <QPair>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Why a group of a listing cannot be taken as it is; empty when it can. A group of no known
+// type reads as a default record, which passes for the personal library; a listed shared group
+// without a readable id would read as id 0, the personal library's, and be applied to it; a
+// listed folder without one would be made anew at every listing, since nothing here could
+// stand for it. A group listed twice is read twice into the one object that stands for it, and
+// a group or folder new here would be made twice.
+QString listingFault(const RemoteGroup &group, QSet<QPair<int, quint64>> *listed)
+{
+    if (!group.group)
+        return u"A listed group is of no known type."_s;
+    if (group.type == RemoteEnums::SharedGroupType && group.remoteId == 0)
+        return u"A listed shared group has no id."_s;
+    const QPair<int, quint64> key(int(group.type), group.remoteId);
+    if (listed->contains(key))
+        return u"A group is listed twice."_s;
+    listed->insert(key);
+    QSet<quint64> folders;
+    for (const RemoteFolder &folder : group.folders) {
+        if (folder.remoteId == 0)
+            return u"A listed folder has no id."_s;
+        if (folders.contains(folder.remoteId))
+            return u"A folder is listed twice."_s;
+        folders.insert(folder.remoteId);
+    }
+    return QString();
+}
+
+} // namespace
 
 RemoteGroupsProxy::RemoteGroupsProxy(const Account &account, QObject *parent)
     : RemoteObjectsProxy(u"groups"_s, account, parent)
@@ -101,19 +132,14 @@ void RemoteGroupsProxy::processMethodCallResult(
     QList<RemoteGroup> groups;
     const QList<QDomElement> elements = DomUtils::getChildElementsByName(list, u"m:group"_s);
     groups.reserve(elements.size());
+    QSet<QPair<int, quint64>> listed;
     for (const QDomElement &element : elements) {
         RemoteGroup group = XmlApiGroup::fromDomElement(element);
-        // A listed shared group without a readable id would read as id 0, the personal
-        // library's, and be applied to it; a listed folder without one would be made anew
-        // at every listing, since nothing here could stand for it.
-        const bool folderWithoutId = std::any_of(group.folders.cbegin(), group.folders.cend(),
-            [](const RemoteFolder &folder) { return folder.remoteId == 0; });
-        if (method == u"get"_s
-            && ((group.type == RemoteEnums::SharedGroupType && group.remoteId == 0)
-                || folderWithoutId)) {
-            LOG_STANDARD << "groups listing refused: a group or folder without an id in group"
+        const QString fault = method == u"get"_s ? listingFault(group, &listed) : QString();
+        if (!fault.isEmpty()) {
+            LOG_STANDARD << "groups listing refused:" << fault << "group"
                          << element.firstChildElement(u"m:id"_s).text();
-            ApiError error(ApiError::CLIENTPARSEFAILED, u"A listed group or folder has no id."_s);
+            ApiError error(ApiError::CLIENTPARSEFAILED, fault);
             error.setErrorMessage(RemoteMessage(
                 tr("Quillery Desktop could not understand the response from Quillery Web.")));
             Q_EMIT getFailed(error);

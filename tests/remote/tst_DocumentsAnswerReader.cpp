@@ -94,6 +94,21 @@ void TestDocumentsAnswerReader::lists_data()
     QTest::newRow("get, empty list with a token")
         << u"get"_s << answer("get", "<m:documents/><m:revision>r2</m:revision>") << true
         << QStringList() << asRead << u"r2"_s;
+    // Taken as the server's id 0, such a document stood for no document there: linked to id 0,
+    // a document of the library was never sent again, and the next one without an id was merged
+    // into it.
+    const QByteArray unnamed = "<m:document><m:type>JournalArticle</m:type><m:title>C</m:title>"
+                               "</m:document>";
+    QTest::newRow("get, a document without an id")
+        << u"get"_s
+        << answer("get", "<m:documents>" + document(5, "A") + unnamed
+                + "</m:documents><m:revision>r3</m:revision>")
+        << false << QStringList() << asRead << QString();
+    QTest::newRow("get, a document whose id is no number")
+        << u"get"_s
+        << answer("get", "<m:documents><m:document><m:id>5x</m:id><m:title>C</m:title>"
+                         "</m:document></m:documents><m:revision>r3</m:revision>")
+        << false << QStringList() << asRead << QString();
     QTest::newRow("create") << u"create"_s << answer("create", two) << true
                             << QStringList { u"A"_s, u"B"_s } << int(RemoteEnums::ObjectCreated)
                             << QString();

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void upload_data();
     void upload();
     void uploadAnsweredFileNotFoundEnds();
+    void answerWithoutTheFileFails_data();
+    void answerWithoutTheFileFails();
     void localProblemsSendNothing_data();
     void localProblemsSendNothing();
     void unlink();
@@ -321,6 +323,43 @@ void TestRemoteFilesProxy::uploadAnsweredFileNotFoundEnds()
     QVERIFY(failed.wait());
     QCOMPARE(failed.first().first().value<ApiError>().errorType(), ApiError::FILENOTFOUND);
     QCOMPARE(m_service->requests().size(), 1);
+}
+
+void TestRemoteFilesProxy::answerWithoutTheFileFails_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QByteArray>("inner");
+    for (const bool upload : { false, true }) {
+        const char *call = upload ? "upload" : "create";
+        QTest::addRow("%s, no file element", call) << upload << QByteArray();
+        QTest::addRow("%s, file without its hash", call)
+            << upload << QByteArray("<m:file><m:uri>https://files.example.org/a</m:uri></m:file>");
+    }
+}
+
+// An answer that names no file does not say that the server has it: taken as the file sent, a
+// shared file counted as delivered, and the sync's upload step waited for an answer that had come.
+void TestRemoteFilesProxy::answerWithoutTheFileFails()
+{
+    QFETCH(bool, upload);
+    QFETCH(QByteArray, inner);
+    const QByteArray method = upload ? "upload" : "create";
+    m_service->reply("POST", u"/api/files/%1.xml"_s.arg(QString::fromLatin1(method)),
+        XmlApiAnswers::ok(XmlApiAnswers::result(method, "files", inner)));
+    QSignalSpy created(m_proxy.get(), &RemoteFilesProxy::created);
+    QSignalSpy uploaded(m_proxy.get(), &RemoteFilesProxy::uploaded);
+    QSignalSpy createFailed(m_proxy.get(), &RemoteFilesProxy::createFailed);
+    QSignalSpy uploadFailed(m_proxy.get(), &RemoteFilesProxy::uploadFailed);
+    const RemoteFile file = localFile(u"paper.pdf"_s, PdfContent, 42);
+    if (upload)
+        m_proxy->upload(file);
+    else
+        m_proxy->create(file);
+    QSignalSpy &failed = upload ? uploadFailed : createFailed;
+    QTRY_COMPARE(failed.count() + created.count() + uploaded.count(), 1);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().value<ApiError>().errorType(), ApiError::CLIENTPARSEFAILED);
+    QCOMPARE((upload ? createFailed : uploadFailed).count(), 0);
 }
 
 void TestRemoteFilesProxy::localProblemsSendNothing_data()
