@@ -235,6 +235,8 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
             document->setFieldValue(Document::EditorsField, QVariant::fromValue(editors));
             document->setAuthors({});
         }
+        if (const QString note = document->note(); !note.isEmpty())
+            document->setNote(ImportUtilities::noteOfText(note));
         // A record cut off before its title is the broken tail of the file, no work.
         if (!hasError() || !document->fieldValue<QString>(Document::TitleField).isEmpty())
             documents->append(document);

@@ -2,6 +2,7 @@
 
 #include <importExport/ImportJob.h>
 #include <importExport/formats/EndnoteXmlImportPlugin.h>
+#include <shared/NoteFormatter.h>
 
 #include <QBuffer>
 #include <QStandardPaths>
@@ -59,6 +60,9 @@ QString textOf(const Document::Pointer &document, Document::Field field)
     }
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(u'|');
+    // A note as the user reads it.
+    if (field == Document::NoteField)
+        return NoteFormatter::noteXmlToPlainText(value.toString());
     return value.toString();
 }
 
@@ -246,6 +250,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("the same research note once")
         << FieldCase { "<notes>a</notes><research-notes>a</research-notes>", Document::NoteField,
                u"a"_s };
+    QTest::newRow("a note's address in angle brackets")
+        << FieldCase { "<notes><style face=\"normal\" font=\"default\" size=\"100%\">Contact "
+                       "&lt;reprints@example.org&gt; for copies</style></notes>",
+               Document::NoteField, u"Contact <reprints@example.org> for copies"_s };
+    QTest::newRow("a research note's comparison, after a note")
+        << FieldCase { "<notes>a</notes><research-notes>holds for x&lt;y and y&gt;z"
+                       "</research-notes>",
+               Document::NoteField, u"a\nholds for x<y and y>z"_s };
     QTest::newRow("abstract keeps its lines, an unassigned character becomes a blank")
         << FieldCase { "<abstract>one\ntwo\tthree\u0378four</abstract>", Document::AbstractField,
                u"one\ntwo\tthree four"_s };

@@ -3,6 +3,7 @@
 #include <importExport/ImportJob.h>
 #include <importExport/formats/RisImportPlugin.h>
 #include <shared/NameParser.h>
+#include <shared/NoteFormatter.h>
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -177,6 +178,13 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "VL  - 12 \x1b\n", Document::VolumeField, u"12"_s };
     QTest::newRow("control characters in a note, its lines kept") << FieldCase { "JOUR",
         "N1  - first\x02 line\n  second\x1f\n", Document::NoteField, u"first line\n  second"_s };
+    QTest::newRow("a note's address in angle brackets")
+        << FieldCase { "JOUR", "N1  - Contact <reprints@example.org> for copies\n",
+               Document::NoteField, u"Contact <reprints@example.org> for copies"_s };
+    QTest::newRow("a note's comparison") << FieldCase { "JOUR", "N1  - holds for x<y and y>z\n",
+        Document::NoteField, u"holds for x<y and y>z"_s };
+    QTest::newRow("a note in HTML, as some programs write their notes") << FieldCase { "JOUR",
+        "N1  - <p>An <b>HTML</b> note</p>\n", Document::NoteField, u"An HTML note"_s };
     QTest::newRow("T1 or TI, whichever comes first")
         << FieldCase { "JOUR", "TI  - first\nT1  - second\n", Document::TitleField, u"first"_s };
     QTest::newRow("BT is the title of a book") << FieldCase { "BOOK",
@@ -330,8 +338,11 @@ void TestRisImportPlugin::fields()
         = importBytes("TY  - " + row.type + "\n" + row.fields + "ER  - \n");
     QCOMPARE(documents.size(), 1);
     const QVariant value = documents.first()->fieldValue<QVariant>(row.field);
-    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
-                                                                  : value.toString();
+    QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                            : value.toString();
+    // A note as the user reads it.
+    if (row.field == Document::NoteField)
+        text = NoteFormatter::noteXmlToPlainText(text);
     QCOMPARE(text, row.value);
 }
 
