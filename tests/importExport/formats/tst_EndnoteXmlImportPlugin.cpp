@@ -237,6 +237,9 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("a title in Windows-1252 where UTF-8 is declared")
         << FieldCase { "<titles><title>Caf\xe9 \x93M\xfcller\x94</title></titles>",
                Document::TitleField, u"Caf\u00e9 \u201cM\u00fcller\u201d"_s };
+    QTest::newRow("a title in UTF-8 with a word in Windows-1252, as joined texts give")
+        << FieldCase { "<titles><title>Caf\xc3\xa9 na\xefve</title></titles>", Document::TitleField,
+               u"Caf\u00e9 na\u00efve"_s };
     QTest::newRow("a title with a bare ampersand, an HTML entity and a bare less-than sign")
         << FieldCase { "<titles><title>Tom & Jerry&nbsp;at p < 0.05 &amp; &#233;</title></titles>",
                Document::TitleField, u"Tom & Jerry&nbsp;at p < 0.05 & \u00e9"_s };
