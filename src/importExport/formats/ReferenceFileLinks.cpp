@@ -116,21 +116,9 @@ QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
         return device;
     }
     // A file joined from several exports may hold UTF-8 records beside older writers'
-    // Windows-1252 ones: each line is read in the encoding it was written in.
-    QByteArray recoded;
-    recoded.reserve(bytes.size() + bytes.size() / 8);
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', from);
-        end = end < 0 ? bytes.size() : end + 1;
-        const QByteArrayView line = QByteArrayView(bytes).sliced(from, end - from);
-        if (line.isValidUtf8())
-            recoded += line;
-        else
-            recoded += BibtexParser::fromWindows1252(line.data(), line.size()).toUtf8();
-        from = end;
-    }
-    buffer->setData(recoded);
+    // Windows-1252 ones, and a value pasted together from both a line of both: each
+    // well-formed UTF-8 sequence is read as UTF-8, every other byte as Windows-1252.
+    buffer->setData(BibtexParser::fromUtf8OrWindows1252(bytes.constData(), bytes.size()).toUtf8());
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }

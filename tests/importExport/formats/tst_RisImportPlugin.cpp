@@ -167,6 +167,9 @@ void TestRisImportPlugin::fields_data()
                Document::TitleField, u"Café “Müller” – naïve"_s };
     QTest::newRow("a file joined from UTF-8 and Windows-1252 exports") << FieldCase { "JOUR",
         "T1  - M\xc3\xbcller\nN1  - na\xefve\n", Document::TitleField, u"M\u00fcller"_s };
+    QTest::newRow("a line of UTF-8 with a word in Windows-1252, as joined texts give")
+        << FieldCase { "JOUR", "T1  - M\xc3\xbcller na\xefve\n", Document::TitleField,
+               u"M\u00fcller na\u00efve"_s };
     // A file cut short or written over leaves NULs and control bytes in a line.
     QTest::newRow("control characters are no part of a value")
         << FieldCase { "JOUR", QByteArray("T1  - Jones, Ann\0\x01\x1b garbage\x7f\n", 29),
