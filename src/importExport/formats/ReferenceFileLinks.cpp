@@ -55,6 +55,15 @@ Document::Field ReferenceFileLinks::serialNumberField(const QString &number, boo
         return Document::IssnField;
     if (looksLikeIsbn(number))
         return Document::IsbnField;
+    // Several numbers in one value, or one with what it is ("0302-9743 (print), 1611-3349
+    // (electronic)", "0253339162 (cloth) 0253214556 (paper)"): the first of them tells.
+    static const QRegularExpression firstNumber(u"^\\s*([0-9Xx-]+)[\\s(,;]"_s);
+    if (const QRegularExpressionMatch first = firstNumber.match(number); first.hasMatch()) {
+        if (looksLikeIssn(first.captured(1)))
+            return Document::IssnField;
+        if (looksLikeIsbn(first.captured(1)))
+            return Document::IsbnField;
+    }
     return journalArticle ? Document::IssnField : Document::IsbnField;
 }
 

@@ -38,8 +38,8 @@ public:
     // beginning with 978 or 979; hyphens and blanks apart). The check digit is not checked:
     // a mistyped ISBN is still an ISBN.
     static bool looksLikeIsbn(const QString &number);
-    // The field a serial number belongs in, by its shape, else by the record being a journal
-    // article (ISSN) or not (ISBN).
+    // The field a serial number belongs in, by its shape or that of the first number it starts
+    // with, else by the record being a journal article (ISSN) or not (ISBN).
     static Document::Field serialNumberField(const QString &number, bool journalArticle);
     // The serial numbers of a field's text: one a line, or ISSNs one after another each
     // followed by what it is in brackets, as PubMed records give them ("1476-4687 (Electronic)

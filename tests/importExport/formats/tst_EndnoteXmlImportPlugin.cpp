@@ -192,6 +192,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("an ISBN with what it is, after an ISSN")
         << FieldCase { "<isbn>0302-9743&#xD;978-3-16-148410-0 (hardcover)</isbn>",
                Document::IsbnField, u"978-3-16-148410-0"_s };
+    QTest::newRow("ISSNs of a book's series in one line with what they are")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type>"
+                       "<isbn>0302-9743 (print), 1611-3349 (electronic)</isbn>",
+               Document::IssnField, u"0302-9743 (print), 1611-3349 (electronic)"_s };
     QTest::newRow("lines of a note ended by carriage returns")
         << FieldCase { "<research-notes><style>one&#xD;two&#xD;&#xA;three</style></research-notes>",
                Document::NoteField, u"one\ntwo\nthree"_s };

@@ -294,6 +294,12 @@ void TestRisImportPlugin::fields_data()
                Document::IssnField, u"1476-4687"_s };
     QTest::newRow("SN of an ISBN keeps what it is") << FieldCase { "BOOK",
         "SN  - 0-486-23929-2 (paperback)\n", Document::IsbnField, u"0-486-23929-2 (paperback)"_s };
+    QTest::newRow("SN of a book's series, its ISSNs in one value with what they are")
+        << FieldCase { "CONF", "SN  - 0302-9743 (print), 1611-3349 (electronic)\n",
+               Document::IssnField, u"0302-9743 (print), 1611-3349 (electronic)"_s };
+    QTest::newRow("SN of an article, ISBNs in one value with what they are")
+        << FieldCase { "JOUR", "SN  - 0253339162 (cloth) 0253214556 (paper)\n", Document::IsbnField,
+               u"0253339162 (cloth) 0253214556 (paper)"_s };
     QTest::newRow("AD, an author's address as most writers use it, leaves CY the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Dept. of Physics, Univ. of Lyon, France\n",
                Document::CityField, u"Paris"_s };
