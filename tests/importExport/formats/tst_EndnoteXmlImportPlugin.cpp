@@ -230,6 +230,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("date written with numbers gives the year")
         << FieldCase { "<dates><pub-dates><date>2019-05-12</date></pub-dates></dates>",
                Document::YearField, u"2019"_s };
+    QTest::newRow("date written with the month's name gives the year")
+        << FieldCase { "<dates><pub-dates><date><style face=\"normal\" font=\"default\" "
+                       "size=\"100%\">May 12, 2019</style></date></pub-dates></dates>",
+               Document::YearField, u"2019"_s };
+    QTest::newRow("the year element over the date's year")
+        << FieldCase { "<dates><pub-dates><date>May 12, 2019</date></pub-dates>"
+                       "<year>2018</year></dates>",
+               Document::YearField, u"2018"_s };
     QTest::newRow("date written with numbers gives the day")
         << FieldCase { "<dates><year>2019</year><pub-dates><date>2019/05/12</date></pub-dates>"
                        "</dates>",
