@@ -159,14 +159,6 @@ void logFieldsWithoutPlace(const QMap<QString, int> &counts)
 // the note; such a note is still written back there.
 const QString oldNoteFieldRoot = u"<m:note bibtex=\"note\">"_s;
 
-// Note markup of plain text, line ends as line breaks.
-QString markupOfText(const QString &text)
-{
-    QString markup = text.toHtmlEscaped();
-    markup.replace(u'\n', u"<m:linebreak/>"_s);
-    return u"<m:note>"_s + markup + u"</m:note>"_s;
-}
-
 // The text of a note as compared with the text it was read with: white space does not count.
 QString comparableNoteText(const QString &note)
 {
@@ -458,7 +450,7 @@ QString BibtexImportPlugin::noteOfEntry(const BibtexParser::Entry &entry)
     // it would be read as HTML and lost.
     if (note.isEmpty() || (!note.contains(u'<') && !note.contains(u'&')))
         return note;
-    return markupOfText(note);
+    return ImportUtilities::noteMarkupOfText(note);
 }
 
 bool BibtexImportPlugin::isNoteOfNoteField(const Document &document)

@@ -329,9 +329,14 @@ QString BibtexParser::simplifiedPreservingNewLines(const QString &text)
     QString result;
     result.reserve(text.size());
     bool lastWasSpace = false;
-    for (const QChar c : text) {
-        if (c == u'\r')
-            continue;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        QChar c = text.at(at);
+        // A carriage return alone ends a line, as older Macs wrote them.
+        if (c == u'\r') {
+            if (at + 1 < text.size() && text.at(at + 1) == u'\n')
+                continue;
+            c = u'\n';
+        }
         if (isFoldedSpace(c)) {
             if (lastWasSpace && c != u'\n')
                 continue;

@@ -115,8 +115,8 @@ public:
 
     static bool isNameField(const QString &name);
     static bool preserveNewLinesInField(const QString &name);
-    // Runs of white space become their first character, or a newline when they hold one;
-    // carriage returns go. Nothing is trimmed.
+    // Runs of white space become their first character, or a newline when they hold one; a
+    // carriage return before a newline goes, one alone is a newline. Nothing is trimmed.
     static QString simplifiedPreservingNewLines(const QString &text);
     // QString::simplified that does not copy text that is simplified already.
     static QString simplified(const QString &text);

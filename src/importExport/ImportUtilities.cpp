@@ -187,3 +187,25 @@ std::optional<QStringConverter::Encoding> ImportUtilities::unmarkedUtf16(QByteAr
         return QStringConverter::Utf16BE;
     return std::nullopt;
 }
+
+QString ImportUtilities::noteMarkupOfText(const QString &text)
+{
+    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
+    QString markup = text.toHtmlEscaped();
+    markup.replace(lineEnd, u"<m:linebreak/>"_s);
+    return u"<m:note>"_s + markup + u"</m:note>"_s;
+}
+
+QString ImportUtilities::noteOfText(const QString &text)
+{
+    // What the note's reader takes for the start of a tag.
+    static const QRegularExpression tagStart(u"<[A-Za-z/!?]"_s);
+    // The elements of the notes that programs write in HTML.
+    static const QRegularExpression htmlTag(
+        u"</?(?:a|b|blockquote|br|code|div|em|font|h[1-6]|hr|i|img|li|ol|p|pre|s|span|strong|"
+        "sub|sup|table|tbody|td|th|thead|tr|u|ul)(?:\\s[^<>]*)?/?>"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(tagStart) || text.contains(htmlTag))
+        return text;
+    return noteMarkupOfText(text);
+}

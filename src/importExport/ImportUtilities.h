@@ -50,4 +50,12 @@ public:
     // the zero bytes of its first characters: every other byte is zero in text of Latin
     // letters, and UTF-8 holds no zero bytes. Nothing for any other text.
     static std::optional<QStringConverter::Encoding> unmarkedUtf16(QByteArrayView bytes);
+    // Note markup of plain text, line ends as line breaks.
+    static QString noteMarkupOfText(const QString &text);
+    // A note read as text from a reference file, as it is stored. Text in which something reads
+    // as a tag that HTML does not know ("Contact <name@example.org>", "x<y") becomes note
+    // markup of that text: the note's reader would take the tag for markup and drop it with
+    // the text after it. A note written in HTML, as some programs write their notes, and text
+    // without anything like a tag come back unchanged.
+    static QString noteOfText(const QString &text);
 };

@@ -109,6 +109,9 @@ void TestBibtexParser::reads_data()
         << QStringList { u"misc m: title=A long title"_s };
     QTest::newRow("abstract keeps its line breaks")
         << "@misc{m, abstract = {a  \n  b}}"_ba << QStringList { u"misc m: abstract=a \nb"_s };
+    QTest::newRow("abstract keeps its line breaks, carriage returns alone as older Macs end lines")
+        << "@misc{m,\r  abstract = {One line\r\rand another\ranother},\r  year = 1999\r}\r"_ba
+        << QStringList { u"misc m: abstract=One line\n\nand another\nanother; year=1999"_s };
     // Nor is a comment sign behind one ("\0%hand"): written out, it would start a comment.
     QTest::newRow("control characters are no part of a field name")
         << "@misc{m, ti\x01tle\x7f = {T}, \x1fye\0ar = 1999, n\\\tote = {N}, \0%hand = {H},"

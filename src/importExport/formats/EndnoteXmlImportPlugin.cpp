@@ -33,11 +33,11 @@ bool startsReference(QByteArrayView rest)
         .hasMatch();
 }
 
-// Files that other programs wrote without quite writing XML: text in Windows-1252 where UTF-8
-// is declared or nothing is, and an ampersand or a less-than sign left bare ("Tom & Jerry",
-// "p < 0.05", "a&nbsp;b"). The reader would stop at the first, losing every record after it;
-// each is read as the characters written. A file that declares entities or holds a CDATA
-// section is left as it is. True when the bytes changed.
+// Files that other programs wrote without quite writing XML: text in Windows-1252, whole or in
+// part, where UTF-8 is declared or nothing is, and an ampersand or a less-than sign left bare
+// ("Tom & Jerry", "p < 0.05", "a&nbsp;b"). The reader would stop at the first, losing every
+// record after it; each is read as the characters written. A file that declares entities or
+// holds a CDATA section is left as it is. True when the bytes changed.
 bool repairedText(QByteArray &bytes)
 {
     bool changed = false;
@@ -48,10 +48,13 @@ bool repairedText(QByteArray &bytes)
     const QString encoding = declared.captured(1).toLower();
     if (!declared.hasMatch() || encoding == "utf-8"_L1 || encoding == "utf8"_L1) {
         if (!QByteArrayView(bytes).isValidUtf8()) {
-            LOG_STANDARD << "EndNote XML is not UTF-8; it is read as Windows-1252";
+            // Most often UTF-8 with a few bytes of another program, where texts were joined:
+            // only the bytes that are no UTF-8 are read as Windows-1252.
+            LOG_STANDARD << "EndNote XML is not UTF-8 throughout; the rest is read as "
+                            "Windows-1252";
             if (bytes.startsWith("\xEF\xBB\xBF"))
                 bytes.remove(0, 3);
-            bytes = BibtexParser::fromWindows1252(bytes.constData(), bytes.size()).toUtf8();
+            bytes = BibtexParser::fromUtf8OrWindows1252(bytes.constData(), bytes.size()).toUtf8();
             changed = true;
         }
     }

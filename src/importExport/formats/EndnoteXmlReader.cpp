@@ -235,6 +235,8 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
             document->setFieldValue(Document::EditorsField, QVariant::fromValue(editors));
             document->setAuthors({});
         }
+        if (const QString note = document->note(); !note.isEmpty())
+            document->setNote(ImportUtilities::noteOfText(note));
         // A record cut off before its title is the broken tail of the file, no work.
         if (!hasError() || !document->fieldValue<QString>(Document::TitleField).isEmpty())
             documents->append(document);
@@ -502,6 +504,11 @@ void EndnoteXmlReader::readPublicationDate(Document::Pointer document)
         if (day > 0)
             document->setFieldValue(Document::DayField, day);
     }
+    // A record without a year of its own may give it in the date ("May 12, 2019").
+    static const QRegularExpression year(u"\\b(\\d{4})\\b"_s);
+    if (const QRegularExpressionMatch match = year.match(text);
+        match.hasMatch() && document->fieldValue<int>(Document::YearField) == 0)
+        document->setYear(match.captured(1).toInt());
 }
 
 void EndnoteXmlReader::readDate(Document::Pointer)

@@ -55,6 +55,15 @@ Document::Field ReferenceFileLinks::serialNumberField(const QString &number, boo
         return Document::IssnField;
     if (looksLikeIsbn(number))
         return Document::IsbnField;
+    // Several numbers in one value, or one with what it is ("0302-9743 (print), 1611-3349
+    // (electronic)", "0253339162 (cloth) 0253214556 (paper)"): the first of them tells.
+    static const QRegularExpression firstNumber(u"^\\s*([0-9Xx-]+)[\\s(,;]"_s);
+    if (const QRegularExpressionMatch first = firstNumber.match(number); first.hasMatch()) {
+        if (looksLikeIssn(first.captured(1)))
+            return Document::IssnField;
+        if (looksLikeIsbn(first.captured(1)))
+            return Document::IsbnField;
+    }
     return journalArticle ? Document::IssnField : Document::IsbnField;
 }
 
@@ -116,21 +125,9 @@ QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
         return device;
     }
     // A file joined from several exports may hold UTF-8 records beside older writers'
-    // Windows-1252 ones: each line is read in the encoding it was written in.
-    QByteArray recoded;
-    recoded.reserve(bytes.size() + bytes.size() / 8);
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', from);
-        end = end < 0 ? bytes.size() : end + 1;
-        const QByteArrayView line = QByteArrayView(bytes).sliced(from, end - from);
-        if (line.isValidUtf8())
-            recoded += line;
-        else
-            recoded += BibtexParser::fromWindows1252(line.data(), line.size()).toUtf8();
-        from = end;
-    }
-    buffer->setData(recoded);
+    // Windows-1252 ones, and a value pasted together from both a line of both: each
+    // well-formed UTF-8 sequence is read as UTF-8, every other byte as Windows-1252.
+    buffer->setData(BibtexParser::fromUtf8OrWindows1252(bytes.constData(), bytes.size()).toUtf8());
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }

@@ -27,8 +27,9 @@ public:
     // byte-order mark names another encoding.
     static QString peekText(QIODevice *device, int characters);
     // The device to read a file's text from: the device itself, or buffer, filled with the text
-    // recoded from Windows-1252, as older writers wrote it, when the bytes are neither UTF-8 nor
-    // marked as another Unicode encoding. A sequential device is read as it comes.
+    // recoded from Windows-1252, as older writers wrote it, where the bytes are no UTF-8, when
+    // they are neither UTF-8 throughout nor marked as another Unicode encoding. A sequential
+    // device is read as it comes.
     static QIODevice *textSource(QIODevice *device, QBuffer *buffer);
     // Whether a serial number has an ISSN's shape (four digits, an optional hyphen, three digits
     // and a check digit or X): the formats hold the ISSN and the ISBN in one field.
@@ -37,8 +38,8 @@ public:
     // beginning with 978 or 979; hyphens and blanks apart). The check digit is not checked:
     // a mistyped ISBN is still an ISBN.
     static bool looksLikeIsbn(const QString &number);
-    // The field a serial number belongs in, by its shape, else by the record being a journal
-    // article (ISSN) or not (ISBN).
+    // The field a serial number belongs in, by its shape or that of the first number it starts
+    // with, else by the record being a journal article (ISSN) or not (ISBN).
     static Document::Field serialNumberField(const QString &number, bool journalArticle);
     // The serial numbers of a field's text: one a line, or ISSNs one after another each
     // followed by what it is in brackets, as PubMed records give them ("1476-4687 (Electronic)

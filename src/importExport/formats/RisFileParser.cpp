@@ -148,7 +148,9 @@ QPair<QString, QString> RisFileParser::parseField(
     }
     const QString tag = parseTag(line);
     if (tag.isEmpty()) {
-        addWarning(tr("RIS entry is not valid: %1").arg(line));
+        // An empty line outside a field, after text that opened none, is layout.
+        if (!line.trimmed().isEmpty())
+            addWarning(tr("RIS entry is not valid: %1").arg(line));
         stream->clearBuffer();
         return {};
     }

@@ -293,7 +293,8 @@ void RisImportPlugin::convertYearNotesAbstractFields(
     QStringList notes = entry.fieldValues(u"N1"_s);
     notes += entry.fieldValues(u"RN"_s);
     notes.removeAll(QString());
-    document->setFieldValue(Document::NoteField, notes.join(u"\n\n"_s));
+    document->setFieldValue(
+        Document::NoteField, ImportUtilities::noteOfText(notes.join(u"\n\n"_s)));
     document->setFieldValue(Document::AbstractField, entry.firstValue(u"N2"_s));
 }
 

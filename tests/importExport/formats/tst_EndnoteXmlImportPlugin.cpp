@@ -2,6 +2,7 @@
 
 #include <importExport/ImportJob.h>
 #include <importExport/formats/EndnoteXmlImportPlugin.h>
+#include <shared/NoteFormatter.h>
 
 #include <QBuffer>
 #include <QStandardPaths>
@@ -59,6 +60,9 @@ QString textOf(const Document::Pointer &document, Document::Field field)
     }
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(u'|');
+    // A note as the user reads it.
+    if (field == Document::NoteField)
+        return NoteFormatter::noteXmlToPlainText(value.toString());
     return value.toString();
 }
 
@@ -188,6 +192,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("an ISBN with what it is, after an ISSN")
         << FieldCase { "<isbn>0302-9743&#xD;978-3-16-148410-0 (hardcover)</isbn>",
                Document::IsbnField, u"978-3-16-148410-0"_s };
+    QTest::newRow("ISSNs of a book's series in one line with what they are")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type>"
+                       "<isbn>0302-9743 (print), 1611-3349 (electronic)</isbn>",
+               Document::IssnField, u"0302-9743 (print), 1611-3349 (electronic)"_s };
     QTest::newRow("lines of a note ended by carriage returns")
         << FieldCase { "<research-notes><style>one&#xD;two&#xD;&#xA;three</style></research-notes>",
                Document::NoteField, u"one\ntwo\nthree"_s };
@@ -222,6 +230,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("date written with numbers gives the year")
         << FieldCase { "<dates><pub-dates><date>2019-05-12</date></pub-dates></dates>",
                Document::YearField, u"2019"_s };
+    QTest::newRow("date written with the month's name gives the year")
+        << FieldCase { "<dates><pub-dates><date><style face=\"normal\" font=\"default\" "
+                       "size=\"100%\">May 12, 2019</style></date></pub-dates></dates>",
+               Document::YearField, u"2019"_s };
+    QTest::newRow("the year element over the date's year")
+        << FieldCase { "<dates><pub-dates><date>May 12, 2019</date></pub-dates>"
+                       "<year>2018</year></dates>",
+               Document::YearField, u"2018"_s };
     QTest::newRow("date written with numbers gives the day")
         << FieldCase { "<dates><year>2019</year><pub-dates><date>2019/05/12</date></pub-dates>"
                        "</dates>",
@@ -233,6 +249,9 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("a title in Windows-1252 where UTF-8 is declared")
         << FieldCase { "<titles><title>Caf\xe9 \x93M\xfcller\x94</title></titles>",
                Document::TitleField, u"Caf\u00e9 \u201cM\u00fcller\u201d"_s };
+    QTest::newRow("a title in UTF-8 with a word in Windows-1252, as joined texts give")
+        << FieldCase { "<titles><title>Caf\xc3\xa9 na\xefve</title></titles>", Document::TitleField,
+               u"Caf\u00e9 na\u00efve"_s };
     QTest::newRow("a title with a bare ampersand, an HTML entity and a bare less-than sign")
         << FieldCase { "<titles><title>Tom & Jerry&nbsp;at p < 0.05 &amp; &#233;</title></titles>",
                Document::TitleField, u"Tom & Jerry&nbsp;at p < 0.05 & \u00e9"_s };
@@ -246,6 +265,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("the same research note once")
         << FieldCase { "<notes>a</notes><research-notes>a</research-notes>", Document::NoteField,
                u"a"_s };
+    QTest::newRow("a note's address in angle brackets")
+        << FieldCase { "<notes><style face=\"normal\" font=\"default\" size=\"100%\">Contact "
+                       "&lt;reprints@example.org&gt; for copies</style></notes>",
+               Document::NoteField, u"Contact <reprints@example.org> for copies"_s };
+    QTest::newRow("a research note's comparison, after a note")
+        << FieldCase { "<notes>a</notes><research-notes>holds for x&lt;y and y&gt;z"
+                       "</research-notes>",
+               Document::NoteField, u"a\nholds for x<y and y>z"_s };
     QTest::newRow("abstract keeps its lines, an unassigned character becomes a blank")
         << FieldCase { "<abstract>one\ntwo\tthree\u0378four</abstract>", Document::AbstractField,
                u"one\ntwo\tthree four"_s };

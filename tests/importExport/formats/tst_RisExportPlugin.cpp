@@ -246,6 +246,11 @@ void TestRisExportPlugin::lines_data()
     series->setFieldValue(Document::IssnField, u"1234-5678"_s);
     QTest::newRow("book: an ISSN alone")
         << series << QByteArray("TY  - BOOK\nSN  - 1234-5678\nER  - \n");
+    const Document::Pointer labelled = typed(Document::Book);
+    labelled->setFieldValue(Document::IssnField, u"0302-9743 (print), 1611-3349 (electronic)"_s);
+    QTest::newRow("book: its series' ISSNs with what they are")
+        << labelled
+        << QByteArray("TY  - BOOK\nSN  - 0302-9743 (print), 1611-3349 (electronic)\nER  - \n");
 
     const Document::Pointer files = typed(Document::Generic);
     files->setFiles({ DocumentFile(u"abc"_s, QUrl(), QUrl()) });

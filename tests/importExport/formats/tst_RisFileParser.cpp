@@ -163,6 +163,11 @@ void TestRisFileParser::warnings_data()
     QTest::newRow("line without a tag")
         << QByteArray("TY  - JOUR\nER  - \nstray text\nTY  - BOOK\nER  - \n")
         << QStringList { u"RIS entry is not valid: stray text"_s };
+    QTest::newRow("a provider's lines before the first record, then an empty line")
+        << QByteArray("Provider: JSTOR http://www.jstor.org\r\nDatabase: JSTOR\r\n\r\n"
+                      "TY  - JOUR\r\nER  - \r\n")
+        << QStringList { u"RIS entry is not valid: Provider: JSTOR http://www.jstor.org"_s,
+               u"RIS entry is not valid: Database: JSTOR"_s };
     QTest::newRow("unknown tag opening a record")
         << QByteArray("XY  - JOUR\nER  - \n")
         << QStringList { u"RIS tag XY is not recognised and could not be imported"_s };

@@ -3,6 +3,7 @@
 #include <importExport/ImportJob.h>
 #include <importExport/formats/RisImportPlugin.h>
 #include <shared/NameParser.h>
+#include <shared/NoteFormatter.h>
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -166,6 +167,9 @@ void TestRisImportPlugin::fields_data()
                Document::TitleField, u"Café “Müller” – naïve"_s };
     QTest::newRow("a file joined from UTF-8 and Windows-1252 exports") << FieldCase { "JOUR",
         "T1  - M\xc3\xbcller\nN1  - na\xefve\n", Document::TitleField, u"M\u00fcller"_s };
+    QTest::newRow("a line of UTF-8 with a word in Windows-1252, as joined texts give")
+        << FieldCase { "JOUR", "T1  - M\xc3\xbcller na\xefve\n", Document::TitleField,
+               u"M\u00fcller na\u00efve"_s };
     // A file cut short or written over leaves NULs and control bytes in a line.
     QTest::newRow("control characters are no part of a value")
         << FieldCase { "JOUR", QByteArray("T1  - Jones, Ann\0\x01\x1b garbage\x7f\n", 29),
@@ -177,6 +181,13 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "VL  - 12 \x1b\n", Document::VolumeField, u"12"_s };
     QTest::newRow("control characters in a note, its lines kept") << FieldCase { "JOUR",
         "N1  - first\x02 line\n  second\x1f\n", Document::NoteField, u"first line\n  second"_s };
+    QTest::newRow("a note's address in angle brackets")
+        << FieldCase { "JOUR", "N1  - Contact <reprints@example.org> for copies\n",
+               Document::NoteField, u"Contact <reprints@example.org> for copies"_s };
+    QTest::newRow("a note's comparison") << FieldCase { "JOUR", "N1  - holds for x<y and y>z\n",
+        Document::NoteField, u"holds for x<y and y>z"_s };
+    QTest::newRow("a note in HTML, as some programs write their notes") << FieldCase { "JOUR",
+        "N1  - <p>An <b>HTML</b> note</p>\n", Document::NoteField, u"An HTML note"_s };
     QTest::newRow("T1 or TI, whichever comes first")
         << FieldCase { "JOUR", "TI  - first\nT1  - second\n", Document::TitleField, u"first"_s };
     QTest::newRow("BT is the title of a book") << FieldCase { "BOOK",
@@ -283,6 +294,12 @@ void TestRisImportPlugin::fields_data()
                Document::IssnField, u"1476-4687"_s };
     QTest::newRow("SN of an ISBN keeps what it is") << FieldCase { "BOOK",
         "SN  - 0-486-23929-2 (paperback)\n", Document::IsbnField, u"0-486-23929-2 (paperback)"_s };
+    QTest::newRow("SN of a book's series, its ISSNs in one value with what they are")
+        << FieldCase { "CONF", "SN  - 0302-9743 (print), 1611-3349 (electronic)\n",
+               Document::IssnField, u"0302-9743 (print), 1611-3349 (electronic)"_s };
+    QTest::newRow("SN of an article, ISBNs in one value with what they are")
+        << FieldCase { "JOUR", "SN  - 0253339162 (cloth) 0253214556 (paper)\n", Document::IsbnField,
+               u"0253339162 (cloth) 0253214556 (paper)"_s };
     QTest::newRow("AD, an author's address as most writers use it, leaves CY the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Dept. of Physics, Univ. of Lyon, France\n",
                Document::CityField, u"Paris"_s };
@@ -330,8 +347,11 @@ void TestRisImportPlugin::fields()
         = importBytes("TY  - " + row.type + "\n" + row.fields + "ER  - \n");
     QCOMPARE(documents.size(), 1);
     const QVariant value = documents.first()->fieldValue<QVariant>(row.field);
-    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
-                                                                  : value.toString();
+    QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                            : value.toString();
+    // A note as the user reads it.
+    if (row.field == Document::NoteField)
+        text = NoteFormatter::noteXmlToPlainText(text);
     QCOMPARE(text, row.value);
 }
 
