@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void initTestCase();
     void risImportLeavesAsEndnoteXml();
     void whatAnImportOrExportCouldNotDoIsTold();
+    void longLineThatIsNoRisIsToldInAFewWords();
 
 private:
     QTemporaryDir m_home;
@@ -125,6 +128,51 @@ void TestReferenceFormatJourneys::whatAnImportOrExportCouldNotDoIsTold()
     QVERIFY2(program.warnings.constFirst().contains(QDir::toNativeSeparators(nowhere)),
         qPrintable(program.warnings.constFirst()));
     QVERIFY(!QFileInfo::exists(nowhere));
+}
+
+// A list that ends in one long line of no RIS at all, as a file that is not a reading list gives:
+// its reference comes in, and the notice quotes the start of the line, in words the user can
+// read, and leaves the window room for its library and its own Close button.
+void TestReferenceFormatJourneys::longLineThatIsNoRisIsToldInAFewWords()
+{
+    useDataDirectory(m_home.filePath(u"library-3"_s));
+    const QString ris = m_home.filePath(u"not quite a list.ris"_s);
+    {
+        QFile file(ris);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("TY  - JOUR\r\nT1  - Seed dispersal by birds\r\nAU  - Jordano, Pedro\r\n"
+                   "PY  - 2003\r\nER  - \r\n\r\n");
+        QByteArray junk;
+        for (int i = 0; i < 4000; ++i)
+            junk += "wq\x01\x7fz\x02 ";
+        file.write(junk + "\r\n");
+    }
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { ris };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownTitles(program.table()), QStringList { u"Seed dispersal by birds"_s }, 30000);
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY(bar->currentNotification());
+    QVERIFY(screenshot(window, u"reference-formats-long-line.png"_s));
+    const QString notice = bar->currentNotification()->text();
+    QVERIFY2(notice.contains(u"\"not quite a list.ris\": RIS entry is not valid: wq z wq z"_s),
+        qPrintable(notice.left(300)));
+    QVERIFY2(notice.size() < 600, qPrintable(u"%1 characters"_s.arg(notice.size())));
+    QVERIFY(std::none_of(notice.cbegin(), notice.cend(),
+        [](QChar c) { return c.category() == QChar::Other_Control; }));
+    auto *close = bar->findChild<QAbstractButton *>(u"notificationBarCloseButton"_s);
+    QVERIFY(close);
+    QTRY_VERIFY(close->isVisible());
+    const QRect shown(close->mapTo(window, QPoint(0, 0)), close->size());
+    QVERIFY2(window->rect().contains(shown),
+        qPrintable(u"Close at %1,%2"_s.arg(shown.x()).arg(shown.y())));
+    QVERIFY(bar->height() < window->height() / 3);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReferenceFormatJourneys)

@@ -181,6 +181,34 @@ QString asPlainText(const QString &text)
     return escaped;
 }
 
+// A warning may quote the file it is about: a line of a file that is no reference list at all
+// runs to thousands of characters and control bytes, which would fill the window and push the
+// notice's Close button out of it. The notice keeps the start of such a warning, as one line of
+// characters that can be read; the log has it whole.
+QString readableWarning(const QString &warning)
+{
+    constexpr qsizetype longest = 400;
+    QString text;
+    text.reserve(warning.size());
+    const QList<uint> characters = warning.toUcs4();
+    for (uint character : characters) {
+        if (!QChar::isPrint(character))
+            text += u' ';
+        else if (QChar::requiresSurrogates(character))
+            text.append(QChar(QChar::highSurrogate(character)))
+                .append(QChar(QChar::lowSurrogate(character)));
+        else
+            text += QChar(char16_t(character));
+    }
+    text = text.simplified();
+    if (text.size() <= longest)
+        return text;
+    qsizetype kept = longest - 1;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept).trimmed() + u'…';
+}
+
 QString quotedList(const QStringList &names)
 {
     constexpr int shownNames = 5;
@@ -749,8 +777,8 @@ void MainWindow::allImportJobsFinished()
         QStringList shown;
         QStringList namedLast;
         for (qsizetype i = 0; i < std::min<qsizetype>(texts.size(), shownWarnings); ++i) {
-            QString sentence = asPlainText(texts.at(i));
-            if (!sentence.endsWith(u'.'))
+            QString sentence = asPlainText(readableWarning(texts.at(i)));
+            if (!sentence.endsWith(u'.') && !sentence.endsWith(u'…'))
                 sentence += u'.';
             const QStringList &from = sources.at(i);
             // A problem that names its file says where it came from itself.
