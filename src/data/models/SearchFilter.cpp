@@ -1052,7 +1052,7 @@ int SearchFilter::rowOfMatch(const QString &key, const SearchResult::MatchInfo &
     // entry's record may have gone, and another taken its place in memory.
     if (m_keysTable && match.document) {
         const int tableRow = m_keysTable->rowOfDocument(match.document);
-        if (tableRow >= 0 && match.document->uuid() == key)
+        if (tableRow >= 0 && match.document->hasUuid(key))
             return rowOfTableRow(tableRow);
     }
     return rowOfKey(key);
