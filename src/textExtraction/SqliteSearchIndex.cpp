@@ -699,8 +699,6 @@ bool bestFieldOfUtf8Row(QByteArrayView text, const QVarLengthArray<int, 32> &off
     int *best)
 {
     *best = -1;
-    if (!text.isValidUtf8())
-        return false;
     // The characters at which the fields may start or end (as bestFieldOfRow() bounds them), in
     // order, each with its byte; one past the text's end is its end.
     QVarLengthArray<std::pair<qint64, qsizetype>, 64> bounds;
@@ -716,7 +714,17 @@ bool bestFieldOfUtf8Row(QByteArrayView text, const QVarLengthArray<int, 32> &off
     qsizetype byte = 0;
     for (auto &[character, at] : bounds) {
         while (characters < character && byte < size) {
-            // Most of a row is ASCII: eight bytes at a time where all are.
+            // Most of a row is ASCII: 32 or eight bytes at a time where all are.
+            if (character - characters >= 32 && size - byte >= 32) {
+                quint64 chunks[4] = {};
+                std::memcpy(chunks, data + byte, sizeof chunks);
+                const quint64 all = chunks[0] | chunks[1] | chunks[2] | chunks[3];
+                if ((all & 0x8080808080808080ULL) == 0) {
+                    characters += 32;
+                    byte += 32;
+                    continue;
+                }
+            }
             if (character - characters >= 8 && size - byte >= 8) {
                 quint64 chunk = 0;
                 std::memcpy(&chunk, data + byte, sizeof chunk);
@@ -728,6 +736,11 @@ bool bestFieldOfUtf8Row(QByteArrayView text, const QVarLengthArray<int, 32> &off
             }
             const uchar lead = data[byte];
             const qsizetype length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            // The bytes walked are checked as they come, a character at a time where it is not
+            // ASCII, and those after the walk at its end: the whole text is valid UTF-8.
+            if (lead >= 0x80
+                && !QByteArrayView(data + byte, std::min(length, size - byte)).isValidUtf8())
+                return false;
             // Beyond the Basic Multilingual Plane a character is a surrogate pair.
             characters += length == 4 ? 2 : 1;
             byte += length;
@@ -737,6 +750,8 @@ bool bestFieldOfUtf8Row(QByteArrayView text, const QVarLengthArray<int, 32> &off
             return false;
         at = byte;
     }
+    if (byte < size && !QByteArrayView(data + byte, size - byte).isValidUtf8())
+        return false;
     const auto byteOf = [&bounds](qint64 character) {
         const auto found = std::lower_bound(bounds.cbegin(), bounds.cend(),
             std::pair<qint64, qsizetype>(character, 0),

@@ -538,7 +538,7 @@ bool SearchFilter::takeParts()
             }
             taken += int(part.count());
             m_intakeBegun = false;
-            m_intake.removeFirst();
+            SearchResult::release(m_intake.takeFirst());
             continue;
         }
         for (const SearchResult::ConstIterator end = part.cend(); m_intakeNext != end;
@@ -563,7 +563,8 @@ bool SearchFilter::takeParts()
             }
         }
         m_intakeBegun = false;
-        m_intake.removeFirst();
+        // Often the part's last holder: its entries are let go on a worker.
+        SearchResult::release(m_intake.takeFirst());
     }
     // Each time many rows show, they are all ordered: while the job goes on, the parts taken
     // in since the rows last changed wait in the rows' matches until it is time, or the end.
@@ -1052,7 +1053,7 @@ int SearchFilter::rowOfMatch(const QString &key, const SearchResult::MatchInfo &
     // entry's record may have gone, and another taken its place in memory.
     if (m_keysTable && match.document) {
         const int tableRow = m_keysTable->rowOfDocument(match.document);
-        if (tableRow >= 0 && match.document->uuid() == key)
+        if (tableRow >= 0 && match.document->hasUuid(key))
             return rowOfTableRow(tableRow);
     }
     return rowOfKey(key);

@@ -804,6 +804,17 @@ QString Document::uuid() const
     return fieldValue<QString>(UuidField);
 }
 
+bool Document::hasUuid(const QString &uuid) const
+{
+    static_assert(!isPackedField(UuidField) && smallValueSlot(UuidField) < 0);
+    const QVariant *stored = findField(UuidField);
+    if (!stored || stored->metaType() != QMetaType::fromType<QString>())
+        return this->uuid() == uuid;
+    const QString &text = *static_cast<const QString *>(stored->constData());
+    // The store's keys share their text with the records.
+    return (text.constData() == uuid.constData() && text.size() == uuid.size()) || text == uuid;
+}
+
 QList<QStringList> Document::authors() const
 {
     return fieldValue<QList<QStringList>>(AuthorsField);

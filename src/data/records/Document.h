@@ -347,6 +347,8 @@ public:
 
     // Typed accessors; the two enumerations read 0 unless stored as their own variant type.
     QString uuid() const;
+    // uuid() == uuid, without a copy of the stored text.
+    bool hasUuid(const QString &uuid) const;
     QList<QStringList> authors() const;
     quint64 pmid() const;
     QString note() const;
