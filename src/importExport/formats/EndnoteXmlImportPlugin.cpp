@@ -261,17 +261,24 @@ QString EndnoteXmlImportPlugin::englishMonthName(int month)
 QPair<int, int> EndnoteXmlImportPlugin::monthAndDay(const QString &date)
 {
     static const QRegularExpression form(u"^\\s*([A-Za-z]{3,})\\.?(?:\\s+(\\d{1,2}))?\\b"_s);
-    const QRegularExpressionMatch match = form.match(date);
-    if (!match.hasMatch())
+    // The day first, as British writers give a date: "12 May 2019".
+    static const QRegularExpression dayFirst(u"^\\s*(\\d{1,2})\\s+([A-Za-z]{3,})\\b"_s);
+    QString name;
+    int day = 0;
+    if (const QRegularExpressionMatch match = form.match(date); match.hasMatch()) {
+        name = match.captured(1);
+        day = match.captured(2).toInt();
+    } else if (const QRegularExpressionMatch first = dayFirst.match(date); first.hasMatch()) {
+        name = first.captured(2);
+        day = first.captured(1).toInt();
+    }
+    if (name.isEmpty())
         return { 0, 0 };
-    const QString name = match.captured(1);
     for (int month = 1; month <= 12; ++month) {
         const QString full = englishMonthName(month);
         if (name.compare(full, Qt::CaseInsensitive) == 0
-            || (name.size() == 3 && full.startsWith(name, Qt::CaseInsensitive))) {
-            const int day = match.captured(2).toInt();
+            || (name.size() == 3 && full.startsWith(name, Qt::CaseInsensitive)))
             return { month, day >= 1 && day <= 31 ? day : 0 };
-        }
     }
     return { 0, 0 };
 }

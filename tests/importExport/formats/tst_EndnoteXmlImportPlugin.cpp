@@ -234,6 +234,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<dates><pub-dates><date><style face=\"normal\" font=\"default\" "
                        "size=\"100%\">May 12, 2019</style></date></pub-dates></dates>",
                Document::YearField, u"2019"_s };
+    QTest::newRow("date with the day before the month's name")
+        << FieldCase { "<dates><year>2019</year><pub-dates><date>12 May 2019</date></pub-dates>"
+                       "</dates>",
+               Document::MonthField, u"5"_s };
     QTest::newRow("the year element over the date's year")
         << FieldCase { "<dates><pub-dates><date>May 12, 2019</date></pub-dates>"
                        "<year>2018</year></dates>",
