@@ -34,10 +34,10 @@ bool startsReference(QByteArrayView rest)
 }
 
 // Files that other programs wrote without quite writing XML: text in Windows-1252, whole or in
-// part, where UTF-8 is declared or nothing is, and an ampersand or a less-than sign left bare
-// ("Tom & Jerry", "p < 0.05", "a&nbsp;b"). The reader would stop at the first, losing every
-// record after it; each is read as the characters written. A file that declares entities or
-// holds a CDATA section is left as it is. True when the bytes changed.
+// part, where UTF-8 or Latin-1 is declared or nothing is, and an ampersand or a less-than sign
+// left bare ("Tom & Jerry", "p < 0.05", "a&nbsp;b"). The reader would stop at the first, losing
+// every record after it; each is read as the characters written. A file that declares entities
+// or holds a CDATA section is left as it is. True when the bytes changed.
 bool repairedText(QByteArray &bytes)
 {
     bool changed = false;
@@ -46,6 +46,8 @@ bool repairedText(QByteArray &bytes)
     const QRegularExpressionMatch declared
         = declaration.match(QString::fromLatin1(bytes.left(200)));
     const QString encoding = declared.captured(1).toLower();
+    static const QStringList latin1Names { u"iso-8859-1"_s, u"iso8859-1"_s, u"iso_8859-1"_s,
+        u"latin1"_s, u"latin-1"_s };
     if (!declared.hasMatch() || encoding == "utf-8"_L1 || encoding == "utf8"_L1) {
         if (!QByteArrayView(bytes).isValidUtf8()) {
             // Most often UTF-8 with a few bytes of another program, where texts were joined:
@@ -57,6 +59,15 @@ bool repairedText(QByteArray &bytes)
             bytes = BibtexParser::fromUtf8OrWindows1252(bytes.constData(), bytes.size()).toUtf8();
             changed = true;
         }
+    } else if (latin1Names.contains(encoding)
+        && std::any_of(bytes.cbegin(), bytes.cend(),
+            [](char c) { return uchar(c) >= 0x80 && uchar(c) < 0xA0; })) {
+        // Windows programs declare Latin-1 and write Windows-1252, whose quotes and dashes
+        // stand where Latin-1 has control codes that no text holds.
+        LOG_STANDARD << "EndNote XML declared as" << encoding << "is read as Windows-1252";
+        bytes.replace(declared.capturedStart(1), declared.capturedLength(1), "UTF-8");
+        bytes = BibtexParser::fromWindows1252(bytes.constData(), bytes.size()).toUtf8();
+        changed = true;
     }
     if (bytes.contains("<!ENTITY") || bytes.contains("<![CDATA["))
         return changed;
@@ -261,17 +272,24 @@ QString EndnoteXmlImportPlugin::englishMonthName(int month)
 QPair<int, int> EndnoteXmlImportPlugin::monthAndDay(const QString &date)
 {
     static const QRegularExpression form(u"^\\s*([A-Za-z]{3,})\\.?(?:\\s+(\\d{1,2}))?\\b"_s);
-    const QRegularExpressionMatch match = form.match(date);
-    if (!match.hasMatch())
+    // The day first, as British writers give a date: "12 May 2019".
+    static const QRegularExpression dayFirst(u"^\\s*(\\d{1,2})\\s+([A-Za-z]{3,})\\b"_s);
+    QString name;
+    int day = 0;
+    if (const QRegularExpressionMatch match = form.match(date); match.hasMatch()) {
+        name = match.captured(1);
+        day = match.captured(2).toInt();
+    } else if (const QRegularExpressionMatch first = dayFirst.match(date); first.hasMatch()) {
+        name = first.captured(2);
+        day = first.captured(1).toInt();
+    }
+    if (name.isEmpty())
         return { 0, 0 };
-    const QString name = match.captured(1);
     for (int month = 1; month <= 12; ++month) {
         const QString full = englishMonthName(month);
         if (name.compare(full, Qt::CaseInsensitive) == 0
-            || (name.size() == 3 && full.startsWith(name, Qt::CaseInsensitive))) {
-            const int day = match.captured(2).toInt();
+            || (name.size() == 3 && full.startsWith(name, Qt::CaseInsensitive)))
             return { month, day >= 1 && day <= 31 ? day : 0 };
-        }
     }
     return { 0, 0 };
 }

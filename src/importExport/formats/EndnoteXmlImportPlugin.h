@@ -27,7 +27,7 @@ public:
     static Document::Type endnoteToDocumentType(const QString &name);
     // "January" for 1; dates in these files are written in English whatever the user's language.
     static QString englishMonthName(int month);
-    // Month and day of a publication date such as "May 12", "Dec.", "March 3, 2004"; each 0
-    // where the text does not give it.
+    // Month and day of a publication date such as "May 12", "Dec.", "March 3, 2004" or
+    // "12 May 2019"; each 0 where the text does not give it.
     static QPair<int, int> monthAndDay(const QString &date);
 };

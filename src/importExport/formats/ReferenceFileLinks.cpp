@@ -125,7 +125,7 @@ QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
         return device;
     }
     // A file joined from several exports may hold UTF-8 records beside older writers'
-    // Windows-1252 ones, and a value pasted together from both a line of both: each
+    // Windows-1252 ones, and a value pasted together from both may mix them in one line: each
     // well-formed UTF-8 sequence is read as UTF-8, every other byte as Windows-1252.
     buffer->setData(BibtexParser::fromUtf8OrWindows1252(bytes.constData(), bytes.size()).toUtf8());
     buffer->open(QIODevice::ReadOnly);

@@ -26,10 +26,10 @@ public:
     // The first characters of the device without consuming them, decoded as UTF-8 unless a
     // byte-order mark names another encoding.
     static QString peekText(QIODevice *device, int characters);
-    // The device to read a file's text from: the device itself, or buffer, filled with the text
-    // recoded from Windows-1252, as older writers wrote it, where the bytes are no UTF-8, when
-    // they are neither UTF-8 throughout nor marked as another Unicode encoding. A sequential
-    // device is read as it comes.
+    // The device to read a file's text from: the device itself, or, when the bytes are neither
+    // UTF-8 throughout nor marked as another Unicode encoding, buffer, filled with the text whose
+    // bytes that are no UTF-8 are recoded from Windows-1252, as older writers wrote them. A
+    // sequential device is read as it comes.
     static QIODevice *textSource(QIODevice *device, QBuffer *buffer);
     // Whether a serial number has an ISSN's shape (four digits, an optional hyphen, three digits
     // and a check digit or X): the formats hold the ISSN and the ISBN in one field.

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void types();
     void containersAndWarnings_data();
     void containersAndWarnings();
+    void declaredEncodings_data();
+    void declaredEncodings();
     void truncatedFileKeepsEveryRecordRead_data();
     void truncatedFileKeepsEveryRecordRead();
     void damagedRecordKeepsTheRecordsAfterIt_data();
@@ -234,6 +236,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<dates><pub-dates><date><style face=\"normal\" font=\"default\" "
                        "size=\"100%\">May 12, 2019</style></date></pub-dates></dates>",
                Document::YearField, u"2019"_s };
+    QTest::newRow("date with the day before the month's name")
+        << FieldCase { "<dates><year>2019</year><pub-dates><date>12 May 2019</date></pub-dates>"
+                       "</dates>",
+               Document::MonthField, u"5"_s };
     QTest::newRow("the year element over the date's year")
         << FieldCase { "<dates><pub-dates><date>May 12, 2019</date></pub-dates>"
                        "<year>2018</year></dates>",
@@ -392,6 +398,35 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings()
     QStringList given;
     QCOMPARE(importBytes(bytes, &given).size(), documents);
     QCOMPARE(given, warnings);
+}
+
+void TestEndnoteXmlImportPlugin::declaredEncodings_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("Windows-1252") << "windows-1252"_ba
+                                  << "Caf\xe9 \x93quoted\x94 \x96 dash"_ba
+                                  << u"Caf\u00e9 \u201cquoted\u201d \u2013 dash"_s;
+    QTest::newRow("ISO-8859-1") << "ISO-8859-1"_ba
+                                << "Caf\xe9 na\xefve"_ba << u"Caf\u00e9 na\u00efve"_s;
+    // Windows programs declare Latin-1 and write Windows-1252's quotes and dashes, where
+    // Latin-1 has control codes.
+    QTest::newRow("ISO-8859-1 holding Windows-1252's quotes")
+        << "ISO-8859-1"_ba
+        << "Caf\xe9 \x93quoted\x94 \x96 dash"_ba << u"Caf\u00e9 \u201cquoted\u201d \u2013 dash"_s;
+}
+
+void TestEndnoteXmlImportPlugin::declaredEncodings()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, title);
+    QFETCH(QString, read);
+    const QList<Document::Pointer> documents = importBytes("<?xml version=\"1.0\" encoding=\""
+        + encoding + "\"?><xml><records><record><titles><title>" + title
+        + "</title></titles></record></records></xml>");
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), read);
 }
 
 void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead_data()

@@ -252,6 +252,10 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::MonthField, u"3"_s };
     QTest::newRow("month name in capitals, and day")
         << FieldCase { "JOUR", "PY  - 2019\nDA  - MAY 12\n", Document::DayField, u"12"_s };
+    QTest::newRow("day, then month name")
+        << FieldCase { "JOUR", "PY  - 2019\nDA  - 12 May\n", Document::MonthField, u"5"_s };
+    QTest::newRow("day, then month name: the day")
+        << FieldCase { "JOUR", "PY  - 2019\nDA  - 12 May\n", Document::DayField, u"12"_s };
     QTest::newRow("year, then month name")
         << FieldCase { "JOUR", "DA  - 2019 May\n", Document::YearField, u"2019"_s };
     QTest::newRow("year, then month name: the month")
