@@ -101,13 +101,15 @@ void TestDocumentsAnswerReader::lists_data()
                                "</m:document>";
     QTest::newRow("get, a document without an id")
         << u"get"_s
-        << answer("get", "<m:documents>" + document(5, "A") + unnamed
-                + "</m:documents><m:revision>r3</m:revision>")
+        << answer("get",
+               "<m:documents>" + document(5, "A") + unnamed
+                   + "</m:documents><m:revision>r3</m:revision>")
         << false << QStringList() << asRead << QString();
     QTest::newRow("get, a document whose id is no number")
         << u"get"_s
-        << answer("get", "<m:documents><m:document><m:id>5x</m:id><m:title>C</m:title>"
-                         "</m:document></m:documents><m:revision>r3</m:revision>")
+        << answer("get",
+               "<m:documents><m:document><m:id>5x</m:id><m:title>C</m:title>"
+               "</m:document></m:documents><m:revision>r3</m:revision>")
         << false << QStringList() << asRead << QString();
     QTest::newRow("create") << u"create"_s << answer("create", two) << true
                             << QStringList { u"A"_s, u"B"_s } << int(RemoteEnums::ObjectCreated)

@@ -522,7 +522,8 @@ void TestRemoteGroupsProxy::failures_data()
                             "</m:folders></m:group>";
     QTest::newRow("get, one shared group listed twice")
         << int(Call::Get) << u"/api/groups/get.xml"_s << 200
-        << XmlApiAnswers::result("get", "groups", "<m:groups>" + personal + team + team + "</m:groups>")
+        << XmlApiAnswers::result(
+               "get", "groups", "<m:groups>" + personal + team + team + "</m:groups>")
         << int(ApiError::CLIENTPARSEFAILED);
     // Read as a default record, such a group passed for the personal library: its owner id 0
     // replaced the library's, by which the library's database is found again.
@@ -533,9 +534,8 @@ void TestRemoteGroupsProxy::failures_data()
                    + "<m:group m:type=\"team\"><m:id>5</m:id></m:group></m:groups>")
         << int(ApiError::CLIENTPARSEFAILED);
     // The second copy was made here beside the first, which was given a new uuid.
-    const QByteArray folder
-        = "<m:folder><m:id>101</m:id><m:name>A</m:name>"
-          "<m:uuid>11111111-2222-4333-8444-555555555555</m:uuid></m:folder>";
+    const QByteArray folder = "<m:folder><m:id>101</m:id><m:name>A</m:name>"
+                              "<m:uuid>11111111-2222-4333-8444-555555555555</m:uuid></m:folder>";
     QTest::newRow("get, one folder listed twice")
         << int(Call::Get) << u"/api/groups/get.xml"_s << 200
         << XmlApiAnswers::result("get", "groups",
