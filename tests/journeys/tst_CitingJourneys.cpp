@@ -1,11 +1,22 @@
 #include "JourneySupport.h"
 
+#include <httpServer/HttpServerSecret.h>
+#include <ui/dialogs/CitationStyleDialog.h>
+#include <wordProcessorIntegration/PluginServer.h>
+
 #include <common/SandboxedTestMain.h>
 
 #include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
@@ -34,6 +45,28 @@ QAction *styleEntry(QMenu *styles, const QString &title)
     return nullptr;
 }
 
+QAction *namedEntry(QMenu *menu, const QString &name)
+{
+    for (QAction *entry : menu->actions()) {
+        if (entry->objectName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+// What a word processor's plug-in sends the program's local server.
+QNetworkReply *postFromPlugin(
+    QNetworkAccessManager *network, const QString &path, const QJsonObject &body)
+{
+    const quint16 port
+        = quint16(Settings::global()->value(Settings::General_HttpServerPort).toInt());
+    QNetworkRequest request(QUrl(u"http://127.0.0.1:%1%2"_s.arg(port).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    request.setRawHeader(
+        "X-Quillery-Secret", HttpServerSecret::read(HttpServerSecret::filePath(port)));
+    return network->post(request, QJsonDocument(body).toJson());
+}
+
 } // namespace
 
 class TestCitingJourneys : public Journey::Test
@@ -42,6 +75,7 @@ class TestCitingJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void citationLayoutFollowsTheStyleAndCopiesAsReferences();
+    void styleAskedForByThePluginShowsItsOpenDialogOnTop();
 
 private:
     QTemporaryDir m_home;
@@ -145,6 +179,55 @@ void TestCitingJourneys::citationLayoutFollowsTheStyleAndCopiesAsReferences()
         60000);
     QVERIFY(screenshot(window, u"citing-3-after-restart.png"_s));
     QCOMPARE(header(table), u"Formatted Citation - IEEE"_s);
+}
+
+// The word processor's plug-in asks for a citation style while the user has the style dialog
+// open from View › Citation Style › More Styles…: the window comes to the front for the plug-in,
+// and the dialog with it, in front of the window, where the user can see it and click Done; the
+// plug-in hears the choice. Asked again, with the dialog closed, the same.
+void TestCitingJourneys::styleAskedForByThePluginShowsItsOpenDialogOnTop()
+{
+    useDataDirectory(m_home.filePath(u"library-plugin-style"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    skipTips(window);
+    QAction *moreStyles = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (moreStyles = namedEntry(form->menuCitationStyle, u"moreCitationStylesAction"_s)), 30000);
+    QVERIFY(chooseSubmenuEntry(window, form->menuView, form->menuCitationStyle, moreStyles));
+    QTRY_VERIFY(window->citationStyleDialog() && window->citationStyleDialog()->isVisible());
+    CitationStyleDialog *dialog = window->citationStyleDialog();
+    auto *done = dialog->findChild<QPushButton *>(u"doneButton"_s);
+    QVERIFY(done);
+
+    QNetworkAccessManager network;
+    QSignalSpy asked(window->pluginServer(), &PluginServer::requestCitationStyle);
+    for (const QString &round : { u"open"_s, u"closed"_s }) {
+        std::unique_ptr<QNetworkReply> reply(postFromPlugin(&network,
+            u"/citationStyle/choose/interactive"_s, { { u"currentStyleUrl"_s, QString() } }));
+        QVERIFY(asked.wait(30000));
+        QTRY_VERIFY(dialog->isVisible());
+        // What stands on the screen where the user points, as the display stacks its windows.
+        const QPoint onDone = done->mapToGlobal(done->rect().center());
+        const bool onTop
+            = QTest::qWaitFor([&] { return QApplication::topLevelAt(onDone) == dialog; }, 5000);
+        QVERIFY(screenshot(window, u"citing-plugin-style-%1.png"_s.arg(round)));
+        QWidget *front = QApplication::topLevelAt(onDone);
+        QVERIFY2(onTop,
+            qPrintable(u"dialog %1 before: %2 stands in front of it"_s.arg(round,
+                front ? QString::fromLatin1(front->metaObject()->className()) : u"nothing"_s)));
+        QTest::mouseClick(done, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(QJsonDocument::fromJson(reply->readAll())
+                    .object()
+                    .value(u"citationStyleUrl"_s)
+                    .toString()
+                    .startsWith(u"http"_s));
+        QTRY_VERIFY(!dialog->isVisible());
+    }
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitingJourneys)

@@ -24,7 +24,8 @@ private Q_SLOTS:
     void initTestCase();
     void risImportLeavesAsEndnoteXml();
     void whatAnImportOrExportCouldNotDoIsTold();
-    void longLineThatIsNoRisIsToldInAFewWords();
+    void longQuotedTextsAreToldInAFewWords_data();
+    void longQuotedTextsAreToldInAFewWords();
 
 private:
     QTemporaryDir m_home;
@@ -130,39 +131,66 @@ void TestReferenceFormatJourneys::whatAnImportOrExportCouldNotDoIsTold()
     QVERIFY(!QFileInfo::exists(nowhere));
 }
 
-// A list that ends in one long line of no RIS at all, as a file that is not a reading list gives:
-// its reference comes in, and the notice quotes the start of the line, in words the user can
-// read, and leaves the window room for its library and its own Close button.
-void TestReferenceFormatJourneys::longLineThatIsNoRisIsToldInAFewWords()
+// Texts of the user's files that the import notice quotes, each thousands of characters long: a
+// line of no RIS at all at the end of a list, as a file that is no reading list gives, and the
+// title of a paper the library holds, added again. The notice quotes their start, in characters
+// the user can read, and leaves the window room for its library and its own Close button.
+void TestReferenceFormatJourneys::longQuotedTextsAreToldInAFewWords_data()
 {
-    useDataDirectory(m_home.filePath(u"library-3"_s));
-    const QString ris = m_home.filePath(u"not quite a list.ris"_s);
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("imports");
+    QTest::addColumn<QString>("told");
+
+    QByteArray junk;
+    for (int i = 0; i < 4000; ++i)
+        junk += "wq\x01\x7fz\x02 ";
+    QTest::newRow("line of no RIS")
+        << u"not quite a list.ris"_s
+        << "TY  - JOUR\r\nT1  - Seed dispersal by birds\r\nAU  - Jordano, Pedro\r\n"
+           "PY  - 2003\r\nER  - \r\n\r\n"
+            + junk + "\r\n"
+        << 1 << u"\"not quite a list.ris\": RIS entry is not valid: wq z wq z"_s;
+    QByteArray title;
+    for (int i = 0; i < 400; ++i)
+        title += "longword" + QByteArray::number(i) + ' ';
+    QTest::newRow("long title added again")
+        << u"long title.bib"_s << "@article{lt, title = {" + title.trimmed() + "}, year = {2020}}\n"
+        << 2 << u"Already in your library, so not added again: \"longword0 longword1 "_s;
+}
+
+void TestReferenceFormatJourneys::longQuotedTextsAreToldInAFewWords()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(int, imports);
+    QFETCH(QString, told);
+    useDataDirectory(m_home.filePath(u"library-"_s + QString::fromLatin1(QTest::currentDataTag())));
+    const QString list = m_home.filePath(fileName);
     {
-        QFile file(ris);
+        QFile file(list);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("TY  - JOUR\r\nT1  - Seed dispersal by birds\r\nAU  - Jordano, Pedro\r\n"
-                   "PY  - 2003\r\nER  - \r\n\r\n");
-        QByteArray junk;
-        for (int i = 0; i < 4000; ++i)
-            junk += "wq\x01\x7fz\x02 ";
-        file.write(junk + "\r\n");
+        file.write(content);
     }
 
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    program.dialogs()->files = QStringList { ris };
-    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
-    waitForJobs(window);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        shownTitles(program.table()), QStringList { u"Seed dispersal by birds"_s }, 30000);
+    for (int i = 0; i < imports; ++i) {
+        program.dialogs()->files = QStringList { list };
+        QVERIFY(
+            chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+        waitForJobs(window);
+        QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 1, 30000);
+    }
     NotificationBar *bar = window->form()->notificationBar;
     QTRY_VERIFY(bar->currentNotification());
-    QVERIFY(screenshot(window, u"reference-formats-long-line.png"_s));
+    QVERIFY(screenshot(window,
+        u"reference-formats-long-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
+            .replace(u' ', u'-')));
     const QString notice = bar->currentNotification()->text();
-    QVERIFY2(notice.contains(u"\"not quite a list.ris\": RIS entry is not valid: wq z wq z"_s),
-        qPrintable(notice.left(300)));
+    QVERIFY2(notice.contains(told), qPrintable(notice.left(300)));
     QVERIFY2(notice.size() < 600, qPrintable(u"%1 characters"_s.arg(notice.size())));
     QVERIFY(std::none_of(notice.cbegin(), notice.cend(),
         [](QChar c) { return c.category() == QChar::Other_Control; }));
@@ -172,7 +200,7 @@ void TestReferenceFormatJourneys::longLineThatIsNoRisIsToldInAFewWords()
     const QRect shown(close->mapTo(window, QPoint(0, 0)), close->size());
     QVERIFY2(window->rect().contains(shown),
         qPrintable(u"Close at %1,%2"_s.arg(shown.x()).arg(shown.y())));
-    QVERIFY(bar->height() < window->height() / 3);
+    QVERIFY(bar->height() < window->height() / 4);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReferenceFormatJourneys)

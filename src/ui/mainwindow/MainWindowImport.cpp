@@ -181,16 +181,15 @@ QString asPlainText(const QString &text)
     return escaped;
 }
 
-// A warning may quote the file it is about: a line of a file that is no reference list at all
-// runs to thousands of characters and control bytes, which would fill the window and push the
-// notice's Close button out of it. The notice keeps the start of such a warning, as one line of
-// characters that can be read; the log has it whole.
-QString readableWarning(const QString &warning)
+// What the notice quotes comes from the files: a line of a file that is no reference list at all
+// runs to thousands of characters and control bytes, and a title can be as long, which would fill
+// the window and push the notice's Close button out of it. The notice keeps the start of such a
+// text, as one line of characters that can be read.
+QString readableStart(const QString &quoted, qsizetype longest)
 {
-    constexpr qsizetype longest = 400;
     QString text;
-    text.reserve(warning.size());
-    const QList<uint> characters = warning.toUcs4();
+    text.reserve(quoted.size());
+    const QList<uint> characters = quoted.toUcs4();
     for (uint character : characters) {
         if (!QChar::isPrint(character))
             text += u' ';
@@ -212,9 +211,10 @@ QString readableWarning(const QString &warning)
 QString quotedList(const QStringList &names)
 {
     constexpr int shownNames = 5;
+    constexpr qsizetype longestName = 150;
     QStringList quoted;
     for (const QString &name : names.mid(0, shownNames))
-        quoted.append(u'"' + asPlainText(name) + u'"');
+        quoted.append(u'"' + asPlainText(readableStart(name, longestName)) + u'"');
     const int more = int(names.size()) - int(quoted.size());
     if (more > 0)
         quoted.append(QCoreApplication::translate("MainWindow", "and %n more", nullptr, more));
@@ -774,10 +774,12 @@ void MainWindow::allImportJobsFinished()
                 sources[at].append(source);
         }
         constexpr int shownWarnings = 3;
+        constexpr qsizetype longestWarning = 400;
         QStringList shown;
         QStringList namedLast;
         for (qsizetype i = 0; i < std::min<qsizetype>(texts.size(), shownWarnings); ++i) {
-            QString sentence = asPlainText(readableWarning(texts.at(i)));
+            // The log above has the warning whole.
+            QString sentence = asPlainText(readableStart(texts.at(i), longestWarning));
             if (!sentence.endsWith(u'.') && !sentence.endsWith(u'…'))
                 sentence += u'.';
             const QStringList &from = sources.at(i);

@@ -293,6 +293,9 @@ void MainWindow::getCitationStyleForPlugin(const QString &styleId)
     // A style that is not installed selects nothing: the request never installs one.
     CslStyles::instance()->setSelectedStyleId(styleId, true, true);
     m_citationStyleDialog->show(CitationStyleDialog::InstalledTab);
+    // A dialog the user had open already is not stacked anew by show(): without a raise of its
+    // own it would stay behind the window raised above, out of the user's sight.
+    m_citationStyleDialog->raise();
     m_citationStyleDialog->activateWindow();
 }
 
