@@ -539,8 +539,10 @@ QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase 
 // page's foot or a note that the reading puts among the entries cites no pages ("Published as
 // doi:..."), follows an entry that its pages closed ("Ecology 99 (2019) 1\u201312." then
 // "https://doi.org/..."), an entry that printed its DOI, or opens with its note's mark; a line
-// printed there so too is no end.
-QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+// printed there so too is no end. linesAbove, when given, receives the line above each end,
+// trimmed: the entry's volume, issue and pages.
+QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase,
+    QSet<QString> *linesAbove = nullptr)
 {
     const qsizetype heading = referencesHeadingAt(text, knowledgeBase);
     if (heading < 0)
@@ -560,6 +562,7 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
     const QVector<bool> list = referenceListLines(lines, text, knowledgeBase);
     QSet<QString> ends;
     QSet<QString> others;
+    QMultiHash<QString, QString> above;
     bool entryRead = false;
     bool entryHasDoi = false;
     for (qsizetype i = text.left(heading).count(u'\n') + 1; i < lines.size(); ++i) {
@@ -567,17 +570,35 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
             entryHasDoi = false;
         const QRegularExpressionMatch found = doi.match(lines.at(i));
         if (found.hasMatch()) {
-            const QString &above = lines.at(i - 1);
+            const QString &lineAbove = lines.at(i - 1);
             const bool end = entryRead && !entryHasDoi
                 && label.match(lines.at(i).left(found.capturedStart())).hasMatch()
-                && open.match(above).hasMatch() && citation.match(above).hasMatch()
-                && !noteMark.match(above).hasMatch();
+                && open.match(lineAbove).hasMatch() && citation.match(lineAbove).hasMatch()
+                && !noteMark.match(lineAbove).hasMatch();
             (end ? ends : others).insert(lines.at(i).trimmed());
+            if (end)
+                above.insert(lines.at(i).trimmed(), lineAbove.trimmed());
             entryHasDoi = true;
         }
         entryRead = entryRead || list.value(i);
     }
-    return ends - others;
+    ends -= others;
+    if (linesAbove) {
+        for (const QString &end : std::as_const(ends)) {
+            const QList<QString> cited = above.values(end);
+            *linesAbove += QSet<QString>(cited.cbegin(), cited.cend());
+        }
+    }
+    return ends;
+}
+
+// The lines of cited entries' ends (citedEntryEnds of the text) and the lines above them, which
+// the rules of reference lists miss where a list beside the body is read with the rows of the
+// other column: the paper's volume, issue and pages are none of theirs.
+QSet<QString> citedEntryEndLines(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    QSet<QString> above;
+    return citedEntryEnds(text, knowledgeBase, &above) + above;
 }
 
 // The text but for the lines below its reference list's heading that are ends of cited entries
@@ -1719,6 +1740,8 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
 
 void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const QString &text)
 {
+    if (m_ruleBasedExtractor)
+        m_ruleBasedExtractor->SetCitedEntryLines(citedEntryEndLines(text, m_knowledgeBase));
     QString volume;
     QString issue;
     if (m_xmpQuality.acceptable()) {
@@ -1777,8 +1800,10 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
         document->setFieldValue(Document::IssueField, issue);
 }
 
-void MetadataExtractor::extractPageRange(Document::Pointer document, const QString &)
+void MetadataExtractor::extractPageRange(Document::Pointer document, const QString &text)
 {
+    if (m_ruleBasedExtractor)
+        m_ruleBasedExtractor->SetCitedEntryLines(citedEntryEndLines(text, m_knowledgeBase));
     QString pages;
     if (m_xmpQuality.acceptable()) {
         if (hasXmp(u"prism:pageRange"_s)) {
