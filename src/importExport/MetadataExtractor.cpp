@@ -532,15 +532,19 @@ QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase 
 }
 
 // The lines below a reference list's heading whose DOI ends a cited entry, trimmed: the DOI
-// opens its line, after its label or none, and the line above, which cites the entry's pages or
-// volume, leaves the entry open for it with the DOI's label or a comma ("Sens., vol. 58, no. 3,
-// pp. 1712\u20131724, 2020, doi:" then "10.1109/TGRS.2019.2947345."), below a line of the list,
-// while the entry read last above, from its number on, prints no DOI yet. The paper's own DOI in a
-// page's foot or a note that the reading puts among the entries cites no pages ("Published as
-// doi:..."), follows an entry that its pages closed ("Ecology 99 (2019) 1\u201312." then
-// "https://doi.org/..."), an entry that printed its DOI, or opens with its note's mark; a line
-// printed there so too is no end. linesAbove, when given, receives the line above each end,
-// trimmed: the entry's volume, issue and pages.
+// opens its line, after its label or none, maybe after the entry's year and the end of its
+// pages ("1724, 2020, doi: 10.1/x"), and the line above, which cites the entry's pages or volume,
+// leaves the entry open for it with the DOI's label, a comma or a range's dash ("Sens., vol. 58,
+// no. 3, pp. 1712\u20131724, 2020, doi:" then "10.1109/TGRS.2019.2947345."), below a line of
+// the list, while the entry read last above, from its number on, prints no DOI yet. The paper's
+// own DOI in a page's foot or a note that the reading puts among the entries cites no pages
+// ("Published as doi:..."), follows an entry that its pages closed ("Ecology 99 (2019) 1\u201312."
+// then "https://doi.org/..."), an entry that printed its DOI, or opens with its note's mark; a
+// line printed there so too is no end.
+// linesAbove, when given, receives the lines of each end's entry above it, trimmed, which give
+// its volume, issue and pages: the line above, and up to two more above that, each citing the
+// entry as that line does and closing no sentence ("and Photogrammetry, vol. 58, no. 3, Special
+// Sec-" over "tion on Sparse Arrays, pp. 1712\u20131724, 2020, doi:").
 QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase,
     QSet<QString> *linesAbove = nullptr)
 {
@@ -549,8 +553,10 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
         return {};
     static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/"_s);
     static const QRegularExpression label(
-        u"^\\s*(?:(?:doi|DOI)\\s?:?\\s*|https?://(?:dx\\.)?doi\\.org/)?$"_s);
-    static const QRegularExpression open(u"(?:\\b(?:doi|DOI)\\s?:?|doi\\.org/|,)\\s*$"_s);
+        u"^\\s*(?:[A-Za-z]?\\d{1,6},\\s?)?(?:(?:1[6-9]|20)\\d\\d[a-z]?,\\s?)?"
+        "(?:(?:doi|DOI)\\s?:?\\s*|https?://(?:dx\\.)?doi\\.org/)?$"_s);
+    static const QRegularExpression open(
+        u"(?:\\b(?:doi|DOI)\\s?:?|doi\\.org/|,|\\d\\s?[\\x{2013}\\x{2014}-])\\s*$"_s);
     static const QRegularExpression citation(
         u"\\bpp?\\.\\s?[A-Za-z]?\\d|\\bvol\\.\\s?\\d|\\d\\s?\\(\\d{1,4}\\)\\s?[,:]\\s?[A-Za-z]?\\d"
         "|\\d\\s?[\\x{2013}\\x{2014}]\\s?[A-Za-z]?\\d"_s,
@@ -563,9 +569,11 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
     QSet<QString> ends;
     QSet<QString> others;
     QMultiHash<QString, QString> above;
+    constexpr qsizetype restMaxLines = 3;
     bool entryRead = false;
     bool entryHasDoi = false;
-    for (qsizetype i = text.left(heading).count(u'\n') + 1; i < lines.size(); ++i) {
+    const qsizetype headingLine = text.left(heading).count(u'\n');
+    for (qsizetype i = headingLine + 1; i < lines.size(); ++i) {
         if (entryNumber.match(lines.at(i)).hasMatch())
             entryHasDoi = false;
         const QRegularExpressionMatch found = doi.match(lines.at(i));
@@ -576,8 +584,12 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
                 && open.match(lineAbove).hasMatch() && citation.match(lineAbove).hasMatch()
                 && !noteMark.match(lineAbove).hasMatch();
             (end ? ends : others).insert(lines.at(i).trimmed());
-            if (end)
-                above.insert(lines.at(i).trimmed(), lineAbove.trimmed());
+            for (qsizetype j = i - 1; end && j > headingLine && i - j <= restMaxLines; --j) {
+                const QString rest = lines.at(j).trimmed();
+                if (j < i - 1 && (!citation.match(rest).hasMatch() || rest.endsWith(u'.')))
+                    break;
+                above.insert(lines.at(i).trimmed(), rest);
+            }
             entryHasDoi = true;
         }
         entryRead = entryRead || list.value(i);

@@ -158,9 +158,10 @@ void TestFrontMatterImport::fields_data()
         // A page's number after a running title that ends in a journal's name is no volume.
         { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
         // The rest of a cited entry that a two-column page reads apart from the entry, below the
-        // list's heading, lends none of its volume, issue and pages; the paper's own citation
-        // read there from the page's foot keeps its.
+        // list's heading, lends none of its volume, issue and pages, also in three lines; the
+        // paper's own citation read there from the page's foot keeps its.
         { "columns-list-beside-introduction", 2020, u""_s, u""_s, u""_s, {}, u""_s },
+        { "columns-list-entry-rest-lines", 2020, u""_s, u""_s, u""_s, {}, u""_s },
         { "columns-list-own-doi-foot", 2020, u""_s, u""_s, u"10.5555/seismic.2020.0042"_s, {},
             u""_s },
         { "columns-list-own-citation-foot", 2020, u"12"_s, u"101-117"_s,
@@ -245,9 +246,11 @@ void TestFrontMatterImport::identifiers_data()
     QTest::newRow("preprint-references") << QString() << QString() << QString();
     QTest::newRow("annotated-bibliography") << QString() << QString() << QString();
     // The end of a cited entry that the layout reads apart from the entry, below the list's
-    // heading; the paper's own DOI read there in the page's foot stays, also where its citation
-    // breaks after the DOI's label as the entry's end does.
+    // heading, also after the end of its pages and its year; the paper's own DOI read there in
+    // the page's foot stays, also where its citation breaks after the DOI's label as the
+    // entry's end does.
     QTest::newRow("columns-list-beside-introduction") << QString() << QString() << QString();
+    QTest::newRow("columns-list-entry-rest-lines") << QString() << QString() << QString();
     QTest::newRow("columns-list-own-doi-foot")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
     QTest::newRow("columns-list-own-citation-foot")
