@@ -158,13 +158,17 @@ void TestFrontMatterImport::fields_data()
         // A page's number after a running title that ends in a journal's name is no volume.
         { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
         // The rest of a cited entry that a two-column page reads apart from the entry, below the
-        // list's heading, lends none of its volume, issue and pages, also in three lines; the
-        // paper's own citation read there from the page's foot keeps its.
+        // list's heading, lends none of its volume, issue and pages, also in three lines or
+        // closed by its year before its DOI; the paper's own citation read there from the page's
+        // foot keeps its, closed so or not.
         { "columns-list-beside-introduction", 2020, u""_s, u""_s, u""_s, {}, u""_s },
         { "columns-list-entry-rest-lines", 2020, u""_s, u""_s, u""_s, {}, u""_s },
+        { "columns-list-entry-closed", 2020, u""_s, u""_s, u""_s, {}, u""_s },
         { "columns-list-own-doi-foot", 2020, u""_s, u""_s, u"10.5555/seismic.2020.0042"_s, {},
             u""_s },
         { "columns-list-own-citation-foot", 2020, u"12"_s, u"101-117"_s,
+            u"10.5555/seismic.2020.0042"_s, {}, u""_s },
+        { "columns-list-own-closed-citation-foot", 2020, u"12"_s, u"101-117"_s,
             u"10.5555/seismic.2020.0042"_s, {}, u""_s },
     };
     for (const Row &row : rows) {
@@ -246,14 +250,17 @@ void TestFrontMatterImport::identifiers_data()
     QTest::newRow("preprint-references") << QString() << QString() << QString();
     QTest::newRow("annotated-bibliography") << QString() << QString() << QString();
     // The end of a cited entry that the layout reads apart from the entry, below the list's
-    // heading, also after the end of its pages and its year; the paper's own DOI read there in
-    // the page's foot stays, also where its citation breaks after the DOI's label as the
-    // entry's end does.
+    // heading, also after the end of its pages and its year or after the entry that its year
+    // closed; the paper's own DOI read there in the page's foot stays, also where its citation
+    // breaks after the DOI's label as the entry's end does, or after its year.
     QTest::newRow("columns-list-beside-introduction") << QString() << QString() << QString();
     QTest::newRow("columns-list-entry-rest-lines") << QString() << QString() << QString();
+    QTest::newRow("columns-list-entry-closed") << QString() << QString() << QString();
     QTest::newRow("columns-list-own-doi-foot")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
     QTest::newRow("columns-list-own-citation-foot")
+        << u"10.5555/seismic.2020.0042"_s << QString() << QString();
+    QTest::newRow("columns-list-own-closed-citation-foot")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
 }
 
