@@ -532,23 +532,32 @@ QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase 
 }
 
 // The lines below a reference list's heading whose DOI ends a cited entry, trimmed: the DOI
-// opens its line, after its label or none, and the line above, which cites the entry's pages or
-// volume, leaves the entry open for it with the DOI's label or a comma ("Sens., vol. 58, no. 3,
-// pp. 1712\u20131724, 2020, doi:" then "10.1109/TGRS.2019.2947345."), below a line of the list,
-// while the entry read last above, from its number on, prints no DOI yet. The paper's own DOI in a
-// page's foot or a note that the reading puts among the entries cites no pages ("Published as
-// doi:..."), follows an entry that its pages closed ("Ecology 99 (2019) 1\u201312." then
-// "https://doi.org/..."), an entry that printed its DOI, or opens with its note's mark; a line
-// printed there so too is no end.
-QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+// opens its line, after its label or none, maybe after the entry's year and the end of its
+// pages ("1724, 2020, doi: 10.1/x"), and the line above, which cites the entry's pages or volume,
+// leaves the entry open for it with the DOI's label, a comma or a range's dash ("Sens., vol. 58,
+// no. 3, pp. 1712\u20131724, 2020, doi:" then "10.1109/TGRS.2019.2947345."), or closes it where
+// the rules of lists missed that line and the list goes on below the DOI, below a line of the
+// list, while the entry read last above, from its number on, prints no DOI yet. The paper's own
+// DOI in a page's foot or a note that the reading puts among the entries cites no pages
+// ("Published as doi:..."), follows an entry of the list that its pages closed ("Ecology 99
+// (2019) 1\u201312." then "https://doi.org/...") or its own citation that the list does not
+// go on below, an entry that printed its DOI, or opens with its note's mark; a line printed
+// there so too is no end. linesAbove, when given, receives the lines of each end's entry above
+// it, trimmed, which give its volume, issue and pages: the line above, and up to two more above
+// that, each citing the entry as that line does and closing no sentence ("and Photogrammetry,
+// vol. 58, no. 3, Special Sec-" over "tion on Sparse Arrays, pp. 1712\u20131724, 2020, doi:").
+QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase,
+    QSet<QString> *linesAbove = nullptr)
 {
     const qsizetype heading = referencesHeadingAt(text, knowledgeBase);
     if (heading < 0)
         return {};
     static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/"_s);
     static const QRegularExpression label(
-        u"^\\s*(?:(?:doi|DOI)\\s?:?\\s*|https?://(?:dx\\.)?doi\\.org/)?$"_s);
-    static const QRegularExpression open(u"(?:\\b(?:doi|DOI)\\s?:?|doi\\.org/|,)\\s*$"_s);
+        u"^\\s*(?:[A-Za-z]?\\d{1,6},\\s?)?(?:(?:1[6-9]|20)\\d\\d[a-z]?,\\s?)?"
+        "(?:(?:doi|DOI)\\s?:?\\s*|https?://(?:dx\\.)?doi\\.org/)?$"_s);
+    static const QRegularExpression open(
+        u"(?:\\b(?:doi|DOI)\\s?:?|doi\\.org/|,|\\d\\s?[\\x{2013}\\x{2014}-])\\s*$"_s);
     static const QRegularExpression citation(
         u"\\bpp?\\.\\s?[A-Za-z]?\\d|\\bvol\\.\\s?\\d|\\d\\s?\\(\\d{1,4}\\)\\s?[,:]\\s?[A-Za-z]?\\d"
         "|\\d\\s?[\\x{2013}\\x{2014}]\\s?[A-Za-z]?\\d"_s,
@@ -560,24 +569,62 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
     const QVector<bool> list = referenceListLines(lines, text, knowledgeBase);
     QSet<QString> ends;
     QSet<QString> others;
+    QMultiHash<QString, QString> above;
+    constexpr qsizetype restMaxLines = 3;
     bool entryRead = false;
     bool entryHasDoi = false;
-    for (qsizetype i = text.left(heading).count(u'\n') + 1; i < lines.size(); ++i) {
+    const qsizetype headingLine = text.left(heading).count(u'\n');
+    for (qsizetype i = headingLine + 1; i < lines.size(); ++i) {
         if (entryNumber.match(lines.at(i)).hasMatch())
             entryHasDoi = false;
         const QRegularExpressionMatch found = doi.match(lines.at(i));
         if (found.hasMatch()) {
-            const QString &above = lines.at(i - 1);
+            const QString &lineAbove = lines.at(i - 1);
+            // A closed rest of an entry, read apart from its start, goes on with the DOI where
+            // the next line but for words alone on their lines (a justified line read word by
+            // word) is the list's ("Sens., vol. 82, no. 8, pp. 25\u201347, 2013." then
+            // "https://doi.org/...", "Haddad," "[2] M. ...").
+            const auto restClosed = [&] {
+                if (!lineAbove.trimmed().endsWith(u'.') || list.value(i - 1))
+                    return false;
+                qsizetype next = i + 1;
+                while (next < lines.size() && !list.value(next)
+                    && !lines.at(next).trimmed().contains(u' '))
+                    ++next;
+                return list.value(next);
+            };
             const bool end = entryRead && !entryHasDoi
                 && label.match(lines.at(i).left(found.capturedStart())).hasMatch()
-                && open.match(above).hasMatch() && citation.match(above).hasMatch()
-                && !noteMark.match(above).hasMatch();
+                && (open.match(lineAbove).hasMatch() || restClosed())
+                && citation.match(lineAbove).hasMatch() && !noteMark.match(lineAbove).hasMatch();
             (end ? ends : others).insert(lines.at(i).trimmed());
+            for (qsizetype j = i - 1; end && j > headingLine && i - j <= restMaxLines; --j) {
+                const QString rest = lines.at(j).trimmed();
+                if (j < i - 1 && (!citation.match(rest).hasMatch() || rest.endsWith(u'.')))
+                    break;
+                above.insert(lines.at(i).trimmed(), rest);
+            }
             entryHasDoi = true;
         }
         entryRead = entryRead || list.value(i);
     }
-    return ends - others;
+    ends -= others;
+    if (linesAbove) {
+        for (const QString &end : std::as_const(ends)) {
+            const QList<QString> cited = above.values(end);
+            *linesAbove += QSet<QString>(cited.cbegin(), cited.cend());
+        }
+    }
+    return ends;
+}
+
+// The lines of cited entries' ends (citedEntryEnds of the text) and the lines above them, which
+// the rules of reference lists miss where a list beside the body is read with the rows of the
+// other column: the paper's volume, issue and pages are none of theirs.
+QSet<QString> citedEntryEndLines(const QString &text, const JournalKnowledgeBase *knowledgeBase)
+{
+    QSet<QString> above;
+    return citedEntryEnds(text, knowledgeBase, &above) + above;
 }
 
 // The text but for the lines below its reference list's heading that are ends of cited entries
@@ -1722,6 +1769,8 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
 
 void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const QString &text)
 {
+    if (m_ruleBasedExtractor)
+        m_ruleBasedExtractor->SetCitedEntryLines(citedEntryEndLines(text, m_knowledgeBase));
     QString volume;
     QString issue;
     if (m_xmpQuality.acceptable()) {
@@ -1780,8 +1829,10 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
         document->setFieldValue(Document::IssueField, issue);
 }
 
-void MetadataExtractor::extractPageRange(Document::Pointer document, const QString &)
+void MetadataExtractor::extractPageRange(Document::Pointer document, const QString &text)
 {
+    if (m_ruleBasedExtractor)
+        m_ruleBasedExtractor->SetCitedEntryLines(citedEntryEndLines(text, m_knowledgeBase));
     QString pages;
     if (m_xmpQuality.acceptable()) {
         if (hasXmp(u"prism:pageRange"_s)) {

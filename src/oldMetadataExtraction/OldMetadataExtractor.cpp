@@ -314,6 +314,12 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
     pageTexts.clear();
     keptPageTexts.clear();
     endsInEntry.clear();
+    citedEntryLines.clear();
+}
+
+void OldMetadataExtractor::SetCitedEntryLines(const QSet<QString> &lines)
+{
+    citedEntryLines = lines;
 }
 
 QVector<QString> OldMetadataExtractor::Extract(const QString &name)
@@ -1240,6 +1246,15 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
     return *texts;
 }
 
+QVector<QString> OldMetadataExtractor::GetLinesAsTextForCitation(int page) const
+{
+    QVector<QString> texts = KeptLinesAsText(page);
+    if (!citedEntryLines.isEmpty())
+        texts.removeIf(
+            [this](const QString &text) { return citedEntryLines.contains(text.trimmed()); });
+    return texts;
+}
+
 bool OldMetadataExtractor::EndsInEntry(int page) const
 {
     if (page < 1 || page > GetNumberOfPages())
@@ -1266,7 +1281,7 @@ QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(
 
 QVector<QString> OldMetadataExtractor::GetQueryListForVN() const
 {
-    const QVector<QString> texts = withoutDateLines(KeptLinesAsText(1));
+    const QVector<QString> texts = withoutDateLines(GetLinesAsTextForCitation(1));
     if (queryHeadLines + queryTailLines >= texts.size())
         return texts;
     return texts.mid(0, queryHeadLines) + texts.mid(texts.size() - queryTailLines);
@@ -1967,11 +1982,11 @@ QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
     // The citation line may stand anywhere on the first page; there only the unambiguous forms
     // count, as body text has many a number before a parenthesis.
     VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
-    const QVector<QString> cited = printed(strict.Extract(KeptLinesAsText(1)));
+    const QVector<QString> cited = printed(strict.Extract(GetLinesAsTextForCitation(1)));
     if (!cited.isEmpty())
         return cited;
     // Layouts with a title page print the citation line on page 2.
-    return printed(strict.Extract(KeptLinesAsText(2)));
+    return printed(strict.Extract(GetLinesAsTextForCitation(2)));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
@@ -2027,7 +2042,7 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
             u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),\\s?pp?\\.\\s?\\d"_s);
         // A year in the parentheses dates the volume ("AB 108 (1990), p. 323-335").
         static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
-        const QString text = JoinTextLines(KeptLinesAsText(1));
+        const QString text = JoinTextLines(GetLinesAsTextForCitation(1));
         const auto firstIssue = [&text](const QRegularExpression &pattern) {
             for (auto it = pattern.globalMatch(text); it.hasNext();) {
                 const QString issue = it.next().captured(1);
@@ -2058,7 +2073,7 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
                 + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s,
             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch match
-            = marked.match(JoinTextLines(withoutDateLines(KeptLinesAsText(1))));
+            = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(1))));
         if (match.hasMatch())
             issues.append(match.captured(1));
     }
@@ -2078,16 +2093,17 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         candidates = extractor.Extract(withoutOtherRanges(GetQueryListForVN()));
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        candidates = cited.Extract(withoutOtherRanges(KeptLinesAsText(1)));
+        candidates = cited.Extract(withoutOtherRanges(GetLinesAsTextForCitation(1)));
         if (candidates.isEmpty() && pageCount > 2) {
-            candidates = cited.Extract(withoutOtherRanges(KeptLinesAsText(2)));
+            candidates = cited.Extract(withoutOtherRanges(GetLinesAsTextForCitation(2)));
         }
     }
     // The file mostly holds the whole article: a cited range as long as the file outranks a
     // range of another length, such as a running head's that starts on the second page.
     if (!candidates.isEmpty() && pageCount > 1 && !spansPages(candidates.first(), pageCount)) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
-        const QVector<QString> ranges = cited.Extract(withoutOtherRanges(KeptLinesAsText(1)));
+        const QVector<QString> ranges
+            = cited.Extract(withoutOtherRanges(GetLinesAsTextForCitation(1)));
         const auto whole = std::find_if(ranges.cbegin(), ranges.cend(),
             [pageCount](const QString &range) { return spansPages(range, pageCount); });
         if (whole != ranges.cend())
@@ -2109,7 +2125,8 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     if (candidates.isEmpty()) {
         candidates = articleNumbers();
     } else if (fromOne.match(candidates.first()).hasMatch()) {
-        const QRegularExpressionMatch match = numbered.match(JoinTextLines(KeptLinesAsText(1)));
+        const QRegularExpressionMatch match
+            = numbered.match(JoinTextLines(GetLinesAsTextForCitation(1)));
         if (match.hasMatch())
             candidates = { match.captured(1) };
     }
@@ -2124,7 +2141,7 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 // A section's number above its heading ("2" above "Method") may end the kept
                 // lines once a reference list below it is left out: it numbers no page. The
                 // page's own number stands among its head lines or ends the page.
-                QVector<QString> kept = KeptLinesAsText(page);
+                QVector<QString> kept = GetLinesAsTextForCitation(page);
                 for (qsizetype i = queryHeadLines; i + 1 < kept.size(); ++i) {
                     const QString next = kept.at(i + 1).trimmed();
                     if (isSectionNumber(kept.at(i)) && !next.isEmpty() && next.front().isUpper()
@@ -2175,7 +2192,7 @@ QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
     static const QRegularExpression range(
         u"^\\s*(\\d{1,6})\\s?[-\u2010-\u2013\u2212]\\s?(\\d{1,6})\\s*$"_s);
     QVector<QString> ranges;
-    for (const QString &text : KeptLinesAsText(1)) {
+    for (const QString &text : GetLinesAsTextForCitation(1)) {
         const QRegularExpressionMatch match = range.match(text);
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).toInt();
@@ -2206,8 +2223,7 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
     // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
     static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QString text = JoinTextLines(KeptLinesAsText(1))
-                             .replace(identifier, u" "_s);
+    const QString text = JoinTextLines(GetLinesAsTextForCitation(1)).replace(identifier, u" "_s);
     QVector<QString> numbers;
     // A page's head or foot numbers its article after the volume and year, "Journal of
     // Hydrology 582 (2020) 124512", "New J. Phys. 22 (2020) 013001"; running text cites other

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegExp>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -36,6 +37,11 @@ public:
 
     // The reader must stay alive and unchanged while the driver extracts from it.
     void SetDataSource(const IFormatReader *reader);
+    // Lines of the reader's pages, trimmed, that the caller knows to be cited entries' though
+    // the rules of reference lists keep them (an entry's end that the reading of two columns
+    // sets apart from the entry): the volume, issue and pages are not read from them. A new
+    // reader has none.
+    void SetCitedEntryLines(const QSet<QString> &lines);
     // The candidates of the extraction registered under name (exact, case-sensitive);
     // empty for an unknown name.
     QVector<QString> Extract(const QString &name);
@@ -72,6 +78,9 @@ public:
         const QVector<QString> &texts, const QVector<int> &sizes = {}) const;
     // The whole page's lines without its reference entries.
     QVector<QString> KeptLinesAsText(int page) const;
+    // The same but for the lines given to SetCitedEntryLines: what the paper's volume, issue
+    // and pages are read from.
+    QVector<QString> GetLinesAsTextForCitation(int page) const;
     // Whether the page ends inside a reference entry that goes on on the next page.
     bool EndsInEntry(int page) const;
     // Which lines of one page's text belong to a reference list: the entries after a
@@ -151,6 +160,7 @@ private:
     mutable QHash<int, QVector<QString>> keptPageTexts;
     // Whether each page of keptPageTexts ends inside a reference entry.
     mutable QHash<int, bool> endsInEntry;
+    QSet<QString> citedEntryLines;
     JournalKnowledgeBase *knowledgeBase;
     // Loaded on first use: an import of one paper reads no references.
     std::unique_ptr<HmmReferenceRecognizer> referenceRecognizer;

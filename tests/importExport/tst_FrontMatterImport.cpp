@@ -74,12 +74,15 @@ void TestFrontMatterImport::fields_data()
         // A null text is not checked: the journal of a name missing from the knowledge base,
         // the fields of a preprint. An empty one must stay empty.
         QString journal;
+        // Null, not checked, on the rows that give none.
+        QString issue = {};
     };
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("volume");
     QTest::addColumn<QString>("pages");
     QTest::addColumn<QString>("doi");
     QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("issue");
     const Row rows[] = {
         { "chemistry", 2019, u"123"_s, u"4567-4578"_s, u"10.1021/acs.jpca.9b01234"_s,
             u"The Journal of Physical Chemistry A"_s },
@@ -156,9 +159,24 @@ void TestFrontMatterImport::fields_data()
         { "acm-ccs-concepts", 2021, {}, {}, u""_s, u""_s },
         // A page's number after a running title that ends in a journal's name is no volume.
         { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
+        // The rest of a cited entry that a two-column page reads apart from the entry, below the
+        // list's heading, lends none of its volume, issue and pages, also in three lines or
+        // closed by its year before its DOI; the paper's own citation read there from the page's
+        // foot keeps its, closed so or not.
+        { "columns-list-beside-introduction", 2020, u""_s, u""_s, u""_s, {}, u""_s },
+        { "columns-list-entry-rest-lines", 2020, u""_s, u""_s, u""_s, {}, u""_s },
+        { "columns-list-entry-closed", 2020, u""_s, u""_s, u""_s, {}, u""_s },
+        { "columns-list-own-doi-foot", 2020, u""_s, u""_s, u"10.5555/seismic.2020.0042"_s, {},
+            u""_s },
+        { "columns-list-own-citation-foot", 2020, u"12"_s, u"101-117"_s,
+            u"10.5555/seismic.2020.0042"_s, {}, u""_s },
+        { "columns-list-own-closed-citation-foot", 2020, u"12"_s, u"101-117"_s,
+            u"10.5555/seismic.2020.0042"_s, {}, u""_s },
     };
-    for (const Row &row : rows)
-        QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal;
+    for (const Row &row : rows) {
+        QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal
+                                << row.issue;
+    }
 }
 
 void TestFrontMatterImport::fields()
@@ -168,13 +186,14 @@ void TestFrontMatterImport::fields()
     QFETCH(QString, pages);
     QFETCH(QString, doi);
     QFETCH(QString, journal);
+    QFETCH(QString, issue);
     const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
     const Document::Pointer document = MetadataExtractor::extractFile(file);
     QVERIFY(document);
     QCOMPARE(document->year(), year);
     const QList<std::pair<Document::Field, QString>> expected { { Document::VolumeField, volume },
         { Document::PagesField, pages }, { Document::DoiField, doi },
-        { Document::PublicationField, journal } };
+        { Document::PublicationField, journal }, { Document::IssueField, issue } };
     for (const auto &[field, value] : expected) {
         if (!value.isNull())
             QCOMPARE(document->fieldValue<QString>(field), value);
@@ -233,12 +252,17 @@ void TestFrontMatterImport::identifiers_data()
     QTest::newRow("preprint-references") << QString() << QString() << QString();
     QTest::newRow("annotated-bibliography") << QString() << QString() << QString();
     // The end of a cited entry that the layout reads apart from the entry, below the list's
-    // heading; the paper's own DOI read there in the page's foot stays, also where its citation
-    // breaks after the DOI's label as the entry's end does.
+    // heading, also after the end of its pages and its year or after the entry that its year
+    // closed; the paper's own DOI read there in the page's foot stays, also where its citation
+    // breaks after the DOI's label as the entry's end does, or after its year.
     QTest::newRow("columns-list-beside-introduction") << QString() << QString() << QString();
+    QTest::newRow("columns-list-entry-rest-lines") << QString() << QString() << QString();
+    QTest::newRow("columns-list-entry-closed") << QString() << QString() << QString();
     QTest::newRow("columns-list-own-doi-foot")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
     QTest::newRow("columns-list-own-citation-foot")
+        << u"10.5555/seismic.2020.0042"_s << QString() << QString();
+    QTest::newRow("columns-list-own-closed-citation-foot")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
 }
 
