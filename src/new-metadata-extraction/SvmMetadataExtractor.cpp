@@ -2111,9 +2111,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(tokens.at(last).text);
     };
+    // The apostrophe of an elided article opens the particle it elides ("\u2019t Hof").
+    const auto elidesArticle = [](const TokenLine &tokens, int t) {
+        return (tokens.at(t).text == "'"_L1 || tokens.at(t).text == u"\u2019"_s)
+            && t + 1 < tokens.count() && AuthorLineParser::isInnerParticle(tokens.at(t + 1).text);
+    };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
-            || AuthorLineParser::isInnerParticle(tokens.at(0).text)
+            || AuthorLineParser::isInnerParticle(tokens.at(0).text) || elidesArticle(tokens, 0)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
@@ -2131,7 +2136,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The list's last name may be the one broken: then the next line holds its last word alone
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
     const auto isParticle = [&](const TokenLine &tokens, int t) {
-        return AuthorLineParser::isInnerParticle(tokens.at(t).text)
+        return AuthorLineParser::isInnerParticle(tokens.at(t).text) || elidesArticle(tokens, t)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
     // A year is no mark: "October 2004" below the names is a date, no name's rest. The ORCID

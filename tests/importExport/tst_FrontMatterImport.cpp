@@ -285,6 +285,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << QStringList { u"Kelechi Ashworth-Pennington"_s, u"Cormac Hrabal"_s, u"Joost van Dijk"_s,
                u"Dagnija Pacheco-Quispe"_s, u"Valdis Davis"_s, u"Ludmila Ravenscroft"_s,
                u"Cormac Abernethy"_s, u"Keoni Wilson"_s };
+    QTest::newRow("names-break-before-elided-article")
+        << u"Flowering time of alpine meadow plants and snow melt"_s
+        << QStringList { u"Francis Abernathy-Quist"_s, u"Bartholomew Quigley"_s,
+               u"Ottokar von Neumann"_s, u"Kadri van \u2019t Hof"_s, u"Radka Visser"_s,
+               u"Oisin de la Cruz"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };
