@@ -2616,6 +2616,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return false;
     };
     QStringList titleBlocks;
+    // The line of the first name found.
+    int firstFoundLine = -1;
     QList<int> titleBlockEnds;
     QList<int> titleBlockStarts;
     QList<int> otherLines;
@@ -2760,8 +2762,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 });
             };
             for (const QString &name : names) {
-                if (!repeats && !foundBefore(name) && !result.authors.contains(name))
+                if (!repeats && !foundBefore(name) && !result.authors.contains(name)) {
                     result.authors.append(name);
+                    if (firstFoundLine < 0)
+                        firstFoundLine = i;
+                }
             }
             namesBelowFirstTitle
                 = namesBelowFirstTitle || (!names.isEmpty() && !titleBlocks.isEmpty());
@@ -2794,15 +2799,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // The names below the title, also where lines further down named some of them (a
     // corresponding author's note, an affiliation's group of names): a list that holds every
-    // name found and more is the paper's.
-    const auto takeNamesBelow = [&result](const QStringList &below) {
+    // name found and more is the paper's. Names found only further down in the size of the
+    // line below the title, none of them in the list, are a later row of blocks of names over
+    // their addresses, which the classifiers read as names while leaving the first row
+    // unlabelled: they follow the list.
+    const auto takeNamesBelow = [&](const QStringList &below, int titleEnd) {
         const bool holdsFound = below.size() > result.authors.size()
             && std::all_of(
                 result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
                     return below.contains(name, Qt::CaseInsensitive);
                 });
+        const bool laterRow = !below.isEmpty() && !result.authors.isEmpty() && titleEnd >= 0
+            && titleEnd + 1 < firstFoundLine
+            && std::abs(fontSize(firstFoundLine) - fontSize(titleEnd + 1)) < sameSize
+            && std::none_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
         if (result.authors.isEmpty() || holdsFound)
             result.authors = below;
+        else if (laterRow)
+            result.authors = below + result.authors;
     };
     // A float or a note that the reading puts inside the title ("... GLACIER RETREAT IN", then
     // the note's DOI, then "HETEROGENEOUS ENVIRONMENTS") parts it in blocks of one size: the
@@ -2850,7 +2867,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                        });
                });
         if (namesInTitle || (names.isEmpty() && smallerTitleBelow)) {
-            takeNamesBelow(namesBelowTitleBlocks());
+            takeNamesBelow(namesBelowTitleBlocks(), titleBlockEnds.first());
         } else if (!names.isEmpty()) {
             if (smallerTitleBelow) {
                 titleBlocks.clear();
@@ -2866,10 +2883,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     result.authors.removeAll(name);
                 }
                 titleBlocks.append(block);
-                takeNamesBelow(names);
+                takeNamesBelow(names, last);
         }
     } else {
-        takeNamesBelow(namesBelowTitleBlocks());
+        takeNamesBelow(namesBelowTitleBlocks(), titleBlockEnds.first());
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"

@@ -285,6 +285,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << QStringList { u"Kelechi Ashworth-Pennington"_s, u"Cormac Hrabal"_s, u"Joost van Dijk"_s,
                u"Dagnija Pacheco-Quispe"_s, u"Valdis Davis"_s, u"Ludmila Ravenscroft"_s,
                u"Cormac Abernethy"_s, u"Keoni Wilson"_s };
+    // Two rows of blocks, the classifiers reading only the second's names as names.
+    QTest::newRow("acm-rows-of-name-blocks")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Haruka \u2019t Hart"_s, u"Abebe Demir"_s, u"Sulev Zhang"_s,
+               u"Tupac ter Horst"_s };
     QTest::newRow("names-break-before-elided-article")
         << u"Flowering time of alpine meadow plants and snow melt"_s
         << QStringList { u"Francis Abernathy-Quist"_s, u"Bartholomew Quigley"_s,
