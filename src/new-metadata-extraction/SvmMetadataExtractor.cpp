@@ -866,11 +866,14 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
 // line: a hyphen of the name is never followed by a blank, so the word goes on without it.
 // The rules that tell raised marks from names compare the words' sizes, which stay.
 SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
-    const TokenLine &run) const
+    const TokenLine &run, const QList<TokenLine> &leftOut) const
 {
     QVector<Token> tokens;
     tokens.reserve(run.count());
     for (int t = run.first; t <= run.last; ++t) {
+        if (std::any_of(leftOut.cbegin(), leftOut.cend(),
+                [t](const TokenLine &line) { return line.first <= t && t <= line.last; }))
+            continue;
         Token token = run.tokens.at(t);
         const bool newLine = token.layout & Token::NewLine;
         if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token)) {
@@ -2718,8 +2721,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 brokenInLine = !(run.tokens.at(t).layout & Token::NewLine)
                     && breaksNameAtHyphen(run.tokens.at(t - 1).text, run.tokens.at(t));
             }
-            if ((hyphenated || brokenInLine) && !repeatsTitle && !citesWork) {
-                const AnnotatedLines whole = withBrokenNamesWhole(run);
+            // The reading may set a name's raised marks on a line of their own between its
+            // words ("Richard", "1,2[0000-0003-1523-2734]", "Petrovi\u0107", ", Vaidotas ..."):
+            // the name is read without them.
+            QList<TokenLine> marksBetween;
+            for (int l = i + 1; l < last; ++l) {
+                if (holdsNoWord(annotated.lines.at(l))
+                    && fontSize(l) < fontSize(i) - nearlySameSize)
+                    marksBetween.append(annotated.lines.at(l));
+            }
+            if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle
+                && !citesWork) {
+                const AnnotatedLines whole = withBrokenNamesWhole(run, marksBetween);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);
             }

@@ -290,6 +290,13 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Haruka \u2019t Hart"_s, u"Abebe Demir"_s, u"Sulev Zhang"_s,
                u"Tupac ter Horst"_s };
+    QTest::newRow("llncs-orcid-marks-between-names")
+        << u"Towards Unsupervised Sampling of Hearing Aids and Permafrost Thaw in Developing "
+           "Countries Using Robust Routing"_s
+        << QStringList { u"Wiremu Thorsteinsd\u00F3ttir"_s, u"Teodora Rautenbach"_s,
+               u"Bartholom\u00E4us Esposito"_s, u"Ois\u00EDn Horv\u00E1th"_s, u"Mehmet Farahani"_s,
+               u"Richard Petrovi\u0107"_s, u"Vaidotas L\u00F3pez"_s, u"Eszter Petrovi\u0107"_s,
+               u"Kofi Lef\u00E8vre"_s, u"Aroha Georgiou"_s };
     QTest::newRow("names-break-before-elided-article")
         << u"Flowering time of alpine meadow plants and snow melt"_s
         << QStringList { u"Francis Abernathy-Quist"_s, u"Bartholomew Quigley"_s,
