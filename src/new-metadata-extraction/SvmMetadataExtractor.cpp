@@ -1975,22 +1975,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && namedWithAffiliation(line) && opensAlike(line, author);
     };
-    for (int i = 0; i < lineCount; ++i) {
-        if (lineLabels.at(i) != LineClassifier::AuthorLine || !namedWithAffiliation(i))
-            continue;
-        for (int j = i + 1; j < lineCount; ++j) {
-            if (runsOver(j))
+    // Each line so joined joins its own neighbours in turn, above as below.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine || !namedWithAffiliation(i))
                 continue;
-            if (joinsNamedLines(j, i))
-                lineLabels[j] = LineClassifier::AuthorLine;
-            break;
-        }
-        for (int j = i - 1; j >= 0; --j) {
-            if (j > 0 && runsOver(j))
-                continue;
-            if (joinsNamedLines(j, i))
-                lineLabels[j] = LineClassifier::AuthorLine;
-            break;
+            for (int j = i + 1; j < lineCount; ++j) {
+                if (runsOver(j))
+                    continue;
+                if (joinsNamedLines(j, i)) {
+                    lineLabels[j] = LineClassifier::AuthorLine;
+                    joined = true;
+                }
+                break;
+            }
+            for (int j = i - 1; j >= 0; --j) {
+                if (j > 0 && runsOver(j))
+                    continue;
+                if (joinsNamedLines(j, i)) {
+                    lineLabels[j] = LineClassifier::AuthorLine;
+                    joined = true;
+                }
+                break;
+            }
         }
     }
     // Names set in columns, each over its own affiliation, put a later row's names below the

@@ -297,6 +297,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
                u"Bartholom\u00E4us Esposito"_s, u"Ois\u00EDn Horv\u00E1th"_s, u"Mehmet Farahani"_s,
                u"Richard Petrovi\u0107"_s, u"Vaidotas L\u00F3pez"_s, u"Eszter Petrovi\u0107"_s,
                u"Kofi Lef\u00E8vre"_s, u"Aroha Georgiou"_s };
+    // The classifiers read one line of the middle as names.
+    QTest::newRow("acm-names-with-institutions-above-labelled")
+        << u"Transport and Estimation of Turbulent Flows: A Randomised Controlled Trial"_s
+        << QStringList { u"Yewande D Otieno"_s, u"R Vermeulen-Botha"_s, u"Agnieszka Tanaka"_s,
+               u"Amaru H Kamau"_s };
     QTest::newRow("names-break-before-elided-article")
         << u"Flowering time of alpine meadow plants and snow melt"_s
         << QStringList { u"Francis Abernathy-Quist"_s, u"Bartholomew Quigley"_s,
