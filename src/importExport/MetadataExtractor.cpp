@@ -305,7 +305,9 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 // body of its introduction; there the top of the next column, where a cited work's entry goes
 // on, is read in the row of the heading. Nor does it follow a page range on its line
 // ("1024\u20131027. http://dx.doi.org/10.1/x"): that is a cited entry's last line, which a
-// list in two columns read as rows may set apart from the rest of its entry. Above the paper's
+// list in two columns read as rows may set apart from the rest of its entry; nor does it stand
+// alone on the line below one of such a year and page range alone ("(1999) 1267\u20131269."),
+// the end of an entry that the next column's top goes on with. Above the paper's
 // title no reference list begins: there the line is the journal's head, broken in two ("Journal
 // of Things 12" then "(2020) 1024\u20131027. https://doi.org/10.1/x"), and its DOI the paper's.
 QString withoutAddressesBelowIntroduction(const QString &text, const QString &title)
@@ -317,6 +319,9 @@ QString withoutAddressesBelowIntroduction(const QString &text, const QString &ti
     static const QRegularExpression entryEnd(
         u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?"
         "[A-Za-z]?\\d{1,6}[.,]\\s(?:(?i:https?://|doi:?\\s?)\\S*)?10\\.\\d{4,9}/\\S+$"_s);
+    static const QRegularExpression pagesEnd(
+        u"^(?:\\((?:1[6-9]|20)\\d\\d[a-z]?\\)\\s)?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?"
+        "[A-Za-z]?\\d{1,6}\\.$"_s);
     QStringList lines = text.split(u'\n');
     const auto letters = [](const QString &line) {
         QString key;
@@ -345,7 +350,8 @@ QString withoutAddressesBelowIntroduction(const QString &text, const QString &ti
             continue;
         }
         if (i > 0 && address.match(lines.at(i).trimmed()).hasMatch()
-            && heading.match(lines.at(i - 1).trimmed()).hasMatch()) {
+            && (heading.match(lines.at(i - 1).trimmed()).hasMatch()
+                || (i > titleLine && pagesEnd.match(lines.at(i - 1).trimmed()).hasMatch()))) {
             lines[i].clear();
             changed = true;
         }

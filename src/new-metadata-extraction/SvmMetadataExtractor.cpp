@@ -866,11 +866,14 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
 // line: a hyphen of the name is never followed by a blank, so the word goes on without it.
 // The rules that tell raised marks from names compare the words' sizes, which stay.
 SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
-    const TokenLine &run) const
+    const TokenLine &run, const QList<TokenLine> &leftOut) const
 {
     QVector<Token> tokens;
     tokens.reserve(run.count());
     for (int t = run.first; t <= run.last; ++t) {
+        if (std::any_of(leftOut.cbegin(), leftOut.cend(),
+                [t](const TokenLine &line) { return line.first <= t && t <= line.last; }))
+            continue;
         Token token = run.tokens.at(t);
         const bool newLine = token.layout & Token::NewLine;
         if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token)) {
@@ -1972,22 +1975,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && namedWithAffiliation(line) && opensAlike(line, author);
     };
-    for (int i = 0; i < lineCount; ++i) {
-        if (lineLabels.at(i) != LineClassifier::AuthorLine || !namedWithAffiliation(i))
-            continue;
-        for (int j = i + 1; j < lineCount; ++j) {
-            if (runsOver(j))
+    // Each line so joined joins its own neighbours in turn, above as below.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine || !namedWithAffiliation(i))
                 continue;
-            if (joinsNamedLines(j, i))
-                lineLabels[j] = LineClassifier::AuthorLine;
-            break;
-        }
-        for (int j = i - 1; j >= 0; --j) {
-            if (j > 0 && runsOver(j))
-                continue;
-            if (joinsNamedLines(j, i))
-                lineLabels[j] = LineClassifier::AuthorLine;
-            break;
+            for (int j = i + 1; j < lineCount; ++j) {
+                if (runsOver(j))
+                    continue;
+                if (joinsNamedLines(j, i)) {
+                    lineLabels[j] = LineClassifier::AuthorLine;
+                    joined = true;
+                }
+                break;
+            }
+            for (int j = i - 1; j >= 0; --j) {
+                if (j > 0 && runsOver(j))
+                    continue;
+                if (joinsNamedLines(j, i)) {
+                    lineLabels[j] = LineClassifier::AuthorLine;
+                    joined = true;
+                }
+                break;
+            }
         }
     }
     // Names set in columns, each over its own affiliation, put a later row's names below the
@@ -2111,9 +2122,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName)
             || AuthorLineParser::isInnerParticle(tokens.at(last).text);
     };
+    // The apostrophe of an elided article opens the particle it elides ("\u2019t Hof").
+    const auto elidesArticle = [](const TokenLine &tokens, int t) {
+        return (tokens.at(t).text == "'"_L1 || tokens.at(t).text == u"\u2019"_s)
+            && t + 1 < tokens.count() && AuthorLineParser::isInnerParticle(tokens.at(t + 1).text);
+    };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
-            || AuthorLineParser::isInnerParticle(tokens.at(0).text)
+            || AuthorLineParser::isInnerParticle(tokens.at(0).text) || elidesArticle(tokens, 0)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
@@ -2131,7 +2147,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The list's last name may be the one broken: then the next line holds its last word alone
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
     const auto isParticle = [&](const TokenLine &tokens, int t) {
-        return AuthorLineParser::isInnerParticle(tokens.at(t).text)
+        return AuthorLineParser::isInnerParticle(tokens.at(t).text) || elidesArticle(tokens, t)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
     // A year is no mark: "October 2004" below the names is a date, no name's rest. The ORCID
@@ -2611,6 +2627,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return false;
     };
     QStringList titleBlocks;
+    // The line of the first name found.
+    int firstFoundLine = -1;
     QList<int> titleBlockEnds;
     QList<int> titleBlockStarts;
     QList<int> otherLines;
@@ -2711,8 +2729,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 brokenInLine = !(run.tokens.at(t).layout & Token::NewLine)
                     && breaksNameAtHyphen(run.tokens.at(t - 1).text, run.tokens.at(t));
             }
-            if ((hyphenated || brokenInLine) && !repeatsTitle && !citesWork) {
-                const AnnotatedLines whole = withBrokenNamesWhole(run);
+            // The reading may set a name's raised marks on a line of their own between its
+            // words ("Richard", "1,2[0000-0003-1523-2734]", "Petrovi\u0107", ", Vaidotas ..."):
+            // the name is read without them.
+            QList<TokenLine> marksBetween;
+            for (int l = i + 1; l < last; ++l) {
+                if (holdsNoWord(annotated.lines.at(l))
+                    && fontSize(l) < fontSize(i) - nearlySameSize)
+                    marksBetween.append(annotated.lines.at(l));
+            }
+            if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle
+                && !citesWork) {
+                const AnnotatedLines whole = withBrokenNamesWhole(run, marksBetween);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);
             }
@@ -2755,8 +2783,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 });
             };
             for (const QString &name : names) {
-                if (!repeats && !foundBefore(name) && !result.authors.contains(name))
+                if (!repeats && !foundBefore(name) && !result.authors.contains(name)) {
                     result.authors.append(name);
+                    if (firstFoundLine < 0)
+                        firstFoundLine = i;
+                }
             }
             namesBelowFirstTitle
                 = namesBelowFirstTitle || (!names.isEmpty() && !titleBlocks.isEmpty());
@@ -2789,15 +2820,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // The names below the title, also where lines further down named some of them (a
     // corresponding author's note, an affiliation's group of names): a list that holds every
-    // name found and more is the paper's.
-    const auto takeNamesBelow = [&result](const QStringList &below) {
+    // name found and more is the paper's. Names found only further down in the size of the
+    // line below the title, none of them in the list, are a later row of blocks of names over
+    // their addresses, which the classifiers read as names while leaving the first row
+    // unlabelled: they follow the list.
+    const auto takeNamesBelow = [&](const QStringList &below, int titleEnd) {
         const bool holdsFound = below.size() > result.authors.size()
             && std::all_of(
                 result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
                     return below.contains(name, Qt::CaseInsensitive);
                 });
+        const bool laterRow = !below.isEmpty() && !result.authors.isEmpty() && titleEnd >= 0
+            && titleEnd + 1 < firstFoundLine
+            && std::abs(fontSize(firstFoundLine) - fontSize(titleEnd + 1)) < sameSize
+            && std::none_of(
+                result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
+                    return below.contains(name, Qt::CaseInsensitive);
+                });
         if (result.authors.isEmpty() || holdsFound)
             result.authors = below;
+        else if (laterRow)
+            result.authors = below + result.authors;
     };
     // A float or a note that the reading puts inside the title ("... GLACIER RETREAT IN", then
     // the note's DOI, then "HETEROGENEOUS ENVIRONMENTS") parts it in blocks of one size: the
@@ -2845,7 +2888,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                        });
                });
         if (namesInTitle || (names.isEmpty() && smallerTitleBelow)) {
-            takeNamesBelow(namesBelowTitleBlocks());
+            takeNamesBelow(namesBelowTitleBlocks(), titleBlockEnds.first());
         } else if (!names.isEmpty()) {
             if (smallerTitleBelow) {
                 titleBlocks.clear();
@@ -2861,10 +2904,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     result.authors.removeAll(name);
                 }
                 titleBlocks.append(block);
-                takeNamesBelow(names);
+                takeNamesBelow(names, last);
         }
     } else {
-        takeNamesBelow(namesBelowTitleBlocks());
+        takeNamesBelow(namesBelowTitleBlocks(), titleBlockEnds.first());
     }
     // A margin's line that runs past its column may make the reading give the names above the
     // title, among the margin's lines set smaller ("Jane Doe 1, John" "Journal of Things 12(3):"

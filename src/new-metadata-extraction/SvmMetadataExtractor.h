@@ -89,8 +89,9 @@ private:
     QStringList namesBelowTitle(
         const AnnotatedLines &annotated, int titleEnd, const QList<bool> &citation) const;
     // The run as one line, its names broken at a hyphen whole again, its words in their sizes
-    // and styles.
-    AnnotatedLines withBrokenNamesWhole(const TokenLine &run) const;
+    // and styles; without the tokens of the lines left out.
+    AnnotatedLines withBrokenNamesWhole(
+        const TokenLine &run, const QList<TokenLine> &leftOut = {}) const;
     void setupBasicFeatures();
     void setupWordListFeatures();
     void setupLineFeatures();

@@ -317,6 +317,28 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << QStringList { u"Kelechi Ashworth-Pennington"_s, u"Cormac Hrabal"_s, u"Joost van Dijk"_s,
                u"Dagnija Pacheco-Quispe"_s, u"Valdis Davis"_s, u"Ludmila Ravenscroft"_s,
                u"Cormac Abernethy"_s, u"Keoni Wilson"_s };
+    // Two rows of blocks, the classifiers reading only the second's names as names.
+    QTest::newRow("acm-rows-of-name-blocks")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Haruka \u2019t Hart"_s, u"Abebe Demir"_s, u"Sulev Zhang"_s,
+               u"Tupac ter Horst"_s };
+    QTest::newRow("llncs-orcid-marks-between-names")
+        << u"Towards Unsupervised Sampling of Hearing Aids and Permafrost Thaw in Developing "
+           "Countries Using Robust Routing"_s
+        << QStringList { u"Wiremu Thorsteinsd\u00F3ttir"_s, u"Teodora Rautenbach"_s,
+               u"Bartholom\u00E4us Esposito"_s, u"Ois\u00EDn Horv\u00E1th"_s, u"Mehmet Farahani"_s,
+               u"Richard Petrovi\u0107"_s, u"Vaidotas L\u00F3pez"_s, u"Eszter Petrovi\u0107"_s,
+               u"Kofi Lef\u00E8vre"_s, u"Aroha Georgiou"_s };
+    // The classifiers read one line of the middle as names.
+    QTest::newRow("acm-names-with-institutions-above-labelled")
+        << u"Transport and Estimation of Turbulent Flows: A Randomised Controlled Trial"_s
+        << QStringList { u"Yewande D Otieno"_s, u"R Vermeulen-Botha"_s, u"Agnieszka Tanaka"_s,
+               u"Amaru H Kamau"_s };
+    QTest::newRow("names-break-before-elided-article")
+        << u"Flowering time of alpine meadow plants and snow melt"_s
+        << QStringList { u"Francis Abernathy-Quist"_s, u"Bartholomew Quigley"_s,
+               u"Ottokar von Neumann"_s, u"Kadri van \u2019t Hof"_s, u"Radka Visser"_s,
+               u"Oisin de la Cruz"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };

@@ -240,6 +240,16 @@ void TestMetadataExtractor::headDoiAfterPagesAboveTitle_data()
         << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
             + u"of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
         << title << QString();
+    // The entry's pages alone on their line, the DOI alone below them.
+    QTest::newRow("a cited entry's year and pages above its DOI below the title")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"The measurements were repeated.\n(1999) 1267\u20131269.\nhttp://dx.doi.org/"_s + doi
+            + u"\nREFERENCES\n[1] Harris, A., Groundwater Flow"_s
+        << title << QString();
+    QTest::newRow("the head's year and pages above its DOI above the title")
+        << u"Journal of Hydrology 12\n(2020) 1024\u20131027.\nhttps://doi.org/"_s + doi
+            + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+        << title << doi;
     QTest::newRow("no title read")
         << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
             + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
