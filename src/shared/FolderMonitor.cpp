@@ -203,6 +203,14 @@ void FolderMonitor::scanCompleted(const ScanFolderJob::FileList &files)
         m_watchedFolders.clear();
         m_watchedFolders.insert(m_directory);
     }
+    // The watcher drops a subfolder that is removed or unmounted as well: made again, it must be
+    // given anew, or files written into it are never seen.
+    if (m_watchedFolders.size() > 1) {
+        const QStringList watching = m_watcher->directories();
+        QSet<QString> stillWatched(watching.cbegin(), watching.cend());
+        stillWatched.insert(m_directory);
+        m_watchedFolders.intersect(stillWatched);
+    }
 
     QStringList foundPaths;
     foundPaths.reserve(files.size());

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void missingRootKeepsItsRecordedFiles();
     void rootThatComesBackIsWatchedAgain_data();
     void rootThatComesBackIsWatchedAgain();
+    void subfolderThatComesBackIsWatchedAgain();
     void subfoldersFollowTheManager();
     void requestsDuringScanCauseOneFurtherScan();
     void destroyingDuringScanStopsTheThread();
@@ -272,6 +273,30 @@ void TestFolderMonitor::rootThatComesBackIsWatchedAgain()
     QVERIFY(TestUtils::writeFile(root + u"/sub/c.pdf"_s, "c"));
     QTRY_COMPARE(added.count(), 3);
     QCOMPARE(added.at(2).at(0).toString(), root + u"/sub/c.pdf"_s);
+}
+
+// The watcher lets go of a subfolder that is removed (a mount point unmounted, a folder tidied
+// away): made again, it is watched again, and new files in it come in.
+void TestFolderMonitor::subfolderThatComesBackIsWatchedAgain()
+{
+    QVERIFY(TestUtils::writeFile(path(u"sub/a.pdf"_s), "a"));
+    RecordingFolderManager manager;
+    FolderMonitor monitor(m_dir->path(), &manager);
+    monitor.setStabilityDelay(0ms);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    QSignalSpy removed(&monitor, &FolderMonitor::fileRemoved);
+    monitor.start();
+    QTRY_COMPARE(added.count(), 1);
+
+    QVERIFY(QDir(path(u"sub"_s)).removeRecursively());
+    QTRY_COMPARE(removed.count(), 1);
+    const int scans = manager.updates.value(m_dir->path());
+    QVERIFY(QDir().mkdir(path(u"sub"_s)));
+    QTRY_VERIFY(manager.updates.value(m_dir->path()) > scans);
+
+    QVERIFY(TestUtils::writeFile(path(u"sub/b.pdf"_s), "b"));
+    QTRY_COMPARE(added.count(), 2);
+    QCOMPARE(added.at(1).at(0).toString(), path(u"sub/b.pdf"_s));
 }
 
 void TestFolderMonitor::subfoldersFollowTheManager()

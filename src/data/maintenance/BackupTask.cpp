@@ -323,8 +323,14 @@ void BackupTask::copySlot(const QString &source, const QString &target) const
         if (::link(QFile::encodeName(fromFile).constData(), QFile::encodeName(toFile).constData())
             == 0)
             continue;
-        if (!QFile::copy(fromFile, toFile))
-            LOG_STANDARD << "cannot copy" << name << "from" << source << "to" << target;
+        if (QFile::copy(fromFile, toFile))
+            continue;
+        // Put in place, a slot without this file would be dated all the same, and the rotation
+        // would move it on over a good one. The target keeps what it held; a missing slot 2 or 4
+        // is made by the next backup.
+        LOG_STANDARD << "cannot copy" << name << "from" << source << "to" << target;
+        removeFolder(to);
+        return;
     }
     if (!replaceFolder(to, slotPath(target))) {
         LOG_STANDARD << "cannot put the copy of" << source << "in place of" << target;

@@ -19,6 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +55,21 @@ bool damageMiddlePage(const QString &path)
     return writeFile(path, bytes);
 }
 
+// A file with the immutable flag can be read but given no second name. False where this
+// process may not set the flag.
+bool setImmutable(const QString &path, bool immutable)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(descriptor);
+    return ok;
+}
+
 enum class BadFile { NotADatabase, DamagedHeader, NoPermission };
 
 QStringList manyTitles()
@@ -75,6 +95,7 @@ private Q_SLOTS:
     void otherAccountsUnreadableDatabaseIsLeftOut();
     void newBackupLeavesTheOlderSlotsAsTheyWere();
     void slotsAreNeverHalfMadeUnderTheirNames();
+    void slotThatCannotBeCopiedIsNotPutInPlace();
     void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
     void backupListOffersSlotsOneThreeAndFive();
     void backupListIsNewestFirst();
@@ -296,6 +317,50 @@ void TestBackupTask::slotsAreNeverHalfMadeUnderTheirNames()
             seen.append((event.mask & IN_CREATE ? u"made "_s : u"removed "_s) + event.name);
     }
     QCOMPARE(seen, QStringList());
+}
+
+// Where a slot's file can be given no second name, it is copied; a copy the disk refuses leaves
+// the slot unmade. A slot of some files only, dated, would be moved on by the rotation in place
+// of a good backup.
+void TestBackupTask::slotThatCannotBeCopiedIsNotPutInPlace()
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    makeData(dir, { u"Now"_s });
+    const Ages ages { 3600, 3600, 100000, 259201, 500000 }; // slot 4 moves on, slot 3 is copied
+    for (int i = 0; i < 5; ++i) {
+        const QString library = dir.filePath(slot(i + 1) + u"/online.sqlite"_s);
+        QVERIFY(dir.mkpath(slot(i + 1)));
+        QVERIFY(i == 2 ? MaintenanceTestSupport::makeLargeLibrary(library)
+                       : MaintenanceTestSupport::makeLibrary(library, { slot(i + 1) }));
+        QVERIFY(writeFile(dir.filePath(slot(i + 1) + u"/info.txt"_s),
+            onTheHour.addSecs(-ages.at(i)).toString(Qt::TextDate).toLocal8Bit()));
+    }
+    const QString large = dir.filePath(slot(3) + u"/online.sqlite"_s);
+    const QStringList largeTitles = MaintenanceTestSupport::titles(large);
+    QVERIFY(QFileInfo(large).size() > 2 * 1024 * 1024);
+    if (!setImmutable(large, true))
+        QSKIP("this process cannot make a file that refuses a second name");
+    const auto unlock = qScopeGuard([&large] { setImmutable(large, false); });
+
+    // Files past a megabyte cannot be written, as on a full disk.
+    rlimit limit;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small { 1024 * 1024, limit.rlim_max };
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    BackupTask task(data.path(), [] { return onTheHour; });
+    task.createBackup();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(task.timeElapsed(slot(1)), 0);
+    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(5) + u"/online.sqlite"_s)),
+        QStringList { slot(4) });
+    if (task.exists(slot(4)))
+        QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(4) + u"/online.sqlite"_s)),
+            largeTitles);
+    QVERIFY(!QFileInfo::exists(dir.filePath(slot(4) + u".part"_s)));
 }
 
 void TestBackupTask::slotHoldsLastCommittedRowsOfDatabaseBeingWritten()
