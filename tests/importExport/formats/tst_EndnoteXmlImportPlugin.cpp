@@ -504,21 +504,24 @@ void TestEndnoteXmlImportPlugin::damagedRecordKeepsTheRecordsAfterIt()
             places.append(u"line %1, column %2 ("_s.arg(before.count(u'\n') + 1)
                               .arg(before.size() - before.lastIndexOf(u'\n')));
         }
-        const QByteArray bytes = QByteArray(marked).replace('^', QByteArray());
+        const QByteArray unmarked = QByteArray(marked).replace('^', QByteArray());
+        // A byte order mark takes no column.
         for (const bool onDisk : { false, true }) {
-            QStringList warnings;
-            const QList<Document::Pointer> documents = onDisk
-                ? importFile(writeFile(m_dir.path(), u"damaged.xml"_s, bytes), &warnings)
-                : importBytes(bytes, &warnings);
-            QStringList read;
-            for (const Document::Pointer &document : documents)
-                read.append(document->fieldValue<QString>(Document::TitleField));
-            QCOMPARE(read, titles);
-            QCOMPARE(warnings.size(), places.size());
-            for (qsizetype i = 0; i < warnings.size(); ++i) {
-                const QString where = u"The file is damaged at "_s + places.at(i);
-                QVERIFY2(warnings.at(i).startsWith(where),
-                    qPrintable(warnings.at(i) + u" <> "_s + where));
+            for (const QByteArray &bytes : { unmarked, "\xef\xbb\xbf"_ba + unmarked }) {
+                QStringList warnings;
+                const QList<Document::Pointer> documents = onDisk
+                    ? importFile(writeFile(m_dir.path(), u"damaged.xml"_s, bytes), &warnings)
+                    : importBytes(bytes, &warnings);
+                QStringList read;
+                for (const Document::Pointer &document : documents)
+                    read.append(document->fieldValue<QString>(Document::TitleField));
+                QCOMPARE(read, titles);
+                QCOMPARE(warnings.size(), places.size());
+                for (qsizetype i = 0; i < warnings.size(); ++i) {
+                    const QString where = u"The file is damaged at "_s + places.at(i);
+                    QVERIFY2(warnings.at(i).startsWith(where),
+                        qPrintable(warnings.at(i) + u" <> "_s + where));
+                }
             }
         }
     }
