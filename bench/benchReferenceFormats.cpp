@@ -1,7 +1,8 @@
 // Times RIS and EndNote XML: a large BibTeX file (the bench's repeated real entries) is read into
 // documents, which are written as RIS and EndNote XML (100,000 documents by default) and read
 // back (the first half of each, 50,000 records), beside bibutils' ris2xml and endx2xml on the
-// same files, then each file is imported into a new library through the manager.
+// same files, then each file is imported into a new library through the manager. The EndNote XML
+// half is read once more on one line with every tenth record damaged.
 
 #include "BenchImport.h"
 #include "BenchUtils.h"
@@ -98,6 +99,36 @@ void timeParse(ImportPlugin *plugin, const QString &path, const QString &label)
                               .arg(documents.size())
                               .arg(timer.elapsed())
                               .arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
+}
+
+// The EndNote XML file on one line, as EndNote writes its files, with the title of every
+// interval-th record left open: the reader goes on after each of them at the next record.
+bool writeDamagedXml(const QString &source, const QString &target, int interval, int *damaged)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = input.readAll();
+    text.replace('\n', QByteArray());
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 100);
+    *damaged = 0;
+    qsizetype copied = 0;
+    int record = 0;
+    for (qsizetype at = text.indexOf("<record>"); at >= 0; at = text.indexOf("<record>", at + 1)) {
+        if (++record % interval != 0)
+            continue;
+        const qsizetype title = text.indexOf("</title>", at);
+        if (title < 0)
+            break;
+        out += QByteArrayView(text).sliced(copied, title - copied);
+        out += "</titel>";
+        copied = title + 8;
+        ++*damaged;
+    }
+    out += QByteArrayView(text).sliced(copied);
+    QFile output(target);
+    return output.open(QIODevice::WriteOnly) && output.write(out) == out.size();
 }
 
 void timeBibutils(const QString &tool, const QString &path)
@@ -204,6 +235,10 @@ int main(int argc, char *argv[])
     timeBibutils(u"ris2xml"_s, ris);
     timeParse(&xmlImport, xml, u"EndNote XML"_s);
     timeBibutils(u"endx2xml"_s, xml);
+    const QString damagedXml = folder.filePath(u"damaged.xml"_s);
+    if (int damaged = 0; writeDamagedXml(xml, damagedXml, 10, &damaged))
+        timeParse(
+            &xmlImport, damagedXml, u"EndNote XML on one line, %1 records damaged,"_s.arg(damaged));
     timeImport(folder.path(), u"ris-library"_s, ris, u"RIS"_s);
     timeImport(folder.path(), u"xml-library"_s, xml, u"EndNote XML"_s);
     BenchUtils::printLine(

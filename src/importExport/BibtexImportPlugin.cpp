@@ -592,9 +592,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     } else {
         document->setFieldValue(Document::YearField, entry.year());
         document->setFieldValue(Document::MonthField, entry.month());
-        bool dayOk = false;
-        const int day = field(u"day"_s).toInt(&dayOk, 10);
-        if (dayOk && day >= 1 && day <= 31)
+        if (const int day = entry.day(); day != 0)
             document->setFieldValue(Document::DayField, day);
     }
     document->setFieldValue(Document::DateAccessedField, field(u"urldate"_s));

@@ -4,6 +4,7 @@
 
 #include <shared/DebugLog.h>
 
+#include <QDate>
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
@@ -2566,30 +2567,80 @@ QStringList BibtexParser::Entry::splitNameList(const QString &text)
     return result;
 }
 
-int BibtexParser::Entry::month() const
+namespace {
+
+// 1 to 12 from an English or local month name or its start, or from the month's number.
+int monthOfWord(QStringView word)
 {
-    QString text = fields.value(u"month"_s);
-    if (text.isEmpty())
-        return 0;
-    // The month's word ends at what follows it: a blank, a tie ("jun # \"~6\"", as BibTeX's
-    // own manual writes a day), a full stop ("Sept."), a dash or a slash.
-    const auto end = std::find_if(
-        text.cbegin() + 1, text.cend(), [](QChar c) { return !c.isLetterOrNumber(); });
-    text.truncate(end - text.cbegin());
     // biblatex's month is its number; BibTeX's styles print a number as it is.
     bool isNumber = false;
-    const int number = text.toInt(&isNumber, 10);
+    const int number = word.toInt(&isNumber, 10);
     if (isNumber)
         return number >= 1 && number <= 12 ? number : 0;
     // The month strings expand to English names whatever the system's language.
     const QLocale english(QLocale::English);
     const QLocale system = QLocale::system();
     for (int month = 1; month <= 12; ++month) {
-        if (english.monthName(month).startsWith(text, Qt::CaseInsensitive)
-            || system.monthName(month).startsWith(text, Qt::CaseInsensitive))
+        if (english.monthName(month).startsWith(word, Qt::CaseInsensitive)
+            || system.monthName(month).startsWith(word, Qt::CaseInsensitive))
             return month;
     }
     return 0;
+}
+
+// A day of the month written in one or two digits, 0 for anything else.
+int dayOfWord(QStringView word, int month)
+{
+    if (month == 0 || word.isEmpty() || word.size() > 2
+        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
+    const int day = word.toInt();
+    // No year here: the 29th of February may be.
+    return day >= 1 && day <= QDate(2000, month, 1).daysInMonth() ? day : 0;
+}
+
+struct MonthAndDay
+{
+    int month = 0;
+    int day = 0;
+};
+
+// The month of a BibTeX month text and the day written beside its name: after it ("June 6",
+// jun # "~6" as BibTeX's own manual writes it, a range's first day "June 5--7") or before it
+// ("6~June").
+MonthAndDay monthAndDay(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    // A word ends at what follows it: a blank, a tie, a full stop ("Sept."), a dash or a
+    // slash.
+    const auto isSign = [](QChar c) { return !c.isLetterOrNumber(); };
+    const auto firstEnd = std::find_if(text.cbegin() + 1, text.cend(), isSign);
+    const QStringView first = QStringView(text.cbegin(), firstEnd);
+    const auto secondStart = std::find_if_not(firstEnd, text.cend(), isSign);
+    const QStringView second
+        = QStringView(secondStart, std::find_if(secondStart, text.cend(), isSign));
+    const int named = second.isEmpty() || second.front().isDigit() ? 0 : monthOfWord(second);
+    if (const int day = dayOfWord(first, named); day != 0)
+        return { named, day };
+    const int month = monthOfWord(first);
+    return { month, first.front().isDigit() ? 0 : dayOfWord(second, month) };
+}
+
+} // namespace
+
+int BibtexParser::Entry::month() const
+{
+    return monthAndDay(fields.value(u"month"_s)).month;
+}
+
+int BibtexParser::Entry::day() const
+{
+    bool ok = false;
+    const int day = fields.value(u"day"_s).toInt(&ok, 10);
+    if (ok && day >= 1 && day <= 31)
+        return day;
+    return monthAndDay(fields.value(u"month"_s)).day;
 }
 
 int BibtexParser::Entry::year() const

@@ -74,6 +74,9 @@ public:
         static QStringList splitNameList(const QString &text);
         // 1 to 12 from an English or local month name or its start; 0 when not recognised.
         int month() const;
+        // The day of the month: biblatex's day, else the day the month gives beside its name
+        // ("June 6", jun # "~6", "6~June"); 0 when none is given or it is no day of that month.
+        int day() const;
         // 0 when not a number.
         int year() const;
         // The first day of year() and month(); invalid when either is 0.

@@ -321,6 +321,10 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("howpublished is the medium", "@misc{k, howpublished={Online}}", Document::MediumField,
         u"Online"_s);
     row("day", "@misc{k, day={17}}", Document::DayField, 17);
+    row("day beside the month, as BibTeX's manual writes it", "@misc{k, month=jun # \"~17\"}",
+        Document::DayField, 17);
+    row("day field before the day beside the month", "@misc{k, month={June 3}, day={17}}",
+        Document::DayField, 17);
     row("no title leaves the title unset", "@misc{k, year=1999}", Document::TitleField, QVariant());
     row("blank title leaves the title unset", "@misc{k, title={ }}", Document::TitleField,
         QVariant());

@@ -735,25 +735,36 @@ void TestBibtexParser::month_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("month");
-    QTest::newRow("long name") << u"January"_s << 1;
-    QTest::newRow("abbreviation, any case") << u"sep"_s << 9;
-    QTest::newRow("first word only") << u"March 5"_s << 3;
-    QTest::newRow("day after a tie") << u"June\u00a06"_s << 6;
-    QTest::newRow("abbreviation with a full stop") << u"Sept."_s << 9;
-    QTest::newRow("range of months") << u"Jan/Feb"_s << 1;
-    QTest::newRow("number") << u"3"_s << 3;
-    QTest::newRow("number with zero") << u"09"_s << 9;
-    QTest::newRow("number out of range") << u"13"_s << 0;
-    QTest::newRow("zero") << u"0"_s << 0;
-    QTest::newRow("nonsense") << u"Brumaire"_s << 0;
-    QTest::newRow("empty") << QString() << 0;
+    QTest::addColumn<int>("day");
+    QTest::newRow("long name") << u"January"_s << 1 << 0;
+    QTest::newRow("abbreviation, any case") << u"sep"_s << 9 << 0;
+    QTest::newRow("day after a blank") << u"March 5"_s << 3 << 5;
+    QTest::newRow("day after a tie") << u"June\u00a06"_s << 6 << 6;
+    QTest::newRow("day after a tie as written") << u"June~16"_s << 6 << 16;
+    QTest::newRow("first day of a range") << u"June 5--7"_s << 6 << 5;
+    QTest::newRow("day before the name") << u"5~June"_s << 6 << 5;
+    QTest::newRow("abbreviation with a full stop and a day") << u"Sept. 30"_s << 9 << 30;
+    QTest::newRow("no such day in the month") << u"June 31"_s << 6 << 0;
+    QTest::newRow("29th of February") << u"Feb 29"_s << 2 << 29;
+    QTest::newRow("a year is no day") << u"March 2005"_s << 3 << 0;
+    QTest::newRow("range of months") << u"Jan/Feb"_s << 1 << 0;
+    QTest::newRow("number") << u"3"_s << 3 << 0;
+    QTest::newRow("number with zero") << u"09"_s << 9 << 0;
+    QTest::newRow("two numbers") << u"3/5"_s << 3 << 0;
+    QTest::newRow("number out of range") << u"13"_s << 0 << 0;
+    QTest::newRow("zero") << u"0"_s << 0 << 0;
+    QTest::newRow("nonsense") << u"Brumaire 5"_s << 0 << 0;
+    QTest::newRow("empty") << QString() << 0 << 0;
 }
 
 void TestBibtexParser::month()
 {
     QFETCH(QString, value);
     QFETCH(int, month);
-    QCOMPARE(entryWith(u"month"_s, value).month(), month);
+    QFETCH(int, day);
+    const BibtexParser::Entry entry = entryWith(u"month"_s, value);
+    QCOMPARE(entry.month(), month);
+    QCOMPARE(entry.day(), day);
 }
 
 void TestBibtexParser::entryValues()

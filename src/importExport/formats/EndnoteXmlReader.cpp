@@ -12,7 +12,6 @@
 #include <shared/Locations.h>
 #include <shared/NameParser.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +20,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -29,15 +30,95 @@ namespace {
 const QString internalPdfPrefix = u"internal-pdf://"_s;
 
 // What the records read again after a damaged one stand in.
-const QString resumePrefix = u"<xml><records>"_s;
+const QByteArray resumePrefix = "<xml><records>"_ba;
 
-// Where the first record at or after the position begins; -1 when none does.
-qsizetype nextRecordStart(const QString &text, qsizetype from)
+// Where the first record at or after the byte begins in the UTF-8 text; -1 when none does.
+qsizetype nextRecordStart(QByteArrayView text, qsizetype from)
 {
-    static const QRegularExpression recordStart(u"<record[\\s>/]"_s);
-    const QRegularExpressionMatch match = recordStart.match(text, std::max<qsizetype>(from, 0));
-    return match.hasMatch() ? match.capturedStart() : -1;
+    static constexpr QByteArrayView start("<record");
+    for (qsizetype at = text.indexOf(start, std::max<qsizetype>(from, 0)); at >= 0;
+         at = text.indexOf(start, at + 1)) {
+        const qsizetype after = at + start.size();
+        if (after >= text.size())
+            return -1;
+        // The blanks of a regular expression's \s, tab to carriage return and the space.
+        if (const char c = text.at(after);
+            c == ' ' || c == '>' || c == '/' || (c >= '\t' && c <= '\r'))
+            return at;
+    }
+    return -1;
 }
+
+// A place in a UTF-8 text, counted as the XML reader counts: lines from 1, each ended by a line
+// feed, a carriage return or the two together; columns in UTF-16 units from the line's start.
+struct TextPlace
+{
+    qsizetype byte = 0;
+    qint64 line = 1;
+    qint64 column = 0;
+    bool afterReturn = false;
+
+    // Moves on over characters up to the byte, or until units UTF-16 units are passed.
+    void moveOn(QByteArrayView text, qsizetype toByte, qint64 units)
+    {
+        toByte = std::min(toByte, text.size());
+        while (byte < toByte && units > 0) {
+            const uchar lead = uchar(text.at(byte));
+            const int length = lead < 0xc0 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+            const int width = length == 4 ? 2 : 1;
+            if (lead == '\r' || (lead == '\n' && !afterReturn)) {
+                ++line;
+                column = 0;
+            } else if (lead != '\n') {
+                column += width;
+            }
+            afterReturn = lead == '\r';
+            byte += length;
+            units -= width;
+        }
+    }
+};
+
+// The file from one record on, behind resumePrefix, read where it lies: going on after a
+// damaged record costs what is read from there, not a copy of the rest of the file.
+class RestOfFile final : public QIODevice
+{
+public:
+    void start(const QByteArray *file, qsizetype from)
+    {
+        close();
+        m_file = file;
+        m_from = from;
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override
+    {
+        return m_file ? resumePrefix.size() + m_file->size() - m_from : 0;
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        const qint64 count = std::clamp<qint64>(size() - at, 0, maxSize);
+        qint64 done = 0;
+        if (at < resumePrefix.size()) {
+            done = std::min<qint64>(resumePrefix.size() - at, count);
+            std::memcpy(data, resumePrefix.constData() + at, size_t(done));
+        }
+        if (done < count)
+            std::memcpy(data + done,
+                m_file->constData() + m_from + (at + done - resumePrefix.size()),
+                size_t(count - done));
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray *m_file = nullptr;
+    qsizetype m_from = 0;
+};
 
 // Line ends and tabs stay: an abstract keeps its paragraphs.
 QString printableOnly(QString text)
@@ -105,13 +186,13 @@ QList<Document::Pointer> EndnoteXmlReader::read(
     m_damage.clear();
     m_progressBase = 0;
     // A record the reader cannot get through (an element left open, a tag cut in two) stops
-    // it; the records after it are read from the next record's start on.
-    QString text;
-    bool textRead = false;
-    QBuffer rest;
-    qsizetype restStart = 0; // where in the text the device's records begin
+    // it; the records after it are read from the next record's start on, out of the file read
+    // again once. The places are counted on through the file, each stretch once.
+    QByteArray bytes;
+    bool bytesRead = false;
+    RestOfFile rest;
+    TextPlace start; // where the text the reader now reads begins in the file
     qsizetype prefixSize = 0;
-    qint64 lineOffset = 0;
     for (;;) {
         while (!atEnd() && !m_canceled) {
             const TokenType token = readNext();
@@ -122,40 +203,50 @@ QList<Document::Pointer> EndnoteXmlReader::read(
         }
         if (!hasError() || m_canceled)
             break;
-        const qint64 line = lineOffset + lineNumber();
+        // A file written on one line, as EndNote writes them, needs the column to find the place.
+        const qint64 line = start.line + lineNumber() - 1;
+        const qint64 column
+            = 1 + (lineNumber() == 1 ? start.column + columnNumber() - prefixSize : columnNumber());
         const QString reason = errorString();
-        LOG_STANDARD << "EndNote XML damaged:" << reason << "at line" << line;
+        LOG_STANDARD << "EndNote XML damaged:" << reason << "at line" << line << "column" << column;
         // Only UTF-8 is read again: the offsets of other encodings are no positions in it.
-        if (!textRead) {
-            textRead = true;
-            if (!device->isSequential() && device->seek(0)) {
-                const QByteArray bytes = device->readAll();
-                if (QByteArrayView(bytes).isValidUtf8())
-                    text = QString::fromUtf8(bytes);
-            }
+        if (!bytesRead) {
+            bytesRead = true;
+            if (!device->isSequential() && device->seek(0))
+                bytes = device->readAll();
+            if (!QByteArrayView(bytes).isValidUtf8())
+                bytes.clear();
+            // The reader counts no byte order mark.
+            if (bytes.startsWith("\xef\xbb\xbf"))
+                start.byte = 3;
         }
-        const qsizetype damagedAt = restStart + qsizetype(characterOffset()) - prefixSize;
-        const qsizetype next
-            = nextRecordStart(text, std::max(damagedAt - 1, restStart + (prefixSize > 0 ? 1 : 0)));
+        // The search starts a character before the place the reader stopped at: the damage may
+        // be the next record's beginning itself.
+        TextPlace searched = start;
+        searched.moveOn(bytes, bytes.size(), characterOffset() - prefixSize - 1);
+        const qsizetype next = bytes.isEmpty()
+            ? -1
+            : nextRecordStart(
+                bytes, std::max(searched.byte, start.byte + (prefixSize > 0 ? 1 : 0)));
         if (next < 0) {
-            m_damage = tr("The file is cut short or damaged at line %1 (%2): only what stands "
-                          "before it was imported.")
+            m_damage = tr("The file is cut short or damaged at line %1, column %2 (%3): only what "
+                          "stands before it was imported.")
                            .arg(line)
+                           .arg(column)
                            .arg(reason);
             break;
         }
-        m_skippedDamage.append(tr("The file is damaged at line %1 (%2): the record there may "
-                                  "be incomplete or missing; the records after it were read.")
+        m_skippedDamage.append(tr("The file is damaged at line %1, column %2 (%3): the record "
+                                  "there may be incomplete or missing; the records after it "
+                                  "were read.")
                                    .arg(line)
+                                   .arg(column)
                                    .arg(reason));
-        lineOffset = text.first(next).count(u'\n');
-        restStart = next;
+        searched.moveOn(bytes, next, std::numeric_limits<qint64>::max());
+        start = searched;
         prefixSize = resumePrefix.size();
-        const QByteArray restBytes = (resumePrefix + text.mid(next)).toUtf8();
-        m_progressBase = m_deviceSize - restBytes.size();
-        rest.close();
-        rest.setData(restBytes);
-        rest.open(QIODevice::ReadOnly);
+        m_progressBase = next - prefixSize;
+        rest.start(&bytes, next);
         setDevice(&rest);
     }
     if (QXmlStreamReader::device() == &rest)

@@ -196,8 +196,10 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
         writer.writeField(u"UR"_s, url.toString());
     const QList<DocumentFile> files = document->files();
     for (const DocumentFile &file : files) {
+        // Readers part the links of a value at ";": a path's own goes percent-encoded, which
+        // every reader of a file URL decodes.
         if (file.localFileState() == 1)
-            writer.writeField(u"L1"_s, file.localFile().toString());
+            writer.writeField(u"L1"_s, file.localFile().toString().replace(u';', u"%3B"_s));
     }
     const QString note = text(Document::NoteField);
     if (!note.isEmpty())

@@ -448,63 +448,81 @@ void TestEndnoteXmlImportPlugin::truncatedFileKeepsEveryRecordRead()
     QFETCH(QStringList, titles);
     const QByteArray whole = xmlOf("<record><titles><title>First</title></titles></record>"
                                    "<record><titles><title>Second</title></titles></record>");
+    const QByteArray cut = whole.left(whole.lastIndexOf(cutBefore));
     QStringList warnings;
-    const QList<Document::Pointer> documents
-        = importBytes(whole.left(whole.lastIndexOf(cutBefore)), &warnings);
+    const QList<Document::Pointer> documents = importBytes(cut, &warnings);
     QStringList read;
     for (const Document::Pointer &document : documents)
         read.append(document->fieldValue<QString>(Document::TitleField));
     QCOMPARE(read, titles);
     QCOMPARE(warnings.size(), 1);
-    QVERIFY2(warnings.first().startsWith(u"The file is cut short or damaged at line 1 ("_s),
-        qPrintable(warnings.first()));
+    // The reading stopped at the end of the one line.
+    const QString where
+        = u"The file is cut short or damaged at line 1, column %1 ("_s.arg(cut.size() + 1);
+    QVERIFY2(warnings.first().startsWith(where), qPrintable(warnings.first()));
 }
 
 void TestEndnoteXmlImportPlugin::damagedRecordKeepsTheRecordsAfterIt_data()
 {
-    QTest::addColumn<QByteArray>("records"); // a record a line
+    QTest::addColumn<QByteArray>("records"); // a record a line, "^" where the reading stops
     QTest::addColumn<QStringList>("titles");
-    QTest::addColumn<QList<int>>("damagedLines");
     const QByteArray first = "<record><titles><title>First</title></titles></record>\n";
     const QByteArray last = "<record><titles><title>Last</title></titles></record>\n";
     QTest::newRow("an element left open in a title")
-        << first + "<record><titles><title>Two <i>open</title></titles></record>\n" + last
-        << QStringList { u"First"_s, u"Two open"_s, u"Last"_s } << QList<int> { 4 };
+        << first + "<record><titles><title>Two <i>open</title>^</titles></record>\n" + last
+        << QStringList { u"First"_s, u"Two open"_s, u"Last"_s };
     QTest::newRow("a closing tag of another element")
-        << first + "<record><titles><title>Two</titel></titles></record>\n" + last
-        << QStringList { u"First"_s, u"Two"_s, u"Last"_s } << QList<int> { 4 };
+        << first + "<record><titles><title>Two</titel>^</titles></record>\n" + last
+        << QStringList { u"First"_s, u"Two"_s, u"Last"_s };
     QTest::newRow("a record cut off where the next begins")
-        << first + "<record><titles><title>Two</title></tit\n" + last
-        << QStringList { u"First"_s, u"Two"_s, u"Last"_s } << QList<int> { 5 };
+        << first + "<record><titles><title>Two</title></tit\n<^" + last
+        << QStringList { u"First"_s, u"Two"_s, u"Last"_s };
+    // Characters of two and four bytes in UTF-8 and of one and two in UTF-16 before the places.
     QTest::newRow("two damaged records")
-        << first + "<record><titles><title>Two <b>x</title></titles></record>\n"
-            + "<record><titles><title>Three</titles></record>\n" + last
-        << QStringList { u"First"_s, u"Two x"_s, u"Three"_s, u"Last"_s } << QList<int> { 4, 5 };
+        << first + "<record><titles><title>Tw\xc3\xb6 <b>x</title>^</titles></record>\n"
+            + "<record><titles><title>Thr\xc3\xa9\xf0\x9f\x98\x80</titles>^</record>\n" + last
+        << QStringList { u"First"_s, u"Tw\u00f6 x"_s, u"Thr\u00e9\U0001F600"_s, u"Last"_s };
     QTest::newRow("damage between records")
-        << first + "</record>\n" + last << QStringList { u"First"_s, u"Last"_s }
-        << QList<int> { 4 };
+        << first + "</record>^\n" + last << QStringList { u"First"_s, u"Last"_s };
 }
 
 void TestEndnoteXmlImportPlugin::damagedRecordKeepsTheRecordsAfterIt()
 {
     QFETCH(QByteArray, records);
     QFETCH(QStringList, titles);
-    QFETCH(QList<int>, damagedLines);
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml><records>\n"
-        + records + "</records></xml>\n";
-    for (const bool onDisk : { false, true }) {
-        QStringList warnings;
-        const QList<Document::Pointer> documents = onDisk
-            ? importFile(writeFile(m_dir.path(), u"damaged.xml"_s, bytes), &warnings)
-            : importBytes(bytes, &warnings);
-        QStringList read;
-        for (const Document::Pointer &document : documents)
-            read.append(document->fieldValue<QString>(Document::TitleField));
-        QCOMPARE(read, titles);
-        QCOMPARE(warnings.size(), damagedLines.size());
-        for (qsizetype i = 0; i < warnings.size(); ++i) {
-            const QString where = u"The file is damaged at line %1 ("_s.arg(damagedLines.at(i));
-            QVERIFY2(warnings.at(i).startsWith(where), qPrintable(warnings.at(i)));
+    // Also on one line, as EndNote writes its files: there the column tells the places apart.
+    for (const bool oneLine : { false, true }) {
+        QByteArray marked = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xml><records>\n" + records
+            + "</records></xml>\n";
+        if (oneLine)
+            marked.replace('\n', QByteArray());
+        // The places as an editor shows them: lines from 1, characters of the line from 1.
+        QStringList places;
+        const QString text = QString::fromUtf8(marked);
+        for (qsizetype at = text.indexOf(u'^'); at >= 0; at = text.indexOf(u'^', at + 1)) {
+            const QString before = text.first(at).remove(u'^');
+            places.append(u"line %1, column %2 ("_s.arg(before.count(u'\n') + 1)
+                              .arg(before.size() - before.lastIndexOf(u'\n')));
+        }
+        const QByteArray unmarked = QByteArray(marked).replace('^', QByteArray());
+        // A byte order mark takes no column.
+        for (const bool onDisk : { false, true }) {
+            for (const QByteArray &bytes : { unmarked, "\xef\xbb\xbf"_ba + unmarked }) {
+                QStringList warnings;
+                const QList<Document::Pointer> documents = onDisk
+                    ? importFile(writeFile(m_dir.path(), u"damaged.xml"_s, bytes), &warnings)
+                    : importBytes(bytes, &warnings);
+                QStringList read;
+                for (const Document::Pointer &document : documents)
+                    read.append(document->fieldValue<QString>(Document::TitleField));
+                QCOMPARE(read, titles);
+                QCOMPARE(warnings.size(), places.size());
+                for (qsizetype i = 0; i < warnings.size(); ++i) {
+                    const QString where = u"The file is damaged at "_s + places.at(i);
+                    QVERIFY2(warnings.at(i).startsWith(where),
+                        qPrintable(warnings.at(i) + u" <> "_s + where));
+                }
+            }
         }
     }
 }

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void bibutilsReadsOurNames();
     void pagesReadBack_data();
     void pagesReadBack();
+    void attachedFilesReadBackWhole_data();
+    void attachedFilesReadBackWhole();
     void emptyListWritesNothing();
     void writeErrorIsReported();
     void bibutilsReadsOurRecords();
@@ -359,6 +361,38 @@ void TestRisExportPlugin::pagesReadBack()
     const QList<Document::Pointer> read = importBytes(exportToBytes({ document }));
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first()->fieldValue<QString>(Document::PagesField), expected);
+}
+
+void TestRisExportPlugin::attachedFilesReadBackWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    // ";" parts the links of one value as readers take them.
+    QTest::newRow("semicolon") << u"Smith; Jones 2019.pdf"_s;
+    QTest::newRow("semicolons at the ends") << u";draft;.pdf"_s;
+    QTest::newRow("signs a URL encodes") << u"100% #1?.pdf"_s;
+}
+
+// The files attached beside the exported file are attached again from it, each whole.
+void TestRisExportPlugin::attachedFilesReadBackWhole()
+{
+    QFETCH(QString, name);
+    const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    const QString first = writeFile(folder, name, "first");
+    const QString second = writeFile(folder, u"plain.pdf"_s, "second");
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFiles({ DocumentFile(u"1"_s, QUrl::fromLocalFile(first), QUrl()),
+        DocumentFile(u"2"_s, QUrl::fromLocalFile(second), QUrl()) });
+    const QString path = writeFile(folder, u"out.ris"_s, exportToBytes({ document }));
+    RisImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path)); // owns the file
+    job.run();
+    QCOMPARE(job.documents().size(), 1);
+    QStringList attached;
+    for (const DocumentFile &file : job.documents().first()->files())
+        attached.append(file.localFilePath());
+    QCOMPARE(attached, QStringList({ first, second }));
+    QVERIFY(job.documents().first()->urls().isEmpty());
 }
 
 void TestRisExportPlugin::emptyListWritesNothing()
