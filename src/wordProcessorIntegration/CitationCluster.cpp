@@ -45,6 +45,21 @@ bool isOutsideLibrary(const Document::Pointer &document)
         == int(Document::WordProcessorImporter);
 }
 
+// Two records alike in title, people, year and source are one work read twice, once from a
+// field whose library lacks it; two records of the library are two works, and a record without
+// title or people is alike to too many others to tell.
+bool isSameWork(const Document::Pointer &cited, const Document::Pointer &added)
+{
+    if (cited->group() && added->group() && cited != added)
+        return false;
+    const QList<QStringList> people = added->authors();
+    return !added->fieldValue<QString>(Document::TitleField).trimmed().isEmpty()
+        || std::any_of(people.cbegin(), people.cend(), [](const QStringList &person) {
+               return std::any_of(person.cbegin(), person.cend(),
+                   [](const QString &part) { return !part.trimmed().isEmpty(); });
+           });
+}
+
 CitedDocument citationOf(const Document::Pointer &document)
 {
     CitedDocument citation;
@@ -755,7 +770,7 @@ void CitationCluster::merge(const CitationCluster &other)
         if (matched)
             continue;
         const auto sameWork = byKey.constFind(temporaryDocumentString(document));
-        if (sameWork != byKey.cend()) {
+        if (sameWork != byKey.cend() && isSameWork(*sameWork, document)) {
             addUris(*sameWork, otherUris);
             continue;
         }

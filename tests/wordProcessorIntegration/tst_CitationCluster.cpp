@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void citationType();
     void propertyBlock();
     void merge();
+    void mergeKeepsDistinctWorks_data();
+    void mergeKeepsDistinctWorks();
 
 private:
     Account m_account { u"me@example.org"_s, QString(), u"www.quillery.org"_s };
@@ -713,6 +716,52 @@ void TestCitationCluster::merge()
         QString(), m_model, m_account));
     QCOMPARE(target.documents(), QList<Document::Pointer>({ m_a, c, m_b }));
     QCOMPARE(target.uris(m_a), urisOfA);
+}
+
+void TestCitationCluster::mergeKeepsDistinctWorks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("inLibrary");
+
+    // Two records of the library alike in all the key holds are still two works.
+    QTest::newRow("library records of one title") << u"Editorial"_s << true;
+    QTest::newRow("library records without title or people") << QString() << true;
+    // Nothing but the year to go by: works of another user's fields told apart by their links.
+    QTest::newRow("works outside the library without title or people") << QString() << false;
+}
+
+void TestCitationCluster::mergeKeepsDistinctWorks()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, inLibrary);
+
+    const auto make = [&](const QString &url) {
+        const Document::Pointer document = Document::create(QString());
+        document->setFieldValue(Document::TitleField, title);
+        if (!title.isEmpty())
+            document->setAuthors({ QStringList { u"J."_s, u"Smith"_s } });
+        document->setYear(2020);
+        document->setUrls({ QUrl(url) });
+        if (inLibrary)
+            m_group->addDocuments({ document });
+        else
+            document->setFieldValue(Document::ImporterField, int(Document::WordProcessorImporter));
+        return document;
+    };
+    const Document::Pointer first = make(u"https://one.example"_s);
+    const Document::Pointer second = make(u"https://two.example"_s);
+    CitationCluster one({ first }, m_account);
+    CitationCluster two({ second }, m_account);
+    if (!inLibrary) {
+        one.setUris(first, { u"http://other.example/one"_s });
+        two.setUris(second, { u"http://other.example/two"_s });
+    }
+
+    CitationCluster merged(m_account);
+    merged.merge(one);
+    merged.merge(two);
+    QCOMPARE(merged.documents(), QList<Document::Pointer>({ first, second }));
+    QVERIFY(!merged.uris(first).contains(two.uris(second).value(0)));
 }
 
 QTEST_MAIN(TestCitationCluster)
