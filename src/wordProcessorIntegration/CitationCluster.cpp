@@ -46,18 +46,12 @@ bool isOutsideLibrary(const Document::Pointer &document)
 }
 
 // Two records alike in title, people, year and source are one work read twice, once from a
-// field whose library lacks it; two records of the library are two works, and a record without
-// title or people is alike to too many others to tell.
+// field whose library lacks it; two records of the library are two works.
 bool isSameWork(const Document::Pointer &cited, const Document::Pointer &added)
 {
     if (cited->group() && added->group() && cited != added)
         return false;
-    const QList<QStringList> people = added->authors();
-    return !added->fieldValue<QString>(Document::TitleField).trimmed().isEmpty()
-        || std::any_of(people.cbegin(), people.cend(), [](const QStringList &person) {
-               return std::any_of(person.cbegin(), person.cend(),
-                   [](const QString &part) { return !part.trimmed().isEmpty(); });
-           });
+    return CitationCluster::hasDistinctiveDocumentString(added);
 }
 
 CitedDocument citationOf(const Document::Pointer &document)
@@ -306,6 +300,17 @@ QString CitationCluster::temporaryDocumentString(const Document::Pointer &docume
     parts.append(document->fieldValue<QString>(Document::VolumeField));
     parts.append(document->fieldValue<QString>(Document::IssueField));
     return parts.join(u';');
+}
+
+bool CitationCluster::hasDistinctiveDocumentString(const Document::Pointer &document)
+{
+    if (!document->fieldValue<QString>(Document::TitleField).trimmed().isEmpty())
+        return true;
+    const QList<QStringList> people = document->authors();
+    return std::any_of(people.cbegin(), people.cend(), [](const QStringList &person) {
+        return std::any_of(person.cbegin(), person.cend(),
+            [](const QString &part) { return !part.trimmed().isEmpty(); });
+    });
 }
 
 QVariantMap CitationCluster::broughtItemData(const Document::Pointer &document) const
