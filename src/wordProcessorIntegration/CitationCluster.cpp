@@ -304,9 +304,17 @@ QString CitationCluster::temporaryDocumentString(const Document::Pointer &docume
 
 bool CitationCluster::hasDistinctiveDocumentString(const Document::Pointer &document)
 {
-    if (!document->fieldValue<QString>(Document::TitleField).trimmed().isEmpty())
-        return true;
+    const QString title = document->fieldValue<QString>(Document::TitleField);
     const QList<QStringList> people = document->authors();
+    // A placeholder's title and author say only that its field's work is missing, and which
+    // text the field showed.
+    static const QString notFoundStart
+        = documentNotFoundTitle.left(documentNotFoundTitle.indexOf(u"%1"));
+    if (title.startsWith(notFoundStart)
+        && people == QList<QStringList> { { u"Document_not_found"_s } })
+        return false;
+    if (!title.trimmed().isEmpty())
+        return true;
     return std::any_of(people.cbegin(), people.cend(), [](const QStringList &person) {
         return std::any_of(person.cbegin(), person.cend(),
             [](const QString &part) { return !part.trimmed().isEmpty(); });

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void merge();
     void mergeKeepsDistinctWorks_data();
     void mergeKeepsDistinctWorks();
+    void mergeKeepsMissingDocumentsApart();
 
 private:
     Account m_account { u"me@example.org"_s, QString(), u"www.quillery.org"_s };
@@ -762,6 +763,21 @@ void TestCitationCluster::mergeKeepsDistinctWorks()
     merged.merge(two);
     QCOMPARE(merged.documents(), QList<Document::Pointer>({ first, second }));
     QVERIFY(!merged.uris(first).contains(two.uris(second).value(0)));
+}
+
+// Two fields that show the same text and cite two documents the library lacks.
+void TestCitationCluster::mergeKeepsMissingDocumentsApart()
+{
+    const CitationCluster one(
+        u"ADDIN Quillery Citation%1"_s.arg(uuidMissing), u"Ibid."_s, m_model, m_account);
+    const CitationCluster two(u"ADDIN Quillery Citation{88888888-8888-8888-8888-888888888888}"_s,
+        u"Ibid."_s, m_model, m_account);
+    CitationCluster merged(m_account);
+    merged.merge(one);
+    merged.merge(two);
+    QCOMPARE(merged.documents(), one.documents() + two.documents());
+    QCOMPARE(merged.fieldCode().section(u" CSL_CITATION"_s, 0, 0),
+        u"Quillery Citation%1;{88888888-8888-8888-8888-888888888888}"_s.arg(uuidMissing));
 }
 
 QTEST_MAIN(TestCitationCluster)
