@@ -222,10 +222,23 @@ int HttpConnection::onHeadersComplete(http_parser *parser)
     if (!alive)
         return 0;
     self->m_request = request;
-    if (!request || self->m_closing)
+    if (!request || self->m_closing) {
         http_parser_pause(parser, 1);
-    else if (parser->flags & F_CONTENTLENGTH)
+        return 0;
+    }
+    if (parser->flags & F_CONTENTLENGTH)
         request->reserveBody(qsizetype(parser->content_length));
+    // A client that asked to be told before it sends its body waits for that (some only for a
+    // while, some for good); one already answered has been told by the answer.
+    const bool bodyFollows = (parser->flags & F_CHUNKED)
+        || ((parser->flags & F_CONTENTLENGTH) && parser->content_length > 0);
+    if (bodyFollows && self->m_responsePending && !self->m_closeWritten
+        && (parser->http_major > 1 || (parser->http_major == 1 && parser->http_minor >= 1))
+        && self->m_headers.value(u"expect"_s).compare(u"100-continue"_s, Qt::CaseInsensitive)
+            == 0) {
+        self->m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        self->m_socket->flush();
+    }
     return 0;
 }
 
