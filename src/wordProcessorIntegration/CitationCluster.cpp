@@ -589,9 +589,17 @@ void CitationCluster::readFieldText(
             lead += u' ';
         m_fieldCodeTemplate = lead + u"CSL_CITATION <JSONDATA>"_s;
         // Earlier versions escaped half a character as it stood: the reader takes such a half
-        // as a replacement mark.
+        // as a replacement mark. They wrote control characters other than tabs and line ends
+        // as they stood too, which JSON allows nowhere.
+        QString escapedText = jsonText;
+        for (qsizetype i = escapedText.size() - 1; i >= 0; --i) {
+            const char16_t code = escapedText.at(i).unicode();
+            if (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r')
+                escapedText.replace(
+                    i, 1, u"\\u"_s + QString::number(code, 16).rightJustified(4, u'0'));
+        }
         bool ok = false;
-        const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
+        const QVariantMap object = JsonUtils::parseObject(escapedText, &ok);
         if (!ok || !object.contains(u"citationItems"_s)) {
             LOG_STANDARD << "CitationCluster JSON parsing failed: " << jsonText;
             reportFieldCodeParsingError();

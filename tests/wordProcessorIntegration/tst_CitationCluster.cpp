@@ -208,6 +208,15 @@ void TestCitationCluster::readFieldText_data()
         << u"(Half \uFFFD, \uFFFD \U0001F600)"_s
         << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << automatic
         << u"(Half \uFFFD, \uFFFD \U0001F600)"_s << 0 << false;
+    // Earlier versions wrote control characters other than tabs and line ends as they stood: a
+    // line break of the word processor's own, copied with a title, for one.
+    const QString controls
+        = u" { \"citationItems\" : [ %1 ], \"quillery\" : { "
+          "\"previouslyFormattedCitation\" : \"(Smith,\u000b2001\u0007)\" } } "_s.arg(item);
+    QTest::newRow("control characters written by earlier versions")
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) + controls
+        << u"(Smith,\u000b2001\u0007)"_s << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA)
+        << justA << automatic << u"(Smith,\u000b2001\u0007)"_s << 0 << false;
     QTest::newRow("older form, unknown prefix") << u"Cite%1"_s.arg(uuidA) << QString()
                                                 << QString() << QStringList() << automatic
                                                 << QString() << 0 << true;
