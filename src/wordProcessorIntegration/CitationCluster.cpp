@@ -192,8 +192,9 @@ bool CitationCluster::replaceDocuments(
 {
     const auto sameCitation = [](const CitedDocument &one, const CitedDocument &other) {
         return one.document == other.document && one.locatorType == other.locatorType
-            && one.locator == other.locator && one.prefix == other.prefix
-            && one.suffix == other.suffix && one.suppressAuthor == other.suppressAuthor;
+            && one.locator == other.locator && one.otherLocatorTerm == other.otherLocatorTerm
+            && one.prefix == other.prefix && one.suffix == other.suffix
+            && one.suppressAuthor == other.suppressAuthor;
     };
     bool replaced = false;
     QList<CitedDocument> citations;
@@ -407,13 +408,15 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
             item.insert(key, value);
     };
     setOrRemove(u"locator"_s, citation.locator);
-    // A term this program does not offer (a table, a timestamp) reads as no locator type; its
-    // locator would come out as a page once written without it.
-    const QString readTerm = item.value(u"label"_s).toString();
+    // A term this program does not offer reads as no locator type. It is the citation's own:
+    // the stored item is the last one read of the document, which a field may cite twice.
+    const QString &readTerm = citation.otherLocatorTerm;
     const bool keepReadTerm = citation.locatorType == CslEquivalents::NoLocator
-        && !citation.locator.isEmpty() && !readTerm.isEmpty()
-        && CslEquivalents::cslToQuilleryLocator(readTerm) == CslEquivalents::NoLocator;
-    if (!keepReadTerm) {
+        && !citation.locator.isEmpty() && !readTerm.isEmpty();
+    if (keepReadTerm) {
+        if (item.value(u"label"_s).toString() != readTerm)
+            item.insert(u"label"_s, readTerm);
+    } else {
         setOrRemove(u"label"_s,
             citation.locatorType == CslEquivalents::PageLocator
                 ? QString()
@@ -523,8 +526,10 @@ void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel
         citation.prefix = item.value(u"prefix"_s).toString();
         citation.suffix = item.value(u"suffix"_s).toString();
         citation.suppressAuthor = item.value(u"suppress-author"_s).toBool();
-        citation.locatorType
-            = CslEquivalents::cslToQuilleryLocator(item.value(u"label"_s).toString());
+        const QString term = item.value(u"label"_s).toString();
+        citation.locatorType = CslEquivalents::cslToQuilleryLocator(term);
+        if (citation.locatorType == CslEquivalents::NoLocator)
+            citation.otherLocatorTerm = term;
 
         for (const QString &uri : item.value(u"uris"_s).toStringList()) {
             if (!uri.startsWith(server) || !model)

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void readFieldText();
     void itemOptions_data();
     void itemOptions();
+    void documentCitedTwiceKeepsEachLocatorTerm_data();
+    void documentCitedTwiceKeepsEachLocatorTerm();
     void jsonObjectKeepsDefaultTemplate();
     void documentsOutsideTheLibrary();
     void itemDataOfWorksOutsideTheLibraryKept();
@@ -312,6 +314,44 @@ void TestCitationCluster::itemOptions()
     QVERIFY(out.take(u"itemData"_s).toMap().contains(u"title"_s));
     QCOMPARE(out.take(u"uris"_s).toStringList(), item.value(u"uris"_s).toStringList());
     QCOMPARE(out, written);
+}
+
+void TestCitationCluster::documentCitedTwiceKeepsEachLocatorTerm_data()
+{
+    QTest::addColumn<QStringList>("labels");
+
+    // A term of another program ("table") beside a page, and a term this one offers.
+    QTest::newRow("table, then page") << QStringList { u"table"_s, QString() };
+    QTest::newRow("page, then table") << QStringList { QString(), u"table"_s };
+    QTest::newRow("table, then chapter") << QStringList { u"table"_s, u"chapter"_s };
+}
+
+// One work cited twice in one field, each time with its own kind of locator.
+void TestCitationCluster::documentCitedTwiceKeepsEachLocatorTerm()
+{
+    QFETCH(QStringList, labels);
+
+    const QString uri = u"http://www.quillery.org/documents/?uuid=%1"_s.arg(
+        CitationCluster::stripUuidBrackets(uuidA));
+    QVariantList items;
+    for (const QString &label : std::as_const(labels)) {
+        QVariantMap item { { u"uris"_s, QStringList { uri } },
+            { u"locator"_s, QString::number(items.size() + 3) } };
+        if (!label.isEmpty())
+            item.insert(u"label"_s, label);
+        items.append(item);
+    }
+    const CitationCluster cluster(
+        QVariantMap { { u"citationItems"_s, items } }, QString(), m_model, m_account);
+    QCOMPARE(cluster.documents(), QList<Document::Pointer>({ m_a, m_a }));
+
+    for (const QVariantMap &written : { cluster.jsonData(),
+             CitationCluster(cluster.fieldCode(), QString(), m_model, m_account).jsonData() }) {
+        QStringList writtenLabels;
+        for (const QVariant &item : written.value(u"citationItems"_s).toList())
+            writtenLabels.append(item.toMap().value(u"label"_s).toString());
+        QCOMPARE(writtenLabels, labels);
+    }
 }
 
 void TestCitationCluster::jsonObjectKeepsDefaultTemplate()
