@@ -363,10 +363,10 @@ void TestHttpServer::bodyAwaitingTheGoAhead_data()
     QTest::newRow("chunks, expectation in capitals")
         << "POST /json HTTP/1.1\r\nExpect: 100-Continue\r\nTransfer-Encoding: chunked\r\n\r\n"_ba
         << goAhead << echoed;
-    // Told by the answer itself.
+    // Told by the answer itself; whether the body follows, nothing after it is read.
     QTest::newRow("no route")
         << "POST /nothing HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 7\r\n\r\n"_ba
-        << notFound << QByteArray();
+        << notFoundClosing << QByteArray();
 }
 
 // A client asks before it sends its body and waits for the go-ahead.
