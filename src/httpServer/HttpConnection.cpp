@@ -214,6 +214,13 @@ int HttpConnection::onHeadersComplete(http_parser *parser)
         http_parser_pause(parser, 1);
         return 0;
     }
+    // A client that asked to be told before it sends its body waits for that (some only for a
+    // while, some for good).
+    const bool bodyFollows = (parser->flags & F_CHUNKED)
+        || ((parser->flags & F_CONTENTLENGTH) && parser->content_length > 0);
+    self->m_awaitsGoAhead = bodyFollows
+        && (parser->http_major > 1 || (parser->http_major == 1 && parser->http_minor >= 1))
+        && self->m_headers.value(u"expect"_s).compare(u"100-continue"_s, Qt::CaseInsensitive) == 0;
     const QString method = QString::fromLatin1(http_method_str(http_method(parser->method)));
     QUrl url = QUrl::fromEncoded(self->m_url);
     self->m_responsePending = true;
@@ -222,10 +229,18 @@ int HttpConnection::onHeadersComplete(http_parser *parser)
     if (!alive)
         return 0;
     self->m_request = request;
-    if (!request || self->m_closing)
+    if (!request || self->m_closing) {
         http_parser_pause(parser, 1);
-    else if (parser->flags & F_CONTENTLENGTH)
+        return 0;
+    }
+    if (parser->flags & F_CONTENTLENGTH)
         request->reserveBody(qsizetype(parser->content_length));
+    // One already answered has been told by the answer.
+    if (self->m_awaitsGoAhead && self->m_responsePending) {
+        self->m_awaitsGoAhead = false;
+        self->m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        self->m_socket->flush();
+    }
     return 0;
 }
 
@@ -289,6 +304,10 @@ void HttpConnection::writeResponse(
     // body of its request is still coming.
     if (m_closing || m_closeWritten)
         return;
+    // Answered before it was told to go ahead, the client may send its body or not: what comes
+    // next on the connection cannot be told apart from a request.
+    if (m_receiving && m_awaitsGoAhead)
+        m_closeAfterResponse = true;
     QByteArray head = "HTTP/1.1 "_ba + QByteArray::number(status) + ' '
         + http_status_str(http_status(status)) + "\r\n";
     for (const auto &header : headers)

@@ -85,6 +85,8 @@ private:
     bool m_receiving = false;
     bool m_responsePending = false;
     bool m_closeAfterResponse = false;
+    // The request being received asked to be told before its body is sent, and was not yet.
+    bool m_awaitsGoAhead = false;
     bool m_closeWritten = false;
     bool m_closing = false;
     bool m_lost = false;

@@ -45,6 +45,15 @@ bool isOutsideLibrary(const Document::Pointer &document)
         == int(Document::WordProcessorImporter);
 }
 
+// Two records alike in title, people, year and source are one work read twice, once from a
+// field whose library lacks it; two records of the library are two works.
+bool isSameWork(const Document::Pointer &cited, const Document::Pointer &added)
+{
+    if (cited->group() && added->group() && cited != added)
+        return false;
+    return CitationCluster::hasDistinctiveDocumentString(added);
+}
+
 CitedDocument citationOf(const Document::Pointer &document)
 {
     CitedDocument citation;
@@ -183,8 +192,9 @@ bool CitationCluster::replaceDocuments(
 {
     const auto sameCitation = [](const CitedDocument &one, const CitedDocument &other) {
         return one.document == other.document && one.locatorType == other.locatorType
-            && one.locator == other.locator && one.prefix == other.prefix
-            && one.suffix == other.suffix && one.suppressAuthor == other.suppressAuthor;
+            && one.locator == other.locator && one.otherLocatorTerm == other.otherLocatorTerm
+            && one.prefix == other.prefix && one.suffix == other.suffix
+            && one.suppressAuthor == other.suppressAuthor;
     };
     bool replaced = false;
     QList<CitedDocument> citations;
@@ -293,6 +303,25 @@ QString CitationCluster::temporaryDocumentString(const Document::Pointer &docume
     return parts.join(u';');
 }
 
+bool CitationCluster::hasDistinctiveDocumentString(const Document::Pointer &document)
+{
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    const QList<QStringList> people = document->authors();
+    // A placeholder's title and author say only that its field's work is missing, and which
+    // text the field showed.
+    static const QString notFoundStart
+        = documentNotFoundTitle.left(documentNotFoundTitle.indexOf(u"%1"));
+    if (title.startsWith(notFoundStart)
+        && people == QList<QStringList> { { u"Document_not_found"_s } })
+        return false;
+    if (!title.trimmed().isEmpty())
+        return true;
+    return std::any_of(people.cbegin(), people.cend(), [](const QStringList &person) {
+        return std::any_of(person.cbegin(), person.cend(),
+            [](const QString &part) { return !part.trimmed().isEmpty(); });
+    });
+}
+
 QVariantMap CitationCluster::broughtItemData(const Document::Pointer &document) const
 {
     if (!isOutsideLibrary(document))
@@ -379,13 +408,15 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
             item.insert(key, value);
     };
     setOrRemove(u"locator"_s, citation.locator);
-    // A term this program does not offer (a table, a timestamp) reads as no locator type; its
-    // locator would come out as a page once written without it.
-    const QString readTerm = item.value(u"label"_s).toString();
+    // A term this program does not offer reads as no locator type. It is the citation's own:
+    // the stored item is the last one read of the document, which a field may cite twice.
+    const QString &readTerm = citation.otherLocatorTerm;
     const bool keepReadTerm = citation.locatorType == CslEquivalents::NoLocator
-        && !citation.locator.isEmpty() && !readTerm.isEmpty()
-        && CslEquivalents::cslToQuilleryLocator(readTerm) == CslEquivalents::NoLocator;
-    if (!keepReadTerm) {
+        && !citation.locator.isEmpty() && !readTerm.isEmpty();
+    if (keepReadTerm) {
+        if (item.value(u"label"_s).toString() != readTerm)
+            item.insert(u"label"_s, readTerm);
+    } else {
         setOrRemove(u"label"_s,
             citation.locatorType == CslEquivalents::PageLocator
                 ? QString()
@@ -495,8 +526,10 @@ void CitationCluster::initFromJson(const QVariantMap &json, const DocumentsModel
         citation.prefix = item.value(u"prefix"_s).toString();
         citation.suffix = item.value(u"suffix"_s).toString();
         citation.suppressAuthor = item.value(u"suppress-author"_s).toBool();
-        citation.locatorType
-            = CslEquivalents::cslToQuilleryLocator(item.value(u"label"_s).toString());
+        const QString term = item.value(u"label"_s).toString();
+        citation.locatorType = CslEquivalents::cslToQuilleryLocator(term);
+        if (citation.locatorType == CslEquivalents::NoLocator)
+            citation.otherLocatorTerm = term;
 
         for (const QString &uri : item.value(u"uris"_s).toStringList()) {
             if (!uri.startsWith(server) || !model)
@@ -561,9 +594,17 @@ void CitationCluster::readFieldText(
             lead += u' ';
         m_fieldCodeTemplate = lead + u"CSL_CITATION <JSONDATA>"_s;
         // Earlier versions escaped half a character as it stood: the reader takes such a half
-        // as a replacement mark.
+        // as a replacement mark. They wrote control characters other than tabs and line ends
+        // as they stood too, which JSON allows nowhere.
+        QString escapedText = jsonText;
+        for (qsizetype i = escapedText.size() - 1; i >= 0; --i) {
+            const char16_t code = escapedText.at(i).unicode();
+            if (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r')
+                escapedText.replace(
+                    i, 1, u"\\u"_s + QString::number(code, 16).rightJustified(4, u'0'));
+        }
         bool ok = false;
-        const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
+        const QVariantMap object = JsonUtils::parseObject(escapedText, &ok);
         if (!ok || !object.contains(u"citationItems"_s)) {
             LOG_STANDARD << "CitationCluster JSON parsing failed: " << jsonText;
             reportFieldCodeParsingError();
@@ -755,7 +796,7 @@ void CitationCluster::merge(const CitationCluster &other)
         if (matched)
             continue;
         const auto sameWork = byKey.constFind(temporaryDocumentString(document));
-        if (sameWork != byKey.cend()) {
+        if (sameWork != byKey.cend() && isSameWork(*sameWork, document)) {
             addUris(*sameWork, otherUris);
             continue;
         }

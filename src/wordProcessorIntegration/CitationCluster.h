@@ -97,6 +97,9 @@ public:
     static QString stripUuidBrackets(const QString &text);
     // Recognises a document that is not in the library across clusters.
     static QString temporaryDocumentString(const Document::Pointer &document);
+    // Whether that string tells the document's work from others: without a title or a person
+    // it holds little more than a year, and a placeholder's only the text its field showed.
+    static bool hasDistinctiveDocumentString(const Document::Pointer &document);
 
     // The item data this field brought for a work the library lacks; empty for a library
     // document.

@@ -11,6 +11,9 @@ struct CitedDocument
     Document::Pointer document;
     int locatorType = 0;
     QString locator;
+    // The term of a locator whose kind this program does not offer ("table", "timestamp"), as
+    // the field wrote it; its locator would be a page without it. Empty otherwise.
+    QString otherLocatorTerm;
     QString prefix;
     QString suffix;
     bool suppressAuthor = false;

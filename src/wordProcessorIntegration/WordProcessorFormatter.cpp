@@ -242,10 +242,14 @@ void WordProcessorFormatter::startFormatting(const QList<CitationCluster::Pointe
         }
         const QList<Document::Pointer> toImport = cluster->documentsToImport();
         for (const Document::Pointer &document : toImport) {
-            const QString key = CitationCluster::temporaryDocumentString(document);
+            // Works without title or people are told apart by nothing the key holds.
+            const QString key = CitationCluster::hasDistinctiveDocumentString(document)
+                ? CitationCluster::temporaryDocumentString(document)
+                : QString();
             const auto known = temporaryDocuments.constFind(key);
-            if (known == temporaryDocuments.cend()) {
-                temporaryDocuments.insert(key, document);
+            if (key.isEmpty() || known == temporaryDocuments.cend()) {
+                if (!key.isEmpty())
+                    temporaryDocuments.insert(key, document);
                 insertDocumentToCheck(document);
                 continue;
             }

@@ -169,6 +169,8 @@ private Q_SLOTS:
     void clientLeavingWhileItsHandlerAsks();
     void oversizedBody_data();
     void oversizedBody();
+    void bodyAwaitingTheGoAhead_data();
+    void bodyAwaitingTheGoAhead();
     void bodiesBeingReceivedShareOneLimit();
     void tricklingClientsAreClosed();
     void unreadRepliesHoldBackLaterRequests();
@@ -343,6 +345,48 @@ void TestHttpServer::oversizedBody()
     QVERIFY(received.contains("Connection: close\r\n"));
     QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+void TestHttpServer::bodyAwaitingTheGoAhead_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("firstReply");
+    QTest::addColumn<QByteArray>("finalReply");
+
+    const QByteArray goAhead = "HTTP/1.1 100 Continue\r\n\r\n";
+    const QByteArray echoed
+        = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 7\r\n\r\n"
+          "{\"a\":1}";
+    QTest::newRow("declared length")
+        << "POST /json HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 7\r\n\r\n"_ba << goAhead
+        << echoed;
+    QTest::newRow("chunks, expectation in capitals")
+        << "POST /json HTTP/1.1\r\nExpect: 100-Continue\r\nTransfer-Encoding: chunked\r\n\r\n"_ba
+        << goAhead << echoed;
+    // Told by the answer itself; whether the body follows, nothing after it is read.
+    QTest::newRow("no route")
+        << "POST /nothing HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 7\r\n\r\n"_ba
+        << notFoundClosing << QByteArray();
+}
+
+// A client asks before it sends its body and waits for the go-ahead.
+void TestHttpServer::bodyAwaitingTheGoAhead()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, firstReply);
+    QFETCH(QByteArray, finalReply);
+
+    QTcpSocket client;
+    QByteArray received;
+    connect(&client, &QTcpSocket::readyRead, this, [&] { received += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, m_port);
+    client.write(head);
+    QTRY_COMPARE(received, firstReply);
+    if (finalReply.isEmpty())
+        return;
+    received.clear();
+    client.write(head.contains("chunked") ? "7\r\n{\"a\":1}\r\n0\r\n\r\n"_ba : "{\"a\":1}"_ba);
+    QTRY_COMPARE(received, finalReply);
 }
 
 // Bodies each within the limit, sent at once on many connections, would together hold memory

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void readFieldText();
     void itemOptions_data();
     void itemOptions();
+    void documentCitedTwiceKeepsEachLocatorTerm_data();
+    void documentCitedTwiceKeepsEachLocatorTerm();
     void jsonObjectKeepsDefaultTemplate();
     void documentsOutsideTheLibrary();
     void itemDataOfWorksOutsideTheLibraryKept();
@@ -66,6 +69,9 @@ private Q_SLOTS:
     void citationType();
     void propertyBlock();
     void merge();
+    void mergeKeepsDistinctWorks_data();
+    void mergeKeepsDistinctWorks();
+    void mergeKeepsMissingDocumentsApart();
 
 private:
     Account m_account { u"me@example.org"_s, QString(), u"www.quillery.org"_s };
@@ -204,6 +210,15 @@ void TestCitationCluster::readFieldText_data()
         << u"(Half \uFFFD, \uFFFD \U0001F600)"_s
         << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << automatic
         << u"(Half \uFFFD, \uFFFD \U0001F600)"_s << 0 << false;
+    // Earlier versions wrote control characters other than tabs and line ends as they stood: a
+    // line break of the word processor's own, copied with a title, for one.
+    const QString controls
+        = u" { \"citationItems\" : [ %1 ], \"quillery\" : { "
+          "\"previouslyFormattedCitation\" : \"(Smith,\u000b2001\u0007)\" } } "_s.arg(item);
+    QTest::newRow("control characters written by earlier versions")
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) + controls
+        << u"(Smith,\u000b2001\u0007)"_s << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA)
+        << justA << automatic << u"(Smith,\u000b2001\u0007)"_s << 0 << false;
     QTest::newRow("older form, unknown prefix") << u"Cite%1"_s.arg(uuidA) << QString()
                                                 << QString() << QStringList() << automatic
                                                 << QString() << 0 << true;
@@ -299,6 +314,44 @@ void TestCitationCluster::itemOptions()
     QVERIFY(out.take(u"itemData"_s).toMap().contains(u"title"_s));
     QCOMPARE(out.take(u"uris"_s).toStringList(), item.value(u"uris"_s).toStringList());
     QCOMPARE(out, written);
+}
+
+void TestCitationCluster::documentCitedTwiceKeepsEachLocatorTerm_data()
+{
+    QTest::addColumn<QStringList>("labels");
+
+    // A term of another program ("table") beside a page, and a term this one offers.
+    QTest::newRow("table, then page") << QStringList { u"table"_s, QString() };
+    QTest::newRow("page, then table") << QStringList { QString(), u"table"_s };
+    QTest::newRow("table, then chapter") << QStringList { u"table"_s, u"chapter"_s };
+}
+
+// One work cited twice in one field, each time with its own kind of locator.
+void TestCitationCluster::documentCitedTwiceKeepsEachLocatorTerm()
+{
+    QFETCH(QStringList, labels);
+
+    const QString uri = u"http://www.quillery.org/documents/?uuid=%1"_s.arg(
+        CitationCluster::stripUuidBrackets(uuidA));
+    QVariantList items;
+    for (const QString &label : std::as_const(labels)) {
+        QVariantMap item { { u"uris"_s, QStringList { uri } },
+            { u"locator"_s, QString::number(items.size() + 3) } };
+        if (!label.isEmpty())
+            item.insert(u"label"_s, label);
+        items.append(item);
+    }
+    const CitationCluster cluster(
+        QVariantMap { { u"citationItems"_s, items } }, QString(), m_model, m_account);
+    QCOMPARE(cluster.documents(), QList<Document::Pointer>({ m_a, m_a }));
+
+    for (const QVariantMap &written : { cluster.jsonData(),
+             CitationCluster(cluster.fieldCode(), QString(), m_model, m_account).jsonData() }) {
+        QStringList writtenLabels;
+        for (const QVariant &item : written.value(u"citationItems"_s).toList())
+            writtenLabels.append(item.toMap().value(u"label"_s).toString());
+        QCOMPARE(writtenLabels, labels);
+    }
 }
 
 void TestCitationCluster::jsonObjectKeepsDefaultTemplate()
@@ -713,6 +766,67 @@ void TestCitationCluster::merge()
         QString(), m_model, m_account));
     QCOMPARE(target.documents(), QList<Document::Pointer>({ m_a, c, m_b }));
     QCOMPARE(target.uris(m_a), urisOfA);
+}
+
+void TestCitationCluster::mergeKeepsDistinctWorks_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("inLibrary");
+
+    // Two records of the library alike in all the key holds are still two works.
+    QTest::newRow("library records of one title") << u"Editorial"_s << true;
+    QTest::newRow("library records without title or people") << QString() << true;
+    // Nothing but the year to go by: works of another user's fields told apart by their links.
+    QTest::newRow("works outside the library without title or people") << QString() << false;
+}
+
+void TestCitationCluster::mergeKeepsDistinctWorks()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, inLibrary);
+
+    const auto make = [&](const QString &url) {
+        const Document::Pointer document = Document::create(QString());
+        document->setFieldValue(Document::TitleField, title);
+        if (!title.isEmpty())
+            document->setAuthors({ QStringList { u"J."_s, u"Smith"_s } });
+        document->setYear(2020);
+        document->setUrls({ QUrl(url) });
+        if (inLibrary)
+            m_group->addDocuments({ document });
+        else
+            document->setFieldValue(Document::ImporterField, int(Document::WordProcessorImporter));
+        return document;
+    };
+    const Document::Pointer first = make(u"https://one.example"_s);
+    const Document::Pointer second = make(u"https://two.example"_s);
+    CitationCluster one({ first }, m_account);
+    CitationCluster two({ second }, m_account);
+    if (!inLibrary) {
+        one.setUris(first, { u"http://other.example/one"_s });
+        two.setUris(second, { u"http://other.example/two"_s });
+    }
+
+    CitationCluster merged(m_account);
+    merged.merge(one);
+    merged.merge(two);
+    QCOMPARE(merged.documents(), QList<Document::Pointer>({ first, second }));
+    QVERIFY(!merged.uris(first).contains(two.uris(second).value(0)));
+}
+
+// Two fields that show the same text and cite two documents the library lacks.
+void TestCitationCluster::mergeKeepsMissingDocumentsApart()
+{
+    const CitationCluster one(
+        u"ADDIN Quillery Citation%1"_s.arg(uuidMissing), u"Ibid."_s, m_model, m_account);
+    const CitationCluster two(u"ADDIN Quillery Citation{88888888-8888-8888-8888-888888888888}"_s,
+        u"Ibid."_s, m_model, m_account);
+    CitationCluster merged(m_account);
+    merged.merge(one);
+    merged.merge(two);
+    QCOMPARE(merged.documents(), one.documents() + two.documents());
+    QCOMPARE(merged.fieldCode().section(u" CSL_CITATION"_s, 0, 0),
+        u"Quillery Citation%1;{88888888-8888-8888-8888-888888888888}"_s.arg(uuidMissing));
 }
 
 QTEST_MAIN(TestCitationCluster)

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void secondRunRemovesTheFirstBibliography();
     void unwritableBibliographyFailsTheRun();
     void sameReferenceInTwoClustersIsImportedOnce();
+    void worksOfOneKeyInTwoClusters_data();
+    void worksOfOneKeyInTwoClusters();
     void workOutsideTheLibraryIsFormattedAsItsFieldWrites();
     void citedDocumentsAreComparedWithTheTarget_data();
     void citedDocumentsAreComparedWithTheTarget();
@@ -484,6 +486,57 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
     QCOMPARE(written.take(u"id"_s).toString(), u"ITEM-1"_s);
     iceWithShortTitle.remove(u"id"_s);
     QCOMPARE(written, iceWithShortTitle);
+}
+
+void TestWordProcessorFormatter::worksOfOneKeyInTwoClusters_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("withPeople");
+    QTest::addColumn<int>("imported");
+
+    QTest::newRow("same title and people: one work") << u"Snow"_s << true << 1;
+    QTest::newRow("a title alone: one work") << u"Snow"_s << false << 1;
+    // Two pages of one site in one year, known by their addresses only.
+    QTest::newRow("neither title nor people: two works") << QString() << false << 2;
+}
+
+void TestWordProcessorFormatter::worksOfOneKeyInTwoClusters()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, withPeople);
+    QFETCH(int, imported);
+
+    const auto page = [&](const QString &url) {
+        QVariantMap item = work(u"Lee"_s, title, 2019, u"Polar Portal"_s);
+        item.insert(u"type"_s, u"webpage"_s);
+        item.insert(u"URL"_s, url);
+        if (title.isEmpty())
+            item.remove(u"title"_s);
+        if (!withPeople)
+            item.remove(u"author"_s);
+        return item;
+    };
+    const CitationCluster::Pointer first
+        = foreignCluster({ page(u"https://one.example"_s) }, nullptr);
+    const CitationCluster::Pointer second
+        = foreignCluster({ page(u"https://two.example"_s) }, nullptr);
+
+    auto formatter = makeFormatter(u"http://styles.example/not-installed"_s);
+    formatter->startFormatting({ first, second });
+    QCOMPARE(m_windows.lastImportCount, imported);
+    QCOMPARE(first->documents().first() == second->documents().first(), imported == 1);
+    if (imported == 2) {
+        QCOMPARE(second->jsonData()
+                     .value(u"citationItems"_s)
+                     .toList()
+                     .value(0)
+                     .toMap()
+                     .value(u"itemData"_s)
+                     .toMap()
+                     .value(u"URL"_s)
+                     .toString(),
+            u"https://two.example"_s);
+    }
 }
 
 // A work the library lacks is formatted from what its field wrote of it, not only from what a
