@@ -101,6 +101,13 @@ void BackupHelper::restoreBackupFilesTestAndPrepare(bool *success)
         Q_EMIT preparationFailed(tr("The library in the backup is empty or damaged and cannot be "
                                     "restored. Nothing has been changed."));
         break;
+    case BackupTask::RestoreFailure::Unfinished:
+        Q_EMIT preparationFailed(
+            tr("An earlier restore was not finished, and the folder %1 still holds databases "
+               "that it needs: do not remove it. Nothing has been changed. Quit Quillery and "
+               "start it again to finish that restore, then try again.")
+                .arg(QDir::toNativeSeparators(task->restoreFolderPath())));
+        break;
     case BackupTask::RestoreFailure::None:
     case BackupTask::RestoreFailure::NotABackup:
     case BackupTask::RestoreFailure::CleaningFailed:

@@ -525,6 +525,14 @@ bool BackupTask::verifyCompressedBackup(const QString &archivePath)
 bool BackupTask::restoreTestAndPrepare(const QString &path)
 {
     m_restoreFailure = RestoreFailure::None;
+    // A restore that did not reach its end keeps in the working folder what it has not put in
+    // place or set aside yet, maybe the only copy of a library: a start finishes it first.
+    if (QFileInfo::exists(planPath())) {
+        LOG_STANDARD << "a restore is unfinished:" << planPath() << "is there;" << path
+                     << "is not prepared";
+        m_restoreFailure = RestoreFailure::Unfinished;
+        return false;
+    }
     removeFolder(m_restoreFolderPath);
     if (!QDir().mkpath(m_restoreFolderPath)) {
         LOG_STANDARD << "cannot make" << m_restoreFolderPath;
@@ -806,6 +814,12 @@ bool BackupTask::removeSharedGroups(SqliteDatabase *database) const
 
 bool BackupTask::restore()
 {
+    // The working folder then holds what the unfinished restore left there, not a prepared
+    // backup, and the plan of that restore would be lost.
+    if (QFileInfo::exists(planPath())) {
+        LOG_STANDARD << "a restore is unfinished:" << planPath() << "is there; nothing restored";
+        return false;
+    }
     if (!QFileInfo(m_restoreFolderPath).isDir()) {
         LOG_STANDARD << "no prepared backup to restore";
         return false;

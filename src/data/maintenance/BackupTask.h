@@ -28,6 +28,7 @@ public:
         NotALibrary, // this account's database in the backup is empty or damaged
         CleaningFailed, // the library could not be prepared for restoring
         Stopped,
+        Unfinished, // an earlier restore is not finished and still needs the working folder
     };
 
     struct BackupInformation
@@ -92,7 +93,8 @@ public:
     // library there opens and is sound, and cleans it of its synchronisation state and of the
     // shared groups. True when the backup may be restored; otherwise (also when stopped) the
     // working folder is gone, the directory unchanged and restoreFailure() says why. Nothing is
-    // written when the backup needs more than writableBytes().
+    // written when the backup needs more than writableBytes(), nor while an earlier restore is
+    // unfinished: the working folder may then hold the only copy of a library.
     bool restoreTestAndPrepare(const QString &path);
     RestoreFailure restoreFailure() const { return m_restoreFailure; }
     bool cleanAllFiles();
@@ -101,7 +103,8 @@ public:
     // "restore-yyyyMMddhhmmss" folder, followed by "-2", "-3"... when a restore of the same
     // second made it already: those replaced are moved there, the others copied.
     // Nobody may hold them open. On a failure every database replaced so far is put back and
-    // the result is false; a restore stopped on the way is finished by finishInterruptedRestore.
+    // the result is false; a restore stopped on the way is finished by finishInterruptedRestore,
+    // and until then no other restore begins.
     bool restore();
     // Completes a restore that was stopped (the program killed, the power gone) while it put
     // the prepared databases in place, so that the library is the restored one in every

@@ -27,34 +27,43 @@ using Entries = QList<QPair<QString, QByteArray>>;
 using TestUtils::readFile;
 using TestUtils::writeFile;
 
-// Fails the move or exchange with the given number (1 for the first); all others happen. On a
-// file system that cannot exchange two files, every database is moved.
+// Fails the move or exchange with the given number (1 for the first), and with failsOnwards
+// every later one too; all others happen. On a file system that cannot exchange two files,
+// every database is moved.
 class FailingBackupTask final : public BackupTask
 {
 public:
-    FailingBackupTask(const QString &directory, int failingMove, bool canExchange)
+    FailingBackupTask(
+        const QString &directory, int failingMove, bool canExchange, bool failsOnwards = false)
         : BackupTask(directory)
         , m_failingMove(failingMove)
         , m_canExchange(canExchange)
+        , m_failsOnwards(failsOnwards)
     {
     }
 
 protected:
     bool moveDatabase(const QString &from, const QString &to) override
     {
-        return ++m_moves != m_failingMove && BackupTask::moveDatabase(from, to);
+        return !fails() && BackupTask::moveDatabase(from, to);
     }
     Exchange exchangeDatabases(const QString &first, const QString &second) override
     {
         if (!m_canExchange)
             return Exchange::Unsupported;
-        return ++m_moves == m_failingMove ? Exchange::Failed
-                                          : BackupTask::exchangeDatabases(first, second);
+        return fails() ? Exchange::Failed : BackupTask::exchangeDatabases(first, second);
     }
 
 private:
+    bool fails()
+    {
+        ++m_moves;
+        return m_failsOnwards ? m_moves >= m_failingMove : m_moves == m_failingMove;
+    }
+
     int m_failingMove;
     bool m_canExchange;
+    bool m_failsOnwards;
     int m_moves = 0;
 };
 
@@ -227,6 +236,8 @@ private Q_SLOTS:
     void stoppedRestoreLeavesEveryDatabaseInPlace();
     void restoreKilledBetweenDatabasesIsFinishedAtStart_data();
     void restoreKilledBetweenDatabasesIsFinishedAtStart();
+    void unfinishedRestoreKeepsTheLibraryItReplaced_data();
+    void unfinishedRestoreKeepsTheLibraryItReplaced();
     void restoresOfOneSecondKeepEachSafetyCopy();
     void serverStepRunsOnlyAfterLocalRestore();
     void cancelledPreparationChangesNothing_data();
@@ -759,6 +770,69 @@ void TestBackupRestore::restoreKilledBetweenDatabasesIsFinishedAtStart()
         QCOMPARE(MaintenanceTestSupport::folderState(folder), state);
     }
     QVERIFY(QDir(kills).removeRecursively());
+}
+
+void TestBackupRestore::unfinishedRestoreKeepsTheLibraryItReplaced_data()
+{
+    QTest::addColumn<bool>("startFailed");
+    QTest::newRow("in the same session") << false;
+    QTest::newRow("after a start that could not finish it") << true;
+}
+
+// A restore whose swap failed and whose putting back failed too leaves the library it replaced
+// in "restore-temp", for the next start to set aside: another restore begun meanwhile emptied
+// that folder and, with it, the only copy of that library.
+void TestBackupRestore::unfinishedRestoreKeepsTheLibraryItReplaced()
+{
+    QFETCH(bool, startFailed);
+    const QStringList databases { u"online.sqlite"_s, u"monitor.sqlite"_s };
+    const auto makeMonitor = [this](const QString &title) {
+        return MaintenanceTestSupport::removeLibrary(dataPath(u"monitor.sqlite"_s))
+            && MaintenanceTestSupport::makeLibrary(dataPath(u"monitor.sqlite"_s), { title });
+    };
+    // What "restore-temp" holds of the library from before the restore.
+    const auto previousInWorkingFolder = [this, &databases] {
+        QStringList titles;
+        for (const QString &name : databases)
+            titles += MaintenanceTestSupport::titles(dataPath(u"restore-temp/"_s + name));
+        return titles.filter(u" now"_s);
+    };
+
+    makeData({ u"In the backup"_s });
+    QVERIFY(makeMonitor(u"Watched in the backup"_s));
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    makeData({ u"Used now"_s });
+    QVERIFY(makeMonitor(u"Watched now"_s));
+    QVERIFY(BackupTask(m_data).restoreTestAndPrepare(m_backupPath));
+    // The first database is exchanged; setting the replaced one aside fails, and so does every
+    // move back.
+    FailingBackupTask failing(m_data, 2, true, true);
+    failing.setRestorePath(m_backupPath);
+    QVERIFY(!failing.restore());
+    const QStringList previous = previousInWorkingFolder();
+    QCOMPARE(previous.size(), 1);
+    if (startFailed) {
+        // The safety folder that the unfinished restore names is gone.
+        for (const QString &folder : QDir(m_data).entryList({ u"restore-2*"_s }, QDir::Dirs))
+            QVERIFY(QDir(dataPath(folder)).removeRecursively());
+        QVERIFY(!BackupTask(m_data).finishInterruptedRestore());
+    }
+    const auto before = MaintenanceTestSupport::folderState(m_data);
+
+    BackupCoordinator coordinator(nullptr, m_data);
+    BackupHelper helper(&coordinator);
+    QSignalSpy refused(&helper, &BackupHelper::preparationFailed);
+    helper.setRestoreBackupPath(m_backupPath);
+    bool correctFile = true;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    QVERIFY(!correctFile);
+    QCOMPARE(refused.size(), 1);
+    bool success = true;
+    helper.restoreBackupFiles(&success);
+    QVERIFY(!success);
+
+    QCOMPARE(MaintenanceTestSupport::folderState(m_data), before);
+    QCOMPARE(previousInWorkingFolder(), previous);
 }
 
 void TestBackupRestore::restoresOfOneSecondKeepEachSafetyCopy()
