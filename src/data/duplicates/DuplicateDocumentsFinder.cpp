@@ -412,9 +412,14 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
         else
             otherListed = true;
     }
-    // The replacements see the text with only the listed characters gone or blanked, so that
-    // one can name a typographic character; the typographic forms are made plain after them.
+    // A replacement that names a typographic character sees the text with only the listed
+    // characters gone or blanked; the typographic forms are made plain after it, and the other
+    // replacements see the plain text, so that one naming "-" meets every form of the hyphen.
     const bool replaced = !parameters.replacements.isEmpty();
+    const auto namesTypographic = [](const QString &from) {
+        return std::any_of(
+            from.cbegin(), from.cend(), [](QChar c) { return plainForm(c.unicode()); });
+    };
     const auto apply = [&](const QString &from, bool listed, bool typographic) {
         QString text(from.size(), Qt::Uninitialized);
         QChar *out = text.data();
@@ -445,10 +450,16 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
     };
     QString text = apply(value, true, !replaced);
     if (replaced) {
-        for (const auto &replacement : parameters.replacements)
-            text.replace(replacement.first, replacement.second);
-        if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return plainForm(c.unicode()); }))
+        for (const auto &replacement : parameters.replacements) {
+            if (namesTypographic(replacement.first))
+                text.replace(replacement.first, replacement.second);
+        }
+        if (namesTypographic(text))
             text = apply(text, false, true);
+        for (const auto &replacement : parameters.replacements) {
+            if (!namesTypographic(replacement.first))
+                text.replace(replacement.first, replacement.second);
+        }
     }
     text = foldedWriting(std::move(text)).toLower();
     QVarLengthArray<QStringView, 64> words;

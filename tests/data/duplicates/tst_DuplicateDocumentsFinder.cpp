@@ -266,19 +266,28 @@ void TestDuplicateDocumentsFinder::replacementsComeBetweenTheListedCharactersAnd
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<bool>("hyphenKept");
     QTest::newRow("a typographic apostrophe named")
         << u"\u2019s"_s << QString() << u"Attention\u2019s gains"_s
-        << QStringList { u"attention"_s, u"gains"_s };
-    QTest::newRow("an en dash named") << u"\u2013"_s << u" to "_s << u"War 1939\u20131945"_s
-                                      << QStringList { u"war"_s, u"1939"_s, u"to"_s, u"1945"_s };
+        << QStringList { u"attention"_s, u"gains"_s } << false;
+    QTest::newRow("an en dash named")
+        << u"\u2013"_s << u" to "_s << u"War 1939\u20131945"_s
+        << QStringList { u"war"_s, u"1939"_s, u"to"_s, u"1945"_s } << false;
     QTest::newRow("typographic forms not named are still made plain")
         << u"NN"_s << u"neural nets"_s << u"Self\u2010attention\u2019s NN"_s
-        << QStringList { u"selfattentions"_s, u"neural"_s, u"nets"_s };
+        << QStringList { u"selfattentions"_s, u"neural"_s, u"nets"_s } << false;
     QTest::newRow("a listed character is gone before")
-        << u"-"_s << u" "_s << u"Deep-learning"_s << QStringList { u"deeplearning"_s };
+        << u"-"_s << u" "_s << u"Deep-learning"_s << QStringList { u"deeplearning"_s } << false;
     QTest::newRow("before lower case, so case counts")
         << u"NN"_s << u"neural nets"_s << u"nn NN"_s
-        << QStringList { u"nn"_s, u"neural"_s, u"nets"_s };
+        << QStringList { u"nn"_s, u"neural"_s, u"nets"_s } << false;
+    // With "-" kept, a replacement naming it meets the typographic hyphens too.
+    QTest::newRow("a plain hyphen named meets a typographic one")
+        << u"-"_s << u" "_s << u"Self\u2010attention"_s
+        << QStringList { u"self"_s, u"attention"_s } << true;
+    QTest::newRow("a plain hyphen named meets itself")
+        << u"-"_s << u" "_s << u"Self-attention"_s << QStringList { u"self"_s, u"attention"_s }
+        << true;
 }
 
 void TestDuplicateDocumentsFinder::replacementsComeBetweenTheListedCharactersAndLowerCase()
@@ -287,8 +296,13 @@ void TestDuplicateDocumentsFinder::replacementsComeBetweenTheListedCharactersAnd
     QFETCH(QString, to);
     QFETCH(QString, value);
     QFETCH(QStringList, tokens);
+    QFETCH(bool, hyphenKept);
     DuplicateDocumentsFinder::SearchParameters parameters = m_finder->searchParameters();
     parameters.replacements = { { from, to } };
+    if (hyphenKept) {
+        parameters.removedCharacters.removeAll(QChar(u'-'));
+        parameters.blankedCharacters.removeAll(QChar(u'-'));
+    }
     QCOMPARE(
         DuplicateDocumentsFinder::TokensCollection::tokenTexts(parameters, {}, value, 1), tokens);
 }
