@@ -12,18 +12,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Why a group of a listing cannot be taken as it is; empty when it can. A group of no known
-// type reads as a default record, which passes for the personal library; a listed shared group
+// Why a group of a listing cannot be taken as it is; empty when it can. A listed shared group
 // without a readable id would read as id 0, the personal library's, and be applied to it; a
 // listed folder without one would be made anew at every listing, since nothing here could
 // stand for it. A group listed twice is read twice into the one object that stands for it, and
 // a group or folder new here would be made twice.
 QString listingFault(const RemoteGroup &group, QSet<QPair<int, quint64>> *listed)
 {
-    if (!group.group)
-        return u"A listed group is of no known type."_s;
     if (group.type == RemoteEnums::SharedGroupType && group.remoteId == 0)
         return u"A listed shared group has no id."_s;
+    // A group of no known type is a record of its own that stands for no group here.
+    if (!group.group)
+        return {};
     const QPair<int, quint64> key(int(group.type), group.remoteId);
     if (listed->contains(key))
         return u"A group is listed twice."_s;

@@ -80,6 +80,10 @@ void RemoteDataStore::processNewOrModifiedGroups(
 {
     for (const RemoteGroup &serverGroup : serverGroups) {
         RemoteGroup record = serverGroup;
+        // A group of a kind this version does not know stands for no group here; read as the
+        // default record, it would pass for the personal library and clear its owner.
+        if (!record.group)
+            continue;
         if (groupRemovalPending(record.remoteId))
             continue;
 

@@ -525,14 +525,6 @@ void TestRemoteGroupsProxy::failures_data()
         << XmlApiAnswers::result(
                "get", "groups", "<m:groups>" + personal + team + team + "</m:groups>")
         << int(ApiError::CLIENTPARSEFAILED);
-    // Read as a default record, such a group passed for the personal library: its owner id 0
-    // replaced the library's, by which the library's database is found again.
-    QTest::newRow("get, a group of no known type")
-        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
-        << XmlApiAnswers::result("get", "groups",
-               "<m:groups>" + personal
-                   + "<m:group m:type=\"team\"><m:id>5</m:id></m:group></m:groups>")
-        << int(ApiError::CLIENTPARSEFAILED);
     // The second copy was made here beside the first, which was given a new uuid.
     const QByteArray folder = "<m:folder><m:id>101</m:id><m:name>A</m:name>"
                               "<m:uuid>11111111-2222-4333-8444-555555555555</m:uuid></m:folder>";

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void listingReconcilesGroups_data();
     void listingReconcilesGroups();
     void removedGroupIsTornDownWithoutSendingItsDocuments();
+    void groupOfNoKnownKindLeavesTheLibraryAlone();
     void listingReconcilesFolders_data();
     void listingReconcilesFolders();
     void answerToFolderChanges_data();
@@ -314,6 +315,31 @@ void TestRemoteDataStoreGroups::listingReconcilesGroups()
                     + QString::fromLatin1(statusName(groupStatus(shared)));
     }
     QCOMPARE(reopened, groupsAfter);
+}
+
+// A listing may hold a group of a kind this version does not know: it stands for no group here,
+// and the personal library keeps its owner, by which its database is found again.
+void TestRemoteDataStoreGroups::groupOfNoKnownKindLeavesTheLibraryAlone()
+{
+    const ServerGroup onServer = seededTeam();
+    m_store->processListedRemoteGroups(records({ onServer }));
+    QVERIFY(team());
+    QCOMPARE(m_store->readSetting(Settings::PersonalLibrary_OwnerId).toULongLong(), 7ull);
+
+    QList<RemoteGroup> listing = records({ onServer });
+    QDomDocument document;
+    document.setContent(QByteArray("<m:group xmlns:m=\"https://www.quillery.org/api\" "
+                                   "m:type=\"team\"><m:id>5</m:id><m:name>New kind</m:name>"
+                                   "</m:group>"));
+    listing.append(XmlApiGroup::fromDomElement(document.documentElement()));
+    QVERIFY(!listing.last().group);
+    QSignalSpy groupsAdded(m_store.get(), &DataStore::groupsAdded);
+    QSignalSpy groupsRemoved(m_store.get(), &DataStore::groupsRemoved);
+    m_store->processListedRemoteGroups(listing);
+    QCOMPARE(m_store->readSetting(Settings::PersonalLibrary_OwnerId).toULongLong(), 7ull);
+    QVERIFY(team());
+    QCOMPARE(groupsAdded.count(), 0);
+    QCOMPARE(groupsRemoved.count(), 0);
 }
 
 void TestRemoteDataStoreGroups::removedGroupIsTornDownWithoutSendingItsDocuments()
