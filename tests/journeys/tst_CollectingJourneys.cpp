@@ -625,11 +625,6 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
     QCOMPARE(table->model()->rowCount(), 4);
 }
 
-// The set the review opens on is the first thing the user reads: its copies disagree on the
-// year and the journal, and the pane says so before any click, with those fields' boxes clear and
-// the fields they agree on ticked, as it does when the user comes back to the set's row. Copies
-// filed as different kinds of work, whose place and publisher the editor adds as it lays itself
-// out, read the same, and the review stays open on them.
 // A reading list without copies: Tools › Check for Duplicates tells the user that it found none,
 // and the table and the details pane go on showing the document the user had selected, also once
 // the notice is closed.
@@ -665,7 +660,7 @@ void TestCollectingJourneys::checkThatFindsNothingKeepsTheSelectedDocument()
     const auto keepsTheDocument = [&] {
         return !review->isVisible() && table->isVisible()
             && window->selectedDocuments() == QList<Document::Pointer> { selected }
-        && editor->document() == selected
+            && editor->document() == selected
             && editor->editorFieldValue(Document::TitleField).toString() == title;
     };
     QVERIFY(keepsTheDocument());
@@ -682,6 +677,11 @@ void TestCollectingJourneys::checkThatFindsNothingKeepsTheSelectedDocument()
     QVERIFY(screenshot(window, u"journey-no-duplicates-closed.png"_s));
 }
 
+// The set the review opens on is the first thing the user reads: its copies disagree on the
+// year and the journal, and the pane says so before any click, with those fields' boxes clear and
+// the fields they agree on ticked, as it does when the user comes back to the set's row. Copies
+// filed as different kinds of work, whose place and publisher the editor adds as it lays itself
+// out, read the same, and the review stays open on them.
 void TestCollectingJourneys::firstSetShownTellsItsConflicts_data()
 {
     QTest::addColumn<QString>("list");
