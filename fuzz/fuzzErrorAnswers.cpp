@@ -127,12 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if ((u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u < 0xa0))
             fail("control character in the message", body, message);
     }
-    // Text in a CDATA section, or escaped ("&lt;/m:"), may spell any markup as the service's
-    // own words.
-    if (!ownMessage(message, state) && !body.contains("<![CDATA[") && !body.contains("&lt;")) {
-        // The answer's markup, as it stands in the body, copied into the message.
+    // Text in a CDATA section may spell any markup as the service's own words.
+    if (!ownMessage(message, state) && !body.contains("<![CDATA[")) {
+        // The answer's markup, as it stands in the body, copied into the message; the service's
+        // words may spell it escaped ("&lt;/m:").
         for (const char *markup : { "<?xml", "<m:", "</m:", "<!DOCTYPE", "<html", "<HTML" }) {
-            if (message.contains(QLatin1StringView(markup)) && body.contains(markup))
+            const QByteArray escaped = "&lt;" + QByteArray(markup + 1);
+            if (message.contains(QLatin1StringView(markup)) && body.contains(markup)
+                && !body.contains(escaped))
                 fail("the answer's markup in the message", body, message);
         }
     }
