@@ -626,7 +626,7 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
 
 // The lines of cited entries' ends (citedEntryEnds of the text) and the lines above them, which
 // the rules of reference lists miss where a list beside the body is read with the rows of the
-// other column: the paper's volume, issue and pages are none of theirs.
+// other column: the paper's journal, volume, issue and pages are none of theirs.
 QSet<QString> citedEntryEndLines(const QString &text, const JournalKnowledgeBase *knowledgeBase)
 {
     QSet<QString> above;
@@ -1751,6 +1751,10 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
     QString journal;
     if (m_xmpQuality.acceptable())
         journal = xmpValue(u"prism:publicationName"_s);
+    // The rest of a cited entry that the layout reads apart from its entry ("Remote Sens.,
+    // 58(3):1712\u20131724, 2020, doi:" then its DOI) names the cited work's journal.
+    if (m_ruleBasedExtractor)
+        m_ruleBasedExtractor->SetCitedEntryLines(citedEntryEndLines(text, m_knowledgeBase));
     // A journal printed in the page head or foot is the common case of an offline import.
     const QString title = document->fieldValue<QString>(Document::TitleField);
     for (const QString &rule : { u"PublJournal"_s, u"PublJournal3"_s }) {

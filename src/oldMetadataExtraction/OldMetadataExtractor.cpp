@@ -391,13 +391,18 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
         lines += WithoutReferenceParts(pageLines, knowledgeBase->GetReferencesNames(),
             columnOrderOf(page), true, page > 1 && EndsInEntry(page - 1));
     }
+    // The lines known to be cited entries' (SetCitedEntryLines) are none of the paper's either.
+    if (!citedEntryLines.isEmpty())
+        lines.removeIf([this](const Line &line) {
+            return citedEntryLines.contains(line.GetText().trimmed());
+        });
     return lines;
 }
 
 QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 {
     QVector<QString> texts;
-    QVector<QString> first = withoutSectionHeadings(KeptLinesAsText(1));
+    QVector<QString> first = withoutSectionHeadings(GetLinesAsTextForCitation(1));
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
     const qsizetype tail
@@ -412,7 +417,7 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
-    QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
+    QVector<QString> second = withoutSectionHeadings(GetLinesAsTextForCitation(2));
     // So it is on the second page.
     const qsizetype m = second.size();
     for (qsizetype i = journalFirstPageHeadLines; i < m; ++i) {
@@ -1599,8 +1604,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     // A journal line with volume, year or pages can stand anywhere on the first two pages (a
     // foot note, a line under the abstract); without one the page heads and feet are read.
     const QVector<QString> printed = extractor.ExtractWithPublicationData(
-        KeptLinesAsText(1)
-        + KeptLinesAsText(2));
+        GetLinesAsTextForCitation(1) + GetLinesAsTextForCitation(2));
     QVector<QString> names = printed;
     const QString cited = citationLineJournal(extractor, printed);
     if (!cited.isEmpty()) {
@@ -1631,15 +1635,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     // A name over the volume's line at the head of the first page is the journal's, also one
     // the list lacks; one the list knows is named as the list names it.
     QString overVolume = cited.isEmpty() && running.isEmpty()
-        ? PublicationJournalExtractor2::NameOverVolumeLine(KeptLinesAsText(1))
+        ? PublicationJournalExtractor2::NameOverVolumeLine(GetLinesAsTextForCitation(1))
         : QString();
     // So is the name of a head of name, year and pages ("Journal of ..., 2021, pp. 1-17").
     if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
-        overVolume = PublicationJournalExtractor2::NameBeforeYearAndPages(KeptLinesAsText(1));
+        overVolume
+            = PublicationJournalExtractor2::NameBeforeYearAndPages(GetLinesAsTextForCitation(1));
     // A head may print the journal's subtitle on odd pages and its name on even ones: a name
     // the list lacks over page 1's volume line gives way to a known one over page 2's.
     if (!overVolume.isEmpty() && listedAs(overVolume) == GetJournals().cend()) {
-        const QString second = PublicationJournalExtractor2::NameOverVolumeLine(KeptLinesAsText(2));
+        const QString second
+            = PublicationJournalExtractor2::NameOverVolumeLine(GetLinesAsTextForCitation(2));
         if (!second.isEmpty() && listedAs(second) != GetJournals().cend())
             overVolume = second;
     }
@@ -1669,7 +1675,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             u"|figure|section|chapter|draft|version|copyright|preprint)$"_s,
             QRegularExpression::CaseInsensitiveOption);
         constexpr qsizetype edgeLines = 3;
-        const QVector<QString> first = KeptLinesAsText(1);
+        const QVector<QString> first = GetLinesAsTextForCitation(1);
         QVector<QString> pageNames;
         for (qsizetype i = 0; i < first.size(); ++i) {
             if (i >= edgeLines && i < first.size() - edgeLines)
@@ -1699,7 +1705,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
         // A foot may hold a copyright line, a licence and an address below the name.
         constexpr qsizetype edgeLines = 6;
-        const QVector<QString> first = KeptLinesAsText(1);
+        const QVector<QString> first = GetLinesAsTextForCitation(1);
         const qsizetype head = qMin<qsizetype>(edgeLines, first.size());
         const qsizetype tail = qMin<qsizetype>(edgeLines, first.size() - head);
         QVector<QString> stamp = first.mid(0, head);
@@ -1839,7 +1845,7 @@ QString OldMetadataExtractor::smallCapitalsJournal() const
         u"^[\\p{Ll}\\p{M}'\u2019\\-]+(?: [\\p{Ll}\\p{M}'\u2019\\-]+){0,3}$"_s);
     const int pages = qMin(GetNumberOfPages(), 3);
     for (int page = 2; page <= pages; ++page) {
-        const QVector<QString> texts = KeptLinesAsText(page);
+        const QVector<QString> texts = GetLinesAsTextForCitation(page);
         const qsizetype n = texts.size();
         const auto keywordLike = [&](qsizetype j) {
             return j >= 0 && j < n && fewWords.match(texts.at(j).simplified()).hasMatch();
@@ -1896,7 +1902,7 @@ QString OldMetadataExtractor::stampedJournal() const
 QString OldMetadataExtractor::citationLineJournal(
     PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const
 {
-    const QVector<QString> lines = KeptLinesAsText(1);
+    const QVector<QString> lines = GetLinesAsTextForCitation(1);
     const QVector<QString> opening = PublicationJournalExtractor2::CitationLineNames(lines);
     if (opening.isEmpty())
         return {};

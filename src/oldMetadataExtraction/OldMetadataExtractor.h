@@ -39,8 +39,8 @@ public:
     void SetDataSource(const IFormatReader *reader);
     // Lines of the reader's pages, trimmed, that the caller knows to be cited entries' though
     // the rules of reference lists keep them (an entry's end that the reading of two columns
-    // sets apart from the entry): the volume, issue and pages are not read from them. A new
-    // reader has none.
+    // sets apart from the entry): the journal, volume, issue and pages are not read from them.
+    // A new reader has none.
     void SetCitedEntryLines(const QSet<QString> &lines);
     // The candidates of the extraction registered under name (exact, case-sensitive);
     // empty for an unknown name.
@@ -78,8 +78,8 @@ public:
         const QVector<QString> &texts, const QVector<int> &sizes = {}) const;
     // The whole page's lines without its reference entries.
     QVector<QString> KeptLinesAsText(int page) const;
-    // The same but for the lines given to SetCitedEntryLines: what the paper's volume, issue
-    // and pages are read from.
+    // The same but for the lines given to SetCitedEntryLines: what the paper's journal, volume,
+    // issue and pages are read from.
     QVector<QString> GetLinesAsTextForCitation(int page) const;
     // Whether the page ends inside a reference entry that goes on on the next page.
     bool EndsInEntry(int page) const;

@@ -160,18 +160,20 @@ void TestFrontMatterImport::fields_data()
         // A page's number after a running title that ends in a journal's name is no volume.
         { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
         // The rest of a cited entry that a two-column page reads apart from the entry, below the
-        // list's heading, lends none of its volume, issue and pages, also in three lines or
-        // closed by its year before its DOI; the paper's own citation read there from the page's
-        // foot keeps its, closed so or not.
-        { "columns-list-beside-introduction", 2020, u""_s, u""_s, u""_s, {}, u""_s },
-        { "columns-list-entry-rest-lines", 2020, u""_s, u""_s, u""_s, {}, u""_s },
-        { "columns-list-entry-closed", 2020, u""_s, u""_s, u""_s, {}, u""_s },
-        { "columns-list-own-doi-foot", 2020, u""_s, u""_s, u"10.5555/seismic.2020.0042"_s, {},
+        // list's heading, lends none of its journal, volume, issue and pages, also in three lines
+        // or closed by its year or pages before its DOI; the paper's own citation read there from
+        // the page's foot keeps its, closed so or not.
+        { "columns-list-beside-introduction", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
+        { "columns-list-entry-rest-lines", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
+        { "columns-list-entry-closed", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
+        { "columns-list-entry-journal-citation", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
+        { "columns-list-entry-closed-journal-citation", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
+        { "columns-list-own-doi-foot", 2020, u""_s, u""_s, u"10.5555/seismic.2020.0042"_s, u""_s,
             u""_s },
         { "columns-list-own-citation-foot", 2020, u"12"_s, u"101-117"_s,
-            u"10.5555/seismic.2020.0042"_s, {}, u""_s },
+            u"10.5555/seismic.2020.0042"_s, u"J. Seismol."_s, u""_s },
         { "columns-list-own-closed-citation-foot", 2020, u"12"_s, u"101-117"_s,
-            u"10.5555/seismic.2020.0042"_s, {}, u""_s },
+            u"10.5555/seismic.2020.0042"_s, u"J. Seismol."_s, u""_s },
     };
     for (const Row &row : rows) {
         QTest::newRow(row.name) << row.year << row.volume << row.pages << row.doi << row.journal
