@@ -9,6 +9,7 @@
 #include <sync/RemoteDataStore.h>
 #include <ui/dialogs/ErrorDialog.h>
 #include <ui/library/HelpMenu.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/startup/ResetDialog.h>
 
@@ -205,6 +206,12 @@ void TestBackupJourneys::backupAndRestore()
     QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder));
     QTRY_VERIFY_WITH_TIMEOUT(program.table()->model()->rowCount() > bibtexTitles().size(), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(window->jobTracker()->activeJobs(), 0, 60000);
+    // One of the new papers is being read in its own tab while the library is restored.
+    const int paperRow = rowOfTitle(program.table(), paperTitles().at(1));
+    QVERIFY(paperRow >= 0);
+    doubleClickRow(program.table(), paperRow);
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentPdfWidget(), 10000);
+    QCOMPARE(window->tabViewController()->tabCount(), 2);
     chosen = named + u".zip"_s;
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -227,6 +234,10 @@ void TestBackupJourneys::backupAndRestore()
     QCOMPARE(titles, imported);
     // The library as it was before the restore waits in its safety folder.
     QCOMPARE(QDir(data).entryList({ u"restore-2*"_s }, QDir::Dirs).size(), 1);
+    // The paper's tab went with the library it came from: the restored one does not hold it, and
+    // highlights or edits made there would have reached no library.
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    QVERIFY(!window->currentPdfWidget());
     QVERIFY(screenshot(window, u"backup-journey-after-restore.png"_s));
 }
 

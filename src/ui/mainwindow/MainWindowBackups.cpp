@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
 
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/maintenance/BackupHelper.h>
@@ -220,6 +221,10 @@ void MainWindow::showResetDialog()
 
 void MainWindow::prepareToRestoreBackup()
 {
+    // An open paper belongs to the library that is about to close: its tab would take highlights
+    // and edits into no library, and fail on its next save. Closed now, it keeps its view state
+    // while that library is still there.
+    m_tabViewController->closeAllViewerTabs();
     // It holds the organiser and the settings of the store.
     delete m_preferencesDialog;
     m_preferencesDialog = nullptr;
