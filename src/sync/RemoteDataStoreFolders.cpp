@@ -84,7 +84,10 @@ void RemoteDataStore::loadFolderCreationsSent()
 void RemoteDataStore::rememberFolderCreationSent(
     const Quillery::Uuid &uuid, int folderId, int groupId)
 {
-    if (uuid.isNull())
+    const auto known = m_folderCreationsSent.constFind(uuid);
+    if (uuid.isNull()
+        || (known != m_folderCreationsSent.cend() && known->folderId == folderId
+            && known->groupId == groupId))
         return;
     m_folderCreationsSent.insert(uuid, { folderId, groupId });
     // Written before the request goes: a run killed while the server makes the folder leaves
