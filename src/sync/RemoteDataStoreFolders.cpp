@@ -463,8 +463,15 @@ void RemoteDataStore::processMergedFolder(
     // The server holds the folder as it was sent; what was changed here since goes to it. A
     // parent not known on the server yet counts as a change: sent twice, it does no harm.
     int changed = 0;
-    if (remoteFolder.folder && remoteFolder.folder->name() != folder->name())
-        changed |= FolderRenamed;
+    if (const Folder *sent = remoteFolder.folder.data()) {
+        if (sent->name() != folder->name())
+            changed |= FolderRenamed;
+        if (sent->description() != folder->description()
+            || sent->accessType() != folder->accessType()
+            || (sent->syncPolicy() != SyncedFilter::SyncPolicyNotSet
+                && sent->syncPolicy() != folder->syncPolicy()))
+            changed |= FolderSettingsChanged;
+    }
     Folder *parent = folder->parentFolder();
     const unsigned long long parentHere
         = parent ? m_folderSyncMap->serverId(idFromFolder(parent)) : 0;

@@ -1409,8 +1409,8 @@ void TestTwoClients::folderRenamedHereMovedThere()
 }
 
 // The server made a folder sent from here but its answer was lost; the folder was renamed,
-// moved or removed here before the next run, whose listing shows the server's folder by its UUID.
-// The change made here still goes to the server, and the other computer gets it.
+// moved, removed or described here before the next run, whose listing shows the server's folder
+// by its UUID. The change made here still goes to the server, and the other computer gets it.
 void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
 {
     QTest::addColumn<QJsonObject>("change");
@@ -1424,6 +1424,9 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
     QTest::newRow("removed") << QJsonObject { { u"op"_s, u"removeFolder"_s },
         { u"folder"_s, u"New"_s } }
                              << u"First<,Second<"_s;
+    QTest::newRow("described") << QJsonObject { { u"op"_s, u"describeFolder"_s },
+        { u"folder"_s, u"New"_s }, { u"description"_s, u"Papers to read"_s } }
+                               << u"First<,New<First,Second<"_s;
 }
 
 void TestTwoClients::folderChangedAfterItsCreateWasTaken()
@@ -1460,6 +1463,19 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
     QCOMPARE(onServer.join(u','), expected);
     QCOMPARE(folderNames(changed.library), expected);
     QCOMPARE(folderNames(other.library), expected);
+    // The folders' descriptions, as "name: description", sorted.
+    const auto descriptions = [](const QJsonArray &folders) {
+        QStringList described;
+        for (const QJsonValue &folder : folders) {
+            if (!folder[u"description"_s].toString().isEmpty())
+                described.append(
+                    folder[u"name"_s].toString() + u": "_s + folder[u"description"_s].toString());
+        }
+        described.sort();
+        return described.join(u',');
+    };
+    QCOMPARE(descriptions(changed.library[u"folders"_s].toArray()), descriptions(server));
+    QCOMPARE(descriptions(other.library[u"folders"_s].toArray()), descriptions(server));
 }
 
 // A group made read-only on the web: what B changed before is kept and not sent, and goes to
