@@ -142,6 +142,7 @@ void RemoteDataStore::libraryRead()
     database()->setBackgroundCheckpoints(true);
     ensureSyncTables();
     loadUploadsSent();
+    loadDocumentCreationsSent();
     m_mergeDataMapper = std::make_unique<MergeDataMapper>(database(), this);
     m_resourceMapper = std::make_unique<ResourceMapper>(database(), this);
 

@@ -453,6 +453,14 @@ public:
     // The server holds a document this library no longer has (groupId: the local id of its
     // group): its removal is recorded and sent with the next removals.
     void removeServerCopy(quint64 remoteId, int groupId);
+    // The documents' UUIDs a create request carries, with the local ids of their groups, kept
+    // in the library until the server's answer or a listing tells what became of them: one
+    // removed here meanwhile is removed from the server too, also after a restart.
+    void rememberDocumentCreationsSent(const QHash<QString, int> &uuidGroups);
+    void forgetDocumentCreationSent(const QString &uuid);
+    // Every creation sent before the listing just completed shows in it, unless the server
+    // never made it.
+    void forgetDocumentCreationsSent();
     // -- end docsend
     // -- fixdocs: edits made while a document is on its way to the server
     // Grows with every local change of the document; a step compares it with the figure it
@@ -503,6 +511,8 @@ public:
     QSet<quint64> m_unknownDocumentIds;
     QSet<quint64> m_outOfDateDocumentIds;
     QHash<quint64, int> m_removedDocuments; // server id -> local group id
+    // Creations sent and not answered: by UUID (in its braced form), the local group id.
+    QHash<QString, int> m_documentCreationsSent;
     QHash<unsigned long long, Group *> m_groupsByRemoteId; // the personal library under 0
     QHash<Group *, RemoteDataStore::GroupSyncData> m_remoteGroupMap;
     QHash<QString, Group *> m_groupsByUuid;
@@ -629,6 +639,10 @@ private:
     // folders and annotations need to reach the server.
     void ensureSyncTables();
     void loadUploadsSent();
+    void loadDocumentCreationsSent();
+    // A listed document that was made from here and removed here before the answer came is set
+    // to be removed there; false when the server's document is none of those.
+    bool queueRemovalOfDocumentMadeMeanwhile(const QString &uuid, quint64 remoteId);
     // Marks every document, folder and annotation of a library that never had a personal
     // group row as made here and not yet sent, in loading steps; the personal group's row is
     // written after them.

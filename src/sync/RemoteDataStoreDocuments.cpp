@@ -15,6 +15,7 @@
 #include <data/store/DocumentMapper.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/store/MergeDataMapper.h>
+#include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
@@ -51,6 +52,13 @@ public:
 private:
     int *m_counter;
 };
+
+// The one form of a document's UUID that the creations sent are kept under.
+QString creationKey(const QString &uuid)
+{
+    const Quillery::Uuid parsed = Quillery::Uuid::fromString(uuid);
+    return parsed.isNull() ? QString() : parsed.toString();
+}
 
 } // namespace
 
@@ -575,6 +583,67 @@ void RemoteDataStore::removeServerCopy(quint64 remoteId, int groupId)
     m_pushSyncTimer->scheduleUpdate();
 }
 
+void RemoteDataStore::loadDocumentCreationsSent()
+{
+    m_documentCreationsSent.clear();
+    SqlQuery query(database(), this);
+    if (!query.exec(u"SELECT uuid, groupId FROM UnansweredDocumentCreations"_s))
+        return;
+    while (query.next())
+        m_documentCreationsSent.insert(query.value(0).toString(), query.value(1).toInt());
+}
+
+void RemoteDataStore::rememberDocumentCreationsSent(const QHash<QString, int> &uuidGroups)
+{
+    // Written before the request goes: a run killed while the server makes the documents
+    // leaves the rows behind.
+    SqlTransaction transaction(database());
+    SqlQuery query(database(), this);
+    query.prepare(u"INSERT OR REPLACE INTO UnansweredDocumentCreations (uuid, groupId) VALUES "
+                  "(:uuid, :groupId)"_s);
+    for (auto it = uuidGroups.cbegin(); it != uuidGroups.cend(); ++it) {
+        const QString key = creationKey(it.key());
+        if (key.isEmpty() || m_documentCreationsSent.value(key, -1) == it.value())
+            continue;
+        m_documentCreationsSent.insert(key, it.value());
+        query.bindValue(":uuid", key);
+        query.bindValue(":groupId", it.value());
+        query.exec();
+    }
+}
+
+void RemoteDataStore::forgetDocumentCreationSent(const QString &uuid)
+{
+    const QString key = creationKey(uuid);
+    if (key.isEmpty() || !m_documentCreationsSent.remove(key))
+        return;
+    SqlQuery query(database(), this);
+    query.prepare(u"DELETE FROM UnansweredDocumentCreations WHERE uuid = :uuid"_s);
+    query.bindValue(":uuid", key);
+    query.exec();
+}
+
+void RemoteDataStore::forgetDocumentCreationsSent()
+{
+    if (m_documentCreationsSent.isEmpty())
+        return;
+    m_documentCreationsSent.clear();
+    SqlQuery query(database(), this);
+    query.exec(u"DELETE FROM UnansweredDocumentCreations"_s);
+}
+
+bool RemoteDataStore::queueRemovalOfDocumentMadeMeanwhile(const QString &uuid, quint64 remoteId)
+{
+    const QString key = creationKey(uuid);
+    const auto sent = m_documentCreationsSent.constFind(key);
+    if (key.isEmpty() || sent == m_documentCreationsSent.cend())
+        return false;
+    const int groupId = *sent;
+    forgetDocumentCreationSent(key);
+    removeServerCopy(remoteId, groupId);
+    return true;
+}
+
 // --- Applying server documents
 
 bool RemoteDataStore::groupRemovalPending(unsigned long long remoteGroupId) const
@@ -635,14 +704,18 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
             }
             if (!remoteDocument.document)
                 continue; // nothing to add and nothing to find it by
-            const Document::Pointer local = documentFromUuid(
-                remoteDocument.document->fieldValue<QString>(Document::UuidField));
+            const QString uuid = remoteDocument.document->fieldValue<QString>(Document::UuidField);
+            const Document::Pointer local = documentFromUuid(uuid);
             if (local)
                 localId = localIdFromDocument(local);
             if (localId == 0) {
+                // Made from here, and removed here before the answer to its creation came.
+                if (!local && queueRemovalOfDocumentMadeMeanwhile(uuid, remoteDocument.remoteId))
+                    continue;
                 newDocuments.append(remoteDocument);
             } else {
                 if (m_documentSyncStatus.value(localId) == RemoteEnums::ObjectCreated) {
+                    forgetDocumentCreationSent(uuid);
                     createdHere.insert(localId);
                     // The server's folders are those sent with the creation: every difference
                     // is a later local move, to be kept and sent.

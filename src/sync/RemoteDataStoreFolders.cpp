@@ -84,7 +84,10 @@ void RemoteDataStore::loadFolderCreationsSent()
 void RemoteDataStore::rememberFolderCreationSent(
     const Quillery::Uuid &uuid, int folderId, int groupId)
 {
-    if (uuid.isNull())
+    const auto known = m_folderCreationsSent.constFind(uuid);
+    if (uuid.isNull()
+        || (known != m_folderCreationsSent.cend() && known->folderId == folderId
+            && known->groupId == groupId))
         return;
     m_folderCreationsSent.insert(uuid, { folderId, groupId });
     // Written before the request goes: a run killed while the server makes the folder leaves
@@ -460,8 +463,15 @@ void RemoteDataStore::processMergedFolder(
     // The server holds the folder as it was sent; what was changed here since goes to it. A
     // parent not known on the server yet counts as a change: sent twice, it does no harm.
     int changed = 0;
-    if (remoteFolder.folder && remoteFolder.folder->name() != folder->name())
-        changed |= FolderRenamed;
+    if (const Folder *sent = remoteFolder.folder.data()) {
+        if (sent->name() != folder->name())
+            changed |= FolderRenamed;
+        if (sent->description() != folder->description()
+            || sent->accessType() != folder->accessType()
+            || (sent->syncPolicy() != SyncedFilter::SyncPolicyNotSet
+                && sent->syncPolicy() != folder->syncPolicy()))
+            changed |= FolderSettingsChanged;
+    }
     Folder *parent = folder->parentFolder();
     const unsigned long long parentHere
         = parent ? m_folderSyncMap->serverId(idFromFolder(parent)) : 0;

@@ -393,6 +393,7 @@ QList<RemoteGroup> RemoteDataStore::unsyncedModifiedGroups()
 
 void RemoteDataStore::noteGroupsSent(const QList<RemoteGroup> &records)
 {
+    SqlTransaction transaction(database());
     for (const RemoteGroup &record : records) {
         m_groupsInFlight.insert(record.localId);
         m_groupsChangedInFlight.remove(record.localId);

@@ -143,3 +143,11 @@ CREATE TABLE UnansweredFolderCreations (
 CREATE TABLE UnansweredAnnotationCreations (
     uuid VARCHAR PRIMARY KEY
 )
+
+/* Documents made here whose creation was sent and not answered (groupId: the local id of their
+   group): the server may hold one the user has removed since, which the next listing shows and
+   which is then removed there too, also after a restart */
+CREATE TABLE UnansweredDocumentCreations (
+    uuid VARCHAR PRIMARY KEY,
+    groupId INTEGER NOT NULL
+)

@@ -26,6 +26,7 @@
 //   {"op": "createFolder", "name": N, "parent": F, "group": G (a top folder's; the library's)}
 //   {"op": "renameFolder", "folder": F, "name": N}
 //   {"op": "removeFolder", "folder": F}   {"op": "moveFolder", "folder": F, "parent": F}
+//   {"op": "describeFolder", "folder": F, "description": D}
 //   {"op": "attachFile", "doc": D, "path": P}   {"op": "detachFile", "doc": D, "hash": HASH}
 //   {"op": "addNote", "doc": D, "uuid": U, "note": T, "file": HASH}
 //   {"op": "editNote", "uuid": U, "note": T}   {"op": "removeAnnotation", "uuid": U}
@@ -476,6 +477,9 @@ private:
                 fail(1, u"the folder cannot move there"_s);
         } else if (op == "removeFolder"_L1) {
             folder(edit.value(u"folder"_s).toString())->remove();
+        } else if (op == "describeFolder"_L1) {
+            folder(edit.value(u"folder"_s).toString())
+                ->setDescription(edit.value(u"description"_s).toString());
         } else if (op == "attachFile"_L1) {
             const Document::Pointer doc = document(edit);
             QFile file(edit.value(u"path"_s).toString());
@@ -572,7 +576,8 @@ private:
             auto *parent = qobject_cast<Folder *>(folder->parentFilter());
             folders.append(QJsonObject { { u"name"_s, folder->name() },
                 { u"uuid"_s, folder->uuid().toString(Quillery::Uuid::WithoutBraces) },
-                { u"parent"_s, parent ? parent->name() : QString() } });
+                { u"parent"_s, parent ? parent->name() : QString() },
+                { u"description"_s, folder->description() } });
         }
         QStringList groups;
         for (Group *group : m_store->groups())

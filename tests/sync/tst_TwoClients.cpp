@@ -253,7 +253,8 @@ private Q_SLOTS:
     void fileAddedAndRemovedOnTheOtherClient();
     void noteChangedWhileItsCreateIsOnItsWay_data();
     void noteChangedWhileItsCreateIsOnItsWay();
-    void noteRemovedAfterItsCreateWasTaken();
+    void removedHereAfterItsCreateWasTaken_data();
+    void removedHereAfterItsCreateWasTaken();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -1408,8 +1409,8 @@ void TestTwoClients::folderRenamedHereMovedThere()
 }
 
 // The server made a folder sent from here but its answer was lost; the folder was renamed,
-// moved or removed here before the next run, whose listing shows the server's folder by its UUID.
-// The change made here still goes to the server, and the other computer gets it.
+// moved, removed or described here before the next run, whose listing shows the server's folder
+// by its UUID. The change made here still goes to the server, and the other computer gets it.
 void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
 {
     QTest::addColumn<QJsonObject>("change");
@@ -1423,6 +1424,9 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken_data()
     QTest::newRow("removed") << QJsonObject { { u"op"_s, u"removeFolder"_s },
         { u"folder"_s, u"New"_s } }
                              << u"First<,Second<"_s;
+    QTest::newRow("described") << QJsonObject { { u"op"_s, u"describeFolder"_s },
+        { u"folder"_s, u"New"_s }, { u"description"_s, u"Papers to read"_s } }
+                               << u"First<,New<First,Second<"_s;
 }
 
 void TestTwoClients::folderChangedAfterItsCreateWasTaken()
@@ -1459,6 +1463,19 @@ void TestTwoClients::folderChangedAfterItsCreateWasTaken()
     QCOMPARE(onServer.join(u','), expected);
     QCOMPARE(folderNames(changed.library), expected);
     QCOMPARE(folderNames(other.library), expected);
+    // The folders' descriptions, as "name: description", sorted.
+    const auto descriptions = [](const QJsonArray &folders) {
+        QStringList described;
+        for (const QJsonValue &folder : folders) {
+            if (!folder[u"description"_s].toString().isEmpty())
+                described.append(
+                    folder[u"name"_s].toString() + u": "_s + folder[u"description"_s].toString());
+        }
+        described.sort();
+        return described.join(u',');
+    };
+    QCOMPARE(descriptions(changed.library[u"folders"_s].toArray()), descriptions(server));
+    QCOMPARE(descriptions(other.library[u"folders"_s].toArray()), descriptions(server));
 }
 
 // A group made read-only on the web: what B changed before is kept and not sent, and goes to
@@ -2203,26 +2220,56 @@ void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
         edited);
 }
 
-// The server made a note sent from here but its answer was lost, and the program ended; the note
-// was removed here before the next run. It goes from the server too, and from nowhere comes back.
-void TestTwoClients::noteRemovedAfterItsCreateWasTaken()
+// The server made a document or a note sent from here but its answer was lost, and the program
+// ended; it was removed here before the next run. It goes from the server too, and comes back
+// nowhere.
+void TestTwoClients::removedHereAfterItsCreateWasTaken_data()
 {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QJsonObject>("create");
+    QTest::addColumn<QJsonObject>("remove");
+    const QString document = newUuid();
+    QTest::newRow("document")
+        << u"documents/create"_s
+        << QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, document },
+               { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Short-lived"_s } } } }
+        << QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, document } };
+    const QString note = newUuid();
+    QTest::newRow("note") << u"annotations/create"_s
+                          << QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+                                 { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } }
+                          << QJsonObject { { u"op"_s, u"removeAnnotation"_s },
+                                 { u"uuid"_s, note } };
+}
+
+void TestTwoClients::removedHereAfterItsCreateWasTaken()
+{
+    QFETCH(QString, route);
+    QFETCH(QJsonObject, create);
+    QFETCH(QJsonObject, remove);
+
     m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
-    const QString note = newUuid();
-    m_service->failNext(u"annotations/create"_s, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
-    const Run lost = run(u"a"_s, u"full"_s,
-        { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
-            { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } } });
+    m_service->failNext(route, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
+    const Run lost = run(u"a"_s, u"full"_s, { create });
     QVERIFY2(lost.exitCode == 0 || lost.exitCode == 3, qPrintable(lost.errors));
     m_service->clearFaults();
-    QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+    const auto onServer = [this] {
+        return describe(server()) + describe(serverAttachments(m_service->state(m_email)));
+    };
+    QVERIFY2(onServer().contains(u"Short-lived"_s), qPrintable(onServer()));
 
-    const Run removed = run(u"a"_s, u"full"_s,
-        { QJsonObject { { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } } });
+    const Run removed = run(u"a"_s, u"full"_s, { remove });
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
-    settleWithout(u"Short-lived"_s);
+    QHash<QString, Run> runs;
+    settleInTurn(&runs);
+    QVERIFY2(!onServer().contains(u"Short-lived"_s), qPrintable(onServer()));
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const QJsonObject library = runs.value(client).library;
+        const QString held = describe(clientView(library)) + describe(attachmentsOf(library));
+        QVERIFY2(!held.contains(u"Short-lived"_s), qPrintable(client + u": "_s + held));
+    }
 }
 
 // A note sent by a push run to a document the other client had removed reached the server

@@ -43,13 +43,16 @@ QList<QMetaObject::Connection> CreateDocumentsSyncAction::connectDocumentsProxy(
 
 void CreateDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records)
 {
+    QHash<QString, int> uuidGroups;
     for (const RemoteDocument &record : records) {
         if (!record.document)
             continue;
         const QString uuid = record.document->fieldValue<QString>(Document::UuidField);
-        m_sentByUuid.insert(comparableUuid(uuid),
-            { record.localId, m_store->localGroupIdForDocument(record.localId) });
+        const int groupId = m_store->localGroupIdForDocument(record.localId);
+        m_sentByUuid.insert(comparableUuid(uuid), { record.localId, groupId });
+        uuidGroups.insert(uuid, groupId);
     }
+    m_store->rememberDocumentCreationsSent(uuidGroups);
     m_documentsProxy->create(records);
 }
 
@@ -136,6 +139,7 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
             continue;
         const QString uuid = document->fieldValue<QString>(Document::UuidField);
         LOG_ASSERT(!uuid.isEmpty(), continue);
+        m_store->forgetDocumentCreationSent(uuid);
         const Document::Pointer local = m_store->documentFromUuid(uuid);
         if (!local) {
             // Removed here while its creation was on its way: the server's copy goes as well,
@@ -214,6 +218,8 @@ int CreateDocumentsSyncAction::renewClashingUuids(const QStringList &clashingUui
         if (!document)
             continue;
         const QString oldUuid = document->fieldValue<QString>(Document::UuidField);
+        // The server's document of that UUID is another one, not a creation of ours.
+        m_store->forgetDocumentCreationSent(oldUuid);
         document->setFieldValue(Document::UuidField, Quillery::Uuid::createUuid().toString());
         const QString newUuid = document->fieldValue<QString>(Document::UuidField);
         LOG_STANDARD << "changed document UUID from" << oldUuid << "to" << newUuid;

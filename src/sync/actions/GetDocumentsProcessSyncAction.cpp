@@ -67,8 +67,10 @@ void GetDocumentsProcessSyncAction::gotDocumentsFinishedStep()
 
     // An empty token would make the next listing start from now and miss what changed since
     // the last one; the old token lists those changes again.
-    if (!data->token.isEmpty())
+    if (!data->token.isEmpty()) {
         m_remoteDataStore->setServerToken(data->token);
+        m_remoteDataStore->forgetDocumentCreationsSent();
+    }
     *data = RemoteDataStore::GetDocumentsData();
 
     if (m_keptModifiedDocuments > 0) {

@@ -1584,7 +1584,7 @@ QJsonObject SyncServiceStandIn::state(const QString &email) const
             folders.append(
                 QJsonObject { { u"id"_s, QString::number(folder.id) }, { u"uuid"_s, folder.uuid },
                     { u"name"_s, folder.name }, { u"parent"_s, QString::number(folder.parent) },
-                    { u"version"_s, folder.version } });
+                    { u"version"_s, folder.version }, { u"description"_s, folder.description } });
         }
         groups.append(QJsonObject { { u"id"_s, QString::number(group.id) },
             { u"name"_s, group.name }, { u"uuid"_s, group.uuid }, { u"folders"_s, folders } });

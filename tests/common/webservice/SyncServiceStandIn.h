@@ -140,8 +140,9 @@ public:
     // The account's state for comparisons: {"revision", "documents": [{"id", "uuid", "group",
     // "folders", "version", "files", "attributes", "fields": {tag without "m:": text, or the
     // element's XML when it has elements}}], "groups": [{"id", "name", "uuid", "folders": [{"id",
-    // "uuid", "name", "parent", "version"}]}], "annotations": [{"uuid", "type", "document",
-    // "group", "revision", "note"}]}, each list in id (uuid) order. Empty for unknown accounts.
+    // "uuid", "name", "parent", "version", "description"}]}], "annotations": [{"uuid", "type",
+    // "document", "group", "revision", "note"}]}, each list in id (uuid) order. Empty for unknown
+    // accounts.
     QJsonObject state(const QString &email) const;
 
     struct State;
