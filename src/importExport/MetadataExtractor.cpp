@@ -537,21 +537,21 @@ QString beforeReferencesHeading(const QString &text, const JournalKnowledgeBase 
     return heading < 0 ? text : text.left(heading);
 }
 
-// The lines below a reference list's heading whose DOI ends a cited entry, trimmed: the DOI
-// opens its line, after its label or none, maybe after the entry's year and the end of its
-// pages ("1724, 2020, doi: 10.1/x"), and the line above, which cites the entry's pages or volume,
-// leaves the entry open for it with the DOI's label, a comma or a range's dash ("Sens., vol. 58,
-// no. 3, pp. 1712\u20131724, 2020, doi:" then "10.1109/TGRS.2019.2947345."), or closes it where
-// the rules of lists missed that line and the list goes on below the DOI, below a line of the
-// list, while the entry read last above, from its number on, prints no DOI yet. The paper's own
-// DOI in a page's foot or a note that the reading puts among the entries cites no pages
-// ("Published as doi:..."), follows an entry of the list that its pages closed ("Ecology 99
-// (2019) 1\u201312." then "https://doi.org/...") or its own citation that the list does not
-// go on below, an entry that printed its DOI, or opens with its note's mark; a line printed
-// there so too is no end. linesAbove, when given, receives the lines of each end's entry above
-// it, trimmed, which give its volume, issue and pages: the line above, and up to two more above
-// that, each citing the entry as that line does and closing no sentence ("and Photogrammetry,
-// vol. 58, no. 3, Special Sec-" over "tion on Sparse Arrays, pp. 1712\u20131724, 2020, doi:").
+// The lines below a reference list's heading whose DOI ends a cited entry, trimmed: the DOI opens
+// its line, after its label or none, maybe after the entry's year and the end of its pages ("1724,
+// 2020, doi: 10.1/x"), and the line above, which cites the entry's pages or volume, leaves the
+// entry open for it with the DOI's label, a comma or a range's dash ("Sens., vol. 58, no. 3, pp.
+// 1712\u20131724, 2020, doi:" then "10.1109/TGRS.2019.2947345."), or closes it where the rules of
+// lists missed that line; where that line is none of the list's, the list goes on below the DOI,
+// below a line of the list; and the entry read last above, from its number on, prints no DOI yet.
+// The paper's own DOI in a page's foot or a note that the reading puts among the entries cites no
+// pages ("Published as doi:..."), follows an entry of the list that its pages closed ("Ecology 99
+// (2019) 1\u201312." then "https://doi.org/...") or its own citation that the list does not go on
+// below, an entry that printed its DOI, or opens with its note's mark; a line printed there so too
+// is no end. linesAbove, when given, receives the lines of each end's entry above it, trimmed,
+// which give its volume, issue and pages: the line above, and up to two more above that, each
+// citing the entry as that line does and closing no sentence ("and Photogrammetry, vol. 58, no. 3,
+// Special Sec-" over "tion on Sparse Arrays, pp. 1712\u20131724, 2020, doi:").
 QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *knowledgeBase,
     QSet<QString> *linesAbove = nullptr)
 {
@@ -586,22 +586,25 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
         const QRegularExpressionMatch found = doi.match(lines.at(i));
         if (found.hasMatch()) {
             const QString &lineAbove = lines.at(i - 1);
-            // A closed rest of an entry, read apart from its start, goes on with the DOI where
-            // the next line but for words alone on their lines (a justified line read word by
-            // word) is the list's ("Sens., vol. 82, no. 8, pp. 25\u201347, 2013." then
-            // "https://doi.org/...", "Haddad," "[2] M. ...").
-            const auto restClosed = [&] {
-                if (!lineAbove.trimmed().endsWith(u'.') || list.value(i - 1))
-                    return false;
+            // The rest of an entry that the reading gives apart from its start, below a line
+            // that is not the list's, has the list go on below its DOI: the next line but for
+            // pieces of a justified line, up to three words each, is the list's ("Sens., vol. 82,
+            // no. 8, pp. 25\u201347, 2013." then "https://doi.org/...", "\u201CLearning to
+            // sample,\u201D" "in" "[2] M. Haddad,"). The paper's own citation in the page's foot
+            // is read below the list's last entry.
+            const auto listGoesOnBelow = [&] {
                 qsizetype next = i + 1;
                 while (next < lines.size() && !list.value(next)
-                    && !lines.at(next).trimmed().contains(u' '))
+                    && lines.at(next).simplified().count(u' ') < 3)
                     ++next;
                 return list.value(next);
             };
+            const bool restApart = !list.value(i - 1);
+            const bool restOpen = open.match(lineAbove).hasMatch();
+            const bool restClosed = lineAbove.trimmed().endsWith(u'.') && restApart;
             const bool end = entryRead && !entryHasDoi
                 && label.match(lines.at(i).left(found.capturedStart())).hasMatch()
-                && (open.match(lineAbove).hasMatch() || restClosed())
+                && (restOpen || restClosed) && (!restApart || listGoesOnBelow())
                 && citation.match(lineAbove).hasMatch() && !noteMark.match(lineAbove).hasMatch();
             (end ? ends : others).insert(lines.at(i).trimmed());
             for (qsizetype j = i - 1; end && j > headingLine && i - j <= restMaxLines; --j) {

@@ -162,7 +162,8 @@ void TestFrontMatterImport::fields_data()
         // The rest of a cited entry that a two-column page reads apart from the entry, below the
         // list's heading, lends none of its journal, volume, issue and pages, also in three lines
         // or closed by its year or pages before its DOI; the paper's own citation read there from
-        // the page's foot keeps its, closed so or not.
+        // the page's foot keeps its, closed so or not, also where the entry above it prints no
+        // DOI.
         { "columns-list-beside-introduction", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
         { "columns-list-entry-rest-lines", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
         { "columns-list-entry-closed", 2020, u""_s, u""_s, u""_s, u""_s, u""_s },
@@ -173,6 +174,8 @@ void TestFrontMatterImport::fields_data()
         { "columns-list-own-citation-foot", 2020, u"12"_s, u"101-117"_s,
             u"10.5555/seismic.2020.0042"_s, u"J. Seismol."_s, u""_s },
         { "columns-list-own-closed-citation-foot", 2020, u"12"_s, u"101-117"_s,
+            u"10.5555/seismic.2020.0042"_s, u"J. Seismol."_s, u""_s },
+        { "columns-list-own-citation-foot-after-entry-without-doi", 2020, u"12"_s, u"101-117"_s,
             u"10.5555/seismic.2020.0042"_s, u"J. Seismol."_s, u""_s },
     };
     for (const Row &row : rows) {
@@ -256,7 +259,8 @@ void TestFrontMatterImport::identifiers_data()
     // The end of a cited entry that the layout reads apart from the entry, below the list's
     // heading, also after the end of its pages and its year or after the entry that its year
     // closed; the paper's own DOI read there in the page's foot stays, also where its citation
-    // breaks after the DOI's label as the entry's end does, or after its year.
+    // breaks after the DOI's label as the entry's end does, or after its year, and where the
+    // entry above it prints no DOI.
     QTest::newRow("columns-list-beside-introduction") << QString() << QString() << QString();
     QTest::newRow("columns-list-entry-rest-lines") << QString() << QString() << QString();
     QTest::newRow("columns-list-entry-closed") << QString() << QString() << QString();
@@ -265,6 +269,8 @@ void TestFrontMatterImport::identifiers_data()
     QTest::newRow("columns-list-own-citation-foot")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
     QTest::newRow("columns-list-own-closed-citation-foot")
+        << u"10.5555/seismic.2020.0042"_s << QString() << QString();
+    QTest::newRow("columns-list-own-citation-foot-after-entry-without-doi")
         << u"10.5555/seismic.2020.0042"_s << QString() << QString();
 }
 
