@@ -364,6 +364,8 @@ private:
     // The group takes the server's frozen flag, which is kept for the next start.
     void setFrozenByServer(Group *group, bool frozen);
     void forgetFrozenGroup(int localId);
+    // Puts the group in, or takes it out of, a table of group ids that marks it for the next start.
+    void storeGroupMark(const QString &table, int localId, bool marked);
     void noteGroupsSent(const QList<RemoteGroup> &records);
     void rememberFolderCreationSent(const Quillery::Uuid &uuid, int folderId, int groupId);
     void forgetFolderCreationSent(const Quillery::Uuid &uuid);

@@ -739,16 +739,11 @@ void RemoteDataStore::setNamedByServer(int localId, bool named)
 {
     if (localId == 0 || m_groupsNamedByServer.contains(localId) == named)
         return;
-    SqlQuery query(database(), this);
-    if (named) {
+    if (named)
         m_groupsNamedByServer.insert(localId);
-        query.prepare(u"INSERT OR REPLACE INTO GroupsNamedByServer (groupId) VALUES (:groupId)"_s);
-    } else {
+    else
         m_groupsNamedByServer.remove(localId);
-        query.prepare(u"DELETE FROM GroupsNamedByServer WHERE groupId = :groupId"_s);
-    }
-    query.bindValue(":groupId", localId);
-    query.exec();
+    storeGroupMark(u"GroupsNamedByServer"_s, localId, named);
 }
 
 void RemoteDataStore::setFrozenByServer(Group *group, bool frozen)
@@ -757,21 +752,20 @@ void RemoteDataStore::setFrozenByServer(Group *group, bool frozen)
         return;
     group->setFrozen(frozen);
     const int localId = m_groups.key(group, -1);
-    if (localId < 0)
-        return;
-    SqlQuery query(database(), this);
-    if (frozen)
-        query.prepare(u"INSERT OR REPLACE INTO FrozenGroups (groupId) VALUES (:groupId)"_s);
-    else
-        query.prepare(u"DELETE FROM FrozenGroups WHERE groupId = :groupId"_s);
-    query.bindValue(":groupId", localId);
-    query.exec();
+    if (localId >= 0)
+        storeGroupMark(u"FrozenGroups"_s, localId, frozen);
 }
 
 void RemoteDataStore::forgetFrozenGroup(int localId)
 {
+    storeGroupMark(u"FrozenGroups"_s, localId, false);
+}
+
+void RemoteDataStore::storeGroupMark(const QString &table, int localId, bool marked)
+{
     SqlQuery query(database(), this);
-    query.prepare(u"DELETE FROM FrozenGroups WHERE groupId = :groupId"_s);
+    query.prepare(marked ? u"INSERT OR REPLACE INTO %1 (groupId) VALUES (:groupId)"_s.arg(table)
+                         : u"DELETE FROM %1 WHERE groupId = :groupId"_s.arg(table));
     query.bindValue(":groupId", localId);
     query.exec();
 }
