@@ -305,8 +305,10 @@ void HttpConnection::writeResponse(
     if (m_closing || m_closeWritten)
         return;
     // Answered before it was told to go ahead, the client may send its body or not: what comes
-    // next on the connection cannot be told apart from a request.
-    if (m_receiving && m_awaitsGoAhead)
+    // next on the connection cannot be told apart from a request, and waiting for a body that
+    // may never come would hold the connection until its time-out.
+    const bool bodyMayNeverCome = m_receiving && m_awaitsGoAhead;
+    if (bodyMayNeverCome)
         m_closeAfterResponse = true;
     QByteArray head = "HTTP/1.1 "_ba + QByteArray::number(status) + ' '
         + http_status_str(http_status(status)) + "\r\n";
@@ -327,6 +329,8 @@ void HttpConnection::writeResponse(
     m_idleSince.start();
 
     m_responsePending = false;
+    if (bodyMayNeverCome)
+        m_receiving = false;
     if (m_receiving)
         return;
     m_request = nullptr;

@@ -45,13 +45,11 @@ bool isOutsideLibrary(const Document::Pointer &document)
         == int(Document::WordProcessorImporter);
 }
 
-// Two records alike in title, people, year and source are one work read twice, once from a
-// field whose library lacks it; two records of the library are two works.
+// Two records alike in all their key holds are one work read twice, once from a field whose
+// library lacks it; two records of the library are two works.
 bool isSameWork(const Document::Pointer &cited, const Document::Pointer &added)
 {
-    if (cited->group() && added->group() && cited != added)
-        return false;
-    return CitationCluster::hasDistinctiveDocumentString(added);
+    return !cited->group() || !added->group() || cited == added;
 }
 
 CitedDocument citationOf(const Document::Pointer &document)
@@ -320,6 +318,41 @@ bool CitationCluster::hasDistinctiveDocumentString(const Document::Pointer &docu
         return std::any_of(person.cbegin(), person.cend(),
             [](const QString &part) { return !part.trimmed().isEmpty(); });
     });
+}
+
+QString CitationCluster::workKey(const Document::Pointer &document) const
+{
+    const QString key = temporaryDocumentString(document);
+    if (hasDistinctiveDocumentString(document))
+        return key;
+    // A placeholder stands for its field's own missing work alone.
+    if (!document->fieldValue<QString>(Document::TitleField).trimmed().isEmpty())
+        return {};
+    QStringList marks;
+    for (const QUrl &url : document->urls()) {
+        if (!url.isEmpty())
+            marks.append(u"url:"_s + url.toString());
+    }
+    static const QList<std::pair<Document::Field, QString>> identifiers {
+        { Document::DoiField, u"doi:"_s },
+        { Document::IsbnField, u"isbn:"_s },
+        { Document::IssnField, u"issn:"_s },
+        { Document::PmidField, u"pmid:"_s },
+        { Document::ArxivIdField, u"arxiv:"_s },
+    };
+    for (const auto &[field, label] : identifiers) {
+        const QString value = document->fieldValue<QString>(field).trimmed();
+        if (!value.isEmpty())
+            marks.append(label + value);
+    }
+    QStringList links = uris(document);
+    links.removeAll(QString());
+    links.sort();
+    for (const QString &link : std::as_const(links))
+        marks.append(u"uri:"_s + link);
+    if (marks.isEmpty())
+        return {};
+    return key + u'\n' + marks.join(u'\n');
 }
 
 QVariantMap CitationCluster::broughtItemData(const Document::Pointer &document) const
@@ -774,7 +807,9 @@ void CitationCluster::merge(const CitationCluster &other)
         const Document::Pointer &document = citation.document;
         for (const QString &uri : quilleryUris(document))
             byUri.insert(uri, document);
-        byKey.insert(temporaryDocumentString(document), document);
+        const QString key = workKey(document);
+        if (!key.isEmpty())
+            byKey.insert(key, document);
     }
     const QList<CitedDocument> added = other.m_citations;
     for (const CitedDocument &citation : added) {
@@ -795,7 +830,7 @@ void CitationCluster::merge(const CitationCluster &other)
         }
         if (matched)
             continue;
-        const auto sameWork = byKey.constFind(temporaryDocumentString(document));
+        const auto sameWork = byKey.constFind(other.workKey(document));
         if (sameWork != byKey.cend() && isSameWork(*sameWork, document)) {
             addUris(*sameWork, otherUris);
             continue;

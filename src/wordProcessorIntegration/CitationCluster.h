@@ -100,6 +100,10 @@ public:
     // Whether that string tells the document's work from others: without a title or a person
     // it holds little more than a year, and a placeholder's only the text its field showed.
     static bool hasDistinctiveDocumentString(const Document::Pointer &document);
+    // Recognises one work cited in two fields: that string, and for a work without title or
+    // people also its addresses, identifiers and this field's links to it. Empty where nothing
+    // tells the work from others, which then matches no other.
+    QString workKey(const Document::Pointer &document) const;
 
     // The item data this field brought for a work the library lacks; empty for a library
     // document.

@@ -242,10 +242,7 @@ void WordProcessorFormatter::startFormatting(const QList<CitationCluster::Pointe
         }
         const QList<Document::Pointer> toImport = cluster->documentsToImport();
         for (const Document::Pointer &document : toImport) {
-            // Works without title or people are told apart by nothing the key holds.
-            const QString key = CitationCluster::hasDistinctiveDocumentString(document)
-                ? CitationCluster::temporaryDocumentString(document)
-                : QString();
+            const QString key = cluster->workKey(document);
             const auto known = temporaryDocuments.constFind(key);
             if (key.isEmpty() || known == temporaryDocuments.cend()) {
                 if (!key.isEmpty())

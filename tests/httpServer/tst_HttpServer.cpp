@@ -382,8 +382,11 @@ void TestHttpServer::bodyAwaitingTheGoAhead()
     client.connectToHost(QHostAddress::LocalHost, m_port);
     client.write(head);
     QTRY_COMPARE(received, firstReply);
-    if (finalReply.isEmpty())
+    if (finalReply.isEmpty()) {
+        // Closed once answered, not held for a body the client need not send.
+        QTRY_COMPARE(client.state(), QAbstractSocket::UnconnectedState);
         return;
+    }
     received.clear();
     client.write(head.contains("chunked") ? "7\r\n{\"a\":1}\r\n0\r\n\r\n"_ba : "{\"a\":1}"_ba);
     QTRY_COMPARE(received, finalReply);

@@ -772,18 +772,23 @@ void TestCitationCluster::mergeKeepsDistinctWorks_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("inLibrary");
+    QTest::addColumn<bool>("oneWork");
 
     // Two records of the library alike in all the key holds are still two works.
-    QTest::newRow("library records of one title") << u"Editorial"_s << true;
-    QTest::newRow("library records without title or people") << QString() << true;
+    QTest::newRow("library records of one title") << u"Editorial"_s << true << false;
+    QTest::newRow("library records without title or people") << QString() << true << false;
     // Nothing but the year to go by: works of another user's fields told apart by their links.
-    QTest::newRow("works outside the library without title or people") << QString() << false;
+    QTest::newRow("works outside the library without title or people")
+        << QString() << false << false;
+    QTest::newRow("one work outside the library without title or people")
+        << QString() << false << true;
 }
 
 void TestCitationCluster::mergeKeepsDistinctWorks()
 {
     QFETCH(QString, title);
     QFETCH(bool, inLibrary);
+    QFETCH(bool, oneWork);
 
     const auto make = [&](const QString &url) {
         const Document::Pointer document = Document::create(QString());
@@ -799,17 +804,23 @@ void TestCitationCluster::mergeKeepsDistinctWorks()
         return document;
     };
     const Document::Pointer first = make(u"https://one.example"_s);
-    const Document::Pointer second = make(u"https://two.example"_s);
+    const QString secondName = oneWork ? u"one"_s : u"two"_s;
+    const Document::Pointer second = make(u"https://%1.example"_s.arg(secondName));
     CitationCluster one({ first }, m_account);
     CitationCluster two({ second }, m_account);
     if (!inLibrary) {
         one.setUris(first, { u"http://other.example/one"_s });
-        two.setUris(second, { u"http://other.example/two"_s });
+        two.setUris(second, { u"http://other.example/%1"_s.arg(secondName) });
     }
 
     CitationCluster merged(m_account);
     merged.merge(one);
     merged.merge(two);
+    if (oneWork) {
+        QCOMPARE(merged.documents(), QList<Document::Pointer>({ first }));
+        QCOMPARE(merged.uris(first), one.uris(first));
+        return;
+    }
     QCOMPARE(merged.documents(), QList<Document::Pointer>({ first, second }));
     QVERIFY(!merged.uris(first).contains(two.uris(second).value(0)));
 }

@@ -492,18 +492,23 @@ void TestWordProcessorFormatter::worksOfOneKeyInTwoClusters_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("withPeople");
+    QTest::addColumn<QString>("secondUrl");
     QTest::addColumn<int>("imported");
 
-    QTest::newRow("same title and people: one work") << u"Snow"_s << true << 1;
-    QTest::newRow("a title alone: one work") << u"Snow"_s << false << 1;
+    const QString two = u"https://two.example"_s;
+    QTest::newRow("same title and people: one work") << u"Snow"_s << true << two << 1;
+    QTest::newRow("a title alone: one work") << u"Snow"_s << false << two << 1;
     // Two pages of one site in one year, known by their addresses only.
-    QTest::newRow("neither title nor people: two works") << QString() << false << 2;
+    QTest::newRow("neither title nor people: two works") << QString() << false << two << 2;
+    QTest::newRow("neither title nor people, one address: one work")
+        << QString() << false << u"https://one.example"_s << 1;
 }
 
 void TestWordProcessorFormatter::worksOfOneKeyInTwoClusters()
 {
     QFETCH(QString, title);
     QFETCH(bool, withPeople);
+    QFETCH(QString, secondUrl);
     QFETCH(int, imported);
 
     const auto page = [&](const QString &url) {
@@ -519,7 +524,7 @@ void TestWordProcessorFormatter::worksOfOneKeyInTwoClusters()
     const CitationCluster::Pointer first
         = foreignCluster({ page(u"https://one.example"_s) }, nullptr);
     const CitationCluster::Pointer second
-        = foreignCluster({ page(u"https://two.example"_s) }, nullptr);
+        = foreignCluster({ page(secondUrl) }, nullptr);
 
     auto formatter = makeFormatter(u"http://styles.example/not-installed"_s);
     formatter->startFormatting({ first, second });
@@ -535,7 +540,7 @@ void TestWordProcessorFormatter::worksOfOneKeyInTwoClusters()
                      .toMap()
                      .value(u"URL"_s)
                      .toString(),
-            u"https://two.example"_s);
+            secondUrl);
     }
 }
 
