@@ -61,7 +61,7 @@ protected:
     std::abort();
 }
 
-// Whole responses in order; after one that closes, nothing.
+// Whole responses in order, each perhaps after a go-ahead; after one that closes, nothing.
 void checkResponses(const QByteArray &received)
 {
     qsizetype at = 0;
@@ -72,6 +72,12 @@ void checkResponses(const QByteArray &received)
         if (headerEnd < 0)
             return; // still coming
         const QByteArray head = received.mid(at, headerEnd - at).toLower();
+        // The go-ahead for a body the client waits to send is a head alone, and the answer
+        // follows it.
+        if (head == "http/1.1 100 continue") {
+            at = headerEnd + 4;
+            continue;
+        }
         const qsizetype lengthAt = head.indexOf("\r\ncontent-length: ");
         if (lengthAt < 0)
             fail("a response without Content-Length", received);
