@@ -638,7 +638,7 @@ void CitationCluster::readFieldText(
         }
         bool ok = false;
         const QVariantMap object = JsonUtils::parseObject(escapedText, &ok);
-        if (!ok || !object.contains(u"citationItems"_s)) {
+        if (!ok || object.value(u"citationItems"_s).typeId() != QMetaType::QVariantList) {
             LOG_STANDARD << "CitationCluster JSON parsing failed: " << jsonText;
             reportFieldCodeParsingError();
             return;

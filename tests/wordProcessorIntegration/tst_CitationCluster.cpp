@@ -182,6 +182,11 @@ void TestCitationCluster::readFieldText_data()
     QTest::newRow("no citation items") << u"Quillery Citation CSL_CITATION { \"a\" : 1 }"_s
                                        << QString() << QString() << QStringList() << automatic
                                        << QString() << 0 << true;
+    // Read as a list, a text gave a citation of no documents, and the code written of it a
+    // citation of one missing document a character.
+    QTest::newRow("citation items that are no list")
+        << u"Quillery Citation CSL_CITATION { \"citationItems\" : \"https://x.example/a\" }"_s
+        << QString() << QString() << QStringList() << automatic << QString() << 0 << true;
     QTest::newRow("broken JSON") << u"Quillery Citation CSL_CITATION { \"a\" : "_s << u"t"_s
                                  << QString() << QStringList() << automatic << QString() << 0
                                  << true;
