@@ -95,6 +95,31 @@ QString cleanLinkText(QString text)
     return text.trimmed();
 }
 
+// Links parted by ";" may also be web addresses that hold one (";jsessionid=...", a path's
+// parameters): a piece that follows a web address straight after the ";", holds no blank and
+// starts no link of its own belongs to that address.
+QStringList joinWebAddressParameters(const QStringList &pieces)
+{
+    static const QRegularExpression webAddress(
+        u"^\\s*(https?|ftp)://\\S"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ownLink(u"^([A-Za-z][A-Za-z0-9+.-]*:|www\\.|[/\\\\~])"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList joined;
+    bool afterWebAddress = false;
+    for (const QString &piece : pieces) {
+        const bool parameter = afterWebAddress && !piece.isEmpty() && !piece.contains(u' ')
+            && !piece.contains(u'\t') && !ownLink.match(piece).hasMatch();
+        if (parameter) {
+            joined.last() += u';' + piece;
+            continue;
+        }
+        if (!piece.trimmed().isEmpty())
+            joined.append(piece);
+        afterWebAddress = webAddress.match(piece).hasMatch();
+    }
+    return joined;
+}
+
 } // namespace
 
 RisImportPlugin::RisImportPlugin()
@@ -392,7 +417,7 @@ void RisImportPlugin::convertMiscFields(
         // Several links are parted by ";", or each on a line of its own, which joins them with
         // a blank: a URL holds no blank, so one before a scheme starts the next link.
         static const QRegularExpression separator(u";|\\s+(?=[A-Za-z][A-Za-z0-9+.-]*://)"_s);
-        const QStringList pieces = value.split(separator, Qt::SkipEmptyParts);
+        const QStringList pieces = joinWebAddressParameters(value.split(separator));
         for (const QString &piece : pieces) {
             const QString text = cleanLinkText(piece);
             if (text.isEmpty())

@@ -483,6 +483,12 @@ void TestRisImportPlugin::links_data()
     QTest::newRow("PubMed identifier") << LinkCase { u"UR  - PM:12345"_s, {}, {}, 12345 };
     QTest::newRow("web address") << LinkCase { u"UR  - https://example.org/a"_s, {},
         { u"https://example.org/a"_s } };
+    QTest::newRow("web addresses that hold a semicolon") << LinkCase {
+        u"UR  - https://example.org/a;jsessionid=7F;v=2\nUR  - http://x.org/p;q;https://x.org/2;www.y.org; ftp://z.org/f;type=i"_s,
+        {},
+        { u"https://example.org/a;jsessionid=7F;v=2"_s, u"http://x.org/p;q"_s, u"https://x.org/2"_s,
+            u"www.y.org"_s, u"ftp://z.org/f;type=i"_s }
+    };
     QTest::newRow("web addresses on lines of their own") << LinkCase {
         u"UR  - https://example.org/a\nhttp://example.org/b\nUR  - https://x.org/1 https://x.org/2"_s,
         {},
