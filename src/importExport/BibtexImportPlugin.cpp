@@ -553,7 +553,11 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     if (!urlText.isEmpty()) {
         QList<QUrl> urls;
         const QStringList pieces = urlText.split(u' ', Qt::SkipEmptyParts);
-        for (const QString &piece : pieces) {
+        for (QString piece : pieces) {
+            // Several addresses in one field are often parted by "; " or ", ", which belong
+            // to no address.
+            while (piece.endsWith(u';') || piece.endsWith(u','))
+                piece.chop(1);
             const QUrl url(piece, QUrl::TolerantMode);
             if (url.isValid() && !url.isRelative())
                 urls.append(url);

@@ -290,6 +290,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
         "@misc{k, url={https://a.org/x  http://[broken https://b.org/y}}", Document::UrlsField,
         QVariant::fromValue(
             QList<QUrl> { QUrl(u"https://a.org/x"_s), QUrl(u"https://b.org/y"_s) }));
+    row("urls parted by semicolons or commas, as large bibliographies write them",
+        "@misc{k, url={https://a.org/x; http://b.org/y.pdf, https://c.org/p;v=2}}",
+        Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> { QUrl(u"https://a.org/x"_s), QUrl(u"http://b.org/y.pdf"_s),
+            QUrl(u"https://c.org/p;v=2"_s) }));
     row("arXiv with class",
         "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
         "primaryclass={cs.LG}, arxivid={old}}",
@@ -694,8 +699,8 @@ void TestBibtexImportPlugin::realFilesRoundTrip()
             if (keyCounts.value(key.toCaseFolded()) > 1) {
                 const QString keyAgain = after.take(Document::CitationKeyField).toString();
                 QVERIFY2(keyAgain.startsWith(key),
-                    qPrintable(u"%1: %2 became %3"_s.arg(QFileInfo(path).fileName(), key,
-                        keyAgain)));
+                    qPrintable(
+                        u"%1: %2 became %3"_s.arg(QFileInfo(path).fileName(), key, keyAgain)));
                 before.remove(Document::CitationKeyField);
             }
             for (auto it = before.cbegin(); it != before.cend(); ++it) {
