@@ -709,6 +709,14 @@ void EndnoteXmlReader::addFileInPlace(const Document::Pointer &document, const Q
     }
     if (!m_outsideLinks.contains(path))
         m_outsideLinks.append(path);
+    // Not attached, the file is still named: kept as a link, as the other reference formats
+    // keep one.
+    const QUrl link = QUrl::fromLocalFile(path);
+    QList<QUrl> urls = document->urls();
+    if (!urls.contains(link)) {
+        urls.append(link);
+        document->setUrls(urls);
+    }
 }
 
 void EndnoteXmlReader::addFile(const Document::Pointer &document, const DocumentFile &file)

@@ -534,6 +534,7 @@ struct LinkCase
     QStringList attachedContent; // the contents of the attached files, in order
     bool warned = false;
     QString warning; // the warning's text, where it matters
+    QStringList links; // the document's web links, "{dir}" and "{out}" as above
 };
 } // namespace
 
@@ -570,13 +571,17 @@ void TestEndnoteXmlImportPlugin::links_data()
     QTest::newRow("file link inside the folder")
         << LinkCase { "<urls><pdf-urls><url>file://{dir}/papers/b.pdf</url></pdf-urls></urls>",
                { u"own b"_s } };
-    QTest::newRow("file link outside the folder")
+    QTest::newRow("file link outside the folder is kept as a link")
         << LinkCase { "<urls><pdf-urls><url>file://{out}/secret.pdf</url></pdf-urls></urls>", {},
-               true };
-    QTest::newRow("file web link outside the folder")
+               true, {}, { u"file://{out}/secret.pdf"_s } };
+    QTest::newRow("file web link outside the folder is kept as a link")
         << LinkCase { "<urls><related-urls><url>file://{out}/secret.pdf</url></related-urls>"
                       "</urls>",
-               {}, true };
+               {}, true, {}, { u"file://{out}/secret.pdf"_s } };
+    QTest::newRow("file web link to a file not on this computer is kept as a link")
+        << LinkCase { "<urls><related-urls><url>file:///nowhere/manual.pdf</url>"
+                      "<url>https://example.org/a</url></related-urls></urls>",
+               {}, true, {}, { u"file:///nowhere/manual.pdf"_s, u"https://example.org/a"_s } };
     QTest::newRow("older layout pdf element")
         << LinkCase { "<pdf>internal-pdf://a.pdf</pdf>", { u"own a"_s } };
 }
@@ -607,6 +612,14 @@ void TestEndnoteXmlImportPlugin::links()
         QVERIFY(!file.localFilePath().startsWith(out));
     }
     QCOMPARE(contents, row.attachedContent);
+    QStringList links;
+    const QList<QUrl> urls = documents.first()->urls();
+    for (const QUrl &url : urls)
+        links.append(url.toString());
+    QStringList expectedLinks;
+    for (QString link : row.links)
+        expectedLinks.append(link.replace(u"{dir}"_s, dir).replace(u"{out}"_s, out));
+    QCOMPARE(links, expectedLinks);
     QCOMPARE(warnings.size(), row.warned ? 1 : 0);
     if (!row.warning.isEmpty())
         QCOMPARE(warnings.value(0), row.warning);
