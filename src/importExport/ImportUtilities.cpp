@@ -31,6 +31,15 @@ QList<QPair<int, int>> ImportUtilities::extractPageRanges(const QString &text, b
             last = first;
         } else {
             const qsizetype lastDash = part.lastIndexOf(u'-');
+            // Pages between the first and the last ("1-2-3") are passed over; other text there
+            // ("300-318; 62 (Autumn): 41-56") makes the part no range of pages.
+            const QStringView between = QStringView(part).mid(firstDash, lastDash - firstDash);
+            if (std::any_of(between.cbegin(), between.cend(),
+                    [](QChar c) { return !c.isDigit() && c != u'-' && c != u' '; })) {
+                if (ok)
+                    *ok = false;
+                return ranges;
+            }
             const QString firstText = part.left(firstDash);
             QString lastText = part.mid(lastDash + 1);
             first = firstText.toInt(ok, 10);

@@ -41,6 +41,9 @@ void TestImportUtilities::pageRanges_data()
     QTest::newRow("blanks around numbers")
         << u" 12 - 15 "_s << Ranges { { 12, 15 } } << true << u"12-15"_s;
     QTest::newRow("middle part ignored") << u"1-2-3"_s << Ranges { { 1, 3 } } << true << u"1-3"_s;
+    QTest::newRow("text between the dashes is no range")
+        << u"300-318; 62 (Autumn): 41-56"_s << Ranges {} << false
+        << u"300-318; 62 (Autumn): 41-56"_s;
     QTest::newRow("stops at a word")
         << u"12-15,abc,20"_s << Ranges { { 12, 15 } } << false << u"12-15,abc,20"_s;
     QTest::newRow("failure keeps order read")
