@@ -606,7 +606,15 @@ void CitationCluster::readFieldText(
             m_fieldCodeTemplate.remove(0, lead.size());
     }
     const QString marker = u"CSL_CITATION "_s;
-    const qsizetype markerAt = m_fieldCodeTemplate.indexOf(marker);
+    // The marker is the one its JSON follows: an identifier of the older form may end in the
+    // same letters, with no blank before the marker either.
+    qsizetype markerAt = m_fieldCodeTemplate.indexOf(marker);
+    for (qsizetype at = markerAt; at >= 0; at = m_fieldCodeTemplate.indexOf(marker, at + 1)) {
+        if (QStringView(m_fieldCodeTemplate).mid(at + marker.size()).trimmed().startsWith(u'{')) {
+            markerAt = at;
+            break;
+        }
+    }
     // A field whose text stops at the marker has lost its JSON (blanks at the end of a field code
     // do not always survive): it is read by its identifiers, as the older form is, and the
     // marker goes, so that it is not written twice.

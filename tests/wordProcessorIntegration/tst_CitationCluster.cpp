@@ -172,6 +172,10 @@ void TestCitationCluster::readFieldText_data()
         << u"ADDIN Quillery Citation%1CSL_CITATION "_s.arg(uuidA) + json << u"(Smith, 2001)"_s
         << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << automatic
         << QString() << 0 << false;
+    QTest::newRow("an identifier ending in the marker's letters")
+        << u"ADDIN Quillery Citation%1;xCSL_CITATION CSL_CITATION "_s.arg(uuidA) + json
+        << u"(Smith, 2001)"_s << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA)
+        << justA << automatic << QString() << 0 << false;
     QTest::newRow("unknown prefix kept") << u"Something else CSL_CITATION "_s + json << u"x"_s
                                          << u"ADDIN Something else CSL_CITATION "_s << justA
                                          << automatic << QString() << 0 << false;
