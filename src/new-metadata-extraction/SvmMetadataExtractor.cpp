@@ -3147,14 +3147,52 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             || std::abs(wordSize(annotated.lines.at(line)) - wordSize(annotated.lines.at(first)))
             < sameSize;
     };
+    const auto alike = [&annotated](int a, int b) {
+        const TokenLine &x = annotated.lines.at(a);
+        const TokenLine &y = annotated.lines.at(b);
+        return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+            && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+    };
+    // Author boxes set in rows, each name over its affiliation and e-mail in a smaller size:
+    // the next row's names follow those lines in the first names' face and size. Returns the
+    // next row's first line, or -1.
+    const auto nextRowOfBoxes = [&](int line) {
+        constexpr int mostBoxLines = 10;
+        const float namesSize = wordSize(annotated.lines.at(first));
+        for (int next = line; next < lineCount && next - line < mostBoxLines; ++next) {
+            // The abstract's heading ends the front matter: no row of names follows it.
+            if (isSectionHeading(annotated.lines.at(next)))
+                return -1;
+            if (holdsNoWord(annotated.lines.at(next)) || citation.at(next))
+                continue;
+            // An ORCID mark set small makes a name's line smaller than its words.
+            if (wordSize(annotated.lines.at(next)) < namesSize - nearlySameSize)
+                continue;
+            return next > line && alike(next, first) && !namesOf(next).isEmpty() ? next : -1;
+        }
+        return -1;
+    };
     // A line of raised marks that the reading sets apart may stand between the list's lines.
     int previousLine = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
         if (holdsNoWord(annotated.lines.at(line)) && line + 1 < lineCount
             && !holdsNoWord(annotated.lines.at(line + 1)))
             continue;
-        if (!sizedAlike(line))
-            break;
+        if (!sizedAlike(line)) {
+            const int row = wordSize(annotated.lines.at(line)) < wordSize(annotated.lines.at(first))
+                ? nextRowOfBoxes(line)
+                : -1;
+            if (row < 0)
+                break;
+            for (const QString &name : namesOf(row)) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+            from = row;
+            line = row;
+            previousLine = row;
+            continue;
+        }
         const TokenLine &previous = annotated.lines.at(previousLine);
         previousLine = line;
         // The list's last name may leave its family name alone on the next line ("..., and
@@ -3166,12 +3204,6 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             // Classes that group the names by their affiliations set each group's affiliation
             // below its names in a face of its own (revtex's italics): the next group's names
             // follow in the first names' face and size.
-            const auto alike = [&annotated](int a, int b) {
-                const TokenLine &x = annotated.lines.at(a);
-                const TokenLine &y = annotated.lines.at(b);
-                return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
-                    && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
-            };
             constexpr int mostAffiliationLines = 3;
             int next = line;
             while (next < lineCount && next - line < mostAffiliationLines

@@ -1739,6 +1739,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
+    // Author boxes two by two, each name over its affiliation and e-mail set smaller: the next
+    // row's names follow the first row's boxes, an ORCID mark set small after one of them.
+    QTest::newRow("rows of author boxes below the title")
+        << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Keoni K. Dlamini</b>\n"
+           "<b>Valdis D. Aksoy</b>\n<size 12>Tampere University\nTampere, Finland\n<size "
+           "11>k.dlamini@southport.edu.au\n<size 12>University of Agder\nKristiansand, "
+           "Norway\n<size 11>v.aksoy@southport.edu.au\n<size 16><b>Kerem G. Przybyszewska</b> "
+           "<size 6>iD\n<size 16><b>Eszter Ravenscroft</b>\n<size 12>Tampere University\n"
+           "Tampere, Finland\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(15, -1)) << u"Deep Learning for Parsing"_s
+        << QStringList { u"Keoni K Dlamini"_s, u"Valdis D Aksoy"_s, u"Kerem G Przybyszewska"_s,
+               u"Eszter Ravenscroft"_s };
     QTest::newRow("a long name alone on its line runs on after a particle")
         << u"<size 18>Deep learning\n<size 12>Maria Fernanda Rodrigues de\nAlbuquerque\n"
            "<size 10>Universidade Federal de Minas Gerais\n<size 12>Carmen L\u00F3pez Ortega"_s
