@@ -4553,6 +4553,8 @@ def new3_prtec(p):
         names.append(s)
     doc = [stub_packages(newtxtext="", newtxmath=""), "\\documentclass{prtec}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
            "\\hypersetup{pdftitle={" + tex(p.pdf_title() or "") + "}}",
+           # The copyright foot prints the year the file was made.
+           "\\year=" + str(p.year),
            "\\confname{The " + new3_ordinal(n) + " Pacific Rim Thermal Engineering Conference}",
            "\\confdate{" + MONTHS[g.choice([2, 11])] + " " + str(g.randint(1, 20)) + "--" + str(g.randint(21, 28))
            + ", " + str(p.year) + "}", "\\confcity{" + tex(g.choice(PRTEC_CITIES)) + "}",
