@@ -985,6 +985,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             u"(?:,\\s[^()]{0,60})?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
         if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
             inList = true;
+        // The page's running foot below the list's last entry, the page's last line or the one
+        // above the number that ends the page, set in another size than the entries, is no
+        // entry though it reads as one ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of
+        // the 2008 Annual Meeting").
+        const bool endsPage
+            = i + 1 == texts.size() || (i + 2 == texts.size() && loneNumber.match(next).hasMatch());
+        if (inList && !open && endsPage && entrySize > 0 && sizeAt(i) > 0 && sizeAt(i) != entrySize)
+            inList = false;
         if (inList) {
             if (open)
                 cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
