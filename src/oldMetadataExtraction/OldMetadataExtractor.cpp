@@ -2074,22 +2074,26 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
             issues.append(issue);
     }
     // So does an issue named by its marker right after the volume and its own ("Volume 95,
-    // Number 6", "Vol. 103, No. 7"): a margin column's citation, a foot broken over two lines
-    // ("Volume 94 \u00b7 Issue" then "2").
+    // Number 6", "Vol. 103, No. 7", "Volume 29 (2008), No. 3"): a margin column's citation, a
+    // foot broken over two lines ("Volume 94 \u00b7 Issue" then "2"). Layouts with a title page,
+    // and those whose first page's foot the reading gives inside an entry of the list, print
+    // it on page 2 too.
     if (issues.isEmpty() && !knowledgeBase->GetVolumeNames().isEmpty()
         && !knowledgeBase->GetIssueNames().isEmpty()) {
         const auto markers = [](const QVector<QString> &names) {
             return joinEscaped(names).replace(u"\\."_s, u"\\.?"_s);
         };
         const QRegularExpression marked(u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
-                + u")\\s?\\d{1,4}\\s?[,;:|\u00b7]?\\s(?:"_s
+                + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?\\s?[,;:|\u00b7]?\\s(?:"_s
                 + markers(knowledgeBase->GetIssueNames())
                 + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s,
             QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match
-            = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(1))));
-        if (match.hasMatch())
-            issues.append(match.captured(1));
+        for (int page = 1; page <= 2 && issues.isEmpty(); ++page) {
+            const QRegularExpressionMatch match
+                = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(page))));
+            if (match.hasMatch())
+                issues.append(match.captured(1));
+        }
     }
     return FormatConverter::ConvertIssueNumbersToRequiredFormat(issues);
 }

@@ -1794,6 +1794,15 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
                + QVector<Line> { line(
                    u"Tran, R. (2008). Heat Exchangers, Volume 29 (2008), No. 3, 1\u20139."_s, 8) } }
         << u"Volume"_s << QString();
+    const QVector<Line> body { line(u"Body text of the paper."_s),
+        line(u"More body text of the paper."_s) };
+    QTest::newRow("issue after the volume's year on page 2")
+        << QVector<QVector<Line>> { front.mid(0, 4),
+               QVector<Line> { line(u"TUGboat, Volume 24 (2003), No. 2 \u2014 Proceedings of the "
+                                    "2003 Annual Meeting"_s,
+                   9) }
+                   + body }
+        << u"Issue"_s << u"2"_s;
 }
 
 void TestOldMetadataExtractor::runningFootOfAReferenceListPage()
