@@ -511,7 +511,8 @@ bool readsAsReferenceEntry(const TokenLine &line)
 }
 
 // The kind of article that journals print above the title ("Research Article", "ORIGINAL
-// PAPER", "Open Access"): never the title itself.
+// PAPER", "Open Access"), also beside the journal's or meeting's short name after a bar
+// ("IDCC19 | Data Paper", "Research Article | Open Access"): never the title itself.
 bool isArticleTypeLabel(const TokenLine &line)
 {
     static const QSet<QString> labels { u"article"_s, u"articles"_s, u"research article"_s,
@@ -521,11 +522,25 @@ bool isArticleTypeLabel(const TokenLine &line)
         u"review article"_s, u"mini review"_s, u"letter"_s, u"research letter"_s,
         u"communication"_s, u"short communication"_s, u"brief communication"_s,
         u"rapid communication"_s, u"technical note"_s, u"case report"_s, u"open access"_s,
-        u"perspective"_s, u"commentary"_s, u"editorial"_s };
-    QStringList words;
-    for (int i = 0; i < line.count(); ++i)
-        words.append(line.at(i).text);
-    return labels.contains(words.join(u' ').toLower());
+        u"perspective"_s, u"commentary"_s, u"editorial"_s, u"data paper"_s, u"practice paper"_s,
+        u"extended abstract"_s };
+    QStringList parts { QString() };
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (text == "|"_L1)
+            parts.append(QString());
+        else
+            parts.last() += (parts.last().isEmpty() ? QString() : u" "_s) + text.toLower();
+    }
+    if (parts.size() == 1)
+        return labels.contains(parts.first());
+    // A part beside the label is a short name of one or two words: a title that holds a bar
+    // has more.
+    return std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return labels.contains(part);
+    }) && std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return !part.isEmpty() && (labels.contains(part) || part.count(u' ') < 2);
+    });
 }
 
 // Lower-case words other than separators and particles are no part of a list of names: a

@@ -788,6 +788,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 2, 1, -1, -1 } << u"On the estimation of ash plumes"_s
         << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a meeting's short name and the article's kind above the title are not")
+        << u"<size 18>IDCC19 | Data Paper\n<size 15>Towards global detection of power grids\n"
+           "<size 15>in the presence of outliers\n<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 }
+        << u"Towards global detection of power grids in the presence of outliers"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a title that holds a bar is the title")
+        << u"<size 14>Research Paper | Open Questions in Deep Learning\n"
+           "<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"Research Paper | Open Questions in Deep Learning"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
     QTest::newRow("a lone \"par\" in the title's size is no title's")
         << u"<size 14>MODEL AND SIMULATION OF HOUSEHOLD\n<size 14>CONSUMPTION\n<size 14>par\n"
            "<size 14>Keiko Takeda & Lars Rahimi\n"_s
