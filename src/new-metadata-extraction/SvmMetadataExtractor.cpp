@@ -1863,6 +1863,54 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
              ++k)
             lineLabels[k] = LineClassifier::OtherLine;
     }
+    // Author boxes set a name a line, smaller than the title, and the classifiers may label one
+    // of those names title: below the title, a line of names with another of its size beside
+    // it or above it is a name. Its words' size counts, not an ORCID mark set small after it.
+    {
+        // The title's first lines in one size; a name below them in its own is no title line.
+        int titleEnd = -1;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::TitleLine) {
+                if (titleEnd >= 0)
+                    break;
+                continue;
+            }
+            if (titleEnd >= 0
+                && std::abs(
+                       wordSize(annotated.lines.at(i)) - wordSize(annotated.lines.at(titleEnd)))
+                    >= nearlySameSize)
+                break;
+            titleEnd = i;
+        }
+        // A subtitle of the dictionary's words is none: names hold few of them.
+        const auto nameLine = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
+            return !neverTitle.at(line) && !citation.at(line) && !floats.at(line)
+                && 3 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)
+                && holdsOnlyNameWords(tokens, annotated.tokenFeatures)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+        };
+        const auto sized = [&](int a, int b) {
+            return std::abs(wordSize(annotated.lines.at(a)) - wordSize(annotated.lines.at(b)))
+                < sameSize;
+        };
+        for (int i = titleEnd + 1; titleEnd >= 0 && i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::TitleLine
+                || wordSize(annotated.lines.at(i))
+                    >= wordSize(annotated.lines.at(titleEnd)) - nearlySameSize
+                || !nameLine(i))
+                continue;
+            bool beside = false;
+            for (const int k : { wordLine(i, -1), wordLine(i, 1) })
+                beside = beside || (k > titleEnd && sized(k, i) && nameLine(k));
+            for (int k = titleEnd + 1; k < i && !beside; ++k)
+                beside = sized(k, i) && nameLine(k);
+            if (beside)
+                lineLabels[i] = LineClassifier::AuthorLine;
+        }
+    }
     for (int i = lineCount - 2; i >= 0; --i) {
         const int after = wordLine(i, 1);
         if (after >= 0 && continuesAuthors(i, after))

@@ -1765,6 +1765,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << (QList<int> { 2 } + QList<int>(15, -1)) << u"Deep Learning for Parsing"_s
         << QStringList { u"Keoni K Dlamini"_s, u"Valdis D Aksoy"_s, u"Kerem G Przybyszewska"_s,
                u"Eszter Ravenscroft"_s };
+    // The same boxes where the classifiers label a name title: right below the title with the
+    // next box's name beside it, or alone in a later row below names of its size.
+    QTest::newRow("a box's name labelled title below the title, another name beside it")
+        << u"<size 26><b>On the Scheduling of Gene</b>\n<b>Expression Data: A Benchmark</b>\n"
+           "<size 16><b>Wiremu Singh</b>\n<b>Katarzyna Smirnova</b>\n<size 12>IMT Mines Albi, "
+           "Albi, France\nUniversity of Edinburgh\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << QList<int> { 2, 2, 2, -1, -1, -1, -1, -1, -1 }
+        << u"On the Scheduling of Gene Expression Data: A Benchmark"_s
+        << QStringList { u"Wiremu Singh"_s, u"Katarzyna Smirnova"_s };
+    QTest::newRow("a later row's lone name labelled title")
+        << u"<size 26><b>Towards Fast Learning of Wind Turbines</b>\n<size 16><b>\u00C9tienne "
+           "Wi\u015Bniewski</b>\n<b>Mehmet Jansen</b>\n<size 12>Universiti Teknologi Malaysia\n"
+           "Johor Bahru, Malaysia\n<size 16><b>Mohammed Schneider</b>\n<size 12>Universit\u00E9 "
+           "de Li\u00E8ge, Li\u00E8ge, Belgium\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, 2, -1, -1, -1, -1 }
+        << u"Towards Fast Learning of Wind Turbines"_s
+        << QStringList { u"\u00C9tienne Wi\u015Bniewski"_s, u"Mehmet Jansen"_s,
+               u"Mohammed Schneider"_s };
     QTest::newRow("a long name alone on its line runs on after a particle")
         << u"<size 18>Deep learning\n<size 12>Maria Fernanda Rodrigues de\nAlbuquerque\n"
            "<size 10>Universidade Federal de Minas Gerais\n<size 12>Carmen L\u00F3pez Ortega"_s
