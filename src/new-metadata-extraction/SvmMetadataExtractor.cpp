@@ -2064,6 +2064,54 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // Names set one a line where some carry their affiliation after a comma and others none
+    // ("Jane Doe" then "John Smith, University of ..."): beside an author line of names, in its
+    // style, a line that holds a name and its affiliation, or nothing but names where the
+    // author lines around it hold an affiliation, is one more of them.
+    const auto nameAndAffiliation = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int comma = nameBeforeComma(line);
+        return namedWithAffiliation(line)
+            && !parser
+                    .parse(TokenLine(tokens.tokens, tokens.first, tokens.first + comma - 1),
+                        annotated.tokenFeatures)
+                    .isEmpty();
+    };
+    const auto namesAlone = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return nameBeforeComma(line) < 0 && readsAsNames(tokens, annotated.tokenFeatures)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures)
+            && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+    };
+    const auto amongAffiliatedNames = [&](int line) {
+        for (int k = line; k >= 0 && lineLabels.at(k) == LineClassifier::AuthorLine; --k) {
+            if (nameAndAffiliation(k))
+                return true;
+        }
+        for (int k = line + 1; k < lineCount && lineLabels.at(k) == LineClassifier::AuthorLine;
+             ++k) {
+            if (nameAndAffiliation(k))
+                return true;
+        }
+        return false;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine
+                || !(namesAlone(i) || nameAndAffiliation(i)))
+                continue;
+            for (const int j : { i - 1, i + 1 }) {
+                if (j < 0 || j >= lineCount || lineLabels.at(j) != LineClassifier::OtherLine
+                    || citation.at(j) || floats.at(j) || !opensAlike(j, i))
+                    continue;
+                if (nameAndAffiliation(j) || (namesAlone(j) && amongAffiliatedNames(i))) {
+                    lineLabels[j] = LineClassifier::AuthorLine;
+                    joined = true;
+                }
+            }
+        }
+    }
     // Names set in columns, each over its own affiliation, put a later row's names below the
     // first row's affiliations ("Jane Doe" "John Smith" "University of ..." "Anna Berg"): a
     // line of nothing but names a few lines below an author line, in its style and its size,

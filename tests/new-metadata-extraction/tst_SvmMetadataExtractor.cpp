@@ -1996,6 +1996,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 12>Luis Miguel Vainio\nM. Johnson"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Luis Miguel Vainio"_s, u"M Johnson"_s };
+    QTest::newRow("names one a line, some with their affiliation after a comma")
+        << u"<size 18>HOW ECONOMIC IS ASSESSMENT OF FOREST FIRES?\n<size 12><i>Petra Santos</i>\n"
+           "<i>Bahram Tamm</i>\n<i>Michael di Stefano, Colorado School of Mines</i>\n"
+           "<i>Ljubomir Abernethy</i>\n<i>Hiroshi \u017Demaityt\u0117</i>\n<i>Astrid Schmidt, "
+           "Colorado School of Mines</i>\n<size 10><b>Abstract</b>"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"HOW ECONOMIC IS ASSESSMENT OF FOREST FIRES?"_s
+        << QStringList { u"Petra Santos"_s, u"Bahram Tamm"_s, u"Michael di Stefano"_s,
+               u"Ljubomir Abernethy"_s, u"Hiroshi \u017Demaityt\u0117"_s, u"Astrid Schmidt"_s };
     QTest::newRow("names one a line with their affiliations go on past a name with a particle")
         << u"<size 18>Deep learning\n<size 12>ANANYA BIANCHI, Seoul National University, Korea\n"
            "ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE, University of Cape Town, South Africa\n"
