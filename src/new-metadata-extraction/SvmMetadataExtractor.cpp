@@ -3289,20 +3289,24 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         if (holdsNoWord(annotated.lines.at(line)) && line + 1 < lineCount
             && !holdsNoWord(annotated.lines.at(line + 1)))
             continue;
-        if (!sizedAlike(line)) {
-            const int row = wordSize(annotated.lines.at(line)) < wordSize(annotated.lines.at(first))
-                ? nextRowOfBoxes(line)
-                : -1;
-            if (row < 0)
-                break;
-            for (const QString &name : namesOf(row)) {
-                if (!names.contains(name))
-                    names.append(name);
+        // An ORCID mark set small may make the first name's line as small as its box's
+        // affiliation: the words' sizes tell them apart.
+        const bool smallerWords = wordSize(annotated.lines.at(line))
+            < wordSize(annotated.lines.at(first)) - nearlySameSize;
+        if (!sizedAlike(line) || smallerWords) {
+            const int row = smallerWords ? nextRowOfBoxes(line) : -1;
+            if (row >= 0) {
+                for (const QString &name : namesOf(row)) {
+                    if (!names.contains(name))
+                        names.append(name);
+                }
+                from = row;
+                line = row;
+                previousLine = row;
+                continue;
             }
-            from = row;
-            line = row;
-            previousLine = row;
-            continue;
+            if (!sizedAlike(line))
+                break;
         }
         const TokenLine &previous = annotated.lines.at(previousLine);
         previousLine = line;

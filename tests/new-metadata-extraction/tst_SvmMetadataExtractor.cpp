@@ -1765,6 +1765,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << (QList<int> { 2 } + QList<int>(15, -1)) << u"Deep Learning for Parsing"_s
         << QStringList { u"Keoni K Dlamini"_s, u"Valdis D Aksoy"_s, u"Kerem G Przybyszewska"_s,
                u"Eszter Ravenscroft"_s };
+    QTest::newRow("rows of author boxes, an ORCID mark after the first name")
+        << u"<size 26><b>Power Grids in Real Time</b>\n<size 16><b>T. van \u2019t Veer</b> "
+           "<size 6>iD\n<size 16><b>A. Tran</b>\n<size 12>Institute of Applied Mechanics\n"
+           "Universit\u00E9 de Li\u00E8ge, Li\u00E8ge, Belgium\nDepartment of Mathematics\n"
+           "Universit\u00E4t Stuttgart, Stuttgart, Germany\n<size 16><b>X. B. Nowak</b>\n<size "
+           "12>Institute of Applied Mechanics\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(11, -1)) << u"Power Grids in Real Time"_s
+        << QStringList { u"T van \u2019t Veer"_s, u"A Tran"_s, u"X B Nowak"_s };
     // The same boxes where the classifiers label a name title: right below the title with the
     // next box's name beside it, or alone in a later row below names of its size.
     QTest::newRow("a box's name labelled title below the title, another name beside it")
