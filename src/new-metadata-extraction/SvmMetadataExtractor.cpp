@@ -543,6 +543,15 @@ bool isArticleTypeLabel(const TokenLine &line)
     });
 }
 
+// A conference paper's number alone on its line above the title ("PRTEC-11228",
+// "IMECE2021-69876", "GT2020-14567"): the meeting's acronym, maybe its year, and the number.
+bool isPaperNumber(const TokenLine &line)
+{
+    static const QRegularExpression number(
+        u"^\\p{Lu}{2,}\\d{0,4}\\s?[-\u2010\u2013]\\s?\\d{3,}$"_s);
+    return line.count() > 0 && line.count() <= 3 && number.match(tokenLineText(line)).hasMatch();
+}
+
 // Lower-case words other than separators and particles are no part of a list of names: a
 // subtitle or a sentence read as names ("Evidence from Panel Data") has them.
 bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
@@ -1359,13 +1368,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
         }
     }
-    // Captions, table cells, section headings and a class's notices are neither title nor names.
+    // Captions, table cells, section headings, a class's notices and a conference paper's
+    // number are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i));
+            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line

@@ -795,6 +795,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 2, 1, -1, -1 }
         << u"Towards global detection of power grids in the presence of outliers"_s
         << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a conference paper's number above the title is not")
+        << u"<size 10>The 3rd Pacific Rim Thermal Engineering Conference\nDecember 2\u201322, "
+           "2021, Sendai, Japan\n<size 16>PRTEC-11228\nDECONVOLUTION AND SCHEDULING OF "
+           "COASTAL\nEROSION\n<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { -1, -1, 2, 2, 2, 1, -1, -1 }
+        << u"DECONVOLUTION AND SCHEDULING OF COASTAL EROSION"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
     QTest::newRow("a title that holds a bar is the title")
         << u"<size 14>Research Paper | Open Questions in Deep Learning\n"
            "<size 10>Keiko Takeda and Lars Rahimi\n"_s
