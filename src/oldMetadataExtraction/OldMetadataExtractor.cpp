@@ -885,6 +885,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool awaitsVolume = false;
     };
     QVector<CutEntry> cut;
+    QVector<qsizetype> runningFeet;
     const auto labelOf = [](const QString &text) {
         const QRegularExpressionMatch number = laterNumber.match(text);
         int label = 0;
@@ -986,13 +987,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
             inList = true;
         // The page's running foot below the list's last entry, the page's last line or the one
-        // above the number that ends the page, set in another size than the entries, is no
-        // entry though it reads as one ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of
-        // the 2008 Annual Meeting").
+        // above the number that ends the page, set in another size than the entries, reads as
+        // an entry ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of the 2008 Annual
+        // Meeting"): the list is read as before, the foot staying the page's.
         const bool endsPage
             = i + 1 == texts.size() || (i + 2 == texts.size() && loneNumber.match(next).hasMatch());
         if (inList && !open && endsPage && entrySize > 0 && sizeAt(i) > 0 && sizeAt(i) != entrySize)
-            inList = false;
+            runningFeet.append(i);
         if (inList) {
             if (open)
                 cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
@@ -1242,6 +1243,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         *endsInEntry = lastEntryOpen || headingLast || listLast
             || std::any_of(
                 cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
+    for (qsizetype i : std::as_const(runningFeet))
+        list[i] = false;
     return list;
 }
 
@@ -2160,6 +2163,18 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 // lines once a reference list below it is left out: it numbers no page. The
                 // page's own number stands among its head lines or ends the page.
                 QVector<QString> kept = GetLinesAsTextForCitation(page);
+                // A running head or foot that the next or the last page prints alike
+                // ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of ...") numbers no page:
+                // it keeps no page's number from the page's edge.
+                if (pageCount > 1) {
+                    QSet<QString> alike;
+                    for (const QString &line : GetLinesAsText(page == 1 ? 2 : 1, -1, true))
+                        alike.insert(line.trimmed());
+                    static const QRegularExpression word(u"\\p{L}{3}"_s);
+                    kept.removeIf([&](const QString &line) {
+                        return word.match(line).hasMatch() && alike.contains(line.trimmed());
+                    });
+                }
                 for (qsizetype i = queryHeadLines; i + 1 < kept.size(); ++i) {
                     const QString next = kept.at(i + 1).trimmed();
                     if (isSectionNumber(kept.at(i)) && !next.isEmpty() && next.front().isUpper()

@@ -1794,6 +1794,32 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
                + QVector<Line> { line(
                    u"Tran, R. (2008). Heat Exchangers, Volume 29 (2008), No. 3, 1\u20139."_s, 8) } }
         << u"Volume"_s << QString();
+    // The foot leaves the list as it was read: a cited entry's DOI broken over the foot's
+    // lines above stays the entry's.
+    const Line secondFoot = line(
+        u"TUGboat, Volume 19 (1998), No. 2 \u2014 Proceedings of the 1998 Annual Meeting"_s, 9);
+    QTest::newRow("a cited DOI broken above the foot stays the entry's") << QVector<QVector<Line>> {
+        front + entries + QVector<Line> { line(u"546"_s, 9), secondFoot },
+        QVector<Line> { line(u"Growth of Alpine Meadow Plants"_s, 9),
+            line(u"Thorsteinsdottir, R., Rautenbach, P., Schwarz-Weber,"_s, 8),
+            line(u"R. (1958). Urban Traffic Networks. Journal of"_s, 8),
+            line(
+                u"Archaeological Science, 25(11), 1124\u20131128. http://dx.doi.org/10.1016/"_s, 8),
+            line(u"j.jbiomech.1958.01.732"_s, 8), secondFoot, line(u"547"_s, 9) }
+    } << u"DOI"_s << QString();
+    // The page's number above lines that end the page, the foot last: the foot, which both
+    // pages print alike, keeps it from the page's edge no more.
+    QVector<Line> numbered = front.mid(0, 4);
+    for (int i = 0; i < 8; ++i)
+        numbered += line(u"Body text line %1 of the introduction."_s.arg(i + 1));
+    numbered += line(u"724"_s, 9);
+    for (int i = 0; i < 6; ++i)
+        numbered += line(u"Acknowledgement text line %1."_s.arg(i + 1));
+    numbered += foot;
+    QTest::newRow("pages from the numbers above the foot") << QVector<QVector<Line>> { numbered,
+        QVector<Line> { line(u"Growth of Alpine Meadow Plants"_s, 9),
+            line(u"Body text of the second page."_s), foot, line(u"725"_s, 9) } }
+                                                           << u"Pages"_s << u"724-725"_s;
     const QVector<Line> body { line(u"Body text of the paper."_s),
         line(u"More body text of the paper."_s) };
     QTest::newRow("issue after the volume's year on page 2")
