@@ -511,7 +511,8 @@ bool readsAsReferenceEntry(const TokenLine &line)
 }
 
 // The kind of article that journals print above the title ("Research Article", "ORIGINAL
-// PAPER", "Open Access"): never the title itself.
+// PAPER", "Open Access"), also beside the journal's or meeting's short name after a bar
+// ("IDCC19 | Data Paper", "Research Article | Open Access"): never the title itself.
 bool isArticleTypeLabel(const TokenLine &line)
 {
     static const QSet<QString> labels { u"article"_s, u"articles"_s, u"research article"_s,
@@ -521,11 +522,34 @@ bool isArticleTypeLabel(const TokenLine &line)
         u"review article"_s, u"mini review"_s, u"letter"_s, u"research letter"_s,
         u"communication"_s, u"short communication"_s, u"brief communication"_s,
         u"rapid communication"_s, u"technical note"_s, u"case report"_s, u"open access"_s,
-        u"perspective"_s, u"commentary"_s, u"editorial"_s };
-    QStringList words;
-    for (int i = 0; i < line.count(); ++i)
-        words.append(line.at(i).text);
-    return labels.contains(words.join(u' ').toLower());
+        u"perspective"_s, u"commentary"_s, u"editorial"_s, u"data paper"_s, u"practice paper"_s,
+        u"extended abstract"_s };
+    QStringList parts { QString() };
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (text == "|"_L1)
+            parts.append(QString());
+        else
+            parts.last() += (parts.last().isEmpty() ? QString() : u" "_s) + text.toLower();
+    }
+    if (parts.size() == 1)
+        return labels.contains(parts.first());
+    // A part beside the label is a short name of one or two words: a title that holds a bar
+    // has more.
+    return std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return labels.contains(part);
+    }) && std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        return !part.isEmpty() && (labels.contains(part) || part.count(u' ') < 2);
+    });
+}
+
+// A conference paper's number alone on its line above the title ("PRTEC-11228",
+// "IMECE2021-69876", "GT2020-14567"): the meeting's acronym, maybe its year, and the number.
+bool isPaperNumber(const TokenLine &line)
+{
+    static const QRegularExpression number(
+        u"^\\p{Lu}{2,}\\d{0,4}\\s?[-\u2010\u2013]\\s?\\d{3,}$"_s);
+    return line.count() > 0 && line.count() <= 3 && number.match(tokenLineText(line)).hasMatch();
 }
 
 // Lower-case words other than separators and particles are no part of a list of names: a
@@ -1344,13 +1368,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
         }
     }
-    // Captions, table cells, section headings and a class's notices are neither title nor names.
+    // Captions, table cells, section headings, a class's notices and a conference paper's
+    // number are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i));
+            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -1848,6 +1873,54 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
              ++k)
             lineLabels[k] = LineClassifier::OtherLine;
     }
+    // Author boxes set a name a line, smaller than the title, and the classifiers may label one
+    // of those names title: below the title, a line of names with another of its size beside
+    // it or above it is a name. Its words' size counts, not an ORCID mark set small after it.
+    {
+        // The title's first lines in one size; a name below them in its own is no title line.
+        int titleEnd = -1;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::TitleLine) {
+                if (titleEnd >= 0)
+                    break;
+                continue;
+            }
+            if (titleEnd >= 0
+                && std::abs(
+                       wordSize(annotated.lines.at(i)) - wordSize(annotated.lines.at(titleEnd)))
+                    >= nearlySameSize)
+                break;
+            titleEnd = i;
+        }
+        // A subtitle of the dictionary's words is none: names hold few of them.
+        const auto nameLine = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
+            return !neverTitle.at(line) && !citation.at(line) && !floats.at(line)
+                && 3 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)
+                && holdsOnlyNameWords(tokens, annotated.tokenFeatures)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+        };
+        const auto sized = [&](int a, int b) {
+            return std::abs(wordSize(annotated.lines.at(a)) - wordSize(annotated.lines.at(b)))
+                < sameSize;
+        };
+        for (int i = titleEnd + 1; titleEnd >= 0 && i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::TitleLine
+                || wordSize(annotated.lines.at(i))
+                    >= wordSize(annotated.lines.at(titleEnd)) - nearlySameSize
+                || !nameLine(i))
+                continue;
+            bool beside = false;
+            for (const int k : { wordLine(i, -1), wordLine(i, 1) })
+                beside = beside || (k > titleEnd && sized(k, i) && nameLine(k));
+            for (int k = titleEnd + 1; k < i && !beside; ++k)
+                beside = sized(k, i) && nameLine(k);
+            if (beside)
+                lineLabels[i] = LineClassifier::AuthorLine;
+        }
+    }
     for (int i = lineCount - 2; i >= 0; --i) {
         const int after = wordLine(i, 1);
         if (after >= 0 && continuesAuthors(i, after))
@@ -1998,6 +2071,54 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     joined = true;
                 }
                 break;
+            }
+        }
+    }
+    // Names set one a line where some carry their affiliation after a comma and others none
+    // ("Jane Doe" then "John Smith, University of ..."): beside an author line of names, in its
+    // style, a line that holds a name and its affiliation, or nothing but names where the
+    // author lines around it hold an affiliation, is one more of them.
+    const auto nameAndAffiliation = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int comma = nameBeforeComma(line);
+        return namedWithAffiliation(line)
+            && !parser
+                    .parse(TokenLine(tokens.tokens, tokens.first, tokens.first + comma - 1),
+                        annotated.tokenFeatures)
+                    .isEmpty();
+    };
+    const auto namesAlone = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return nameBeforeComma(line) < 0 && readsAsNames(tokens, annotated.tokenFeatures)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures)
+            && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+    };
+    const auto amongAffiliatedNames = [&](int line) {
+        for (int k = line; k >= 0 && lineLabels.at(k) == LineClassifier::AuthorLine; --k) {
+            if (nameAndAffiliation(k))
+                return true;
+        }
+        for (int k = line + 1; k < lineCount && lineLabels.at(k) == LineClassifier::AuthorLine;
+             ++k) {
+            if (nameAndAffiliation(k))
+                return true;
+        }
+        return false;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine
+                || !(namesAlone(i) || nameAndAffiliation(i)))
+                continue;
+            for (const int j : { i - 1, i + 1 }) {
+                if (j < 0 || j >= lineCount || lineLabels.at(j) != LineClassifier::OtherLine
+                    || citation.at(j) || floats.at(j) || !opensAlike(j, i))
+                    continue;
+                if (nameAndAffiliation(j) || (namesAlone(j) && amongAffiliatedNames(i))) {
+                    lineLabels[j] = LineClassifier::AuthorLine;
+                    joined = true;
+                }
             }
         }
     }
@@ -3147,14 +3268,56 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             || std::abs(wordSize(annotated.lines.at(line)) - wordSize(annotated.lines.at(first)))
             < sameSize;
     };
+    const auto alike = [&annotated](int a, int b) {
+        const TokenLine &x = annotated.lines.at(a);
+        const TokenLine &y = annotated.lines.at(b);
+        return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+            && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+    };
+    // Author boxes set in rows, each name over its affiliation and e-mail in a smaller size:
+    // the next row's names follow those lines in the first names' face and size. Returns the
+    // next row's first line, or -1.
+    const auto nextRowOfBoxes = [&](int line) {
+        constexpr int mostBoxLines = 10;
+        const float namesSize = wordSize(annotated.lines.at(first));
+        for (int next = line; next < lineCount && next - line < mostBoxLines; ++next) {
+            // The abstract's heading ends the front matter: no row of names follows it.
+            if (isSectionHeading(annotated.lines.at(next)))
+                return -1;
+            if (holdsNoWord(annotated.lines.at(next)) || citation.at(next))
+                continue;
+            // An ORCID mark set small makes a name's line smaller than its words.
+            if (wordSize(annotated.lines.at(next)) < namesSize - nearlySameSize)
+                continue;
+            return next > line && alike(next, first) && !namesOf(next).isEmpty() ? next : -1;
+        }
+        return -1;
+    };
     // A line of raised marks that the reading sets apart may stand between the list's lines.
     int previousLine = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
         if (holdsNoWord(annotated.lines.at(line)) && line + 1 < lineCount
             && !holdsNoWord(annotated.lines.at(line + 1)))
             continue;
-        if (!sizedAlike(line))
-            break;
+        // An ORCID mark set small may make the first name's line as small as its box's
+        // affiliation: the words' sizes tell them apart.
+        const bool smallerWords = wordSize(annotated.lines.at(line))
+            < wordSize(annotated.lines.at(first)) - nearlySameSize;
+        if (!sizedAlike(line) || smallerWords) {
+            const int row = smallerWords ? nextRowOfBoxes(line) : -1;
+            if (row >= 0) {
+                for (const QString &name : namesOf(row)) {
+                    if (!names.contains(name))
+                        names.append(name);
+                }
+                from = row;
+                line = row;
+                previousLine = row;
+                continue;
+            }
+            if (!sizedAlike(line))
+                break;
+        }
         const TokenLine &previous = annotated.lines.at(previousLine);
         previousLine = line;
         // The list's last name may leave its family name alone on the next line ("..., and
@@ -3166,12 +3329,6 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             // Classes that group the names by their affiliations set each group's affiliation
             // below its names in a face of its own (revtex's italics): the next group's names
             // follow in the first names' face and size.
-            const auto alike = [&annotated](int a, int b) {
-                const TokenLine &x = annotated.lines.at(a);
-                const TokenLine &y = annotated.lines.at(b);
-                return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
-                    && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
-            };
             constexpr int mostAffiliationLines = 3;
             int next = line;
             while (next < lineCount && next - line < mostAffiliationLines

@@ -118,6 +118,9 @@ bool isIssueNumeral(const QString &text)
     return numeral.match(text).hasMatch();
 }
 
+// No journal numbers its issues past four digits.
+constexpr int longestIssue = 4;
+
 } // namespace
 
 IssueNumberExtractor::IssueNumberExtractor(const QVector<QString> &markerWords)
@@ -133,11 +136,6 @@ QVector<QString> IssueNumberExtractor::Extract(const QVector<QString> &lines)
 QVector<QString> IssueNumberExtractor::Extract(const QString &text)
 {
     QVector<QString> result;
-    auto appendGroup = [&result](int group) {
-        return
-            [&result, group](const QRegExp &expression) { result.append(expression.cap(group)); };
-    };
-
     // The patterns are slow on a whole page: they run only where one of their words is there.
     const auto containsAny = [&text](const auto &words) {
         return std::any_of(words.begin(), words.end(),
@@ -148,7 +146,12 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
             = u"((\\W|\\b)("_s + TextUtil::JoinEscaped(m_markerWords) + u")(\\W|\\b)"_s;
         // Every match starts on a marker word or on the character before it.
         WordPlaces places(text, m_markerWords);
-        forEachMatchNear(places, marker + u"(\\d+))"_s, text, appendGroup(5));
+        // A grant agreement's or report's number after its marker ("grant agreement No
+        // 101003606") has more digits than any issue.
+        forEachMatchNear(places, marker + u"(\\d+))"_s, text, [&result](const QRegExp &expression) {
+            if (expression.cap(5).size() <= longestIssue)
+                result.append(expression.cap(5));
+        });
         places.restart();
         forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text,
             [&result](const QRegExp &expression) {
@@ -207,7 +210,6 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
             return;
         // A grant's or project's number in a funding statement ("(CUHK 14301720)") has more
         // digits than any issue.
-        constexpr int longestIssue = 4;
         if (number.front().isDigit() && number.size() > longestIssue)
             return;
         // A year in parentheses dates the volume ("12 (2019) 233-241"): no issue.

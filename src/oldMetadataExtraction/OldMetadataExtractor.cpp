@@ -885,6 +885,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool awaitsVolume = false;
     };
     QVector<CutEntry> cut;
+    QVector<qsizetype> runningFeet;
     const auto labelOf = [](const QString &text) {
         const QRegularExpressionMatch number = laterNumber.match(text);
         int label = 0;
@@ -985,6 +986,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             u"(?:,\\s[^()]{0,60})?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
         if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
             inList = true;
+        // The page's running foot below the list's last entry, the page's last line or the one
+        // above the number that ends the page, set in another size than the entries, reads as
+        // an entry ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of the 2008 Annual
+        // Meeting"): the list is read as before, the foot staying the page's.
+        const bool endsPage
+            = i + 1 == texts.size() || (i + 2 == texts.size() && loneNumber.match(next).hasMatch());
+        if (inList && !open && endsPage && entrySize > 0 && sizeAt(i) > 0 && sizeAt(i) != entrySize)
+            runningFeet.append(i);
         if (inList) {
             if (open)
                 cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
@@ -1234,6 +1243,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         *endsInEntry = lastEntryOpen || headingLast || listLast
             || std::any_of(
                 cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
+    for (qsizetype i : std::as_const(runningFeet))
+        list[i] = false;
     return list;
 }
 
@@ -2066,22 +2077,26 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
             issues.append(issue);
     }
     // So does an issue named by its marker right after the volume and its own ("Volume 95,
-    // Number 6", "Vol. 103, No. 7"): a margin column's citation, a foot broken over two lines
-    // ("Volume 94 \u00b7 Issue" then "2").
+    // Number 6", "Vol. 103, No. 7", "Volume 29 (2008), No. 3"): a margin column's citation, a
+    // foot broken over two lines ("Volume 94 \u00b7 Issue" then "2"). Layouts with a title page,
+    // and those whose first page's foot the reading gives inside an entry of the list, print
+    // it on page 2 too.
     if (issues.isEmpty() && !knowledgeBase->GetVolumeNames().isEmpty()
         && !knowledgeBase->GetIssueNames().isEmpty()) {
         const auto markers = [](const QVector<QString> &names) {
             return joinEscaped(names).replace(u"\\."_s, u"\\.?"_s);
         };
         const QRegularExpression marked(u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
-                + u")\\s?\\d{1,4}\\s?[,;:|\u00b7]?\\s(?:"_s
+                + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?\\s?[,;:|\u00b7]?\\s(?:"_s
                 + markers(knowledgeBase->GetIssueNames())
                 + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s,
             QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match
-            = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(1))));
-        if (match.hasMatch())
-            issues.append(match.captured(1));
+        for (int page = 1; page <= 2 && issues.isEmpty(); ++page) {
+            const QRegularExpressionMatch match
+                = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(page))));
+            if (match.hasMatch())
+                issues.append(match.captured(1));
+        }
     }
     return FormatConverter::ConvertIssueNumbersToRequiredFormat(issues);
 }
@@ -2148,6 +2163,18 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 // lines once a reference list below it is left out: it numbers no page. The
                 // page's own number stands among its head lines or ends the page.
                 QVector<QString> kept = GetLinesAsTextForCitation(page);
+                // A running head or foot that the next or the last page prints alike
+                // ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of ...") numbers no page:
+                // it keeps no page's number from the page's edge.
+                if (pageCount > 1) {
+                    QSet<QString> alike;
+                    for (const QString &line : GetLinesAsText(page == 1 ? 2 : 1, -1, true))
+                        alike.insert(line.trimmed());
+                    static const QRegularExpression word(u"\\p{L}{3}"_s);
+                    kept.removeIf([&](const QString &line) {
+                        return word.match(line).hasMatch() && alike.contains(line.trimmed());
+                    });
+                }
                 for (qsizetype i = queryHeadLines; i + 1 < kept.size(); ++i) {
                     const QString next = kept.at(i + 1).trimmed();
                     if (isSectionNumber(kept.at(i)) && !next.isEmpty() && next.front().isUpper()

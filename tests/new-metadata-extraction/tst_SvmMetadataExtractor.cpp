@@ -788,6 +788,27 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 2, 1, -1, -1 } << u"On the estimation of ash plumes"_s
         << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a meeting's short name and the article's kind above the title are not")
+        << u"<size 18>IDCC19 | Data Paper\n<size 15>Towards global detection of power grids\n"
+           "<size 15>in the presence of outliers\n<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 }
+        << u"Towards global detection of power grids in the presence of outliers"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a conference paper's number above the title is not")
+        << u"<size 10>The 3rd Pacific Rim Thermal Engineering Conference\nDecember 2\u201322, "
+           "2021, Sendai, Japan\n<size 16>PRTEC-11228\nDECONVOLUTION AND SCHEDULING OF "
+           "COASTAL\nEROSION\n<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { -1, -1, 2, 2, 2, 1, -1, -1 }
+        << u"DECONVOLUTION AND SCHEDULING OF COASTAL EROSION"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a title that holds a bar is the title")
+        << u"<size 14>Research Paper | Open Questions in Deep Learning\n"
+           "<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"Research Paper | Open Questions in Deep Learning"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
     QTest::newRow("a lone \"par\" in the title's size is no title's")
         << u"<size 14>MODEL AND SIMULATION OF HOUSEHOLD\n<size 14>CONSUMPTION\n<size 14>par\n"
            "<size 14>Keiko Takeda & Lars Rahimi\n"_s
@@ -1739,6 +1760,48 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
+    // Author boxes two by two, each name over its affiliation and e-mail set smaller: the next
+    // row's names follow the first row's boxes, an ORCID mark set small after one of them.
+    QTest::newRow("rows of author boxes below the title")
+        << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Keoni K. Dlamini</b>\n"
+           "<b>Valdis D. Aksoy</b>\n<size 12>Tampere University\nTampere, Finland\n<size "
+           "11>k.dlamini@southport.edu.au\n<size 12>University of Agder\nKristiansand, "
+           "Norway\n<size 11>v.aksoy@southport.edu.au\n<size 16><b>Kerem G. Przybyszewska</b> "
+           "<size 6>iD\n<size 16><b>Eszter Ravenscroft</b>\n<size 12>Tampere University\n"
+           "Tampere, Finland\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(15, -1)) << u"Deep Learning for Parsing"_s
+        << QStringList { u"Keoni K Dlamini"_s, u"Valdis D Aksoy"_s, u"Kerem G Przybyszewska"_s,
+               u"Eszter Ravenscroft"_s };
+    QTest::newRow("rows of author boxes, an ORCID mark after the first name")
+        << u"<size 26><b>Power Grids in Real Time</b>\n<size 16><b>T. van \u2019t Veer</b> "
+           "<size 6>iD\n<size 16><b>A. Tran</b>\n<size 12>Institute of Applied Mechanics\n"
+           "Universit\u00E9 de Li\u00E8ge, Li\u00E8ge, Belgium\nDepartment of Mathematics\n"
+           "Universit\u00E4t Stuttgart, Stuttgart, Germany\n<size 16><b>X. B. Nowak</b>\n<size "
+           "12>Institute of Applied Mechanics\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(11, -1)) << u"Power Grids in Real Time"_s
+        << QStringList { u"T van \u2019t Veer"_s, u"A Tran"_s, u"X B Nowak"_s };
+    // The same boxes where the classifiers label a name title: right below the title with the
+    // next box's name beside it, or alone in a later row below names of its size.
+    QTest::newRow("a box's name labelled title below the title, another name beside it")
+        << u"<size 26><b>On the Scheduling of Gene</b>\n<b>Expression Data: A Benchmark</b>\n"
+           "<size 16><b>Wiremu Singh</b>\n<b>Katarzyna Smirnova</b>\n<size 12>IMT Mines Albi, "
+           "Albi, France\nUniversity of Edinburgh\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << QList<int> { 2, 2, 2, -1, -1, -1, -1, -1, -1 }
+        << u"On the Scheduling of Gene Expression Data: A Benchmark"_s
+        << QStringList { u"Wiremu Singh"_s, u"Katarzyna Smirnova"_s };
+    QTest::newRow("a later row's lone name labelled title")
+        << u"<size 26><b>Towards Fast Learning of Wind Turbines</b>\n<size 16><b>\u00C9tienne "
+           "Wi\u015Bniewski</b>\n<b>Mehmet Jansen</b>\n<size 12>Universiti Teknologi Malaysia\n"
+           "Johor Bahru, Malaysia\n<size 16><b>Mohammed Schneider</b>\n<size 12>Universit\u00E9 "
+           "de Li\u00E8ge, Li\u00E8ge, Belgium\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, 2, -1, -1, -1, -1 }
+        << u"Towards Fast Learning of Wind Turbines"_s
+        << QStringList { u"\u00C9tienne Wi\u015Bniewski"_s, u"Mehmet Jansen"_s,
+               u"Mohammed Schneider"_s };
     QTest::newRow("a long name alone on its line runs on after a particle")
         << u"<size 18>Deep learning\n<size 12>Maria Fernanda Rodrigues de\nAlbuquerque\n"
            "<size 10>Universidade Federal de Minas Gerais\n<size 12>Carmen L\u00F3pez Ortega"_s
@@ -1950,6 +2013,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 12>Luis Miguel Vainio\nM. Johnson"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Luis Miguel Vainio"_s, u"M Johnson"_s };
+    QTest::newRow("names one a line, some with their affiliation after a comma")
+        << u"<size 18>HOW ECONOMIC IS ASSESSMENT OF FOREST FIRES?\n<size 12><i>Petra Santos</i>\n"
+           "<i>Bahram Tamm</i>\n<i>Michael di Stefano, Colorado School of Mines</i>\n"
+           "<i>Ljubomir Abernethy</i>\n<i>Hiroshi \u017Demaityt\u0117</i>\n<i>Astrid Schmidt, "
+           "Colorado School of Mines</i>\n<size 10><b>Abstract</b>"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"HOW ECONOMIC IS ASSESSMENT OF FOREST FIRES?"_s
+        << QStringList { u"Petra Santos"_s, u"Bahram Tamm"_s, u"Michael di Stefano"_s,
+               u"Ljubomir Abernethy"_s, u"Hiroshi \u017Demaityt\u0117"_s, u"Astrid Schmidt"_s };
     QTest::newRow("names one a line with their affiliations go on past a name with a particle")
         << u"<size 18>Deep learning\n<size 12>ANANYA BIANCHI, Seoul National University, Korea\n"
            "ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE, University of Cape Town, South Africa\n"

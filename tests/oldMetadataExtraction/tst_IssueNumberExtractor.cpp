@@ -74,6 +74,9 @@ void TestIssueNumberExtractor::issues_data()
         << Texts {} << u"34th Conference on Things (NeurIPS 2020), Vancouver"_s << Texts {};
     QTest::newRow("a grant's code and number")
         << Texts {} << u"Research Grants Council of Hong Kong (CUHK 14301720)"_s << Texts {};
+    QTest::newRow("a grant agreement's number after the marker")
+        << Texts { u"No"_s } << u"Horizon 2020 under grant agreement No 101003606. No 4"_s
+        << Texts { u"4"_s };
     QTest::newRow("a season and year")
         << Texts {} << u"Vol. 3 (Spring 2004)"_s << Texts { u"Spring 2004"_s };
     // An author and year in parentheses cite a work in the text.

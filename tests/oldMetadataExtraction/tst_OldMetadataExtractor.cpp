@@ -210,6 +210,8 @@ private Q_SLOTS:
     void journalPrintedWithItsVolume();
     void publishersCitationLines_data();
     void publishersCitationLines();
+    void runningFootOfAReferenceListPage_data();
+    void runningFootOfAReferenceListPage();
     void journalTextsLeaveOutReferenceEntries();
     void linesForAuthorAndTitle_data();
     void linesForAuthorAndTitle();
@@ -1756,6 +1758,85 @@ void TestOldMetadataExtractor::publishersCitationLines()
     QFETCH(QString, field);
     QFETCH(QString, expected);
     const FakeReader reader({ plainLines(firstPage) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(field).value(0), expected);
+}
+
+// Proceedings in a journal's issue print the volume's line in the page's foot, in a size of
+// its own, below the reference list that fills the page's columns; on the first page the
+// reading may give it inside an entry that the next page ends.
+void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
+{
+    QTest::addColumn<QVector<QVector<Line>>>("pages");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    const QVector<Line> front { line(u"Growth of Alpine Meadow Plants"_s, 18, true),
+        line(u"Anna Berg and Tomas Lind"_s, 11), line(u"Body text of the introduction."_s),
+        line(u"More body text of the introduction."_s), line(u"References"_s, 10, true) };
+    const QVector<Line> entries { line(u"Moreau, N., Harris, D. (1997). Urban Traffic"_s, 8),
+        line(u"Networks. Development Engineering, 125(1),"_s, 8), line(u"1444\u20131447."_s, 8),
+        line(u"Kamau, H., Watanabe, A. (1983). Household Consumption."_s, 8),
+        line(u"Laryngo-Rhino-Otologie, 86(4), 1593\u20131606."_s, 8) };
+    const Line foot = line(
+        u"TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of the 2008 Annual Meeting"_s, 9);
+    const QVector<Line> footed = front + entries + QVector<Line> { foot };
+    QTest::newRow("volume of the foot below the list's last entry")
+        << QVector<QVector<Line>> { footed } << u"Volume"_s << u"29"_s;
+    QTest::newRow("issue of the foot below the list's last entry")
+        << QVector<QVector<Line>> { footed } << u"Issue"_s << u"3"_s;
+    QTest::newRow("volume of the foot above the page's number")
+        << QVector<QVector<Line>> { front + entries + QVector<Line> { foot, line(u"105"_s, 9) } }
+        << u"Volume"_s << u"29"_s;
+    // An entry that ends the page in the entries' size is one, though it cites a volume.
+    QTest::newRow("an entry that ends the page in the entries' size")
+        << QVector<QVector<Line>> { front + entries
+               + QVector<Line> { line(
+                   u"Tran, R. (2008). Heat Exchangers, Volume 29 (2008), No. 3, 1\u20139."_s, 8) } }
+        << u"Volume"_s << QString();
+    // The foot leaves the list as it was read: a cited entry's DOI broken over the foot's
+    // lines above stays the entry's.
+    const Line secondFoot = line(
+        u"TUGboat, Volume 19 (1998), No. 2 \u2014 Proceedings of the 1998 Annual Meeting"_s, 9);
+    QTest::newRow("a cited DOI broken above the foot stays the entry's") << QVector<QVector<Line>> {
+        front + entries + QVector<Line> { line(u"546"_s, 9), secondFoot },
+        QVector<Line> { line(u"Growth of Alpine Meadow Plants"_s, 9),
+            line(u"Thorsteinsdottir, R., Rautenbach, P., Schwarz-Weber,"_s, 8),
+            line(u"R. (1958). Urban Traffic Networks. Journal of"_s, 8),
+            line(
+                u"Archaeological Science, 25(11), 1124\u20131128. http://dx.doi.org/10.1016/"_s, 8),
+            line(u"j.jbiomech.1958.01.732"_s, 8), secondFoot, line(u"547"_s, 9) }
+    } << u"DOI"_s << QString();
+    // The page's number above lines that end the page, the foot last: the foot, which both
+    // pages print alike, keeps it from the page's edge no more.
+    QVector<Line> numbered = front.mid(0, 4);
+    for (int i = 0; i < 8; ++i)
+        numbered += line(u"Body text line %1 of the introduction."_s.arg(i + 1));
+    numbered += line(u"724"_s, 9);
+    for (int i = 0; i < 6; ++i)
+        numbered += line(u"Acknowledgement text line %1."_s.arg(i + 1));
+    numbered += foot;
+    QTest::newRow("pages from the numbers above the foot") << QVector<QVector<Line>> { numbered,
+        QVector<Line> { line(u"Growth of Alpine Meadow Plants"_s, 9),
+            line(u"Body text of the second page."_s), foot, line(u"725"_s, 9) } }
+                                                           << u"Pages"_s << u"724-725"_s;
+    const QVector<Line> body { line(u"Body text of the paper."_s),
+        line(u"More body text of the paper."_s) };
+    QTest::newRow("issue after the volume's year on page 2")
+        << QVector<QVector<Line>> { front.mid(0, 4),
+               QVector<Line> { line(u"TUGboat, Volume 24 (2003), No. 2 \u2014 Proceedings of the "
+                                    "2003 Annual Meeting"_s,
+                   9) }
+                   + body }
+        << u"Issue"_s << u"2"_s;
+}
+
+void TestOldMetadataExtractor::runningFootOfAReferenceListPage()
+{
+    QFETCH(QVector<QVector<Line>>, pages);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    const FakeReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(field).value(0), expected);

@@ -96,6 +96,8 @@ class Paper:
             self.layout = r.choice(NEW_CLASS_LAYOUTS)
         elif test == "classes-new2":
             self.layout = r.choice(NEW2_CLASS_LAYOUTS)
+        elif test == "classes-new3":
+            self.layout = r.choice(NEW3_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2485,7 +2487,7 @@ def class_quantum(p):
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
-               "authors-real2", "authors-forms2", "classes-new", "classes-new2")
+               "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -4373,6 +4375,297 @@ def new2_beilstein(p):
     return doc, {"class": "beilstein", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new3": conference and journal classes no other set uses --------------------
+# iscram (the ISCRAM conference's proceedings: author boxes two by two, the proceedings and its
+# editors at the foot of every page), idcc (a paper sent to the International Digital Curation
+# Conference: the paper's type over the title, author blocks side by side, the conference's
+# note and licence at the foot), prtec (the Pacific Rim Thermal Engineering Conference: the
+# conference's name and dates at the head, the paper's number, the names with footnote marks
+# over the affiliations, the corresponding author's e-mail in a footnote), ltugproc (TUG's
+# meeting proceedings in TUGboat: the head "TUGboat, Volume V (YEAR), No. N — Proceedings of
+# the YEAR Annual Meeting", the addresses below the names), icsv (the International Congress on
+# Sound and Vibration: the congress's logo, the title in capitals, names with affiliation
+# numbers over their addresses, e-mails in footnotes) and sageep (a symposium's paper: the
+# title in capitals, the names in italics, nothing else). Seed quillery-classes-new3-1 is tuned
+# on; quillery-classes-new3-2 is scored only in totals.
+NEW3_CLASS_LAYOUTS = ["new3-iscram", "new3-idcc", "new3-prtec", "new3-tugproc", "new3-icsv", "new3-sageep"]
+# Conference papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW3_CLASS_PREPRINTS = {"new3-iscram", "new3-idcc", "new3-prtec", "new3-icsv", "new3-sageep"}
+REAL_NAME_COUNTS["classes-new3"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 10, 12], 5)
+COMPOUND_NAMES["classes-new3"] = [
+    ("Pierre-Olivier", "de Saint-Exupéry"), ("Annelies", "van der Linden"), ("María José", "Sánchez-Ortega"),
+    ("João Pedro", "Vieira da Costa"), ("Friedrich", "von der Heyde"), ("Nour", "El Khoury"),
+    ("Ahmed Yasin", "Abu Bakr"), ("Aoife", "Mac Giolla Phádraig"), ("Gwenaëlle", "Le Bihan"),
+    ("Luis Miguel", "Ruiz de Alarcón"), ("Björn", "Ólafsson"), ("Tuğba", "Öztürk-Kaya"), ("Van Minh", "Duong"),
+    ("Jae-won", "Lee"), ("Mei-Ling", "Chen"), ("Khanh Linh", "Do"), ("Santiago", "Pérez de Arce"),
+    ("Wouter", "de Boer"), ("Lucía", "Del Río"), ("Ignacio", "Van Der Meer"), ("Siti Aisyah", "binti Razak"),
+    ("Hans-Peter", "Müller-Lüdenscheidt"), ("Marie-Ève", "Tremblay-Côté"), ("Kōji", "Saitō"),
+]
+PLAIN_NAMES["classes-new3"] = (
+    ["Adaeze", "Benedikt", "Cecília", "Dariusz", "Elif", "Fredrik", "Gaurav", "Halldóra", "Ioana", "Joaquim",
+     "Kateřina", "Lorenzo", "Mihaela", "Nnamdi", "Orsolya", "Pekka", "Radhika", "Søren", "Tadeusz", "Ulrike",
+     "Valentina", "Wiremu", "Yaroslav", "Zainab", "An", "Bo", "Jun", "Eun", "Taylor", "Hunter"],
+    ["Adeyemi", "Bergström", "Csörgő", "Dąbek", "Erdoğan", "Fonseca", "Gallardo", "Hjálmarsson", "Ishikawa",
+     "Jakobsen", "Kovačević", "Lindqvist", "Mendoza", "Nieminen", "Ouédraogo", "Przybylski", "Quispe",
+     "Rasmussen", "Szabó", "Tkachenko", "Urbańczyk", "Vukić", "Wróblewski", "Yamada", "Zapata", "Ho", "Ye",
+     "Le", "Bell", "Moon"])
+AUTHOR_AFFILIATIONS["classes-new3"] = [
+    ("Université de Liège", "Liège, Belgium"), ("Tampere University", "Tampere, Finland"),
+    ("University of Agder", "Kristiansand, Norway"), ("IMT Mines Albi", "Albi, France"),
+    ("Rochester Institute of Technology", "Rochester, NY, USA"), ("Universidad de Concepción", "Concepción, Chile"),
+    ("Tohoku University", "Sendai, Japan"), ("Universiti Teknologi Malaysia", "Johor Bahru, Malaysia"),
+    ("Hanyang University", "Seoul, Republic of Korea"), ("University of Auckland", "Auckland, New Zealand"),
+    ("Politecnico di Milano", "Milano, Italy"), ("Universidade Federal de Santa Catarina", "Florianópolis, SC, Brazil"),
+    ("Indian Institute of Science", "Bengaluru, India"), ("Danmarks Tekniske Universitet", "Kongens Lyngby, Denmark"),
+    ("Technion -- Israel Institute of Technology", "Haifa, Israel"), ("University of Edinburgh", "Edinburgh, United Kingdom"),
+    ("Universität Stuttgart", "Stuttgart, Germany"), ("Hanoi University of Science and Technology", "Hanoi, Vietnam"),
+    ("Colorado School of Mines", "Golden, CO, USA"), ("Universidad Nacional Autónoma de México", "Ciudad de México, Mexico"),
+]
+AUTHOR_FUNDERS["classes-new3"] = [
+    "the European Union's Horizon 2020 research and innovation programme under grant agreement No 101003606",
+    "the Research Council of Norway (project 287346)", "the Japan Society for the Promotion of Science (JP20H01234)",
+    "the U.S. Department of Energy under contract DE-AC02-05CH11231", "ANID FONDECYT Regular 1201234",
+    "the National Research Foundation of Korea (NRF-2021R1A2C2012345)", "the Danish Council for Independent Research (DFF 9041-00123B)",
+    "the Coordenação de Aperfeiçoamento de Pessoal de Nível Superior -- Brasil (CAPES), Finance Code 001"]
+
+
+def new3_dates(p, g):
+    """A received/accepted note as conference papers print it (in a footnote or under the
+    abstract): the year before the paper's and its own."""
+    return ("Received " + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year - 1)
+            + "; accepted " + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year) + ".")
+
+
+def new3_ordinal(n):
+    return str(n) + ("th" if 10 <= n % 100 <= 20 else {1: "st", 2: "nd", 3: "rd"}.get(n % 10, "th"))
+
+
+def new3_editors(g):
+    """The proceedings' editors as a foot prints them: names that are no authors of the paper."""
+    names = [g.choice(pools.GIVEN_TEST) + " " + g.choice(pools.SURNAME_TEST) for _ in range(g.randint(2, 4))]
+    return ", ".join(names[:-1]) + " and " + names[-1] + ", eds."
+
+
+ISCRAM_PLACES = ["Albi, France", "Rochester, NY, USA", "València, Spain", "Blacksburg, VA, USA",
+                 "Tarbes, France", "Omaha, NE, USA", "Münster, Germany", "Kristiansand, Norway"]
+ISCRAM_TRACKS = ["Social Media for Disaster Response and Resilience", "Command and Control Studies",
+                 "Decision Support Systems", "Geospatial Technologies and Geographic Information Science for Crisis Management",
+                 "Human Experiences in Crisis and Disaster", "Ethical, Legal and Social Issues"]
+
+
+def new3_iscram(p):
+    """iscram: the author boxes two by two (the first alone now and then), name in bold over the
+    affiliation and e-mail; the head with the first author "et al." and the short title; the
+    foot with the paper's kind and track, the proceedings and its editors on every page."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new3-iscram")
+    p.year = max(p.year, 2005)
+    n = p.year - 2003
+    place = g.choice(ISCRAM_PLACES)
+    p.journal = "Proceedings of the " + new3_ordinal(n) + " ISCRAM Conference"
+    p.journal_short = ""
+    order, affs = new_affiliations(p, g)
+    keys = []
+    for a in p.authors:
+        aff = tex(affs[a["affiliations"][0]]).replace(", ", "\\\\ ", 1)
+        mail = ("\\\\ \\texttt{" + tex(real_email(p, a)) + "}") if g.random() < 0.7 else ""
+        keys.append("author={full name={" + tex(p.name(a)) + orcid_mark(p) + "}, affiliation={" + aff + mail + "}}")
+    foot = ["footer/line 1={" + g.choice(["CoRe", "WiPe", "Practitioner"]) + " Paper -- " + tex(g.choice(ISCRAM_TRACKS)) + "}",
+            "footer/line 2={" + tex(p.journal) + " -- " + tex(place) + ", " + MONTHS[g.choice([3, 4, 5])] + " " + str(p.year) + "}",
+            "footer/line 3={" + tex(new3_editors(g)) + "}"]
+    short = " ".join(p.title.split()[:5])
+    doc = [stub_packages(newtxtext="", newtxmath=""),
+           "\\documentclass[" + ("firstalone," if g.random() < 0.3 else "") + "]{iscram}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n\\usepackage{mathptmx}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\iscramset{title={" + tex(p.display_title()) + "}, short title={" + tex(short) + "}, "
+           + ", ".join(keys + foot) + "}",
+           "\\title{" + tex(p.display_title()) + "}",
+           "\\begin{document}", p.table_before_title, "\\maketitle",
+           "\\abstract{" + tex(p.abstract()) + "}", "\\keywords{" + tex(", ".join(p.keywords)) + ".}",
+           ("\\section{Acknowledgments}" + new_funding(p, g)) if p.funding else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "iscram", "columns": 1, "cover": False}
+
+
+def new3_idcc(p):
+    """idcc: a paper sent to the International Digital Curation Conference: the conference and
+    the paper's kind over the title, author blocks side by side (each block's names over their
+    affiliation), the correspondence line, the conference's note and the licence at the foot."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new3-idcc")
+    edition = g.choice(["", "15", "16", "17", "18", "19", "20", "21", "22"])
+    years = {"15": 2015, "16": 2016, "17": 2017, "18": 2018, "19": 2019, "20": 2020, "21": 2021, "22": 2022}
+    p.journal, p.journal_short = "International Digital Curation Conference", "IDCC"
+    if edition:
+        p.year = years[edition]
+        p.journal = new3_ordinal(p.year - 2005) + " " + p.journal
+    order, affs = new_affiliations(p, g)
+    blocks = []
+    for a in p.authors:
+        x = a["affiliations"][0]
+        if blocks and blocks[-1][0] == x:
+            blocks[-1][1].append(a)
+        else:
+            blocks.append((x, [a]))
+    auth = "".join("".join("\\author{" + tex(p.name(a)) + orcid_mark(p) + "}" for a in names)
+                   + "\\affil{" + tex(affs[x]) + "}\n" for x, names in blocks)
+    kind = g.choice(["research", "practice", "data", "abstract"])
+    doc = [stub_packages(newtxmath=""), "\\documentclass[" + ",".join(x for x in (kind, edition) if x) + "]{idcc}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.title) + "}", auth,
+           "\\correspondence{" + tex(p.name(p.authors[0])) + ", " + tex(affs[p.authors[0]["affiliations"][0]].split(",")[0])
+           + ". Email: \\email{" + real_email(p, p.authors[0]) + "}}",
+           "\\date{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year - 1) + "}",
+           ("\\submitted{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year - 1) + "}")
+           if g.random() < 0.5 else "",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "idcc", "columns": 1, "cover": False}
+
+
+PRTEC_CITIES = ["Honolulu, Hawaii, USA", "Jeju, Korea", "Makuhari, Chiba, Japan", "Sendai, Japan"]
+
+
+def new3_prtec(p):
+    """prtec: the conference's name, dates and city at the head of page 1, the paper's number,
+    the title in capitals, the names in bold with affiliation numbers (the corresponding
+    author's star, joint first authors' dagger), the numbered affiliations, the e-mail in a
+    footnote, the abstract with KEYWORDS, the copyright foot."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new3-prtec")
+    p.year = g.choice([2016, 2019, 2021, 2024])
+    n = {2016: 1, 2019: 2, 2021: 3, 2024: 4}[p.year]
+    # The conference's name as its head prints it.
+    p.journal = "The " + new3_ordinal(n) + " Pacific Rim Thermal Engineering Conference"
+    p.journal_short = "PRTEC"
+    order, affs = new_affiliations(p, g)
+    joint = len(p.authors) > 2 and g.random() < 0.2
+    corr = g.randrange(len(p.authors))
+    names = []
+    for i, a in enumerate(p.authors):
+        s = tex(p.name(a)) + "".join("\\affil{" + str(order.index(x) + 1) + "}" for x in a["affiliations"])
+        if joint and i < 2:
+            s += "\\JointFirstAuthor"
+        if i == corr:
+            s += "\\CorrespondingAuthor{" + tex(real_email(p, a)) + "}"
+        names.append(s)
+    doc = [stub_packages(newtxtext="", newtxmath=""), "\\documentclass{prtec}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           "\\hypersetup{pdftitle={" + tex(p.pdf_title() or "") + "}}",
+           # The copyright foot prints the year the file was made.
+           "\\year=" + str(p.year),
+           "\\confname{The " + new3_ordinal(n) + " Pacific Rim Thermal Engineering Conference}",
+           "\\confdate{" + MONTHS[g.choice([2, 11])] + " " + str(g.randint(1, 20)) + "--" + str(g.randint(21, 28))
+           + ", " + str(p.year) + "}", "\\confcity{" + tex(g.choice(PRTEC_CITIES)) + "}",
+           "\\paperno{PRTEC-" + str(g.randint(10000, 29999)) + "}",
+           "\\papertitle{" + tex(p.title) + "}",
+           # The author block's boxes are set in the document, not in the preamble.
+           "\\begin{document}", "\\SetAuthors{" + ", ".join(names) + "}",
+           "\n".join("\\SetAffiliation{" + str(k + 1) + "}{" + tex(affs[x]) + "}" for k, x in enumerate(order)),
+           "\\MakeTitlePage", "\\SetAuthorBlock",
+           "\\begin{abstract}", tex(p.abstract()), "\\keywords{" + tex("; ".join(p.keywords)) + "}",
+           "\\end{abstract}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "prtec", "columns": 1, "cover": False}
+
+
+def new3_tugproc(p):
+    """ltugproc: a TUG meeting's paper in TUGboat's proceedings issue: the head "TUGboat, Volume
+    V (YEAR), No. N — Proceedings of the YEAR Annual Meeting" on the pages after the first, the
+    title, the names over their addresses and e-mails, the abstract."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new3-tugproc")
+    p.journal, p.journal_short = "TUGboat", ""
+    p.doi_printed = False
+    # The proceedings issue is one of the year's three.
+    p.volume, p.issue = max(1, p.year - 1979), g.choice([2, 2, 3])
+    order, affs = new_affiliations(p, g)
+    p.authors = p.authors[:g.choice([1, 2, 3, 4])]
+    auth = []
+    for a in p.authors:
+        aff = affs[a["affiliations"][0]]
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(aff).replace(", ", "\\\\ ", 1)
+                    + "}\n" + ("\\netaddress{" + tex(real_email(p, a)) + "}" if g.random() < 0.8 else ""))
+    doc = ["\\documentclass[final]{ltugproc}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\vol " + str(p.volume) + ", " + str(p.issue) + ".", "\\issyear " + str(p.year) + ".",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\begin{document}", p.table_before_title, "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "ltugproc", "columns": 2, "cover": False}
+
+
+# A logo of the congress, drawn with no text, as the class's own is a picture.
+ICSV_LOGO = ("\\begin{filecontents*}[overwrite]{icsv-logo.mps}\n%!PS\n%%BoundingBox: 0 0 120 60\n"
+             "%%Creator: MetaPost\n%%EndProlog\nnewpath 10 10 moveto 110 10 lineto 60 55 lineto closepath "
+             "stroke\nshowpage\n%%EOF\n\\end{filecontents*}\n")
+
+
+def new3_icsv(p):
+    """icsv: the congress's logo over the title in capitals, names with affiliation numbers
+    grouped over their addresses, e-mails in footnotes, the abstract; no journal, volume or
+    pages printed."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new3-icsv")
+    n = max(1, p.year - 1992)
+    p.journal = "Proceedings of the " + new3_ordinal(n) + " International Congress on Sound and Vibration"
+    p.journal_short = "ICSV" + str(n)
+    order, affs = new_affiliations(p, g)
+    # The class sets a block's names in one line that does not wrap: numbered names only where
+    # they fit, and no more names to a block than fit.
+    numbered = len(order) > 1 and g.random() < 0.7 and len(", ".join(p.name(a) for a in p.authors)) < 75
+    auth = []
+    if numbered:
+        for a in p.authors:
+            auth.append("\\author[" + ",".join(str(order.index(x) + 1) for x in a["affiliations"]) + "]{"
+                        + tex(p.name(a)) + "}" + ("\\email{" + real_email(p, a) + "}" if g.random() < 0.4 else ""))
+        auth += ["\\address{" + tex(affs[x]).replace(", ", "\\\\ ", 1) + "}" for x in order]
+    else:
+        # One block of names for each affiliation, in the order of the names.
+        blocks = []
+        for a in p.authors:
+            x = a["affiliations"][0]
+            if blocks and blocks[-1][0] == x and len(", ".join(p.name(b) for b in blocks[-1][1] + [a])) < 60:
+                blocks[-1][1].append(a)
+            else:
+                blocks.append((x, [a]))
+        for x, names in blocks:
+            auth += ["\\author{" + tex(p.name(a)) + "}" + ("\\email{" + real_email(p, a) + "}" if g.random() < 0.4 else "")
+                     for a in names]
+            auth.append("\\address{" + tex(affs[x]).replace(", ", "\\\\ ", 1) + "}")
+    doc = [ICSV_LOGO, "\\documentclass{icsv}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\showaffiliations" if numbered else "",
+           "\\begin{document}", "\\maketitle", p.table_before_title,
+           "\\noindent\\textbf{Abstract.} " + tex(p.abstract()) + "\\par",
+           "\\noindent\\textit{Keywords:} " + tex(", ".join(p.keywords)) + "\\par" if g.random() < 0.5 else "",
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "icsv", "columns": 1, "cover": False}
+
+
+def new3_sageep(p):
+    """sageep: the title in capitals, the names in italics joined by commas and "and", the
+    affiliations in a footnote or none; nothing of the symposium is printed."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new3-sageep")
+    p.journal = "Symposium on the Application of Geophysics to Engineering and Environmental Problems"
+    p.journal_short = "SAGEEP"
+    order, affs = new_affiliations(p, g)
+    auth = ["\\author{" + tex(p.name(a)) + ", " + tex(affs[a["affiliations"][0]].split(",")[0]) + "}"
+            if g.random() < 0.5 else "\\author{" + tex(p.name(a)) + "}" for a in p.authors]
+    # The class sets its own fonts.
+    doc = ["\\documentclass{sageep}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           "\\begin{document}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", p.table_before_title,
+           ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "sageep", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -4420,6 +4713,8 @@ LAYOUTS = {
     "new-resphil": new_resphil, "new-phimprint": new_phimprint,
     "new2-cc": new2_cc, "new2-emisa": new2_emisa, "new2-ijdc": new2_ijdc, "new2-ajae": new2_ajae,
     "new2-cascadilla": new2_cascadilla, "new2-beilstein": new2_beilstein,
+    "new3-iscram": new3_iscram, "new3-idcc": new3_idcc, "new3-prtec": new3_prtec, "new3-tugproc": new3_tugproc,
+    "new3-icsv": new3_icsv, "new3-sageep": new3_sageep,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -4546,7 +4841,7 @@ def pdf_info(path):
 
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
-                "authors-forms2", "classes-new", "classes-new2"}
+                "authors-forms2", "classes-new", "classes-new2", "classes-new3"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -4572,7 +4867,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         # The names are drawn with random numbers of their own.
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
-                                                     "classes-new2")
+                                                     "classes-new2", "classes-new3")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -4583,7 +4878,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         crng = random.Random(f"{seed}/{index}/{attempt}/class")
         if crng.random() < CLASS_SHARE:
             p.layout = crng.choice(CLASS_LAYOUTS)
-    if p.layout == "class-tugboat":
+    if p.layout in ("class-tugboat", "new3-tugproc"):
         # The class marks pages numbered above 900 as a draft's.
         shift = p.first_page - (p.first_page - 1) % 800 - 1
         p.first_page -= shift
@@ -4621,6 +4916,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         if p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS:
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
+                or p.layout in NEW3_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -4727,7 +5023,8 @@ def make_one(args):
             "volumePrinted": own_citation and number_printed(first_pages, p.volume),
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
-                first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS),
+                first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
+                or p.layout in NEW3_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
