@@ -32,6 +32,35 @@ QModelIndex folderEntry(
     return {};
 }
 
+// What is wrong with the table's columns as the user sees them, or nothing: every column lies
+// within the table, and the title, which holds the most, is the widest column.
+QString columnsProblem(const DocumentsView *table)
+{
+    const QHeaderView *header = table->horizontalHeader();
+    int used = 0;
+    int titleWidth = 0;
+    int widest = 0;
+    QString widestName;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const int width = header->sectionSize(section);
+        const QString name = header->model()->headerData(section, Qt::Horizontal).toString();
+        used += width;
+        if (name == u"Title"_s)
+            titleWidth = width;
+        if (width > widest) {
+            widest = width;
+            widestName = name;
+        }
+    }
+    if (used > table->viewport()->width())
+        return u"the columns take %1 pixels of %2"_s.arg(used).arg(table->viewport()->width());
+    if (titleWidth < widest)
+        return u"\"%1\" is wider than the title"_s.arg(widestName);
+    return {};
+}
+
 } // namespace
 
 class TestFilingJourneys : public Journey::Test
@@ -41,6 +70,7 @@ private Q_SLOTS:
     void initTestCase();
     void fileTrashRestoreAndMerge();
     void emptiedTrashLeavesNothingToRedo();
+    void trashShowsItsColumnsWithinTheTable();
 
 private:
     QTemporaryDir m_home;
@@ -222,6 +252,36 @@ void TestFilingJourneys::emptiedTrashLeavesNothingToRedo()
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_COMPARE(table->model()->rowCount(), listed - 1);
     QCOMPARE(rowOfTitle(table, review), -1);
+}
+
+// The trash shows fewer columns than the library (no star, no read mark): each of its columns
+// gets a width of its own, not the width the library's column at its place had.
+void TestFilingJourneys::trashShowsItsColumnsWithinTheTable()
+{
+    useDataDirectory(m_home.filePath(u"library-5-trash-columns"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-5-trash-columns"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+
+    const QString review = bibtexTitles().at(5);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QCOMPARE(columnsProblem(table), QString());
+    const int listed = table->model()->rowCount();
+    QVERIFY(clickTitle(table, review));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_COMPARE(table->model()->rowCount(), listed - 1);
+    QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
+    QTRY_COMPARE(shownTitles(table), QStringList { review });
+    QVERIFY(screenshot(window, u"journey-5-trash-columns.png"_s));
+    QCOMPARE(columnsProblem(table), QString());
+
+    // Back in the library, its columns are as they were.
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), listed - 1);
+    QCOMPARE(columnsProblem(table), QString());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFilingJourneys)

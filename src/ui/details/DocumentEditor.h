@@ -209,8 +209,8 @@ public:
     // A day, month or year text that the field cannot hold; an empty text clears the field.
     static bool isRefusedDateText(Document::Field field, const QString &text);
     void showRefusedText(Document::Field field, bool refused);
-    // The search matches words of keys; only an exactly equal key of another document counts,
-    // and none of the documents whose UUIDs (in lower case) sharedBy holds.
+    // The search matches words of keys; only an exactly equal key of another document outside
+    // the trash counts, and none of the documents whose UUIDs (in lower case) sharedBy holds.
     static bool isCitationKeyInUse(const QString &key, const QList<Document::Pointer> &found,
         const QString &shownUuid, const QSet<QString> &sharedBy = {});
 

@@ -124,8 +124,11 @@ bool DocumentEditor::isCitationKeyInUse(const QString &key, const QList<Document
 {
     if (key.isEmpty())
         return false;
+    // A document in the trash is on its way out of the library, as are the copies a merge puts
+    // there with the key it keeps: its key is free.
     return std::any_of(found.cbegin(), found.cend(), [&](const Document::Pointer &document) {
-        return document && document->uuid().compare(shownUuid, Qt::CaseInsensitive) != 0
+        return document && !document->fieldValue<bool>(Document::DeletionPendingField)
+            && document->uuid().compare(shownUuid, Qt::CaseInsensitive) != 0
             && !sharedBy.contains(document->uuid().toLower())
             && document->fieldValue<QString>(Document::CitationKeyField) == key;
     });

@@ -306,6 +306,11 @@ void DocumentsView::applyViewMode()
     }
     if (!restored.testFlag(Quillery::StretchHeaderView::SectionSizesRestored))
         updateHeaderSections();
+    // A column set shown for the first time after another was fitted would keep the widths the
+    // other set had at the same places: the trash, without the star and the read mark, gave the
+    // title an icon's width and the publication the title's, pushing the last column out.
+    if (m_columnsFitted && !restored.testFlag(Quillery::StretchHeaderView::SectionOrderRestored))
+        fitColumnsToScreen();
     if (!restored.testFlag(Quillery::StretchHeaderView::SortIndicatorRestored))
         setSortField(m_viewOptions.value(m_viewMode).defaultSortField, Qt::AscendingOrder);
     m_horizontalHeader->setSortIndicatorShown(showSortIndicator);

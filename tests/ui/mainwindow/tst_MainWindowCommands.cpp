@@ -5,6 +5,7 @@
 #include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
+#include <data/records/FieldDescriptor.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void reviewMenuShowsTheClickedDuplicatesFolder();
     void reviewCountsOnlyKeysOutsideTheSet_data();
     void reviewCountsOnlyKeysOutsideTheSet();
+    void keyOfARecordInTheTrashIsFree();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
     void checkWithoutDuplicatesKeepsTheDetailsOfTheSelection();
@@ -736,6 +738,41 @@ void TestMainWindowCommands::reviewCountsOnlyKeysOutsideTheSet()
     QTRY_COMPARE(
         editor->editorFieldValue(Document::CitationKeyField).toString(), u"Thompson1917"_s);
     QTRY_VERIFY(editor->citationKeyInUse());
+}
+
+// Two records with one key, one put in the trash (as a merge puts its copies there): the key of
+// the other is no longer in use.
+void TestMainWindowCommands::keyOfARecordInTheTrashIsFree()
+{
+    writeDuplicatesAndFolder(u"Thompson1917"_s);
+    // The details show the citation key, as the user asks for on the Document Details page.
+    const Document::Type type = Document::create()->type();
+    QList<Document::Field> shownBefore;
+    const QList<FieldDescriptor> extra = FieldDescriptor::userFieldsForType(type);
+    for (const FieldDescriptor &descriptor : extra)
+        shownBefore.append(descriptor.field());
+    FieldDescriptor::setUserFieldsForType(type, shownBefore + QList { Document::CitationKeyField });
+    const auto showAsBefore
+        = qScopeGuard([&] { FieldDescriptor::setUserFieldsForType(type, shownBefore); });
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    DocumentsView *table = window->form()->documentsView;
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    table->selectRow(0);
+    QTRY_VERIFY(editor->document());
+    const Document::Pointer trashed = editor->document();
+    QTRY_VERIFY(editor->citationKeyInUse());
+
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_VERIFY(trashed->fieldValue<bool>(Document::DeletionPendingField));
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    table->selectRow(0);
+    QTRY_VERIFY(editor->document() && editor->document() != trashed);
+    QTRY_COMPARE(
+        editor->editorFieldValue(Document::CitationKeyField).toString(), u"Thompson1917"_s);
+    QTest::qWait(500); // the library is searched for the key meanwhile
+    QVERIFY(!editor->citationKeyInUse());
 }
 
 // Export..., Mark As and Related Documents of the review's menu take the clicked duplicate, not
