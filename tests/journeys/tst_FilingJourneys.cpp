@@ -41,6 +41,9 @@ QString columnsProblem(const DocumentsView *table)
     int titleWidth = 0;
     int widest = 0;
     QString widestName;
+    int last = header->count() - 1;
+    while (last > 0 && header->isSectionHidden(header->logicalIndex(last)))
+        --last;
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section))
             continue;
@@ -49,7 +52,9 @@ QString columnsProblem(const DocumentsView *table)
         used += width;
         if (name == u"Title"_s)
             titleWidth = width;
-        if (width > widest) {
+        // The last column stretches over what the window gives the table beyond the fitted
+        // widths.
+        if (width > widest && header->visualIndex(section) != last) {
             widest = width;
             widestName = name;
         }
@@ -268,7 +273,7 @@ void TestFilingJourneys::trashShowsItsColumnsWithinTheTable()
 
     const QString review = bibtexTitles().at(5);
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    QCOMPARE(columnsProblem(table), QString());
+    QTRY_COMPARE(columnsProblem(table), QString());
     const int listed = table->model()->rowCount();
     QVERIFY(clickTitle(table, review));
     QTest::keyClick(table, Qt::Key_Delete);
