@@ -272,6 +272,8 @@ private Q_SLOTS:
     void groupMadeHereChangedAfterAKill();
     void folderRemovedThereKeptOnBoth_data();
     void folderRemovedThereKeptOnBoth();
+    void groupFolderChangedOnBothClients_data();
+    void groupFolderChangedOnBothClients();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -3193,6 +3195,123 @@ void TestTwoClients::randomEditsKillsAndFaults()
              u"annotations/update"_s, u"annotations/delete"_s })
         QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
 }
+
+// A shared group's folder, or the group itself, changed on both clients, B's run first and A's
+// perhaps killed once it sent its change: once both have run again, both hold the server's
+// folders and documents, and a further run sends nothing.
+void TestTwoClients::groupFolderChangedOnBothClients_data()
+{
+    QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("then"); // A's
+    QTest::addColumn<QString>("killedOn"); // A's run is killed once it called this route
+    const QJsonObject removeGroup { { u"op"_s, u"removeGroup"_s }, { u"group"_s, u"Lab"_s } };
+    const QJsonObject renameGroup { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
+        { u"name"_s, u"Lab 2"_s } };
+    const QJsonArray makeFolder {
+        QJsonObject {
+            { u"op"_s, u"createFolder"_s }, { u"name"_s, u"New"_s }, { u"group"_s, u"Lab"_s } },
+        QJsonObject {
+            { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Shared"_s }, { u"folder"_s, u"New"_s } },
+    };
+    const QJsonObject file { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Shared"_s },
+        { u"folder"_s, u"Topic"_s } };
+    const QJsonObject removeFolder { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, u"Topic"_s } };
+    const auto renameFolder = [](const QString &name) {
+        return QJsonObject { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Topic"_s },
+            { u"name"_s, name } };
+    };
+    QTest::newRow("group removed there, a folder made in it here")
+        << QJsonArray { removeGroup } << makeFolder << QString();
+    QTest::newRow("a folder made there, group removed here")
+        << makeFolder << QJsonArray { removeGroup } << QString();
+    QTest::newRow("folder removed there, a document filed in it here")
+        << QJsonArray { removeFolder } << QJsonArray { file } << QString();
+    QTest::newRow("a document filed there, folder removed here")
+        << QJsonArray { file } << QJsonArray { removeFolder } << QString();
+    QTest::newRow("folder renamed there, removed here")
+        << QJsonArray { renameFolder(u"There"_s) } << QJsonArray { removeFolder } << QString();
+    QTest::newRow("folder removed there, renamed here")
+        << QJsonArray { removeFolder } << QJsonArray { renameFolder(u"Here"_s) } << QString();
+    QTest::newRow("folder renamed on both") << QJsonArray { renameFolder(u"There"_s) }
+                                            << QJsonArray { renameFolder(u"Here"_s) } << QString();
+    QTest::newRow("group renamed there, its folder renamed here")
+        << QJsonArray { renameGroup } << QJsonArray { renameFolder(u"Here"_s) } << QString();
+    QTest::newRow("group removed there, its folder removed here")
+        << QJsonArray { removeGroup } << QJsonArray { removeFolder } << QString();
+    QTest::newRow("folder renamed on both, killed")
+        << QJsonArray { renameFolder(u"There"_s) } << QJsonArray { renameFolder(u"Here"_s) }
+        << u"groups/update"_s;
+    QTest::newRow("a document filed there, folder removed here, killed")
+        << QJsonArray { file } << QJsonArray { removeFolder } << u"groups/update"_s;
+    QTest::newRow("a folder made there, group removed here, killed")
+        << makeFolder << QJsonArray { removeGroup } << u"groups/unlink"_s;
+}
+
+void TestTwoClients::groupFolderChangedOnBothClients()
+{
+    QFETCH(QJsonArray, first);
+    QFETCH(QJsonArray, then);
+    QFETCH(QString, killedOn);
+
+    const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
+    QVERIFY(lab);
+    const quint64 topic = m_service->addFolder(m_email, lab, u"Topic"_s);
+    QVERIFY(topic);
+    m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), lab, { topic });
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run sent = run(u"b"_s, u"full"_s, first);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
+    if (killedOn.isEmpty()) {
+        const Run edited = run(u"a"_s, u"full"_s, then);
+        QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    } else {
+        // The server takes the change; its answer is long on its way when the run is killed.
+        const int before = m_service->callCount(killedOn);
+        m_service->failNext(killedOn, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+        QProcess process;
+        process.setProcessEnvironment(environment(u"a"_s));
+        process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, then, {}));
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_service->callCount(killedOn) > before || process.state() == QProcess::NotRunning,
+            30000);
+        QVERIFY2(process.state() != QProcess::NotRunning,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+        process.kill();
+        process.waitForFinished();
+        m_service->clearFaults();
+    }
+    QHash<QString, Run> runs;
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QJsonObject state = m_service->state(m_email);
+    QStringList serverFolders; // the shared group's are all top folders
+    for (const QJsonValue &group : state.value(u"groups"_s).toArray()) {
+        for (const QJsonValue &folder : group[u"folders"_s].toArray())
+            serverFolders.append(folder[u"name"_s].toString() + u'<');
+    }
+    serverFolders.sort();
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        QCOMPARE(describe(clientView(runs.value(client).library)), describe(server()));
+        QCOMPARE(folderNames(runs.value(client).library), serverFolders.join(u','));
+    }
+    const QStringList routes { u"groups/update"_s, u"groups/create"_s, u"groups/unlink"_s,
+        u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s };
+    QHash<QString, int> calls;
+    for (const QString &route : routes)
+        calls.insert(route, m_service->callCount(route));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    for (const QString &route : routes)
+        QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
+}
+
 
 QTEST_GUILESS_MAIN(TestTwoClients)
 #include "tst_TwoClients.moc"
