@@ -274,6 +274,7 @@ private Q_SLOTS:
     void folderRemovedThereKeptOnBoth();
     void groupFolderChangedOnBothClients_data();
     void groupFolderChangedOnBothClients();
+    void bothClientsAtOnce();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -3312,6 +3313,151 @@ void TestTwoClients::groupFolderChangedOnBothClients()
         QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
 }
 
+// Both clients run at the same time, with edits of documents, tags and folders, now and then a
+// change made with its answer lost and one of the two runs killed: once they ran in turn, both
+// libraries and the server are alike, every document made by a run that was not killed is
+// there unless someone removed it, and a further run sends nothing. SYNC_SEED and
+// SYNC_SOAK_ROUNDS give other seeds and longer runs.
+void TestTwoClients::bothClientsAtOnce()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
+        ? quint32(qEnvironmentVariableIntValue("SYNC_SEED"))
+        : 20270101u;
+    const int rounds = qEnvironmentVariableIsSet("SYNC_SOAK_ROUNDS")
+        ? qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS")
+        : 8;
+    qInfo() << "seed" << seed;
+    QRandomGenerator random(seed);
+    const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
+        u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s };
+
+    for (int i = 0; i < 3; ++i)
+        m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
+    m_service->addFolder(m_email, 0, u"Start folder"_s);
+    QHash<QString, QJsonObject> shown; // each client's library as its last finished run left it
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const Run first = run(client, u"full"_s);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+        shown.insert(client, first.library);
+    }
+
+    int counter = 0;
+    QSet<QString> added, removed;
+    const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList clients { u"a"_s, u"b"_s };
+        QList<std::shared_ptr<QProcess>> processes;
+        QList<QSet<QString>> addedNow(clients.size());
+        for (qsizetype c = 0; c < clients.size(); ++c) {
+            const QString &client = clients.at(c);
+            const QJsonArray documents = shown.value(client).value(u"documents"_s).toArray();
+            QStringList folders;
+            for (const QJsonValue &folder : shown.value(client).value(u"folders"_s).toArray())
+                folders.append(folder[u"name"_s].toString());
+            QJsonArray edits;
+            QSet<QString> gone; // removed by this script
+            for (int e = 1 + random.bounded(3); e > 0; --e) {
+                const int kind = random.bounded(8);
+                const QString title = u"%1 %2"_s.arg(client).arg(++counter);
+                const QString doc
+                    = documents.isEmpty() ? QString() : pick(documents)[u"uuid"_s].toString();
+                if (kind == 0 || doc.isEmpty() || gone.contains(doc)) {
+                    const QString uuid = newUuid();
+                    added.insert(uuid);
+                    addedNow[c].insert(uuid);
+                    edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+                        { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } });
+                } else if (kind == 1 || kind == 2) {
+                    const QString field = kind == 1 ? u"TitleField"_s : u"PublisherField"_s;
+                    edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, doc },
+                        { u"fields"_s, QJsonObject { { field, title } } } });
+                } else if (kind == 3) {
+                    edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, doc },
+                        { u"add"_s, QJsonArray { u"tag%1"_s.arg(random.bounded(3)) } } });
+                } else if (kind == 4) {
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, doc } });
+                    removed.insert(plainUuid(doc));
+                    gone.insert(doc);
+                } else if (kind == 5 || folders.isEmpty()) {
+                    edits.append(QJsonObject {
+                        { u"op"_s, u"createFolder"_s }, { u"name"_s, u"F "_s + title } });
+                } else if (kind == 6) {
+                    edits.append(QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, doc },
+                        { u"folder"_s, pick(folders) } });
+                } else {
+                    const QString folder = folders.takeAt(random.bounded(folders.size()));
+                    edits.append(QJsonObject { { u"op"_s, u"renameFolder"_s },
+                        { u"folder"_s, folder }, { u"name"_s, u"F "_s + title } });
+                    folders.append(u"F "_s + title);
+                }
+            }
+            qInfo().noquote() << client << QJsonDocument(edits).toJson(QJsonDocument::Compact);
+            auto process = std::make_shared<QProcess>();
+            process->setProcessEnvironment(environment(client));
+            process->start(QStringLiteral(SYNC_CLIENT),
+                arguments(client, random.bounded(3) ? u"full"_s : u"push"_s, edits,
+                    { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s,
+                        u"--skip-gone"_s }));
+            processes.append(process);
+        }
+        if (random.bounded(2)) {
+            const QString route = pick(routes);
+            qInfo() << "change made, its answer lost:" << route;
+            m_service->failNext(route, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
+        }
+        for (const auto &process : std::as_const(processes))
+            QVERIFY(process->waitForStarted());
+        // A kill before the script's edits are in the library loses them with nothing sent.
+        const int killed = random.bounded(3) == 0 ? int(random.bounded(2)) : -1;
+        if (killed >= 0) {
+            const int after = random.bounded(1500);
+            QTest::qWait(after);
+            qInfo() << clients.at(killed) << "killed after" << after;
+            processes.at(killed)->kill();
+            added.subtract(addedNow.at(killed));
+        }
+        for (qsizetype c = 0; c < clients.size(); ++c) {
+            QProcess &process = *processes.at(c);
+            QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(90000));
+            if (c == killed)
+                continue;
+            const QString errors = QString::fromUtf8(process.readAllStandardError());
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit
+                    && (process.exitCode() == 0 || process.exitCode() == 3),
+                qPrintable(errors));
+            if (process.exitCode() == 0)
+                shown.insert(clients.at(c),
+                    QJsonDocument::fromJson(process.readAllStandardOutput()).object());
+        }
+        m_service->clearFaults();
+    }
+
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s, u"b"_s }) {
+        const Run settled = run(
+            client, u"full"_s, {}, { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    const View onServer = server();
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(onServer));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(onServer));
+    QCOMPARE(folderNames(runs.value(u"a"_s).library), folderNames(runs.value(u"b"_s).library));
+    for (const QString &uuid : std::as_const(added)) {
+        if (!removed.contains(uuid))
+            QVERIFY2(onServer.contains(uuid), qPrintable(u"lost document "_s + uuid));
+    }
+    const QStringList sending { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
+        u"documents/unlink"_s };
+    QHash<QString, int> calls;
+    for (const QString &route : sending)
+        calls.insert(route, m_service->callCount(route));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    for (const QString &route : sending)
+        QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
+}
 
 QTEST_GUILESS_MAIN(TestTwoClients)
 #include "tst_TwoClients.moc"
