@@ -272,6 +272,9 @@ private Q_SLOTS:
     void groupMadeHereChangedAfterAKill();
     void folderRemovedThereKeptOnBoth_data();
     void folderRemovedThereKeptOnBoth();
+    void groupFolderChangedOnBothClients_data();
+    void groupFolderChangedOnBothClients();
+    void bothClientsAtOnce();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -3191,6 +3194,268 @@ void TestTwoClients::randomEditsKillsAndFaults()
     for (const QString &route : { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
              u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
              u"annotations/update"_s, u"annotations/delete"_s })
+        QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
+}
+
+// A shared group's folder, or the group itself, changed on both clients, B's run first and A's
+// perhaps killed once it sent its change: once both have run again, both hold the server's
+// folders and documents, and a further run sends nothing.
+void TestTwoClients::groupFolderChangedOnBothClients_data()
+{
+    QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("then"); // A's
+    QTest::addColumn<QString>("killedOn"); // A's run is killed once it called this route
+    const QJsonObject removeGroup { { u"op"_s, u"removeGroup"_s }, { u"group"_s, u"Lab"_s } };
+    const QJsonObject renameGroup { { u"op"_s, u"renameGroup"_s }, { u"group"_s, u"Lab"_s },
+        { u"name"_s, u"Lab 2"_s } };
+    const QJsonArray makeFolder {
+        QJsonObject {
+            { u"op"_s, u"createFolder"_s }, { u"name"_s, u"New"_s }, { u"group"_s, u"Lab"_s } },
+        QJsonObject {
+            { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Shared"_s }, { u"folder"_s, u"New"_s } },
+    };
+    const QJsonObject file { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Shared"_s },
+        { u"folder"_s, u"Topic"_s } };
+    const QJsonObject removeFolder { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, u"Topic"_s } };
+    const auto renameFolder = [](const QString &name) {
+        return QJsonObject { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Topic"_s },
+            { u"name"_s, name } };
+    };
+    QTest::newRow("group removed there, a folder made in it here")
+        << QJsonArray { removeGroup } << makeFolder << QString();
+    QTest::newRow("a folder made there, group removed here")
+        << makeFolder << QJsonArray { removeGroup } << QString();
+    QTest::newRow("folder removed there, a document filed in it here")
+        << QJsonArray { removeFolder } << QJsonArray { file } << QString();
+    QTest::newRow("a document filed there, folder removed here")
+        << QJsonArray { file } << QJsonArray { removeFolder } << QString();
+    QTest::newRow("folder renamed there, removed here")
+        << QJsonArray { renameFolder(u"There"_s) } << QJsonArray { removeFolder } << QString();
+    QTest::newRow("folder removed there, renamed here")
+        << QJsonArray { removeFolder } << QJsonArray { renameFolder(u"Here"_s) } << QString();
+    QTest::newRow("folder renamed on both") << QJsonArray { renameFolder(u"There"_s) }
+                                            << QJsonArray { renameFolder(u"Here"_s) } << QString();
+    QTest::newRow("group renamed there, its folder renamed here")
+        << QJsonArray { renameGroup } << QJsonArray { renameFolder(u"Here"_s) } << QString();
+    QTest::newRow("group removed there, its folder removed here")
+        << QJsonArray { removeGroup } << QJsonArray { removeFolder } << QString();
+    QTest::newRow("folder renamed on both, killed")
+        << QJsonArray { renameFolder(u"There"_s) } << QJsonArray { renameFolder(u"Here"_s) }
+        << u"groups/update"_s;
+    QTest::newRow("a document filed there, folder removed here, killed")
+        << QJsonArray { file } << QJsonArray { removeFolder } << u"groups/update"_s;
+    QTest::newRow("a folder made there, group removed here, killed")
+        << makeFolder << QJsonArray { removeGroup } << u"groups/unlink"_s;
+}
+
+void TestTwoClients::groupFolderChangedOnBothClients()
+{
+    QFETCH(QJsonArray, first);
+    QFETCH(QJsonArray, then);
+    QFETCH(QString, killedOn);
+
+    const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
+    QVERIFY(lab);
+    const quint64 topic = m_service->addFolder(m_email, lab, u"Topic"_s);
+    QVERIFY(topic);
+    m_service->addDocument(m_email, entry(newUuid(), u"Shared"_s), lab);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), lab, { topic });
+    m_service->addDocument(m_email, entry(newUuid(), u"Mine"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run sent = run(u"b"_s, u"full"_s, first);
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
+    if (killedOn.isEmpty()) {
+        const Run edited = run(u"a"_s, u"full"_s, then);
+        QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    } else {
+        // The server takes the change; its answer is long on its way when the run is killed.
+        const int before = m_service->callCount(killedOn);
+        m_service->failNext(killedOn, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+        QProcess process;
+        process.setProcessEnvironment(environment(u"a"_s));
+        process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, then, {}));
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_service->callCount(killedOn) > before || process.state() == QProcess::NotRunning,
+            30000);
+        QVERIFY2(process.state() != QProcess::NotRunning,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+        process.kill();
+        process.waitForFinished();
+        m_service->clearFaults();
+    }
+    QHash<QString, Run> runs;
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QJsonObject state = m_service->state(m_email);
+    QStringList serverFolders; // the shared group's are all top folders
+    for (const QJsonValue &group : state.value(u"groups"_s).toArray()) {
+        for (const QJsonValue &folder : group[u"folders"_s].toArray())
+            serverFolders.append(folder[u"name"_s].toString() + u'<');
+    }
+    serverFolders.sort();
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        QCOMPARE(describe(clientView(runs.value(client).library)), describe(server()));
+        QCOMPARE(folderNames(runs.value(client).library), serverFolders.join(u','));
+    }
+    const QStringList routes { u"groups/update"_s, u"groups/create"_s, u"groups/unlink"_s,
+        u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s };
+    QHash<QString, int> calls;
+    for (const QString &route : routes)
+        calls.insert(route, m_service->callCount(route));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    for (const QString &route : routes)
+        QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
+}
+
+// Both clients run at the same time, with edits of documents, tags and folders, now and then a
+// change made with its answer lost and one of the two runs killed: once they ran in turn, both
+// libraries and the server are alike, every document made by a run that was not killed is
+// there unless someone removed it, and a further run sends nothing. SYNC_SEED and
+// SYNC_SOAK_ROUNDS give other seeds and longer runs.
+void TestTwoClients::bothClientsAtOnce()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
+        ? quint32(qEnvironmentVariableIntValue("SYNC_SEED"))
+        : 20270101u;
+    const int rounds = qEnvironmentVariableIsSet("SYNC_SOAK_ROUNDS")
+        ? qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS")
+        : 8;
+    qInfo() << "seed" << seed;
+    QRandomGenerator random(seed);
+    const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
+        u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s };
+
+    for (int i = 0; i < 3; ++i)
+        m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
+    m_service->addFolder(m_email, 0, u"Start folder"_s);
+    QHash<QString, QJsonObject> shown; // each client's library as its last finished run left it
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const Run first = run(client, u"full"_s);
+        QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+        shown.insert(client, first.library);
+    }
+
+    int counter = 0;
+    QSet<QString> added, removed;
+    const auto pick = [&random](const auto &list) { return list.at(random.bounded(list.size())); };
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList clients { u"a"_s, u"b"_s };
+        QList<std::shared_ptr<QProcess>> processes;
+        QList<QSet<QString>> addedNow(clients.size());
+        for (qsizetype c = 0; c < clients.size(); ++c) {
+            const QString &client = clients.at(c);
+            const QJsonArray documents = shown.value(client).value(u"documents"_s).toArray();
+            QStringList folders;
+            for (const QJsonValue &folder : shown.value(client).value(u"folders"_s).toArray())
+                folders.append(folder[u"name"_s].toString());
+            QJsonArray edits;
+            QSet<QString> gone; // removed by this script
+            for (int e = 1 + random.bounded(3); e > 0; --e) {
+                const int kind = random.bounded(8);
+                const QString title = u"%1 %2"_s.arg(client).arg(++counter);
+                const QString doc
+                    = documents.isEmpty() ? QString() : pick(documents)[u"uuid"_s].toString();
+                if (kind == 0 || doc.isEmpty() || gone.contains(doc)) {
+                    const QString uuid = newUuid();
+                    added.insert(uuid);
+                    addedNow[c].insert(uuid);
+                    edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+                        { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } });
+                } else if (kind == 1 || kind == 2) {
+                    const QString field = kind == 1 ? u"TitleField"_s : u"PublisherField"_s;
+                    edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, doc },
+                        { u"fields"_s, QJsonObject { { field, title } } } });
+                } else if (kind == 3) {
+                    edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, doc },
+                        { u"add"_s, QJsonArray { u"tag%1"_s.arg(random.bounded(3)) } } });
+                } else if (kind == 4) {
+                    edits.append(
+                        QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, doc } });
+                    removed.insert(plainUuid(doc));
+                    gone.insert(doc);
+                } else if (kind == 5 || folders.isEmpty()) {
+                    edits.append(QJsonObject {
+                        { u"op"_s, u"createFolder"_s }, { u"name"_s, u"F "_s + title } });
+                } else if (kind == 6) {
+                    edits.append(QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, doc },
+                        { u"folder"_s, pick(folders) } });
+                } else {
+                    const QString folder = folders.takeAt(random.bounded(folders.size()));
+                    edits.append(QJsonObject { { u"op"_s, u"renameFolder"_s },
+                        { u"folder"_s, folder }, { u"name"_s, u"F "_s + title } });
+                    folders.append(u"F "_s + title);
+                }
+            }
+            qInfo().noquote() << client << QJsonDocument(edits).toJson(QJsonDocument::Compact);
+            auto process = std::make_shared<QProcess>();
+            process->setProcessEnvironment(environment(client));
+            process->start(QStringLiteral(SYNC_CLIENT),
+                arguments(client, random.bounded(3) ? u"full"_s : u"push"_s, edits,
+                    { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s,
+                        u"--skip-gone"_s }));
+            processes.append(process);
+        }
+        if (random.bounded(2)) {
+            const QString route = pick(routes);
+            qInfo() << "change made, its answer lost:" << route;
+            m_service->failNext(route, 1, Fault { FaultKind::ApplyThenDrop }, m_email);
+        }
+        for (const auto &process : std::as_const(processes))
+            QVERIFY(process->waitForStarted());
+        // A kill before the script's edits are in the library loses them with nothing sent.
+        const int killed = random.bounded(3) == 0 ? int(random.bounded(2)) : -1;
+        if (killed >= 0) {
+            const int after = random.bounded(1500);
+            QTest::qWait(after);
+            qInfo() << clients.at(killed) << "killed after" << after;
+            processes.at(killed)->kill();
+            added.subtract(addedNow.at(killed));
+        }
+        for (qsizetype c = 0; c < clients.size(); ++c) {
+            QProcess &process = *processes.at(c);
+            QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(90000));
+            if (c == killed)
+                continue;
+            const QString errors = QString::fromUtf8(process.readAllStandardError());
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit
+                    && (process.exitCode() == 0 || process.exitCode() == 3),
+                qPrintable(errors));
+            if (process.exitCode() == 0)
+                shown.insert(clients.at(c),
+                    QJsonDocument::fromJson(process.readAllStandardOutput()).object());
+        }
+        m_service->clearFaults();
+    }
+
+    QHash<QString, Run> runs;
+    for (const QString &client : { u"a"_s, u"b"_s, u"a"_s, u"b"_s }) {
+        const Run settled = run(
+            client, u"full"_s, {}, { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+        runs.insert(client, settled);
+    }
+    const View onServer = server();
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(onServer));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(onServer));
+    QCOMPARE(folderNames(runs.value(u"a"_s).library), folderNames(runs.value(u"b"_s).library));
+    for (const QString &uuid : std::as_const(added)) {
+        if (!removed.contains(uuid))
+            QVERIFY2(onServer.contains(uuid), qPrintable(u"lost document "_s + uuid));
+    }
+    const QStringList sending { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
+        u"documents/unlink"_s };
+    QHash<QString, int> calls;
+    for (const QString &route : sending)
+        calls.insert(route, m_service->callCount(route));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    for (const QString &route : sending)
         QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
 }
 
