@@ -8,12 +8,8 @@
 #include <importExport/ImportJob.h>
 #include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
-#include <shared/FileNameGenerator.h>
-#include <shared/Locations.h>
 #include <shared/NameParser.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -647,20 +643,8 @@ void EndnoteXmlReader::readPdfLink(const Document::Pointer &document)
             LOG_STANDARD << "not attached: no such file in the data folder" << relative;
             return;
         }
-        // The library keeps its own copy: the data folder belongs to the other program.
-        const QString sourcePath = source.localFilePath();
-        const QString target = FileNameGenerator::generateUniqueFilePath(
-            Locations::downloadLocation() + u'/' + QFileInfo(sourcePath).fileName(), QString());
-        if (target.isEmpty()) {
-            LOG_STANDARD << "Could not generate unique import file path from:" << sourcePath;
-            return;
-        }
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::exists(target) && !QFile::copy(sourcePath, target)) {
-            LOG_STANDARD << "could not copy" << sourcePath << "to" << target;
-            return;
-        }
-        addFile(document, ImportUtilities::createDocumentFile(target));
+        if (const DocumentFile copy = ReferenceFileLinks::libraryCopy(source); copy.isValid())
+            addFile(document, copy);
     } else if (text.startsWith(u"file://"_s)) {
         addFileInPlace(document, QString(text).remove(u"file://"_s));
     } else {
