@@ -305,6 +305,8 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::ArxivIdField, u"a"_s);
     row("pages normalised", "@article{k, pages={123--45}}", Document::PagesField, u"123-145"_s);
     row("pages as written", "@article{k, pages={e1-e10}}", Document::PagesField, u"e1-e10"_s);
+    row("pages that are no numbers, their range's dash one hyphen", "@article{k, pages={S12--S14}}",
+        Document::PagesField, u"S12-S14"_s);
     row("year", "@misc{k, year=1999}", Document::YearField, 1999);
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
     row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
