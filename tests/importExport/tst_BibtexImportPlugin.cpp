@@ -341,6 +341,10 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("\"and others\" names no one", "@misc{k, author={Smith, John and others}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
+    row("dblp's number that tells people of one name apart",
+        "@misc{k, author={Jian Sun 0001 and Wei Chen 0002 and Chen, Wei}}", Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> {
+            { u"Jian"_s, u"Sun"_s }, { u"Wei"_s, u"Chen"_s }, { u"Wei"_s, u"Chen"_s } }));
     // A tie joins initials or a particle to the next word; the name shows a blank there.
     row("ties in names", "@misc{k, author={W.~D. Ross and Ludwig van~Beethoven and Ross, W.~D.}}",
         Document::AuthorsField,
