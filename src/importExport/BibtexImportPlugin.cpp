@@ -509,8 +509,13 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         // "and others" is BibTeX's "et al.": the list goes on unnamed, no one is called so.
         if (name.trimmed() == "others"_L1 && &name == &names.last())
             continue;
-        QStringList parts
-            = NameParser::parseName(fromExtendedNameFormat(name), NameParser::BibtexInput);
+        // dblp tells people of one name apart by a number after it ("Wei Chen 0002"): no part
+        // of the name.
+        static const QRegularExpression homonymNumber(u"^([^,]*\\S)\\s+0\\d{3}$"_s);
+        const QRegularExpressionMatch numbered = homonymNumber.match(name.trimmed());
+        QStringList parts = NameParser::parseName(
+            fromExtendedNameFormat(numbered.hasMatch() ? numbered.captured(1) : name),
+            NameParser::BibtexInput);
         // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
         for (QString &part : parts)
             part.replace(QChar(0x00A0), u' ');

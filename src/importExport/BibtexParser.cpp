@@ -2677,7 +2677,12 @@ QString BibtexParser::Entry::pages() const
         return text;
     bool ok = false;
     const QString converted = ImportUtilities::convertPageRange(text, &ok);
-    return ok ? converted : text;
+    if (ok)
+        return converted;
+    // Pages that are no numbers ("S12--S14", "e1--e12") get the one hyphen of a range of
+    // numbers too; LaTeX's dashes would stay two hyphens in every other format.
+    static const QRegularExpression texDash(u"(?<!\\\\)-{2,3}"_s);
+    return QString(text).replace(texDash, u"-"_s);
 }
 
 QString BibtexParser::Entry::note() const

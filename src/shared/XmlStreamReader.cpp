@@ -104,6 +104,12 @@ void XmlStreamReader::skipUnhandledElement()
     readNestedElementText(false);
 }
 
+QString XmlStreamReader::readUnhandledElementText()
+{
+    m_unhandledElementNames.insert(name().toString());
+    return readNestedElementText();
+}
+
 QString XmlStreamReader::prettyErrorString()
 {
     QString result = u"XML parse error at line %1, column %2, character %3.\nError details: %4"_s

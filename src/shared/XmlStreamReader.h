@@ -30,6 +30,9 @@ public:
     QString readNestedElementText(bool appendText = true);
     void skipUnexpectedElement();
     void skipUnhandledElement();
+    // As skipUnhandledElement, for an element whose text the reader still consults: returns
+    // that text (as readNestedElementText).
+    QString readUnhandledElementText();
     QString prettyErrorString();
 
     QSet<QString> unhandledElementNames() const { return m_unhandledElementNames; }

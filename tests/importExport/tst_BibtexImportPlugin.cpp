@@ -305,6 +305,8 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::ArxivIdField, u"a"_s);
     row("pages normalised", "@article{k, pages={123--45}}", Document::PagesField, u"123-145"_s);
     row("pages as written", "@article{k, pages={e1-e10}}", Document::PagesField, u"e1-e10"_s);
+    row("pages that are no numbers, their range's dash one hyphen", "@article{k, pages={S12--S14}}",
+        Document::PagesField, u"S12-S14"_s);
     row("year", "@misc{k, year=1999}", Document::YearField, 1999);
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
     row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
@@ -339,6 +341,10 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("\"and others\" names no one", "@misc{k, author={Smith, John and others}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
+    row("dblp's number that tells people of one name apart",
+        "@misc{k, author={Jian Sun 0001 and Wei Chen 0002 and Chen, Wei}}", Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> {
+            { u"Jian"_s, u"Sun"_s }, { u"Wei"_s, u"Chen"_s }, { u"Wei"_s, u"Chen"_s } }));
     // A tie joins initials or a particle to the next word; the name shows a blank there.
     row("ties in names", "@misc{k, author={W.~D. Ross and Ludwig van~Beethoven and Ross, W.~D.}}",
         Document::AuthorsField,

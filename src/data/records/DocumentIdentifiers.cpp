@@ -3,11 +3,31 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QString DocumentIdentifiers::plainDoi(const QString &text)
 {
     QString doi = text.trimmed();
+    // PubMed marks each of its article identifiers with what it is and gives them a line each
+    // ("S0140-6736(20)30001-1 [pii]", "10.1016/S0140-6736(20)30001-1 [doi]"): the DOI is the
+    // line marked so, else the first line that is one.
+    static const QRegularExpression doiMark(
+        u"\\s*\\[doi\\]$"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lineBreaks(u"[\\r\\n]+"_s);
+    if (doi.contains(lineBreaks)) {
+        const QStringList lines = doi.split(lineBreaks, Qt::SkipEmptyParts);
+        const auto marked = std::find_if(lines.cbegin(), lines.cend(),
+            [](const QString &line) { return doiMark.match(line.trimmed()).hasMatch(); });
+        const auto shaped = std::find_if(lines.cbegin(), lines.cend(),
+            [](const QString &line) { return plainDoi(line).startsWith(u"10."_s); });
+        if (marked != lines.cend())
+            doi = marked->trimmed();
+        else if (shaped != lines.cend())
+            doi = shaped->trimmed();
+    }
+    doi.remove(doiMark);
     static const QRegularExpression label(
         u"^doi(?::\\s*|\\s+(?=10\\.))"_s, QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch match = label.match(doi); match.hasMatch())

@@ -8,12 +8,8 @@
 #include <importExport/ImportJob.h>
 #include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
-#include <shared/FileNameGenerator.h>
-#include <shared/Locations.h>
 #include <shared/NameParser.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -313,6 +309,8 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
     if (nameIs("record")) {
         const Document::Pointer document = Document::create(QString());
         m_dataFolders.clear();
+        m_accessionNumber = 0;
+        m_remoteDatabase.clear();
         for (const QString &base : std::as_const(m_baseNames))
             m_dataFolders.append(m_xmlFolder + u'/' + base + u".Data/PDF"_s);
         document->setFieldValue(
@@ -328,6 +326,13 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         }
         if (const QString note = document->note(); !note.isEmpty())
             document->setNote(ImportUtilities::noteOfText(note));
+        // The accession number is the PubMed identifier only of a record from PubMed or
+        // MEDLINE; Embase, CINAHL or a publisher's database number their records their own way.
+        static const QRegularExpression pubmedDatabase(
+            u"pubmed|medline|\\bNLM\\b"_s, QRegularExpression::CaseInsensitiveOption);
+        if (m_accessionNumber != 0 && document->pmid() == 0
+            && (m_remoteDatabase.isEmpty() || pubmedDatabase.match(m_remoteDatabase).hasMatch()))
+            document->setPmid(m_accessionNumber);
         // A record cut off before its title is the broken tail of the file, no work.
         if (!hasError() || !document->fieldValue<QString>(Document::TitleField).isEmpty())
             documents->append(document);
@@ -417,7 +422,9 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
                 document->setFieldValue(field, number);
         }
     } else if (element == "accession-num"_L1) {
-        document->setPmid(DocumentIdentifiers::plainPmid(readStyledText()).toULongLong());
+        m_accessionNumber = DocumentIdentifiers::plainPmid(readStyledText()).toULongLong();
+    } else if (element == "remote-database-name"_L1) {
+        m_remoteDatabase = readUnhandledElementText().trimmed();
     } else if (element == "year"_L1) {
         document->setYear(ImportUtilities::yearOf(readStyledText()));
     } else if (element == "abstract"_L1) {
@@ -647,20 +654,8 @@ void EndnoteXmlReader::readPdfLink(const Document::Pointer &document)
             LOG_STANDARD << "not attached: no such file in the data folder" << relative;
             return;
         }
-        // The library keeps its own copy: the data folder belongs to the other program.
-        const QString sourcePath = source.localFilePath();
-        const QString target = FileNameGenerator::generateUniqueFilePath(
-            Locations::downloadLocation() + u'/' + QFileInfo(sourcePath).fileName(), QString());
-        if (target.isEmpty()) {
-            LOG_STANDARD << "Could not generate unique import file path from:" << sourcePath;
-            return;
-        }
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::exists(target) && !QFile::copy(sourcePath, target)) {
-            LOG_STANDARD << "could not copy" << sourcePath << "to" << target;
-            return;
-        }
-        addFile(document, ImportUtilities::createDocumentFile(target));
+        if (const DocumentFile copy = ReferenceFileLinks::libraryCopy(source); copy.isValid())
+            addFile(document, copy);
     } else if (text.startsWith(u"file://"_s)) {
         addFileInPlace(document, QString(text).remove(u"file://"_s));
     } else {

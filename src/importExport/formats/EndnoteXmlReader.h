@@ -71,6 +71,10 @@ private:
     bool m_canceled = false;
     QStringList m_outsideLinks;
     int m_missingInternalLinks = 0;
+    // Of the record being read: its accession number read as a PubMed identifier, and the
+    // database it names as its source.
+    quint64 m_accessionNumber = 0;
+    QString m_remoteDatabase;
     QString m_damage; // where and why the file could not be read to its end
     QStringList m_skippedDamage; // damaged places the reading went on after
     qint64 m_progressBase = 0; // bytes of the file before what the device now holds

@@ -2,8 +2,13 @@
 
 #include <importExport/BibtexParser.h>
 #include <importExport/ImportUtilities.h>
+#include <shared/DebugLog.h>
+#include <shared/FileNameGenerator.h>
+#include <shared/Locations.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -22,6 +27,23 @@ DocumentFile ReferenceFileLinks::attachInside(const QString &folder, const QStri
     if (!info.isFile() || info.size() > maximumAttachmentSize)
         return DocumentFile();
     return ImportUtilities::createDocumentFile(inside);
+}
+
+DocumentFile ReferenceFileLinks::libraryCopy(const DocumentFile &source)
+{
+    const QString sourcePath = source.localFilePath();
+    const QString target = FileNameGenerator::generateUniqueFilePath(
+        Locations::downloadLocation() + u'/' + QFileInfo(sourcePath).fileName(), QString());
+    if (target.isEmpty()) {
+        LOG_STANDARD << "Could not generate unique import file path from:" << sourcePath;
+        return DocumentFile();
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFile::exists(target) && !QFile::copy(sourcePath, target)) {
+        LOG_STANDARD << "could not copy" << sourcePath << "to" << target;
+        return DocumentFile();
+    }
+    return ImportUtilities::createDocumentFile(target);
 }
 
 QString ReferenceFileLinks::peekText(QIODevice *device, int characters)

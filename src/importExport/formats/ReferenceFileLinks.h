@@ -23,6 +23,10 @@ public:
     // when it is missing, not a regular file, too large, unreadable or outside folder. An empty
     // folder attaches nothing.
     static DocumentFile attachInside(const QString &folder, const QString &path);
+    // The library's own copy, under a name of its own in the downloads folder, of a file found
+    // in another program's data folder, which that program may change or empty; an empty
+    // record when no copy could be made (logged).
+    static DocumentFile libraryCopy(const DocumentFile &source);
     // The first characters of the device without consuming them, decoded as UTF-8 unless a
     // byte-order mark names another encoding.
     static QString peekText(QIODevice *device, int characters);

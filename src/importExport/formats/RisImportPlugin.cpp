@@ -405,6 +405,29 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
         document->setFieldValue(Document::CityField, address);
 }
 
+namespace {
+
+const QString internalPdfLinkPrefix = u"internal-pdf://"_s;
+
+// The library's copy of the file that an "internal-pdf://" link names, found in the "PDF"
+// folder of a library's data folder named as the RIS file, beside it ("refs.ris" and
+// "refs.Data/PDF"); empty when none holds it.
+DocumentFile libraryFileOfLink(const QString &rootDir, const ImportJob *job, const QString &path)
+{
+    if (rootDir.isEmpty() || !job || job->filePath().isEmpty())
+        return DocumentFile();
+    const QFileInfo info(job->filePath());
+    for (const QString &base : { info.completeBaseName(), info.baseName() }) {
+        const DocumentFile source
+            = ReferenceFileLinks::attachInside(rootDir + u'/' + base + u".Data/PDF"_s, path);
+        if (source.isValid())
+            return ReferenceFileLinks::libraryCopy(source);
+    }
+    return DocumentFile();
+}
+
+} // namespace
+
 void RisImportPlugin::convertMiscFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document, ImportJob *job) const
 {
@@ -422,6 +445,19 @@ void RisImportPlugin::convertMiscFields(
             const QString text = cleanLinkText(piece);
             if (text.isEmpty())
                 continue;
+            // A file of the library that wrote the RIS file, in that library's data folder; as
+            // a web address its folder's number would read as a host ("133.216.217.178").
+            if (text.startsWith(internalPdfLinkPrefix)) {
+                const DocumentFile file = libraryFileOfLink(
+                    entry.rootDir(), job, text.mid(internalPdfLinkPrefix.size()));
+                if (file.isValid())
+                    files.append(file);
+                else if (job)
+                    job->addWarning(tr("The attached file \"%1\" was not found in the data folder "
+                                       "beside the imported file and was not attached.")
+                                        .arg(text));
+                continue;
+            }
             QUrl url(text);
             if (!url.isValid())
                 url = QUrl(QDir::fromNativeSeparators(text));

@@ -46,6 +46,12 @@ void TestDocumentIdentifiers::plainDoi_data()
     QTest::newRow("another site ending in the resolver's name stays")
         << u"notdoi.org/10.1000/xyz"_s << u"notdoi.org/10.1000/xyz"_s;
     QTest::newRow("resolver without a DOI stays") << u"https://doi.org/"_s << u"https://doi.org/"_s;
+    QTest::newRow("PubMed's mark after it") << u"10.1000/xyz [doi]"_s << u"10.1000/xyz"_s;
+    QTest::newRow("PubMed's identifiers a line each, the DOI's marked")
+        << u"S0140-6736(20)30001-1 [pii]\r10.1016/S0140-6736(20)30001-1 [DOI]"_s
+        << u"10.1016/S0140-6736(20)30001-1"_s;
+    QTest::newRow("a DOI's link and another identifier on lines of their own")
+        << u"PII: S0140-6736\r\nhttps://doi.org/10.1000/xyz"_s << u"10.1000/xyz"_s;
     QTest::newRow("empty") << QString() << QString();
 }
 

@@ -265,6 +265,19 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
     QTest::newRow("accession number")
         << FieldCase { "<accession-num>123</accession-num>", Document::PmidField, u"123"_s };
+    QTest::newRow("PubMed's article identifiers, a line each")
+        << FieldCase { "<electronic-resource-num>S0140-6736(20)30001-1 [pii]&#xD;"
+                       "10.1016/S0140-6736(20)30001-1 [doi]</electronic-resource-num>",
+               Document::DoiField, u"10.1016/S0140-6736(20)30001-1"_s };
+    QTest::newRow("accession number of a record from MEDLINE")
+        << FieldCase { "<accession-num>123</accession-num><remote-database-name>Ovid MEDLINE(R)"
+                       "</remote-database-name>",
+               Document::PmidField, u"123"_s };
+    QTest::newRow("accession number of a record from another database is no PubMed identifier")
+        << FieldCase { "<accession-num>2005123456</accession-num><remote-database-name>Embase"
+                       "</remote-database-name><remote-database-provider>Ovid Technologies"
+                       "</remote-database-provider>",
+               Document::PmidField, QString() };
     QTest::newRow("notes then research notes")
         << FieldCase { "<notes>a</notes><research-notes>b</research-notes>", Document::NoteField,
                u"a\nb"_s };

@@ -2,6 +2,7 @@
 
 #include <importExport/ImportJob.h>
 #include <importExport/formats/RisImportPlugin.h>
+#include <shared/Locations.h>
 #include <shared/NameParser.h>
 #include <shared/NoteFormatter.h>
 
@@ -480,6 +481,13 @@ void TestRisImportPlugin::links_data()
         { u"a.pdf"_s, u"b.pdf"_s }, { u"a.pdf"_s, u"papers/b.pdf"_s } };
     QTest::newRow("a share path is never attached")
         << LinkCase { u"L1  - //server/share/a.pdf"_s, {}, { u"//server/share/a.pdf"_s } };
+    QTest::newRow("library file in the data folder named after the file is copied")
+        << LinkCase { u"L1  - internal-pdf://2245581234/endnote-c.pdf"_s, { u"endnote-c.pdf"_s },
+               {} };
+    QTest::newRow("library file missing from the data folder is a warning, no link")
+        << LinkCase { u"L1  - internal-pdf://0412345678/none.pdf"_s, {}, {}, 0, true };
+    QTest::newRow("library file climbing out of the data folder is not attached")
+        << LinkCase { u"L1  - internal-pdf://../../out/secret.pdf"_s, {}, {}, 0, true };
     QTest::newRow("PubMed identifier") << LinkCase { u"UR  - PM:12345"_s, {}, {}, 12345 };
     QTest::newRow("web address") << LinkCase { u"UR  - https://example.org/a"_s, {},
         { u"https://example.org/a"_s } };
@@ -507,6 +515,9 @@ void TestRisImportPlugin::links()
     writeFile(out, u"secret.pdf"_s, pdfBytes() + "secret");
     QFile::link(out + u"/secret.pdf"_s, dir + u"/leak.pdf"_s);
     ::mkfifo(QFile::encodeName(dir + u"/pipe.pdf"_s).constData(), 0600);
+    writeFile(dir + u"/refs.Data/PDF/2245581234"_s, u"endnote-c.pdf"_s, pdfBytes() + "c");
+    // The library's copy of a file from the data folder keeps its name.
+    QFile::remove(Locations::downloadLocation() + u"/endnote-c.pdf"_s);
 
     const auto expand
         = [&](QString text) { return text.replace(u"{dir}"_s, dir).replace(u"{out}"_s, out); };
