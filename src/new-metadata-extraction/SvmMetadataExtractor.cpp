@@ -2620,8 +2620,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !isParticle(annotated.lines.at(below), 0)
             && std::abs(fontSize(below) - fontSize(next)) < nearlySameSize)
             return -1;
-        // The particles may follow initials alone ("J.-W. H. van de" then "Meent").
-        const bool afterParticle = isParticle(tokens, tokens.count() - 1)
+        // The particles may follow initials alone ("J.-W. H. van de" then "Meent"). A
+        // capitalised particle last over a whole name of its own is a family name ("Cec\u00EDlia
+        // Le" then "Mei-Ling Chen"), as a particle last in a name is ("M. T. Le").
+        const QString &lastText = tokens.at(lastToken).text;
+        const bool familyNameLast = lastText.size() > 1 && lastText.front().isUpper()
+            && wordsAfter >= 2 && !isParticle(following, 0);
+        const bool afterParticle = isParticle(tokens, lastToken) && !familyNameLast
             && (wordsBefore >= 1 || isInitialPart(tokens.at(0).text)) && wordsAfter >= 1
             && wordsBefore + wordsAfter <= mostWrappedWords;
         // A narrow block wraps shorter names too: a word alone is no name ("Petra" then

@@ -1809,6 +1809,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Maria Fernanda Rodrigues de Albuquerque"_s,
                u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("a family name that is a particle ends its line's name")
+        << u"<size 18>Deep learning\n<size 12>Mar\u00EDa Jos\u00E9 Le Bihan\nKhanh Linh Do\n"
+           "<size 10>Hanyang University, Seoul\n<size 12>Cec\u00EDlia Le\nMei-Ling Chen\n"
+           "<size 10>University of Auckland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 Le Bihan"_s, u"Khanh Linh Do"_s,
+               u"Cec\u00EDlia Le"_s, u"Mei-Ling Chen"_s };
     QTest::newRow("initials and particles alone on their line run on to the family name")
         << u"<size 18>Deep learning\n<size 14>J.-W. H. van de\nMeent\nL. Field\n<size 12>Inria\n"
            "Rennes, France"_s
