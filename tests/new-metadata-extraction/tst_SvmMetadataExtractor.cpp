@@ -1802,6 +1802,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Fast Learning of Wind Turbines"_s
         << QStringList { u"\u00C9tienne Wi\u015Bniewski"_s, u"Mehmet Jansen"_s,
                u"Mohammed Schneider"_s };
+    // A name wrapped inside its box, the family name's word alone below the given names.
+    QTest::newRow("a name wrapped inside its author box")
+        << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Maria Teresa</b>\n"
+           "<b>Delacroix-Marchal</b>\n<size 12>University of Auckland\nAuckland, New Zealand\n"
+           "<size 11>m.delacroix@lakeside.ac.uk\n<size 16><b>Chiamaka N.</b>\n"
+           "<b>Nakashima-Oyelowo</b> <size 6>iD\n<size 12>Tampere University\n"
+           "<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(11, -1)) << u"Deep Learning for Parsing"_s
+        << QStringList { u"Maria Teresa Delacroix-Marchal"_s, u"Chiamaka N Nakashima-Oyelowo"_s };
     QTest::newRow("a long name alone on its line runs on after a particle")
         << u"<size 18>Deep learning\n<size 12>Maria Fernanda Rodrigues de\nAlbuquerque\n"
            "<size 10>Universidade Federal de Minas Gerais\n<size 12>Carmen L\u00F3pez Ortega"_s
