@@ -2951,10 +2951,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // their addresses, which the classifiers read as names while leaving the first row
     // unlabelled: they follow the list.
     const auto takeNamesBelow = [&](const QStringList &below, int titleEnd) {
+        // A name found cut after its given names may stand whole below ("Agnieszka C." over
+        // "Vermeulen-Botha").
         const bool holdsFound = below.size() > result.authors.size()
             && std::all_of(
                 result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
-                    return below.contains(name, Qt::CaseInsensitive);
+                    return below.contains(name, Qt::CaseInsensitive)
+                        || std::any_of(below.cbegin(), below.cend(), [&name](const QString &whole) {
+                               return whole.startsWith(name + u' ', Qt::CaseInsensitive);
+                           });
                 });
         const bool laterRow = !below.isEmpty() && !result.authors.isEmpty() && titleEnd >= 0
             && titleEnd + 1 < firstFoundLine
@@ -3342,10 +3347,11 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             < wordSize(annotated.lines.at(first)) - nearlySameSize;
     };
     // The line of given names that a family name's word alone at line completes: the line
-    // above; -1 if none.
+    // above, or one a few lines up where the reading gives the whole names of the boxes beside
+    // it between them ("Agnieszka C." "T. Wi\u015Bniewski" "Vermeulen-Botha"); -1 if none.
     int rowFirst = first;
     const auto givenNamesAbove = [&](int line) {
-        constexpr int mostNamesBetween = 0;
+        constexpr int mostNamesBetween = 3;
         for (int g = line - 1; g >= rowFirst && line - g <= mostNamesBetween + 1; --g) {
             if (holdsNoWord(annotated.lines.at(g)))
                 continue;
