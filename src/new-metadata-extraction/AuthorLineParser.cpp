@@ -877,6 +877,18 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                     && (tokens.at(t + 1).text == ";"_L1 || tokens.at(t + 1).text == "and"_L1)
                     && isCountryName(tokens.at(t).text);
         }
+        // "IMT Mines Albi", "ETH Zurich": a word of three capitals or more that no name list
+        // holds, before a word set in upper and lower case, opens an organisation's name. A
+        // family name printed in capitals before the given name ("ZHANG Wei") is in the lists.
+        if (!acronym && firstWord < candidate.last) {
+            const QString &word = candidate.tokens.at(firstWord).text;
+            const QString &nextWord = candidate.tokens.at(firstWord + 1).text;
+            acronym = word.size() >= 3 && isLetterWord(word) && word == word.toUpper()
+                && !features.hasFeature(firstWord, FeatureEnum::WordList_FirstName)
+                && !features.hasFeature(firstWord, FeatureEnum::WordList_Surname)
+                && nextWord.size() > 1 && nextWord.front().isUpper()
+                && nextWord != nextWord.toUpper();
+        }
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
             && !acronym && !particleFirst && !numberedAddress && !isDottedAbbreviation(candidate)
             && !brokenAtEnd(candidate))

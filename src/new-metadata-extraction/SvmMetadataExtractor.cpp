@@ -2620,8 +2620,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !isParticle(annotated.lines.at(below), 0)
             && std::abs(fontSize(below) - fontSize(next)) < nearlySameSize)
             return -1;
-        // The particles may follow initials alone ("J.-W. H. van de" then "Meent").
-        const bool afterParticle = isParticle(tokens, tokens.count() - 1)
+        // The particles may follow initials alone ("J.-W. H. van de" then "Meent"). A
+        // capitalised particle last over a whole name of its own is a family name ("Cec\u00EDlia
+        // Le" then "Mei-Ling Chen"), as a particle last in a name is ("M. T. Le").
+        const QString &lastText = tokens.at(lastToken).text;
+        const bool familyNameLast = lastText.size() > 1 && lastText.front().isUpper()
+            && wordsAfter >= 2 && !isParticle(following, 0);
+        const bool afterParticle = isParticle(tokens, lastToken) && !familyNameLast
             && (wordsBefore >= 1 || isInitialPart(tokens.at(0).text)) && wordsAfter >= 1
             && wordsBefore + wordsAfter <= mostWrappedWords;
         // A narrow block wraps shorter names too: a word alone is no name ("Petra" then
@@ -2946,10 +2951,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // their addresses, which the classifiers read as names while leaving the first row
     // unlabelled: they follow the list.
     const auto takeNamesBelow = [&](const QStringList &below, int titleEnd) {
+        // A name found cut after its given names may stand whole below ("Agnieszka C." over
+        // "Vermeulen-Botha").
         const bool holdsFound = below.size() > result.authors.size()
             && std::all_of(
                 result.authors.cbegin(), result.authors.cend(), [&below](const QString &name) {
-                    return below.contains(name, Qt::CaseInsensitive);
+                    return below.contains(name, Qt::CaseInsensitive)
+                        || std::any_of(below.cbegin(), below.cend(), [&name](const QString &whole) {
+                               return whole.startsWith(name + u' ', Qt::CaseInsensitive);
+                           });
                 });
         const bool laterRow = !below.isEmpty() && !result.authors.isEmpty() && titleEnd >= 0
             && titleEnd + 1 < firstFoundLine
@@ -3293,6 +3303,68 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         }
         return -1;
     };
+    // A name wrapped inside its box: its given names or initials alone over its family name's
+    // one word, maybe with marks ("Maria Teresa" then "Delacroix-Marchal", "Chiamaka N." then
+    // "Nakashima-Oyelowo"), then the box's affiliation set smaller. A word alone with more
+    // names of its size below it opens the next wrapped name instead.
+    const auto wrapsInsideBox = [&](const TokenLine &given, int line) {
+        const TokenLine &rest = annotated.lines.at(line);
+        if (!readsAsNameLine(line) || rest.count() == 0 || !isNameWordText(rest.at(0).text)
+            || annotated.tokenFeatures.hasFeature(rest.first, FeatureEnum::WordList_VanName))
+            return false;
+        for (int t = 1; t < rest.count(); ++t) {
+            if (!holdsNoWord(TokenLine(rest.tokens, rest.first + t, rest.first + t))
+                && rest.at(t).text != "iD"_L1)
+                return false;
+        }
+        // Given names that end in an initial name no one whole; other given names only when
+        // the lists know them all ("Jane Doe" may be a whole name).
+        constexpr int mostGivenWords = 3;
+        int words = 0;
+        bool listedGiven = true;
+        bool endsInInitial = false;
+        for (int t = 0; t < given.count(); ++t) {
+            const QString &text = given.at(t).text;
+            if (text == "."_L1)
+                continue;
+            endsInInitial = isNameInitial(text);
+            if (endsInInitial)
+                continue;
+            if (!isNameWordText(text))
+                return false;
+            listedGiven = listedGiven
+                && annotated.tokenFeatures.hasFeature(
+                    given.first + t, FeatureEnum::WordList_FirstName);
+            ++words;
+        }
+        if (given.count() == 0 || words > mostGivenWords || !(endsInInitial || listedGiven))
+            return false;
+        int next = line + 1;
+        while (next < lineCount && holdsNoWord(annotated.lines.at(next)))
+            ++next;
+        return next >= lineCount
+            || wordSize(annotated.lines.at(next))
+            < wordSize(annotated.lines.at(first)) - nearlySameSize;
+    };
+    // The line of given names that a family name's word alone at line completes: the line
+    // above, or one a few lines up where the reading gives the whole names of the boxes beside
+    // it between them ("Agnieszka C." "T. Wi\u015Bniewski" "Vermeulen-Botha"); -1 if none.
+    int rowFirst = first;
+    const auto givenNamesAbove = [&](int line) {
+        constexpr int mostNamesBetween = 3;
+        for (int g = line - 1; g >= rowFirst && line - g <= mostNamesBetween + 1; --g) {
+            if (holdsNoWord(annotated.lines.at(g)))
+                continue;
+            const QStringList above = namesOf(g);
+            if (above.size() != 1)
+                return -1;
+            if (wrapsInsideBox(annotated.lines.at(g), line))
+                return g;
+            if (!sizedAlike(g))
+                return -1;
+        }
+        return -1;
+    };
     // A line of raised marks that the reading sets apart may stand between the list's lines.
     int previousLine = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
@@ -3306,6 +3378,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         if (!sizedAlike(line) || smallerWords) {
             const int row = smallerWords ? nextRowOfBoxes(line) : -1;
             if (row >= 0) {
+                rowFirst = row;
                 for (const QString &name : namesOf(row)) {
                     if (!names.contains(name))
                         names.append(name);
@@ -3325,6 +3398,24 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const bool broken = readsAsNameLine(line)
             && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
         const QStringList found = namesOf(line);
+        const int given = found.isEmpty() && !broken ? givenNamesAbove(line) : -1;
+        if (given >= 0) {
+            QList<TokenLine> between;
+            for (int b = given + 1; b < line; ++b)
+                between.append(annotated.lines.at(b));
+            const AnnotatedLines whole = withBrokenNamesWhole(
+                TokenLine(annotated.lines.at(line).tokens, annotated.lines.at(given).first,
+                    annotated.lines.at(line).last),
+                between);
+            const QStringList joined = whole.lines.isEmpty()
+                ? QStringList()
+                : parser.parse(whole.lines.first(), whole.tokenFeatures);
+            const qsizetype at = names.indexOf(namesOf(given).value(0));
+            if (joined.size() == 1 && at >= 0 && !names.contains(joined.first())) {
+                names[at] = joined.first();
+                continue;
+            }
+        }
         if (found.isEmpty() && !broken) {
             // Classes that group the names by their affiliations set each group's affiliation
             // below its names in a face of its own (revtex's italics): the next group's names

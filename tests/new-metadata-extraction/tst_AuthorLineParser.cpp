@@ -101,6 +101,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("words of an institution after its cue word")
         << u"Jane Doe, Institute of Applied Mathematics, Kitano Institute for Energy Systems"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("an institution opening with an acronym is no name")
+        << u"Jane Doe, IMT Mines Albi, Albi"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a family name in capitals before the given name")
+        << u"SILVA Marta, John Smith"_s << QStringList { u"SILVA Marta"_s, u"John Smith"_s };
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};

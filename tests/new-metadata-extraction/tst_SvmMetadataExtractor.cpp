@@ -1802,6 +1802,35 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards Fast Learning of Wind Turbines"_s
         << QStringList { u"\u00C9tienne Wi\u015Bniewski"_s, u"Mehmet Jansen"_s,
                u"Mohammed Schneider"_s };
+    // A name wrapped inside its box, the family name's word alone below the given names; the
+    // reading may give the whole names of the boxes beside it between them.
+    QTest::newRow("a name wrapped inside its author box")
+        << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Maria Teresa</b>\n"
+           "<b>Delacroix-Marchal</b>\n<size 12>University of Auckland\nAuckland, New Zealand\n"
+           "<size 11>m.delacroix@lakeside.ac.uk\n<size 16><b>Chiamaka N.</b>\n"
+           "<b>Nakashima-Oyelowo</b> <size 6>iD\n<size 12>Tampere University\n"
+           "<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(11, -1)) << u"Deep Learning for Parsing"_s
+        << QStringList { u"Maria Teresa Delacroix-Marchal"_s, u"Chiamaka N Nakashima-Oyelowo"_s };
+    QTest::newRow("a name wrapped inside its author box, the next box's name between")
+        << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Keoni K. Dlamini</b>\n"
+           "<size 12>Tampere University\n<size 16><b>Agnieszka C.</b>\n<b>T. Wi\u015Bniewski</b>\n"
+           "<b>Vermeulen-Botha</b> <size 6>iD\n<size 12>Department of Chemistry\n"
+           "Universidade Federal de Santa Catarina\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2 } + QList<int>(10, -1)) << u"Deep Learning for Parsing"_s
+        << QStringList { u"Keoni K Dlamini"_s, u"Agnieszka C Vermeulen-Botha"_s,
+               u"T Wi\u015Bniewski"_s };
+    QTest::newRow("a wrapped name whole in boxes whose first name is labelled title")
+        << u"<size 26><b>Deep Learning for Parsing</b>\n<size 16><b>Cormac Villeneuve-Aubert</b>\n"
+           "<b>Kelechi Raghunathan</b>\n<size 12>Colorado School of Mines\nGolden, CO, USA\n"
+           "<size 16><b>Agnieszka C.</b>\n<b>T. Wi\u015Bniewski</b>\n<b>Vermeulen-Botha</b> "
+           "<size 6>iD\n<size 12>Department of Chemistry\n<size 10><b>ABSTRACT</b>"_s
+            + body
+        << (QList<int> { 2, 2 } + QList<int>(10, -1)) << u"Deep Learning for Parsing"_s
+        << QStringList { u"Cormac Villeneuve-Aubert"_s, u"Kelechi Raghunathan"_s,
+               u"Agnieszka C Vermeulen-Botha"_s, u"T Wi\u015Bniewski"_s };
     QTest::newRow("a long name alone on its line runs on after a particle")
         << u"<size 18>Deep learning\n<size 12>Maria Fernanda Rodrigues de\nAlbuquerque\n"
            "<size 10>Universidade Federal de Minas Gerais\n<size 12>Carmen L\u00F3pez Ortega"_s
@@ -1809,6 +1838,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Maria Fernanda Rodrigues de Albuquerque"_s,
                u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("a family name that is a particle ends its line's name")
+        << u"<size 18>Deep learning\n<size 12>Mar\u00EDa Jos\u00E9 Le Bihan\nKhanh Linh Do\n"
+           "<size 10>Hanyang University, Seoul\n<size 12>Cec\u00EDlia Le\nMei-Ling Chen\n"
+           "<size 10>University of Auckland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Mar\u00EDa Jos\u00E9 Le Bihan"_s, u"Khanh Linh Do"_s,
+               u"Cec\u00EDlia Le"_s, u"Mei-Ling Chen"_s };
     QTest::newRow("initials and particles alone on their line run on to the family name")
         << u"<size 18>Deep learning\n<size 14>J.-W. H. van de\nMeent\nL. Field\n<size 12>Inria\n"
            "Rennes, France"_s
