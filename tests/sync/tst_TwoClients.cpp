@@ -293,6 +293,9 @@ private:
     // they come, and returns once the run has called route (a failure if it ended before).
     void startUntilCalled(QProcess *process, const QJsonArray &edits, const QString &during,
         const QString &route, int callsBefore);
+    // Client a's full run with the edits given, killed while the server's answer to its call of
+    // route comes slowly (the server has applied the call), linger ms after the call arrived.
+    void killWhileAnswering(const QString &route, const QJsonArray &edits, int linger);
 
     QTemporaryDir m_root;
     std::unique_ptr<WebServiceStandIn> m_https;
@@ -361,6 +364,25 @@ void TestTwoClients::startUntilCalled(QProcess *process, const QJsonArray &edits
         30000);
     QVERIFY2(process->state() != QProcess::NotRunning,
         qPrintable(QString::fromUtf8(process->readAllStandardError())));
+}
+
+void TestTwoClients::killWhileAnswering(
+    const QString &route, const QJsonArray &edits, int linger)
+{
+    const int before = m_service->callCount(route);
+    m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, edits, {}));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_service->callCount(route) > before || process.state() == QProcess::NotRunning, 30000);
+    QVERIFY2(process.state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QTest::qWait(linger);
+    process.kill();
+    process.waitForFinished();
+    m_service->clearFaults();
 }
 
 QProcessEnvironment TestTwoClients::environment(const QString &client) const
@@ -1644,21 +1666,9 @@ void TestTwoClients::groupChangedOnBothClients()
         QVERIFY(m_service->editDocument(
             m_email, shared, QJsonObject { { u"TitleField"_s, u"Shared, edited"_s } }));
     } else {
-        const int before = m_service->callCount(killedOn);
-        m_service->failNext(killedOn, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
-        QProcess process;
-        process.setProcessEnvironment(environment(u"a"_s));
-        process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, then, {}));
-        QVERIFY(process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_service->callCount(killedOn) > before || process.state() == QProcess::NotRunning,
-            30000);
-        QVERIFY2(process.state() != QProcess::NotRunning,
-            qPrintable(QString::fromUtf8(process.readAllStandardError())));
-        QTest::qWait(500);
-        process.kill();
-        process.waitForFinished();
-        m_service->clearFaults();
+        killWhileAnswering(killedOn, then, 500);
+        if (QTest::currentTestFailed())
+            return;
     }
     QHash<QString, Run> runs;
     settleInTurn(&runs);
@@ -1766,20 +1776,9 @@ void TestTwoClients::groupMadeHereChangedAfterAKill()
             { u"group"_s, u"Made here"_s },
             { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In the group"_s } } } },
     };
-    const QString route = u"groups/create"_s;
-    m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
-    QProcess process;
-    process.setProcessEnvironment(environment(u"a"_s));
-    process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, made, {}));
-    QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_service->callCount(route) > 0 || process.state() == QProcess::NotRunning, 30000);
-    QVERIFY2(process.state() != QProcess::NotRunning,
-        qPrintable(QString::fromUtf8(process.readAllStandardError())));
-    QTest::qWait(500);
-    process.kill();
-    process.waitForFinished();
-    m_service->clearFaults();
+    killWhileAnswering(u"groups/create"_s, made, 500);
+    if (QTest::currentTestFailed())
+        return;
 
     const Run changed = run(u"a"_s, u"full"_s, after);
     QVERIFY2(changed.exitCode == 0, qPrintable(changed.errors));
@@ -3271,20 +3270,9 @@ void TestTwoClients::groupFolderChangedOnBothClients()
         QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
     } else {
         // The server takes the change; its answer is long on its way when the run is killed.
-        const int before = m_service->callCount(killedOn);
-        m_service->failNext(killedOn, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
-        QProcess process;
-        process.setProcessEnvironment(environment(u"a"_s));
-        process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, then, {}));
-        QVERIFY(process.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_service->callCount(killedOn) > before || process.state() == QProcess::NotRunning,
-            30000);
-        QVERIFY2(process.state() != QProcess::NotRunning,
-            qPrintable(QString::fromUtf8(process.readAllStandardError())));
-        process.kill();
-        process.waitForFinished();
-        m_service->clearFaults();
+        killWhileAnswering(killedOn, then, 0);
+        if (QTest::currentTestFailed())
+            return;
     }
     QHash<QString, Run> runs;
     settleInTurn(&runs);
