@@ -120,10 +120,11 @@ QString withParticlesInSurname(const QString &name)
         u"ben"_s, u"dalla"_s };
     // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
     // "Ben Ali", "Abd El Aziz", "Abu Zaid", "Abdel Rahman"; Italian ones with a contracted
-    // particle ("Dalla Costa"), Irish ones with their "\u00D3" ("\u00D3 Briain").
+    // particle ("Dalla Costa"), Irish ones with their "\u00D3" ("\u00D3 Briain") or their "Mac"
+    // or "Nic" written apart ("Mac Giolla Ph\u00E1draig", "Nic Giolla Bh\u00E1in").
     static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
         u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
-        u"Ibn"_s, u"Abd"_s, u"Abu"_s, u"Abdel"_s, u"Dalla"_s, u"\u00D3"_s };
+        u"Ibn"_s, u"Abd"_s, u"Abu"_s, u"Abdel"_s, u"Dalla"_s, u"\u00D3"_s, u"Mac"_s, u"Nic"_s };
     if (name.contains(u','))
         return name;
     // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters

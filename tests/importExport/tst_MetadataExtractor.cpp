@@ -646,6 +646,9 @@ void TestMetadataExtractor::authorNames_data()
         << u"Nurul Huda binti Ismail"_s << QStringList { u"Nurul"_s, u"Huda"_s, u"binti Ismail"_s };
     QTest::newRow("an Irish family name with its article")
         << u"Se\u00E1n Mac an tSaoir"_s << QStringList { u"Se\u00E1n"_s, u"Mac an tSaoir"_s };
+    QTest::newRow("an Irish family name of Mac and two words")
+        << u"Se\u00E1n Mac Giolla Ph\u00E1draig"_s
+        << QStringList { u"Se\u00E1n"_s, u"Mac Giolla Ph\u00E1draig"_s };
     QTest::newRow("an Irish family name's \u00D3")
         << u"Eoin \u00D3 Briain"_s << QStringList { u"Eoin"_s, u"\u00D3 Briain"_s };
     QTest::newRow("an Irish family name's N\u00ED after two given names")
