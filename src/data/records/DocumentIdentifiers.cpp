@@ -16,7 +16,9 @@ QString DocumentIdentifiers::plainDoi(const QString &text)
     static const QRegularExpression doiMark(
         u"\\s*\\[doi\\]$"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression lineBreaks(u"[\\r\\n]+"_s);
-    if (doi.contains(lineBreaks)) {
+    // Called for every document by the duplicate check: the expressions run only where their
+    // characters stand.
+    if (doi.contains(u'\n') || doi.contains(u'\r')) {
         const QStringList lines = doi.split(lineBreaks, Qt::SkipEmptyParts);
         const auto marked = std::find_if(lines.cbegin(), lines.cend(),
             [](const QString &line) { return doiMark.match(line.trimmed()).hasMatch(); });
@@ -27,7 +29,8 @@ QString DocumentIdentifiers::plainDoi(const QString &text)
         else if (shaped != lines.cend())
             doi = shaped->trimmed();
     }
-    doi.remove(doiMark);
+    if (doi.endsWith(u']'))
+        doi.remove(doiMark);
     static const QRegularExpression label(
         u"^doi(?::\\s*|\\s+(?=10\\.))"_s, QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch match = label.match(doi); match.hasMatch())
