@@ -46,6 +46,40 @@ QStringList splitTrimmed(const QString &text, QStringView separators = u",")
     return pieces;
 }
 
+// The journal that a command of the astronomy journals' macro package names ("\apj",
+// "\mnras{}"), as the package prints it; the text itself when it is no such command. Their
+// abstract service writes the journals of its entries so, and no file defines the commands.
+QString journalOfCommand(const QString &journal)
+{
+    static const QRegularExpression command(u"^\\s*\\\\([a-z]+)(?:\\{\\})?\\s*$"_s);
+    static const QHash<QString, QString> journals { { u"aj"_s, u"AJ"_s },
+        { u"actaa"_s, u"Acta Astron."_s }, { u"araa"_s, u"ARA&A"_s }, { u"apj"_s, u"ApJ"_s },
+        { u"apjl"_s, u"ApJL"_s }, { u"apjs"_s, u"ApJS"_s }, { u"ao"_s, u"Appl. Opt."_s },
+        { u"apss"_s, u"Ap&SS"_s }, { u"aap"_s, u"A&A"_s }, { u"astap"_s, u"A&A"_s },
+        { u"aapr"_s, u"A&A Rev."_s }, { u"aaps"_s, u"A&AS"_s }, { u"azh"_s, u"AZh"_s },
+        { u"baas"_s, u"BAAS"_s }, { u"icarus"_s, u"Icarus"_s },
+        { u"jcap"_s, u"J. Cosmology Astropart. Phys."_s }, { u"jrasc"_s, u"JRASC"_s },
+        { u"memras"_s, u"MmRAS"_s }, { u"mnras"_s, u"MNRAS"_s }, { u"na"_s, u"New A"_s },
+        { u"nar"_s, u"New A Rev."_s }, { u"pra"_s, u"Phys. Rev. A"_s },
+        { u"prb"_s, u"Phys. Rev. B"_s }, { u"prc"_s, u"Phys. Rev. C"_s },
+        { u"prd"_s, u"Phys. Rev. D"_s }, { u"pre"_s, u"Phys. Rev. E"_s },
+        { u"prl"_s, u"Phys. Rev. Lett."_s }, { u"pasa"_s, u"PASA"_s }, { u"pasp"_s, u"PASP"_s },
+        { u"pasj"_s, u"PASJ"_s }, { u"qjras"_s, u"QJRAS"_s }, { u"skytel"_s, u"S&T"_s },
+        { u"solphys"_s, u"Sol. Phys."_s }, { u"sovast"_s, u"Soviet Ast."_s },
+        { u"ssr"_s, u"Space Sci. Rev."_s }, { u"zap"_s, u"ZAp"_s }, { u"nat"_s, u"Nature"_s },
+        { u"iaucirc"_s, u"IAU Circ."_s }, { u"aplett"_s, u"Astrophys. Lett."_s },
+        { u"gca"_s, u"Geochim. Cosmochim. Acta"_s }, { u"grl"_s, u"Geophys. Res. Lett."_s },
+        { u"jcp"_s, u"J. Chem. Phys."_s }, { u"jgr"_s, u"J. Geophys. Res."_s },
+        { u"memsai"_s, u"Mem. Soc. Astron. Italiana"_s }, { u"nphysa"_s, u"Nucl. Phys. A"_s },
+        { u"physrep"_s, u"Phys. Rep."_s }, { u"physscr"_s, u"Phys. Scr"_s },
+        { u"planss"_s, u"Planet. Space Sci."_s }, { u"procspie"_s, u"Proc. SPIE"_s },
+        { u"psj"_s, u"PSJ"_s } };
+    if (!journal.contains(u'\\'))
+        return journal;
+    const QRegularExpressionMatch match = command.match(journal);
+    return match.hasMatch() ? journals.value(match.captured(1), journal) : journal;
+}
+
 struct DateParts
 {
     int year = 0;
@@ -571,8 +605,8 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     }
 
     // journaltitle and date are biblatex's names
-    document->setFieldValue(
-        Document::PublicationField, firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s }));
+    document->setFieldValue(Document::PublicationField,
+        journalOfCommand(firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s })));
     document->setFieldValue(Document::PublisherField, field(u"publisher"_s));
     // A report's or a patent's number is its own, a book's its number in a series, any other
     // work's its issue. biblatex's issue names one that has no number ("Fall", a collection's

@@ -224,6 +224,15 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::PublicationField, u"J"_s);
     row("booktitle without journal", "@inproceedings{k, booktitle={B}}", Document::PublicationField,
         u"B"_s);
+    // The astronomy journals' own commands, as their abstract service writes the journal.
+    row("astronomy journal command", "@article{k, journal={\\apjl}}", Document::PublicationField,
+        u"ApJL"_s);
+    row("astronomy journal command with its ampersand", "@article{k, journal = {\\aap}}",
+        Document::PublicationField, u"A&A"_s);
+    row("astronomy journal command closed by a group", "@article{k, journal={\\mnras{}}}",
+        Document::PublicationField, u"MNRAS"_s);
+    row("journal command of no journal stays", "@article{k, journal={\\myjournal}}",
+        Document::PublicationField, u"\\myjournal"_s);
     row("institution first", "@techreport{k, school={S}, institution={I}}",
         Document::InstitutionField, u"I"_s);
     row("school before organization", "@thesis{k, organization={O}, school={S}}",
