@@ -66,11 +66,14 @@ struct LatexAccent
 {
     const char *name;
     char16_t mark;
+    char16_t secondMark = 0;
 };
+// The mathematical reviews' own accents for Vietnamese and Lithuanian names, which no file
+// defines: a tilde over the circumflex ("Nguy\cftil{e}n") and a hook below.
 constexpr LatexAccent latexAccents[] = { { "`", 0x0300 }, { "'", 0x0301 }, { "^", 0x0302 },
     { "~", 0x0303 }, { "=", 0x0304 }, { "u", 0x0306 }, { ".", 0x0307 }, { "\"", 0x0308 },
     { "r", 0x030A }, { "H", 0x030B }, { "v", 0x030C }, { "d", 0x0323 }, { "c", 0x0327 },
-    { "k", 0x0328 }, { "b", 0x0331 } };
+    { "k", 0x0328 }, { "b", 0x0331 }, { "cftil", 0x0302, 0x0303 }, { "polhk", 0x0328 } };
 
 } // namespace
 
@@ -115,6 +118,10 @@ const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
     { "addnbspace", L"\u00A0" }, { "addthinspace", L"\u2009" },
     { "addnbthinspace", L"\u202F" }, { "isdot", L"" }, { "nopunct", L"" },
     { "unspace", L"" },      { "bibrangedash", L"\u2013" },
+    // The mathematical reviews' signs and letters of transliterated names ("Gel\cprime fand",
+    // "\Dbar\cftil{o}"), which no file defines.
+    { "cprime", L"\u02B9" }, { "cdprime", L"\u02BA" }, { "Dbar", L"\u0110" },
+    { "dbar", L"\u0111" },
     // apacite's kinds of work, put in a type field as its manual shows, in its English words.
     { "bibnotype", L"" },  { "bibmessage", L"Msg" },
     { "bibcomputerprogram", L"Computer program" },
@@ -477,9 +484,10 @@ QString LatexCommandParser::accentedLetter(const QString &command, bool *found)
     for (const LatexAccent &accent : latexAccents) {
         if (name.compare(QLatin1StringView(accent.name)) == 0) {
             *found = true;
-            return (letter.first(1).toString() + QChar(accent.mark))
-                       .normalized(QString::NormalizationForm_C)
-                + letter.mid(1).toString();
+            QString marked = letter.first(1).toString() + QChar(accent.mark);
+            if (accent.secondMark != 0)
+                marked += QChar(accent.secondMark);
+            return marked.normalized(QString::NormalizationForm_C) + letter.mid(1).toString();
         }
     }
     return QString();

@@ -369,6 +369,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
             NameParser::parseName(u"King, Jr., Martin Luther"_s, NameParser::BibtexInput),
             { u"John"_s, u"Smith"_s },
             NameParser::parseName(u"Ann {=} Lee"_s, NameParser::BibtexInput) }));
+    row("transliterated name as the mathematical reviews write it",
+        "@article{k, author={Gel\\cprime fand, I. M. and Nguy\\cftil{e}n, V.}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> {
+            { u"I"_s, u"M"_s, u"Gel\u02B9fand"_s }, { u"V"_s, u"Nguy\u1EC5n"_s } }));
     row("name ending in a command word", "@misc{k, author={Asl\\i and Ali Veli}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"Asl\u0131"_s }, { u"Ali"_s, u"Veli"_s } }));

@@ -78,6 +78,13 @@ void TestLatexCommandParser::decode_data()
         << u"Bogus{\\l}aw {\\L}uczak Pawe\\l{} \\DH\\dh\\TH\\th\\DJ\\dj\\NG\\ng"_s << true
         << u"Bogus{ł}aw {Ł}uczak Paweł ÐðÞþĐđŊŋ"_s;
     QTest::newRow("trailing backslash stays") << u"end\\"_s << true << u"end\\"_s;
+    // The commands that the mathematical reviews define for transliterated names.
+    QTest::newRow("soft and hard signs of transliterated names")
+        << u"Gel\\cprime fand Ol{\\cprime}shanski{\\u\\i} Ob\\cdprime{}em"_s << true
+        << u"Gel\u02B9fand Ol{\u02B9}shanski{\u012D} Ob\u02BAem"_s;
+    QTest::newRow("Vietnamese and Lithuanian letters of the reviews")
+        << u"Nguy\\cftil{e}n \\Dbar\\cftil o \\dbar{}\\polhk{a}"_s << true
+        << u"Nguy\u1EC5n \u0110\u1ED7 \u0111\u0105"_s;
     QTest::newRow("unmatched brace takes the rest")
         << u"\\'{e and more"_s << true << u"\\'{e and more"_s;
     QTest::newRow("optional argument") << u"\\cite[p.~3]{x} y"_s << true << u"\\cite[p.~3]{x} y"_s;
