@@ -660,8 +660,12 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         document->setKeywords(keywords);
     }
 
+    // biblatex gives a PubMed identifier as an eprint of that archive.
+    QString pmidText = field(u"pmid"_s);
+    if (pmidText.isEmpty() && field(u"eprinttype"_s).compare("pubmed"_L1, Qt::CaseInsensitive) == 0)
+        pmidText = field(u"eprint"_s);
     bool pmidOk = false;
-    const quint64 pmid = DocumentIdentifiers::plainPmid(field(u"pmid"_s)).toULongLong(&pmidOk, 10);
+    const quint64 pmid = DocumentIdentifiers::plainPmid(pmidText).toULongLong(&pmidOk, 10);
     document->setPmid(pmidOk ? pmid : 0);
 
     QString arxivId = field(u"arxivid"_s);

@@ -320,6 +320,8 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
     row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
         QVariant::fromValue(quint64(12345678901ULL)));
+    row("biblatex PubMed eprint", "@article{k, eprint={31452104}, eprinttype={pubmed}}",
+        Document::PmidField, QVariant::fromValue(quint64(31452104)));
     row("pmid with its label", "@article{k, pmid={PMID: 31452104}}", Document::PmidField,
         QVariant::fromValue(quint64(31452104)));
     row("authors", "@misc{k, author={Curie, Marie and {World Health Organization}}}",
