@@ -75,6 +75,21 @@ QString BibtexGenerator::withTexDashes(const QString &text)
     return result;
 }
 
+QString BibtexGenerator::withTexQuotesApart(const QString &text)
+{
+    if (!text.contains(u"``"_s) && !text.contains(u"''"_s))
+        return text;
+    QString result;
+    result.reserve(text.size() + 4);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if ((c == u'`' || c == u'\'') && at > 0 && text.at(at - 1) == c)
+            result += u"{}"_s;
+        result += c;
+    }
+    return result;
+}
+
 void BibtexGenerator::writeField(const QString &rawName, const QString &value)
 {
     const QString name = BibtexParser::cleanFieldName(rawName);
@@ -83,7 +98,7 @@ void BibtexGenerator::writeField(const QString &rawName, const QString &value)
         text = encodeValue(value);
         // A page range's "--" is a range, which the reader knows as such.
         if (name != u"pages"_s)
-            text = withTexDashes(text);
+            text = withTexQuotesApart(withTexDashes(text));
         // A line of a note that starts with "@" and a type reads as the next entry where the
         // value's closing brace is missing: its "@" goes in braces, which the reader drops.
         static const QRegularExpression lineStartingWithAt(u"(\\n[ \\t\\r\\f\\v]*)@"_s);

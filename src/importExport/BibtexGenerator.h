@@ -38,6 +38,9 @@ public:
     // En and em dashes as TeX writes them ("--", "---"); two hyphens in a row as "-{}-", so that
     // they are read back as hyphens.
     static QString withTexDashes(const QString &text);
+    // Two grave accents or two apostrophes in a row as "`{}`" and "'{}'", so that they are read
+    // back as written and not as TeX's quotation marks.
+    static QString withTexQuotesApart(const QString &text);
 
     QTextStream *outputStream() { return &m_stream; }
 

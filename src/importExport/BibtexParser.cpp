@@ -482,6 +482,30 @@ QString BibtexParser::withTexDashes(const QString &text)
     return result;
 }
 
+QString BibtexParser::withTexQuotes(const QString &text)
+{
+    if (!text.contains(u"``"_s) && !text.contains(u"''"_s))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    bool math = false;
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text.at(at);
+        const bool escaped = at > 0 && text.at(at - 1) == u'\\';
+        if (c == u'$' && !escaped)
+            math = !math;
+        if (!math && !escaped && (c == u'`' || c == u'\'') && at + 1 < size
+            && text.at(at + 1) == c) {
+            result += QChar(c == u'`' ? 0x201C : 0x201D);
+            ++at;
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
 QString BibtexParser::composed(const QString &text)
 {
     const bool beyondLatin
@@ -2406,7 +2430,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             value = withPrintedCommands(withMacrosExpanded(field.second));
             // Page ranges keep their hyphens: the page reader knows "--".
             if (field.first != "pages"_L1)
-                value = withTexDashes(value);
+                value = withTexQuotes(withTexDashes(value));
             value = withUnicodeScripts(value);
             if (needsDecoding(value)) {
                 // Dropped braces and decoded line breaks leave white space to simplify again.

@@ -179,6 +179,9 @@ private:
     QString withUnicodeScripts(const QString &text) const;
     // TeX's dash ligatures: "--" an en dash, "---" an em dash; "-{}-" stays two hyphens.
     static QString withTexDashes(const QString &text);
+    // TeX's quotation-mark ligatures outside math: "``" an opening and "''" a closing double
+    // quotation mark; "`{}`" and a prime in math ("$f''$") stay.
+    static QString withTexQuotes(const QString &text);
     // Composed characters (NFC), an accent on a dotless i or j put on the plain letter.
     static QString composed(const QString &text);
     // Where the group at open ends, when it is the one argument of a command and holds text:

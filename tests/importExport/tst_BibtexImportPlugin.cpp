@@ -1055,6 +1055,8 @@ void TestBibtexImportPlugin::roundTrip_data()
         = [](const QList<QStringList> &persons) { return QVariant::fromValue(persons); };
     row("title with LaTeX specials", Document::JournalArticle, Document::TitleField,
         u"The {DNA} of Z\u00fcrich & 100% of $x_2$ \\ {\u03b1}\u00a0tie #1 \u2013 \u201cquoted\u201d"_s);
+    row("title with grave accents and apostrophes in pairs", Document::JournalArticle,
+        Document::TitleField, u"``a'' and f''"_s);
     row("lower-case title", Document::JournalArticle, Document::TitleField,
         u"on growth and form"_s);
     row("short title", Document::JournalArticle, Document::ShortTitleField, u"Growth"_s);

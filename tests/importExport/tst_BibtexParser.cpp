@@ -367,6 +367,11 @@ void TestBibtexParser::reads_data()
            "\\def\\acro#1{[#1]}\\fi \\def\\Dash{\\nobreak\\thinspace---\\penalty0}\"}\n"
            "@misc{m, title = {\\TUB, \\acro{ACM}\\Dash \\PDF}}"_ba
         << QStringList { u"misc m: title=TUGboat Journal, [ACM] \u2014 PDF"_s };
+    QTest::newRow("quotation marks of TeX, not in math")
+        << "@misc{m, title = {Erratum: ``Quoted'' title}, note = {$f''(x)$ and `{}`a'{}'}}"_ba
+        << QStringList {
+               u"misc m: note=f''(x) and ``a''; title=Erratum: \u201cQuoted\u201d title"_s
+           };
     QTest::newRow("dashes and spaces of Beebe's bibliographies")
         << "@misc{m, journal = {Electronic Publishing\\emdash{}Origination}, title = {1968"
            "\\ndash 1972, PC\\thinspace\\TeX}}"_ba
