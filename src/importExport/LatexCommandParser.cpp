@@ -195,6 +195,9 @@ const LatexCommandParser::Mapping LatexCommandParser::mathSigns[] = {
     { "langle", L"\u27E8" }, { "rangle", L"\u27E9" },   { "mapsto", L"\u21A6" },
     { "hookrightarrow", L"\u21AA" }, { "hookleftarrow", L"\u21A9" },
     { "Leftarrow", L"\u21D0" }, { "longrightarrow", L"\u27F6" },
+    // The signs of astronomy's titles ("M$_\odot$", "$\lesssim$ 10 kpc").
+    { "odot", L"\u2299" },   { "sun", L"\u2609" },     { "oplus", L"\u2295" },
+    { "lesssim", L"\u2272" }, { "gtrsim", L"\u2273" },
     // Operators print their names ("$O(n \\log n)$").
     { "log", L"log" },        { "ln", L"ln" },           { "lg", L"lg" },
     { "exp", L"exp" },        { "sin", L"sin" },         { "cos", L"cos" },

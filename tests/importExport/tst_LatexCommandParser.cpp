@@ -77,6 +77,8 @@ void TestLatexCommandParser::decode_data()
     QTest::newRow("Polish, Icelandic and Sami letters")
         << u"Bogus{\\l}aw {\\L}uczak Pawe\\l{} \\DH\\dh\\TH\\th\\DJ\\dj\\NG\\ng"_s << true
         << u"Bogus{ł}aw {Ł}uczak Paweł ÐðÞþĐđŊŋ"_s;
+    QTest::newRow("signs of astronomy") << u"$\\odot$ $\\sun$ $\\oplus$ $\\lesssim$ $\\gtrsim$"_s
+                                        << true << u"\u2299 \u2609 \u2295 \u2272 \u2273"_s;
     QTest::newRow("trailing backslash stays") << u"end\\"_s << true << u"end\\"_s;
     // The commands that the mathematical reviews define for transliterated names.
     QTest::newRow("soft and hard signs of transliterated names")
