@@ -596,14 +596,15 @@ bool BibtexParser::isQuoteCommand(QStringView name)
 bool BibtexParser::isFontCommand(QStringView name)
 {
     // The font commands taking their text as argument, then the declarations that change the
-    // font or its size up to the end of their group. Looked up without building a string: this runs
+    // font or its size up to the end of their group, the last three the alphabets of mathematics
+    // that AMS-TeX and LaTeX 2.09 declare. Looked up without building a string: this runs
     // for every command of every value read.
     static constexpr QStringView commands[] { u"emph", u"textit", u"textbf", u"textsl", u"textsc",
         u"textup", u"textmd", u"textrm", u"textsf", u"texttt", u"textnormal", u"em", u"it", u"bf",
         u"sl", u"sc", u"rm", u"sf", u"tt", u"itshape", u"bfseries", u"slshape", u"scshape",
         u"upshape", u"mdseries", u"rmfamily", u"sffamily", u"ttfamily", u"normalfont", u"tiny",
         u"scriptsize", u"footnotesize", u"small", u"normalsize", u"large", u"Large", u"LARGE",
-        u"huge", u"Huge", u"sltt", u"eightrm", u"ninesmc" };
+        u"huge", u"Huge", u"sltt", u"eightrm", u"ninesmc", u"cal", u"scr", u"frak" };
     return std::any_of(std::begin(commands), std::end(commands),
         [name](QStringView command) { return command == name; });
 }
@@ -1592,7 +1593,7 @@ bool isPrintedCommand(QStringView name)
         || name == u"href" || isCitationCommand(name) || name == u"nth" || name == u"tubissue"
         || name == u"kern" || name == u"hskip" || name == u"phantom" || name == u"hphantom"
         || name == u"vphantom" || name == u"linebreak" || name == u"pagebreak" || name == u"lips"
-        || name == u"accent" || name == u"mathbb" || name == u"begin";
+        || name == u"accent" || name == u"mathbb" || name == u"Bbb" || name == u"begin";
 }
 
 // The accent command of a position of TeX's text fonts (OT1, which plain TeX's \\accent
@@ -1911,9 +1912,19 @@ QString BibtexParser::withPrintedCommands(const QString &listed) const
                     next = overEnd;
                 }
             }
-        } else if (name == u"mathbb") {
+        } else if (name == u"mathbb" || name == u"Bbb") {
+            // AMS-TeX's \Bbb is the same; both take a letter without braces too ("\Bbb Z").
             QString letter;
             next = groupAt(end, &letter);
+            if (next < 0) {
+                qsizetype after = end;
+                while (after < size && text.at(after) == u' ')
+                    ++after;
+                if (after < size && text.at(after).isLetter()) {
+                    letter = text.at(after);
+                    next = after + 1;
+                }
+            }
             printed = doubleStruck(letter);
             if (printed.isEmpty())
                 next = -1;

@@ -299,6 +299,13 @@ void TestBibtexParser::reads_data()
         << "@misc{m, title = {Point sets over \\mathbb{Z}^m_n and $\\mathbb{F}_q$, "
            "\\mathbb{xy}}}"_ba
         << QStringList { u"misc m: title=Point sets over \u2124^m_n and \U0001D53D_q, xy"_s };
+    // The mathematical reviews write their titles in AMS-TeX's commands.
+    QTest::newRow("AMS-TeX's double-struck, fraktur and script letters")
+        << "@misc{m, title = {The {$\\Bbb Z_p$}-rank of {$\\Bbb{Q}$}, $\\mathbb R$, "
+           "{$\\frak g$}-modules, {$\\scr F$} on {$\\cal O$}}}"_ba
+        << QStringList {
+               u"misc m: title=The \u2124_p-rank of \u211a, \u211d, g-modules, F on O"_s
+           };
     QTest::newRow("llncs's double-struck letters")
         << "@misc{m, title = {Solutions via a \\bbbz_p index over \\bbbr{} and \\bbbone}}"_ba
         << QStringList { u"misc m: title=Solutions via a \u2124_p index over \u211d and "
