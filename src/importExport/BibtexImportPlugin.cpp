@@ -473,7 +473,7 @@ bool BibtexImportPlugin::isKnownField(const QString &name)
         u"primaryclass"_s, u"archiveprefix"_s, u"edition"_s, u"howpublished"_s, u"language"_s,
         u"local-url"_s, u"file"_s, u"pdf"_s, u"sentelink"_s, u"quillery-tags"_s,
         u"quillery-groups"_s, u"crossref"_s, u"subtitle"_s, u"location"_s, u"annotation"_s,
-        u"eprinttype"_s, u"eprintclass"_s };
+        u"eprinttype"_s, u"eprintclass"_s, u"eventtitle"_s };
     return names.contains(name);
 }
 
@@ -604,9 +604,11 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         document->setUrls(urls);
     }
 
-    // journaltitle and date are biblatex's names
+    // journaltitle and date are biblatex's names; a paper whose proceedings have no title of
+    // their own is published at its event.
     document->setFieldValue(Document::PublicationField,
-        journalOfCommand(firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s })));
+        journalOfCommand(
+            firstOf({ u"journal"_s, u"journaltitle"_s, u"booktitle"_s, u"eventtitle"_s })));
     document->setFieldValue(Document::PublisherField, field(u"publisher"_s));
     // A report's or a patent's number is its own, a book's its number in a series, any other
     // work's its issue. biblatex's issue names one that has no number ("Fall", a collection's

@@ -224,6 +224,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::PublicationField, u"J"_s);
     row("booktitle without journal", "@inproceedings{k, booktitle={B}}", Document::PublicationField,
         u"B"_s);
+    row("biblatex event title of a paper without its proceedings' title",
+        "@inproceedings{k, eventtitle={Conf 2018}}", Document::PublicationField, u"Conf 2018"_s);
+    row("biblatex proceedings' title before the event title",
+        "@inproceedings{k, eventtitle={Conf 2018}, booktitle={Proc. Conf}}",
+        Document::PublicationField, u"Proc. Conf"_s);
     // The astronomy journals' own commands, as their abstract service writes the journal.
     row("astronomy journal command", "@article{k, journal={\\apjl}}", Document::PublicationField,
         u"ApJL"_s);
