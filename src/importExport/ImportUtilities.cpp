@@ -147,6 +147,43 @@ QString ImportUtilities::withSurnameComma(const QString &name)
     return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
 }
 
+QString ImportUtilities::withoutHeadingAdditions(const QString &name)
+{
+    // The catalogues' terms of a person's role in the work, in English, in lower case as the
+    // cataloguing rules write them.
+    static const QRegularExpression roles(
+        u"(?:,?\\s+(?:joint\\s+)?(?:author|editor|translator|illustrator|compiler|contributor|"
+        "photographer|composer|narrator|interviewer|interviewee|ed|eds|tr|trans|comp|ill|"
+        "(?:author|writer) of (?:introduction|foreword|preface|afterword)|editor of compilation)"
+        "\\.?)+\\s*$"_s);
+    // Born, died, flourished or a span of years, after a comma ("1775-1817", "1950-",
+    // "b. 1928", "ca. 1500-1560").
+    static const QRegularExpression dates(
+        u",\\s*(?:(?:b|d|fl|ca)\\.\\s*|active\\s+|approximately\\s+)?-?\\d{3,4}(?:\\?)?"
+        "(?:\\s*-\\s*(?:(?:ca\\.\\s*)?\\d{3,4}(?:\\?)?)?)?\\.?\\s*$"_s);
+    // The given names in full after their initials, which start as they do.
+    static const QRegularExpression fullerForm(u"\\s*\\((\\w)[^()]*\\)\\s*$"_s);
+    const qsizetype comma = name.indexOf(u',');
+    if (comma < 0)
+        return name;
+    QString heading = name;
+    const auto removeAtEnd = [&heading, comma](const QRegularExpression &addition) {
+        const QRegularExpressionMatch match = addition.match(heading, comma);
+        if (match.hasMatch())
+            heading.truncate(match.capturedStart());
+        return match.hasMatch();
+    };
+    const bool role = removeAtEnd(roles);
+    const bool dated = removeAtEnd(dates);
+    // Only beside those: a name written surname first may hold a part in brackets of its own
+    // ("Six, H.-W. (Hans-Werner)").
+    if (const QRegularExpressionMatch match = fullerForm.match(heading, comma); (role || dated)
+        && match.hasMatch()
+        && heading.mid(comma + 1).trimmed().startsWith(match.captured(1), Qt::CaseInsensitive))
+        heading.truncate(match.capturedStart());
+    return heading.size() > comma + 1 ? heading : name;
+}
+
 QString ImportUtilities::plainArxivId(const QString &text)
 {
     const QString trimmed = text.trimmed();

@@ -39,6 +39,11 @@ public:
     // surname; any other name trimmed. A surname in capitals ("Jean-Paul SARTRE") is no
     // initials.
     static QString withSurnameComma(const QString &name);
+    // A person's name as library catalogues give it, a heading after its comma ("Tolkien, J. R.
+    // R. (John Ronald Reuel), 1892-1973, author."), without the additions that follow the given
+    // names: the roles, the life dates and, beside those, the given names in full ("Tolkien, J.
+    // R. R."). Any other name comes back unchanged.
+    static QString withoutHeadingAdditions(const QString &name);
     // The year a reference file's year field gives: its number, or the four digits it starts
     // with before a letter or a range ("2003a", "1965-1981", "1959–1963"); 0 for anything
     // else.

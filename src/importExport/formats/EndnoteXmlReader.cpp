@@ -486,8 +486,9 @@ void EndnoteXmlReader::addPerson(const Document::Pointer &document, Document::Fi
         skipUnexpectedElement();
         return;
     }
-    const QStringList person = NameParser::parseName(
-        readStyledText(), NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
+    const QStringList person
+        = NameParser::parseName(ImportUtilities::withoutHeadingAdditions(readStyledText()),
+            NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
     if (NameParser::isNobody(person))
         return;
     QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);

@@ -63,7 +63,8 @@ QList<QStringList> personsOf(const QStringList &names)
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names) {
-        const QStringList person = NameParser::parseName(ImportUtilities::withSurnameComma(name),
+        const QStringList person = NameParser::parseName(
+            ImportUtilities::withSurnameComma(ImportUtilities::withoutHeadingAdditions(name)),
             NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
         if (!NameParser::isNobody(person))
             persons.append(person);

@@ -158,6 +158,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<contributors><authors><author>UK Government</author><author>Lee YS"
                        "</author></authors></contributors>",
                Document::AuthorsField, u"UK Government;Y S Lee"_s };
+    QTest::newRow("authors as a library catalogue names them")
+        << FieldCase { "<contributors><authors><author>Austen, Jane, 1775-1817</author><author>"
+                       "Dickens, Charles, 1812-1870, author.</author></authors></contributors>",
+               Document::AuthorsField, u"Jane Austen;Charles Dickens"_s };
     QTest::newRow("secondary authors are editors")
         << FieldCase { "<contributors><secondary-authors><author>Born, Max</author>"
                        "</secondary-authors></contributors>",

@@ -416,6 +416,26 @@ void TestRisImportPlugin::names_data()
         << QByteArray("Project Team, LaTeX") << QStringList { u"LaTeX"_s, u"Project Team"_s };
     QTest::newRow("initials that could be a company's form")
         << QByteArray("Smith, AG") << QStringList { u"A"_s, u"G"_s, u"Smith"_s };
+    // As library catalogues give a name: with its dates, the given names in full and its role.
+    QTest::newRow("catalogue heading with life dates")
+        << QByteArray("Austen, Jane, 1775-1817") << QStringList { u"Jane"_s, u"Austen"_s };
+    QTest::newRow("catalogue heading of a living person")
+        << QByteArray("Smith, John, 1950-") << QStringList { u"John"_s, u"Smith"_s };
+    QTest::newRow("catalogue heading with the given names in full")
+        << QByteArray("Tolkien, J. R. R. (John Ronald Reuel), 1892-1973")
+        << QStringList { u"J"_s, u"R"_s, u"R"_s, u"Tolkien"_s };
+    QTest::newRow("catalogue heading with dates and role") << QByteArray(
+        "Dickens, Charles, 1812-1870, author.") << QStringList { u"Charles"_s, u"Dickens"_s };
+    QTest::newRow("catalogue heading with roles after the dates")
+        << QByteArray("Sendak, Maurice, b. 1928 author, illustrator.")
+        << QStringList { u"Maurice"_s, u"Sendak"_s };
+    QTest::newRow("catalogue heading with a suffix and dates")
+        << QByteArray("King, Martin Luther, Jr., 1929-1968")
+        << QStringList { u"Martin"_s, u"Luther"_s, u"King Jr."_s };
+    QTest::newRow("a part in brackets without a catalogue's dates stays") << QByteArray(
+        "Six, H.-W. (Hans-Werner)") << QStringList { u"H.-W."_s, u"(Hans-Werner)"_s, u"Six"_s };
+    QTest::newRow("catalogue heading of an editor")
+        << QByteArray("Jones, Vivien, editor.") << QStringList { u"Vivien"_s, u"Jones"_s };
     // As this program wrote them before.
     QTest::newRow("a company's name written by an older version")
         << QByteArray(", , Timeworks, Inc") << QStringList { u"Timeworks, Inc"_s };
