@@ -547,9 +547,13 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         // of the name.
         static const QRegularExpression homonymNumber(u"^([^,]*\\S)\\s+0\\d{3}$"_s);
         const QRegularExpressionMatch numbered = homonymNumber.match(name.trimmed());
-        QStringList parts = NameParser::parseName(
-            fromExtendedNameFormat(numbered.hasMatch() ? numbered.captured(1) : name),
-            NameParser::BibtexInput);
+        // A library catalogue's heading ("Austen, Jane, 1775-1817") would give its dates as the
+        // given name.
+        QStringList parts
+            = NameParser::parseName(fromExtendedNameFormat(numbered.hasMatch()
+                                            ? numbered.captured(1)
+                                            : ImportUtilities::withoutHeadingAdditions(name)),
+                NameParser::BibtexInput);
         // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
         for (QString &part : parts)
             part.replace(QChar(0x00A0), u' ');

@@ -376,6 +376,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
             NameParser::parseName(u"King, Jr., Martin Luther"_s, NameParser::BibtexInput),
             { u"John"_s, u"Smith"_s },
             NameParser::parseName(u"Ann {=} Lee"_s, NameParser::BibtexInput) }));
+    row("names as library catalogues head them",
+        "@book{k, author={Austen, Jane, 1775-1817 and Tolkien, J. R. R. (John Ronald Reuel), "
+        "1892-1973}, editor={Jones, Vivien, editor.}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> {
+            { u"Jane"_s, u"Austen"_s }, { u"J"_s, u"R"_s, u"R"_s, u"Tolkien"_s } }));
     row("transliterated name as the mathematical reviews write it",
         "@article{k, author={Gel\\cprime fand, I. M. and Nguy\\cftil{e}n, V.}}",
         Document::AuthorsField,
