@@ -73,7 +73,12 @@ QString journalOfCommand(const QString &journal)
         { u"memsai"_s, u"Mem. Soc. Astron. Italiana"_s }, { u"nphysa"_s, u"Nucl. Phys. A"_s },
         { u"physrep"_s, u"Phys. Rep."_s }, { u"physscr"_s, u"Phys. Scr"_s },
         { u"planss"_s, u"Planet. Space Sci."_s }, { u"procspie"_s, u"Proc. SPIE"_s },
-        { u"psj"_s, u"PSJ"_s } };
+        { u"psj"_s, u"PSJ"_s }, { u"rmxaa"_s, u"Rev. Mexicana Astron. Astrofis."_s },
+        { u"jqsrt"_s, u"J. Quant. Spec. Radiat. Transf."_s },
+        { u"caa"_s, u"Chinese Astron. Astrophys."_s },
+        { u"cjaa"_s, u"Chinese J. Astron. Astrophys."_s },
+        { u"bain"_s, u"Bull. Astron. Inst. Netherlands"_s }, { u"fcp"_s, u"Fund. Cosmic Phys."_s },
+        { u"apspr"_s, u"Astrophys. Space Phys. Res."_s } };
     if (!journal.contains(u'\\'))
         return journal;
     const QRegularExpressionMatch match = command.match(journal);
