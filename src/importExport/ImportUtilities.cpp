@@ -129,9 +129,11 @@ int ImportUtilities::yearOf(const QString &text)
     if (const QRegularExpressionMatch match = leadingYear.match(trimmed); match.hasMatch())
         return match.captured(1).toInt();
     // As library catalogues give the year of a book: "c2004", "[2004]", "©2004", "2004.",
-    // "[ca. 2004?]", "p1998".
+    // "[ca. 2004?]", "p1998", and the year of publication before the copyright's ("2005,
+    // c2004", "2005 [c2004]").
     static const QRegularExpression catalogueYear(
-        u"^[\\[(]?(?:c|ca\\.|circa|\u00a9|\u2117|p)?\\s*(\\d{4})\\??[\\])]?\\.?$"_s,
+        u"^[\\[(]?(?:c|ca\\.|circa|\u00a9|\u2117|p)?\\s*(\\d{4})\\??[\\])]?\\.?"
+        u"(?:,?\\s*[\\[(]?(?:c|\u00a9|\u2117|p)\\s*\\d{4}[\\])]?\\.?)?$"_s,
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = catalogueYear.match(trimmed);
     return match.hasMatch() ? match.captured(1).toInt() : 0;

@@ -215,7 +215,8 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "BOOK", "PY  - 1965\u20131981\n", Document::YearField, u"1965"_s };
     QTest::newRow("year with a letter")
         << FieldCase { "BOOK", "PY  - 2003a///\n", Document::YearField, u"2003"_s };
-    for (const char *year : { "c2004", "[2004]", "\xc2\xa9 2004", "2004.", "[ca. 2004?]" }) {
+    for (const char *year : { "c2004", "[2004]", "\xc2\xa9 2004", "2004.", "[ca. 2004?]",
+             "2004, c2003", "2004 [c2003]", "2004, \xc2\xa9 2003." }) {
         QTest::addRow("a catalogue's year %s", year) << FieldCase { "BOOK",
             "PY  - " + QByteArray(year) + "\n", Document::YearField, u"2004"_s };
     }
