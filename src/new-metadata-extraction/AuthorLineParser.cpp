@@ -358,6 +358,11 @@ bool AuthorLineParser::namesInstitution(
     if (features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution))
         return true;
     const QString &text = tokens.at(token).text;
+    // A company's legal form ("Humana Inc.", "Acme Ltd"), which a name list may shadow: the
+    // given names' list holds "Inc".
+    static const QSet<QString> legalForms { u"Inc"_s, u"Ltd"_s, u"LLC"_s, u"GmbH"_s, u"Corp"_s };
+    if (legalForms.contains(text))
+        return true;
     if (!text.contains(u'-'))
         return false;
     const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);

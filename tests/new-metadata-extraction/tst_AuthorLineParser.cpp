@@ -27,7 +27,7 @@ FeatureFinder finder()
         FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
-                               u"Silva"_s, u"Anh"_s },
+                               u"Silva"_s, u"Anh"_s, u"Inc"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
@@ -105,6 +105,11 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, IMT Mines Albi, Albi"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a family name in capitals before the given name")
         << u"SILVA Marta, John Smith"_s << QStringList { u"SILVA Marta"_s, u"John Smith"_s };
+    // The given names' list holds "Inc": a company's legal form is known all the same.
+    QTest::newRow("a company after a name's comma is no name")
+        << u"Makana R. Harris, Humana Inc."_s << QStringList { u"Makana R Harris"_s };
+    QTest::newRow("a company's legal form after its name's comma")
+        << u"Jane Doe, Acme Ltd"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};

@@ -422,6 +422,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // Names one a line, each with its company or institution after a comma.
+    QTest::newRow("a company after a name's comma is no author")
+        << u"<size 12>Paper 5694-2007\n<size 14>Coral bleaching: A systematic review\n<size 12>"
+           "Makana R. Harris, Humana Inc.\nRangi M. Fouquier-Tinville, Kyushu University"_s
+            + body
+        << QList<int> { -1, 2, 1, 1, -1, -1 } << u"Coral bleaching: A systematic review"_s
+        << QStringList { u"Makana R Harris"_s, u"Rangi M Fouquier-Tinville"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
