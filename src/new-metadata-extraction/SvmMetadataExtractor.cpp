@@ -3224,9 +3224,29 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
             && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
+    // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
+    // University of Glasgow", "Jane Doe and John Smith, Kyushu University"): the names before
+    // the comma, when the words after it name an institution or a place.
+    const auto namesBeforeAffiliation = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (citation.at(line) || fontSize(line) > fontSize(titleEnd) - sameSize)
+            return QStringList();
+        int comma = 1;
+        while (comma < tokens.count() && tokens.at(comma).text != ","_L1)
+            ++comma;
+        if (comma + 1 >= tokens.count())
+            return QStringList();
+        bool place = false;
+        for (int t = tokens.first + comma + 1; t <= tokens.last && !place; ++t)
+            place = AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures);
+        const TokenLine before(tokens.tokens, tokens.first, tokens.first + comma - 1);
+        if (!place || !holdsOnlyNameWords(before, annotated.tokenFeatures))
+            return QStringList();
+        return parser.parse(before, annotated.tokenFeatures);
+    };
     const auto namesOf = [&](int line) {
         if (!readsAsNameLine(line))
-            return QStringList();
+            return namesBeforeAffiliation(line);
         return parser.parse(annotated.lines.at(line), annotated.tokenFeatures);
     };
     int first = -1;

@@ -429,6 +429,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 2, 1, 1, -1, -1 } << u"Coral bleaching: A systematic review"_s
         << QStringList { u"Makana R Harris"_s, u"Rangi M Fouquier-Tinville"_s };
+    // The same where the classifiers label none of them: the lines below the title are read
+    // on past the first.
+    QTest::newRow("names one a line with their institution after a comma, none labelled")
+        << u"<size 7>Paper 5708-2018\n<size 12>How Low-Cost Is Simulation of Freight Rail?\n<size 9>"
+           "Zden\u011Bk W. van \u2019t Veer, Humana Inc.\nThi Thu Nguyen, University of Glasgow\n"
+           "Muhammad Faiz bin Abdullah, INSA Lyon\nABSTRACT"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"How Low-Cost Is Simulation of Freight Rail?"_s
+        << QStringList { u"Zden\u011Bk W van \u2019t Veer"_s, u"Thi Thu Nguyen"_s,
+               u"Muhammad Faiz bin Abdullah"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
