@@ -773,8 +773,9 @@ bool breaksInsideName(
             || text == "iD"_L1
             || AuthorLineParser::isRaisedLetters(next.tokens, next.first + t - 1, next.first + t))
             continue;
-        // "Eduarda dos Reis": the particles inside a family name are no words of their own.
-        if ((givenThenGiven || givenThenParticles)
+        // "Eduarda dos Reis": the particles inside a family name are no words of their own,
+        // also after two given names ("Juan Carlos" then "L\u00F3pez de Haro").
+        if ((givenThenGiven || givenThenParticles || givenNames)
             && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
             && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
             ++familyWords;

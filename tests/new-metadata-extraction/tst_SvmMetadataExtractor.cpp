@@ -440,6 +440,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Low-Cost Is Simulation of Freight Rail?"_s
         << QStringList { u"Zden\u011Bk W van \u2019t Veer"_s, u"Thi Thu Nguyen"_s,
                u"Muhammad Faiz bin Abdullah"_s };
+    // Two given names before the break, a family name with its particle after it.
+    QTest::newRow("a list's name broken after two given names, its family name with a particle")
+        << u"<size 12>Interpretable Regression for Graph Neural Networks\n<size 9>Parker Virtanen "
+           "a, b, Milica Girard c, Juan Carlos\nL\u00F3pez de Haro \u2217, c, Yusuf Ulrich a\n"
+           "<size 7>a Purdue University, West Lafayette, IN, USA"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1 }
+        << u"Interpretable Regression for Graph Neural Networks"_s
+        << QStringList { u"Parker Virtanen"_s, u"Milica Girard"_s, u"Juan Carlos L\u00F3pez de Haro"_s,
+               u"Yusuf Ulrich"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
