@@ -621,6 +621,26 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
             && !holdsPlaceWord(nextFrom, nextTo);
     };
     const bool separated = parts.size() > 1 || (!parts.isEmpty() && parts.first().second < count);
+    // A given name that is a country's too, alone at the line's end after two names or more
+    // that no institution's name precedes ("..., Eero Becker b, Thomas Yanqui c, Jordan" then
+    // "Quiroga d, ..."), opens a name that the line breaks: the names before it are no
+    // address, and the one right before it no city. Two parts before it hold a given name,
+    // which a city's or a street's seldom does.
+    bool givenNameAtEnd = parts.size() > 2 && parts.last().second - parts.last().first == 1
+        && parts.last().second == count
+        && features.hasFeature(line.first + parts.last().first, FeatureEnum::WordList_FirstName);
+    int namesBefore = 0;
+    for (qsizetype i = 0; i + 1 < parts.size() && givenNameAtEnd; ++i) {
+        const auto [from, to] = parts.at(i);
+        if (from == to)
+            continue;
+        bool given = false;
+        for (int t = from; t < to && !given; ++t)
+            given = features.hasFeature(line.first + t, FeatureEnum::WordList_FirstName);
+        givenNameAtEnd = !holdsPlaceWord(from, to);
+        namesBefore += given && to - from >= 2 ? 1 : 0;
+    }
+    givenNameAtEnd = givenNameAtEnd && namesBefore >= 2;
     // The parts after an institution's name up to its country, and those before a country back
     // to an institution's name, are its address: a city of capitalised words ("Instituto de
     // Astrof\u00EDsica, La Laguna, Tenerife, Spain") is no name.
@@ -632,7 +652,7 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         const bool country = namesCountry(start, end) && !namesPerson(i);
         address[i] = country || (inAddress && !place);
         inAddress = !country && (place || inAddress);
-        if (country) {
+        if (country && !(givenNameAtEnd && i + 1 == parts.size())) {
             for (qsizetype j = i - 1;
                  j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second); --j)
                 address[j] = true;
@@ -642,7 +662,10 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         const auto [start, end] = parts.at(i);
         // A single word before a separator is no name of its own.
         if (!address.at(i)
-            && (end >= count || (start < end - 1 && (!beforeCountry(end) || namesPerson(i + 1)))))
+            && (end >= count
+                || (start < end - 1
+                    && (!beforeCountry(end) || namesPerson(i + 1)
+                        || (givenNameAtEnd && i + 2 == parts.size())))))
             runs += parseSpaceSeparated(
                 TokenLine(line.tokens, line.first + start, line.first + end - 1), features,
                 separated);

@@ -27,7 +27,7 @@ FeatureFinder finder()
         FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
-                               u"Silva"_s, u"Anh"_s, u"Inc"_s },
+                               u"Silva"_s, u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s, u"Jordan"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
@@ -110,6 +110,13 @@ void TestAuthorLineParser::parse_data()
         << u"Makana R. Harris, Humana Inc."_s << QStringList { u"Makana R Harris"_s };
     QTest::newRow("a company's legal form after its name's comma")
         << u"Jane Doe, Acme Ltd"_s << QStringList { u"Jane Doe"_s };
+    // "Jordan" is a given name and a country's: after names, at the line's end, it opens the
+    // next name, which the line breaks; after a city it is the address's country.
+    QTest::newRow("a given name that is a country's ends a list of names")
+        << u"Eero Becker b, Thomas Yanqui c, Jordan"_s
+        << QStringList { u"Eero Becker"_s, u"Thomas Yanqui"_s };
+    QTest::newRow("a country after a name and its city")
+        << u"Jane Doe, Amman, Jordan"_s << QStringList {};
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};

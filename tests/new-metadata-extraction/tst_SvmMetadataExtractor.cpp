@@ -450,6 +450,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Interpretable Regression for Graph Neural Networks"_s
         << QStringList { u"Parker Virtanen"_s, u"Milica Girard"_s, u"Juan Carlos L\u00F3pez de Haro"_s,
                u"Yusuf Ulrich"_s };
+    // A list below the title that the classifiers leave unlabelled breaks a line after a
+    // given name that is also a country's ("Jordan").
+    QTest::newRow("names below the title broken after a given name that is a country's")
+        << u"<b><size 20>Towards Bayesian Imputation of Tidal\nEnergy and Protein Folding at Scale Using\n"
+           "Federated Mapping\n<size 14>Bahram van \u2019t Veer <size 9>a <size 14>, Eero Becker <size 9>b "
+           "<size 14>, Thomas Yanqui <size 9>c <size 14>, Jordan\nQuiroga <size 9>d,b <size 14>, Nomvula "
+           "Vilhj\u00E1lmsd\u00F3ttir <size 9>e\n</b><i><size 7>a\n<size 11>INSA Lyon, Villeurbanne, "
+           "France\n</i>"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards Bayesian Imputation of Tidal Energy and Protein Folding at Scale Using Federated "
+           "Mapping"_s
+        << QStringList { u"Bahram van \u2019t Veer"_s, u"Eero Becker"_s, u"Thomas Yanqui"_s,
+               u"Jordan Quiroga"_s, u"Nomvula Vilhj\u00E1lmsd\u00F3ttir"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
@@ -1773,7 +1787,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "di Napoli Federico II\nNapoli, Italy\n<size 14>Pedro de Alba\n<size 10>Seoul National "
            "University"_s
             + body
-        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Sven van den Heuvel"_s, u"Pedro de Alba"_s };
     QTest::newRow("a running head's journal below its family name is no later row of names")
         << u"<size 8>van der Berg\nSystematic Parasitology\n<size 18>Deep learning\n"
