@@ -1416,6 +1416,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (listsOrcids(annotated.lines.at(i)))
             citation[i] = true;
     }
+    // A conference paper's number between the meeting's head and the title (the proceedings'
+    // name, "IMECE2019", "August 4\u201326, 2019, Pittsburgh, PA", then "IMECE2019-128140", then
+    // the title in a larger size): the lines above it are the head, neither title nor names
+    // ("Pressure Vessels and Piping Conference").
+    constexpr int mostHeadLines = 8;
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        if (!isPaperNumber(annotated.lines.at(i)))
+            continue;
+        int title = i + 1;
+        while (title < lineCount && holdsNoWord(annotated.lines.at(title)))
+            ++title;
+        if (title >= lineCount || lineLabels.at(title) != LineClassifier::TitleLine)
+            continue;
+        bool head = true;
+        for (int k = std::max(0, i - mostHeadLines); k < i && head; ++k)
+            head = fontSize(k) < fontSize(title) - sameSize
+                && lineLabels.at(k) != LineClassifier::AuthorLine;
+        for (int k = std::max(0, i - mostHeadLines); k < i && head; ++k) {
+            neverTitle[k] = true;
+            citation[k] = true;
+        }
+    }
     // A journal's head in capitals above its volume's line ("PHYSIKALISCHE MEDIZIN, ..." then
     // "Volume 42, Number 8, Pages 543-545"), in its size, names no one.
     const auto holdsVolume = [&](const TokenLine &line) {

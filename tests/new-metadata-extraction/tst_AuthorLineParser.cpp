@@ -25,9 +25,11 @@ FeatureFinder finder()
     wordLists->addWordList({ u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s,
                                u"ben"_s, u"da"_s, u"le"_s },
         FeatureEnum::WordList_VanName);
+    // As the installed list does, it holds "Inc" and the country "Jordan".
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
-                               u"Silva"_s, u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s, u"Jordan"_s },
+                               u"Silva"_s, u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s,
+                               u"Jordan"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);

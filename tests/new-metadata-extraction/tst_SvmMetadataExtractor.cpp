@@ -432,9 +432,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     // The same where the classifiers label none of them: the lines below the title are read
     // on past the first.
     QTest::newRow("names one a line with their institution after a comma, none labelled")
-        << u"<size 7>Paper 5708-2018\n<size 12>How Low-Cost Is Simulation of Freight Rail?\n<size 9>"
-           "Zden\u011Bk W. van \u2019t Veer, Humana Inc.\nThi Thu Nguyen, University of Glasgow\n"
-           "Muhammad Faiz bin Abdullah, INSA Lyon\nABSTRACT"_s
+        << u"<size 7>Paper 5708-2018\n<size 12>How Low-Cost Is Simulation of Freight Rail?\n"
+           "<size 9>Zden\u011Bk W. van \u2019t Veer, Humana Inc.\nThi Thu Nguyen, University of "
+           "Glasgow\nMuhammad Faiz bin Abdullah, INSA Lyon\nABSTRACT"_s
             + body
         << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 }
         << u"How Low-Cost Is Simulation of Freight Rail?"_s
@@ -448,22 +448,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, -1, -1, -1, -1, -1 }
         << u"Interpretable Regression for Graph Neural Networks"_s
-        << QStringList { u"Parker Virtanen"_s, u"Milica Girard"_s, u"Juan Carlos L\u00F3pez de Haro"_s,
-               u"Yusuf Ulrich"_s };
+        << QStringList { u"Parker Virtanen"_s, u"Milica Girard"_s,
+               u"Juan Carlos L\u00F3pez de Haro"_s, u"Yusuf Ulrich"_s };
     // A list below the title that the classifiers leave unlabelled breaks a line after a
     // given name that is also a country's ("Jordan").
     QTest::newRow("names below the title broken after a given name that is a country's")
-        << u"<b><size 20>Towards Bayesian Imputation of Tidal\nEnergy and Protein Folding at Scale Using\n"
-           "Federated Mapping\n<size 14>Bahram van \u2019t Veer <size 9>a <size 14>, Eero Becker <size 9>b "
-           "<size 14>, Thomas Yanqui <size 9>c <size 14>, Jordan\nQuiroga <size 9>d,b <size 14>, Nomvula "
-           "Vilhj\u00E1lmsd\u00F3ttir <size 9>e\n</b><i><size 7>a\n<size 11>INSA Lyon, Villeurbanne, "
-           "France\n</i>"_s
+        << u"<b><size 20>Towards Bayesian Imputation of Tidal\nEnergy and Protein Folding at Scale "
+           "Using\nFederated Mapping\n<size 14>Bahram van \u2019t Veer <size 9>a <size 14>, Eero "
+           "Becker <size 9>b <size 14>, Thomas Yanqui <size 9>c <size 14>, Jordan\nQuiroga <size 9>"
+           "d,b <size 14>, Nomvula Vilhj\u00E1lmsd\u00F3ttir <size 9>e\n</b><i><size 7>a\n"
+           "<size 11>INSA Lyon, Villeurbanne, France\n</i>"_s
             + body
         << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1, -1 }
-        << u"Towards Bayesian Imputation of Tidal Energy and Protein Folding at Scale Using Federated "
-           "Mapping"_s
+        << u"Towards Bayesian Imputation of Tidal Energy and Protein Folding at Scale Using "
+           "Federated Mapping"_s
         << QStringList { u"Bahram van \u2019t Veer"_s, u"Eero Becker"_s, u"Thomas Yanqui"_s,
                u"Jordan Quiroga"_s, u"Nomvula Vilhj\u00E1lmsd\u00F3ttir"_s };
+    // A conference's head over its paper's number, the title below it: the head is neither.
+    QTest::newRow("a meeting's head above the paper's number is no title nor names")
+        << u"<size 9>Proceedings of the ASME 2018\nPressure Vessels and Piping Conference\n"
+           "PVP2018\nAugust 4\u201327, 2018, Rotterdam, The Netherlands\n<size 17>PVP2018-138686\n"
+           "<size 10>HOW GENETIC IS DESIGN OF COMPOSITE MATERIALS?\n<size 9>Abebe Ng\nInstitute of "
+           "Applied Mechanics\nKyushu University\nFukuoka, Japan"_s
+            + body
+        << QList<int> { -1, 2, 2, -1, 2, 2, 1, -1, -1, -1, -1, -1 }
+        << u"HOW GENETIC IS DESIGN OF COMPOSITE MATERIALS?"_s << QStringList { u"Abebe Ng"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
