@@ -917,7 +917,15 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 && nextWord.size() > 1 && nextWord.front().isUpper()
                 && nextWord != nextWord.toUpper();
         }
+        // "ASME FOR REVIEW": a function word in capitals, which no name holds, makes a heading
+        // or a running foot.
+        bool functionWord = false;
+        for (int t = candidate.first; t <= candidate.last && !functionWord; ++t) {
+            const QString &text = candidate.tokens.at(t).text;
+            functionWord = text == "FOR"_L1 || text == "OF"_L1;
+        }
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
+            && !functionWord
             && !acronym && !particleFirst && !numberedAddress && !isDottedAbbreviation(candidate)
             && !brokenAtEnd(candidate))
             kept.append(candidate);

@@ -119,6 +119,8 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Eero Becker"_s, u"Thomas Yanqui"_s };
     QTest::newRow("a country after a name and its city")
         << u"Jane Doe, Amman, Jordan"_s << QStringList {};
+    QTest::newRow("a running foot in capitals with a function word is no name")
+        << u"ASME FOR REVIEW / TURBO-12-1614-1"_s << QStringList {};
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};
