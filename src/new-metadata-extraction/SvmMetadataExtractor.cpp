@@ -2579,10 +2579,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // line ("Maria Fernanda Rodrigues de" then "Albuquerque", "Juan Sebasti\u00E1n Villanueva"
     // then "Echeverr\u00EDa"): the line ends in a particle, or three words stand before a last
     // word alone that the classifiers read as names too, in the line's size.
+    // A block of several names wraps its first one too ("Camila" then "Gunnlaugsson 1 and",
+    // then "Bahram \u00C7elik"): the rest of the name may end its line with the separator
+    // before the next name, the line's only one.
+    const auto separatorLast = [&](const TokenLine &tokens) {
+        const int count = tokens.count();
+        if (count < 2 || !isSeparatorToken(tokens.at(count - 1).text))
+            return false;
+        for (int t = 0; t + 1 < count; ++t) {
+            if (isSeparatorToken(tokens.at(t).text))
+                return false;
+        }
+        return true;
+    };
     const auto wrapsName = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = line + 1;
-        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line) || holdsSeparator(next)
+        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line)
+            || (holdsSeparator(next) && !separatorLast(annotated.lines.at(next)))
             || citation.at(next) || floats.at(next)
             || lineLabels.at(next) == LineClassifier::TitleLine)
             return -1;
@@ -2661,7 +2675,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // The rest: one word, or a family name of more after initials, then marks.
         const int restEnd = restOfNameEnd(following);
         bool marksOnly = !isParticle(following, restEnd - 1);
-        for (int t = restEnd; t < following.count(); ++t)
+        const int marksEnd = following.count() - (separatorLast(following) ? 1 : 0);
+        for (int t = restEnd; t < marksEnd; ++t)
             marksOnly = marksOnly && isMark(following.at(t).text);
         const int last = tokens.count() - 1;
         const bool endsInInitial = isInitialPart(tokens.at(last).text)

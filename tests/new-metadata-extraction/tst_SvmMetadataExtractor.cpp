@@ -473,6 +473,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 2, 2, -1, 2, 2, 1, -1, -1, -1, -1, -1 }
         << u"HOW GENETIC IS DESIGN OF COMPOSITE MATERIALS?"_s << QStringList { u"Abebe Ng"_s };
+    // A block of two names over their address, set narrow: its first name wraps before the
+    // "and" that joins them.
+    QTest::newRow("a block's first name wrapped before the separator that ends its line")
+        << u"<b><size 11>Camila\nGunnlaugsson <size 7>1 <size 11>and\nBahram \u00C7elik\n</b>"
+           "<size 8>Department of Chemistry\nINSA Lyon\nVilleurbanne, France\n<b><size 11>Yan "
+           "Allen\n</b><size 8>Department of Chemistry\nINSA Lyon\nVilleurbanne, France\n<b>"
+           "<size 16>Solar Cells: Real-Time Regression\n</b>"_s
+            + body
+        << QList<int> { 1, -1, 1, -1, 1, 1, 1, -1, 1, 1, 2, -1, -1 }
+        << u"Solar Cells: Real-Time Regression"_s
+        << QStringList { u"Camila Gunnlaugsson"_s, u"Bahram \u00C7elik"_s, u"Yan Allen"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
