@@ -2704,6 +2704,42 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
         return afterParticle || lastWordAlone || restAlone ? next : -1;
     };
+    // A block of several names wraps its first one before the list goes on ("Nurul Huda
+    // binti" then "Ismail and Ottokar" then "Fontaine"): after a line that ends in a particle
+    // in lower case, the next line in its size opens with the name's rest, maybe its marks,
+    // then a separator. A capitalised one last may be a family name ("Khanh Linh Do").
+    const auto wrapsBeforeSeparator = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = line + 1;
+        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line)
+            || !holdsSeparator(next) || separatorLast(annotated.lines.at(next))
+            || citation.at(next) || floats.at(next)
+            || lineLabels.at(next) == LineClassifier::TitleLine
+            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
+            return -1;
+        const TokenLine &following = annotated.lines.at(next);
+        const int restEnd = restOfNameEnd(following);
+        int separator = std::max(restEnd, 0);
+        while (separator < following.count() && isMark(following.at(separator).text)
+            && !isSeparatorToken(following.at(separator).text))
+            ++separator;
+        if (restEnd <= 0 || separator >= following.count()
+            || !isSeparatorToken(following.at(separator).text))
+            return -1;
+        for (int t = 0; t < tokens.count(); ++t) {
+            if (!isNameWord(tokens.at(t).text) && !isParticle(tokens, t))
+                return -1;
+        }
+        const int last = tokens.count() - 1;
+        if (last == 0 || !isParticle(tokens, last) || !tokens.at(last).text.front().isLower())
+            return -1;
+        for (int t = 0; t < restEnd; ++t) {
+            if (AuthorLineParser::namesPlace(
+                    following.tokens, following.first + t, annotated.tokenFeatures))
+                return -1;
+        }
+        return next;
+    };
     // A name wrapped in its block makes the block taller than the others of its row: the
     // reading gives their lines between the name's parts ("Pedro R." "Alibaba Group"
     // "Garc\u00EDa-P\u00E9rez", "Mohammad Reza" ... "Hosseini"). A block's line of given names
@@ -2851,6 +2887,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     next = wrapsName(last);
                     wrapped = next >= 0;
                 }
+                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
+                    next = wrapsBeforeSeparator(last);
                 if (next < 0)
                     break;
                 last = next;
