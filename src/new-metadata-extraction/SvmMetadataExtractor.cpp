@@ -2712,9 +2712,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = line + 1;
         if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line)
-            || !holdsSeparator(next) || separatorLast(annotated.lines.at(next))
-            || citation.at(next) || floats.at(next)
-            || lineLabels.at(next) == LineClassifier::TitleLine
+            || !holdsSeparator(next) || separatorLast(annotated.lines.at(next)) || citation.at(next)
+            || floats.at(next) || lineLabels.at(next) == LineClassifier::TitleLine
             || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
             return -1;
         const TokenLine &following = annotated.lines.at(next);

@@ -485,20 +485,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Solar Cells: Real-Time Regression"_s
         << QStringList { u"Camila Gunnlaugsson"_s, u"Bahram \u00C7elik"_s, u"Yan Allen"_s };
     QTest::newRow("a block's first name wrapped before the list goes on")
-        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\nBogot\u00E1, "
-           "Colombia\n<b><size 11>Nurul Huda binti\nIsmail and Ottokar\nFontaine\n</b><size 8>"
-           "Aalto University\nEspoo, Finland\n<b><size 16>Triangulation and Model of Composite "
-           "Materials\n</b>"_s
+        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
+           "Bogot\u00E1, Colombia\n<b><size 11>Nurul Huda binti\nIsmail and Ottokar\nFontaine\n"
+           "</b><size 8>Aalto University\nEspoo, Finland\n<b><size 16>Triangulation and Model of "
+           "Composite Materials\n</b>"_s
             + body
         << QList<int> { 1, 1, 1, 1, -1, -1, -1, -1, 2, -1, -1 }
         << u"Triangulation and Model of Composite Materials"_s
         << QStringList { u"Jean Pierre De la Cruz"_s, u"Nurul Huda binti Ismail"_s,
                u"Ottokar Fontaine"_s };
     QTest::newRow("a block's line ending in a capitalised particle holds a whole name")
-        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\nBogot\u00E1, "
-           "Colombia\n<b><size 11>Gwena\u00EBlle Le\nMei-Ling Chen and Ottokar\nFontaine\n</b>"
-           "<size 8>Aalto University\nEspoo, Finland\n<b><size 16>Triangulation and Model of "
-           "Composite Materials\n</b>"_s
+        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
+           "Bogot\u00E1, Colombia\n<b><size 11>Gwena\u00EBlle Le\nMei-Ling Chen and Ottokar\n"
+           "Fontaine\n</b><size 8>Aalto University\nEspoo, Finland\n<b><size 16>Triangulation "
+           "and Model of Composite Materials\n</b>"_s
             + body
         << QList<int> { 1, 1, 1, 1, -1, -1, -1, -1, 2, -1, -1 }
         << u"Triangulation and Model of Composite Materials"_s
