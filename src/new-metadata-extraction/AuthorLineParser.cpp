@@ -303,6 +303,15 @@ const QSet<QString> &countryNameWords()
     return words;
 }
 
+// A company's legal form ("Humana Inc.", "Acme Ltd", "Eli Lilly and Company"), which a name
+// list may shadow: the given names' list holds "Inc".
+bool isLegalForm(const QString &text)
+{
+    static const QSet<QString> legalForms { u"Inc"_s, u"Ltd"_s, u"LLC"_s, u"GmbH"_s, u"Corp"_s,
+        u"Company"_s };
+    return legalForms.contains(text);
+}
+
 // Only a part of a line made of nothing else is known as a country by these words: "Jordan",
 // "Costa" and "Jan" are also names.
 bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
@@ -358,10 +367,7 @@ bool AuthorLineParser::namesInstitution(
     if (features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution))
         return true;
     const QString &text = tokens.at(token).text;
-    // A company's legal form ("Humana Inc.", "Acme Ltd"), which a name list may shadow: the
-    // given names' list holds "Inc".
-    static const QSet<QString> legalForms { u"Inc"_s, u"Ltd"_s, u"LLC"_s, u"GmbH"_s, u"Corp"_s };
-    if (legalForms.contains(text))
+    if (isLegalForm(text))
         return true;
     if (!text.contains(u'-'))
         return false;
@@ -657,6 +663,17 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
                  j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second); --j)
                 address[j] = true;
         }
+    }
+    // "Eli Lilly and Company", "Smith & Co.": a legal form right after "and" or "&" names a
+    // company with the part before it.
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const auto [start, end] = parts.at(i);
+        const int separator = parts.at(i - 1).second;
+        const QString joint = separator < count ? line.at(separator).text : QString();
+        const bool legalForm = start < end
+            && (isLegalForm(line.at(start).text) || line.at(start).text == "Co"_L1);
+        if (legalForm && (joint == "and"_L1 || joint == "&"_L1))
+            address[i - 1] = address[i] = true;
     }
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [start, end] = parts.at(i);

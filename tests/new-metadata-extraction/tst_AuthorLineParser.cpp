@@ -121,6 +121,14 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, Amman, Jordan"_s << QStringList {};
     QTest::newRow("a running foot in capitals with a function word is no name")
         << u"ASME FOR REVIEW / TURBO-12-1614-1"_s << QStringList {};
+    QTest::newRow("a company named after its founder, joined to its legal form")
+        << u"Agnieszka G. Strydom, Eli Lilly and Company"_s
+        << QStringList { u"Agnieszka G Strydom"_s };
+    QTest::newRow("a company joined to its abbreviated legal form")
+        << u"Jane Doe, Merck Sharp & Co."_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("two names joined by and stay two")
+        << u"Jane Doe, John Smith and Anna Cole"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Cole"_s };
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};

@@ -429,6 +429,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 2, 1, 1, -1, -1 } << u"Coral bleaching: A systematic review"_s
         << QStringList { u"Makana R Harris"_s, u"Rangi M Fouquier-Tinville"_s };
+    QTest::newRow("a company named after a person after a name's comma is no author")
+        << u"<size 7>Paper 5694-2007\n<size 12>Coral bleaching: A systematic review\n<size 9>"
+           "Ysolde N. Gunnlaugsson, University of Canterbury\nOttilie K. Smith, Kyushu University\n"
+           "Agnieszka G. Strydom, Eli Lilly and Company\nABSTRACT"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 } << u"Coral bleaching: A systematic review"_s
+        << QStringList { u"Ysolde N Gunnlaugsson"_s, u"Ottilie K Smith"_s,
+               u"Agnieszka G Strydom"_s };
     // The same where the classifiers label none of them: the lines below the title are read
     // on past the first.
     QTest::newRow("names one a line with their institution after a comma, none labelled")
