@@ -2626,6 +2626,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         if (countryWords && country)
             return -1;
+        // So may the next line, whose country the name lists shadow ("Villeurbanne" then
+        // "France"): below a word that is no given name it ends the address.
+        const TokenLine &nextLine = annotated.lines.at(next);
+        bool nextCountryWords = nextLine.count() > 0;
+        bool nextCountry = false;
+        for (int t = 0; t < nextLine.count() && nextCountryWords; ++t) {
+            nextCountryWords = AuthorLineParser::isCountryNameWord(nextLine.at(t).text);
+            nextCountry = nextCountry || AuthorLineParser::isCountryName(nextLine.at(t).text);
+        }
+        bool givenBefore = false;
+        for (int t = 0; t < tokens.count() && !givenBefore; ++t)
+            givenBefore = annotated.tokenFeatures.hasFeature(
+                tokens.first + t, FeatureEnum::WordList_FirstName);
+        if (nextCountryWords && nextCountry && !givenBefore)
+            return -1;
         const auto namesInstitution = [&](const TokenLine &part) {
             for (int t = part.first; t <= part.last; ++t) {
                 if (AuthorLineParser::namesPlace(part.tokens, t, annotated.tokenFeatures))

@@ -512,6 +512,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Triangulation and Model of Composite Materials"_s
         << QStringList { u"Jean Pierre De la Cruz"_s, u"Gwena\u00EBlle Le"_s, u"Mei-Ling Chen"_s,
                u"Ottokar Fontaine"_s };
+    // Blocks of a name over its address one part a line, which the classifiers label in part.
+    QTest::newRow("a city over its country alone in a block is no name")
+        << u"<b><size 11>Nilufar \u010Cerm\u00E1k\n</b><size 11>INSA Lyon\nVilleurbanne\nFrance\n"
+           "<b>Parker Wu\n</b>Kyushu University\nFukuoka, Japan\n<b><size 16>Triangulation and "
+           "Model of Composite Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, -1, 1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Nilufar \u010Cerm\u00E1k"_s, u"Parker Wu"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
