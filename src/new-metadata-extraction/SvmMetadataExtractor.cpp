@@ -261,7 +261,14 @@ QList<bool> floatLines(const SvmMetadataExtractor::AnnotatedLines &annotated, in
             continue;
         floats[i] = true;
         int line = i + 1;
-        if (annotated.lines.at(i).count() <= 3 && line < lineCount)
+        // A caption's label alone ("Fig. 1") over its text in about its size; the reading may
+        // give the title after it, set much larger ("Fig. 1" then "A nonlinear regression
+        // approach").
+        const auto fontSize = [&annotated](int at) {
+            return annotated.lineFeatures.value(at, FeatureEnum::Line_RelativeFontSize);
+        };
+        if (annotated.lines.at(i).count() <= 3 && line < lineCount
+            && fontSize(line) < fontSize(i) + 2 * nearlySameSize)
             floats[line++] = true;
         for (; line < lineCount && isTableCellLine(annotated.lines.at(line)); ++line)
             floats[line] = true;

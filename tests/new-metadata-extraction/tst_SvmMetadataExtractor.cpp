@@ -521,6 +521,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 1, 1, 1, -1, 1, -1, -1, 2, -1, -1 }
         << u"Triangulation and Model of Composite Materials"_s
         << QStringList { u"Nilufar \u010Cerm\u00E1k"_s, u"Parker Wu"_s };
+    QTest::newRow("a title's first line after a figure's label alone is no caption")
+        << u"<b><size 11>Gunnhild Ulrich\n</b><size 8>Kyushu University\nFukuoka, Japan\nFig. 1\n"
+           "<b><size 16>A nonlinear regression approach\nto rainfall extremes\n</b>"_s
+            + body
+        << QList<int> { 1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"A nonlinear regression approach to rainfall extremes"_s
+        << QStringList { u"Gunnhild Ulrich"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
