@@ -188,8 +188,12 @@ QString withParticlesInSurname(const QString &name)
             // Fern\u00E1ndez de C\u00F3rdoba"): a word before the particle that is neither a given
             // name nor an initial opens the family name.
             const QString &before = words.at(i - 1);
+            // A patronymic's "bin" or "ibn" follows the given names ("Muhammad Faiz bin
+            // Abdullah"), as Malay "binti" does.
+            static const QSet<QString> patronymics { u"bin"_s, u"ibn"_s };
             // In a name set in capitals a word is told from initials by its length.
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
+                && !patronymics.contains(words.at(i).toCaseFolded())
                 && (before != before.toUpper() || (capitals && before.size() > 2))
                 && !givenNames().contains(before.toCaseFolded());
             const qsizetype family = familyWord && i - 1 >= givenEnd ? i - 1 : i;

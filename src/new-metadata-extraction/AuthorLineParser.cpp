@@ -303,6 +303,15 @@ const QSet<QString> &countryNameWords()
     return words;
 }
 
+// A company's legal form ("Humana Inc.", "Acme Ltd", "Eli Lilly and Company"), which a name
+// list may shadow: the given names' list holds "Inc".
+bool isLegalForm(const QString &text)
+{
+    static const QSet<QString> legalForms { u"Inc"_s, u"Ltd"_s, u"LLC"_s, u"GmbH"_s, u"Corp"_s,
+        u"Company"_s };
+    return legalForms.contains(text);
+}
+
 // Only a part of a line made of nothing else is known as a country by these words: "Jordan",
 // "Costa" and "Jan" are also names.
 bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
@@ -358,6 +367,8 @@ bool AuthorLineParser::namesInstitution(
     if (features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution))
         return true;
     const QString &text = tokens.at(token).text;
+    if (isLegalForm(text))
+        return true;
     if (!text.contains(u'-'))
         return false;
     const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);
@@ -616,6 +627,26 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
             && !holdsPlaceWord(nextFrom, nextTo);
     };
     const bool separated = parts.size() > 1 || (!parts.isEmpty() && parts.first().second < count);
+    // A given name that is a country's too, alone at the line's end after two names or more
+    // that no institution's name precedes ("..., Eero Becker b, Thomas Yanqui c, Jordan" then
+    // "Quiroga d, ..."), opens a name that the line breaks: the names before it are no
+    // address, and the one right before it no city. Two parts before it hold a given name,
+    // which a city's or a street's seldom does.
+    bool givenNameAtEnd = parts.size() > 2 && parts.last().second - parts.last().first == 1
+        && parts.last().second == count
+        && features.hasFeature(line.first + parts.last().first, FeatureEnum::WordList_FirstName);
+    int namesBefore = 0;
+    for (qsizetype i = 0; i + 1 < parts.size() && givenNameAtEnd; ++i) {
+        const auto [from, to] = parts.at(i);
+        if (from == to)
+            continue;
+        bool given = false;
+        for (int t = from; t < to && !given; ++t)
+            given = features.hasFeature(line.first + t, FeatureEnum::WordList_FirstName);
+        givenNameAtEnd = !holdsPlaceWord(from, to);
+        namesBefore += given && to - from >= 2 ? 1 : 0;
+    }
+    givenNameAtEnd = givenNameAtEnd && namesBefore >= 2;
     // The parts after an institution's name up to its country, and those before a country back
     // to an institution's name, are its address: a city of capitalised words ("Instituto de
     // Astrof\u00EDsica, La Laguna, Tenerife, Spain") is no name.
@@ -627,17 +658,31 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         const bool country = namesCountry(start, end) && !namesPerson(i);
         address[i] = country || (inAddress && !place);
         inAddress = !country && (place || inAddress);
-        if (country) {
+        if (country && !(givenNameAtEnd && i + 1 == parts.size())) {
             for (qsizetype j = i - 1;
                  j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second); --j)
                 address[j] = true;
         }
     }
+    // "Eli Lilly and Company", "Smith & Co.": a legal form right after "and" or "&" names a
+    // company with the part before it.
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const auto [start, end] = parts.at(i);
+        const int separator = parts.at(i - 1).second;
+        const QString joint = separator < count ? line.at(separator).text : QString();
+        const bool legalForm = start < end
+            && (isLegalForm(line.at(start).text) || line.at(start).text == "Co"_L1);
+        if (legalForm && (joint == "and"_L1 || joint == "&"_L1))
+            address[i - 1] = address[i] = true;
+    }
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [start, end] = parts.at(i);
         // A single word before a separator is no name of its own.
         if (!address.at(i)
-            && (end >= count || (start < end - 1 && (!beforeCountry(end) || namesPerson(i + 1)))))
+            && (end >= count
+                || (start < end - 1
+                    && (!beforeCountry(end) || namesPerson(i + 1)
+                        || (givenNameAtEnd && i + 2 == parts.size())))))
             runs += parseSpaceSeparated(
                 TokenLine(line.tokens, line.first + start, line.first + end - 1), features,
                 separated);
@@ -889,7 +934,15 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 && nextWord.size() > 1 && nextWord.front().isUpper()
                 && nextWord != nextWord.toUpper();
         }
+        // "ASME FOR REVIEW": a function word in capitals, which no name holds, makes a heading
+        // or a running foot.
+        bool functionWord = false;
+        for (int t = candidate.first; t <= candidate.last && !functionWord; ++t) {
+            const QString &text = candidate.tokens.at(t).text;
+            functionWord = text == "FOR"_L1 || text == "OF"_L1;
+        }
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
+            && !functionWord
             && !acronym && !particleFirst && !numberedAddress && !isDottedAbbreviation(candidate)
             && !brokenAtEnd(candidate))
             kept.append(candidate);

@@ -261,7 +261,14 @@ QList<bool> floatLines(const SvmMetadataExtractor::AnnotatedLines &annotated, in
             continue;
         floats[i] = true;
         int line = i + 1;
-        if (annotated.lines.at(i).count() <= 3 && line < lineCount)
+        // A caption's label alone ("Fig. 1") over its text in about its size; the reading may
+        // give the title after it, set much larger ("Fig. 1" then "A nonlinear regression
+        // approach").
+        const auto fontSize = [&annotated](int at) {
+            return annotated.lineFeatures.value(at, FeatureEnum::Line_RelativeFontSize);
+        };
+        if (annotated.lines.at(i).count() <= 3 && line < lineCount
+            && fontSize(line) < fontSize(i) + 2 * nearlySameSize)
             floats[line++] = true;
         for (; line < lineCount && isTableCellLine(annotated.lines.at(line)); ++line)
             floats[line] = true;
@@ -773,8 +780,9 @@ bool breaksInsideName(
             || text == "iD"_L1
             || AuthorLineParser::isRaisedLetters(next.tokens, next.first + t - 1, next.first + t))
             continue;
-        // "Eduarda dos Reis": the particles inside a family name are no words of their own.
-        if ((givenThenGiven || givenThenParticles)
+        // "Eduarda dos Reis": the particles inside a family name are no words of their own,
+        // also after two given names ("Juan Carlos" then "L\u00F3pez de Haro").
+        if ((givenThenGiven || givenThenParticles || givenNames)
             && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
             && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
             ++familyWords;
@@ -1414,6 +1422,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i) {
         if (listsOrcids(annotated.lines.at(i)))
             citation[i] = true;
+    }
+    // A conference paper's number between the meeting's head and the title (the proceedings'
+    // name, "IMECE2019", "August 4\u201326, 2019, Pittsburgh, PA", then "IMECE2019-128140", then
+    // the title in a larger size): the lines above it are the head, neither title nor names
+    // ("Pressure Vessels and Piping Conference").
+    constexpr int mostHeadLines = 8;
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        if (!isPaperNumber(annotated.lines.at(i)))
+            continue;
+        int title = i + 1;
+        while (title < lineCount && holdsNoWord(annotated.lines.at(title)))
+            ++title;
+        if (title >= lineCount || lineLabels.at(title) != LineClassifier::TitleLine)
+            continue;
+        bool head = true;
+        for (int k = std::max(0, i - mostHeadLines); k < i && head; ++k)
+            head = fontSize(k) < fontSize(title) - sameSize
+                && lineLabels.at(k) != LineClassifier::AuthorLine;
+        for (int k = std::max(0, i - mostHeadLines); k < i && head; ++k) {
+            neverTitle[k] = true;
+            citation[k] = true;
+        }
     }
     // A journal's head in capitals above its volume's line ("PHYSIKALISCHE MEDIZIN, ..." then
     // "Volume 42, Number 8, Pages 543-545"), in its size, names no one.
@@ -2556,10 +2586,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // line ("Maria Fernanda Rodrigues de" then "Albuquerque", "Juan Sebasti\u00E1n Villanueva"
     // then "Echeverr\u00EDa"): the line ends in a particle, or three words stand before a last
     // word alone that the classifiers read as names too, in the line's size.
+    // A block of several names wraps its first one too ("Camila" then "Gunnlaugsson 1 and",
+    // then "Bahram \u00C7elik"): the rest of the name may end its line with the separator
+    // before the next name, the line's only one.
+    const auto separatorLast = [&](const TokenLine &tokens) {
+        const int count = tokens.count();
+        if (count < 2 || !isSeparatorToken(tokens.at(count - 1).text))
+            return false;
+        for (int t = 0; t + 1 < count; ++t) {
+            if (isSeparatorToken(tokens.at(t).text))
+                return false;
+        }
+        return true;
+    };
     const auto wrapsName = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = line + 1;
-        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line) || holdsSeparator(next)
+        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line)
+            || (holdsSeparator(next) && !separatorLast(annotated.lines.at(next)))
             || citation.at(next) || floats.at(next)
             || lineLabels.at(next) == LineClassifier::TitleLine)
             return -1;
@@ -2588,6 +2632,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             country = country || AuthorLineParser::isCountryName(text);
         }
         if (countryWords && country)
+            return -1;
+        // So may the next line, whose country the name lists shadow ("Villeurbanne" then
+        // "France"): below a word that is no given name it ends the address.
+        const TokenLine &nextLine = annotated.lines.at(next);
+        bool nextCountryWords = nextLine.count() > 0;
+        bool nextCountry = false;
+        for (int t = 0; t < nextLine.count() && nextCountryWords; ++t) {
+            nextCountryWords = AuthorLineParser::isCountryNameWord(nextLine.at(t).text);
+            nextCountry = nextCountry || AuthorLineParser::isCountryName(nextLine.at(t).text);
+        }
+        bool givenBefore = false;
+        for (int t = 0; t < tokens.count() && !givenBefore; ++t)
+            givenBefore = annotated.tokenFeatures.hasFeature(
+                tokens.first + t, FeatureEnum::WordList_FirstName);
+        if (nextCountryWords && nextCountry && !givenBefore)
             return -1;
         const auto namesInstitution = [&](const TokenLine &part) {
             for (int t = part.first; t <= part.last; ++t) {
@@ -2638,7 +2697,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // The rest: one word, or a family name of more after initials, then marks.
         const int restEnd = restOfNameEnd(following);
         bool marksOnly = !isParticle(following, restEnd - 1);
-        for (int t = restEnd; t < following.count(); ++t)
+        const int marksEnd = following.count() - (separatorLast(following) ? 1 : 0);
+        for (int t = restEnd; t < marksEnd; ++t)
             marksOnly = marksOnly && isMark(following.at(t).text);
         const int last = tokens.count() - 1;
         const bool endsInInitial = isInitialPart(tokens.at(last).text)
@@ -2665,6 +2725,41 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (wordsBefore == 2 && wordsAfter == 1 && restEnd == 1 && restEnds
                     && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
         return afterParticle || lastWordAlone || restAlone ? next : -1;
+    };
+    // A block of several names wraps its first one before the list goes on ("Nurul Huda
+    // binti" then "Ismail and Ottokar" then "Fontaine"): after a line that ends in a particle
+    // in lower case, the next line in its size opens with the name's rest, maybe its marks,
+    // then a separator. A capitalised one last may be a family name ("Khanh Linh Do").
+    const auto wrapsBeforeSeparator = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = line + 1;
+        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line)
+            || !holdsSeparator(next) || separatorLast(annotated.lines.at(next)) || citation.at(next)
+            || floats.at(next) || lineLabels.at(next) == LineClassifier::TitleLine
+            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
+            return -1;
+        const TokenLine &following = annotated.lines.at(next);
+        const int restEnd = restOfNameEnd(following);
+        int separator = std::max(restEnd, 0);
+        while (separator < following.count() && isMark(following.at(separator).text)
+            && !isSeparatorToken(following.at(separator).text))
+            ++separator;
+        if (restEnd <= 0 || separator >= following.count()
+            || !isSeparatorToken(following.at(separator).text))
+            return -1;
+        for (int t = 0; t < tokens.count(); ++t) {
+            if (!isNameWord(tokens.at(t).text) && !isParticle(tokens, t))
+                return -1;
+        }
+        const int last = tokens.count() - 1;
+        if (last == 0 || !isParticle(tokens, last) || !tokens.at(last).text.front().isLower())
+            return -1;
+        for (int t = 0; t < restEnd; ++t) {
+            if (AuthorLineParser::namesPlace(
+                    following.tokens, following.first + t, annotated.tokenFeatures))
+                return -1;
+        }
+        return next;
     };
     // A name wrapped in its block makes the block taller than the others of its row: the
     // reading gives their lines between the name's parts ("Pedro R." "Alibaba Group"
@@ -2813,6 +2908,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     next = wrapsName(last);
                     wrapped = next >= 0;
                 }
+                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
+                    next = wrapsBeforeSeparator(last);
                 if (next < 0)
                     break;
                 last = next;
@@ -3224,9 +3321,29 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
             && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
+    // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
+    // University of Glasgow", "Jane Doe and John Smith, Kyushu University"): the names before
+    // the comma, when the words after it name an institution or a place.
+    const auto namesBeforeAffiliation = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (citation.at(line) || fontSize(line) > fontSize(titleEnd) - sameSize)
+            return QStringList();
+        int comma = 1;
+        while (comma < tokens.count() && tokens.at(comma).text != ","_L1)
+            ++comma;
+        if (comma + 1 >= tokens.count())
+            return QStringList();
+        bool place = false;
+        for (int t = tokens.first + comma + 1; t <= tokens.last && !place; ++t)
+            place = AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures);
+        const TokenLine before(tokens.tokens, tokens.first, tokens.first + comma - 1);
+        if (!place || !holdsOnlyNameWords(before, annotated.tokenFeatures))
+            return QStringList();
+        return parser.parse(before, annotated.tokenFeatures);
+    };
     const auto namesOf = [&](int line) {
         if (!readsAsNameLine(line))
-            return QStringList();
+            return namesBeforeAffiliation(line);
         return parser.parse(annotated.lines.at(line), annotated.tokenFeatures);
     };
     int first = -1;

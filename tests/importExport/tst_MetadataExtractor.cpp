@@ -695,6 +695,11 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("an invocation of Mary after two particles, then a particle")
         << u"Mar\u00EDa de los \u00C1ngeles de la Fuente"_s
         << QStringList { u"Mar\u00EDa"_s, u"de"_s, u"los"_s, u"\u00C1ngeles"_s, u"de la Fuente"_s };
+    // The Spanish family name's first word before a particle ("Fern\u00E1ndez de C\u00F3rdoba")
+    // is no part of a patronymic.
+    QTest::newRow("given names the lists lack before a patronymic's bin")
+        << u"Muhammad Faiz bin Abdullah"_s
+        << QStringList { u"Muhammad"_s, u"Faiz"_s, u"bin Abdullah"_s };
     QTest::newRow("capitals with an accent as a mark of its own")
         << u"E\u0301MILE ZOLA"_s << QStringList { u"E\u0301mile"_s, u"Zola"_s };
 }

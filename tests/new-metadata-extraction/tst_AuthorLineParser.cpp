@@ -25,9 +25,11 @@ FeatureFinder finder()
     wordLists->addWordList({ u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s,
                                u"ben"_s, u"da"_s, u"le"_s },
         FeatureEnum::WordList_VanName);
+    // As the installed list does, it holds "Inc" and the country "Jordan".
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
-                               u"Silva"_s, u"Anh"_s },
+                               u"Silva"_s, u"Anh"_s, u"Inc"_s, u"Eero"_s, u"Thomas"_s,
+                               u"Jordan"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
@@ -105,6 +107,28 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, IMT Mines Albi, Albi"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a family name in capitals before the given name")
         << u"SILVA Marta, John Smith"_s << QStringList { u"SILVA Marta"_s, u"John Smith"_s };
+    // The given names' list holds "Inc": a company's legal form is known all the same.
+    QTest::newRow("a company after a name's comma is no name")
+        << u"Makana R. Harris, Humana Inc."_s << QStringList { u"Makana R Harris"_s };
+    QTest::newRow("a company's legal form after its name's comma")
+        << u"Jane Doe, Acme Ltd"_s << QStringList { u"Jane Doe"_s };
+    // "Jordan" is a given name and a country's: after names, at the line's end, it opens the
+    // next name, which the line breaks; after a city it is the address's country.
+    QTest::newRow("a given name that is a country's ends a list of names")
+        << u"Eero Becker b, Thomas Yanqui c, Jordan"_s
+        << QStringList { u"Eero Becker"_s, u"Thomas Yanqui"_s };
+    QTest::newRow("a country after a name and its city")
+        << u"Jane Doe, Amman, Jordan"_s << QStringList {};
+    QTest::newRow("a running foot in capitals with a function word is no name")
+        << u"ASME FOR REVIEW / TURBO-12-1614-1"_s << QStringList {};
+    QTest::newRow("a company named after its founder, joined to its legal form")
+        << u"Agnieszka G. Strydom, Eli Lilly and Company"_s
+        << QStringList { u"Agnieszka G Strydom"_s };
+    QTest::newRow("a company joined to its abbreviated legal form")
+        << u"Jane Doe, Merck Sharp & Co."_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("two names joined by and stay two")
+        << u"Jane Doe, John Smith and Anna Cole"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Cole"_s };
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};

@@ -422,6 +422,112 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // Names one a line, each with its company or institution after a comma.
+    QTest::newRow("a company after a name's comma is no author")
+        << u"<size 12>Paper 5694-2007\n<size 14>Coral bleaching: A systematic review\n<size 12>"
+           "Makana R. Harris, Humana Inc.\nRangi M. Fouquier-Tinville, Kyushu University"_s
+            + body
+        << QList<int> { -1, 2, 1, 1, -1, -1 } << u"Coral bleaching: A systematic review"_s
+        << QStringList { u"Makana R Harris"_s, u"Rangi M Fouquier-Tinville"_s };
+    QTest::newRow("a company named after a person after a name's comma is no author")
+        << u"<size 7>Paper 5694-2007\n<size 12>Coral bleaching: A systematic review\n<size 9>"
+           "Ysolde N. Gunnlaugsson, University of Canterbury\nOttilie K. Smith, Kyushu University\n"
+           "Agnieszka G. Strydom, Eli Lilly and Company\nABSTRACT"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 } << u"Coral bleaching: A systematic review"_s
+        << QStringList { u"Ysolde N Gunnlaugsson"_s, u"Ottilie K Smith"_s,
+               u"Agnieszka G Strydom"_s };
+    // The same where the classifiers label none of them: the lines below the title are read
+    // on past the first.
+    QTest::newRow("names one a line with their institution after a comma, none labelled")
+        << u"<size 7>Paper 5708-2018\n<size 12>How Low-Cost Is Simulation of Freight Rail?\n"
+           "<size 9>Zden\u011Bk W. van \u2019t Veer, Humana Inc.\nThi Thu Nguyen, University of "
+           "Glasgow\nMuhammad Faiz bin Abdullah, INSA Lyon\nABSTRACT"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"How Low-Cost Is Simulation of Freight Rail?"_s
+        << QStringList { u"Zden\u011Bk W van \u2019t Veer"_s, u"Thi Thu Nguyen"_s,
+               u"Muhammad Faiz bin Abdullah"_s };
+    // Two given names before the break, a family name with its particle after it.
+    QTest::newRow("a list's name broken after two given names, its family name with a particle")
+        << u"<size 12>Interpretable Regression for Graph Neural Networks\n<size 9>Parker Virtanen "
+           "a, b, Milica Girard c, Juan Carlos\nL\u00F3pez de Haro \u2217, c, Yusuf Ulrich a\n"
+           "<size 7>a Purdue University, West Lafayette, IN, USA"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1 }
+        << u"Interpretable Regression for Graph Neural Networks"_s
+        << QStringList { u"Parker Virtanen"_s, u"Milica Girard"_s,
+               u"Juan Carlos L\u00F3pez de Haro"_s, u"Yusuf Ulrich"_s };
+    // A list below the title that the classifiers leave unlabelled breaks a line after a
+    // given name that is also a country's ("Jordan").
+    QTest::newRow("names below the title broken after a given name that is a country's")
+        << u"<b><size 20>Towards Bayesian Imputation of Tidal\nEnergy and Protein Folding at Scale "
+           "Using\nFederated Mapping\n<size 14>Bahram van \u2019t Veer <size 9>a <size 14>, Eero "
+           "Becker <size 9>b <size 14>, Thomas Yanqui <size 9>c <size 14>, Jordan\nQuiroga <size 9>"
+           "d,b <size 14>, Nomvula Vilhj\u00E1lmsd\u00F3ttir <size 9>e\n</b><i><size 7>a\n"
+           "<size 11>INSA Lyon, Villeurbanne, France\n</i>"_s
+            + body
+        << QList<int> { 2, 2, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards Bayesian Imputation of Tidal Energy and Protein Folding at Scale Using "
+           "Federated Mapping"_s
+        << QStringList { u"Bahram van \u2019t Veer"_s, u"Eero Becker"_s, u"Thomas Yanqui"_s,
+               u"Jordan Quiroga"_s, u"Nomvula Vilhj\u00E1lmsd\u00F3ttir"_s };
+    // A conference's head over its paper's number, the title below it: the head is neither.
+    QTest::newRow("a meeting's head above the paper's number is no title nor names")
+        << u"<size 9>Proceedings of the ASME 2018\nPressure Vessels and Piping Conference\n"
+           "PVP2018\nAugust 4\u201327, 2018, Rotterdam, The Netherlands\n<size 17>PVP2018-138686\n"
+           "<size 10>HOW GENETIC IS DESIGN OF COMPOSITE MATERIALS?\n<size 9>Abebe Ng\nInstitute of "
+           "Applied Mechanics\nKyushu University\nFukuoka, Japan"_s
+            + body
+        << QList<int> { -1, 2, 2, -1, 2, 2, 1, -1, -1, -1, -1, -1 }
+        << u"HOW GENETIC IS DESIGN OF COMPOSITE MATERIALS?"_s << QStringList { u"Abebe Ng"_s };
+    // A block of two names over their address, set narrow: its first name wraps before the
+    // "and" that joins them.
+    QTest::newRow("a block's first name wrapped before the separator that ends its line")
+        << u"<b><size 11>Camila\nGunnlaugsson <size 7>1 <size 11>and\nBahram \u00C7elik\n</b>"
+           "<size 8>Department of Chemistry\nINSA Lyon\nVilleurbanne, France\n<b><size 11>Yan "
+           "Allen\n</b><size 8>Department of Chemistry\nINSA Lyon\nVilleurbanne, France\n<b>"
+           "<size 16>Solar Cells: Real-Time Regression\n</b>"_s
+            + body
+        << QList<int> { 1, -1, 1, -1, 1, 1, 1, -1, 1, 1, 2, -1, -1 }
+        << u"Solar Cells: Real-Time Regression"_s
+        << QStringList { u"Camila Gunnlaugsson"_s, u"Bahram \u00C7elik"_s, u"Yan Allen"_s };
+    QTest::newRow("a block's first name wrapped before the list goes on")
+        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
+           "Bogot\u00E1, Colombia\n<b><size 11>Nurul Huda binti\nIsmail and Ottokar\nFontaine\n"
+           "</b><size 8>Aalto University\nEspoo, Finland\n<b><size 16>Triangulation and Model of "
+           "Composite Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, 1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Jean Pierre De la Cruz"_s, u"Nurul Huda binti Ismail"_s,
+               u"Ottokar Fontaine"_s };
+    QTest::newRow("a block's line ending in a capitalised particle holds a whole name")
+        << u"<b><size 11>Jean Pierre De la Cruz\n</b><size 8>Universidad de los Andes\n"
+           "Bogot\u00E1, Colombia\n<b><size 11>Gwena\u00EBlle Le\nMei-Ling Chen and Ottokar\n"
+           "Fontaine\n</b><size 8>Aalto University\nEspoo, Finland\n<b><size 16>Triangulation "
+           "and Model of Composite Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, 1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Jean Pierre De la Cruz"_s, u"Gwena\u00EBlle Le"_s, u"Mei-Ling Chen"_s,
+               u"Ottokar Fontaine"_s };
+    // Blocks of a name over its address one part a line, which the classifiers label in part.
+    QTest::newRow("a city over its country alone in a block is no name")
+        << u"<b><size 11>Nilufar \u010Cerm\u00E1k\n</b><size 11>INSA Lyon\nVilleurbanne\nFrance\n"
+           "<b>Parker Wu\n</b>Kyushu University\nFukuoka, Japan\n<b><size 16>Triangulation and "
+           "Model of Composite Materials\n</b>"_s
+            + body
+        << QList<int> { 1, 1, 1, -1, 1, -1, -1, 2, -1, -1 }
+        << u"Triangulation and Model of Composite Materials"_s
+        << QStringList { u"Nilufar \u010Cerm\u00E1k"_s, u"Parker Wu"_s };
+    QTest::newRow("a title's first line after a figure's label alone is no caption")
+        << u"<b><size 11>Gunnhild Ulrich\n</b><size 8>Kyushu University\nFukuoka, Japan\nFig. 1\n"
+           "<b><size 16>A nonlinear regression approach\nto rainfall extremes\n</b>"_s
+            + body
+        << QList<int> { 1, -1, -1, -1, -1, 2, -1, -1 }
+        << u"A nonlinear regression approach to rainfall extremes"_s
+        << QStringList { u"Gunnhild Ulrich"_s };
     // A word of a country's name opens a family name ("San", "Costa") across the break too.
     QTest::newRow("a family name of two words broken after its first")
         << u"<size 14>ON THE ATTRIBUTION OF SPEECH RECOGNITION\n<size 10>PETER ROMANO, ROSA "
@@ -1745,7 +1851,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "di Napoli Federico II\nNapoli, Italy\n<size 14>Pedro de Alba\n<size 10>Seoul National "
            "University"_s
             + body
-        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Sven van den Heuvel"_s, u"Pedro de Alba"_s };
     QTest::newRow("a running head's journal below its family name is no later row of names")
         << u"<size 8>van der Berg\nSystematic Parasitology\n<size 18>Deep learning\n"

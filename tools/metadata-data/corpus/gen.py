@@ -98,6 +98,8 @@ class Paper:
             self.layout = r.choice(NEW2_CLASS_LAYOUTS)
         elif test == "classes-new3":
             self.layout = r.choice(NEW3_CLASS_LAYOUTS)
+        elif test == "classes-new4":
+            self.layout = r.choice(NEW4_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2487,7 +2489,8 @@ def class_quantum(p):
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
-               "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3")
+               "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
+               "classes-new4")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -4666,6 +4669,365 @@ def new3_sageep(p):
     return doc, {"class": "sageep", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new4": engineering, forensic psychology, economics and geodesy classes -------
+# asmejour (an ASME journal's paper as sent for review: the author blocks stacked left of the
+# title and abstract, "Journal of ..." and the copyright year in the foot), asmeconf (an ASME
+# conference's paper: the conference, its acronym, dates and city at the head, the paper's
+# number, author blocks three to a row or names with affiliation numbers), afparticle (Archives
+# of Forensic Psychology: the journal, year, volume, number and pages at the head, names with
+# affiliation numbers and the corresponding author's star, addresses in italics), jrurstud (a
+# manuscript sent to the Journal of Rural Studies: a title page with the names in bold, the
+# affiliations in italics and the corresponding author's address), sugconf (a SAS users'
+# conference paper: "Paper NNNN-YEAR" over the title, each name in bold with its company after a
+# comma) and iagproc (an IAG symposium's paper: the title in bold sans serif, groups of names over
+# their institution). Seed quillery-classes-new4-1 is tuned on; quillery-classes-new4-2 is scored
+# only in totals.
+NEW4_CLASS_LAYOUTS = ["new4-asmejour", "new4-asmeconf", "new4-afparticle", "new4-jrurstud", "new4-sugconf",
+                      "new4-iagproc"]
+# Papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW4_CLASS_PREPRINTS = {"new4-asmejour", "new4-asmeconf", "new4-jrurstud", "new4-sugconf", "new4-iagproc"}
+REAL_NAME_COUNTS["classes-new4"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 10, 12], 5)
+COMPOUND_NAMES["classes-new4"] = [
+    ("Jean-Baptiste", "de La Fontaine"), ("Maarten", "van den Broek"), ("Ana Sofía", "García-Herrera"),
+    ("Luiz Carlos", "dos Santos Filho"), ("Karl-Heinz", "zu Wied"), ("Rania", "Al Masri"),
+    ("Muhammad Faiz", "bin Abdullah"), ("Siobhán", "Ní Bhriain"), ("Yann", "Le Goff"), ("Juan Carlos", "López de Haro"),
+    ("Sigrún", "Einarsdóttir"), ("Ayşe", "Yılmaz-Demir"), ("Thi Thu", "Nguyen"), ("Min-jun", "Park"),
+    ("Wei-Chen", "Lin"), ("Bao Ngoc", "Tran"), ("Inés", "Fernández de Córdoba"), ("Pieter", "de Vries"),
+    ("Carmen", "De la Cruz"), ("Joost", "Van Den Berg"), ("Nurul Huda", "binti Ismail"),
+    ("Anna-Lena", "Schäfer-Brandt"), ("Anne-Sophie", "Gagnon-Lévesque"), ("Shōta", "Katō"),
+]
+PLAIN_NAMES["classes-new4"] = (
+    ["Abimbola", "Bartosz", "Chidi", "Dagný", "Emre", "Florian", "Gunnhild", "Harish", "Ilse", "Jarkko",
+     "Kristýna", "Leonie", "Matías", "Nilufar", "Olumide", "Paulina", "Rasmus", "Sanjay", "Teodora", "Urszula",
+     "Vikram", "Wanjiru", "Xiomara", "Yusuf", "Zdeněk", "Ly", "Hao", "Jin", "Jordan", "Parker"],
+    ["Adebayo", "Brandt", "Čermák", "Dziedzic", "Eriksen", "Ferreira", "Gonçalves", "Halvorsen", "Iwasaki",
+     "Järvinen", "Kowalczyk", "Lundgren", "Medeiros", "Nakagawa", "Okonkwo", "Pietrzak", "Quiroga",
+     "Rantanen", "Sandoval", "Tanaka", "Ulrich", "Virtanen", "Wojcik", "Yoshida", "Zieliński", "Ng", "Wu",
+     "Ly", "Cook", "Hill"])
+AUTHOR_AFFILIATIONS["classes-new4"] = [
+    ("Purdue University", "West Lafayette, IN, USA"), ("Aalto University", "Espoo, Finland"),
+    ("Norwegian University of Science and Technology", "Trondheim, Norway"), ("INSA Lyon", "Villeurbanne, France"),
+    ("Georgia Institute of Technology", "Atlanta, GA, USA"), ("Pontificia Universidad Católica de Chile", "Santiago, Chile"),
+    ("Kyushu University", "Fukuoka, Japan"), ("Universiti Putra Malaysia", "Serdang, Malaysia"),
+    ("KAIST", "Daejeon, Republic of Korea"), ("University of Canterbury", "Christchurch, New Zealand"),
+    ("Università di Bologna", "Bologna, Italy"), ("Universidade de São Paulo", "São Carlos, SP, Brazil"),
+    ("Indian Institute of Technology Madras", "Chennai, India"), ("Aarhus Universitet", "Aarhus, Denmark"),
+    ("Ben-Gurion University of the Negev", "Beer-Sheva, Israel"), ("University of Glasgow", "Glasgow, United Kingdom"),
+    ("Technische Universität Dresden", "Dresden, Germany"), ("Vietnam National University", "Ho Chi Minh City, Vietnam"),
+    ("Texas A&M University", "College Station, TX, USA"), ("Universidad de los Andes", "Bogotá, Colombia"),
+]
+AUTHOR_FUNDERS["classes-new4"] = [
+    "the European Research Council under grant agreement No 948123",
+    "the Academy of Finland (grant 332456)", "the Japan Science and Technology Agency (JPMJCR21U1)",
+    "the U.S. National Science Foundation under award CMMI-2045678", "ANID FONDECYT Iniciación 11220456",
+    "the Institute for Information and Communications Technology Promotion (IITP-2022-0-00123)",
+    "the Independent Research Fund Denmark (DFF 1032-00234B)",
+    "the Fundação de Amparo à Pesquisa do Estado de São Paulo (FAPESP), grant 2021/04567-8"]
+
+
+def new4_blocks(p, limit, per_block=4):
+    """The authors in blocks of consecutive names sharing their first affiliation (per_block
+    names at most); the names past the last block a page can hold are left out."""
+    blocks = []
+    for a in p.authors:
+        x = a["affiliations"][0]
+        if blocks and blocks[-1][0] == x and len(blocks[-1][1]) < per_block:
+            blocks[-1][1].append(a)
+        elif len(blocks) < limit:
+            blocks.append((x, [a]))
+        else:
+            break
+    p.authors = [a for _, names in blocks for a in names]
+    return blocks
+
+
+ASME_JOURNALS = ["Mechanical Design", "Fluids Engineering", "Applied Mechanics", "Biomechanical Engineering",
+                 "Manufacturing Science and Engineering", "Turbomachinery", "Engineering for Gas Turbines and Power",
+                 "Tribology", "Vibration and Acoustics", "Mechanisms and Robotics", "Pressure Vessel Technology",
+                 "Solar Energy Engineering", "Computing and Information Science in Engineering"]
+ASME_CODES = {"Mechanical Design": "MD", "Fluids Engineering": "FE", "Applied Mechanics": "AM",
+              "Biomechanical Engineering": "BIO", "Manufacturing Science and Engineering": "MANU",
+              "Turbomachinery": "TURBO", "Engineering for Gas Turbines and Power": "GTP", "Tribology": "TRIB",
+              "Vibration and Acoustics": "VIB", "Mechanisms and Robotics": "MR", "Pressure Vessel Technology": "PVT",
+              "Solar Energy Engineering": "SOL", "Computing and Information Science in Engineering": "CISE"}
+# The classes' sans serif math asks for newtx's fonts, which this installation lacks: font
+# definitions that draw Computer Modern's and the AMS symbols in their place.
+ASME_STUBS = {"newtxtext": "", "inconsolata": "",
+              "newtxmath": "\\DeclareSymbolFont{lettersA}{U}{msa}{m}{n}\n\\DeclareFontEncoding{LMS}{}{}\n"
+              "\\DeclareFontSubstitution{LMS}{ntxsy}{m}{n}\n\\DeclareFontEncoding{LMX}{}{}\n"
+              "\\DeclareFontSubstitution{LMX}{ntxexx}{m}{n}\n\\DeclareSymbolFont{largesymbolsTXA}{U}{ntxexa}{m}{n}\n"}
+
+
+def asme_font_stubs():
+    out = stub_packages(**ASME_STUBS)
+    for enc, family, tfm in [("U", "ntxsfmia", "msam10"), ("OML", "ntxsfmi", "cmmi10"), ("LMS", "ntxsy", "cmsy10"),
+                             ("LMX", "ntxexx", "cmex10"), ("U", "ntxexa", "msbm10")]:
+        out += ("\\begin{filecontents*}[overwrite]{" + enc.lower() + family + ".fd}\n\\DeclareFontFamily{" + enc
+                + "}{" + family + "}{}\n" + "".join("\\DeclareFontShape{" + enc + "}{" + family + "}{" + series + "}{"
+                                                   + shape + "}{<-> " + tfm + "}{}\n"
+                                                   for series in "mb" for shape in ("it", "n"))
+                + "\\end{filecontents*}\n")
+    return out
+
+
+def new4_asme_affiliation(p, g, a, affs):
+    """An author block's address as ASME's authors write it: department, institution, place,
+    one a line, and the e-mail now and then."""
+    parts = affs[a["affiliations"][0]].split(", ", 2)
+    mail = ("\\\\ email: " + tex(real_email(p, a))) if g.random() < 0.6 else ""
+    return "\\\\ ".join(tex(x) for x in parts) + mail
+
+
+def new4_asmejour(p):
+    """asmejour: a paper sent for review: the author blocks stacked left of the title, each
+    name in bold over its address (several names over one address where they share it), the
+    corresponding author's mark, "Journal of ..." and the copyright year in the foot, the paper's
+    number before the sheet's."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new4-asmejour")
+    # A note set after the abstract would stand before the title's page-wide box and push it to
+    # the next page.
+    p.msc_year = None
+    p.year = max(p.year, 2012)
+    name = g.choice(ASME_JOURNALS)
+    p.journal, p.journal_short = "Journal of " + name, ""
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 5, 2)
+    corr = g.randrange(len(p.authors))
+    out = []
+    for x, names in blocks:
+        shown = []
+        for a in names:
+            s = tex(p.name(a))
+            if p.authors.index(a) == corr:
+                s += "\\CorrespondingAuthor"
+            shown.append(s)
+        out.append("\\SetAuthorBlock{" + new_join(shown, g) + "}{" + new4_asme_affiliation(p, g, names[0], affs) + "}")
+    number = ASME_CODES[name] + "-" + str(p.year % 100 - g.choice([0, 1])).zfill(2) + "-" + str(g.randint(1000, 1999))
+    doc = [asme_font_stubs(),
+           "\\documentclass[" + g.choice(["", "barcolor=black", "barcolor=DodgerBlue4", "lineno"]) + "]{asmejour}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\JourName{" + tex(name) + "}", "\\PaperYear{" + str(p.year) + "}",
+           "\\PaperNumber{" + number + "}" if g.random() < 0.7 else "",
+           # The class sets its boxes as they are given: in the document, not in the preamble.
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", "\n".join(out),
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgment}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "asmejour", "columns": 2, "cover": False}
+
+
+ASME_CONFERENCES = [
+    ("International Mechanical Engineering Congress and Exposition", "IMECE", [2018, 2019, 2021, 2022, 2023, 2024]),
+    ("International Design Engineering Technical Conferences and Computers and Information in Engineering Conference",
+     "IDETC/CIE", [2019, 2020, 2022, 2023, 2024]),
+    ("Turbomachinery Technical Conference and Exposition", "GT", [2019, 2021, 2022, 2023, 2024]),
+    ("Pressure Vessels and Piping Conference", "PVP", [2018, 2020, 2022, 2023]),
+    ("Heat Transfer Summer Conference", "HT", [2019, 2021, 2023]),
+    ("Manufacturing Science and Engineering Conference", "MSEC", [2020, 2022, 2024]),
+]
+ASME_CITIES = ["Pittsburgh, PA", "Salt Lake City, UT", "New Orleans, LA", "Boston, MA", "Rotterdam, The Netherlands",
+               "Las Vegas, NV", "Columbus, OH", "Anaheim, CA", "Knoxville, TN"]
+
+
+def new4_asmeconf(p):
+    """asmeconf: the conference, its acronym, dates and city at the head, the paper's number, the
+    title in capitals; author blocks three to a row (several names over a shared address) or
+    the names with affiliation numbers over the numbered affiliations, the corresponding
+    author's e-mail in a footnote."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new4-asmeconf")
+    conf, acronym, years = g.choice(ASME_CONFERENCES)
+    p.year = g.choice(years)
+    p.journal = "Proceedings of the ASME " + str(p.year) + " " + conf
+    p.journal_short = acronym + str(p.year)
+    order, affs = new_affiliations(p, g)
+    grid = g.random() < 0.65
+    corr = g.randrange(len(p.authors))
+    joint = len(p.authors) > 2 and g.random() < 0.2
+    if grid:
+        blocks = new4_blocks(p, 9, 3)
+        corr = min(corr, len(p.authors) - 1)
+        out = []
+        for x, names in blocks:
+            shown = []
+            for a in names:
+                s = tex(p.name(a))
+                if joint and p.authors.index(a) < 2:
+                    s += "\\JointFirstAuthor"
+                if p.authors.index(a) == corr:
+                    s += "\\CorrespondingAuthor{" + tex(real_email(p, a)) + "}"
+                shown.append(s)
+            out.append("\\SetAuthorBlock{" + ", ".join(shown) + "}{" + new4_asme_affiliation(p, g, names[0], affs) + "}")
+        authors = "\n".join(out)
+    else:
+        names = []
+        for i, a in enumerate(p.authors):
+            s = tex(p.name(a)) + "".join("\\affil{" + str(order.index(x) + 1) + "}" for x in a["affiliations"])
+            if joint and i < 2:
+                s += "\\JointFirstAuthor"
+            if i == corr:
+                s += "\\CorrespondingAuthor{" + tex(real_email(p, a)) + "}"
+            names.append(s)
+        authors = ("\\SetAuthors{" + ", ".join(names) + "}\n"
+                   + "\n".join("\\SetAffiliation{" + str(k + 1) + "}{" + tex(affs[x]) + "}" for k, x in enumerate(order)))
+    doc = [asme_font_stubs(),
+           "\\documentclass[" + ",".join(x for x in ["authorgrid" if grid else "", g.choice(["", "", "nofoot"])] if x) + "]{asmeconf}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\ConfName{Proceedings of the ASME " + str(p.year) + "\\linebreak " + tex(conf) + "}",
+           "\\ConfAcronym{" + acronym + str(p.year) + "}",
+           "\\ConfDate{" + MONTHS[g.choice([5, 6, 7, 9, 10])] + " " + str(g.randint(1, 20)) + "--" + str(g.randint(21, 28))
+           + ", " + str(p.year) + "}", "\\ConfCity{" + tex(g.choice(ASME_CITIES)) + "}",
+           "\\PaperNo{" + acronym.split("/")[0] + str(p.year) + "-" + str(g.randint(100000, 149999)) + "}",
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", authors,
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "asmeconf", "columns": 2, "cover": False}
+
+
+def new4_afparticle(p):
+    """afparticle: Archives of Forensic Psychology as it prints itself: the journal, year,
+    volume, number and pages at the head, the publisher's copyright and ISSN, names with
+    affiliation numbers (the corresponding author's star), the addresses in italics, the dates
+    at the end."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new4-afparticle")
+    p.journal, p.journal_short = "Archives of Forensic Psychology", ""
+    p.year = max(p.year, 2015)
+    p.volume, p.issue = p.year - 2014, g.choice([1, 1, 2])
+    p.doi_printed = False
+    p.doi_footnote = False
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    corr = g.randrange(len(p.authors))
+    auth = []
+    for i, a in enumerate(p.authors):
+        star = "*" if i == corr else ""
+        marks = ("[" + ",".join("a" + str(order.index(x) + 1) for x in a["affiliations"]) + "]") if many else ""
+        auth.append("\\author" + star + marks + "{" + tex(p.name(a)) + "}")
+    auth += ["\\address" + ("[a" + str(k + 1) + "]" if many else "") + "{" + tex(affs[x]) + "}" for k, x in enumerate(order)]
+    short = " ".join(p.title.split()[:4])
+    doc = ["\\documentclass{afparticle}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           "\\hypersetup{pdftitle={" + tex(p.pdf_title() or "") + "}}",
+           "\\volumenumber{" + str(p.volume) + "}", "\\issuenumber{" + str(p.issue) + "}",
+           "\\publicationyear{" + str(p.year) + "}", "\\startpage{" + str(p.first_page) + "}",
+           "\\begin{document}", "\\begin{frontmatter}", "\\title[" + tex(short) + "]{" + tex(p.title) + "}",
+           "\n".join(auth), "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keyword}", " \\sep ".join(tex(k) for k in p.keywords), "\\end{keyword}",
+           "\\end{frontmatter}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else "",
+           "\\received{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year - 1) + "}",
+           "\\accepted{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(p.year) + "}",
+           "\\printbackmatter", "\\end{document}"]
+    return doc, {"class": "afparticle", "columns": 1, "cover": False}
+
+
+def new4_jrurstud(p):
+    """jrurstud: a manuscript sent to the Journal of Rural Studies: a title page with the title,
+    the names in bold joined by commas and "and" with letters for their affiliations and the
+    corresponding author's star, the affiliations in italics, "Corresponding author." over the
+    address; the title again over the abstract on the next page."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new4-jrurstud")
+    p.journal, p.journal_short = "Journal of Rural Studies", "J. Rural Stud."
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    corr = g.randrange(len(p.authors))
+    letters = "abcdefgh"
+    names = []
+    for i, a in enumerate(p.authors):
+        s = tex(p.name(a))
+        if many:
+            s += "\\textsuperscript{" + ",".join(letters[order.index(x)] for x in a["affiliations"]) + "}"
+        if i == corr:
+            s += "\\cauthormark"
+        names.append(s)
+    aff = " \\\\ ".join(("\\textsuperscript{" + letters[k] + "}" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[corr]
+    address = (tex(p.name(c)) + ", " + tex(affs[c["affiliations"][0]]) + ". E-mail: " + tex(real_email(p, c)))
+    # endfloat, which the class loads unless told not to, reads a float's end only on a line of its
+    # own; with noendfloat the class's skipped code needs stringstrings' conditional defined.
+    p.floats = p.floats.replace("\\end{table}", "\n\\end{table}\n").replace("\\end{figure}", "\n\\end{figure}\n")
+    p.table_before_title = p.table_before_title.replace("\\end{table}", "\n\\end{table}\n")
+    endfloat = g.random() < 0.6
+    doc = ["" if endfloat else "\\newif\\ifmatchingchar",
+           "\\documentclass[titlepage" + ("" if endfloat else ",noendfloat") + "]{jrurstud}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join(names, g) + "}", "\\affiliation{" + aff + "}",
+           "\\cauthoraddress{" + address + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "jrurstud", "columns": 1, "cover": False}
+
+
+SUG_COMPANIES = ["SAS Institute Inc.", "Westat", "RTI International", "Mayo Clinic", "Kaiser Permanente",
+                 "Eli Lilly and Company", "Statistics Canada", "PPD", "Rho, Inc.", "Humana Inc."]
+
+
+def new4_sugconf(p):
+    """sugconf: a SAS users' conference paper: "Paper NNNN-YEAR" in bold over the title, the
+    names in bold, each line a name (or names joined by "and") with its company or institution
+    after a comma; the conference is printed nowhere but in the paper's number."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new4-sugconf")
+    p.year = max(p.year, 2007)
+    p.journal = "Proceedings of the SAS Global Forum " + str(p.year) + " Conference"
+    p.journal_short = "SGF" + str(p.year)
+    order, affs = new_affiliations(p, g)
+    p.authors = p.authors[:g.choice([1, 2, 2, 3, 3, 4, 5, 6])]
+    # The institution alone, as new_affiliations draws it, or a company.
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    company = {x: g.choice(SUG_COMPANIES) if g.random() < 0.4 else drawn[x][0] for x in order}
+    lines = []
+    for a in p.authors:
+        x = a["affiliations"][0]
+        if lines and lines[-1][0] == x and g.random() < 0.5:
+            lines[-1][1].append(a)
+        else:
+            lines.append((x, [a]))
+    text = " \\\\ ".join(new_join([tex(p.name(a)) for a in names], g) + ", " + tex(company[x]) for x, names in lines)
+    number = str(g.randint(1000, 5999)) + "-" + str(p.year)
+    # The class reads its files in a Windows code page; the paper is written in UTF-8.
+    doc = ["\\documentclass{sugconf}", "\\inputencoding{utf8}", hyperref_lines(p, loaded_by_class=True),
+           "\\sugconfpapernumber{Paper " + (g.choice(["", "SAS", "AA", "BI", "ST"]) if g.random() < 0.4 else "") + number + "}",
+           "\\title{" + tex(p.title) + "}", "\\author{" + text + "}", "\\date{}",
+           "\\begin{document}", "\\maketitle", "\\section{Abstract}", tex(p.abstract()),
+           p.table_before_title, p.body(),
+           ("\\section{Acknowledgments}" + new_funding(p, g)) if p.funding else "",
+           "\\section{Contact Information}", "Your comments and questions are valued and encouraged. Contact the author at:\\\\",
+           tex(p.name(p.authors[0])) + "\\\\ " + tex(company[p.authors[0]["affiliations"][0]]) + "\\\\ "
+           + tex(real_email(p, p.authors[0])), "\\end{document}"]
+    return doc, {"class": "sugconf", "columns": 1, "cover": False}
+
+
+def new4_iagproc(p):
+    """iagproc: an IAG symposium's paper: the title in bold sans serif, the names in groups,
+    each over its institution and place, in the title's box above the two columns."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new4-iagproc")
+    p.journal = "International Association of Geodesy Symposia"
+    p.journal_short = "IAG Symp."
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 3)
+    # Names one line a group: no more than a line holds.
+    for x, names in blocks:
+        while len(", ".join(p.name(a) for a in names)) > 80:
+            names.pop()
+    p.authors = [a for _, names in blocks for a in names]
+    parts = [", ".join(tex(p.name(a)) for a in names) + "\\\\ " + tex(affs[x]) for x, names in blocks]
+    doc = ["\\documentclass{iagproc}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\[0.3em] ".join(parts) + "}",
+           "\\begin{document}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(", ".join(p.keywords)), "\\end{keywords}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "iagproc", "columns": 2, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -4715,6 +5077,8 @@ LAYOUTS = {
     "new2-cascadilla": new2_cascadilla, "new2-beilstein": new2_beilstein,
     "new3-iscram": new3_iscram, "new3-idcc": new3_idcc, "new3-prtec": new3_prtec, "new3-tugproc": new3_tugproc,
     "new3-icsv": new3_icsv, "new3-sageep": new3_sageep,
+    "new4-asmejour": new4_asmejour, "new4-asmeconf": new4_asmeconf, "new4-afparticle": new4_afparticle,
+    "new4-jrurstud": new4_jrurstud, "new4-sugconf": new4_sugconf, "new4-iagproc": new4_iagproc,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -4841,7 +5205,8 @@ def pdf_info(path):
 
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
-                "authors-forms2", "classes-new", "classes-new2", "classes-new3"}
+                "authors-forms2", "classes-new", "classes-new2", "classes-new3",
+                "classes-new4"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -4867,7 +5232,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         # The names are drawn with random numbers of their own.
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
-                                                     "classes-new2", "classes-new3")
+                                                     "classes-new2", "classes-new3", "classes-new4")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -4916,7 +5281,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         if p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS:
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
-                or p.layout in NEW3_CLASS_PREPRINTS \
+                or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -5024,7 +5389,7 @@ def make_one(args):
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
-                or p.layout in NEW3_CLASS_LAYOUTS),
+                or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
