@@ -711,10 +711,17 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     const QString named = cleaned(proceedings.match(joined).captured(1));
     if (!named.isEmpty())
         return named;
+    // A name that a sentence goes on after ("The 14th ... Conference takes place on ...") is
+    // the sentence's subject: its "The" is the sentence's article, not the name's.
+    static const QRegularExpression sentenceGoesOn(u"^\\s+\\p{Ll}{2,}"_s);
+    static const QRegularExpression article(u"^The\\s+"_s);
     for (const QString &text : std::as_const(texts)) {
         if (!dated.match(text).hasMatch())
             continue;
-        const QString name = cleaned(meeting.match(text).captured(1));
+        const QRegularExpressionMatch match = meeting.match(text);
+        QString name = cleaned(match.captured(1));
+        if (!name.isEmpty() && sentenceGoesOn.match(text.mid(match.capturedEnd(1))).hasMatch())
+            name.remove(article);
         if (!name.isEmpty())
             return name;
     }

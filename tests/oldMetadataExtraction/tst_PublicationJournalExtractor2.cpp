@@ -419,6 +419,14 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("stamp cut short before the year") << QStringList {
         u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s
     } << QString();
+    QTest::newRow("meeting with its number opening a head, its article kept")
+        << QStringList { u"The 4th Pacific Rim Thermal Engineering Conference"_s,
+               u"March 10-14, 2024, Honolulu, USA"_s }
+        << u"The 4th Pacific Rim Thermal Engineering Conference"_s;
+    QTest::newRow("meeting with its number opening a sentence, without the sentence's article")
+        << QStringList { u"The 14th International Digital Curation Conference takes place on "
+                         u"4\u20137 February 2019 in Melbourne. URL: http://"_s }
+        << u"14th International Digital Curation Conference"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
