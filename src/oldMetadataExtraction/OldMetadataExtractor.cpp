@@ -646,6 +646,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // Ccahuana, M., ...").
     static const QRegularExpression pageNumberBeforeLabel(
         u"^\\s*\\d{1,4}\\s(?=\\[\\d{1,3}\\]\\s)"_s);
+    static const QRegularExpression journalAfterNames(
+        u"\\G(?<=\\s&\\s|\\sand\\s)\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,?\\s"
+        u"(?:[Vv]ol(?:ume)?\\.?\\s?\\d|[Nn]o\\.\\s?\\d|Number\\s\\d"
+        u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
@@ -691,7 +695,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (afterHeading || citedYear.match(text).hasMatch()
                 || yearInParentheses.match(text).hasMatch()))
             return true;
-        if (!authorStart.match(rest).hasMatch() && !fullNameStart.match(rest).hasMatch())
+        const QRegularExpressionMatch fullName = fullNameStart.match(rest);
+        if (!authorStart.match(rest).hasMatch() && !fullName.hasMatch())
+            return false;
+        // A journal's name of words parted by a comma and "&" before its volume ("Psychology,
+        // Crime & Law, Volume 34", "Anxiety, Stress & Coping 12 (2019)") heads its own paper;
+        // the word after an entry's "&" is its next author's name.
+        if (!afterHeading && !authorStart.match(rest).hasMatch()
+            && journalAfterNames.match(rest, fullName.capturedEnd()).hasMatch())
             return false;
         // After a heading a name opens an entry; elsewhere an entry also names its year.
         return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();

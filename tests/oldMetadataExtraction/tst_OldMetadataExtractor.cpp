@@ -173,7 +173,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "5,Journal of High Energy Physics,Physics,,,JHEP\n"
               "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n"
               "7,Proceedings of Machine Learning Research,,,,PMLR\n"
-              "8,Sweden,,,,\n");
+              "8,Sweden,,,,\n"
+              "9,\"Psychology, Crime & Law\",Social Science,,,\n");
     return true;
 }
 
@@ -1515,6 +1516,9 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         u"recognition, Teachers and Teaching 58 (2004)"_s, u"891\u2013900."_s,
         u"[12] Mamani, W., Heat exchangers, Nature 6 (2003) 14\u201320."_s
     } << QStringList { u"Body text"_s, u"References"_s };
+    QTest::newRow("entry by full names joined by an ampersand, without a heading")
+        << QStringList { u"Body text"_s, u"Berg, Anna & Lind, 2019, Growth. Nature 4, 12."_s }
+        << QStringList { u"Body text"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
@@ -1638,6 +1642,12 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
         << QStringList { u"Review of Modelling Things"_s } + volumeLine + body
         << u"International Journal of Modelling Things"_s;
+    // Its comma and ampersand make the name read like an entry's "Surname, Given & ...".
+    QTest::newRow("journal's name of words parted by a comma and an ampersand, in the head")
+        << QStringList { u"Psychology, Crime & Law, Volume 34, Number 8, May 2012, Pages "
+                         "1360\u20131361"_s }
+            + body
+        << QStringList {} << u"Psychology, Crime & Law"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
