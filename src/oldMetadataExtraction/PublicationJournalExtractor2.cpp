@@ -547,8 +547,8 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"
         // A template's head may leave the volume as "XX". "Vol. 6 of The ... Edition" is a
-        // book's volume of a series.
-        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?(?:\\d{1,4}|[xX]{1,4})\\b(?!\\sof\\b)"
+        // book's volume of a series. A publisher's foot parts its fields by middle dots.
+        u"(?:[,.]|\\s\\x{00B7})?\\s(?:(?i:vol\\.?|volume)\\s?(?:\\d{1,4}|[xX]{1,4})\\b(?!\\sof\\b)"
         u"|\\d{1,4}\\s?\\((?:1[89]|20)"
         u"\\d\\d\\)"
         // "J. Fluid Mech. (2019), vol. 870", "Journal of Software January 2020, Volume 92".

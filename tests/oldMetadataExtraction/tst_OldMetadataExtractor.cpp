@@ -1601,6 +1601,11 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         u"Journal of Applied ThingsJournal of Applied Things, Volume 12, Number 3, "
         "June 2019, Pages 233\u2013241"_s
     } + body << QStringList {} << u"Journal of Applied Things"_s;
+    QTest::newRow("journal's name run into the citation that repeats it, behind a middle dot")
+        << QStringList { u"Journal of Applied ThingsJournal of Applied Things \u00B7 Volume 12"_s,
+               u"\u00B7 Issue 3 \u00B7 June 2019 \u00B7 Pages 233\u2013241"_s }
+            + body
+        << QStringList {} << u"Journal of Applied Things"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
