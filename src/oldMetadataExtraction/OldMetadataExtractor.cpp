@@ -1240,11 +1240,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     }
     // A line between two of the list's that ends as an entry's line ends before its pages
     // ("extremes. BMC Cardiovascular Disorders, 109(5),") is the list's: two columns read as rows
-    // give it apart from the rest of its entry.
+    // give it apart from the rest of its entry. So is one that ends as an entry ends, with its
+    // journal, volume and pages ("Materials of solar cells. Nano Letters, 98(1), 59-87."), which
+    // the reading may give above its entry's first line.
     static const QRegularExpression volumeLast(u",\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?,$"_s);
     for (qsizetype i = 1; i + 1 < texts.size(); ++i) {
+        const QString text = texts.at(i).trimmed();
         if (!list.at(i) && list.at(i - 1) && list.at(i + 1) && sizeAt(i) == sizeAt(i - 1)
-            && sizeAt(i) == sizeAt(i + 1) && volumeLast.match(texts.at(i).trimmed()).hasMatch())
+            && sizeAt(i) == sizeAt(i + 1)
+            && (volumeLast.match(text).hasMatch() || entryTail.match(text).hasMatch()))
             list[i] = true;
     }
     // The list goes on on the next page after an entry left open at the page's end, below a

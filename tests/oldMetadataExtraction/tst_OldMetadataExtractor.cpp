@@ -1488,6 +1488,13 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         << QStringList { u"Body text"_s, u"References"_s,
                u"of long standing interest. We describe Choi, A. (1979). Crop Yields of"_s,
                u"Body text"_s };
+    QTest::newRow("an entry's journal, volume and pages read above its first line")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"Jones, C. (2008). Social networks. Ricerche mat., 7(12), 800\u2013828."_s,
+               u"Materials of solar cells. Nano Letters, 98(1), 59\u201387."_s,
+               u"Brown, P., Young, E. (1997). Composite"_s, u"doi:10.8067/abc2516"_s,
+               u"Lind, T. (2001). Snow. Nature, 5(2), 13\u201320."_s }
+        << QStringList { u"Body text"_s, u"References"_s };
     // The list's last entry left open: the acknowledgements below it are none of it.
     QTest::newRow("an open last entry ends at the acknowledgements' heading")
         << QStringList { u"Body text"_s, u"References"_s,
