@@ -591,12 +591,16 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
 QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
 {
     // A page number, a cue, the name; then "Volume" and a number, or volume, pages and year (a
-    // dash that the font maps to no character leaves a blank), or after the cue a date.
+    // dash that the font maps to no character leaves a blank), or after the cue a date. A
+    // publisher's foot may give the name and, after a bar, the paper's DOI ("Name | DOI
+    // 10.1/x May 2007", "Name | https://doi.org/10.1/x").
     static const QRegularExpression head(
         u"^(?:\\d{1,4}\\s+)?((?i:accepted|published)\\s+in\\s+)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
-        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s\\p{Lu})){0,11})"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)"
+        u"(?=\\s(?:the\\s)?\\p{Lu})){0,11})"
         u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
+        u"|\\|\\s(?:(?i:doi)\\s?:?\\s?|https?://(?:dx\\.)?doi\\.org/)10\\.\\d{4,9}/"
         u"|\\d{1,4}\\s?,\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]?\\s?[A-Za-z]?\\d+)?"
         u"\\s?"
         u"\\((?:1[89]|20)\\d\\d\\)"

@@ -332,6 +332,14 @@ void TestPublicationJournalExtractor2::runningHeadName_data()
     QTest::newRow("in capitals, volume word in capitals")
         << u"IEEE TRANSACTIONS ON CYBERNETICS, VOL. 107, NO. 12, JUNE 2006"_s
         << u"IEEE TRANSACTIONS ON CYBERNETICS"_s;
+    QTest::newRow("name, bar, the paper's DOI and the month")
+        << u"Nature Climate Change | DOI 10.3390/rs20022841 May 2007"_s
+        << u"Nature Climate Change"_s;
+    QTest::newRow("name, bar, the paper's DOI as a link")
+        << u"Journal of the Royal Society of New Zealand | https://doi.org/10.3685/tac4138"_s
+        << u"Journal of the Royal Society of New Zealand"_s;
+    QTest::newRow("a bar before no DOI is no head")
+        << u"Research Article | Open Access 2019"_s << QString();
     QTest::newRow("a date without the cue is no head") << u"Quantum 2023-03-14"_s << QString();
     QTest::newRow("title head with a page number") << u"FLOWERING AND SNOW MELT 3"_s << QString();
     QTest::newRow("preprint line") << u"Preprint 16 December 2026"_s << QString();
