@@ -540,9 +540,10 @@ QVector<QString> PublicationJournalExtractor2::Extract(
 QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<QString> &lines)
 {
     // Capitalised words, abbreviations and the small words of a title; then volume, year and
-    // pages in one of the usual orders.
+    // pages in one of the usual orders. A footnote's mark may stand before the name.
     static const QRegularExpression line(
-        u"^\\s*((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
+        u"^\\s*(?:[*\\x{2020}\\x{2021}\\x{2217}\\x{00A7}]\\s?)?"
+        u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
         u":?|&)"
         u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"

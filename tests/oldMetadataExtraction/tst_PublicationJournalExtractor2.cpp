@@ -283,6 +283,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
     QTest::newRow("volume word") << u"AI & Society, Vol. 12, No. 3, pp. 4\u20139"_s
                                  << u"AI & Society"_s;
+    QTest::newRow("after a footnote's mark")
+        << u"\u2020 Journal of Natural Gas Science 149 (1993) 12\u201319"_s
+        << u"Journal of Natural Gas Science"_s;
     QTest::newRow("volume word behind a middle dot")
         << u"Reviews of Modelling Things \u00B7 Volume 142 \u00B7 Issue 5"_s
         << u"Reviews of Modelling Things"_s;
