@@ -1680,9 +1680,26 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(name);
         names.prepend(name);
     }
+    // So is the journal of the paper's own "Please cite this article as: ..." note.
+    QString citeAs;
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty())
+        citeAs = PublicationJournalExtractor2::CiteThisArticleName(
+            GetLinesAsTextForCitation(1) + GetLinesAsTextForCitation(2));
+    if (!citeAs.isEmpty()) {
+        // A known name that holds a comma ("Tropical Diseases, Travel Medicine and Vaccines")
+        // reads from the note's last comma on: the page prints it whole with its volume.
+        const auto whole
+            = std::find_if(printed.cbegin(), printed.cend(), [&citeAs](const QString &name) {
+                  return name.size() > citeAs.size() + 2
+                      && name.endsWith(u", "_s + citeAs, Qt::CaseInsensitive);
+              });
+        citeAs = whole == printed.cend() ? asListed(citeAs) : *whole;
+        names.removeAll(citeAs);
+        names.prepend(citeAs);
+    }
     // A journal that stamps its citation on the first page's head or foot ("JHEP05(2020)123")
     // is named by its acronym in the list.
-    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
         const QString stamped = stampedJournal();
         if (!stamped.isEmpty()) {
             names.removeAll(stamped);
@@ -1691,7 +1708,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     }
     // A one-word name the list lacks counts in the first page's head or foot, before a whole
     // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260").
-    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
         static const QRegularExpression oneWord(
             u"^(\\p{Lu}[\\p{Ll}\\-]{3,})\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
             u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:)"
@@ -1728,7 +1745,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     }
     // A paper of proceedings names them in the head or foot of its first page; a journal named
     // inside that name ("... Conference on Machine Learning") is a part of it.
-    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
         // A foot may hold a copyright line, a licence and an address below the name.
         constexpr qsizetype edgeLines = 6;
         const QVector<QString> first = GetLinesAsTextForCitation(1);

@@ -733,6 +733,38 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     return {};
 }
 
+QString PublicationJournalExtractor2::CiteThisArticleName(const QVector<QString> &lines)
+{
+    static const QRegularExpression note(
+        u"^\\W{0,2}please\\s+cite\\s+this\\s+article(?:\\s+in\\s+press)?\\s+as\\s?:?\\s"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    // After the title's comma, the name; then the volume word, or volume and year, or year and
+    // volume.
+    static const QRegularExpression journal(
+        u",\\s((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)"
+        u"(?=\\s(?:the\\s)?\\p{Lu})){0,11})"
+        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b|\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
+        u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d)"_s);
+    static const QRegularExpression notName(
+        u"^(?:vol|volume|pages?|article|issue|no|number|doi|in\\s+press)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch cue = note.match(lines.at(i));
+        if (!cue.hasMatch())
+            continue;
+        QString text = lines.at(i).simplified();
+        if (i + 1 < lines.size())
+            text += u' ' + lines.at(i + 1).simplified();
+        for (auto it = journal.globalMatch(text); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!notName.match(name).hasMatch())
+                return name;
+        }
+    }
+    return {};
+}
+
 QString PublicationJournalExtractor2::CitationStampAcronym(const QString &line)
 {
     static const QRegularExpression stamp(

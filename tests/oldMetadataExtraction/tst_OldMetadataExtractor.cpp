@@ -1660,6 +1660,16 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                          "1360\u20131361"_s }
             + body
         << QStringList {} << u"Psychology, Crime & Law"_s;
+    QTest::newRow("one-word name the list lacks in the paper's own citation note")
+        << body
+            + QStringList { u"Please cite this article as: Berg et al., Growth of Alpine "
+                            "Meadows . . . , Minerals 81 (2001) 1968\u20131971"_s }
+        << QStringList {} << u"Minerals"_s;
+    QTest::newRow("known name with a comma in the paper's own citation note")
+        << body
+            + QStringList { u"Please cite this article as: Berg et al., Growth of Alpine "
+                            "Meadows . . . , Psychology, Crime & Law 81 (2001) 1968\u20131971"_s }
+        << QStringList {} << u"Psychology, Crime & Law"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void nameOverVolumeLine();
     void nameBeforeYearAndPages_data();
     void nameBeforeYearAndPages();
+    void citeThisArticleName_data();
+    void citeThisArticleName();
     void proceedingsName_data();
     void proceedingsName();
     void citationStampAcronym_data();
@@ -414,6 +416,38 @@ void TestPublicationJournalExtractor2::nameBeforeYearAndPages()
     QCOMPARE(PublicationJournalExtractor2::NameBeforeYearAndPages(
                  QVector<QString>(lines.cbegin(), lines.cend())),
         name);
+}
+
+void TestPublicationJournalExtractor2::citeThisArticleName_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one word before volume (year) pages")
+        << QStringList { u"Please cite this article as: Haile et al., Model and Framework of "
+                         "Peatland Carbon . . . , Minerals 81 (2001) 1968\u20131971"_s }
+        << u"Minerals"_s;
+    QTest::newRow("name and volume word broken over two lines")
+        << QStringList { u"Please cite this article as: Adeyemi-Cole et al., Coupled detection "
+                         "for graph neural networks . . . , Climatic Change,"_s,
+               u"Vol. 12, No. 3, pp. 101\u2013117, 2019."_s }
+        << u"Climatic Change"_s;
+    QTest::newRow("in press, a title with capitals")
+        << QStringList { u"Please cite this article in press as: Berg, Growth of Alpine "
+                         "Meadows, The History of the Family, Volume 103, Number 6"_s }
+        << u"The History of the Family"_s;
+    QTest::newRow("no citation after the title") << QStringList {
+        u"Please cite this article as: Berg, Growth of Alpine Meadows, in press."_s
+    } << QString();
+    QTest::newRow("a citation without the note") << QStringList {
+        u"Berg et al., Growth of Alpine Meadows, Minerals 81 (2001) 1968\u20131971"_s
+    } << QString();
+}
+
+void TestPublicationJournalExtractor2::citeThisArticleName()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::CiteThisArticleName(lines), name);
 }
 
 void TestPublicationJournalExtractor2::proceedingsName_data()
