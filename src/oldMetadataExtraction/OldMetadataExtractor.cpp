@@ -646,6 +646,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // Ccahuana, M., ...").
     static const QRegularExpression pageNumberBeforeLabel(
         u"^\\s*\\d{1,4}\\s(?=\\[\\d{1,3}\\]\\s)"_s);
+    static const QRegularExpression journalAfterNames(
+        u"\\G(?<=\\s&\\s|\\sand\\s)\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,?\\s"
+        u"(?:[Vv]ol(?:ume)?\\.?\\s?\\d|[Nn]o\\.\\s?\\d|Number\\s\\d"
+        u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
@@ -691,7 +695,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (afterHeading || citedYear.match(text).hasMatch()
                 || yearInParentheses.match(text).hasMatch()))
             return true;
-        if (!authorStart.match(rest).hasMatch() && !fullNameStart.match(rest).hasMatch())
+        const QRegularExpressionMatch fullName = fullNameStart.match(rest);
+        if (!authorStart.match(rest).hasMatch() && !fullName.hasMatch())
+            return false;
+        // A journal's name of words parted by a comma and "&" before its volume ("Psychology,
+        // Crime & Law, Volume 34", "Anxiety, Stress & Coping 12 (2019)") heads its own paper;
+        // the word after an entry's "&" is its next author's name.
+        if (!afterHeading && !authorStart.match(rest).hasMatch()
+            && journalAfterNames.match(rest, fullName.capturedEnd()).hasMatch())
             return false;
         // After a heading a name opens an entry; elsewhere an entry also names its year.
         return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();
@@ -1229,11 +1240,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     }
     // A line between two of the list's that ends as an entry's line ends before its pages
     // ("extremes. BMC Cardiovascular Disorders, 109(5),") is the list's: two columns read as rows
-    // give it apart from the rest of its entry.
+    // give it apart from the rest of its entry. So is one that ends as an entry ends, with its
+    // journal, volume and pages ("Materials of solar cells. Nano Letters, 98(1), 59-87."), which
+    // the reading may give above its entry's first line.
     static const QRegularExpression volumeLast(u",\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?,$"_s);
     for (qsizetype i = 1; i + 1 < texts.size(); ++i) {
+        const QString text = texts.at(i).trimmed();
         if (!list.at(i) && list.at(i - 1) && list.at(i + 1) && sizeAt(i) == sizeAt(i - 1)
-            && sizeAt(i) == sizeAt(i + 1) && volumeLast.match(texts.at(i).trimmed()).hasMatch())
+            && sizeAt(i) == sizeAt(i + 1)
+            && (volumeLast.match(text).hasMatch() || entryTail.match(text).hasMatch()))
             list[i] = true;
     }
     // The list goes on on the next page after an entry left open at the page's end, below a
@@ -1665,9 +1680,26 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(name);
         names.prepend(name);
     }
+    // So is the journal of the paper's own "Please cite this article as: ..." note.
+    QString citeAs;
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty())
+        citeAs = PublicationJournalExtractor2::CiteThisArticleName(
+            GetLinesAsTextForCitation(1) + GetLinesAsTextForCitation(2));
+    if (!citeAs.isEmpty()) {
+        // A known name that holds a comma ("Tropical Diseases, Travel Medicine and Vaccines")
+        // reads from the note's last comma on: the page prints it whole with its volume.
+        const auto whole
+            = std::find_if(printed.cbegin(), printed.cend(), [&citeAs](const QString &name) {
+                  return name.size() > citeAs.size() + 2
+                      && name.endsWith(u", "_s + citeAs, Qt::CaseInsensitive);
+              });
+        citeAs = whole == printed.cend() ? asListed(citeAs) : *whole;
+        names.removeAll(citeAs);
+        names.prepend(citeAs);
+    }
     // A journal that stamps its citation on the first page's head or foot ("JHEP05(2020)123")
     // is named by its acronym in the list.
-    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
         const QString stamped = stampedJournal();
         if (!stamped.isEmpty()) {
             names.removeAll(stamped);
@@ -1676,7 +1708,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     }
     // A one-word name the list lacks counts in the first page's head or foot, before a whole
     // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260").
-    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
         static const QRegularExpression oneWord(
             u"^(\\p{Lu}[\\p{Ll}\\-]{3,})\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
             u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:)"
@@ -1713,7 +1745,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     }
     // A paper of proceedings names them in the head or foot of its first page; a journal named
     // inside that name ("... Conference on Machine Learning") is a part of it.
-    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty()) {
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
         // A foot may hold a copyright line, a licence and an address below the name.
         constexpr qsizetype edgeLines = 6;
         const QVector<QString> first = GetLinesAsTextForCitation(1);

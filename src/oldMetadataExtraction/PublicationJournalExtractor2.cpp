@@ -540,15 +540,16 @@ QVector<QString> PublicationJournalExtractor2::Extract(
 QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<QString> &lines)
 {
     // Capitalised words, abbreviations and the small words of a title; then volume, year and
-    // pages in one of the usual orders.
+    // pages in one of the usual orders. A footnote's mark may stand before the name.
     static const QRegularExpression line(
-        u"^\\s*((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
+        u"^\\s*(?:[*\\x{2020}\\x{2021}\\x{2217}\\x{00A7}]\\s?)?"
+        u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
         u":?|&)"
         u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"
         // A template's head may leave the volume as "XX". "Vol. 6 of The ... Edition" is a
-        // book's volume of a series.
-        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?(?:\\d{1,4}|[xX]{1,4})\\b(?!\\sof\\b)"
+        // book's volume of a series. A publisher's foot parts its fields by middle dots.
+        u"(?:[,.]|\\s\\x{00B7})?\\s(?:(?i:vol\\.?|volume)\\s?(?:\\d{1,4}|[xX]{1,4})\\b(?!\\sof\\b)"
         u"|\\d{1,4}\\s?\\((?:1[89]|20)"
         u"\\d\\d\\)"
         // "J. Fluid Mech. (2019), vol. 870", "Journal of Software January 2020, Volume 92".
@@ -591,12 +592,16 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
 QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
 {
     // A page number, a cue, the name; then "Volume" and a number, or volume, pages and year (a
-    // dash that the font maps to no character leaves a blank), or after the cue a date.
+    // dash that the font maps to no character leaves a blank), or after the cue a date. A
+    // publisher's foot may give the name and, after a bar, the paper's DOI ("Name | DOI
+    // 10.1/x May 2007", "Name | https://doi.org/10.1/x").
     static const QRegularExpression head(
         u"^(?:\\d{1,4}\\s+)?((?i:accepted|published)\\s+in\\s+)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
-        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s\\p{Lu})){0,11})"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)"
+        u"(?=\\s(?:the\\s)?\\p{Lu})){0,11})"
         u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
+        u"|\\|\\s(?:(?i:doi)\\s?:?\\s?|https?://(?:dx\\.)?doi\\.org/)10\\.\\d{4,9}/"
         u"|\\d{1,4}\\s?,\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]?\\s?[A-Za-z]?\\d+)?"
         u"\\s?"
         u"\\((?:1[89]|20)\\d\\d\\)"
@@ -711,12 +716,51 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     const QString named = cleaned(proceedings.match(joined).captured(1));
     if (!named.isEmpty())
         return named;
+    // A name that a sentence goes on after ("The 14th ... Conference takes place on ...") is
+    // the sentence's subject: its "The" is the sentence's article, not the name's.
+    static const QRegularExpression sentenceGoesOn(u"^\\s+\\p{Ll}{2,}"_s);
+    static const QRegularExpression article(u"^The\\s+"_s);
     for (const QString &text : std::as_const(texts)) {
         if (!dated.match(text).hasMatch())
             continue;
-        const QString name = cleaned(meeting.match(text).captured(1));
+        const QRegularExpressionMatch match = meeting.match(text);
+        QString name = cleaned(match.captured(1));
+        if (!name.isEmpty() && sentenceGoesOn.match(text.mid(match.capturedEnd(1))).hasMatch())
+            name.remove(article);
         if (!name.isEmpty())
             return name;
+    }
+    return {};
+}
+
+QString PublicationJournalExtractor2::CiteThisArticleName(const QVector<QString> &lines)
+{
+    static const QRegularExpression note(
+        u"^\\W{0,2}please\\s+cite\\s+this\\s+article(?:\\s+in\\s+press)?\\s+as\\s?:?\\s"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    // After the title's comma, the name; then the volume word, or volume and year, or year and
+    // volume.
+    static const QRegularExpression journal(
+        u",\\s((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)"
+        u"(?=\\s(?:the\\s)?\\p{Lu})){0,11})"
+        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b|\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
+        u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d)"_s);
+    static const QRegularExpression notName(
+        u"^(?:vol|volume|pages?|article|issue|no|number|doi|in\\s+press)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch cue = note.match(lines.at(i));
+        if (!cue.hasMatch())
+            continue;
+        QString text = lines.at(i).simplified();
+        if (i + 1 < lines.size())
+            text += u' ' + lines.at(i + 1).simplified();
+        for (auto it = journal.globalMatch(text); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!notName.match(name).hasMatch())
+                return name;
+        }
     }
     return {};
 }

@@ -64,6 +64,10 @@ public:
     // print no such head.
     static QString NameBeforeYearAndPages(const QVector<QString> &lines);
 
+    // The journal that a paper's own "Please cite this article as: Authors, Title, Journal 81
+    // (2001) 1968-1971" names before the citation's volume or year, known or not, of one word
+    // too; the note may be broken over two lines. Empty when the lines hold no such note.
+    static QString CiteThisArticleName(const QVector<QString> &lines);
     // The name of the proceedings that the lines of a page head or foot print: "Proceedings of
     // the ..." anywhere in them, broken over lines too, or a line that opens with the name of a
     // meeting and its year or number ("2023 IEEE International Conference on Robotics (ICRA) |

@@ -173,7 +173,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "5,Journal of High Energy Physics,Physics,,,JHEP\n"
               "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n"
               "7,Proceedings of Machine Learning Research,,,,PMLR\n"
-              "8,Sweden,,,,\n");
+              "8,Sweden,,,,\n"
+              "9,\"Psychology, Crime & Law\",Social Science,,,\n");
     return true;
 }
 
@@ -1487,6 +1488,13 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         << QStringList { u"Body text"_s, u"References"_s,
                u"of long standing interest. We describe Choi, A. (1979). Crop Yields of"_s,
                u"Body text"_s };
+    QTest::newRow("an entry's journal, volume and pages read above its first line")
+        << QStringList { u"Body text"_s, u"References"_s,
+               u"Jones, C. (2008). Social networks. Ricerche mat., 7(12), 800\u2013828."_s,
+               u"Materials of solar cells. Nano Letters, 98(1), 59\u201387."_s,
+               u"Brown, P., Young, E. (1997). Composite"_s, u"doi:10.8067/abc2516"_s,
+               u"Lind, T. (2001). Snow. Nature, 5(2), 13\u201320."_s }
+        << QStringList { u"Body text"_s, u"References"_s };
     // The list's last entry left open: the acknowledgements below it are none of it.
     QTest::newRow("an open last entry ends at the acknowledgements' heading")
         << QStringList { u"Body text"_s, u"References"_s,
@@ -1515,6 +1523,9 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries_data()
         u"recognition, Teachers and Teaching 58 (2004)"_s, u"891\u2013900."_s,
         u"[12] Mamani, W., Heat exchangers, Nature 6 (2003) 14\u201320."_s
     } << QStringList { u"Body text"_s, u"References"_s };
+    QTest::newRow("entry by full names joined by an ampersand, without a heading")
+        << QStringList { u"Body text"_s, u"Berg, Anna & Lind, 2019, Growth. Nature 4, 12."_s }
+        << QStringList { u"Body text"_s };
     QTest::newRow("numbered heading")
         << QStringList { u"5 REFERENCES"_s, u"Berg, A. Growth. Nature 4, 12 (1999)."_s }
         << QStringList { u"5 REFERENCES"_s };
@@ -1597,6 +1608,11 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         u"Journal of Applied ThingsJournal of Applied Things, Volume 12, Number 3, "
         "June 2019, Pages 233\u2013241"_s
     } + body << QStringList {} << u"Journal of Applied Things"_s;
+    QTest::newRow("journal's name run into the citation that repeats it, behind a middle dot")
+        << QStringList { u"Journal of Applied ThingsJournal of Applied Things \u00B7 Volume 12"_s,
+               u"\u00B7 Issue 3 \u00B7 June 2019 \u00B7 Pages 233\u2013241"_s }
+            + body
+        << QStringList {} << u"Journal of Applied Things"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
@@ -1638,6 +1654,22 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"International Journal of Modelling Things"_s } + volumeLine + body
         << QStringList { u"Review of Modelling Things"_s } + volumeLine + body
         << u"International Journal of Modelling Things"_s;
+    // Its comma and ampersand make the name read like an entry's "Surname, Given & ...".
+    QTest::newRow("journal's name of words parted by a comma and an ampersand, in the head")
+        << QStringList { u"Psychology, Crime & Law, Volume 34, Number 8, May 2012, Pages "
+                         "1360\u20131361"_s }
+            + body
+        << QStringList {} << u"Psychology, Crime & Law"_s;
+    QTest::newRow("one-word name the list lacks in the paper's own citation note")
+        << body
+            + QStringList { u"Please cite this article as: Berg et al., Growth of Alpine "
+                            "Meadows . . . , Minerals 81 (2001) 1968\u20131971"_s }
+        << QStringList {} << u"Minerals"_s;
+    QTest::newRow("known name with a comma in the paper's own citation note")
+        << body
+            + QStringList { u"Please cite this article as: Berg et al., Growth of Alpine "
+                            "Meadows . . . , Psychology, Crime & Law 81 (2001) 1968\u20131971"_s }
+        << QStringList {} << u"Psychology, Crime & Law"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void nameOverVolumeLine();
     void nameBeforeYearAndPages_data();
     void nameBeforeYearAndPages();
+    void citeThisArticleName_data();
+    void citeThisArticleName();
     void proceedingsName_data();
     void proceedingsName();
     void citationStampAcronym_data();
@@ -283,6 +285,12 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
     QTest::newRow("volume word") << u"AI & Society, Vol. 12, No. 3, pp. 4\u20139"_s
                                  << u"AI & Society"_s;
+    QTest::newRow("after a footnote's mark")
+        << u"\u2020 Journal of Natural Gas Science 149 (1993) 12\u201319"_s
+        << u"Journal of Natural Gas Science"_s;
+    QTest::newRow("volume word behind a middle dot")
+        << u"Reviews of Modelling Things \u00B7 Volume 142 \u00B7 Issue 5"_s
+        << u"Reviews of Modelling Things"_s;
     QTest::newRow("volume word in lower case, small words in a row")
         << u"Transactions of the Association for Computational Linguistics, vol. 8, pp. 1\u201315"_s
         << u"Transactions of the Association for Computational Linguistics"_s;
@@ -329,6 +337,14 @@ void TestPublicationJournalExtractor2::runningHeadName_data()
     QTest::newRow("in capitals, volume word in capitals")
         << u"IEEE TRANSACTIONS ON CYBERNETICS, VOL. 107, NO. 12, JUNE 2006"_s
         << u"IEEE TRANSACTIONS ON CYBERNETICS"_s;
+    QTest::newRow("name, bar, the paper's DOI and the month")
+        << u"Nature Climate Change | DOI 10.3390/rs20022841 May 2007"_s
+        << u"Nature Climate Change"_s;
+    QTest::newRow("name, bar, the paper's DOI as a link")
+        << u"Journal of the Royal Society of New Zealand | https://doi.org/10.3685/tac4138"_s
+        << u"Journal of the Royal Society of New Zealand"_s;
+    QTest::newRow("a bar before no DOI is no head")
+        << u"Research Article | Open Access 2019"_s << QString();
     QTest::newRow("a date without the cue is no head") << u"Quantum 2023-03-14"_s << QString();
     QTest::newRow("title head with a page number") << u"FLOWERING AND SNOW MELT 3"_s << QString();
     QTest::newRow("preprint line") << u"Preprint 16 December 2026"_s << QString();
@@ -402,6 +418,38 @@ void TestPublicationJournalExtractor2::nameBeforeYearAndPages()
         name);
 }
 
+void TestPublicationJournalExtractor2::citeThisArticleName_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one word before volume (year) pages")
+        << QStringList { u"Please cite this article as: Haile et al., Model and Framework of "
+                         "Peatland Carbon . . . , Minerals 81 (2001) 1968\u20131971"_s }
+        << u"Minerals"_s;
+    QTest::newRow("name and volume word broken over two lines")
+        << QStringList { u"Please cite this article as: Adeyemi-Cole et al., Coupled detection "
+                         "for graph neural networks . . . , Climatic Change,"_s,
+               u"Vol. 12, No. 3, pp. 101\u2013117, 2019."_s }
+        << u"Climatic Change"_s;
+    QTest::newRow("in press, a title with capitals")
+        << QStringList { u"Please cite this article in press as: Berg, Growth of Alpine "
+                         "Meadows, The History of the Family, Volume 103, Number 6"_s }
+        << u"The History of the Family"_s;
+    QTest::newRow("no citation after the title") << QStringList {
+        u"Please cite this article as: Berg, Growth of Alpine Meadows, in press."_s
+    } << QString();
+    QTest::newRow("a citation without the note") << QStringList {
+        u"Berg et al., Growth of Alpine Meadows, Minerals 81 (2001) 1968\u20131971"_s
+    } << QString();
+}
+
+void TestPublicationJournalExtractor2::citeThisArticleName()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::CiteThisArticleName(lines), name);
+}
+
 void TestPublicationJournalExtractor2::proceedingsName_data()
 {
     QTest::addColumn<QStringList>("lines");
@@ -419,6 +467,14 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("stamp cut short before the year") << QStringList {
         u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s
     } << QString();
+    QTest::newRow("meeting with its number opening a head, its article kept")
+        << QStringList { u"The 4th Pacific Rim Thermal Engineering Conference"_s,
+               u"March 10-14, 2024, Honolulu, USA"_s }
+        << u"The 4th Pacific Rim Thermal Engineering Conference"_s;
+    QTest::newRow("meeting with its number opening a sentence, without the sentence's article")
+        << QStringList { u"The 14th International Digital Curation Conference takes place on "
+                         u"4\u20137 February 2019 in Melbourne. URL: http://"_s }
+        << u"14th International Digital Curation Conference"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
