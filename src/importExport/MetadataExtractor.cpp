@@ -1585,13 +1585,13 @@ std::pair<int, int> MetadataExtractor::publicationMonthAndDay(const QString &tex
                                  u"|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?"
                                  u"|nov(?:ember)?|dec(?:ember)?)\\.?"_s;
     static const QString range = u"(?:\\s?[-\\x{2010}-\\x{2013}/]\\s?\\d{1,2})?"_s;
+    const QString printedYear = QString::number(year);
     // Day (or a range of days) before the month, the month before the day (a range may end in
-    // the next month: "May 29 - June 2, 2023"), or the month alone; then the year.
-    static const QRegularExpression date(u"\\b(?:(\\d{1,2})"_s + range + u"\\s"_s + month + u"|"_s
-            + month + u"\\s(\\d{1,2})(?:\\s?[-\\x{2010}-\\x{2013}]\\s?"_s + month
-            + u"\\s\\d{1,2}|"_s + range + u"),?|"_s + month + u",?)\\s(\\d{4})\\b"_s,
+    // the next month: "May 29 - June 2, 2023"), or the month alone.
+    const QRegularExpression date(u"\\b(?:(\\d{1,2})"_s + range + u"\\s"_s + month + u"|"_s + month
+            + u"\\s(\\d{1,2})(?:\\s?[-\\x{2010}-\\x{2013}]\\s?"_s + month + u"\\s\\d{1,2}|"_s
+            + range + u"),?|"_s + month + u",?)\\s"_s + printedYear + u"\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
-    constexpr int yearGroup = 7;
     // The notes of the dates that are not the publication's, and the cues of the one that is,
     // before the date on its line.
     static const QRegularExpression otherDate(
@@ -1608,8 +1608,6 @@ std::pair<int, int> MetadataExtractor::publicationMonthAndDay(const QString &tex
     bool ambiguous = false;
     for (auto it = date.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        if (match.captured(yearGroup).toInt() != year)
-            continue;
         const qsizetype lineStart = text.lastIndexOf(u'\n', match.capturedStart()) + 1;
         const QString before = text.mid(lineStart, match.capturedStart() - lineStart);
         const int name = match.capturedLength(2) > 0 ? 2 : (match.capturedLength(3) > 0 ? 3 : 6);
