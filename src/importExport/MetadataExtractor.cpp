@@ -1577,59 +1577,6 @@ std::pair<QStringList, QStringList> MetadataExtractor::placeholderCitationNumber
     return { volumes, issues };
 }
 
-std::pair<int, int> MetadataExtractor::publicationMonthAndDay(const QString &text, int year)
-{
-    if (year <= 0)
-        return { 0, 0 };
-    static const QString month = u"(jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?"
-                                 u"|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?"
-                                 u"|nov(?:ember)?|dec(?:ember)?)\\.?"_s;
-    static const QString range = u"(?:\\s?[-\\x{2010}-\\x{2013}/]\\s?\\d{1,2})?"_s;
-    const QString printedYear = QString::number(year);
-    // Day (or a range of days) before the month, the month before the day (a range may end in
-    // the next month: "May 29 - June 2, 2023"), or the month alone.
-    const QRegularExpression date(u"\\b(?:(\\d{1,2})"_s + range + u"\\s"_s + month + u"|"_s + month
-            + u"\\s(\\d{1,2})(?:\\s?[-\\x{2010}-\\x{2013}]\\s?"_s + month + u"\\s\\d{1,2}|"_s
-            + range + u"),?|"_s + month + u",?)\\s"_s + printedYear + u"\\b"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    // The notes of the dates that are not the publication's, and the cues of the one that is,
-    // before the date on its line.
-    static const QRegularExpression otherDate(
-        u"\\b(?:received|accepted|revised|revision|submitted|downloaded|accessed|retrieved|draft"
-        u"|version|preprint|printed|compiled|typeset|dated)\\b[^\\n]*$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression published(
-        u"\\b(?:published(?:\\s+online)?|available\\s+online|online)\\s?:?\\s*$"_s,
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression proseBefore(u"\\b\\p{Ll}+\\s$"_s);
-    static const QStringList months { u"jan"_s, u"feb"_s, u"mar"_s, u"apr"_s, u"may"_s, u"jun"_s,
-        u"jul"_s, u"aug"_s, u"sep"_s, u"oct"_s, u"nov"_s, u"dec"_s };
-    std::pair<int, int> found { 0, 0 };
-    bool ambiguous = false;
-    for (auto it = date.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const qsizetype lineStart = text.lastIndexOf(u'\n', match.capturedStart()) + 1;
-        const QString before = text.mid(lineStart, match.capturedStart() - lineStart);
-        const int name = match.capturedLength(2) > 0 ? 2 : (match.capturedLength(3) > 0 ? 3 : 6);
-        const int dayGroup = name == 2 ? 1 : (name == 3 ? 4 : 0);
-        const std::pair<int, int> value {
-            int(months.indexOf(match.captured(name).left(3).toLower())) + 1,
-            dayGroup > 0 ? match.captured(dayGroup).toInt() : 0
-        };
-        if (value.second > 31)
-            continue;
-        if (published.match(before).hasMatch())
-            return value;
-        // A date after a word of running text ("measured in June 2019") dates no paper.
-        if (otherDate.match(before).hasMatch() || proseBefore.match(before).hasMatch())
-            continue;
-        if (found.first != 0 && found != value)
-            ambiguous = true;
-        found = value;
-    }
-    return ambiguous ? std::pair<int, int> { 0, 0 } : found;
-}
-
 bool MetadataExtractor::isPlausibleTitle(const QString &title)
 {
     const QString simplified = title.simplified();
@@ -1803,15 +1750,8 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
         return;
     bool ok = false;
     const int year = years.first().toInt(&ok, 10);
-    if (!ok)
-        return;
-    document->setFieldValue(Document::YearField, year);
-    const auto [month, day]
-        = publicationMonthAndDay(withoutReferenceLists(text, m_knowledgeBase), year);
-    if (month > 0)
-        document->setFieldValue(Document::MonthField, month);
-    if (month > 0 && day > 0)
-        document->setFieldValue(Document::DayField, day);
+    if (ok)
+        document->setFieldValue(Document::YearField, year);
 }
 
 void MetadataExtractor::extractJournal(Document::Pointer document, const QString &text)

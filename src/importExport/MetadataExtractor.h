@@ -87,12 +87,6 @@ public:
     // False for the names that writing programs put in the title of a PDF: file names,
     // "Microsoft Word - paper.docx", "untitled".
     static bool isPlausibleTitle(const QString &title);
-    // The month and day (0 where none) of the date of the given year that the text prints as
-    // its paper's: the one after "Published", "Published online" or "Available online", else
-    // the one date of that year that no note of receipt, acceptance, revision or download
-    // dates ("12 June 2019", "June 12, 2019", "12-15 July 2022", "July 12-15, 2022", the first
-    // day of a range, "June 2019"). Dates of the year that give other months: none.
-    static std::pair<int, int> publicationMonthAndDay(const QString &text, int year);
     // Whether page 1 is a cover sheet in front of the paper, from the texts of pages 1 and 2.
     static bool isCoverPage(const QString &firstPage, const QString &secondPage);
     // Whether a PDF's own title spells the title read from its page, but for case, punctuation,

@@ -30,8 +30,6 @@ private Q_SLOTS:
     void placeholderNames();
     void plausibleTitle_data();
     void plausibleTitle();
-    void publicationMonthAndDay_data();
-    void publicationMonthAndDay();
     void coverPage_data();
     void coverPage();
     void spellsPrintedTitle_data();
@@ -491,40 +489,6 @@ void TestMetadataExtractor::plausibleTitle()
     QFETCH(QString, title);
     QFETCH(bool, plausible);
     QCOMPARE(MetadataExtractor::isPlausibleTitle(title), plausible);
-}
-
-void TestMetadataExtractor::publicationMonthAndDay_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("month");
-    QTest::addColumn<int>("day");
-    QTest::newRow("meeting's days before the month")
-        << u"2022 IEEE Conference on Robots, 12-15 July 2022, Lyon, France"_s << 7 << 12;
-    QTest::newRow("meeting's days after the month")
-        << u"Conference on Robots, July 12\u201315, 2022, Lyon"_s << 7 << 12;
-    QTest::newRow("meeting's days over two months")
-        << u"2022 Conference on Robots (ICR) | May 29 - June 2, 2022"_s << 5 << 29;
-    QTest::newRow("published online, after the notes of receipt and acceptance")
-        << u"Received: 3 May 2022 / Accepted: 1 June 2022 / Published online: 12 June 2022"_s << 6
-        << 12;
-    QTest::newRow("published") << u"Title of the paper\nPublished: 12 June 2022\nAbstract"_s << 6
-                               << 12;
-    QTest::newRow("month and year of the journal's head")
-        << u"IEEE TRANSACTIONS ON ROBOTS, VOL. 7, NO. 12, JUNE 2022"_s << 6 << 0;
-    QTest::newRow("receipt and acceptance only")
-        << u"(Received October 27, 2021; Accepted November 16, 2022)"_s << 0 << 0;
-    QTest::newRow("another year's date") << u"Published online 12 June 2019"_s << 0 << 0;
-    QTest::newRow("running text") << u"The samples were taken in June 2022 and dried."_s << 0 << 0;
-    QTest::newRow("two dates of the year that disagree")
-        << u"Lyon, 12-15 July 2022\nCopyright March 2022"_s << 0 << 0;
-}
-
-void TestMetadataExtractor::publicationMonthAndDay()
-{
-    QFETCH(QString, text);
-    QFETCH(int, month);
-    QFETCH(int, day);
-    QCOMPARE(MetadataExtractor::publicationMonthAndDay(text, 2022), std::make_pair(month, day));
 }
 
 void TestMetadataExtractor::coverPage_data()
