@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <memory>
 
@@ -165,6 +167,43 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     typeSearch(window, u"turbidity"_s);
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
     QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
+
+    // The Fullscreen button over a search: its hint stands below the search bar, whole; the
+    // first Escape empties the search, the second leaves full screen.
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QAction *fullScreen = window->action(ActionFactory::FullScreen);
+    QToolButton *fullScreenButton = nullptr;
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->defaultAction() == fullScreen)
+            fullScreenButton = button;
+    }
+    QVERIFY(fullScreenButton);
+    QTest::mouseClick(fullScreenButton, Qt::LeftButton);
+    QTRY_VERIFY(fullScreen->isChecked());
+    QCOMPARE(viewer->messageText(), u"Press escape to exit fullscreen mode"_s);
+    auto *searchBar = viewer->findChild<FindPreviousNextWidget *>();
+    QTRY_VERIFY(searchBar->isVisible() && searchBar->height() > 0);
+    QVERIFY(screenshot(window, u"journey-4-full-screen.png"_s));
+    {
+        const QImage shown = viewer->grab().toImage();
+        const QRgb box = viewer->palette().toolTipBase().color().rgb();
+        const QFontMetrics metrics(viewer->font());
+        const int x = viewer->viewport()->mapTo(viewer, QPoint(0, 0)).x()
+            + viewer->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, viewer)
+            + metrics.horizontalAdvance(u'm') / 2;
+        int rows = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            rows += shown.pixel(x, y) == box ? 1 : 0;
+        QVERIFY2(rows >= metrics.height() + metrics.xHeight(),
+            qPrintable(u"%1 rows of the hint shown"_s.arg(rows)));
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(searchLine(window)->text().isEmpty());
+    QVERIFY(fullScreen->isChecked());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!fullScreen->isChecked());
+    typeSearch(window, u"turbidity"_s);
+    QTRY_COMPARE(viewer->searchString(), u"turbidity"_s);
     // Two words of the text, after "a" that could begin them ("... of a glacier losing ...").
     typeSearch(window, u"glacier losing"_s);
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"glacier losing"_s);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void whatAnImportOrExportCouldNotDoIsTold();
     void longQuotedTextsAreToldInAFewWords_data();
     void longQuotedTextsAreToldInAFewWords();
+    void zoteroLibraryThatCannotBeReadSaysWhyOnce();
 
 private:
     QTemporaryDir m_home;
@@ -201,6 +203,38 @@ void TestReferenceFormatJourneys::longQuotedTextsAreToldInAFewWords()
     QVERIFY2(window->rect().contains(shown),
         qPrintable(u"Close at %1,%2"_s.arg(shown.x()).arg(shown.y())));
     QVERIFY(bar->height() < window->height() / 4);
+}
+
+// File > Import... > Zotero Library with a file that only bears the library's name: the notice
+// gives the reader's reason once, and the library stays as it was.
+void TestReferenceFormatJourneys::zoteroLibraryThatCannotBeReadSaysWhyOnce()
+{
+    useDataDirectory(m_home.filePath(u"library-zotero"_s));
+    QDir().mkpath(m_home.filePath(u"Zotero"_s));
+    const QString zotero = m_home.filePath(u"Zotero/zotero.sqlite"_s);
+    {
+        QFile file(zotero);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("my reading notes, kept under the wrong name\n");
+    }
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    auto *importMenu = window->findChild<QMenu *>(u"importMenu"_s);
+    QVERIFY(importMenu);
+    program.dialogs()->files = QStringList { zotero };
+    QVERIFY(chooseSubmenuEntry(window, program.form()->menuFile, importMenu,
+        window->findChild<QAction *>(u"importMenu_zotero"_s)));
+    waitForJobs(window);
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY(bar->currentNotification());
+    QVERIFY(screenshot(window, u"reference-formats-zotero-unread.png"_s));
+    const QString notice = bar->currentNotification()->text();
+    QCOMPARE(notice,
+        u"\"zotero.sqlite\" could not be read as a Zotero database; nothing was imported."_s);
+    QCOMPARE(program.table()->model()->rowCount(), 0);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReferenceFormatJourneys)

@@ -1772,9 +1772,14 @@ void PdfWidgetImpl::drawMessage(QPainter *painter)
     const int mWidth = metrics.horizontalAdvance(u'm');
     QRect text = metrics.boundingRect(m_messageText);
     text.setWidth(metrics.horizontalAdvance(m_messageText));
+    // The search bar slides down over the top of the view: the message stands below it.
+    const int barBottom = searchBarHeight() > 0
+        ? viewport()->mapFrom(this, searchBar()->geometry().bottomLeft() + QPoint(0, 1)).y()
+        : 0;
+    const int top
+        = style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this) + std::max(0, barBottom);
     const QRectF box(style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this) + 0.5,
-        style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this) + 0.5,
-        text.width() + 2 * mWidth, text.height() + 2 * xHeight);
+        top + 0.5, text.width() + 2 * mWidth, text.height() + 2 * xHeight);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
     painter->setBrush(palette().toolTipBase());

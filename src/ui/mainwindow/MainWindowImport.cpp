@@ -659,11 +659,18 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
             job, &WorkerJob::finished, this,
             [this, job, ofThisJob] {
                 const bool oneDocument = *ofThisJob == 1;
-                const QString unread = job->error() != ImportJob::NoError && !job->isCanceled()
-                    ? inputName(job)
-                    : QString();
                 const QStringList warnings = job->warnings();
-                const QString source = warnings.isEmpty() ? QString() : inputName(job);
+                // A reader that said why the file gave nothing, naming it, has told the user
+                // more than the notice's guess would: the guess is left out for that file.
+                const QString name = inputName(job);
+                const bool toldByReader = !name.isEmpty()
+                    && std::any_of(warnings.cbegin(), warnings.cend(),
+                        [&name](const QString &warning) { return warning.contains(name); });
+                const QString unread
+                    = job->error() != ImportJob::NoError && !job->isCanceled() && !toldByReader
+                    ? name
+                    : QString();
+                const QString source = warnings.isEmpty() ? QString() : name;
                 const bool canceled = job->isCanceled();
                 const auto add = [this, unread, warnings, source, canceled, oneDocument] {
                     m_importCanceled = m_importCanceled || canceled;

@@ -24,12 +24,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +174,7 @@ private Q_SLOTS:
     void openedFileIsRenderedAtTheZoomItKeeps();
     void highlightsMultiplyOnce();
     void messageFadesAndScrollingRemovesIt();
+    void messageShowsBelowTheSearchBar();
     void hitTesting_data();
     void hitTesting();
     void protectedFileAsksForItsPassword_data();
@@ -582,6 +585,30 @@ void tst_PdfWidgetImpl::messageFadesAndScrollingRemovesIt()
     m_widget->showMessage(u"Once more."_s);
     m_widget->verticalScrollBar()->setValue(m_widget->verticalScrollBar()->value() + 40);
     QVERIFY(m_widget->messageText().isEmpty());
+}
+
+// The search bar slides down over the top of the page: a message shown meanwhile (the hint on
+// entering full screen, a link not opened) is drawn below it, whole, not half behind it.
+void tst_PdfWidgetImpl::messageShowsBelowTheSearchBar()
+{
+    m_widget->setFileName(m_pdf);
+    FindPreviousNextWidget *bar = m_widget->searchBar();
+    m_widget->setSearchString(u"zebra"_s);
+    QTRY_VERIFY(bar->isVisible() && bar->height() == bar->centralWidget()->height());
+    m_widget->showMessage(u"Press escape to exit fullscreen mode"_s);
+
+    // The rows of a column inside the message box, left of its text, that show the box.
+    const QImage image = m_widget->grab().toImage();
+    const QRgb box = m_widget->palette().toolTipBase().color().rgb();
+    const QFontMetrics metrics(m_widget->font());
+    const int x = m_widget->viewport()->mapTo(m_widget.get(), QPoint(0, 0)).x()
+        + m_widget->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, m_widget.get())
+        + metrics.horizontalAdvance(u'm') / 2;
+    int shown = 0;
+    for (int y = 0; y < image.height(); ++y)
+        shown += image.pixel(x, y) == box ? 1 : 0;
+    QVERIFY2(shown >= metrics.height() + metrics.xHeight(),
+        qPrintable(u"%1 rows of the message box shown"_s.arg(shown)));
 }
 
 void tst_PdfWidgetImpl::hitTesting_data()

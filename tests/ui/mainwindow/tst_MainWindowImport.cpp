@@ -260,6 +260,8 @@ private Q_SLOTS:
     void copiesOfOnePaperNameItOnce();
     void noticeShowsTitlesAndNamesAsWritten();
     void zoteroLibraryImportsLikeAnyFile();
+    void zoteroLibraryThatCannotBeReadIsToldOnce_data();
+    void zoteroLibraryThatCannotBeReadIsToldOnce();
     void pastedTextWithNothingToImportSaysSo_data();
     void pastedTextWithNothingToImportSaysSo();
     void pastedTextImportsEachUrlLine_data();
@@ -697,7 +699,7 @@ void TestMainWindowImport::documentsOfALongImportAreAllInOnceTheWindowCloses()
 }
 
 // A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither
-// becomes a document, and the user learns which files brought nothing.
+// becomes a document, and the user learns which files brought nothing, each once.
 void TestMainWindowImport::filesThatGiveNoDocumentAreNamedNotCountedAsImported()
 {
     MainWindow *window = openWindow();
@@ -720,10 +722,11 @@ void TestMainWindowImport::filesThatGiveNoDocumentAreNamedNotCountedAsImported()
     QTRY_COMPARE(window->statusBar()->currentMessage(), u"1 document successfully imported"_s);
     const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
     QVERIFY(shown);
-    QVERIFY2(shown->text().startsWith(u"Nothing was imported from 2 files"_s),
+    // The MEDLINE file is told by the reader's own reason, the other by the notice's guess.
+    QVERIFY2(shown->text().startsWith(u"Nothing was imported from \"pubmed.xml\""_s),
         qPrintable(shown->text()));
-    QVERIFY(shown->text().contains(u"\"citations.nbib\""_s));
-    QVERIFY(shown->text().contains(u"\"pubmed.xml\""_s));
+    QVERIFY2(shown->text().contains(u"\"citations.nbib\" is a MEDLINE file"_s),
+        qPrintable(shown->text()));
     QCOMPARE(libraryDocuments().constFirst()->fieldValue<QString>(Document::TitleField),
         u"A paper that reads"_s);
 }
@@ -955,6 +958,47 @@ void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
     selectEntry(window->form(), u"All Documents"_s);
     QTest::qWait(200);
     QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() + u"/zoteroImport.png"_s));
+}
+
+void TestMainWindowImport::zoteroLibraryThatCannotBeReadIsToldOnce_data()
+{
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no database") << QByteArray() << u"could not be read as a Zotero database"_s;
+    QTest::newRow("an old Zotero's database")
+        << QByteArray("CREATE TABLE version (schema TEXT PRIMARY KEY, version INT); "
+                      "INSERT INTO version VALUES ('userdata', 20);")
+        << u"database version 20"_s;
+}
+
+// A file named as a Zotero library that the Zotero reader cannot read is told once, by the
+// reader's own words: the window's guess for a file that gave nothing ("no references in a
+// format that can be read, or damaged") came before them and said "nothing was imported" twice.
+void TestMainWindowImport::zoteroLibraryThatCannotBeReadIsToldOnce()
+{
+    QFETCH(QByteArray, sql);
+    QFETCH(QString, reason);
+
+    MainWindow *window = openWindow();
+    const QString folder
+        = m_files.path() + u"/Zotero "_s + QString::fromUtf8(QTest::currentDataTag());
+    const QString zotero = sql.isEmpty()
+        ? writeFile(folder, u"zotero.sqlite"_s, "notes, not a database\n")
+        : (QDir().mkpath(folder), QDir(folder).filePath(u"zotero.sqlite"_s));
+    QVERIFY(!zotero.isEmpty());
+    if (!sql.isEmpty())
+        QVERIFY(runSqlScript(zotero, sql));
+    window->importUrls({ QUrl::fromLocalFile(zotero) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    QTextDocument shown;
+    shown.setHtml(window->form()->notificationBar->currentNotification()->text());
+    const QString text = shown.toPlainText();
+    QVERIFY2(text.startsWith(u"\"zotero.sqlite\""_s), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.count(u"nothing was imported"_s, Qt::CaseInsensitive) == 1, qPrintable(text));
+    QVERIFY(libraryDocuments().isEmpty());
 }
 
 void TestMainWindowImport::pastedTextWithNothingToImportSaysSo_data()
