@@ -5,8 +5,8 @@
 // folder; a style the fetcher installs must be the registry's selected style, read from a file
 // holding the input's bytes, and a style the processor can read (a file the fetcher takes as a
 // whole style must be one the processor takes as a style; the processor may take more, such
-// as a text whose bytes are no UTF-8, which the fetcher refuses); an install that fails must leave no
-// file behind. Nothing but the user's style folders may change. (A dependent style whose parent
+// as a text whose bytes are no UTF-8, which the fetcher refuses); an install that fails must leave
+// no file behind. Nothing but the user's style folders may change. (A dependent style whose parent
 // is not installed would be fetched from the network: such a file is only read.)
 
 #include "RoundTripCheck.h"
@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int failures = 0;
     QObject::connect(&fetcher, &StylesFetcher::styleInstalled,
         [&installed](const QString &id) { installed.append(id); });
-    QObject::connect(&fetcher, &StylesFetcher::downloadCslFromUrlError, [&failures] { ++failures; });
+    QObject::connect(
+        &fetcher, &StylesFetcher::downloadCslFromUrlError, [&failures] { ++failures; });
     fetcher.addCslFromFile(input);
     if (installed.size() + failures != 1)
         fail("an install that ends other than once", QString::number(installed.size()));
@@ -168,7 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto outsideStyles = [&](QStringList names) {
         names.removeIf([&](const QString &entry) {
             for (const QString &folder : { stylesName, parentsName }) {
-                if (entry == folder || entry.startsWith(folder + u'/') || folder.startsWith(entry + u'/'))
+                if (entry == folder || entry.startsWith(folder + u'/')
+                    || folder.startsWith(entry + u'/'))
                     return true;
             }
             return entry.startsWith(u".qttest/config/"_s);
@@ -177,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     };
     static const QStringList first = outsideStyles(before);
     if (outsideStyles(filesIn(home())) != first)
-        fail("something beside the style folders changed", outsideStyles(filesIn(home())).join(u' '));
+        fail("something beside the style folders changed",
+            outsideStyles(filesIn(home())).join(u' '));
     return 0;
 }

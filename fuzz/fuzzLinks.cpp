@@ -51,7 +51,8 @@ public:
     {
         ++imports;
         if (outside && urls != agreedImports)
-            fail("an import from outside that the window did not agree to", urls.value(0).toString());
+            fail("an import from outside that the window did not agree to",
+                urls.value(0).toString());
     }
     void openViewerTab(const DocumentFile &file, const Document::Pointer &) override
     {
@@ -115,7 +116,8 @@ QString fixture()
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                 fail("cannot write the fixture", file.fileName());
         };
-        write(u"a.pdf"_s, "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+        write(u"a.pdf"_s,
+            "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
         write(u"b.bib"_s, "@article{a, title = {T}}\n");
         write(u"sub/c.ris"_s, "TY  - JOUR\nTI  - T\nER  - \n");
         const QByteArray pipe = QFile::encodeName(path + u"/p.bib"_s);

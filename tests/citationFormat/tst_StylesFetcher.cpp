@@ -18,8 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QStringEncoder>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -223,10 +223,10 @@ void TestStylesFetcher::styleInAnyEncodingOfXmlIsSelected_data()
     const QString utf8 = QString::fromUtf8(style(id)).replace(u"<title>"_s, u"<title>Café "_s);
     QString utf16 = utf8;
     utf16.replace(u"encoding=\"utf-8\""_s, u"encoding=\"utf-16\""_s);
-    QTest::newRow("UTF-16 with a byte-order mark")
-        << QByteArray("\xff\xfe") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(utf16));
-    QTest::newRow("UTF-16 big-endian with a byte-order mark")
-        << QByteArray("\xfe\xff") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(utf16));
+    QTest::newRow("UTF-16 with a byte-order mark") << QByteArray("\xff\xfe")
+            + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(utf16));
+    QTest::newRow("UTF-16 big-endian with a byte-order mark") << QByteArray("\xfe\xff")
+            + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(utf16));
     QString latin1 = utf8;
     latin1.replace(u"encoding=\"utf-8\""_s, u"encoding='ISO-8859-1'"_s);
     QTest::newRow("Latin-1 declared") << latin1.toLatin1();
