@@ -101,6 +101,18 @@ T['fuzzRemoteAnswers'] = [bytes([k]) + r for r in rem for k in range(5)] + [open
 js = [l for l in lits(['tests/openapi/*.cpp']) if l.lstrip()[:1] in (b'{', b'[')] + [open(f,'rb').read() for f in files('tests/openapi/**/*.json')]
 T['fuzzApiRecords'] = [bytes([k]) + j for j in js for k in range(34)]
 T['fuzzErrorAnswers'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzErrorAnswers/*')]
+# CSL styles: the tests' files, the hand-made ones (other encodings, a dependent style of the
+# registry's one) and the smallest of the installed styles.
+T['fuzzCslStyle'] = [open(f,'rb').read() for f in files('tests/citationFormat/data/*.csl') + files('fuzz/seeds/fuzzCslStyle/*')]
+installed = sorted(glob.glob('/usr/share/citation-style-language/styles/**/*.csl', recursive=True), key=os.path.getsize)
+T['fuzzCslStyle'] += [open(f,'rb').read() for f in installed[:40]]
+# Links: those of the link handlers' tests and some into the fixture folder ("@"), behind each
+# value of the leading byte.
+links = [l for l in lits(['tests/ui/mainwindow/tst_QuilleryLinkHandler.cpp', 'tests/ui/mainwindow/tst_MainWindowLinkHandler.cpp', 'tests/shared/*LinkHandler*.cpp']) if b'://' in l or l.startswith(b'/')]
+links += [b'file://@/a.pdf', b'@/b.bib', b'@/sub', b'@/p.bib', b'@/l.pdf', b'@/d.pdf', b'quillery://open-url#file://@/a.pdf',
+    b'quillery://open-url/%23file%3A%2F%2F@%2Fb.bib', b'quillery://open-url#@/sub', b'quillery://csl//https://www.zotero.org/styles/apa',
+    b'quillery://library/document/4f0c/files/abc', b'quillery://group/12/document/4f0c/pdf', b'https://example.org/paper.pdf']
+T['fuzzLinks'] = [bytes([k]) + l for l in links for k in range(4)]
 T['fuzzBackupArchive'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzBackupArchive/*')]
 # HTTP: requests from the tests, as steps of one client
 def steps(req):

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -264,7 +266,25 @@ QString CslEngine::readStyleText(const QString &path, QString *errorMessage)
             *errorMessage = tr("Cannot open CSL file %1").arg(path);
         return {};
     }
-    QString text = QString::fromUtf8(file.readAll());
+    // Decoded as the style list's XML reader decodes it: by its byte-order mark (or the first
+    // character's width), else by the encoding its declaration names, else as UTF-8. A style
+    // saved in UTF-16 read as UTF-8 was no style at all, after the list had taken it.
+    const QByteArray bytes = file.readAll();
+    std::optional<QStringConverter::Encoding> encoding
+        = QStringConverter::encodingForData(bytes, u'<');
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    if (!encoding) {
+        static const QRegularExpression declaration(
+            uR"(^<\?xml[^>]*\sencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._-]*)["'])"_s);
+        const QRegularExpressionMatch match
+            = declaration.match(QString::fromLatin1(bytes.left(200)));
+        if (match.hasMatch()) {
+            QStringDecoder declared(match.captured(1).toLatin1().constData());
+            if (declared.isValid())
+                decoder = std::move(declared);
+        }
+    }
+    QString text = decoder.decode(bytes);
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
     return text;

@@ -134,7 +134,8 @@ public:
     // style, citations (clusterTexts, each cluster's JSON) and input (json, the items object).
     static QStringList citeprocTestRecord(
         const QString &styleText, const QString &json, const QStringList &clusterTexts);
-    // The text of a style file as the processor gets it: UTF-8 without byte-order mark.
+    // The text of a style file as the processor gets it, decoded as an XML reader decodes the
+    // file (its byte-order mark, else its declaration's encoding, else UTF-8), without the mark.
     static QString readStyleText(const QString &path, QString *errorMessage);
     // Why the style file cannot be loaded (unreadable, damaged or no CSL style); empty when
     // it can.

@@ -69,9 +69,10 @@ std::optional<CslStyles::StyleInformation> readStyleInfo(QXmlStreamReader &xml)
             } else if (inInfo && name == u"id" && style.id.isEmpty()) {
                 style.id = xml.readElementText().trimmed();
             } else if (inInfo && name == u"name" && xml.qualifiedName() == u"name") {
-                // Only the author's name counts, not a contributor's.
+                // Only the author's name counts, not a contributor's; an empty one adds no
+                // separator.
                 const QString text = xml.readElementText().simplified();
-                if (inAuthor) {
+                if (inAuthor && !text.isEmpty()) {
                     if (!style.authors.isEmpty())
                         style.authors += u", "_s;
                     style.authors += text;

@@ -79,6 +79,8 @@ class TestCslStyles : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void authorsAreTheNamesOfTheAuthors_data();
+    void authorsAreTheNamesOfTheAuthors();
     void installedStylesByIdAndTime_data();
     void installedStylesByIdAndTime();
     void styleAddedAgainWithTheSameTimeIsTheOneUsed_data();
@@ -121,6 +123,35 @@ void TestCslStyles::init()
     CslStyles::setParentStylesDirectory(m_parents);
     QSettings().remove(u"view/recentStyles"_s);
     Settings::global()->remove(Settings::View_CitationStyle);
+}
+
+void TestCslStyles::authorsAreTheNamesOfTheAuthors_data()
+{
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("authors");
+    QTest::newRow("contributors left out")
+        << u"<author><name>Ann  Lee</name></author><contributor><name>Bo</name></contributor>"
+           "<author><name>Cy</name></author>"_s
+        << u"Ann Lee, Cy"_s;
+    QTest::newRow("an empty name between")
+        << u"<author><name>Ann</name></author><author><name/></author>"
+           "<author><name> </name></author><author><name>Cy</name></author>"_s
+        << u"Ann, Cy"_s;
+    QTest::newRow("an empty name last")
+        << u"<author><name>Ann</name><name></name></author>"_s << u"Ann"_s;
+}
+
+void TestCslStyles::authorsAreTheNamesOfTheAuthors()
+{
+    QFETCH(QString, info);
+    QFETCH(QString, authors);
+    const QByteArray csl
+        = u"<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\">"
+          "<info><id>http://styles.example/a</id>%1</info><citation/></style>"_s.arg(info)
+              .toUtf8();
+    const std::optional<CslStyles::StyleInformation> style = CslStyles::parseStyleInfo(csl);
+    QVERIFY(style);
+    QCOMPARE(style->authors, authors);
 }
 
 void TestCslStyles::installedStylesByIdAndTime_data()

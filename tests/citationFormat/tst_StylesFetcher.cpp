@@ -1,5 +1,6 @@
 #include "StylesStandIn.h"
 
+#include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/StylesFetcher.h>
 #include <common/FileEvents.h>
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void localFileUpToTheLimitInstalls_data();
     void localFileUpToTheLimitInstalls();
     void installedStyleAppearsOnlyWhole();
+    void styleInAnyEncodingOfXmlIsSelected_data();
+    void styleInAnyEncodingOfXmlIsSelected();
     void downloadFailuresAreReported_data();
     void downloadFailuresAreReported();
     void dependentStyleComesWithItsParent();
@@ -210,6 +214,44 @@ void TestStylesFetcher::installedStyleAppearsOnlyWhole()
     }
     QCOMPARE(written, QStringList());
     QVERIFY(QFileInfo::exists(styles + u"/whole.csl"_s));
+}
+
+void TestStylesFetcher::styleInAnyEncodingOfXmlIsSelected_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString id = u"http://example.org/styles/encoded"_s;
+    const QString utf8 = QString::fromUtf8(style(id)).replace(u"<title>"_s, u"<title>Café "_s);
+    QString utf16 = utf8;
+    utf16.replace(u"encoding=\"utf-8\""_s, u"encoding=\"utf-16\""_s);
+    QTest::newRow("UTF-16 with a byte-order mark") << QByteArray("\xff\xfe")
+            + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(utf16));
+    QTest::newRow("UTF-16 big-endian with a byte-order mark") << QByteArray("\xfe\xff")
+            + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(utf16));
+    QString latin1 = utf8;
+    latin1.replace(u"encoding=\"utf-8\""_s, u"encoding='ISO-8859-1'"_s);
+    QTest::newRow("Latin-1 declared") << latin1.toLatin1();
+}
+
+// The style list reads a file as XML reads it; the processor must get the same text, or a
+// style the list took is no style when chosen, or formats with its words garbled.
+void TestStylesFetcher::styleInAnyEncodingOfXmlIsSelected()
+{
+    QFETCH(QByteArray, bytes);
+    const QString id = u"http://example.org/styles/encoded"_s;
+    QTemporaryDir directory;
+    QFile file(directory.filePath(u"encoded.csl"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    StylesFetcher fetcher(m_styles.get());
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    QSignalSpy refused(m_styles.get(), &CslStyles::selectStyleFailed);
+    fetcher.addCslFromFile(file.fileName());
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(refused.size(), 0);
+    QCOMPARE(m_styles->selectedStyleId(), id);
+    QCOMPARE(m_styles->styleInformation(id).title, u"Café "_s + id);
+    const QString text = CslEngine::readStyleText(m_styles->styleInformation(id).fileName, nullptr);
+    QVERIFY2(text.startsWith(u"<?xml"_s) && text.contains(u"<title>Café "_s), qPrintable(text));
 }
 
 void TestStylesFetcher::downloadFailuresAreReported_data()
