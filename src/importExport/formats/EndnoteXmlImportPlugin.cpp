@@ -272,8 +272,10 @@ QString EndnoteXmlImportPlugin::englishMonthName(int month)
 QPair<int, int> EndnoteXmlImportPlugin::monthAndDay(const QString &date)
 {
     static const QRegularExpression form(u"^\\s*([A-Za-z]{3,})\\.?(?:\\s+(\\d{1,2}))?\\b"_s);
-    // The day first, as British writers give a date: "12 May 2019".
-    static const QRegularExpression dayFirst(u"^\\s*(\\d{1,2})\\s+([A-Za-z]{3,})\\b"_s);
+    // The day first, as British writers give a date: "12 May 2019", a meeting's days
+    // "12-15 May 2019" (its first day, as "May 12-15" gives).
+    static const QRegularExpression dayFirst(
+        u"^\\s*(\\d{1,2})(?:\\s?[-\u2013]\\s?\\d{1,2})?\\s+([A-Za-z]{3,})\\b"_s);
     QString name;
     int day = 0;
     if (const QRegularExpressionMatch match = form.match(date); match.hasMatch()) {

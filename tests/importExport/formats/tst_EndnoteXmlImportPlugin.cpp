@@ -244,6 +244,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<dates><year>2019</year><pub-dates><date>12 May 2019</date></pub-dates>"
                        "</dates>",
                Document::MonthField, u"5"_s };
+    QTest::newRow("a meeting's days before the month's name give its month")
+        << FieldCase { "<dates><year>2019</year><pub-dates><date>12-15 May 2019</date>"
+                       "</pub-dates></dates>",
+               Document::MonthField, u"5"_s };
+    QTest::newRow("a meeting's days before the month's name give its first day")
+        << FieldCase { "<dates><year>2019</year><pub-dates><date>12\u201315 May 2019</date>"
+                       "</pub-dates></dates>",
+               Document::DayField, u"12"_s };
     QTest::newRow("the year element over the date's year")
         << FieldCase { "<dates><pub-dates><date>May 12, 2019</date></pub-dates>"
                        "<year>2018</year></dates>",
