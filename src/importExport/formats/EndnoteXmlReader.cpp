@@ -587,8 +587,9 @@ void EndnoteXmlReader::readPublicationDate(Document::Pointer document)
     }
     const QString text = readStyledText();
     auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(text);
-    // Dates that other programs wrote: "2019-05-12", "2019/05/12".
-    static const QRegularExpression numeric(u"^\\s*(\\d{4})[-/](\\d{1,2})(?:[-/](\\d{1,2}))?\\b"_s);
+    // Dates that other programs wrote: "2019-05-12", "2019/05/12", "2019-05-12T08:30:00Z".
+    static const QRegularExpression numeric(
+        u"^\\s*(\\d{4})[-/](\\d{1,2})(?:[-/](\\d{1,2}))?(?!\\d)"_s);
     if (const QRegularExpressionMatch match = numeric.match(text);
         month == 0 && match.hasMatch() && match.captured(2).toInt() <= 12) {
         if (document->fieldValue<int>(Document::YearField) == 0)

@@ -260,6 +260,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<dates><year>2019</year><pub-dates><date>2019/05/12</date></pub-dates>"
                        "</dates>",
                Document::DayField, u"12"_s };
+    QTest::newRow("date and time written with numbers give the day")
+        << FieldCase { "<dates><year>2019</year><pub-dates><date>2019-05-12T08:30:00Z</date>"
+                       "</pub-dates></dates>",
+               Document::DayField, u"12"_s };
     QTest::newRow("first year of a range")
         << FieldCase { "<dates><year>1965-1981</year></dates>", Document::YearField, u"1965"_s };
     QTest::newRow("a catalogue's year")
