@@ -1046,7 +1046,7 @@ StandInReply SyncServiceStandIn::State::download(
     const auto found = contents.constFind(hash);
     if (!account.fileLinks.contains(hash) || found == contents.cend())
         return StandInReply::withStatus(404);
-    StandInReply reply = StandInReply::ok(found->first, "application/octet-stream");
+    StandInReply reply = StandInReply::chunked(found->first, "application/octet-stream");
     if (!found->second.isEmpty()) {
         reply.headers.append(
             { "Content-Disposition", "attachment; filename=\"" + found->second.toUtf8() + '"' });

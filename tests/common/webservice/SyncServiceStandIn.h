@@ -43,7 +43,8 @@ class WebServiceStandIn;
 //                      stores the body sent and links it; linking shows in the next listing
 //   files/upload       stores the body when it matches sha1_hash, else INVALIDCOMMAND
 //   files/unlink       unlinks files from documents
-//   files/download     GET /files/<hash>: content linked to one of the account's documents
+//   files/download     GET /files/<hash>: content linked to one of the account's documents,
+//                      sent in chunks without a Content-Length, as a server streams a file
 //   annotations/getIds|get|create|update|delete
 //                      by uuid, each with a revision that an update raises; a sticky note sent
 //                      with another revision is refused with OUTOFDATE, a known uuid on create
