@@ -1030,9 +1030,9 @@ StandInReply SyncServiceStandIn::State::unlinkFiles(
         for (const QDomElement &file :
             children(element.firstChildElement(u"m:files"_s), u"m:file"_s)) {
             const QString hash = file.firstChildElement(u"m:id"_s).text().toLower();
-            if (document != account.documents.end())
-                unlinkFile(account, *document, hash);
-            inner += "<m:file><m:id>" + hash.toLatin1() + "</m:id></m:file>";
+            // Only a link the document had is reported removed.
+            if (document != account.documents.end() && unlinkFile(account, *document, hash))
+                inner += "<m:file><m:id>" + hash.toLatin1() + "</m:id></m:file>";
         }
         inner += "</m:files></m:document>";
     }

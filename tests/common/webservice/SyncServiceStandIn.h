@@ -42,7 +42,8 @@ class WebServiceStandIn;
 //                      (FILENOTFOUND with m:requestUpload "PUT" when the content is missing) or
 //                      stores the body sent and links it; linking shows in the next listing
 //   files/upload       stores the body when it matches sha1_hash, else INVALIDCOMMAND
-//   files/unlink       unlinks files from documents
+//   files/unlink       unlinks files from documents, answering with the links it removed: one
+//                      the document does not have (or a document it does not hold) is left out
 //   files/download     GET /files/<hash>: content linked to one of the account's documents,
 //                      sent in chunks without a Content-Length, as a server streams a file
 //   annotations/getIds|get|create|update|delete
