@@ -784,7 +784,8 @@ StandInReply SyncServiceStandIn::State::unlinkDocuments(
     QByteArray inner = "<m:documents>";
     for (const QDomElement &element : children(list, u"m:document"_s)) {
         const quint64 id = element.firstChildElement(u"m:id"_s).text().toULongLong();
-        if (id == 0)
+        // Only a document it held is reported removed.
+        if (id == 0 || !account.documents.contains(id))
             continue;
         removeDocument(account, id);
         inner += "<m:document><m:id>" + QByteArray::number(id) + "</m:id></m:document>";

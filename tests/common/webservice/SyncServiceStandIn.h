@@ -32,7 +32,8 @@ class WebServiceStandIn;
 //                      otherwise each is replaced, its version raised and echoed. Ids the server
 //                      does not hold are left out of the answer. A document's files are the
 //                      links that files/create made: the m:files a client sends are not read.
-//   documents/unlink   removes the documents and their annotations; unknown ids are confirmed too
+//   documents/unlink   removes the documents and their annotations, answering with those it
+//                      removed: ids it does not hold are left out
 //   documents/lookup   "quillery-id" URNs: the account's documents of those ids, in full
 //   groups/get|create|update|unlink|clear, members/information
 //                      groups with their folders; a folder or group UUID the account holds
