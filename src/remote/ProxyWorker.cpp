@@ -280,9 +280,15 @@ void ProxyWorker::deliverDownload(NetworkReply *reply, const QString &urlString)
         = reply->reply()->rawHeader("Content-Length").trimmed().toLongLong(&lengthRead);
     if (!lengthRead)
         contentLength = 0;
+    // A body sent in chunks, or encoded and inflated by the toolkit (which then drops the
+    // Content-Length it was sent with), has no length of its own to compare; the toolkit's
+    // framing fails such a body cut short before it gets here.
+    const bool framedByToolkit
+        = reply->reply()->rawHeader("Transfer-Encoding").toLower().contains("chunked")
+        || reply->reply()->attribute(QNetworkRequest::OriginalContentLengthAttribute).isValid();
     const QByteArray body = readBody(reply);
     const QVariant userData = original.attribute(RemoteObjectsProxy::UserDataAttribute);
-    if (skipCheck || body.size() == contentLength) {
+    if (skipCheck || body.size() == contentLength || (!lengthRead && framedByToolkit)) {
         Q_EMIT downloadUrlResult(urlString, body, fileName, userData);
         return;
     }

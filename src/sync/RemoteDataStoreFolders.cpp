@@ -543,10 +543,15 @@ void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
             parent->removeChild(folder);
         return;
     }
-    Folder *parent = folderFromId(m_folderSyncMap->localId(remoteFolder.parentRemoteId));
+    // A parent named by its uuid comes with no server id: the id 0 would find a folder made
+    // here that the server does not know yet.
+    const bool parentById = remoteFolder.parentRemoteId != 0;
+    Folder *parent = parentById
+        ? folderFromId(m_folderSyncMap->localId(remoteFolder.parentRemoteId))
+        : nullptr;
     if (!parent && !remoteFolder.parentUuid.isNull())
         parent = folderFromUuid(remoteFolder.parentUuid);
-    if (!parent && m_folderSyncMap->isRemoved(remoteFolder.parentRemoteId)) {
+    if (!parent && parentById && m_folderSyncMap->isRemoved(remoteFolder.parentRemoteId)) {
         // Moved there into a folder removed here whose removal is still to go: the folder
         // stays, under the nearest of the listing's ancestors that stays, and goes back to the
         // server with that parent before the removal takes the folder along.

@@ -612,12 +612,22 @@ void TestRemoteObjectsProxy::downloads_data()
     unquoted.headers.append(header("Content-Disposition", "inline"));
     QTest::newRow("a disposition without a name") << unquoted << false << false << 0 << u"inline"_s;
     QTest::newRow("no disposition") << StandInReply::ok(bytes) << false << false << 0 << QString();
-    // The toolkit inflates the body: its length no longer matches the header.
+    // The toolkit inflates the body and drops the header, which gave the length sent.
     StandInReply deflated = StandInReply::ok(qCompress(bytes + bytes + bytes).mid(4));
     deflated.headers.append(header("Content-Encoding", "deflate"));
-    QTest::newRow("length differs")
-        << deflated << false << true << int(ApiError::COMMANDFAILED) << QString();
-    QTest::newRow("length differs, check skipped") << deflated << true << false << 0 << QString();
+    QTest::newRow("inflated") << deflated << false << false << 0 << QString();
+    QTest::newRow("inflated, check skipped") << deflated << true << false << 0 << QString();
+    QTest::newRow("in chunks, without a length")
+        << StandInReply::chunked(bytes + bytes, {}, 7) << false << false << 0 << QString();
+    StandInReply cutChunks = StandInReply::ok("a\r\n" + bytes + "\r\n");
+    cutChunks.headers.append(header("Transfer-Encoding", "chunked"));
+    cutChunks.closeConnection = true;
+    QTest::newRow("in chunks, cut before the last")
+        << cutChunks << false << true << int(ApiError::UNKNOWN) << QString();
+    StandInReply unframed = StandInReply::ok(bytes);
+    unframed.withoutLength = true;
+    QTest::newRow("no length, ended by the connection's close")
+        << unframed << false << true << int(ApiError::COMMANDFAILED) << QString();
     StandInReply shortBody = StandInReply::ok(bytes.left(9));
     shortBody.declaredLength = 10;
     QTest::newRow("body shorter than its length")

@@ -845,7 +845,10 @@ void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten_data()
     QTest::addColumn<bool>("frozen"); // the library is frozen at first, its removals held back
     QTest::addColumn<int>("requests");
     QTest::newRow("120 as 50, 50, 20") << 120 << false << false << 3;
-    QTest::newRow("applied, reply dropped") << 3 << true << false << 2;
+    // Sent again, the removals are no longer there to confirm: they go out as often as a step
+    // sends one.
+    QTest::newRow("applied, reply dropped")
+        << 3 << true << false << 1 + RemoveDocumentsSyncAction::MaxSendsPerRemoval;
     QTest::newRow("held while frozen, more than a batch") << 60 << false << true << 2;
 }
 
@@ -887,6 +890,8 @@ void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten()
     QCOMPARE(serverTitles().keys(), { bare(kept->fieldValue<QString>(Document::UuidField)) });
     QCOMPARE(m_store->libraryGroup()->documents().size(), 1);
     QVERIFY(!m_driver->reportedInTransaction);
+    fullRun();
+    QCOMPARE(m_service->callCount(u"documents/unlink"_s), requests);
 }
 
 void TestDocumentSendSyncActions::removalTheLibraryRefusedStaysSynced_data()

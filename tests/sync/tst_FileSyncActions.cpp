@@ -1143,17 +1143,16 @@ void TestFileSyncActions::unlinkSendsUnconfirmedEntriesAgain_data()
 {
     QTest::addColumn<int>("perAnswer");
     QTest::addColumn<int>("requests");
-    QTest::addColumn<int>("left");
 
-    QTest::newRow("one confirmed per answer") << 1 << 3 << 0;
-    QTest::newRow("nothing ever confirmed") << 0 << UnlinkFilesSyncAction::MaxRequestsPerRun << 3;
+    QTest::newRow("one confirmed per answer") << 1 << 3;
+    // The server took every request and never named them: it holds none of them linked.
+    QTest::newRow("nothing ever confirmed") << 0 << UnlinkFilesSyncAction::MaxRequestsPerRun;
 }
 
 void TestFileSyncActions::unlinkSendsUnconfirmedEntriesAgain()
 {
     QFETCH(int, perAnswer);
     QFETCH(int, requests);
-    QFETCH(int, left);
 
     QList<Document::Pointer> documents;
     for (int i = 0; i < 3; ++i) {
@@ -1167,10 +1166,12 @@ void TestFileSyncActions::unlinkSendsUnconfirmedEntriesAgain()
     unlink.setFilesProxy(&proxy);
     QCOMPARE(m_driver->run(&unlink), u"done"_s);
     QCOMPARE(proxy.requests, requests);
-    QCOMPARE(m_store->m_filesToUnlink.size(), left);
-    // Only confirmed files lose their remote URL.
+    QVERIFY(m_store->m_filesToUnlink.isEmpty());
     for (int i = 0; i < documents.size(); ++i)
-        QCOMPARE(documents.at(i)->files().first().remoteFile().isEmpty(), left == 0);
+        QVERIFY(documents.at(i)->files().first().remoteFile().isEmpty());
+    // Nothing is sent again by the next run.
+    QCOMPARE(m_driver->run(&unlink), u"done"_s);
+    QCOMPARE(proxy.requests, requests);
 }
 
 QTEST_MAIN(TestFileSyncActions)

@@ -34,6 +34,7 @@ struct ServerFolder
     QString uuid;
     int version = 1;
     unsigned long long parentId = 0;
+    QString parentUuid; // names the parent in place of parentId
 };
 
 struct ServerGroup
@@ -54,8 +55,12 @@ QByteArray folderElements(const QList<ServerFolder> &folders)
         xml += "<m:folder m:type=\"private\" m:syncFiles=\"NOTSET\"><m:id>"
             + QByteArray::number(folder.id) + "</m:id><m:name>" + folder.name.toUtf8()
             + "</m:name><m:uuid>" + folder.uuid.toUtf8() + "</m:uuid><m:version>"
-            + QByteArray::number(folder.version) + "</m:version><m:parentId>"
-            + QByteArray::number(folder.parentId) + "</m:parentId></m:folder>";
+            + QByteArray::number(folder.version) + "</m:version>";
+        if (folder.parentUuid.isEmpty())
+            xml += "<m:parentId>" + QByteArray::number(folder.parentId) + "</m:parentId>";
+        else
+            xml += "<m:parentUuid>" + folder.parentUuid.toUtf8() + "</m:parentUuid>";
+        xml += "</m:folder>";
     }
     return xml + "</m:folders>";
 }
@@ -377,13 +382,15 @@ enum class FolderChange {
     AddChildToA, // the user makes D inside A
     MoveAUnderC, // the user moves nothing; the server moves A below its own child C
     SendNewFolderAnswerLost, // the user makes D, it is sent, the answer is lost
+    AddTopFolder, // the user makes F at the top of the team, not sent yet
 };
 Q_DECLARE_METATYPE(FolderChange)
 
 void TestRemoteDataStoreGroups::listingReconcilesFolders_data()
 {
     QTest::addColumn<FolderChange>("local");
-    // The second listing: each entry "id:name:version:parentId"; uuids of A, B, C by id.
+    // The second listing: each entry "id:name:version:parentId"; uuids of A, B, C by id. A
+    // parent "u<id>" names the parent by that folder's uuid.
     QTest::addColumn<QStringList>("server");
     QTest::addColumn<QStringList>("treeAfter");
     QTest::addColumn<bool>("groupToSend");
@@ -427,6 +434,13 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders_data()
         << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s,
                u"D<A:unchanged"_s }
         << true << 0;
+    // Not below the folder made here, which the server does not know yet.
+    QTest::newRow("parents named by uuid, a folder made here not sent")
+        << FolderChange::AddTopFolder
+        << QStringList { u"1:A:1:0"_s, u"2:B:1:0"_s, u"3:C:2:u2"_s, u"5:E:1:u4"_s, u"4:D:1:0"_s }
+        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<B:unchanged"_s, u"D:unchanged"_s,
+               u"E<D:unchanged"_s, u"F:created"_s }
+        << true << 0;
 }
 
 void TestRemoteDataStoreGroups::listingReconcilesFolders()
@@ -453,6 +467,12 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
     }
     if (local == FolderChange::SendNewFolderAnswerLost)
         QCOMPARE(m_store->unsyncedModifiedGroups().size(), 1);
+    if (local == FolderChange::AddTopFolder) {
+        auto *folderF = new Folder(u"F"_s, nullptr, team(), m_store.get());
+        team()->addFolder(folderF);
+        QVERIFY(m_store->idFromFolder(folderF) > 0);
+        QVERIFY(openStore()); // as the next start reads it: the library's, with no server id
+    }
 
     const QHash<unsigned long long, QString> uuids { { 1, m_uuidA }, { 2, m_uuidB }, { 3, m_uuidC },
         { 4, uuidD }, { 5, newUuid() } };
@@ -460,8 +480,10 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
     for (const QString &entry : std::as_const(server)) {
         const QStringList parts = entry.split(u':');
         const unsigned long long id = parts.at(0).toULongLong();
-        onServer.folders.append(ServerFolder {
-            id, parts.at(1), uuids.value(id), parts.at(2).toInt(), parts.at(3).toULongLong() });
+        const QString parent = parts.at(3);
+        onServer.folders.append(ServerFolder { id, parts.at(1), uuids.value(id),
+            parts.at(2).toInt(), parent.toULongLong(),
+            parent.startsWith(u'u') ? uuids.value(parent.mid(1).toULongLong()) : QString() });
     }
     QSignalSpy told(m_store.get(), &RemoteDataStore::firstError);
     m_store->processListedRemoteGroups(records({ onServer }));

@@ -36,6 +36,7 @@ void RemoveDocumentsSyncAction::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 void RemoveDocumentsSyncAction::start()
 {
     m_sendCounts.clear();
+    m_sent.clear();
     sendRemovedDocumentsBatch();
 }
 
@@ -102,8 +103,11 @@ void RemoveDocumentsSyncAction::sendRemovedDocumentsBatch()
         }
         if (!batch.isEmpty()) {
             LOG_ASSERT(m_documentsProxy, m_driver->actionFailed(this, ApiError()); return );
-            for (const RemoteDocument &removed : std::as_const(batch))
+            m_sent.clear();
+            for (const RemoteDocument &removed : std::as_const(batch)) {
                 ++m_sendCounts[removed.remoteId];
+                m_sent.append(removed.remoteId);
+            }
             m_documentsProxy->unlink(batch);
             return;
         }
@@ -121,17 +125,34 @@ void RemoveDocumentsSyncAction::sendRemovedDocumentsBatch()
 
 void RemoveDocumentsSyncAction::documentsRemoved(const QList<RemoteDocument> &documents)
 {
+    QList<quint64> removed;
+    for (const RemoteDocument &record : documents) {
+        if (record.remoteId == 0)
+            LOG_STANDARD << "ASSERT: (remoteDocument.remoteId)";
+        else
+            removed.append(record.remoteId);
+    }
+    // Sent as often as a step sends one, and left out of each answer though the server took
+    // the request: it holds no such document (removed there too, or a removal whose answer was
+    // lost). Sent again in every later run, it would never be confirmed.
+    if (inProgress()) {
+        for (const quint64 remoteId : std::as_const(m_sent)) {
+            if (!removed.contains(remoteId) && m_sendCounts.value(remoteId) >= MaxSendsPerRemoval
+                && m_store->m_documentsToRemove.contains(remoteId)) {
+                LOG_STANDARD << "Server did not confirm the removal of document" << remoteId
+                             << "; it holds no such document";
+                removed.append(remoteId);
+            }
+        }
+    }
+    m_sent.clear();
     {
         SqlTransaction transaction(m_store->database());
         SqlQuery query(m_store->database());
         query.prepare(u"DELETE FROM RemoteDocuments WHERE remoteId = :remoteId"_s);
-        for (const RemoteDocument &record : documents) {
-            if (record.remoteId == 0) {
-                LOG_STANDARD << "ASSERT: (remoteDocument.remoteId)";
-                continue;
-            }
-            m_store->m_documentsToRemove.remove(record.remoteId);
-            query.bindValue(":remoteId", record.remoteId);
+        for (const quint64 remoteId : std::as_const(removed)) {
+            m_store->m_documentsToRemove.remove(remoteId);
+            query.bindValue(":remoteId", remoteId);
             query.exec();
         }
     }

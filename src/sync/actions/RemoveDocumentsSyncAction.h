@@ -12,8 +12,9 @@ class RemoteDataStore;
 class RemoteDocumentsProxy;
 
 // Asks the server to remove the documents removed here after they had been synchronised, in
-// batches of at most the store's BATCH_SIZE, and forgets each removal the server confirms.
-// Removals whose group is gone here are dropped unsent. GUI thread; the store and the proxy
+// batches of at most the store's BATCH_SIZE, and forgets each removal the server confirms, or
+// leaves out of every answer to it in one step. Removals whose group is gone here are dropped
+// unsent. GUI thread; the store and the proxy
 // are not owned.
 class RemoveDocumentsSyncAction final : public SyncAction
 {
@@ -40,4 +41,5 @@ private:
     // Per server id: how often this step sent the removal, or left it out as unsendable
     // (counted as spent at once).
     QHash<quint64, int> m_sendCounts;
+    QList<quint64> m_sent; // the server ids of the request last sent
 };

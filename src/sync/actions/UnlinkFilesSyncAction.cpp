@@ -23,6 +23,7 @@ QList<QMetaObject::Connection> UnlinkFilesSyncAction::connectFilesProxy(RemoteFi
 void UnlinkFilesSyncAction::start()
 {
     m_requestsSent = 0;
+    m_sent.clear();
     unlinkFiles();
 }
 
@@ -34,24 +35,40 @@ void UnlinkFilesSyncAction::unlinkFiles()
         return;
     }
     if (m_requestsSent >= MaxRequestsPerRun) {
-        LOG_STANDARD << "Server did not confirm the removal of" << files.size()
-                     << "files; trying again in the next run";
+        // Queued while the last request was on its way.
+        LOG_STANDARD << "Not sending the removal of" << files.size()
+                     << "more files; trying again in the next run";
         m_driver->actionDone(this);
         return;
     }
     LOG_ASSERT(m_filesProxy, m_driver->actionFailed(this, ApiError()); return );
     ++m_requestsSent;
+    m_sent = files;
     m_filesProxy->unlink(files);
 }
 
 void UnlinkFilesSyncAction::filesUnlinked(const QList<RemoteFile> &files)
 {
+    QList<RemoteFile> removed = files;
+    // Left out of every answer of this run, though the server took each request: it holds no
+    // such link (an upload that never reached it, a file removed there meanwhile). Sending the
+    // removal again in every later run would never change that.
+    if (inProgress() && m_requestsSent >= MaxRequestsPerRun) {
+        for (const RemoteFile &file : std::as_const(m_sent)) {
+            if (!files.contains(file) && m_remoteDataStore->m_filesToUnlink.contains(file)) {
+                LOG_STANDARD << "Server did not confirm the removal of file" << file.hash
+                             << "of document" << file.documentId << "; it holds no such link";
+                removed.append(file);
+            }
+        }
+    }
+    m_sent.clear();
     // A late answer still tells what the server removed, so it is applied; only the running
     // step goes on.
     {
         SqlTransaction transaction(m_remoteDataStore->database());
         ++m_remoteDataStore->m_applyingServerChanges;
-        for (const RemoteFile &file : files) {
+        for (const RemoteFile &file : std::as_const(removed)) {
             // The confirmation covers every entry of that file, also one queued twice.
             m_remoteDataStore->m_filesToUnlink.removeAll(file);
             // Gone from the server, whether an unanswered upload had put it there or not.

@@ -9,13 +9,14 @@
 
 // Removes from the web service the copies of the files on the store's unlink list, all in one
 // request, and clears the remote URL of each attachment the server reports as removed. Entries
-// the answer leaves out are sent again, a bounded number of times per run; a failed request
+// the answer leaves out are sent again, a bounded number of times per run; those the last of
+// them still leaves out are not linked on the server and count as removed. A failed request
 // keeps the whole list for the next run. GUI thread; the store and the proxy are not owned.
 class UnlinkFilesSyncAction final : public TransferFilesSyncAction
 {
     Q_OBJECT
 public:
-    // Requests one run may send before the entries still unconfirmed wait for the next run.
+    // Requests one run may send for the entries the answers leave out.
     static constexpr int MaxRequestsPerRun = 5;
 
     UnlinkFilesSyncAction(RemoteDataStore *store, SyncDriver *driver);
@@ -32,4 +33,5 @@ protected:
 
 private:
     int m_requestsSent = 0;
+    QList<RemoteFile> m_sent; // the entries of the request last sent
 };

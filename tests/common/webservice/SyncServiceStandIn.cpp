@@ -784,7 +784,8 @@ StandInReply SyncServiceStandIn::State::unlinkDocuments(
     QByteArray inner = "<m:documents>";
     for (const QDomElement &element : children(list, u"m:document"_s)) {
         const quint64 id = element.firstChildElement(u"m:id"_s).text().toULongLong();
-        if (id == 0)
+        // Only a document it held is reported removed.
+        if (id == 0 || !account.documents.contains(id))
             continue;
         removeDocument(account, id);
         inner += "<m:document><m:id>" + QByteArray::number(id) + "</m:id></m:document>";
@@ -1030,9 +1031,9 @@ StandInReply SyncServiceStandIn::State::unlinkFiles(
         for (const QDomElement &file :
             children(element.firstChildElement(u"m:files"_s), u"m:file"_s)) {
             const QString hash = file.firstChildElement(u"m:id"_s).text().toLower();
-            if (document != account.documents.end())
-                unlinkFile(account, *document, hash);
-            inner += "<m:file><m:id>" + hash.toLatin1() + "</m:id></m:file>";
+            // Only a link the document had is reported removed.
+            if (document != account.documents.end() && unlinkFile(account, *document, hash))
+                inner += "<m:file><m:id>" + hash.toLatin1() + "</m:id></m:file>";
         }
         inner += "</m:files></m:document>";
     }
@@ -1046,7 +1047,7 @@ StandInReply SyncServiceStandIn::State::download(
     const auto found = contents.constFind(hash);
     if (!account.fileLinks.contains(hash) || found == contents.cend())
         return StandInReply::withStatus(404);
-    StandInReply reply = StandInReply::ok(found->first, "application/octet-stream");
+    StandInReply reply = StandInReply::chunked(found->first, "application/octet-stream");
     if (!found->second.isEmpty()) {
         reply.headers.append(
             { "Content-Disposition", "attachment; filename=\"" + found->second.toUtf8() + '"' });

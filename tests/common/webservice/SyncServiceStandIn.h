@@ -32,7 +32,8 @@ class WebServiceStandIn;
 //                      otherwise each is replaced, its version raised and echoed. Ids the server
 //                      does not hold are left out of the answer. A document's files are the
 //                      links that files/create made: the m:files a client sends are not read.
-//   documents/unlink   removes the documents and their annotations; unknown ids are confirmed too
+//   documents/unlink   removes the documents and their annotations, answering with those it
+//                      removed: ids it does not hold are left out
 //   documents/lookup   "quillery-id" URNs: the account's documents of those ids, in full
 //   groups/get|create|update|unlink|clear, members/information
 //                      groups with their folders; a folder or group UUID the account holds
@@ -42,8 +43,10 @@ class WebServiceStandIn;
 //                      (FILENOTFOUND with m:requestUpload "PUT" when the content is missing) or
 //                      stores the body sent and links it; linking shows in the next listing
 //   files/upload       stores the body when it matches sha1_hash, else INVALIDCOMMAND
-//   files/unlink       unlinks files from documents
-//   files/download     GET /files/<hash>: content linked to one of the account's documents
+//   files/unlink       unlinks files from documents, answering with the links it removed: one
+//                      the document does not have (or a document it does not hold) is left out
+//   files/download     GET /files/<hash>: content linked to one of the account's documents,
+//                      sent in chunks without a Content-Length, as a server streams a file
 //   annotations/getIds|get|create|update|delete
 //                      by uuid, each with a revision that an update raises; a sticky note sent
 //                      with another revision is refused with OUTOFDATE, a known uuid on create

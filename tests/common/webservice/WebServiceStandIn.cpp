@@ -239,7 +239,7 @@ private:
             return;
         }
         QByteArray body = pending.head || !hasBody(reply.status) ? QByteArray() : reply.body;
-        bool close = pending.close;
+        bool close = pending.close || reply.withoutLength;
         if (reply.cutAfter >= 0 && reply.cutAfter < body.size()) {
             body.truncate(reply.cutAfter);
             close = true;
@@ -258,7 +258,7 @@ private:
             const QByteArray name = header.first.toLower();
             lengthGiven = lengthGiven || name == "content-length" || name == "transfer-encoding";
         }
-        if (!lengthGiven && hasBody(reply.status))
+        if (!lengthGiven && !reply.withoutLength && hasBody(reply.status))
             head += "Content-Length: " + QByteArray::number(declared) + "\r\n";
         if (close)
             head += "Connection: close\r\n";

@@ -285,7 +285,7 @@ void TestSyncServiceStandIn::unlinkAndLookup()
     proxy.lookup(urns);
     QCOMPARE(titles(firstArgument<Documents>(lookedUp)), QStringList { u"Second"_s });
 
-    // A removal confirmed once is confirmed again when it is retried.
+    // A removal is confirmed once; retried, the document is no longer there to confirm.
     QSignalSpy unlinked(&proxy, &RemoteDocumentsProxy::unlinked);
     RemoteDocument removed;
     removed.remoteId = first;
@@ -294,8 +294,8 @@ void TestSyncServiceStandIn::unlinkAndLookup()
     for (int attempt = 0; attempt < 2; ++attempt) {
         proxy.unlink(removed);
         const Documents confirmed = firstArgument<Documents>(unlinked);
-        QCOMPARE(confirmed.size(), 1);
-        QCOMPARE(confirmed.first().remoteId, first);
+        QCOMPARE(confirmed.size(), attempt == 0 ? 1 : 0);
+        QVERIFY(confirmed.isEmpty() || confirmed.first().remoteId == first);
     }
     QCOMPARE(m_service->state(email)[u"documents"_s].toArray().size(), 1);
 }
