@@ -719,10 +719,22 @@ bool breaksInsideName(
         && features.hasFeature(next.first + 1, FeatureEnum::WordList_VanName)
         && isNameWordText(next.at(2).text);
     // The list's last given name alone after its "and", a family name of two words alone on
-    // the next line ("..., and Zhen-Yu" then "Ou Yang").
+    // the next line, maybe with its marks ("..., and Zhen-Yu" then "Ou Yang" or "Ou Yang a,b").
+    const auto onlyMarksFrom = [&next](int from) {
+        for (int t = from; t < next.count(); ++t) {
+            const QString &text = next.at(t).text;
+            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
+                && text != "iD"_L1
+                && !AuthorLineParser::isRaisedLetters(
+                    next.tokens, next.first + t - 1, next.first + t))
+                return false;
+        }
+        return true;
+    };
     const bool lastGivenName = words == 1 && line.count() - part == 1
         && (line.at(part - 1).text == "and"_L1 || line.at(part - 1).text == "&"_L1)
-        && next.count() == 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text);
+        && next.count() >= 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text)
+        && onlyMarksFrom(2);
     // A given name and a family name's first word before the break, its second word alone
     // before the next line's first separator ("..., Ngozi Okonjo" then "Iweala, ..."): no
     // name of a list is one word.

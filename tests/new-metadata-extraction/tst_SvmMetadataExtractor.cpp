@@ -422,6 +422,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // A list's last given name alone after its "and", its family name of two words and its
+    // marks on the next line.
+    QTest::newRow("a list's last given name alone after its and, the rest with marks below")
+        << u"<size 14><b>On the Detection of Volcanic Ash Plumes</b>\n<b><size 11>Ilse D. Hill "
+           "<size 7>a,b*<size 11> , Muhammad Faiz bin Abdullah <size 7>a,c<size 11> , and Thi\n"
+           "Thu Nguyen <size 7>a,b</b>\n<i><size 9>INSA Lyon, Villeurbanne, France</i>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1 } << u"On the Detection of Volcanic Ash Plumes"_s
+        << QStringList { u"Ilse D Hill"_s, u"Muhammad Faiz bin Abdullah"_s, u"Thi Thu Nguyen"_s };
     // Names one a line, each with its company or institution after a comma.
     QTest::newRow("a company after a name's comma is no author")
         << u"<size 12>Paper 5694-2007\n<size 14>Coral bleaching: A systematic review\n<size 12>"
