@@ -635,6 +635,15 @@ bool isApostropheText(const QString &text)
     return text == "'"_L1 || text == u"\u2019"_s;
 }
 
+// A Portuguese family name's last word, which says whose namesake one is ("Martins Neto",
+// "dos Santos Filho"): it goes on with the name before it.
+bool isNamesakeWord(const QString &text)
+{
+    static const QSet<QString> words { u"Neto"_s, u"Filho"_s, u"J\u00FAnior"_s, u"Junior"_s,
+        u"Sobrinho"_s };
+    return words.contains(text);
+}
+
 // A word of a name, maybe with its affiliation mark ("Berg3").
 bool isNameWordText(const QString &text)
 {
@@ -677,13 +686,10 @@ bool breaksInsideName(
         else if (!isNameInitial(text) && text != "."_L1 && !particle(t) && !elision)
             initials = false;
     }
-    // A Portuguese family name's last word, which says whose namesake one is ("Carlos Eduardo
-    // Martins" then "Neto a, ..."), goes on with the name before it.
-    static const QSet<QString> namesakeWords { u"Neto"_s, u"Filho"_s, u"J\u00FAnior"_s, u"Junior"_s,
-        u"Sobrinho"_s };
+    // A Portuguese family name's last word ("Carlos Eduardo Martins" then "Neto a, ...").
     constexpr int mostWordsBeforeNamesake = 3;
     if (initials && words >= 1 && words <= mostWordsBeforeNamesake
-        && namesakeWords.contains(next.at(0).text)) {
+        && isNamesakeWord(next.at(0).text)) {
         for (int t = 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
             const QString &text = next.at(t).text;
             if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
@@ -2741,7 +2747,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A block of several names wraps its first one before the list goes on ("Nurul Huda
     // binti" then "Ismail and Ottokar" then "Fontaine"): after a line that ends in a particle
     // in lower case, the next line in its size opens with the name's rest, maybe its marks,
-    // then a separator. A capitalised one last may be a family name ("Khanh Linh Do").
+    // then a separator. A capitalised one last may be a family name ("Khanh Linh Do"). So
+    // does a name whose namesake word alone opens the next line ("Luiz Carlos dos Santos"
+    // then "Filho 1 and Ilse Eriksen").
     const auto wrapsBeforeSeparator = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = line + 1;
@@ -2764,7 +2772,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 return -1;
         }
         const int last = tokens.count() - 1;
-        if (last == 0 || !isParticle(tokens, last) || !tokens.at(last).text.front().isLower())
+        const bool namesakeNext = restEnd == 1 && isNamesakeWord(following.at(0).text);
+        if (last == 0
+            || (!namesakeNext
+                && (!isParticle(tokens, last) || !tokens.at(last).text.front().isLower())))
             return -1;
         for (int t = 0; t < restEnd; ++t) {
             if (AuthorLineParser::namesPlace(

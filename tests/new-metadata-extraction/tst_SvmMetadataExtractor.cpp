@@ -422,6 +422,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // Author blocks stacked, each name over its address: a block of two names wraps the first
+    // before its namesake word.
+    QTest::newRow("a block's first name wrapped before its namesake word, the list going on")
+        << u"<size 10>Maarten van den Broek\n<size 9>Aarhus, Denmark\n<size 10>Luiz Carlos dos "
+           "Santos\nFilho <size 7>1<size 10> and Ilse Eriksen\n<size 9>Kyushu University\n"
+           "Fukuoka, Japan\n<size 14><b>How Approximate Is Clustering</b>"_s
+            + body
+        << QList<int> { 1, -1, 1, 1, -1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
+        << QStringList { u"Maarten van den Broek"_s, u"Luiz Carlos dos Santos Filho"_s,
+               u"Ilse Eriksen"_s };
     // A list's last given name alone after its "and", its family name of two words and its
     // marks on the next line.
     QTest::newRow("a list's last given name alone after its and, the rest with marks below")
