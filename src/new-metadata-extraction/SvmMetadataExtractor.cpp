@@ -1076,14 +1076,36 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
     // The first line of a list of names that breaks its last name into the author lines below
-    // it ("..., Maarten" over "Gunnlaugsson 1,2, ..."), set in their size, is one of them.
+    // it ("..., Maarten" over "Gunnlaugsson 1,2, ..."), set in their size, is one of them. So
+    // is a name's start that ends in its particles over the family name that opens the author
+    // line below ("Bartholom\u00E4us van \u2019t" over "Riet 1"): no name ends in them.
+    const auto endsInParticles = [&](const TokenLine &line, const TokenLine &next) {
+        const int last = line.count() - 1;
+        if (last < 1 || !isNameWordText(line.at(0).text) || !isNameWordText(next.at(0).text)
+            || !line.at(last).text.front().isLower()
+            || !(annotated.tokenFeatures.hasFeature(line.last, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(line.at(last).text)))
+            return false;
+        for (int t = 1; t < last; ++t) {
+            const QString &text = line.at(t).text;
+            if (!isNameWordText(text) && !isApostropheText(text)
+                && !AuthorLineParser::isInnerParticle(text)
+                && !annotated.tokenFeatures.hasFeature(
+                    line.first + t, FeatureEnum::WordList_VanName))
+                return false;
+        }
+        return true;
+    };
     for (int i = lineCount - 2; i >= 0; --i) {
         const TokenLine &line = annotated.lines.at(i);
         const TokenLine &next = annotated.lines.at(i + 1);
         if (lineLabels.at(i) == LineClassifier::AuthorLine
             || lineLabels.at(i + 1) != LineClassifier::AuthorLine || line.count() == 0
-            || next.count() == 0 || std::abs(fontSize(i) - fontSize(i + 1)) >= nearlySameSize
-            || !breaksInsideName(line, next, annotated.tokenFeatures)
+            || next.count() == 0
+            || !((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+                     && breaksInsideName(line, next, annotated.tokenFeatures))
+                || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
+                    && endsInParticles(line, next)))
             || !readsAsNames(
                 TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
             continue;

@@ -432,6 +432,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 1, -1, 1, 1, -1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
         << QStringList { u"Maarten van den Broek"_s, u"Luiz Carlos dos Santos Filho"_s,
                u"Ilse Eriksen"_s };
+    // A block's name wrapped after its particles, the first block at the page's top above
+    // its address, set smaller.
+    QTest::newRow("a block's name wrapped after its elided article, the rest labelled")
+        << u"<size 10>Bartholom\u00E4us van \u2019t\nRiet <size 7>1\n<size 9>Department of "
+           "Mathematics\nSantiago, Chile\n<size 10>Chiara Bakker\n<size 9>Atlanta, GA, USA\n"
+           "<size 14><b>How Approximate Is Clustering</b>"_s
+            + body
+        << QList<int> { -1, 1, -1, -1, 1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
+        << QStringList { u"Bartholom\u00E4us van \u2019t Riet"_s, u"Chiara Bakker"_s };
     // A list's last given name alone after its "and", its family name of two words and its
     // marks on the next line.
     QTest::newRow("a list's last given name alone after its and, the rest with marks below")
