@@ -2279,6 +2279,37 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // Blocks stacked at the page's top (the title beside or below them): the first block's
+    // name, above its address lines set smaller, may be the one the classifiers left out. It
+    // stands in the style and size of the next block's name, first on the page or below lines
+    // set otherwise.
+    {
+        int author = 0;
+        while (author < lineCount && !namesAuthors(author))
+            ++author;
+        const float namesSize = author < lineCount ? wordSize(annotated.lines.at(author)) : -1.0f;
+        int name = author - 1;
+        bool institution = false;
+        while (name >= 0 && author - name <= affiliationLines
+            && wordSize(annotated.lines.at(name)) < namesSize - nearlySameSize) {
+            for (int t = annotated.lines.at(name).first;
+                 t <= annotated.lines.at(name).last && !institution; ++t)
+                institution = AuthorLineParser::namesPlace(
+                    annotated.lines.at(name).tokens, t, annotated.tokenFeatures);
+            --name;
+        }
+        if (name >= 0 && name < author - 1 && institution
+            && lineLabels.at(name) == LineClassifier::OtherLine && !citation.at(name)
+            && !neverTitle.at(name) && !floats.at(name) && opensAlike(name, author)
+            && (name == 0 || !opensAlike(name - 1, name))) {
+            const TokenLine &tokens = annotated.lines.at(name);
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
+            if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty())
+                lineLabels[name] = LineClassifier::AuthorLine;
+        }
+    }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
     // "Williams 2, 3, and ...") is read as one line: a single word after the last separator of
     // one line, a single word before the first separator of the next.

@@ -441,6 +441,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, 1, -1, -1, 1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
         << QStringList { u"Bartholom\u00E4us van \u2019t Riet"_s, u"Chiara Bakker"_s };
+    // Author blocks stacked at the page's top, each name over its address set smaller: the
+    // classifiers may leave the first block's name out.
+    QTest::newRow("the first block's name at the page's top above its address")
+        << u"<size 10>Keoni Przybyszewska\n<size 9>Department of Chemistry\nUniversiti Putra "
+           "Malaysia\nSerdang, Malaysia\n<size 10>Reinhild Hoffmann\n<size 9>Faculty of "
+           "Engineering\nAtlanta, GA, USA\n<size 14><b>How Approximate Is Clustering</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, 1, -1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
+        << QStringList { u"Keoni Przybyszewska"_s, u"Reinhild Hoffmann"_s };
     // A list's last given name alone after its "and", its family name of two words and its
     // marks on the next line.
     QTest::newRow("a list's last given name alone after its and, the rest with marks below")
