@@ -3388,14 +3388,15 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         return {};
     // Most journals print the names right below the title: lines of nothing but names, set
     // smaller than the title. The text may put marks, a page number or the lines of a margin
-    // column set smaller than the names between them.
+    // column set smaller than the names between them. The abstract's heading below them, in
+    // their size, is none ("..., PPD" then "ABSTRACT").
     const AuthorLineParser parser;
     const auto readsAsNameLine = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
-            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+            && !isSectionHeading(tokens) && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
     // University of Glasgow", "Jane Doe and John Smith, Kyushu University"): the names before

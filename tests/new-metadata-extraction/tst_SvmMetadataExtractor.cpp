@@ -485,6 +485,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Low-Cost Is Simulation of Freight Rail?"_s
         << QStringList { u"Zden\u011Bk W van \u2019t Veer"_s, u"Thi Thu Nguyen"_s,
                u"Muhammad Faiz bin Abdullah"_s };
+    // The abstract's heading in the names' face and size below the last of them, whose
+    // company is one word.
+    QTest::newRow("names one a line with their company, the abstract's heading below")
+        << u"<size 7>Paper 4878-2007\n<b><size 14>Towards multiscale design of gene expression\n"
+           "<size 10>Pieter de Vries, Universidad de los Andes\nIn\u00E9s B. Fern\u00E1ndez de "
+           "C\u00F3rdoba, PPD\nABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, 2, -1, -1, -1, -1, -1 }
+        << u"Towards multiscale design of gene expression"_s
+        << QStringList { u"Pieter de Vries"_s, u"In\u00E9s B Fern\u00E1ndez de C\u00F3rdoba"_s };
     // Two given names before the break, a family name with its particle after it.
     QTest::newRow("a list's name broken after two given names, its family name with a particle")
         << u"<size 12>Interpretable Regression for Graph Neural Networks\n<size 9>Parker Virtanen "
