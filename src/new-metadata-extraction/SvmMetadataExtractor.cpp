@@ -635,6 +635,15 @@ bool isApostropheText(const QString &text)
     return text == "'"_L1 || text == u"\u2019"_s;
 }
 
+// A Portuguese family name's last word, which says whose namesake one is ("Martins Neto",
+// "dos Santos Filho"): it goes on with the name before it.
+bool isNamesakeWord(const QString &text)
+{
+    static const QSet<QString> words { u"Neto"_s, u"Filho"_s, u"J\u00FAnior"_s, u"Junior"_s,
+        u"Sobrinho"_s };
+    return words.contains(text);
+}
+
 // A word of a name, maybe with its affiliation mark ("Berg3").
 bool isNameWordText(const QString &text)
 {
@@ -677,13 +686,10 @@ bool breaksInsideName(
         else if (!isNameInitial(text) && text != "."_L1 && !particle(t) && !elision)
             initials = false;
     }
-    // A Portuguese family name's last word, which says whose namesake one is ("Carlos Eduardo
-    // Martins" then "Neto a, ..."), goes on with the name before it.
-    static const QSet<QString> namesakeWords { u"Neto"_s, u"Filho"_s, u"J\u00FAnior"_s, u"Junior"_s,
-        u"Sobrinho"_s };
+    // A Portuguese family name's last word ("Carlos Eduardo Martins" then "Neto a, ...").
     constexpr int mostWordsBeforeNamesake = 3;
     if (initials && words >= 1 && words <= mostWordsBeforeNamesake
-        && namesakeWords.contains(next.at(0).text)) {
+        && isNamesakeWord(next.at(0).text)) {
         for (int t = 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
             const QString &text = next.at(t).text;
             if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
@@ -719,10 +725,22 @@ bool breaksInsideName(
         && features.hasFeature(next.first + 1, FeatureEnum::WordList_VanName)
         && isNameWordText(next.at(2).text);
     // The list's last given name alone after its "and", a family name of two words alone on
-    // the next line ("..., and Zhen-Yu" then "Ou Yang").
+    // the next line, maybe with its marks ("..., and Zhen-Yu" then "Ou Yang" or "Ou Yang a,b").
+    const auto onlyMarksFrom = [&next](int from) {
+        for (int t = from; t < next.count(); ++t) {
+            const QString &text = next.at(t).text;
+            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1
+                && text != "iD"_L1
+                && !AuthorLineParser::isRaisedLetters(
+                    next.tokens, next.first + t - 1, next.first + t))
+                return false;
+        }
+        return true;
+    };
     const bool lastGivenName = words == 1 && line.count() - part == 1
         && (line.at(part - 1).text == "and"_L1 || line.at(part - 1).text == "&"_L1)
-        && next.count() == 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text);
+        && next.count() >= 2 && isNameWordText(next.at(0).text) && isNameWordText(next.at(1).text)
+        && onlyMarksFrom(2);
     // A given name and a family name's first word before the break, its second word alone
     // before the next line's first separator ("..., Ngozi Okonjo" then "Iweala, ..."): no
     // name of a list is one word.
@@ -1058,14 +1076,36 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
     // The first line of a list of names that breaks its last name into the author lines below
-    // it ("..., Maarten" over "Gunnlaugsson 1,2, ..."), set in their size, is one of them.
+    // it ("..., Maarten" over "Gunnlaugsson 1,2, ..."), set in their size, is one of them. So
+    // is a name's start that ends in its particles over the family name that opens the author
+    // line below ("Bartholom\u00E4us van \u2019t" over "Riet 1"): no name ends in them.
+    const auto endsInParticles = [&](const TokenLine &line, const TokenLine &next) {
+        const int last = line.count() - 1;
+        if (last < 1 || !isNameWordText(line.at(0).text) || !isNameWordText(next.at(0).text)
+            || !line.at(last).text.front().isLower()
+            || !(annotated.tokenFeatures.hasFeature(line.last, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(line.at(last).text)))
+            return false;
+        for (int t = 1; t < last; ++t) {
+            const QString &text = line.at(t).text;
+            if (!isNameWordText(text) && !isApostropheText(text)
+                && !AuthorLineParser::isInnerParticle(text)
+                && !annotated.tokenFeatures.hasFeature(
+                    line.first + t, FeatureEnum::WordList_VanName))
+                return false;
+        }
+        return true;
+    };
     for (int i = lineCount - 2; i >= 0; --i) {
         const TokenLine &line = annotated.lines.at(i);
         const TokenLine &next = annotated.lines.at(i + 1);
         if (lineLabels.at(i) == LineClassifier::AuthorLine
             || lineLabels.at(i + 1) != LineClassifier::AuthorLine || line.count() == 0
-            || next.count() == 0 || std::abs(fontSize(i) - fontSize(i + 1)) >= nearlySameSize
-            || !breaksInsideName(line, next, annotated.tokenFeatures)
+            || next.count() == 0
+            || !((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+                     && breaksInsideName(line, next, annotated.tokenFeatures))
+                || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
+                    && endsInParticles(line, next)))
             || !readsAsNames(
                 TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
             continue;
@@ -2239,6 +2279,37 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // Blocks stacked at the page's top (the title beside or below them): the first block's
+    // name, above its address lines set smaller, may be the one the classifiers left out. It
+    // stands in the style and size of the next block's name, first on the page or below lines
+    // set otherwise.
+    {
+        int author = 0;
+        while (author < lineCount && !namesAuthors(author))
+            ++author;
+        const float namesSize = author < lineCount ? wordSize(annotated.lines.at(author)) : -1.0f;
+        int name = author - 1;
+        bool institution = false;
+        while (name >= 0 && author - name <= affiliationLines
+            && wordSize(annotated.lines.at(name)) < namesSize - nearlySameSize) {
+            for (int t = annotated.lines.at(name).first;
+                 t <= annotated.lines.at(name).last && !institution; ++t)
+                institution = AuthorLineParser::namesPlace(
+                    annotated.lines.at(name).tokens, t, annotated.tokenFeatures);
+            --name;
+        }
+        if (name >= 0 && name < author - 1 && institution
+            && lineLabels.at(name) == LineClassifier::OtherLine && !citation.at(name)
+            && !neverTitle.at(name) && !floats.at(name) && opensAlike(name, author)
+            && (name == 0 || !opensAlike(name - 1, name))) {
+            const TokenLine &tokens = annotated.lines.at(name);
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
+            if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty())
+                lineLabels[name] = LineClassifier::AuthorLine;
+        }
+    }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
     // "Williams 2, 3, and ...") is read as one line: a single word after the last separator of
     // one line, a single word before the first separator of the next.
@@ -2729,7 +2800,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A block of several names wraps its first one before the list goes on ("Nurul Huda
     // binti" then "Ismail and Ottokar" then "Fontaine"): after a line that ends in a particle
     // in lower case, the next line in its size opens with the name's rest, maybe its marks,
-    // then a separator. A capitalised one last may be a family name ("Khanh Linh Do").
+    // then a separator. A capitalised one last may be a family name ("Khanh Linh Do"). So
+    // does a name whose namesake word alone opens the next line ("Luiz Carlos dos Santos"
+    // then "Filho 1 and Ilse Eriksen").
     const auto wrapsBeforeSeparator = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = line + 1;
@@ -2752,7 +2825,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 return -1;
         }
         const int last = tokens.count() - 1;
-        if (last == 0 || !isParticle(tokens, last) || !tokens.at(last).text.front().isLower())
+        const bool namesakeNext = restEnd == 1 && isNamesakeWord(following.at(0).text);
+        if (last == 0
+            || (!namesakeNext
+                && (!isParticle(tokens, last) || !tokens.at(last).text.front().isLower())))
             return -1;
         for (int t = 0; t < restEnd; ++t) {
             if (AuthorLineParser::namesPlace(
@@ -3312,14 +3388,15 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         return {};
     // Most journals print the names right below the title: lines of nothing but names, set
     // smaller than the title. The text may put marks, a page number or the lines of a margin
-    // column set smaller than the names between them.
+    // column set smaller than the names between them. The abstract's heading below them, in
+    // their size, is none ("..., PPD" then "ABSTRACT").
     const AuthorLineParser parser;
     const auto readsAsNameLine = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
-            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+            && !isSectionHeading(tokens) && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
     // University of Glasgow", "Jane Doe and John Smith, Kyushu University"): the names before

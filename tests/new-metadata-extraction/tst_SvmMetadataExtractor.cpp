@@ -422,6 +422,43 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Crop Yields: A Case Study"_s
         << QStringList { u"Sven Ravenscroft"_s, u"Yasmin Georgiou"_s,
                u"Carlos Eduardo Martins Neto"_s };
+    // Author blocks stacked, each name over its address: a block of two names wraps the first
+    // before its namesake word.
+    QTest::newRow("a block's first name wrapped before its namesake word, the list going on")
+        << u"<size 10>Maarten van den Broek\n<size 9>Aarhus, Denmark\n<size 10>Luiz Carlos dos "
+           "Santos\nFilho <size 7>1<size 10> and Ilse Eriksen\n<size 9>Kyushu University\n"
+           "Fukuoka, Japan\n<size 14><b>How Approximate Is Clustering</b>"_s
+            + body
+        << QList<int> { 1, -1, 1, 1, -1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
+        << QStringList { u"Maarten van den Broek"_s, u"Luiz Carlos dos Santos Filho"_s,
+               u"Ilse Eriksen"_s };
+    // A block's name wrapped after its particles, the first block at the page's top above
+    // its address, set smaller.
+    QTest::newRow("a block's name wrapped after its elided article, the rest labelled")
+        << u"<size 10>Bartholom\u00E4us van \u2019t\nRiet <size 7>1\n<size 9>Department of "
+           "Mathematics\nSantiago, Chile\n<size 10>Chiara Bakker\n<size 9>Atlanta, GA, USA\n"
+           "<size 14><b>How Approximate Is Clustering</b>"_s
+            + body
+        << QList<int> { -1, 1, -1, -1, 1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
+        << QStringList { u"Bartholom\u00E4us van \u2019t Riet"_s, u"Chiara Bakker"_s };
+    // Author blocks stacked at the page's top, each name over its address set smaller: the
+    // classifiers may leave the first block's name out.
+    QTest::newRow("the first block's name at the page's top above its address")
+        << u"<size 10>Keoni Przybyszewska\n<size 9>Department of Chemistry\nUniversiti Putra "
+           "Malaysia\nSerdang, Malaysia\n<size 10>Reinhild Hoffmann\n<size 9>Faculty of "
+           "Engineering\nAtlanta, GA, USA\n<size 14><b>How Approximate Is Clustering</b>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, 1, -1, -1, 2, -1, -1 } << u"How Approximate Is Clustering"_s
+        << QStringList { u"Keoni Przybyszewska"_s, u"Reinhild Hoffmann"_s };
+    // A list's last given name alone after its "and", its family name of two words and its
+    // marks on the next line.
+    QTest::newRow("a list's last given name alone after its and, the rest with marks below")
+        << u"<size 14><b>On the Detection of Volcanic Ash Plumes</b>\n<b><size 11>Ilse D. Hill "
+           "<size 7>a,b*<size 11> , Muhammad Faiz bin Abdullah <size 7>a,c<size 11> , and Thi\n"
+           "Thu Nguyen <size 7>a,b</b>\n<i><size 9>INSA Lyon, Villeurbanne, France</i>"_s
+            + body
+        << QList<int> { -1, -1, -1, -1, -1, -1 } << u"On the Detection of Volcanic Ash Plumes"_s
+        << QStringList { u"Ilse D Hill"_s, u"Muhammad Faiz bin Abdullah"_s, u"Thi Thu Nguyen"_s };
     // Names one a line, each with its company or institution after a comma.
     QTest::newRow("a company after a name's comma is no author")
         << u"<size 12>Paper 5694-2007\n<size 14>Coral bleaching: A systematic review\n<size 12>"
@@ -448,6 +485,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Low-Cost Is Simulation of Freight Rail?"_s
         << QStringList { u"Zden\u011Bk W van \u2019t Veer"_s, u"Thi Thu Nguyen"_s,
                u"Muhammad Faiz bin Abdullah"_s };
+    // The abstract's heading in the names' face and size below the last of them, whose
+    // company is one word.
+    QTest::newRow("names one a line with their company, the abstract's heading below")
+        << u"<size 7>Paper 4878-2007\n<b><size 14>Towards multiscale design of gene expression\n"
+           "<size 10>Pieter de Vries, Universidad de los Andes\nIn\u00E9s B. Fern\u00E1ndez de "
+           "C\u00F3rdoba, PPD\nABSTRACT</b>"_s
+            + body
+        << QList<int> { -1, 2, -1, -1, -1, -1, -1 }
+        << u"Towards multiscale design of gene expression"_s
+        << QStringList { u"Pieter de Vries"_s, u"In\u00E9s B Fern\u00E1ndez de C\u00F3rdoba"_s };
     // Two given names before the break, a family name with its particle after it.
     QTest::newRow("a list's name broken after two given names, its family name with a particle")
         << u"<size 12>Interpretable Regression for Graph Neural Networks\n<size 9>Parker Virtanen "
