@@ -6,6 +6,7 @@
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/QuilleryLocale.h>
 #include <shared/Settings.h>
 
 #include <QDir>
@@ -48,7 +49,8 @@ QString StylesFetcher::downloadFromUrlErrorUserString(DownloadFromUrlError error
     case PageNotFound:
         return tr("Page not found.");
     case FileTooLarge:
-        return tr("File is larger than the limit of %1 KB.").arg(s_maximumCslSize / 1024);
+        return tr("File is larger than the limit of %1.")
+            .arg(QuilleryLocale().formatByteSize(quint64(s_maximumCslSize), 0));
     case CannotOpenFile:
         return tr("Cannot open file.");
     case CannotWriteFile:

@@ -547,8 +547,11 @@ void OrganizerJob::organizeFiles(const Document::Pointer &document, QList<FilePa
                 }
             }
             // Already in the download or organiser folder: moved instead of copied.
-            if (!holdingFolder.isEmpty())
+            if (!holdingFolder.isEmpty()) {
+                LOG_STANDARD << "Source file is already in download or organizer directory, "
+                                "renaming instead of copying.";
                 mode = Organizer::RenameOperation;
+            }
         }
 
         QString action;
@@ -733,8 +736,11 @@ void OrganizerJob::makePendingMoves()
             if (m_journal)
                 m_journal->keepUntilNextStart({ move->hash, move->source, move->destination });
         }
-        if (!move->holdingFolder.isEmpty())
-            removeEmptyFolders(QDir(QFileInfo(move->source).absolutePath()), move->holdingFolder);
+        if (!move->holdingFolder.isEmpty()) {
+            const QString sourceFolder = QFileInfo(move->source).absolutePath();
+            LOG_STANDARD << "Removing source file from organizer folder" << sourceFolder;
+            removeEmptyFolders(QDir(sourceFolder), move->holdingFolder);
+        }
     }
 }
 

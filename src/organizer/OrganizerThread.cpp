@@ -335,6 +335,8 @@ void OrganizerThread::executeUpdate(
         for (const OrganizerJob::FilePathUpdate &update : files) {
             if (update.hash != file.hash())
                 continue;
+            LOG_STANDARD << "Saving updated file path for document" << uuid << "file" << update.hash
+                         << "path" << update.newPath;
             const QString current = file.localFilePath();
             if (update.oldPath != current) {
                 LOG_STANDARD << "Committing file organizer update, expected old file path"

@@ -102,8 +102,8 @@ void CommandLineOptions::registerOptions(CommandLineParser *parser)
     parser->addOption(u"--no-style"_s, tr("Disable all custom styling."));
     parser->addOption(u"--override-version [version]"_s,
         tr("Set the version string used by the application."), Flag::Internal);
-    parser->addOption(
-        u"--password [password]"_s, tr("Set the password to log in to Quillery Web with."));
+    parser->addOption(u"--password [password or SHA-1 hash]"_s,
+        tr("Set the password to log in to Quillery Web with."));
     parser->addOption(u"--log-to-stderr"_s, tr("Output logging information to standard error."));
     parser->addOption(u"-s"_s, u"--setting [key:value]"_s,
         tr("Set the value of a Quillery setting temporarily"), Flag::Internal);

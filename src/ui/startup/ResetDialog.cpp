@@ -40,8 +40,8 @@ ResetDialog::ResetDialog(DialogType type, QWidget *window)
     , m_window(window)
     , m_checkingText(listItem(tr("Checking the backup files...")))
     , m_deletingText(listItem(tr("Deleting your server data...")))
-    , m_deletingFailedText(listItem(u"<font color=\"red\">%1</font>"_s.arg(
-          tr("Deleting your server data failed.").toHtmlEscaped())))
+    , m_deletingFailedText(listItem(tr("<font color=\"red\">Deleting your server data "
+                                       "failed.<br><b>Try again later.</b></font>")))
     , m_closingText(listItem(tr("Closing databases...")))
     , m_restoringText(listItem(tr("Restoring databases...")))
 {

@@ -257,7 +257,8 @@ void TestCommandLineOptions::handleOptions_data()
         << Row { .arguments = { u"--help"_s, u"--uninstall"_s, u"--verbose-log"_s,
                      u"--repair-database"_s, u"--reset"_s, u"link"_s },
                .ends = true,
-               .printed = { u"Usage: "_s, u"--account [email address]"_s, u"--pdf-toc"_s },
+               .printed = { u"Usage: "_s, u"--account [email address]"_s,
+                   u"--password [password or SHA-1 hash]"_s, u"--pdf-toc"_s },
                .notPrinted = { hidden } };
     QTest::newRow("help with internal options") << Row { .arguments
         = { u"-h"_s, u"--show-internal"_s },
@@ -290,7 +291,8 @@ void TestCommandLineOptions::unknownOptionEndsWithTheUsage_data()
     // session log, does not repeat it.
     QTest::newRow("value after an equals sign is not repeated")
         << QStringList { u"--password=s3cret"_s }
-        << u"Unknown option: --password=<value>. Did you mean '--password [password]'?\n"_s;
+        << u"Unknown option: --password=<value>. Did you mean "
+           "'--password [password or SHA-1 hash]'?\n"_s;
 }
 
 void TestCommandLineOptions::unknownOptionEndsWithTheUsage()

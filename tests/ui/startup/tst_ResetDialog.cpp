@@ -365,6 +365,9 @@ void TestResetDialog::restoreClearsTheServerCopyAfterTheLocalRestore()
     const QString end = restored ? u"Successfully restored"_s : u"still holds your previous data"_s;
     QTRY_VERIFY(label->text().contains(end));
     QCOMPARE(label->text().contains(u"Deleting your server data..."_s), deletingShown);
+    QCOMPARE(label->text().contains(u"<font color=\"red\">Deleting your server data "
+                                    "failed.<br><b>Try again later.</b></font>"_s),
+        !restored);
     QCOMPARE(calls, (QStringList { u"close"_s, u"local restore"_s, u"server cleared"_s }));
     dialog->findChild<QPushButton *>(u"okButton"_s)->click();
     QCOMPARE(dialog->result(), restored ? QDialog::Accepted : QDialog::Rejected);
