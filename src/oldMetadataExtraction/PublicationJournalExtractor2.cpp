@@ -628,8 +628,10 @@ QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> 
         u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
         u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
         u"{1,11})$"_s);
+    // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501").
     static const QRegularExpression volumeLine(
-        u"^(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?\\d{1,4}\\b"_s,
+        u"^(?:(?:19|20)\\d\\d,\\s?)?(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?"
+        u"\\d{1,4}\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression notName(
         u"^(received|accepted|published|submitted|revised|available|copyright|citation|draft"

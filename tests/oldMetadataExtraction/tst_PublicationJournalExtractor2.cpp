@@ -369,6 +369,13 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
     QTest::newRow("name in title case below a page number")
         << QStringList { u"1"_s, u"Transactions of the Alpine Society"_s, u"Vol. 4, No. 2"_s }
         << u"Transactions of the Alpine Society"_s;
+    QTest::newRow("name over year, volume, number and pages")
+        << QStringList { u"Archives of Alpine Meadow Ecology"_s,
+               u"2015, Vol. 1, No. 2, 1500\u20131501"_s, u"\u00A9 2015 Alpine Society"_s }
+        << u"Archives of Alpine Meadow Ecology"_s;
+    QTest::newRow("a year that opens a line of no volume")
+        << QStringList { u"Archives of Alpine Meadow Ecology"_s, u"2015, Alpine Society"_s }
+        << QString();
     QTest::newRow("a label over the volume's line")
         << QStringList { u"PREPRINT"_s, u"Volume 12, Number 3"_s } << QString();
     QTest::newRow("a title over a line that is no volume's")
