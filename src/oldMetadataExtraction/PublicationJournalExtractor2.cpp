@@ -690,7 +690,14 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     static const QRegularExpression dated(
         u"^(?:The\\s+)?(?:(?:19|20)\\d\\d|\\d{1,3}(?:st|nd|rd|th))\\s"_s);
     static const QRegularExpression smallWordEnd(u"\\s+(?:of|on|and|for|the|in)$"_s);
+    // The meeting's short name with its year ("GT2024", "IDETC/CIE2023") and its dates ("August
+    // 17-27, 2024") follow the name, on lines of their own in a head: the name ends before them.
+    static const QRegularExpression meetingTail(
+        u"\\s+(?:\\p{Lu}[\\p{Lu}/&\\-]*\\p{Lu}(?:19|20)\\d\\d\\b"
+        u"|(?:January|February|March|April|May|June|July|August|September|October|November"
+        u"|December)\\s+\\d{1,2}\\b).*$"_s);
     const auto cleaned = [](QString name) {
+        name.remove(meetingTail);
         name = name.trimmed();
         while (!name.isEmpty() && QStringView(u".,;:").contains(name.back()))
             name.chop(1);

@@ -482,6 +482,18 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"The 14th International Digital Curation Conference takes place on "
                          u"4\u20137 February 2019 in Melbourne. URL: http://"_s }
         << u"14th International Digital Curation Conference"_s;
+    QTest::newRow("proceedings over lines, before the meeting's short name and dates")
+        << QStringList { u"Proceedings of the ASAE 2024"_s,
+               u"Alpine Meadow Technical Conference and Exposition"_s, u"AMTC2024"_s,
+               u"August 17\u201327, 2024, Pittsburgh, PA"_s, u"AMTC2024-107765"_s }
+        << u"Proceedings of the ASAE 2024 Alpine Meadow Technical Conference and Exposition"_s;
+    QTest::newRow("proceedings before a short name with a slash")
+        << QStringList { u"Proceedings of the ASAE 2023 Alpine Design Conferences"_s,
+               u"ADC/CIE2023"_s, u"June 2\u20135, 2023, Boston, MA"_s }
+        << u"Proceedings of the ASAE 2023 Alpine Design Conferences"_s;
+    QTest::newRow("proceedings before the meeting's dates") << QStringList {
+        u"Proceedings of the Alpine Meadow Symposium"_s, u"May 29 \u2013 June 2, 2023"_s
+    } << u"Proceedings of the Alpine Meadow Symposium"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
