@@ -138,6 +138,10 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"|\\b(?-i:Vol\\.?|Volume|VOL\\.?|VOLUME)\\s?\\d{1,4}\\b"
         u"(?:\\D|\\b\\d{1,3}\\b|\\b\\d{1,6}\\s?[-\u2010-\u2014\u2212]\\s?\\d{1,6}\\b){0,60}?"
         u"\\b((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"
+        // A meeting's paper numbered with its year ("Paper 4973-2018", "Paper BI5433-2007");
+        // running text's "paper" before a period of years is none.
+        u"|\\b(?-i:Paper|PAPER)\\s+(?-i:[A-Z]{0,5})\\d{1,6}\\s?"
+        u"[-\\x{2010}-\\x{2013}]\\s?((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\\x{2010}-\\x{2013}]?\\d)"
         u"|\\barXiv:\\s?(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]{2})?/\\d{7})(?:v\\d+)?\\s?"
         u"(?:\\[[^\\]]{1,20}\\]\\s?)?\\d{1,2}\\s[A-Za-z]{3,9}\\.?\\s((?:1[89]|20)\\d\\d)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
