@@ -137,10 +137,15 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     static const QRegularExpression dated(
         uR"(^\s*[|,]?\s*(January|February|March|April|May|June|July|August|September|October|November|December)\s+\d{1,2},?\s+(1[89]|20)\d\d\b)"_s);
     static const QRegularExpression bar(uR"(^\s*\|)"_s);
+    // A foot's copyright of the year after the name ("Journal of ... Copyright \u00A9 2012 by
+    // ASME", "Name \u00A9 2019 The Authors").
+    static const QRegularExpression copyright(
+        uR"(^\s*[,.;|]?\s*(copyright\s*)?(\x{00A9}|\(c\)|(?<=copyright))\s*(1[89]|20)\d\d\b)"_s,
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch skipped = identifier.match(QStringView(text).mid(end, 300));
     const qsizetype from = end + (skipped.hasMatch() ? skipped.capturedEnd() : 0);
     const QStringView after = QStringView(text).mid(from, 40);
-    return data.match(after).hasMatch()
+    return data.match(after).hasMatch() || copyright.match(after).hasMatch()
         || ((skipped.hasMatch() || bar.match(after).hasMatch()) && dated.match(after).hasMatch());
 }
 

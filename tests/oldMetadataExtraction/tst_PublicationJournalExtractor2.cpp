@@ -109,6 +109,15 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name with its data behind a web address")
         << u"Cell 12 (2001) 3. Annals of Physics https://doi.org/10.1016/x.1 12 (2002) 3"_s
         << QStringList { u"Annals of Physics"_s, u"Cell"_s };
+    QTest::newRow("name before its foot's copyright outranks a longer name in passing")
+        << u"As Annals of Physics showed. Cell Copyright \u00A9 2012 by ASAE"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name before a copyright word and its year")
+        << u"As Annals of Physics showed. Cell copyright 2012"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("a copyright without its year")
+        << u"As Annals of Physics showed. Cell \u00A9 The Authors"_s
+        << QStringList { u"Annals of Physics"_s };
     QTest::newRow("name the paper is to appear in outranks a longer name in passing")
         << u"As in Annals of Physics, we ask. To appear in Cell"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
