@@ -1933,8 +1933,11 @@ QString OldMetadataExtractor::smallCapitalsJournal() const
             if (i >= journalSecondPageLines && i < n - journalSecondPageLines)
                 continue;
             QString text = texts.at(i).simplified();
+            // A list broken after its comma ("Keywords: ..., remote sensing," then "signal
+            // processing") goes on in the line below.
+            const bool listGoesOn = i > 0 && texts.at(i - 1).trimmed().endsWith(u',');
             if (!text.contains(u' ') || !inSmallLetters(text) || keywordLike(i - 1)
-                || keywordLike(i + 1))
+                || keywordLike(i + 1) || listGoesOn)
                 continue;
             text.replace(u'\u2019', u'\'');
             for (const JournalInfo &info : GetJournals()) {
