@@ -77,6 +77,14 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // A grant's or a file's number that opens with its year, "2021/04567-8", or holds it
+    // between its letters and digits, "IITP-2022-0-00123", dates nothing of the paper.
+    static const QRegularExpression numbered(
+        u"\\b(?:1[89]|20)\\d\\d/\\d{5,}\\b|\\b\\p{Lu}{2,}-(?:1[89]|20)\\d\\d-\\d"_s);
+    for (auto it = numbered.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(
