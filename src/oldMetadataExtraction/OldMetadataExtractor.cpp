@@ -284,6 +284,34 @@ bool isFooterWord(const QString &text)
         && !text.at(0).isDigit();
 }
 
+// The year of the meeting whose proceedings a page's head or foot names with its dates
+// ("Proceedings of the ... 2024 ..." and "August 17-27, 2024, Pittsburgh, PA"), which dates the
+// paper before a copyright that its class stamps with the year it was typeset in. Empty when the
+// lines print no such name and dates of one year.
+QString meetingYear(const QVector<QString> &lines)
+{
+    static const QRegularExpression year(u"\\b(?:19|20)\\d\\d\\b"_s);
+    const QString named
+        = year.match(PublicationJournalExtractor2::ProceedingsName(lines)).captured();
+    if (named.isEmpty())
+        return {};
+    static const QString month = u"(?:January|February|March|April|May|June|July|August"
+                                 u"|September|October|November|December)"_s;
+    static const QRegularExpression dates(u"\\b"_s + month
+        + u"\\s+\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?(?:"_s + month
+        + u"\\s+)?\\d{1,2})?,\\s?((?:19|20)\\d\\d)\\b"
+          u"|\\b\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?\\s+"_s
+        + month + u",?\\s+((?:19|20)\\d\\d)\\b"_s);
+    for (const QString &line : lines) {
+        for (auto it = dates.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(1) == named || match.captured(2) == named)
+                return named;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 OldMetadataExtractor::OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase)
@@ -1572,8 +1600,16 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         = extractor.Extract(texts.mid(0, head) + texts.mid(n - tail, tail));
     // Layouts put the publication line anywhere on the first page (below the abstract, in a
     // column's foot): with none at the page's edges, the whole page is read.
-    const QVector<QString> ordered
+    QVector<QString> ordered
         = withPublishedYearsFirst(years.isEmpty() ? extractor.Extract(texts) : years, texts);
+    constexpr int edgeLines = 6;
+    QString meeting = meetingYear(texts.mid(0, qMin(edgeLines, n)));
+    if (meeting.isEmpty() && n > edgeLines)
+        meeting = meetingYear(texts.mid(qMax(edgeLines, n - edgeLines)));
+    if (!meeting.isEmpty()) {
+        ordered.removeAll(meeting);
+        ordered.prepend(meeting);
+    }
     if (n == 0 || !ordered.isEmpty())
         return ordered;
     // A title page without a date: the second page's citation line or dateline may give one.
@@ -1897,8 +1933,11 @@ QString OldMetadataExtractor::smallCapitalsJournal() const
             if (i >= journalSecondPageLines && i < n - journalSecondPageLines)
                 continue;
             QString text = texts.at(i).simplified();
+            // A list broken after its comma ("Keywords: ..., remote sensing," then "signal
+            // processing") goes on in the line below.
+            const bool listGoesOn = i > 0 && texts.at(i - 1).trimmed().endsWith(u',');
             if (!text.contains(u' ') || !inSmallLetters(text) || keywordLike(i - 1)
-                || keywordLike(i + 1))
+                || keywordLike(i + 1) || listGoesOn)
                 continue;
             text.replace(u'\u2019', u'\'');
             for (const JournalInfo &info : GetJournals()) {

@@ -137,10 +137,15 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     static const QRegularExpression dated(
         uR"(^\s*[|,]?\s*(January|February|March|April|May|June|July|August|September|October|November|December)\s+\d{1,2},?\s+(1[89]|20)\d\d\b)"_s);
     static const QRegularExpression bar(uR"(^\s*\|)"_s);
+    // A foot's copyright of the year after the name ("Journal of ... Copyright \u00A9 2012 by
+    // ASME", "Name \u00A9 2019 The Authors").
+    static const QRegularExpression copyright(
+        uR"(^\s*[,.;|]?\s*(copyright\s*)?(\x{00A9}|\(c\)|(?<=copyright))\s*(1[89]|20)\d\d\b)"_s,
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch skipped = identifier.match(QStringView(text).mid(end, 300));
     const qsizetype from = end + (skipped.hasMatch() ? skipped.capturedEnd() : 0);
     const QStringView after = QStringView(text).mid(from, 40);
-    return data.match(after).hasMatch()
+    return data.match(after).hasMatch() || copyright.match(after).hasMatch()
         || ((skipped.hasMatch() || bar.match(after).hasMatch()) && dated.match(after).hasMatch());
 }
 
@@ -628,8 +633,10 @@ QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> 
         u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
         u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
         u"{1,11})$"_s);
+    // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501").
     static const QRegularExpression volumeLine(
-        u"^(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?\\d{1,4}\\b"_s,
+        u"^(?:(?:19|20)\\d\\d,\\s?)?(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?"
+        u"\\d{1,4}\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression notName(
         u"^(received|accepted|published|submitted|revised|available|copyright|citation|draft"
@@ -688,7 +695,14 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     static const QRegularExpression dated(
         u"^(?:The\\s+)?(?:(?:19|20)\\d\\d|\\d{1,3}(?:st|nd|rd|th))\\s"_s);
     static const QRegularExpression smallWordEnd(u"\\s+(?:of|on|and|for|the|in)$"_s);
+    // The meeting's short name with its year ("GT2024", "IDETC/CIE2023") and its dates ("August
+    // 17-27, 2024") follow the name, on lines of their own in a head: the name ends before them.
+    static const QRegularExpression meetingTail(
+        u"\\s+(?:\\p{Lu}[\\p{Lu}/&\\-]*\\p{Lu}(?:19|20)\\d\\d\\b"
+        u"|(?:January|February|March|April|May|June|July|August|September|October|November"
+        u"|December)\\s+\\d{1,2}\\b).*$"_s);
     const auto cleaned = [](QString name) {
+        name.remove(meetingTail);
         name = name.trimmed();
         while (!name.isEmpty() && QStringView(u".,;:").contains(name.back()))
             name.chop(1);

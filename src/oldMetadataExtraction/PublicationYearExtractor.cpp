@@ -77,6 +77,14 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // A grant's or a file's number that opens with its year, "2021/04567-8", or holds it
+    // between its letters and digits, "IITP-2022-0-00123", dates nothing of the paper.
+    static const QRegularExpression numbered(
+        u"\\b(?:1[89]|20)\\d\\d/\\d{5,}\\b|\\b\\p{Lu}{2,}-(?:1[89]|20)\\d\\d-\\d"_s);
+    for (auto it = numbered.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(
@@ -138,6 +146,10 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"|\\b(?-i:Vol\\.?|Volume|VOL\\.?|VOLUME)\\s?\\d{1,4}\\b"
         u"(?:\\D|\\b\\d{1,3}\\b|\\b\\d{1,6}\\s?[-\u2010-\u2014\u2212]\\s?\\d{1,6}\\b){0,60}?"
         u"\\b((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"
+        // A meeting's paper numbered with its year ("Paper 4973-2018", "Paper BI5433-2007");
+        // running text's "paper" before a period of years is none.
+        u"|\\b(?-i:Paper|PAPER)\\s+(?-i:[A-Z]{0,5})\\d{1,6}\\s?"
+        u"[-\\x{2010}-\\x{2013}]\\s?((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\\x{2010}-\\x{2013}]?\\d)"
         u"|\\barXiv:\\s?(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]{2})?/\\d{7})(?:v\\d+)?\\s?"
         u"(?:\\[[^\\]]{1,20}\\]\\s?)?\\d{1,2}\\s[A-Za-z]{3,9}\\.?\\s((?:1[89]|20)\\d\\d)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);

@@ -347,6 +347,11 @@ void TestFrontMatterFields::journalInSmallCapitals_data()
         << QStringList { body, u"Keywords:"_s, u"spectroscopy"_s, u"public health"_s,
                u"remote sensing"_s, body }
         << QString();
+    QTest::newRow("a list's last keyword below its comma")
+        << QStringList { body }
+        << QStringList { body, u"Keywords: optimization, climate change, remote sensing,"_s,
+               u"signal processing"_s, u"2"_s }
+        << QString();
     QTest::newRow("a name inside a line")
         << QStringList { body } << QStringList { body, u"as shown for social networks"_s }
         << QString();

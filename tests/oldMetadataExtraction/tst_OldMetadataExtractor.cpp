@@ -218,6 +218,8 @@ private Q_SLOTS:
     void linesForAuthorAndTitle();
     void yearOutsideTheAbstract_data();
     void yearOutsideTheAbstract();
+    void yearOfAMeetingsPaper_data();
+    void yearOfAMeetingsPaper();
     void keywordsWindow_data();
     void keywordsWindow();
     void keywordsInFrontMatter_data();
@@ -1987,6 +1989,62 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract()
     QStringList found = QStringList(driver.Extract(u"PublYear"_s).toList());
     found.sort();
     QCOMPARE(found, years);
+}
+
+void TestOldMetadataExtractor::yearOfAMeetingsPaper_data()
+{
+    QTest::addColumn<QStringList>("page");
+    QTest::addColumn<QVector<QString>>("years");
+
+    const QStringList body(12, u"Body text of the paper."_s);
+    const QStringList meeting { u"Proceedings of the ASAE 2024"_s,
+        u"Alpine Meadow Technical Conference and Exposition"_s, u"AMTC2024"_s,
+        u"August 17\u201327, 2024, Pittsburgh, PA"_s, u"AMTC2024-107765"_s,
+        u"GROWTH OF ALPINE MEADOW PLANTS"_s, u"Anna Berg"_s };
+    QTest::newRow("the meeting's year before the copyright of a later typesetting")
+        << meeting + body + QStringList { u"Copyright \u00A9 2026 by ASAE"_s }
+        << QVector<QString> { u"2024"_s, u"2026"_s };
+    QTest::newRow("the meeting's name and dates in the foot")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+            + QStringList { u"Copyright \u00A9 2026"_s,
+                  u"Proceedings of the 2024 Alpine Meadow Symposium"_s,
+                  u"12\u201314 May 2024, Uppsala, Sweden"_s }
+        << QVector<QString> { u"2024"_s, u"2026"_s };
+    QTest::newRow("a meeting's name without its dates leaves the copyright first")
+        << QStringList { u"Proceedings of the ASAE 2024 Alpine Meadow Conference"_s,
+               u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s }
+            + body + QStringList { u"Copyright \u00A9 2026 by ASAE"_s }
+        << QVector<QString> { u"2026"_s, u"2024"_s };
+    QTest::newRow("dates of another year than the name's")
+        << QStringList { u"Proceedings of the ASAE 2024 Alpine Meadow Conference"_s,
+               u"August 17\u201327, 2025, Pittsburgh, PA"_s, u"Growth of Alpine Meadow Plants"_s }
+            + body + QStringList { u"Copyright \u00A9 2026 by ASAE"_s }
+        << QVector<QString> { u"2026"_s, u"2025"_s, u"2024"_s };
+    QTest::newRow("a paper numbered with its year") << QStringList {
+        u"Paper 4973-2018"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg, Westat"_s
+    } + body << QVector<QString> { u"2018"_s };
+    QTest::newRow("a paper's number with letters before it and a dash")
+        << QStringList { u"Paper BI5433\u20132007"_s, u"Growth of Alpine Meadow Plants"_s } + body
+        << QVector<QString> { u"2007"_s };
+    QTest::newRow("a range of numbers without the paper's label")
+        << QStringList { u"Runs 4973-2018"_s, u"Growth of Alpine Meadow Plants"_s } + body
+        << QVector<QString> {};
+    QTest::newRow("a paper numbered with a number that could be a year")
+        << QStringList { u"Paper 1828-2018"_s, u"Growth of Alpine Meadow Plants"_s } + body
+        << QVector<QString> { u"2018"_s };
+    QTest::newRow("running text's paper before a period of years") << QStringList {
+        u"Growth of Alpine Meadow Plants"_s, u"This paper 1998-2004 follows the meadows."_s
+    } + body << QVector<QString> {};
+}
+
+void TestOldMetadataExtractor::yearOfAMeetingsPaper()
+{
+    QFETCH(QStringList, page);
+    QFETCH(QVector<QString>, years);
+    const FakeReader reader({ plainLines(page) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"PublYear"_s), years);
 }
 
 void TestOldMetadataExtractor::keywordsWindow_data()

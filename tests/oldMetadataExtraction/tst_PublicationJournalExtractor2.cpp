@@ -109,6 +109,15 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name with its data behind a web address")
         << u"Cell 12 (2001) 3. Annals of Physics https://doi.org/10.1016/x.1 12 (2002) 3"_s
         << QStringList { u"Annals of Physics"_s, u"Cell"_s };
+    QTest::newRow("name before its foot's copyright outranks a longer name in passing")
+        << u"As Annals of Physics showed. Cell Copyright \u00A9 2012 by ASAE"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name before a copyright word and its year")
+        << u"As Annals of Physics showed. Cell copyright 2012"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("a copyright without its year")
+        << u"As Annals of Physics showed. Cell \u00A9 The Authors"_s
+        << QStringList { u"Annals of Physics"_s };
     QTest::newRow("name the paper is to appear in outranks a longer name in passing")
         << u"As in Annals of Physics, we ask. To appear in Cell"_s
         << QStringList { u"Cell"_s, u"Annals of Physics"_s };
@@ -369,6 +378,13 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
     QTest::newRow("name in title case below a page number")
         << QStringList { u"1"_s, u"Transactions of the Alpine Society"_s, u"Vol. 4, No. 2"_s }
         << u"Transactions of the Alpine Society"_s;
+    QTest::newRow("name over year, volume, number and pages")
+        << QStringList { u"Archives of Alpine Meadow Ecology"_s,
+               u"2015, Vol. 1, No. 2, 1500\u20131501"_s, u"\u00A9 2015 Alpine Society"_s }
+        << u"Archives of Alpine Meadow Ecology"_s;
+    QTest::newRow("a year that opens a line of no volume")
+        << QStringList { u"Archives of Alpine Meadow Ecology"_s, u"2015, Alpine Society"_s }
+        << QString();
     QTest::newRow("a label over the volume's line")
         << QStringList { u"PREPRINT"_s, u"Volume 12, Number 3"_s } << QString();
     QTest::newRow("a title over a line that is no volume's")
@@ -475,6 +491,18 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"The 14th International Digital Curation Conference takes place on "
                          u"4\u20137 February 2019 in Melbourne. URL: http://"_s }
         << u"14th International Digital Curation Conference"_s;
+    QTest::newRow("proceedings over lines, before the meeting's short name and dates")
+        << QStringList { u"Proceedings of the ASAE 2024"_s,
+               u"Alpine Meadow Technical Conference and Exposition"_s, u"AMTC2024"_s,
+               u"August 17\u201327, 2024, Pittsburgh, PA"_s, u"AMTC2024-107765"_s }
+        << u"Proceedings of the ASAE 2024 Alpine Meadow Technical Conference and Exposition"_s;
+    QTest::newRow("proceedings before a short name with a slash")
+        << QStringList { u"Proceedings of the ASAE 2023 Alpine Design Conferences"_s,
+               u"ADC/CIE2023"_s, u"June 2\u20135, 2023, Boston, MA"_s }
+        << u"Proceedings of the ASAE 2023 Alpine Design Conferences"_s;
+    QTest::newRow("proceedings before the meeting's dates") << QStringList {
+        u"Proceedings of the Alpine Meadow Symposium"_s, u"May 29 \u2013 June 2, 2023"_s
+    } << u"Proceedings of the Alpine Meadow Symposium"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }

@@ -94,6 +94,12 @@ void TestPublicationYearExtractor::years_data()
         << Texts {};
     QTest::newRow("an ORCID iD ending in X")
         << Texts {} << u"Ngaio Pereira 1[0000-0001-2018-339X]"_s << Texts {};
+    QTest::newRow("a grant's number opening with its year")
+        << Texts {} << u"Funded by FAPESP, grant 2021/04567-8, in 2019"_s << Texts { u"2019"_s };
+    QTest::newRow("a grant's number with its year between its letters and digits")
+        << Texts {} << u"Funded by the IITP (IITP-2022-0-00123) in 2019"_s << Texts { u"2019"_s };
+    QTest::newRow("a date with its year first keeps its year")
+        << Texts {} << u"Received 2021/04/05"_s << Texts { u"2021"_s };
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
     QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }
