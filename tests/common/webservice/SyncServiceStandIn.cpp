@@ -315,7 +315,11 @@ struct SyncServiceStandIn::State
     QList<DroppedRequest> dropped;
     QHash<QString, int> calls;
     quint64 nextId = 1001;
+    bool clashesNameUuids = true;
+    bool relativeFileUris = false;
 
+    // A UUIDCLASH refusal, naming the UUIDs as set.
+    StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
     StandInReply handle(const QString &route, const RecordedRequest &request);
     QString accountOf(const RecordedRequest &request) const;
     std::optional<Fault> takeFault(const QString &route, const QString &email);
@@ -524,8 +528,16 @@ void SyncServiceStandIn::State::touch(AccountState &account, StoredDocument &doc
 
 QByteArray SyncServiceStandIn::State::fileXml(const QString &hash) const
 {
+    const QString path = u"/files/"_s + hash;
     return "<m:file m:canDownload=\"true\"><m:id>" + hash.toLatin1() + "</m:id><m:uri>"
-        + service->url(u"/files/"_s + hash).toEncoded() + "</m:uri></m:file>";
+        + (relativeFileUris ? path.toLatin1() : service->url(path).toEncoded())
+        + "</m:uri></m:file>";
+}
+
+StandInReply SyncServiceStandIn::State::clash(
+    const QString &message, const QList<QByteArray> &uuids) const
+{
+    return refusal(409, "UUIDCLASH", message, {}, clashesNameUuids ? uuids : QList<QByteArray>());
 }
 
 QByteArray SyncServiceStandIn::State::documentXml(const StoredDocument &document) const
@@ -704,7 +716,7 @@ StandInReply SyncServiceStandIn::State::createDocuments(
         sent.append(document);
     }
     if (!clashes.isEmpty())
-        return refusal(409, "UUIDCLASH", u"These documents exist already."_s, {}, clashes);
+        return clash(u"These documents exist already."_s, clashes);
 
     QByteArray inner = "<m:documents>";
     for (const SentDocument &document : std::as_const(sent)) {
@@ -902,7 +914,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
         }
     }
     if (!clashes.isEmpty())
-        return refusal(409, "UUIDCLASH", u"These objects exist already."_s, {}, clashes);
+        return clash(u"These objects exist already."_s, clashes);
     if (outOfDate)
         return refusal(409, "OUTOFDATE", u"These folders were changed meanwhile."_s);
 
@@ -1112,7 +1124,7 @@ StandInReply SyncServiceStandIn::State::annotations(
         seen.insert(uuid);
     }
     if (!clashes.isEmpty())
-        return refusal(409, "UUIDCLASH", u"These annotations exist already."_s, {}, clashes);
+        return clash(u"These annotations exist already."_s, clashes);
     if (!outOfDate.isEmpty()) {
         return refusal(
             409, "OUTOFDATE", u"These annotations were changed meanwhile."_s, {}, outOfDate);
@@ -1182,6 +1194,18 @@ int SyncServiceStandIn::callCount(const QString &route) const
 {
     QMutexLocker locker(&m_state->mutex);
     return m_state->calls.value(route);
+}
+
+void SyncServiceStandIn::setClashesNameUuids(bool named)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->clashesNameUuids = named;
+}
+
+void SyncServiceStandIn::setRelativeFileUris(bool relative)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->relativeFileUris = relative;
 }
 
 quint64 SyncServiceStandIn::addDocument(const QString &email, const QJsonObject &entry,

@@ -95,6 +95,14 @@ public:
     // Calls of the route handled or failed so far, after their credentials were accepted.
     int callCount(const QString &route) const;
 
+    // Forms of answer that the service's API leaves open. A UUIDCLASH names the clashing UUIDs
+    // in "m:uuids" unless this is off: the API's error documents have no element for them, so
+    // a service may name none. On by default.
+    void setClashesNameUuids(bool named);
+    // Files are named by a path on the service ("/files/<hash>") instead of a full address.
+    // Off by default.
+    void setRelativeFileUris(bool relative);
+
     // Documents. entry: {"type": ..., "fields": {"TitleField": ..., ...}} as
     // XmlApiDocumentsStandIn::documentXml reads it; a UUID is made when the fields name none.
     // Returns the new id, 0 when the account or the group is unknown.
