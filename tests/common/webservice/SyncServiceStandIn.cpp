@@ -416,6 +416,10 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
             { QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Quillery Web\"") });
         return challenge;
     }
+    // A call goes as GET without a body, and with one as POST (or PUT, where the service asks
+    // for the content that way).
+    if (request.body.isEmpty() ? request.method != "GET" : request.method == "GET")
+        return refusal(405, "INVALIDCOMMAND", u"%1 is not taken here."_s.arg(QString::fromLatin1(request.method)));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     dropped.removeIf([now](const DroppedRequest &entry) {
         return entry.resendsLeft <= 0 || now - entry.droppedAt > ResendWindowMs;
