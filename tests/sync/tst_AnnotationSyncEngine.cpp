@@ -198,6 +198,7 @@ private Q_SLOTS:
     void whatMayNotChangeOnTheServerStaysHere_data();
     void staleUpdateMeetsTheServersNewerNote();
     void createAppliedWithoutAnswerIsNotDoubled();
+    void removalTheServerHadAlreadyMadeEnds();
     void lateAnswerOfAStoppedRunIsIgnored_data();
     void lateAnswerOfAStoppedRunIsIgnored();
     void whatMayNotChangeOnTheServerStaysHere();
@@ -816,6 +817,28 @@ void TestAnnotationSyncEngine::createAppliedWithoutAnswerIsNotDoubled()
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
     QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
     QCOMPARE(m_annotations->annotationsForFile(HashA).size(), 2);
+}
+
+// Removed here and by another client: the server's answer leaves out what it no longer held.
+void TestAnnotationSyncEngine::removalTheServerHadAlreadyMadeEnds()
+{
+    const QString email = u"reader@example.org"_s;
+    SyncServiceStandIn server(m_service.get());
+    server.addAccount(email, Account::hashPassword(u"secret"_s));
+    const Annotation::Pointer highlight = makeHighlight();
+    QVERIFY(m_annotations->addAnnotation(m_document, highlight));
+    fullSync();
+    QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
+
+    QVERIFY(server.removeAnnotation(email, bare(highlight->uuid())));
+    highlight->unlink();
+    pushSync();
+    fullSync();
+    QVERIFY(m_driver->failures.isEmpty());
+    QCOMPARE(status(highlight), QString());
+    m_service->clearRequests();
+    pushSync();
+    QVERIFY(!requestTags().contains(u"delete"_s));
 }
 
 void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored_data()

@@ -1142,9 +1142,11 @@ StandInReply SyncServiceStandIn::State::annotations(
             gone.tag = element.tagName();
             gone.attributes = attributesOf(element, { u"m:revision"_s });
             gone.revision = account.annotations.value(uuid).revision;
-            if (account.annotations.remove(uuid) > 0)
+            // Only what it removed is confirmed: one it does not hold is left out.
+            if (account.annotations.remove(uuid) > 0) {
                 account.removedAnnotations.insert(uuid, gone.revision);
-            inner += annotationXml(gone, true);
+                inner += annotationXml(gone, true);
+            }
             continue;
         }
         if (tag == u"update"_s && !account.annotations.contains(uuid))

@@ -50,7 +50,8 @@ class WebServiceStandIn;
 //   annotations/getIds|get|create|update|delete
 //                      by uuid, each with a revision that an update raises; a sticky note sent
 //                      with another revision is refused with OUTOFDATE, a known uuid on create
-//                      with UUIDCLASH naming it
+//                      with UUIDCLASH naming it; a delete answers with those it removed, and an
+//                      update with those it holds
 class SyncServiceStandIn final
 {
 public:
