@@ -47,6 +47,19 @@ QString safeSuffix(const QString &serverFileName)
     return safe;
 }
 
+// The service may name a file by a path on itself rather than by a full address.
+QUrl onTheService(const QUrl &uri, const Account &account)
+{
+    if (uri.isEmpty() || !uri.isRelative())
+        return uri;
+    QUrl service = QUrl::fromEncoded(account.serverUrl().toUtf8());
+    service.setScheme(account.scheme());
+    service.setPath(u"/"_s);
+    service.setQuery(QString());
+    service.setFragment(QString());
+    return service.resolved(uri);
+}
+
 } // namespace
 
 RemoteFilesProxy::RemoteFilesProxy(const Account &account, OAuth2Session *session, QObject *parent)
@@ -214,8 +227,10 @@ void RemoteFilesProxy::processMethodCallFailed(
     }
 }
 
-void RemoteFilesProxy::get(const RemoteFile &file, const QDir &destination)
+void RemoteFilesProxy::get(const RemoteFile &given, const QDir &destination)
 {
+    RemoteFile file = given;
+    file.uri = onTheService(given.uri, getAccountObject());
     // The address comes from the server: it must not make us read local files or resources.
     const QString scheme = file.uri.scheme().toLower();
     if (scheme != u"https"_s && scheme != u"http"_s) {

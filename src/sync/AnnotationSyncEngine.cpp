@@ -795,8 +795,8 @@ void AnnotationSyncEngine::createFailed(ApiError error)
         return;
     // A clash refuses the whole request: none of its annotations was made. One may still be
     // on the server from an earlier create of ours, which the listing below tells.
+    const QSet<QString> refused = m_sending;
     if (error.errorType() == ApiError::UUIDCLASH) {
-        const QSet<QString> refused = m_sending;
         for (const QString &uuid : refused)
             forgetCreateSent(uuid);
     }
@@ -823,7 +823,14 @@ void AnnotationSyncEngine::createFailed(ApiError error)
     bool allResolved = true;
     {
         SqlTransaction transaction(m_mapper->database());
-        const QStringList uuids = error.uuidList();
+        // A service may name no uuid: then those of the refused request, which the listing
+        // showed are not ours on the server, get new ones. Resending them unchanged would only
+        // meet the same clash.
+        QStringList uuids = error.uuidList();
+        if (uuids.isEmpty()) {
+            uuids = QStringList(refused.cbegin(), refused.cend());
+            uuids.sort();
+        }
         for (QString uuid : uuids) {
             // The service names UUIDs without the braces the library keeps.
             if (!uuid.startsWith(u'{'))

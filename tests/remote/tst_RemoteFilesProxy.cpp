@@ -123,6 +123,8 @@ private Q_SLOTS:
     void downloadThatIsNotTheFileIsRefused();
     void onlyWebAddressesAreDownloaded_data();
     void onlyWebAddressesAreDownloaded();
+    void addressOnTheServiceIsDownloadedFromIt_data();
+    void addressOnTheServiceIsDownloadedFromIt();
 
 private:
     RemoteFile localFile(const QString &name, const QByteArray &content, quint64 documentId,
@@ -558,6 +560,36 @@ void TestRemoteFilesProxy::onlyWebAddressesAreDownloaded()
     QCOMPARE(m_proxy->lastRequestId(), -1);
     QCOMPARE(got.count(), 0);
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestRemoteFilesProxy::addressOnTheServiceIsDownloadedFromIt_data()
+{
+    QTest::addColumn<QString>("form"); // %1: the file's hash
+    QTest::newRow("path") << u"/files/%1"_s;
+    QTest::newRow("path without its slash") << u"files/%1"_s;
+    QTest::newRow("path with a query") << u"/files/%1?disposition=attachment"_s;
+}
+
+// The service may name a file by a path on itself: it is fetched from the service, with the
+// account's credentials.
+void TestRemoteFilesProxy::addressOnTheServiceIsDownloadedFromIt()
+{
+    QFETCH(QString, form);
+    const QString hash = m_files->addContent(PdfContent, u"paper.pdf"_s);
+    QTemporaryDir folder;
+    QSignalSpy got(m_proxy.get(), &RemoteFilesProxy::got);
+    QSignalSpy failed(m_proxy.get(), &RemoteFilesProxy::getFailed);
+    m_proxy->get(remoteFile(QUrl(form.arg(hash)), hash), QDir(folder.path()));
+    QVERIFY(got.wait());
+    QCOMPARE(failed.count(), 0);
+
+    const QList<RecordedRequest> requests = m_service->requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().path, u"/files/"_s + hash);
+    QVERIFY(requests.first().header("Authorization").startsWith("Basic "));
+    QFile written(got.first().first().value<RemoteFile>().uri.toLocalFile());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), PdfContent);
 }
 
 void TestRemoteFilesProxy::downloadThatIsNotTheFileIsRefused()

@@ -198,6 +198,7 @@ private Q_SLOTS:
     void whatMayNotChangeOnTheServerStaysHere_data();
     void staleUpdateMeetsTheServersNewerNote();
     void createAppliedWithoutAnswerIsNotDoubled();
+    void removalTheServerHadAlreadyMadeEnds();
     void lateAnswerOfAStoppedRunIsIgnored_data();
     void lateAnswerOfAStoppedRunIsIgnored();
     void whatMayNotChangeOnTheServerStaysHere();
@@ -215,8 +216,9 @@ private:
     Annotation::Pointer syncedNote(const QString &text);
     // Another client's removal of the annotation on the server.
     void removeOnServer(const Annotation::Pointer &annotation);
-    // Answers the clashing UUIDs' creates with UUIDCLASH and stores the others.
-    void routeCreates(const std::function<bool(const QString &uuid)> &clashes);
+    // Answers the clashing UUIDs' creates with UUIDCLASH (naming them when named) and stores
+    // the others.
+    void routeCreates(const std::function<bool(const QString &uuid)> &clashes, bool named = true);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<WebServiceStandIn> m_service;
@@ -347,11 +349,12 @@ void TestAnnotationSyncEngine::removeOnServer(const Annotation::Pointer &annotat
     m_service->clearRequests();
 }
 
-void TestAnnotationSyncEngine::routeCreates(const std::function<bool(const QString &)> &clashes)
+void TestAnnotationSyncEngine::routeCreates(
+    const std::function<bool(const QString &)> &clashes, bool named)
 {
     XmlApiFilesStandIn *server = m_server.get();
     m_service->route("POST", u"/api/annotations/change.xml"_s, { { u"methodTag"_s, u"create"_s } },
-        [server, clashes](const RecordedRequest &request) {
+        [server, clashes, named](const RecordedRequest &request) {
             QDomDocument document;
             document.setContent(request.body);
             const QDomElement list
@@ -364,8 +367,10 @@ void TestAnnotationSyncEngine::routeCreates(const std::function<bool(const QStri
                 if (clashes(e.attribute(u"m:uuid"_s)))
                     clashing.append(e.attribute(u"m:uuid"_s).toUtf8());
             }
-            if (!clashing.isEmpty())
-                return XmlApiAnswers::failed(409, { "UUIDCLASH", {}, {}, {}, {}, clashing });
+            if (!clashing.isEmpty()) {
+                return XmlApiAnswers::failed(
+                    409, { "UUIDCLASH", {}, {}, {}, {}, named ? clashing : QList<QByteArray>() });
+            }
             QByteArray inner;
             for (const QDomElement &element : std::as_const(elements)) {
                 QDomDocument single;
@@ -601,19 +606,26 @@ void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
 void TestAnnotationSyncEngine::clashingCreateGetsNewUuids_data()
 {
     QTest::addColumn<bool>("always");
+    QTest::addColumn<bool>("named"); // the clash names the uuids
     QTest::addColumn<int>("creates");
-    QTest::newRow("one clashing uuid") << false << 3;
-    QTest::newRow("every uuid clashes") << true << 2 + AnnotationSyncEngine::MaxResendsPerRun;
+    QTest::newRow("one clashing uuid") << false << true << 3;
+    QTest::newRow("every uuid clashes")
+        << true << true << 2 + AnnotationSyncEngine::MaxResendsPerRun;
+    // A clash that names none: the annotations of the refused request get new uuids.
+    QTest::newRow("one clashing uuid, none named") << false << false << 3;
+    QTest::newRow("every uuid clashes, none named")
+        << true << false << 2 + AnnotationSyncEngine::MaxResendsPerRun;
 }
 
 void TestAnnotationSyncEngine::clashingCreateGetsNewUuids()
 {
     QFETCH(bool, always);
+    QFETCH(bool, named);
     QFETCH(int, creates);
     const Annotation::Pointer note = makeNote(u"written here"_s);
     QVERIFY(m_annotations->addAnnotation(m_document, note));
     const QString taken = bare(note->uuid());
-    routeCreates([always, taken](const QString &uuid) { return always || uuid == taken; });
+    routeCreates([always, taken](const QString &uuid) { return always || uuid == taken; }, named);
 
     pushSync();
 
@@ -805,6 +817,28 @@ void TestAnnotationSyncEngine::createAppliedWithoutAnswerIsNotDoubled()
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
     QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
     QCOMPARE(m_annotations->annotationsForFile(HashA).size(), 2);
+}
+
+// Removed here and by another client: the server's answer leaves out what it no longer held.
+void TestAnnotationSyncEngine::removalTheServerHadAlreadyMadeEnds()
+{
+    const QString email = u"reader@example.org"_s;
+    SyncServiceStandIn server(m_service.get());
+    server.addAccount(email, Account::hashPassword(u"secret"_s));
+    const Annotation::Pointer highlight = makeHighlight();
+    QVERIFY(m_annotations->addAnnotation(m_document, highlight));
+    fullSync();
+    QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
+
+    QVERIFY(server.removeAnnotation(email, bare(highlight->uuid())));
+    highlight->unlink();
+    pushSync();
+    fullSync();
+    QVERIFY(m_driver->failures.isEmpty());
+    QCOMPARE(status(highlight), QString());
+    m_service->clearRequests();
+    pushSync();
+    QVERIFY(!requestTags().contains(u"delete"_s));
 }
 
 void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored_data()

@@ -740,15 +740,19 @@ void TestFileSyncActions::oneDocumentRequestAlsoTakesWhatWaits()
 void TestFileSyncActions::fullRunBringsTheServersFiles_data()
 {
     QTest::addColumn<int>("fault"); // -1: none, else the kind on the first download
-    QTest::newRow("clean") << -1;
-    QTest::newRow("503") << int(SyncServiceStandIn::FaultKind::Status);
-    QTest::newRow("dropped connection") << int(SyncServiceStandIn::FaultKind::Drop);
-    QTest::newRow("body cut off") << int(SyncServiceStandIn::FaultKind::CutBody);
+    QTest::addColumn<bool>("relative"); // the server names the file by a path on itself
+    QTest::newRow("clean") << -1 << false;
+    QTest::newRow("503") << int(SyncServiceStandIn::FaultKind::Status) << false;
+    QTest::newRow("dropped connection") << int(SyncServiceStandIn::FaultKind::Drop) << false;
+    QTest::newRow("body cut off") << int(SyncServiceStandIn::FaultKind::CutBody) << false;
+    QTest::newRow("named by a path on the service") << -1 << true;
 }
 
 void TestFileSyncActions::fullRunBringsTheServersFiles()
 {
     QFETCH(int, fault);
+    QFETCH(bool, relative);
+    m_sync->setRelativeFileUris(relative);
     QString hash;
     serverDocumentWithFile("arrives with the document", &hash);
     if (fault >= 0) {
@@ -779,7 +783,7 @@ void TestFileSyncActions::fullRunBringsTheServersFiles()
     const QList<DocumentFile> files = document->files();
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.first().hash(), hash);
-    QCOMPARE(files.first().remoteFile(), remoteUrl(hash));
+    QCOMPARE(files.first().remoteFile(), relative ? QUrl(u"/files/"_s + hash) : remoteUrl(hash));
     QFile file(files.first().localFile().toLocalFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("arrives with the document"));

@@ -115,7 +115,9 @@ private Q_SLOTS:
     void updateFailures_data();
     void updateFailures();
     void partialRemovalKeepsTheRestPending();
+    void lostGroupCreationIsNotDoubled_data();
     void lostGroupCreationIsNotDoubled();
+    void lostFolderCreationIsJoined_data();
     void lostFolderCreationIsJoined();
     void outOfDateFolderUpdateKeepsTheLocalName();
     void personalLibraryFoldersGoBothWays();
@@ -322,9 +324,9 @@ void TestGroupSyncActions::updateFailures_data()
     QTest::newRow("endless clash: resends are bounded")
         << UpdateFault { Fault::ClashOnSent, -1 } << QStringList { u"restart"_s, u"failed"_s }
         << 2 + many << true << false;
-    QTest::newRow("clash without UUIDs fails")
-        << UpdateFault { Fault::ClashWithoutUuids, -1 } << QStringList { u"failed"_s } << 1 << false
-        << false;
+    QTest::newRow("clash without UUIDs: listing first, then it fails")
+        << UpdateFault { Fault::ClashWithoutUuids, -1 } << QStringList { u"restart"_s, u"failed"_s }
+        << 2 << false << false;
     QTest::newRow("out of date restarts the run")
         << UpdateFault { Fault::OutOfDate, 1 } << QStringList { u"restart"_s, u"done"_s } << 2
         << false << true;
@@ -469,10 +471,19 @@ QMap<QString, QStringList> TestGroupSyncActions::serverFolders(
     return result;
 }
 
+void TestGroupSyncActions::lostGroupCreationIsNotDoubled_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("clash names the UUIDs") << true;
+    QTest::newRow("clash names none") << false;
+}
+
 void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
 {
+    QFETCH(bool, named);
     SyncServiceStandIn service(m_service.get());
     service.addAccount(email, passwordHash);
+    service.setClashesNameUuids(named);
     auto *mine = new SharedGroup(u"Mine"_s, nullptr, nullptr, nullptr);
     QVERIFY(m_store->addGroup(mine));
     auto *reading = new Folder(u"Reading"_s, nullptr, mine, m_store.get());
@@ -510,10 +521,19 @@ void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
     QCOMPARE(mine->allFolders().size(), 2);
 }
 
+void TestGroupSyncActions::lostFolderCreationIsJoined_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("clash names the UUIDs") << true;
+    QTest::newRow("clash names none") << false;
+}
+
 void TestGroupSyncActions::lostFolderCreationIsJoined()
 {
+    QFETCH(bool, named);
     SyncServiceStandIn service(m_service.get());
     service.addAccount(email, passwordHash);
+    service.setClashesNameUuids(named);
     service.addGroup(email, u"Lab"_s);
     runGroupSteps();
     SharedGroup *lab = sharedGroupNamed(u"Lab"_s);

@@ -314,6 +314,12 @@ void TestTwoClients::initTestCase()
     m_https = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
     QVERIFY(m_https->isListening());
     m_service = std::make_unique<SyncServiceStandIn>(m_https.get());
+    // SYNC_BARE_ANSWERS set: clashes name no UUIDs and files are named by a path on the
+    // service, as the API allows.
+    if (qEnvironmentVariableIntValue("SYNC_BARE_ANSWERS") > 0) {
+        m_service->setClashesNameUuids(false);
+        m_service->setRelativeFileUris(true);
+    }
 }
 
 void TestTwoClients::init()

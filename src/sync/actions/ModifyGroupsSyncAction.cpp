@@ -40,10 +40,7 @@ void ModifyGroupsSyncAction::sendFailed(const ApiError &error)
         m_driver->restartSync(this);
         return;
     }
-    // A clash that names no folder leaves nothing to renew.
-    if (error.errorType() == ApiError::UUIDCLASH && error.uuidList().isEmpty()) {
-        fail(error);
-        return;
-    }
+    // A clash that names no folder may still be a creation of ours whose answer was lost: the
+    // base lists the groups first, and fails a clash that stays with nothing named to renew.
     SendGroupsSyncAction::sendFailed(error);
 }

@@ -315,7 +315,11 @@ struct SyncServiceStandIn::State
     QList<DroppedRequest> dropped;
     QHash<QString, int> calls;
     quint64 nextId = 1001;
+    bool clashesNameUuids = true;
+    bool relativeFileUris = false;
 
+    // A UUIDCLASH refusal, naming the UUIDs as set.
+    StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
     StandInReply handle(const QString &route, const RecordedRequest &request);
     QString accountOf(const RecordedRequest &request) const;
     std::optional<Fault> takeFault(const QString &route, const QString &email);
@@ -412,6 +416,10 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
             { QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Quillery Web\"") });
         return challenge;
     }
+    // A call goes as GET without a body, and with one as POST (or PUT, where the service asks
+    // for the content that way).
+    if (request.body.isEmpty() ? request.method != "GET" : request.method == "GET")
+        return refusal(405, "INVALIDCOMMAND", u"%1 is not taken here."_s.arg(QString::fromLatin1(request.method)));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     dropped.removeIf([now](const DroppedRequest &entry) {
         return entry.resendsLeft <= 0 || now - entry.droppedAt > ResendWindowMs;
@@ -524,8 +532,16 @@ void SyncServiceStandIn::State::touch(AccountState &account, StoredDocument &doc
 
 QByteArray SyncServiceStandIn::State::fileXml(const QString &hash) const
 {
+    const QString path = u"/files/"_s + hash;
     return "<m:file m:canDownload=\"true\"><m:id>" + hash.toLatin1() + "</m:id><m:uri>"
-        + service->url(u"/files/"_s + hash).toEncoded() + "</m:uri></m:file>";
+        + (relativeFileUris ? path.toLatin1() : service->url(path).toEncoded())
+        + "</m:uri></m:file>";
+}
+
+StandInReply SyncServiceStandIn::State::clash(
+    const QString &message, const QList<QByteArray> &uuids) const
+{
+    return refusal(409, "UUIDCLASH", message, {}, clashesNameUuids ? uuids : QList<QByteArray>());
 }
 
 QByteArray SyncServiceStandIn::State::documentXml(const StoredDocument &document) const
@@ -704,7 +720,7 @@ StandInReply SyncServiceStandIn::State::createDocuments(
         sent.append(document);
     }
     if (!clashes.isEmpty())
-        return refusal(409, "UUIDCLASH", u"These documents exist already."_s, {}, clashes);
+        return clash(u"These documents exist already."_s, clashes);
 
     QByteArray inner = "<m:documents>";
     for (const SentDocument &document : std::as_const(sent)) {
@@ -902,7 +918,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
         }
     }
     if (!clashes.isEmpty())
-        return refusal(409, "UUIDCLASH", u"These objects exist already."_s, {}, clashes);
+        return clash(u"These objects exist already."_s, clashes);
     if (outOfDate)
         return refusal(409, "OUTOFDATE", u"These folders were changed meanwhile."_s);
 
@@ -1112,7 +1128,7 @@ StandInReply SyncServiceStandIn::State::annotations(
         seen.insert(uuid);
     }
     if (!clashes.isEmpty())
-        return refusal(409, "UUIDCLASH", u"These annotations exist already."_s, {}, clashes);
+        return clash(u"These annotations exist already."_s, clashes);
     if (!outOfDate.isEmpty()) {
         return refusal(
             409, "OUTOFDATE", u"These annotations were changed meanwhile."_s, {}, outOfDate);
@@ -1126,9 +1142,11 @@ StandInReply SyncServiceStandIn::State::annotations(
             gone.tag = element.tagName();
             gone.attributes = attributesOf(element, { u"m:revision"_s });
             gone.revision = account.annotations.value(uuid).revision;
-            if (account.annotations.remove(uuid) > 0)
+            // Only what it removed is confirmed: one it does not hold is left out.
+            if (account.annotations.remove(uuid) > 0) {
                 account.removedAnnotations.insert(uuid, gone.revision);
-            inner += annotationXml(gone, true);
+                inner += annotationXml(gone, true);
+            }
             continue;
         }
         if (tag == u"update"_s && !account.annotations.contains(uuid))
@@ -1182,6 +1200,18 @@ int SyncServiceStandIn::callCount(const QString &route) const
 {
     QMutexLocker locker(&m_state->mutex);
     return m_state->calls.value(route);
+}
+
+void SyncServiceStandIn::setClashesNameUuids(bool named)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->clashesNameUuids = named;
+}
+
+void SyncServiceStandIn::setRelativeFileUris(bool relative)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->relativeFileUris = relative;
 }
 
 quint64 SyncServiceStandIn::addDocument(const QString &email, const QJsonObject &entry,

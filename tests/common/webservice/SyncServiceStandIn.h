@@ -50,7 +50,8 @@ class WebServiceStandIn;
 //   annotations/getIds|get|create|update|delete
 //                      by uuid, each with a revision that an update raises; a sticky note sent
 //                      with another revision is refused with OUTOFDATE, a known uuid on create
-//                      with UUIDCLASH naming it
+//                      with UUIDCLASH naming it; a delete answers with those it removed, and an
+//                      update with those it holds
 class SyncServiceStandIn final
 {
 public:
@@ -94,6 +95,14 @@ public:
     void clearFaults();
     // Calls of the route handled or failed so far, after their credentials were accepted.
     int callCount(const QString &route) const;
+
+    // Forms of answer that the service's API leaves open. A UUIDCLASH names the clashing UUIDs
+    // in "m:uuids" unless this is off: the API's error documents have no element for them, so
+    // a service may name none. On by default.
+    void setClashesNameUuids(bool named);
+    // Files are named by a path on the service ("/files/<hash>") instead of a full address.
+    // Off by default.
+    void setRelativeFileUris(bool relative);
 
     // Documents. entry: {"type": ..., "fields": {"TitleField": ..., ...}} as
     // XmlApiDocumentsStandIn::documentXml reads it; a UUID is made when the fields name none.

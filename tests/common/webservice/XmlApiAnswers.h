@@ -9,7 +9,8 @@
 // Answers of the web service's XML API as the stand-in sends them. Every answer's root is
 // "m:<method><Object>Result" (method "get", object "documents": "m:getDocumentsResult") with
 // xmlns:m declared. A clash names its UUIDs in "m:uuids/m:uuid" (the service's error documents
-// have no element of their own for them; the client, the tests and the stand-in agree on this).
+// have no element of their own for them; the client, the tests and the stand-in agree on this,
+// and the client does without them when a service names none).
 namespace XmlApiAnswers {
 
 inline QByteArray ns()

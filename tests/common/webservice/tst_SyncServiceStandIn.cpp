@@ -207,6 +207,14 @@ void TestSyncServiceStandIn::createEchoesIdsAndRefusesKnownUuids()
     QCOMPARE(clash.errorType(), ApiError::UUIDCLASH);
     QCOMPARE(clash.uuidList(), QStringList { u"aaaaaaaa-0000-4000-8000-000000000001"_s });
     QCOMPARE(m_service->state(email)[u"documents"_s].toArray().size(), 2);
+
+    // A service may name no UUID at all.
+    m_service->setClashesNameUuids(false);
+    failed.clear();
+    proxy.create({ newDocument(u"Alpha again"_s, u"{aaaaaaaa-0000-4000-8000-000000000001}"_s) });
+    const ApiError bare = firstArgument<ApiError>(failed);
+    QCOMPARE(bare.errorType(), ApiError::UUIDCLASH);
+    QVERIFY(bare.uuidList().isEmpty());
 }
 
 void TestSyncServiceStandIn::listingFromATokenNamesEveryDocument()
@@ -475,6 +483,11 @@ void TestSyncServiceStandIn::filesByHash()
     QFile fetched(firstArgument<RemoteFile>(got).uri.toLocalFile());
     QVERIFY(fetched.open(QIODevice::ReadOnly));
     QCOMPARE(fetched.readAll(), content);
+    // Or by a path on the service.
+    m_service->setRelativeFileUris(true);
+    QCOMPARE(list(&documentsProxy, {}).first[0].document->files().first().remoteFile(),
+        QUrl(u"/files/"_s + hash));
+    m_service->setRelativeFileUris(false);
 
     QSignalSpy unlinked(&proxy, &RemoteFilesProxy::unlinked);
     file.documentId = first;
