@@ -221,9 +221,13 @@ bool isGaelicArticle(const QVector<Token> &tokens, int t)
 bool particlesBeforeLetters(const TokenLine &candidate, const QString &name, const TokenLine &line)
 {
     const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2 || std::any_of(words.cbegin() + 1, words.cend(), [](const QString &word) {
-            return !word.front().isLower();
-        }))
+    // An elided particle joined to a capitalised word ("d\u2019Aubign\u00E9") is a family name.
+    const auto capitalised = [](const QString &word) {
+        const qsizetype apostrophe = std::max(word.indexOf(u'\''), word.indexOf(u'\u2019'));
+        return !word.front().isLower()
+            || (apostrophe > 0 && apostrophe + 1 < word.size() && word.at(apostrophe + 1).isUpper());
+    };
+    if (words.size() < 2 || std::any_of(words.cbegin() + 1, words.cend(), capitalised))
         return false;
     for (int t = candidate.first; t <= line.last; ++t) {
         const QString &text = line.tokens.at(t).text;
@@ -984,13 +988,25 @@ QString AuthorLineParser::tokensToAuthor(
             && (candidate.tokens.at(t - 1).layout & Token::Attached)
             && (candidate.tokens.at(t).layout & Token::Attached) && text.front().isLower()
             && isLetterWord(text);
+        // "d\u2019Aubign\u00E9", "dell'Acqua": an elided particle in lower case, joined by its
+        // apostrophe to the capitalised word after it, opens the family name.
+        constexpr qsizetype longestElision = 4;
+        const bool elidedParticle = previousKept >= 0 && t + 2 <= candidate.last
+            && text.size() <= longestElision && isLetterWord(text)
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
+            && isApostrophe(candidate.tokens.at(t + 1).text)
+            && (candidate.tokens.at(t + 1).layout & Token::Attached)
+            && (candidate.tokens.at(t + 2).layout & Token::Attached)
+            && candidate.tokens.at(t + 2).text.front().isUpper()
+            && acceptNamePart(t + 2, features);
         const bool irishPart = previousKept >= 0 && isIrishNamePart(candidate, t - candidate.first);
         // "Mac an tSaoir", "\u00D3 hUiginn": the article and the changed word are the family
         // name's; so is a patronymic's word before the father's name ("ap Gwilym").
         const bool gaelic = previousKept >= 0
             && (isGaelicArticle(candidate.tokens, t) || isGaelicMutated(text)
                 || (isPatronymic(text) && t < candidate.last && acceptNamePart(t + 1, features)));
-        if (!innerParticle && !elidedPart && !irishPart && !gaelic && !acceptNamePart(t, features))
+        if (!innerParticle && !elidedPart && !elidedParticle && !irishPart && !gaelic
+            && !acceptNamePart(t, features))
             continue;
         // Affiliation marks of letters run together, set smaller than the name before them,
         // may spell a particle ("Vaitkevi\u010Di\u016Bt\u0117 da"): no particle ends a name.

@@ -252,6 +252,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };
+    QTest::newRow("an elided particle in lower case opens the family name")
+        << u"Marie-Claire N. d\u2019Aubign\u00E9, M.-C. d'Aubign\u00E9 and Jane Doe"_s
+        << QStringList { u"Marie-Claire N d\u2019Aubign\u00E9"_s, u"M-C d'Aubign\u00E9"_s,
+               u"Jane Doe"_s };
     QTest::newRow("apostrophe inside a given name")
         << u"Shin\u2019ichi Nakamura, Jane Doe"_s
         << QStringList { u"Shin\u2019ichi Nakamura"_s, u"Jane Doe"_s };
