@@ -346,11 +346,22 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
         && !countryWords().contains(next.toCaseFolded());
 }
 
+// "United Kingdom", "United States": two words of countries' names together, neither of
+// which the country list holds alone, name a country.
+bool inCountryOfNameWords(const QVector<Token> &tokens, int token)
+{
+    const auto nameWord = [&tokens](int t) {
+        return t >= 0 && t < tokens.size() && countryNameWords().contains(tokens.at(t).text);
+    };
+    return nameWord(token) && (nameWord(token - 1) || nameWord(token + 1));
+}
+
 bool isPlaceWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
     return AuthorLineParser::namesInstitution(tokens, token, features)
         || (features.hasFeature(token, FeatureEnum::WordList_Country)
-            && !opensOtherName(tokens, token, features));
+            && !opensOtherName(tokens, token, features))
+        || inCountryOfNameWords(tokens, token);
 }
 
 } // namespace

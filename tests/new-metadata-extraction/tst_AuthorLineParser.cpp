@@ -310,6 +310,10 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, Delft University, Delft, The Netherlands"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a city before a country's name with words of the dictionary")
         << u"Cape Town, South Africa"_s << QStringList {};
+    QTest::newRow("a city before a country's name of no word the country list holds")
+        << u"Coventry, United Kingdom"_s << QStringList {};
+    QTest::newRow("a city before a country that is a given name too")
+        << u"Grenoble, France"_s << QStringList {};
     QTest::newRow("an institution's cue word inside a compound")
         << u"Jane Doe, Leibniz-Institut f\u00FCr Kristallz\u00FCchtung, Germany"_s
         << QStringList { u"Jane Doe"_s };

@@ -2519,6 +2519,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { -1, -1, 1, -1, 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"G Yoon"_s, u"Bartholom\u00E4us Nakashima-Oyelowo"_s };
+    // Blocks side by side, read one after the other: a name over its institution, its city and
+    // its country of two words that no list holds alone.
+    QTest::newRow("a block's city and a country of two words are no name")
+        << u"<size 14>Urban Traffic Networks\n<size 11>Jos\u00E9 Manuel Ruiz de Alda\n"
+           "University of Warwick\nCoventry, United Kingdom\nAstrid Kim\n"
+           "Universit\u00E0 degli Studi di Padova\nPadova, Italy\nSulev Taylor\n"
+           "Indian Statistical Institute\nKolkata, India\n<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, -1, -1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1 }
+        << u"Urban Traffic Networks"_s
+        << QStringList { u"Jos\u00E9 Manuel Ruiz de Alda"_s, u"Astrid Kim"_s, u"Sulev Taylor"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
