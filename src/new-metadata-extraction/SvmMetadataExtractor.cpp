@@ -2456,8 +2456,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The line that goes on with a name broken at the end of this one, a line of marks between
     // them aside, or -1.
     // An address ends in its country after an institution's word or a postcode ("N\u00F6thnitzer
-    // Str. 38, 01187 Dresden, Germany"): no name is broken at its end. A conference's line
-    // with its year and place ("CHI '19, May 4, 2019, Glasgow, UK") is none.
+    // Str. 38, 01187 Dresden, Germany"), or after words that name no one ("Grenoble, France",
+    // the country a given name too): no name is broken at its end. A conference's line with
+    // its year and place ("CHI '19, May 4, 2019, Glasgow, UK") is none.
     const auto endsAddress = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         if (parser.isCitationLine(tokens))
@@ -2484,7 +2485,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         tokens.tokens, tokens.first + t, annotated.tokenFeatures)))
                 return true;
         }
-        return false;
+        return country
+            && parser.parse(TokenLine(tokens.tokens, tokens.first, tokens.first + part - 1),
+                        annotated.tokenFeatures)
+                   .isEmpty();
     };
     const auto nameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);

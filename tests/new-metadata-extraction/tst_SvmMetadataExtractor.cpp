@@ -2520,7 +2520,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 1, -1, 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"G Yoon"_s, u"Bartholom\u00E4us Nakashima-Oyelowo"_s };
     // Blocks side by side, read one after the other: a name over its institution, its city and
-    // its country of two words that no list holds alone.
+    // country, the country a given name too ("France") or of words no list holds alone.
+    QTest::newRow("a block's city and country end its address")
+        << u"<size 14>Urban Traffic Networks\n<size 11>T. Quisbert\n"
+           "Universit\u00E9 Grenoble Alpes\nGrenoble, France\nE. Fitzgerald\n"
+           "Indian Statistical Institute\nKolkata, India\n"
+           "e.fitzgerald@northbridge.edu\nT. Xu\nUniversity of Warwick\nCoventry, United Kingdom\n"
+           "<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Urban Traffic Networks"_s
+        << QStringList { u"T Quisbert"_s, u"E Fitzgerald"_s, u"T Xu"_s };
     QTest::newRow("a block's city and a country of two words are no name")
         << u"<size 14>Urban Traffic Networks\n<size 11>Jos\u00E9 Manuel Ruiz de Alda\n"
            "University of Warwick\nCoventry, United Kingdom\nAstrid Kim\n"
