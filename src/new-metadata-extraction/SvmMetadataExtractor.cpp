@@ -2674,10 +2674,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return true;
     };
+    // A list's line that ends in a particle in lower case breaks its last name ("...,
+    // S. P\u00E9rez de" then "Arce"): that name's part is read as a line of its own.
     const auto wrapsName = [&](int line) {
-        const TokenLine &tokens = annotated.lines.at(line);
+        const TokenLine &whole = annotated.lines.at(line);
+        int partFirst = whole.count();
+        while (partFirst > 0 && !isSeparatorToken(whole.at(partFirst - 1).text))
+            --partFirst;
+        const bool particleLast = whole.count() > 0 && isParticle(whole, whole.count() - 1)
+            && whole.at(whole.count() - 1).text.front().isLower();
+        const bool brokenLastName = holdsSeparator(line) && particleLast && partFirst > 0
+            && partFirst < whole.count() - 1;
+        const TokenLine tokens
+            = brokenLastName ? TokenLine(whole.tokens, whole.first + partFirst, whole.last) : whole;
         const int next = line + 1;
-        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line)
+        if (next >= lineCount || tokens.count() == 0 || (holdsSeparator(line) && !brokenLastName)
             || (holdsSeparator(next) && !separatorLast(annotated.lines.at(next)))
             || citation.at(next) || floats.at(next)
             || lineLabels.at(next) == LineClassifier::TitleLine)
@@ -2986,7 +2997,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     next = listGoesOnAt(last);
                 if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine) {
                     next = wrapsName(last);
-                    wrapped = next >= 0;
+                    // A list's last name broken after its particle leaves the list's names apart.
+                    wrapped = next >= 0 && !holdsSeparator(last);
                 }
                 if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
                     next = wrapsBeforeSeparator(last);

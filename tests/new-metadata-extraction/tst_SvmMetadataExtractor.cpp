@@ -2540,6 +2540,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1 }
         << u"Urban Traffic Networks"_s
         << QStringList { u"Jos\u00E9 Manuel Ruiz de Alda"_s, u"Astrid Kim"_s, u"Sulev Taylor"_s };
+    // A list's line broken after a particle, the names' marks set small.
+    QTest::newRow("a list's last name broken after its particle goes on below")
+        << u"<size 14>Stochastic Representation for Gene Expression\n"
+           "<size 11>J. P. Vieira da Costa\n"
+           "M. -\u00C8. Tremblay-C\u00F4t\u00E9 <size 6>iD<size 11>, S. P\u00E9rez de\n"
+           "Arce <size 6>iD\n"
+           "<size 10>Department of Chemistry, Universit\u00E9 de\nLi\u00E8ge, Li\u00E8ge, Belgium\n"
+           "<size 11>W. Jansen iD\n<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"Stochastic Representation for Gene Expression"_s
+        << QStringList { u"J P Vieira da Costa"_s, u"M-\u00C8 Tremblay-C\u00F4t\u00E9"_s,
+               u"S P\u00E9rez de Arce"_s, u"W Jansen"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
