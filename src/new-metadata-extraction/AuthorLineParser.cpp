@@ -466,11 +466,15 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // Aperfei\u00E7oamento de ..." after "Coorde-"): an acknowledgement's, not a list of names.
     // The ORCID icon read as "iD" after the last name of the line before may open it ("iD , C.
     // Rautenbach").
+    // A name broken before its elided particle may open it ("d\u2019Aubign\u00E9 and ...").
     if (line.count() > 0 && !byline) {
         const QString &first = line.at(0).text;
+        const bool elision = line.count() > 2 && isApostrophe(line.at(1).text)
+            && (line.at(1).layout & Token::Attached) && (line.at(2).layout & Token::Attached)
+            && line.at(2).text.front().isUpper();
         if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
             && first != "iD"_L1 && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
-            && !isInnerParticle(first))
+            && !isInnerParticle(first) && !elision)
             return names;
     }
     TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;

@@ -2349,9 +2349,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return (tokens.at(t).text == "'"_L1 || tokens.at(t).text == u"\u2019"_s)
             && t + 1 < tokens.count() && AuthorLineParser::isInnerParticle(tokens.at(t + 1).text);
     };
+    // An elided particle in lower case before its apostrophe and the family name's word
+    // ("d\u2019Aubign\u00E9", "dell'Acqua").
+    const auto elidedParticle = [&](const TokenLine &tokens, int t) {
+        constexpr qsizetype longestElision = 4;
+        const QString &text = tokens.at(t).text;
+        return t + 2 < tokens.count() && !text.isEmpty() && text.size() <= longestElision
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
+            && (tokens.at(t + 1).text == "'"_L1 || tokens.at(t + 1).text == u"\u2019"_s)
+            && isNameWord(tokens.at(t + 2).text);
+    };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
             || AuthorLineParser::isInnerParticle(tokens.at(0).text) || elidesArticle(tokens, 0)
+            || elidedParticle(tokens, 0)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
@@ -2370,6 +2381,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
     const auto isParticle = [&](const TokenLine &tokens, int t) {
         return AuthorLineParser::isInnerParticle(tokens.at(t).text) || elidesArticle(tokens, t)
+            || elidedParticle(tokens, t)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
     // A year is no mark: "October 2004" below the names is a date, no name's rest. The ORCID
@@ -2384,7 +2396,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto elidedAt = [&](const TokenLine &tokens, int t) {
         const auto apostrophe
             = [](const QString &text) { return text == "'"_L1 || text == u"\u2019"_s; };
-        return t + 2 < tokens.count() && isInitial(tokens.at(t).text)
+        return t + 2 < tokens.count() && (isInitial(tokens.at(t).text) || elidedParticle(tokens, t))
             && apostrophe(tokens.at(t + 1).text) && isNameWord(tokens.at(t + 2).text);
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and

@@ -2553,6 +2553,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Stochastic Representation for Gene Expression"_s
         << QStringList { u"J P Vieira da Costa"_s, u"M-\u00C8 Tremblay-C\u00F4t\u00E9"_s,
                u"S P\u00E9rez de Arce"_s, u"W Jansen"_s };
+    // The family name's elided particle opens the next line.
+    QTest::newRow("a list's name broken before its elided particle goes on below")
+        << u"<size 14>On the detection of graph neural\nnetworks\n<size 11>Willem van der Linden "
+           "a, Vesna A. Laitinen b, c, Y\u016Bki E.\nSat\u014D d, T. Mbeki b, c, Aurelijus Xu d, "
+           "Marie-Claire N.\nd\u2019Aubign\u00E9 d and Jos\u00E9 Manuel Ruiz de Alda a, c\n"
+           "<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, -1, -1, -1 }
+        << u"On the detection of graph neural networks"_s
+        << QStringList { u"Willem van der Linden"_s, u"Vesna A Laitinen"_s,
+               u"Y\u016Bki E Sat\u014D"_s, u"T Mbeki"_s, u"Aurelijus Xu"_s,
+               u"Marie-Claire N d\u2019Aubign\u00E9"_s,
+               u"Jos\u00E9 Manuel Ruiz de Alda"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
