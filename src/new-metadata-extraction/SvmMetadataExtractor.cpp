@@ -2037,6 +2037,61 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // Names set one a line, each over its affiliation in the names' size ("Hartmut R. Kamau",
+    // "Tel Aviv University, Tel Aviv, Israel", "Kerem Thompson", "Universidad Nacional de
+    // Colombia, ..."): a line that reads as names between two affiliations, the name over the
+    // affiliation above it or below the one after it read as names, is one more of them. Read
+    // from the bottom, so that a run of them hands the label on up to the first.
+    {
+        const auto namesPlace = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            for (int t = tokens.first; t <= tokens.last; ++t) {
+                if (AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        // A whole address a line, its parts set apart by commas: the lines of one set a part
+        // a line ("Vietnam National University", "Ho Chi Minh City", "Vietnam") hold no name.
+        const auto affiliationAt = [&](int line, int i) {
+            if (line < 0 || citation.at(line) || floats.at(line)
+                || std::abs(fontSize(line) - fontSize(i)) >= nearlySameSize || !namesPlace(line)
+                || readsAsNames(annotated.lines.at(line), annotated.tokenFeatures))
+                return false;
+            const TokenLine &tokens = annotated.lines.at(line);
+            for (int t = 1; t + 1 < tokens.count(); ++t) {
+                if (tokens.at(t).text == ","_L1)
+                    return true;
+            }
+            return false;
+        };
+        // The first name may be known by its place alone, right below the title, set smaller.
+        const auto belowTitle = [&](int line) {
+            const int above = wordLine(line, -1);
+            return above >= 0
+                && (lineLabels.at(above) == LineClassifier::TitleLine
+                    || fontSize(above) >= 1.0 - sameSize)
+                && fontSize(line) <= fontSize(above) - sameSize;
+        };
+        const auto nameAt = [&](int line, int i) {
+            return line >= 0
+                && (lineLabels.at(line) == LineClassifier::AuthorLine || belowTitle(line))
+                && !citation.at(line) && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize
+                && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        for (int i = lineCount - 2; i >= 1; --i) {
+            if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
+                || holdsNoWord(annotated.lines.at(i)))
+                continue;
+            const int before = wordLine(i, -1);
+            const int after = wordLine(i, 1);
+            if (!affiliationAt(before, i) || !affiliationAt(after, i)
+                || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+                continue;
+            if (nameAt(wordLine(before, -1), i) || nameAt(wordLine(after, 1), i))
+                lineLabels[i] = LineClassifier::AuthorLine;
+        }
+    }
     // Names set one a line, each followed by a comma and its affiliation ("JANE DOE, Institute
     // of ..."): a line below two author lines that opens as they do, capitalised words in their
     // style and size before the first comma, is one more of them.

@@ -2566,6 +2566,40 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                u"Y\u016Bki E Sat\u014D"_s, u"T Mbeki"_s, u"Aurelijus Xu"_s,
                u"Marie-Claire N d\u2019Aubign\u00E9"_s,
                u"Jos\u00E9 Manuel Ruiz de Alda"_s };
+    // Names one a line, each over its affiliation in the names' size, the classifiers reading
+    // only the later ones as names.
+    QTest::newRow("names over affiliations in their size are read up from the labelled ones")
+        << u"<size 14>On the Evaluation of Speech Recognition\n<size 11>Ute de Vries\n"
+           "Departamento de F\u00EDsica, University of Otago, Dunedin, New Zealand\n"
+           "Kazimiera Hrab\u011B\nUniversidad de Chile, Santiago, Chile\nShirin van Dijk\n"
+           "Departamento de F\u00EDsica, University of Otago, Dunedin, New Zealand\n"
+           "Jo\u00E3o Lopez-Garcia\nAm\u00E9lie Ozoli\u0146\u0161\n"
+           "Department of Mathematics, Chalmers University of Technology, Gothenburg, Sweden\n"
+           "<size 9>Abstract. interest"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, 1, 1, -1, -1, -1, -1 }
+        << u"On the Evaluation of Speech Recognition"_s
+        << QStringList { u"Ute de Vries"_s, u"Kazimiera Hrab\u011B"_s, u"Shirin van Dijk"_s,
+               u"Jo\u00E3o Lopez-Garcia"_s, u"Am\u00E9lie Ozoli\u0146\u0161"_s };
+    QTest::newRow("a name over its affiliation below the first one right below the title")
+        << u"<size 14>Variational representation of composite\nmaterials\n"
+           "<size 11>Marie-Claire d\u2019Aubign\u00E9\n"
+           "Laboratoire de Physique Th\u00E9orique, University of Tampere, Tampere, Finland\n"
+           "Ji-hoon Kim\nUniversit\u00E0 degli Studi di Padova, Padova, Italy\n"
+           "<size 9>Abstract. interest"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"Variational representation of composite materials"_s
+        << QStringList { u"Marie-Claire d\u2019Aubign\u00E9"_s, u"Ji-hoon Kim"_s };
+    QTest::newRow("a city's line of an address set a part a line is no name")
+        << u"<size 14>Sensor networks in practice\n<size 10>Emre Iwasaki\n"
+           "Vietnam National University\nHo Chi Minh City\nVietnam\n"
+           "email: e.iwasaki@valmont.fr\nBirgit Mamani\nFaculty of Engineering\nAalto University\n"
+           "Espoo, Finland\n<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Sensor networks in practice"_s
+        << QStringList { u"Emre Iwasaki"_s, u"Birgit Mamani"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
