@@ -225,7 +225,8 @@ bool particlesBeforeLetters(const TokenLine &candidate, const QString &name, con
     const auto capitalised = [](const QString &word) {
         const qsizetype apostrophe = std::max(word.indexOf(u'\''), word.indexOf(u'\u2019'));
         return !word.front().isLower()
-            || (apostrophe > 0 && apostrophe + 1 < word.size() && word.at(apostrophe + 1).isUpper());
+            || (apostrophe > 0 && apostrophe + 1 < word.size()
+                && word.at(apostrophe + 1).isUpper());
     };
     if (words.size() < 2 || std::any_of(words.cbegin() + 1, words.cend(), capitalised))
         return false;
