@@ -1799,6 +1799,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return line == titleLine + 1 && before.count() > 0
             && unfinished.contains(before.at(before.count() - 1).text.toLower());
     };
+    // A list's last line labelled title ("Siddharth Strzelecki c") below its line of names
+    // that ends in "and" or a comma, right below a line in a larger size that holds words (the
+    // title the classifiers missed): both lines are names.
+    for (int i = 2; i < lineCount; ++i) {
+        const TokenLine &before = annotated.lines.at(i - 1);
+        if (lineLabels.at(i) != LineClassifier::TitleLine
+            || lineLabels.at(i - 1) != LineClassifier::OtherLine || before.count() < 2
+            || citation.at(i) || citation.at(i - 1))
+            continue;
+        const QString &last = before.at(before.count() - 1).text;
+        const int above = i - 2;
+        if ((last == ","_L1 || last.compare("and"_L1, Qt::CaseInsensitive) == 0)
+            && fontSize(above) > std::max(fontSize(i), fontSize(i - 1)) + sameSize
+            && lineLabels.at(above) != LineClassifier::AuthorLine
+            && !holdsNoWord(annotated.lines.at(above))
+            && readsAsNames(before, annotated.tokenFeatures)
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)) {
+            lineLabels[i - 1] = LineClassifier::AuthorLine;
+            lineLabels[i] = LineClassifier::AuthorLine;
+        }
+    }
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))

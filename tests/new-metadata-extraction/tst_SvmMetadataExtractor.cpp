@@ -2600,6 +2600,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
         << u"Sensor networks in practice"_s
         << QStringList { u"Emre Iwasaki"_s, u"Birgit Mamani"_s };
+    // The title alone in the page's largest size, unlabelled; the list's last line labelled
+    // title below its line that ends in "and".
+    QTest::newRow("a list's last line labelled title below its line of names is no title")
+        << u"<b><size 17>Urban Traffic Networks\n<size 12>T. B. Otieno <size 8>a,b<size 12>, Le P. "
+           "Chmielewski <size 8>c<size 12>, Diego Fontaine <size 8>a<size 12> and\nSiddharth "
+           "Strzelecki <size 8>c</b>\n<size 10>a Chalmers University of Technology, Gothenburg, "
+           "Sweden\nAbstract"_s
+            + body
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1 } << u"Urban Traffic Networks"_s
+        << QStringList { u"T B Otieno"_s, u"Le P Chmielewski"_s, u"Diego Fontaine"_s,
+               u"Siddharth Strzelecki"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
