@@ -221,9 +221,14 @@ bool isGaelicArticle(const QVector<Token> &tokens, int t)
 bool particlesBeforeLetters(const TokenLine &candidate, const QString &name, const TokenLine &line)
 {
     const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2 || std::any_of(words.cbegin() + 1, words.cend(), [](const QString &word) {
-            return !word.front().isLower();
-        }))
+    // An elided particle joined to a capitalised word ("d\u2019Aubign\u00E9") is a family name.
+    const auto capitalised = [](const QString &word) {
+        const qsizetype apostrophe = std::max(word.indexOf(u'\''), word.indexOf(u'\u2019'));
+        return !word.front().isLower()
+            || (apostrophe > 0 && apostrophe + 1 < word.size()
+                && word.at(apostrophe + 1).isUpper());
+    };
+    if (words.size() < 2 || std::any_of(words.cbegin() + 1, words.cend(), capitalised))
         return false;
     for (int t = candidate.first; t <= line.last; ++t) {
         const QString &text = line.tokens.at(t).text;
@@ -342,11 +347,22 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
         && !countryWords().contains(next.toCaseFolded());
 }
 
+// "United Kingdom", "United States": two words of countries' names together, neither of
+// which the country list holds alone, name a country.
+bool inCountryOfNameWords(const QVector<Token> &tokens, int token)
+{
+    const auto nameWord = [&tokens](int t) {
+        return t >= 0 && t < tokens.size() && countryNameWords().contains(tokens.at(t).text);
+    };
+    return nameWord(token) && (nameWord(token - 1) || nameWord(token + 1));
+}
+
 bool isPlaceWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
     return AuthorLineParser::namesInstitution(tokens, token, features)
         || (features.hasFeature(token, FeatureEnum::WordList_Country)
-            && !opensOtherName(tokens, token, features));
+            && !opensOtherName(tokens, token, features))
+        || inCountryOfNameWords(tokens, token);
 }
 
 } // namespace
@@ -451,11 +467,15 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // Aperfei\u00E7oamento de ..." after "Coorde-"): an acknowledgement's, not a list of names.
     // The ORCID icon read as "iD" after the last name of the line before may open it ("iD , C.
     // Rautenbach").
+    // A name broken before its elided particle may open it ("d\u2019Aubign\u00E9 and ...").
     if (line.count() > 0 && !byline) {
         const QString &first = line.at(0).text;
+        const bool elision = line.count() > 2 && isApostrophe(line.at(1).text)
+            && (line.at(1).layout & Token::Attached) && (line.at(2).layout & Token::Attached)
+            && line.at(2).text.front().isUpper();
         if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
             && first != "iD"_L1 && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
-            && !isInnerParticle(first))
+            && !isInnerParticle(first) && !elision)
             return names;
     }
     TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
@@ -984,13 +1004,25 @@ QString AuthorLineParser::tokensToAuthor(
             && (candidate.tokens.at(t - 1).layout & Token::Attached)
             && (candidate.tokens.at(t).layout & Token::Attached) && text.front().isLower()
             && isLetterWord(text);
+        // "d\u2019Aubign\u00E9", "dell'Acqua": an elided particle in lower case, joined by its
+        // apostrophe to the capitalised word after it, opens the family name.
+        constexpr qsizetype longestElision = 4;
+        const bool elidedParticle = previousKept >= 0 && t + 2 <= candidate.last
+            && text.size() <= longestElision && isLetterWord(text)
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
+            && isApostrophe(candidate.tokens.at(t + 1).text)
+            && (candidate.tokens.at(t + 1).layout & Token::Attached)
+            && (candidate.tokens.at(t + 2).layout & Token::Attached)
+            && candidate.tokens.at(t + 2).text.front().isUpper()
+            && acceptNamePart(t + 2, features);
         const bool irishPart = previousKept >= 0 && isIrishNamePart(candidate, t - candidate.first);
         // "Mac an tSaoir", "\u00D3 hUiginn": the article and the changed word are the family
         // name's; so is a patronymic's word before the father's name ("ap Gwilym").
         const bool gaelic = previousKept >= 0
             && (isGaelicArticle(candidate.tokens, t) || isGaelicMutated(text)
                 || (isPatronymic(text) && t < candidate.last && acceptNamePart(t + 1, features)));
-        if (!innerParticle && !elidedPart && !irishPart && !gaelic && !acceptNamePart(t, features))
+        if (!innerParticle && !elidedPart && !elidedParticle && !irishPart && !gaelic
+            && !acceptNamePart(t, features))
             continue;
         // Affiliation marks of letters run together, set smaller than the name before them,
         // may spell a particle ("Vaitkevi\u010Di\u016Bt\u0117 da"): no particle ends a name.

@@ -1799,6 +1799,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return line == titleLine + 1 && before.count() > 0
             && unfinished.contains(before.at(before.count() - 1).text.toLower());
     };
+    // A list's last line labelled title ("Siddharth Strzelecki c") below its line of names
+    // that ends in "and" or a comma, right below a line in a larger size that holds words (the
+    // title the classifiers missed): both lines are names.
+    for (int i = 2; i < lineCount; ++i) {
+        const TokenLine &before = annotated.lines.at(i - 1);
+        if (lineLabels.at(i) != LineClassifier::TitleLine
+            || lineLabels.at(i - 1) != LineClassifier::OtherLine || before.count() < 2
+            || citation.at(i) || citation.at(i - 1))
+            continue;
+        const QString &last = before.at(before.count() - 1).text;
+        const int above = i - 2;
+        if ((last == ","_L1 || last.compare("and"_L1, Qt::CaseInsensitive) == 0)
+            && fontSize(above) > std::max(fontSize(i), fontSize(i - 1)) + sameSize
+            && lineLabels.at(above) != LineClassifier::AuthorLine
+            && !holdsNoWord(annotated.lines.at(above))
+            && readsAsNames(before, annotated.tokenFeatures)
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)) {
+            lineLabels[i - 1] = LineClassifier::AuthorLine;
+            lineLabels[i] = LineClassifier::AuthorLine;
+        }
+    }
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))
@@ -2036,6 +2057,61 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && (authorNearby(after) || overAffiliation)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // Names set one a line, each over its affiliation in the names' size ("Hartmut R. Kamau",
+    // "Tel Aviv University, Tel Aviv, Israel", "Kerem Thompson", "Universidad Nacional de
+    // Colombia, ..."): a line that reads as names between two affiliations, the name over the
+    // affiliation above it or below the one after it read as names, is one more of them. Read
+    // from the bottom, so that a run of them hands the label on up to the first.
+    {
+        const auto namesPlace = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            for (int t = tokens.first; t <= tokens.last; ++t) {
+                if (AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        // A whole address a line, its parts set apart by commas: the lines of one set a part
+        // a line ("Vietnam National University", "Ho Chi Minh City", "Vietnam") hold no name.
+        const auto affiliationAt = [&](int line, int i) {
+            if (line < 0 || citation.at(line) || floats.at(line)
+                || std::abs(fontSize(line) - fontSize(i)) >= nearlySameSize || !namesPlace(line)
+                || readsAsNames(annotated.lines.at(line), annotated.tokenFeatures))
+                return false;
+            const TokenLine &tokens = annotated.lines.at(line);
+            for (int t = 1; t + 1 < tokens.count(); ++t) {
+                if (tokens.at(t).text == ","_L1)
+                    return true;
+            }
+            return false;
+        };
+        // The first name may be known by its place alone, right below the title, set smaller.
+        const auto belowTitle = [&](int line) {
+            const int above = wordLine(line, -1);
+            return above >= 0
+                && (lineLabels.at(above) == LineClassifier::TitleLine
+                    || fontSize(above) >= 1.0 - sameSize)
+                && fontSize(line) <= fontSize(above) - sameSize;
+        };
+        const auto nameAt = [&](int line, int i) {
+            return line >= 0
+                && (lineLabels.at(line) == LineClassifier::AuthorLine || belowTitle(line))
+                && !citation.at(line) && std::abs(fontSize(line) - fontSize(i)) < nearlySameSize
+                && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        for (int i = lineCount - 2; i >= 1; --i) {
+            if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
+                || holdsNoWord(annotated.lines.at(i)))
+                continue;
+            const int before = wordLine(i, -1);
+            const int after = wordLine(i, 1);
+            if (!affiliationAt(before, i) || !affiliationAt(after, i)
+                || !readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+                continue;
+            if (nameAt(wordLine(before, -1), i) || nameAt(wordLine(after, 1), i))
+                lineLabels[i] = LineClassifier::AuthorLine;
+        }
     }
     // Names set one a line, each followed by a comma and its affiliation ("JANE DOE, Institute
     // of ..."): a line below two author lines that opens as they do, capitalised words in their
@@ -2349,9 +2425,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return (tokens.at(t).text == "'"_L1 || tokens.at(t).text == u"\u2019"_s)
             && t + 1 < tokens.count() && AuthorLineParser::isInnerParticle(tokens.at(t + 1).text);
     };
+    // An elided particle in lower case before its apostrophe and the family name's word
+    // ("d\u2019Aubign\u00E9", "dell'Acqua").
+    const auto elidedParticle = [&](const TokenLine &tokens, int t) {
+        constexpr qsizetype longestElision = 4;
+        const QString &text = tokens.at(t).text;
+        return t + 2 < tokens.count() && !text.isEmpty() && text.size() <= longestElision
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
+            && (tokens.at(t + 1).text == "'"_L1 || tokens.at(t + 1).text == u"\u2019"_s)
+            && isNameWord(tokens.at(t + 2).text);
+    };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
             || AuthorLineParser::isInnerParticle(tokens.at(0).text) || elidesArticle(tokens, 0)
+            || elidedParticle(tokens, 0)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
@@ -2370,6 +2457,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
     const auto isParticle = [&](const TokenLine &tokens, int t) {
         return AuthorLineParser::isInnerParticle(tokens.at(t).text) || elidesArticle(tokens, t)
+            || elidedParticle(tokens, t)
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
     // A year is no mark: "October 2004" below the names is a date, no name's rest. The ORCID
@@ -2384,7 +2472,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto elidedAt = [&](const TokenLine &tokens, int t) {
         const auto apostrophe
             = [](const QString &text) { return text == "'"_L1 || text == u"\u2019"_s; };
-        return t + 2 < tokens.count() && isInitial(tokens.at(t).text)
+        return t + 2 < tokens.count() && (isInitial(tokens.at(t).text) || elidedParticle(tokens, t))
             && apostrophe(tokens.at(t + 1).text) && isNameWord(tokens.at(t + 2).text);
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
@@ -2456,8 +2544,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The line that goes on with a name broken at the end of this one, a line of marks between
     // them aside, or -1.
     // An address ends in its country after an institution's word or a postcode ("N\u00F6thnitzer
-    // Str. 38, 01187 Dresden, Germany"): no name is broken at its end. A conference's line
-    // with its year and place ("CHI '19, May 4, 2019, Glasgow, UK") is none.
+    // Str. 38, 01187 Dresden, Germany"), or after words that name no one ("Grenoble, France",
+    // the country a given name too): no name is broken at its end. A conference's line with
+    // its year and place ("CHI '19, May 4, 2019, Glasgow, UK") is none.
     const auto endsAddress = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         if (parser.isCitationLine(tokens))
@@ -2484,7 +2573,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         tokens.tokens, tokens.first + t, annotated.tokenFeatures)))
                 return true;
         }
-        return false;
+        return country
+            && parser.parse(TokenLine(tokens.tokens, tokens.first, tokens.first + part - 1),
+                        annotated.tokenFeatures)
+                   .isEmpty();
     };
     const auto nameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
@@ -2670,10 +2762,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return true;
     };
+    // A list's line that ends in a particle in lower case breaks its last name ("...,
+    // S. P\u00E9rez de" then "Arce"): that name's part is read as a line of its own.
     const auto wrapsName = [&](int line) {
-        const TokenLine &tokens = annotated.lines.at(line);
+        const TokenLine &whole = annotated.lines.at(line);
+        int partFirst = whole.count();
+        while (partFirst > 0 && !isSeparatorToken(whole.at(partFirst - 1).text))
+            --partFirst;
+        const bool particleLast = whole.count() > 0 && isParticle(whole, whole.count() - 1)
+            && whole.at(whole.count() - 1).text.front().isLower();
+        const bool brokenLastName = holdsSeparator(line) && particleLast && partFirst > 0
+            && partFirst < whole.count() - 1;
+        const TokenLine tokens
+            = brokenLastName ? TokenLine(whole.tokens, whole.first + partFirst, whole.last) : whole;
         const int next = line + 1;
-        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line)
+        if (next >= lineCount || tokens.count() == 0 || (holdsSeparator(line) && !brokenLastName)
             || (holdsSeparator(next) && !separatorLast(annotated.lines.at(next)))
             || citation.at(next) || floats.at(next)
             || lineLabels.at(next) == LineClassifier::TitleLine)
@@ -2982,7 +3085,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     next = listGoesOnAt(last);
                 if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine) {
                     next = wrapsName(last);
-                    wrapped = next >= 0;
+                    // A list's last name broken after its particle leaves the list's names apart.
+                    wrapped = next >= 0 && !holdsSeparator(last);
                 }
                 if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
                     next = wrapsBeforeSeparator(last);

@@ -252,6 +252,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };
+    QTest::newRow("an elided particle in lower case opens the family name")
+        << u"Marie-Claire N. d\u2019Aubign\u00E9, M.-C. d'Aubign\u00E9 and Jane Doe"_s
+        << QStringList { u"Marie-Claire N d\u2019Aubign\u00E9"_s, u"M-C d'Aubign\u00E9"_s,
+               u"Jane Doe"_s };
     QTest::newRow("apostrophe inside a given name")
         << u"Shin\u2019ichi Nakamura, Jane Doe"_s
         << QStringList { u"Shin\u2019ichi Nakamura"_s, u"Jane Doe"_s };
@@ -306,6 +310,10 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, Delft University, Delft, The Netherlands"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a city before a country's name with words of the dictionary")
         << u"Cape Town, South Africa"_s << QStringList {};
+    QTest::newRow("a city before a country's name of no word the country list holds")
+        << u"Coventry, United Kingdom"_s << QStringList {};
+    QTest::newRow("a city before a country that is a given name too")
+        << u"Grenoble, France"_s << QStringList {};
     QTest::newRow("an institution's cue word inside a compound")
         << u"Jane Doe, Leibniz-Institut f\u00FCr Kristallz\u00FCchtung, Germany"_s
         << QStringList { u"Jane Doe"_s };

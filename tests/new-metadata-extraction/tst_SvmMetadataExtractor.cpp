@@ -2519,6 +2519,98 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { -1, -1, 1, -1, 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"G Yoon"_s, u"Bartholom\u00E4us Nakashima-Oyelowo"_s };
+    // Blocks side by side, read one after the other: a name over its institution, its city and
+    // country, the country a given name too ("France") or of words no list holds alone.
+    QTest::newRow("a block's city and country end its address")
+        << u"<size 14>Urban Traffic Networks\n<size 11>T. Quisbert\n"
+           "Universit\u00E9 Grenoble Alpes\nGrenoble, France\nE. Fitzgerald\n"
+           "Indian Statistical Institute\nKolkata, India\n"
+           "e.fitzgerald@northbridge.edu\nT. Xu\nUniversity of Warwick\nCoventry, United Kingdom\n"
+           "<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Urban Traffic Networks"_s
+        << QStringList { u"T Quisbert"_s, u"E Fitzgerald"_s, u"T Xu"_s };
+    QTest::newRow("a block's city and a country of two words are no name")
+        << u"<size 14>Urban Traffic Networks\n<size 11>Jos\u00E9 Manuel Ruiz de Alda\n"
+           "University of Warwick\nCoventry, United Kingdom\nAstrid Kim\n"
+           "Universit\u00E0 degli Studi di Padova\nPadova, Italy\nSulev Taylor\n"
+           "Indian Statistical Institute\nKolkata, India\n<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, -1, -1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1 }
+        << u"Urban Traffic Networks"_s
+        << QStringList { u"Jos\u00E9 Manuel Ruiz de Alda"_s, u"Astrid Kim"_s, u"Sulev Taylor"_s };
+    // A list's line broken after a particle, the names' marks set small.
+    QTest::newRow("a list's last name broken after its particle goes on below")
+        << u"<size 14>Stochastic Representation for Gene Expression\n"
+           "<size 11>J. P. Vieira da Costa\n"
+           "M. -\u00C8. Tremblay-C\u00F4t\u00E9 <size 6>iD<size 11>, S. P\u00E9rez de\n"
+           "Arce <size 6>iD\n"
+           "<size 10>Department of Chemistry, Universit\u00E9 de\nLi\u00E8ge, Li\u00E8ge, Belgium\n"
+           "<size 11>W. Jansen iD\n<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"Stochastic Representation for Gene Expression"_s
+        << QStringList { u"J P Vieira da Costa"_s, u"M-\u00C8 Tremblay-C\u00F4t\u00E9"_s,
+               u"S P\u00E9rez de Arce"_s, u"W Jansen"_s };
+    // The family name's elided particle opens the next line.
+    QTest::newRow("a list's name broken before its elided particle goes on below")
+        << u"<size 14>On the detection of graph neural\nnetworks\n<size 11>Willem van der Linden "
+           "a, Vesna A. Laitinen b, c, Y\u016Bki E.\nSat\u014D d, T. Mbeki b, c, Aurelijus Xu d, "
+           "Marie-Claire N.\nd\u2019Aubign\u00E9 d and Jos\u00E9 Manuel Ruiz de Alda a, c\n"
+           "<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, -1, -1, -1 }
+        << u"On the detection of graph neural networks"_s
+        << QStringList { u"Willem van der Linden"_s, u"Vesna A Laitinen"_s,
+               u"Y\u016Bki E Sat\u014D"_s, u"T Mbeki"_s, u"Aurelijus Xu"_s,
+               u"Marie-Claire N d\u2019Aubign\u00E9"_s,
+               u"Jos\u00E9 Manuel Ruiz de Alda"_s };
+    // Names one a line, each over its affiliation in the names' size, the classifiers reading
+    // only the later ones as names.
+    QTest::newRow("names over affiliations in their size are read up from the labelled ones")
+        << u"<size 14>On the Evaluation of Speech Recognition\n<size 11>Ute de Vries\n"
+           "Departamento de F\u00EDsica, University of Otago, Dunedin, New Zealand\n"
+           "Kazimiera Hrab\u011B\nUniversidad de Chile, Santiago, Chile\nShirin van Dijk\n"
+           "Departamento de F\u00EDsica, University of Otago, Dunedin, New Zealand\n"
+           "Jo\u00E3o Lopez-Garcia\nAm\u00E9lie Ozoli\u0146\u0161\n"
+           "Department of Mathematics, Chalmers University of Technology, Gothenburg, Sweden\n"
+           "<size 9>Abstract. interest"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, 1, 1, -1, -1, -1, -1 }
+        << u"On the Evaluation of Speech Recognition"_s
+        << QStringList { u"Ute de Vries"_s, u"Kazimiera Hrab\u011B"_s, u"Shirin van Dijk"_s,
+               u"Jo\u00E3o Lopez-Garcia"_s, u"Am\u00E9lie Ozoli\u0146\u0161"_s };
+    QTest::newRow("a name over its affiliation below the first one right below the title")
+        << u"<size 14>Variational representation of composite\nmaterials\n"
+           "<size 11>Marie-Claire d\u2019Aubign\u00E9\n"
+           "Laboratoire de Physique Th\u00E9orique, University of Tampere, Tampere, Finland\n"
+           "Ji-hoon Kim\nUniversit\u00E0 degli Studi di Padova, Padova, Italy\n"
+           "<size 9>Abstract. interest"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, -1, -1 }
+        << u"Variational representation of composite materials"_s
+        << QStringList { u"Marie-Claire d\u2019Aubign\u00E9"_s, u"Ji-hoon Kim"_s };
+    QTest::newRow("a city's line of an address set a part a line is no name")
+        << u"<size 14>Sensor networks in practice\n<size 10>Emre Iwasaki\n"
+           "Vietnam National University\nHo Chi Minh City\nVietnam\n"
+           "email: e.iwasaki@valmont.fr\nBirgit Mamani\nFaculty of Engineering\nAalto University\n"
+           "Espoo, Finland\n<size 9>Abstract"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Sensor networks in practice"_s
+        << QStringList { u"Emre Iwasaki"_s, u"Birgit Mamani"_s };
+    // The title alone in the page's largest size, unlabelled; the list's last line labelled
+    // title below its line that ends in "and".
+    QTest::newRow("a list's last line labelled title below its line of names is no title")
+        << u"<b><size 17>Urban Traffic Networks\n<size 12>T. B. Otieno <size 8>a,b<size 12>, Le P. "
+           "Chmielewski <size 8>c<size 12>, Diego Fontaine <size 8>a<size 12> and\nSiddharth "
+           "Strzelecki <size 8>c</b>\n<size 10>a Chalmers University of Technology, Gothenburg, "
+           "Sweden\nAbstract"_s
+            + body
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1 } << u"Urban Traffic Networks"_s
+        << QStringList { u"T B Otieno"_s, u"Le P Chmielewski"_s, u"Diego Fontaine"_s,
+               u"Siddharth Strzelecki"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()

@@ -100,6 +100,8 @@ class Paper:
             self.layout = r.choice(NEW3_CLASS_LAYOUTS)
         elif test == "classes-new4":
             self.layout = r.choice(NEW4_CLASS_LAYOUTS)
+        elif test == "classes-new5":
+            self.layout = r.choice(NEW5_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2490,7 +2492,7 @@ def class_quantum(p):
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-               "classes-new4")
+               "classes-new4", "classes-new5")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -5028,6 +5030,242 @@ def new4_iagproc(p):
     return doc, {"class": "iagproc", "columns": 2, "cover": False}
 
 
+# -- the set "classes-new5": human-computer interaction, economics and proceedings classes --------
+# mucproc (a paper of the Mensch und Computer conference: the names in a row, each with the
+# number of its institution's footnote, the institutions with their e-mails in the footnotes, the
+# class's own foot with the proceedings' name and year), tlc-article (an article class: the
+# author blocks side by side, name over institution, place and e-mail), nccproc (a proceedings'
+# paper: the proceedings, its city and year and the paper's pages at the head, the names one a
+# line each over its institution in italics), ecca (a manuscript sent to Economica: "By" and the
+# names in small capitals joined by commas and "and", the institutions in italics below),
+# apecon (a manuscript sent to Applied Economics: the names joined by commas and "and" with
+# letters for their affiliations, the corresponding author's address after the abstract) and
+# itaxpf (a manuscript sent to International Tax and Public Finance: a title page with the names
+# set apart by centred dots, the affiliations in italics and the corresponding author's address).
+# Seeds quillery-classes-new5-1 and -3 are tuned on; quillery-classes-new5-2 is scored only in
+# totals.
+NEW5_CLASS_LAYOUTS = ["new5-mucproc", "new5-tlc", "new5-nccproc", "new5-ecca", "new5-apecon", "new5-itaxpf"]
+# Papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW5_CLASS_PREPRINTS = {"new5-mucproc", "new5-tlc", "new5-ecca", "new5-apecon", "new5-itaxpf"}
+REAL_NAME_COUNTS["classes-new5"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 10, 12], 5)
+COMPOUND_NAMES["classes-new5"] = [
+    ("Marie-Claire", "d'Aubigné"), ("Willem", "van der Linden"), ("María José", "Pérez de Arce"),
+    ("Ana Paula", "da Silva Ramos"), ("Friedrich", "von der Heydt"), ("Omar", "El Khatib"),
+    ("Ahmad Zaki", "bin Yusof"), ("Aoife", "Ní Mhurchú"), ("Gwenaëlle", "Le Bihan"), ("José Manuel", "Ruiz de Alda"),
+    ("Ingvild", "Sæther-Holm"), ("Emine", "Kaya-Öztürk"), ("Van Thanh", "Pham"), ("Ji-hoon", "Kim"),
+    ("Yu-Ting", "Chang"), ("Minh Anh", "Do"), ("Lucía", "Sáenz de Buruaga"), ("Koen", "de Wit"),
+    ("Pilar", "De la Fuente"), ("Sander", "Van Der Meer"), ("Siti Aishah", "binti Omar"),
+    ("Hans-Peter", "Müller-Lüdenscheidt"), ("Jean-François", "Brault-Tremblay"), ("Yūki", "Satō"),
+]
+PLAIN_NAMES["classes-new5"] = (
+    ["Aigerim", "Bartholomäus", "Dorottya", "Folasade", "Ilkka", "Kalani", "Lwazi", "Ósk", "Tadeusz", "Yerlan",
+     "Aurelijus", "Kauri", "Oyelaran", "Ingvild", "Henrike", "Siddharth", "Nkechi", "Eero", "Tiago", "Mirela",
+     "Zeynep", "Vesna", "Thandiwe", "Radomír", "Keanu", "Ngozi", "Xochitl", "An", "Le", "Hunter"],
+    ["Abernethy", "Bjørnstad", "Chmielewski", "Dąbrowska", "Esterházy", "Fagerlund", "Gąsior", "Hrabovský",
+     "Ikeda", "Jokinen", "Kałuża", "Laitinen", "Mbeki", "Nwachukwu", "Ovčáček", "Pajari", "Quintanilla",
+     "Rautio", "Strzelecki", "Takahashi", "Uhlig", "Vuorinen", "Wiśniewska", "Yamaguchi", "Żółkowski", "Ho",
+     "Xu", "Le", "Baker", "Mason"])
+AUTHOR_AFFILIATIONS["classes-new5"] = [
+    ("Universität Rostock", "Rostock, Germany"), ("University of Tampere", "Tampere, Finland"),
+    ("Chalmers University of Technology", "Gothenburg, Sweden"), ("Université Grenoble Alpes", "Grenoble, France"),
+    ("Carnegie Mellon University", "Pittsburgh, PA, USA"), ("Universidad de Chile", "Santiago, Chile"),
+    ("Tohoku University", "Sendai, Japan"), ("Universiti Teknologi Malaysia", "Johor Bahru, Malaysia"),
+    ("Seoul National University", "Seoul, Republic of Korea"), ("University of Otago", "Dunedin, New Zealand"),
+    ("Università degli Studi di Padova", "Padova, Italy"), ("Universidade Federal de Minas Gerais", "Belo Horizonte, MG, Brazil"),
+    ("Indian Statistical Institute", "Kolkata, India"), ("Københavns Universitet", "Copenhagen, Denmark"),
+    ("Tel Aviv University", "Tel Aviv, Israel"), ("University of Warwick", "Coventry, United Kingdom"),
+    ("Universität des Saarlandes", "Saarbrücken, Germany"), ("Hanoi University of Science and Technology", "Hanoi, Vietnam"),
+    ("University of Michigan", "Ann Arbor, MI, USA"), ("Universidad Nacional de Colombia", "Medellín, Colombia"),
+]
+AUTHOR_FUNDERS["classes-new5"] = [
+    "the Deutsche Forschungsgemeinschaft (DFG), project number 425869382",
+    "the Research Council of Finland (grant 345821)", "JSPS KAKENHI Grant Number JP22K12345",
+    "the U.S. National Science Foundation under award IIS-2106543", "ANID FONDECYT Regular 1230876",
+    "the National Research Foundation of Korea (NRF-2021R1A2C1012345)",
+    "the Carlsberg Foundation (CF21-0456)", "the Economic and Social Research Council (ES/V001234/1)"]
+
+
+def new5_orcid(p, g, share):
+    """An ORCID mark after a name now and then, as the orcidlink package sets it."""
+    if g.random() < share:
+        p.new5_orcid = True
+        return "\\,\\orcidlink{" + orcid_id(g) + "}"
+    return ""
+
+
+def new5_mucproc(p):
+    """mucproc: the names in a row joined by commas, each with the number of its institution's
+    footnote (the first name of an institution sets it, the others refer to it), the
+    institutions, often with the name's e-mail, in the footnotes; the class's own foot names
+    the proceedings and their year."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new5-mucproc")
+    p.year = 2017
+    p.journal, p.journal_short = "Mensch und Computer 2017", "MuC 2017"
+    order, affs = new_affiliations(p, g)
+    names = []
+    labelled = set()
+    for a in p.authors:
+        s = tex(p.name(a))
+        for x in a["affiliations"][:1]:
+            if x in labelled:
+                s += "\\thanksref{i" + str(x) + "}"
+            else:
+                labelled.add(x)
+                mail = (", " + tex(real_email(p, a))) if g.random() < 0.5 else ""
+                s += "\\thanks[i" + str(x) + "]{" + tex(affs[x]) + mail + "}"
+        names.append(s)
+    doc = ["\\documentclass{mucproc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", "\\author{" + " \\and ".join(names) + "}",
+           "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "mucproc", "columns": 1, "cover": False}
+
+
+def new5_tlc(p):
+    """tlc-article: the author blocks side by side (the class's \\and), each a name, or two
+    names sharing an institution, over the department now and then, the institution, the place
+    and the e-mail."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new5-tlc")
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 6, 2)
+    out = []
+    for x, names in blocks:
+        shown = " and ".join(tex(p.name(a)) + new5_orcid(p, g, 0.2) for a in names)
+        lines = [shown] + [tex(part) for part in affs[x].split(", ", 1)]
+        if g.random() < 0.6:
+            lines.append("\\texttt{" + tex(real_email(p, names[0])) + "}")
+        out.append("\\\\ ".join(lines))
+    doc = ["\\documentclass{tlc-article}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p, loaded_by_class=True), "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\n\\and ".join(out) + "}",
+           "\\date{" + (MONTHS[p.month] + " " + str(p.year) if g.random() < 0.5 else "") + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "tlc-article", "columns": 1, "cover": False}
+
+
+NCC_PROCEEDINGS = [
+    ("Proceedings of the International Conference on Computational Mechanics and Modern Applied Software Systems", "Alushta"),
+    ("Proceedings of the Workshop on Mathematical Modelling of Complex Systems", "Novosibirsk"),
+    ("Proceedings of the International Symposium on Applied Informatics", "Krasnoyarsk"),
+    ("Proceedings of the Conference on Numerical Methods and Applications", "Borovets"),
+    ("Proceedings of the Summer School on Stochastic Processes", "Tartu"),
+]
+
+
+def new5_nccproc(p):
+    """nccproc: the proceedings' name, city and year and the paper's pages at the head; the
+    names one a line, each over its institution and place in italics (names sharing one
+    institution over it together)."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new5-nccproc")
+    proc, city = g.choice(NCC_PROCEEDINGS)
+    p.journal, p.journal_short = proc, ""
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 6, 3)
+    lines = []
+    for x, names in blocks:
+        lines.append(new_join([tex(p.name(a)) for a in names], g) if g.random() < 0.5 else
+                     "\\\\ ".join(tex(p.name(a)) for a in names))
+        lines.append("{\\normalfont\\itshape " + tex(affs[x]) + "}")
+    # The class's own mark ends in a reference to the paper's last page, which one run leaves
+    # unresolved: the range as the proceedings print it.
+    mark = ("\\renewcommand\\titlemark{\\rm\\smash{\\parbox[t]\\linewidth{{\\centering " + tex(proc)
+            + "\\endgraf}\\vspace{.8mm}\\small\\rm " + city + ", " + str(p.year)
+            + "\\hfill P.~" + str(p.first_page) + "--" + str(p.last_page) + "}}}")
+    doc = ["\\documentclass{nccproc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           mark, "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\ ".join(lines) + "}", "\\date{}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "nccproc", "columns": 1, "cover": False}
+
+
+def new5_ecca(p):
+    """ecca: a manuscript sent to Economica: "By" and the names in small capitals, joined by
+    commas and "and", the institutions in italics below, the date."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new5-ecca")
+    p.journal, p.journal_short = "Economica", ""
+    order, affs = new_affiliations(p, g)
+    p.authors = p.authors[:g.choice([1, 2, 2, 3, 3, 4, 5, 6])]
+    order = [x for x in order if any(x in a["affiliations"] for a in p.authors)]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    insts = [drawn[x][0] for x in order]
+    aff = new_join([tex(x) for x in dict.fromkeys(insts)], g) if g.random() < 0.6 else " \\\\ ".join(tex(affs[x]) for x in order)
+    # The small capitals of the names read back in capitals in the original encoding, in lower
+    # case in T1.
+    doc = ["\\documentclass{ecca}", "\\usepackage[utf8]{inputenc}" + ("\n\\usepackage[T1]{fontenc}" if g.random() < 0.5 else ""),
+           hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join([tex(p.name(a)) for a in p.authors], g) + "}",
+           "\\affiliation{" + aff + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ecca", "columns": 1, "cover": False}
+
+
+def new5_apecon(p):
+    """apecon: a manuscript sent to Applied Economics: the names joined by commas and "and",
+    letters for their affiliations, the affiliations in one paragraph or one a line, the
+    corresponding author's name and address after the abstract."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new5-apecon")
+    p.journal, p.journal_short = "Applied Economics", "Appl. Econ."
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    letters = "abcdefgh"
+    names = [tex(p.name(a)) + ("$^{" + ",".join(letters[order.index(x)] for x in a["affiliations"]) + "}$" if many else "")
+             for a in p.authors]
+    sep = "; " if g.random() < 0.5 else " \\\\ "
+    aff = sep.join(("$^{" + letters[k] + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[g.randrange(len(p.authors))]
+    address = tex(p.name(c)) + ", " + tex(affs[c["affiliations"][0]]) + ". Email: " + tex(real_email(p, c))
+    # endfloat reads a float's end only on a line of its own.
+    p.floats = p.floats.replace("\\end{table}", "\n\\end{table}\n").replace("\\end{figure}", "\n\\end{figure}\n")
+    p.table_before_title = p.table_before_title.replace("\\end{table}", "\n\\end{table}\n")
+    # hyperref stops the class's title page at the start of the document: left out, as most of
+    # the class's users do.
+    doc = ["\\documentclass{apecon}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join(names, g) + "}", "\\affiliation{" + aff + "}",
+           "\\cauthor{" + address + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "apecon", "columns": 1, "cover": False}
+
+
+def new5_itaxpf(p):
+    """itaxpf: a manuscript sent to International Tax and Public Finance: a title page with the
+    names set apart by the class's centred dots (with affiliation numbers where there are
+    several), the affiliations in italics, the corresponding author's address; the abstract
+    on the next page."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new5-itaxpf")
+    p.journal, p.journal_short = "International Tax and Public Finance", "Int. Tax Public Finance"
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new_marks(a, order, many) + new5_orcid(p, g, 0.15) for a in p.authors]
+    aff = " \\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[0]
+    address = (tex(p.name(c)) + " \\\\ " + tex(affs[c["affiliations"][0]]) + " \\\\ E-mail: "
+               + tex(real_email(p, c)))
+    p.floats = p.floats.replace("\\end{table}", "\n\\end{table}\n").replace("\\end{figure}", "\n\\end{figure}\n")
+    p.table_before_title = p.table_before_title.replace("\\end{table}", "\n\\end{table}\n")
+    doc = ["\\documentclass[titlepage]{itaxpf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           "\\title{" + tex(p.title) + "}", "\\author{" + " \\and ".join(names) + "}", "\\affiliation{" + aff + "}",
+           "\\address{" + address + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "itaxpf", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -5079,6 +5317,8 @@ LAYOUTS = {
     "new3-icsv": new3_icsv, "new3-sageep": new3_sageep,
     "new4-asmejour": new4_asmejour, "new4-asmeconf": new4_asmeconf, "new4-afparticle": new4_afparticle,
     "new4-jrurstud": new4_jrurstud, "new4-sugconf": new4_sugconf, "new4-iagproc": new4_iagproc,
+    "new5-mucproc": new5_mucproc, "new5-tlc": new5_tlc, "new5-nccproc": new5_nccproc, "new5-ecca": new5_ecca,
+    "new5-apecon": new5_apecon, "new5-itaxpf": new5_itaxpf,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -5206,7 +5446,7 @@ def pdf_info(path):
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-                "classes-new4"}
+                "classes-new4", "classes-new5"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -5232,7 +5472,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         # The names are drawn with random numbers of their own.
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
-                                                     "classes-new2", "classes-new3", "classes-new4")
+                                                     "classes-new2", "classes-new3", "classes-new4", "classes-new5")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -5282,6 +5522,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
+                or p.layout in NEW5_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -5389,7 +5630,8 @@ def make_one(args):
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
-                or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS),
+                or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS
+                or p.layout in NEW5_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
