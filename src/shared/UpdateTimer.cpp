@@ -154,7 +154,9 @@ void UpdateTimer::alarmRang()
 
 qint64 UpdateTimer::dueTime() const
 {
-    const qint64 quiet = *m_lastRequest + m_burstMinimumDelay;
+    // Strictly more than the minimum delay after the last request: the clock counts whole
+    // milliseconds, so one more is the first reading that cannot be the delay itself.
+    const qint64 quiet = *m_lastRequest + m_burstMinimumDelay + 1;
     return m_burstDeadline ? std::min(quiet, *m_burstDeadline) : quiet;
 }
 

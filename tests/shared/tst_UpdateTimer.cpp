@@ -87,20 +87,20 @@ Q_DECLARE_METATYPE(BurstCase)
 void TestUpdateTimer::updateTimes_data()
 {
     QTest::addColumn<BurstCase>("burst");
-    QTest::newRow("single request: after the minimum delay")
-        << BurstCase { { 0 }, 200, -1, { 200 } };
+    QTest::newRow("single request: just after the minimum delay")
+        << BurstCase { { 0 }, 200, -1, { 201 } };
     QTest::newRow("burst: minimum delay counts from its last request")
-        << BurstCase { stream(0, 90, 10), 200, -1, { 290 } };
+        << BurstCase { stream(0, 90, 10), 200, -1, { 291 } };
     QTest::newRow("pause longer than the minimum: two bursts")
-        << BurstCase { { 0, 50, 300 }, 200, -1, { 250, 500 } };
+        << BurstCase { { 0, 50, 300 }, 200, -1, { 251, 501 } };
     QTest::newRow("stream without maximum: one update after it")
-        << BurstCase { stream(0, 800, 10), 200, -1, { 1000 } };
+        << BurstCase { stream(0, 800, 10), 200, -1, { 1001 } };
     QTest::newRow("stream with maximum: also updates during it")
         << BurstCase { stream(0, 800, 10), 200, 250, { 250, 500, 750, 1000 } };
     QTest::newRow("maximum longer than the stream changes nothing")
-        << BurstCase { stream(0, 800, 10), 200, 5000, { 1000 } };
+        << BurstCase { stream(0, 800, 10), 200, 5000, { 1001 } };
     QTest::newRow("maximum below the minimum") << BurstCase { { 0 }, 200, 50, { 50 } };
-    QTest::newRow("zero maximum is none") << BurstCase { stream(0, 300, 100), 200, 0, { 500 } };
+    QTest::newRow("zero maximum is none") << BurstCase { stream(0, 300, 100), 200, 0, { 501 } };
 }
 
 void TestUpdateTimer::updateTimes()
@@ -128,16 +128,16 @@ void TestUpdateTimer::pendingUntilTheUpdate()
     QCOMPARE(manual.timer.elapsedDelay(), -1);
     manual.timer.setMinimumDelay(200);
     manual.timer.scheduleUpdate();
-    manual.clock->advance(199);
+    manual.clock->advance(200);
     QVERIFY(manual.timer.isUpdatePending());
-    QCOMPARE(manual.timer.elapsedDelay(), 199);
+    QCOMPARE(manual.timer.elapsedDelay(), 200);
     QVERIFY(manual.updateTimes.isEmpty());
 
     manual.clock->advance(1);
-    QCOMPARE(manual.updateTimes, QList<qint64> { 200 });
+    QCOMPARE(manual.updateTimes, QList<qint64> { 201 });
     QVERIFY(!manual.timer.isUpdatePending());
     manual.clock->advance(50);
-    QCOMPARE(manual.timer.elapsedDelay(), 250);
+    QCOMPARE(manual.timer.elapsedDelay(), 251);
 }
 
 void TestUpdateTimer::newDelaysApplyFromTheNextBurst()
@@ -151,13 +151,13 @@ void TestUpdateTimer::newDelaysApplyFromTheNextBurst()
     manual.timer.setMaximumDelay(150);
     manual.timer.scheduleUpdate();
     manual.clock->advanceTo(1000);
-    QCOMPARE(manual.updateTimes, QList<qint64> { 300 });
+    QCOMPARE(manual.updateTimes, QList<qint64> { 301 });
 
     manual.timer.scheduleUpdate();
     manual.clock->advanceTo(1010);
     manual.timer.scheduleUpdate();
     manual.clock->advanceTo(5000);
-    QCOMPARE(manual.updateTimes, (QList<qint64> { 300, 1030 }));
+    QCOMPARE(manual.updateTimes, (QList<qint64> { 301, 1031 }));
 }
 
 struct SlotCase
@@ -223,7 +223,7 @@ void TestUpdateTimer::receiverMayScheduleTheNextBurst()
     });
     manual.timer.scheduleUpdate();
     manual.clock->advance(1000);
-    QCOMPARE(manual.updateTimes, (QList<qint64> { 20, 40 }));
+    QCOMPARE(manual.updateTimes, (QList<qint64> { 21, 42 }));
 }
 
 void TestUpdateTimer::systemClockRingsFromTheEventLoop()
