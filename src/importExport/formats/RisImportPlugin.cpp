@@ -195,7 +195,10 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
         if (job && job->isCanceled())
             return {};
         RisFileParser::Entry entry = parser.parseEntry(&stream);
-        if (!entry.isEmpty()) {
+        // An end-of-record line alone, as files joined from several exports repeat it, is
+        // no record.
+        const bool endAlone = entry.size() == 1 && !entry.fieldValues(u"ER"_s).isEmpty();
+        if (!entry.isEmpty() && !endAlone) {
             entry.setRootDir(rootDir);
             documents.append(convertEntryToDocument(entry, job));
         }

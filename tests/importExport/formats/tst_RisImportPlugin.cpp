@@ -59,6 +59,8 @@ class TestRisImportPlugin : public QObject
 private Q_SLOTS:
     void initTestCase();
     void blankNameIsNoPerson();
+    void strayEndOfRecordIsNoDocument_data();
+    void strayEndOfRecordIsNoDocument();
     void contentTest_data();
     void contentTest();
     void types_data();
@@ -665,6 +667,28 @@ void TestRisImportPlugin::blankNameIsNoPerson()
     QCOMPARE(document->authors(), QList<QStringList>({ { u"John"_s, u"Smith"_s } }));
     QCOMPARE(
         document->fieldValue<QList<QStringList>>(Document::EditorsField), QList<QStringList>());
+}
+
+void TestRisImportPlugin::strayEndOfRecordIsNoDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("doubled between records")
+        << "TY  - JOUR\nT1  - A\nER  - \nER  - \n\nTY  - BOOK\nT1  - B\nER  - \n"_ba;
+    QTest::newRow("at the start of the file")
+        << "ER  - \n\nTY  - JOUR\nT1  - A\nER  - \nTY  - BOOK\nT1  - B\nER  - \n"_ba;
+    QTest::newRow("after the last record, without its dash")
+        << "TY  - JOUR\r\nT1  - A\r\nER  - \r\nTY  - BOOK\r\nT1  - B\r\nER  - \r\nER\r\n"_ba;
+}
+
+// Files joined from several exports repeat the end of a record; that line alone is no record.
+void TestRisImportPlugin::strayEndOfRecordIsNoDocument()
+{
+    QFETCH(QByteArray, bytes);
+    QStringList titles;
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    for (const Document::Pointer &document : documents)
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    QCOMPARE(titles, (QStringList { u"A"_s, u"B"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestRisImportPlugin)
