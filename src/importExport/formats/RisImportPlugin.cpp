@@ -330,8 +330,17 @@ void RisImportPlugin::convertYearNotesAbstractFields(
 void RisImportPlugin::convertKeywordsReprintFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    QStringList keywords = entry.fieldValues(u"KW"_s);
-    keywords.removeAll(QString());
+    // A keyword a line, but several writers put all of a record's keywords on one line
+    // between semicolons.
+    QStringList keywords;
+    const QStringList values = entry.fieldValues(u"KW"_s);
+    for (const QString &value : values) {
+        const QStringList pieces = value.split(u';');
+        for (const QString &piece : pieces) {
+            if (const QString keyword = piece.trimmed(); !keyword.isEmpty())
+                keywords.append(keyword);
+        }
+    }
     if (!keywords.isEmpty())
         document->setKeywords(keywords);
     // The user's own tags are labels, apart from the keywords.

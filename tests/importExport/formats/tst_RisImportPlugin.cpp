@@ -274,6 +274,9 @@ void TestRisImportPlugin::fields_data()
         "N2  - Short.\nAB  - Other.\n", Document::AbstractField, u"Short."_s };
     QTest::newRow("keywords sorted") << FieldCase { "JOUR", "KW  - zeta\nKW  - alpha\n",
         Document::KeywordsField, u"alpha,zeta"_s };
+    QTest::newRow("keywords of one line between semicolons")
+        << FieldCase { "CONF", "KW  - keyword one;keyword two; alpha\nKW  - zeta;\n",
+               Document::KeywordsField, u"alpha,keyword one,keyword two,zeta"_s };
     QTest::newRow("volume") << FieldCase { "JOUR", "VL  - 12\n", Document::VolumeField, u"12"_s };
     QTest::newRow("volume of a report is also its series number")
         << FieldCase { "RPRT", "VL  - 7\n", Document::SeriesNumberField, u"7"_s };
