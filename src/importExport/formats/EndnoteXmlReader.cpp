@@ -153,6 +153,12 @@ QString EndnoteXmlReader::readStyledText()
     return text;
 }
 
+QString EndnoteXmlReader::readStyledLine()
+{
+    static const QRegularExpression lineBreak(u"[ \\t]*\n\\s*"_s);
+    return readStyledText().replace(lineBreak, u" "_s).trimmed();
+}
+
 bool EndnoteXmlReader::nameIs(const char *name) const
 {
     return this->name() == QLatin1StringView(name);
@@ -514,13 +520,13 @@ void EndnoteXmlReader::readTranslator(Document::Pointer document)
 void EndnoteXmlReader::readTitles(Document::Pointer document)
 {
     if (nameIs("title"))
-        document->setFieldValue(Document::TitleField, readStyledText());
+        document->setFieldValue(Document::TitleField, readStyledLine());
     else if (nameIs("short-title"))
-        document->setFieldValue(Document::ShortTitleField, readStyledText());
+        document->setFieldValue(Document::ShortTitleField, readStyledLine());
     else if (nameIs("secondary-title"))
-        document->setFieldValue(Document::PublicationField, readStyledText());
+        document->setFieldValue(Document::PublicationField, readStyledLine());
     else if (nameIs("tertiary-title"))
-        document->setFieldValue(Document::SeriesField, readStyledText());
+        document->setFieldValue(Document::SeriesField, readStyledLine());
     else if (nameIs("alt-title") || nameIs("translated-title"))
         skipUnhandledElement();
     else
@@ -530,7 +536,7 @@ void EndnoteXmlReader::readTitles(Document::Pointer document)
 void EndnoteXmlReader::readPeriodical(Document::Pointer document)
 {
     if (nameIs("full-title"))
-        document->setFieldValue(Document::PublicationField, readStyledText());
+        document->setFieldValue(Document::PublicationField, readStyledLine());
     else if (nameIs("abbr-1") || nameIs("abbr-2") || nameIs("abbr-3"))
         skipUnhandledElement();
     else
@@ -540,7 +546,7 @@ void EndnoteXmlReader::readPeriodical(Document::Pointer document)
 void EndnoteXmlReader::readAltPeriodical(Document::Pointer document)
 {
     if (nameIs("full-title") || nameIs("abbr-1")) {
-        const QString text = readStyledText();
+        const QString text = readStyledLine();
         if (document->fieldValue<QString>(Document::PublicationField).isEmpty())
             document->setFieldValue(Document::PublicationField, text);
     } else if (nameIs("abbr-2") || nameIs("abbr-3")) {

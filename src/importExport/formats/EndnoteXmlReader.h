@@ -61,6 +61,9 @@ private:
     // blank between two words set in different faces); white space holding a line break
     // between runs is the layout of the file.
     QString readStyledText();
+    // As readStyledText, trimmed, each line break with the blanks around it one blank: for a
+    // title, which a line break would split in every list and citation.
+    QString readStyledLine();
     void reportProgress();
 
     ImportJob *m_job = nullptr;

@@ -144,6 +144,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
         "</title></titles>",
         Document::TitleField, u"Homo sapiens today"_s
     };
+    // EndNote keeps the line breaks of a title pasted from a page.
+    QTest::newRow("a title over two lines")
+        << FieldCase { "<titles><title><style>A study of &#xD;</style><style face=\"italic\">"
+                       "renal</style><style>&#xD;\n function</style></title></titles>",
+               Document::TitleField, u"A study of renal function"_s };
+    QTest::newRow("a journal's name over two lines")
+        << FieldCase { "<periodical><full-title>Journal of&#xD;Physics</full-title></periodical>",
+               Document::PublicationField, u"Journal of Physics"_s };
     QTest::newRow("authors in order, tertiary between")
         << FieldCase { "<contributors><authors><author>Curie, Marie</author></authors>"
                        "<tertiary-authors><author>Bohr, Niels</author></tertiary-authors>"
