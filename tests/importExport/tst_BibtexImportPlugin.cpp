@@ -117,6 +117,8 @@ private Q_SLOTS:
     void entryOfNoWorkMakesNoDocument();
     void childFindsItsParent_data();
     void childFindsItsParent();
+    void entryTakesTheFieldsOfItsDataContainers_data();
+    void entryTakesTheFieldsOfItsDataContainers();
     void childTakesTheTitleOfItsParentAsItsPublication_data();
     void childTakesTheTitleOfItsParentAsItsPublication();
     void filesInsideTheBibFolderOnly();
@@ -459,6 +461,11 @@ void TestBibtexImportPlugin::entryOfNoWorkMakesNoDocument_data()
            "@article{herrmann, title={One}}\n@Set{s2, entryset={aksin}}\n"
            "@article{aksin, title={Two}}\n"_ba
         << QStringList { u"herrmann"_s, u"aksin"_s };
+    // biblatex's data containers, whose fields the entries that name them take.
+    QTest::newRow("data containers")
+        << "@XData{pub, publisher={P}}\n@book{b, xdata={pub}, title={T}}\n"
+           "@xdata{place, location={L}}\n"_ba
+        << QStringList { u"b"_s };
 }
 
 void TestBibtexImportPlugin::entryOfNoWorkMakesNoDocument()
@@ -515,6 +522,52 @@ void TestBibtexImportPlugin::childFindsItsParent()
     QVERIFY(!documents.isEmpty());
     QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::PublicationField), publication);
+}
+
+void TestBibtexImportPlugin::entryTakesTheFieldsOfItsDataContainers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("publisher");
+    QTest::addColumn<QString>("city");
+    // The entry is the first one.
+    QTest::newRow("container after the entry")
+        << "@book{c, title={T}, xdata={pub}}\n@xdata{pub, publisher={P}, location={L}}"_ba << u"P"_s
+        << u"L"_s;
+    QTest::newRow("container before the entry, key in another letter case")
+        << "@book{c, xdata = \"Pub\"}\n@xdata{pub, publisher={P}}\n@book{d, xdata={pub}}"_ba
+        << u"P"_s << QString();
+    QTest::newRow("a field of the entry's own stays")
+        << "@book{c, publisher={Own}, xdata={pub}}\n@xdata{pub, publisher={P}, location={L}}"_ba
+        << u"Own"_s << u"L"_s;
+    QTest::newRow("two containers") << "@book{c, xdata={pub, place}}\n@xdata{pub, publisher={P}}\n"
+                                       "@xdata{place, location={L}}"_ba
+                                    << u"P"_s << u"L"_s;
+    QTest::newRow("a container's container")
+        << "@book{c, xdata={pub}}\n@xdata{pub, xdata={place}, publisher={P}}\n"
+           "@xdata{place, location={L}, publisher={Q}}"_ba
+        << u"P"_s << u"L"_s;
+    QTest::newRow("containers that name each other")
+        << "@book{c, xdata={a}}\n@xdata{a, xdata={b}, publisher={P}}\n"
+           "@xdata{b, xdata={a}, location={L}}"_ba
+        << u"P"_s << u"L"_s;
+    QTest::newRow("a container and a crossref parent")
+        << "@inbook{c, xdata={place}, crossref={book}}\n@book{book, title={B}, publisher={P}}\n"
+           "@xdata{place, location={L}}"_ba
+        << u"P"_s << u"L"_s;
+    QTest::newRow("a container naming no entry of the file")
+        << "@book{c, xdata={missing}, publisher={P}}\n@misc{d}"_ba << u"P"_s << QString();
+}
+
+void TestBibtexImportPlugin::entryTakesTheFieldsOfItsDataContainers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, publisher);
+    QFETCH(QString, city);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QVERIFY(!documents.isEmpty());
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::PublisherField), publisher);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::CityField), city);
 }
 
 // A chapter or a paper is not titled after the book or proceedings it is in: the parent's
