@@ -644,6 +644,9 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
             // to no address.
             while (piece.endsWith(u';') || piece.endsWith(u','))
                 piece.chop(1);
+            // An address copied from a howpublished field keeps the command that set it.
+            if (piece.startsWith("\\url{"_L1) && piece.endsWith(u'}'))
+                piece = piece.mid(5, piece.size() - 6);
             const QUrl url(piece, QUrl::TolerantMode);
             if (url.isValid() && !url.isRelative())
                 urls.append(url);

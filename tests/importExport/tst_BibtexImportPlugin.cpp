@@ -311,6 +311,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::UrlsField,
         QVariant::fromValue(QList<QUrl> { QUrl(u"https://a.org/x"_s), QUrl(u"http://b.org/y.pdf"_s),
             QUrl(u"https://c.org/p;v=2"_s) }));
+    row("addresses written in url commands, as for a style's howpublished",
+        "@misc{k, url={\\url{https://a.org/~u/x%20y_z} \\url{http://b.org/y}}}",
+        Document::UrlsField,
+        QVariant::fromValue(
+            QList<QUrl> { QUrl(u"https://a.org/~u/x%20y_z"_s), QUrl(u"http://b.org/y"_s) }));
     row("arXiv with class",
         "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
         "primaryclass={cs.LG}, arxivid={old}}",
