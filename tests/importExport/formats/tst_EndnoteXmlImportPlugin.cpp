@@ -526,6 +526,14 @@ void TestEndnoteXmlImportPlugin::damagedRecordKeepsTheRecordsAfterIt_data()
         << first + "<record><titles><title>Tw\xc3\xb6 <b>x</title>^</titles></record>\n"
             + "<record><titles><title>Thr\xc3\xa9\xf0\x9f\x98\x80</titles>^</record>\n" + last
         << QStringList { u"First"_s, u"Tw\u00f6 x"_s, u"Thr\u00e9\U0001F600"_s, u"Last"_s };
+    QTest::newRow("a record without its end tag, the next one after it") << first
+            + "<record><titles><title>Two</title></titles>\n<record>^"
+            + last.mid(int(qstrlen("<record>"))) << QStringList { u"First"_s, u"Two"_s, u"Last"_s };
+    QTest::newRow("two records without their end tags")
+        << first + "<record><titles><title>Two</title></titles>\n"
+            + "<record>^<titles><title>Three</title></titles>\n<record >^"
+            + last.mid(int(qstrlen("<record>")))
+        << QStringList { u"First"_s, u"Two"_s, u"Three"_s, u"Last"_s };
     QTest::newRow("damage between records")
         << first + "</record>^\n" + last << QStringList { u"First"_s, u"Last"_s };
 }
