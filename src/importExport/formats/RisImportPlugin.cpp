@@ -293,6 +293,22 @@ void RisImportPlugin::convertYearNotesAbstractFields(
     for (const QString &date : dates) {
         if (date.trimmed().isEmpty())
             continue;
+        // A date in the order of the writer's country ("06/15/2019", "15.06.2019") has its
+        // year last; its month and day are known only where one of them is past 12.
+        static const QRegularExpression yearLast(
+            u"^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})\\s*$"_s);
+        if (const QRegularExpressionMatch local = yearLast.match(date); local.hasMatch()) {
+            const int first = local.captured(1).toInt();
+            const int second = local.captured(3).toInt();
+            const bool monthFirst = first >= 1 && first <= 12 && second > 12 && second <= 31;
+            const bool dayFirst = second >= 1 && second <= 12 && first > 12 && first <= 31;
+            setIfUnset(document, Document::YearField, local.captured(4).toInt());
+            if (monthFirst || dayFirst) {
+                setIfUnset(document, Document::MonthField, monthFirst ? first : second);
+                setIfUnset(document, Document::DayField, monthFirst ? second : first);
+            }
+            continue;
+        }
         const QRegularExpressionMatch iso = isoDate.match(date);
         const QStringList pieces = iso.hasMatch()
             ? QStringList { iso.captured(1), iso.captured(2), iso.captured(3) }
@@ -308,18 +324,27 @@ void RisImportPlugin::convertYearNotesAbstractFields(
             day = 0;
         if (year == 0 && month == 0) {
             // Writers name months in English ("Mar 3", "MAY 12", "2019 May"), whatever the
-            // language of the user.
+            // language of the user; a year stands before or after the month's name or a season
+            // ("June 15, 2019", "Spring 2019").
             static const QRegularExpression yearFirst(u"^\\s*(\\d{4})\\s+(\\S.*)$"_s);
-            const QRegularExpressionMatch withYear = yearFirst.match(date);
-            const QString text = withYear.hasMatch() ? withYear.captured(2) : date.trimmed();
+            static const QRegularExpression yearAfter(u"^\\s*(\\D.*?)[\\s,]+(\\d{4})\\s*$"_s);
+            QRegularExpressionMatch withYear = yearFirst.match(date);
+            QString text;
+            if (withYear.hasMatch()) {
+                text = withYear.captured(2);
+                year = withYear.captured(1).toInt();
+            } else if (withYear = yearAfter.match(date); withYear.hasMatch()) {
+                text = withYear.captured(1);
+                year = withYear.captured(2).toInt();
+            } else {
+                text = date.trimmed();
+            }
             const QLocale locale;
             const QDate monthDay = locale.toDate(text, u"MMM d"_s);
             if (const auto [englishMonth, englishDay] = EndnoteXmlImportPlugin::monthAndDay(text);
                 englishMonth > 0) {
                 month = englishMonth;
                 day = englishDay;
-                if (withYear.hasMatch())
-                    year = withYear.captured(1).toInt();
             } else if (monthDay.isValid()) {
                 month = monthDay.month();
                 day = monthDay.day();

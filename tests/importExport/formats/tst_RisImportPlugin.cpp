@@ -285,6 +285,29 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "DA  - 2019 May\n", Document::YearField, u"2019"_s };
     QTest::newRow("year, then month name: the month")
         << FieldCase { "JOUR", "DA  - 2019 May\n", Document::MonthField, u"5"_s };
+    QTest::newRow("month name, then year")
+        << FieldCase { "JOUR", "Y1  - June 2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("abbreviated month name, then year")
+        << FieldCase { "JOUR", "PY  - Jun. 2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("month name, day and year")
+        << FieldCase { "JOUR", "DA  - June 15, 2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("month name, day and year: the day")
+        << FieldCase { "JOUR", "DA  - June 15, 2019\n", Document::DayField, u"15"_s };
+    QTest::newRow("season, then year")
+        << FieldCase { "JOUR", "DA  - Spring 2019\n", Document::YearField, u"2019"_s };
+    // A date in the order of the writer's country, the year last.
+    QTest::newRow("month, day and year: the year")
+        << FieldCase { "JOUR", "PY  - 06/15/2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("month, day and year: the month")
+        << FieldCase { "JOUR", "PY  - 06/15/2019\n", Document::MonthField, u"6"_s };
+    QTest::newRow("day, month and year: the day")
+        << FieldCase { "JOUR", "DA  - 15.06.2019\n", Document::DayField, u"15"_s };
+    QTest::newRow("day, month and year: the month")
+        << FieldCase { "JOUR", "DA  - 15.06.2019\n", Document::MonthField, u"6"_s };
+    QTest::newRow("month and day that could be either way round give neither")
+        << FieldCase { "JOUR", "PY  - 05/06/2019\n", Document::MonthField, QString() };
+    QTest::newRow("month and day that could be either way round: the year")
+        << FieldCase { "JOUR", "PY  - 05/06/2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name gives no year")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::YearField, QString() };
     QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n", Document::AbstractField,
