@@ -2685,13 +2685,25 @@ int BibtexParser::Entry::year() const
     const int value = text.toInt(&ok, 10);
     if (ok)
         return value;
+    // The year after its month ("06/2019", "June 2019"): the number before it is no year.
+    static const QRegularExpression afterMonth(
+        u"^\\s*(?:\\d{1,2}[/.-]|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)\\p{L}*\\.?,?"
+        u"\\s+)(\\d{4})\\s*$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch match = afterMonth.match(text); match.hasMatch())
+        return match.captured(1).toInt();
     // A year with a letter that tells two works of one author and year apart ("2010a"), or
     // the first year of a range ("1999/2000", "1999--2000"), is that year.
     qsizetype digits = 0;
     while (digits < text.size() && digits < 5 && text.at(digits).isDigit()
         && text.at(digits).unicode() < 0x80)
         ++digits;
-    if (digits < 1 || digits > 4)
+    // As library catalogues give it: "c2004", "[2004]", "[ca. 2004?]", "©2004". A year
+    // in words ("circa 1900") is none.
+    static const QRegularExpression catalogueMark(u"^\\s*(?:[\\[(\u00a9\u2117]|[cp]\\d)"_s);
+    if (digits < 1)
+        return catalogueMark.match(text).hasMatch() ? ImportUtilities::yearOf(text) : 0;
+    if (digits > 4)
         return 0;
     return QStringView(text).left(digits).toInt();
 }

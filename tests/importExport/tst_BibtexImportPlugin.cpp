@@ -329,6 +329,15 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("pages that are no numbers, their range's dash one hyphen", "@article{k, pages={S12--S14}}",
         Document::PagesField, u"S12-S14"_s);
     row("year", "@misc{k, year=1999}", Document::YearField, 1999);
+    // As library catalogues give the year of a book.
+    for (const char *year : { "[2004]", "c2004", "{\\textcopyright}2004", "[ca. 2004?]" }) {
+        QTest::addRow("a catalogue's year %s", year)
+            << u"@book{k, year={%1}}"_s.arg(QLatin1StringView(year)).toUtf8()
+            << int(Document::YearField) << QVariant(2004);
+    }
+    row("year after a month", "@misc{k, year={06/2019}}", Document::YearField, 2019);
+    row("year after a month's name", "@misc{k, year={June 2019}}", Document::YearField, 2019);
+    row("year of an ancient work", "@book{k, year={850 AD}}", Document::YearField, 850);
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
     row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
         QVariant::fromValue(quint64(12345678901ULL)));
