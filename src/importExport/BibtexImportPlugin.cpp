@@ -578,6 +578,24 @@ QString BibtexImportPlugin::fromExtendedNameFormat(const QString &name)
     return u'{' + last + u"}, "_s + (suffix.isEmpty() ? QString() : suffix + u", "_s) + given;
 }
 
+namespace {
+
+// "King, Martin Luther, Jr.": the suffix written last, as people write a name, where BibTeX
+// wants it between the last and the given names ("King, Jr., Martin Luther"); read as BibTeX
+// reads it, the suffix would be the given name.
+QString withSuffixInBibtexPlace(const QString &name)
+{
+    static const QRegularExpression suffixLast(
+        u"^([^,{}]+),([^,{}]+),\\s*(Jr\\.?|Sr\\.?|II|III|IV)\\s*$"_s);
+    static const QRegularExpression suffix(u"^\\s*(?:Jr\\.?|Sr\\.?|II|III|IV)\\s*$"_s);
+    const QRegularExpressionMatch match = suffixLast.match(name);
+    if (!match.hasMatch() || suffix.match(match.captured(2)).hasMatch())
+        return name;
+    return match.captured(1) + u", "_s + match.captured(3) + u", "_s + match.captured(2).trimmed();
+}
+
+} // namespace
+
 QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 {
     QList<QStringList> persons;
@@ -592,11 +610,11 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         const QRegularExpressionMatch numbered = homonymNumber.match(name.trimmed());
         // A library catalogue's heading ("Austen, Jane, 1775-1817") would give its dates as the
         // given name.
-        QStringList parts
-            = NameParser::parseName(fromExtendedNameFormat(numbered.hasMatch()
-                                            ? numbered.captured(1)
-                                            : ImportUtilities::withoutHeadingAdditions(name)),
-                NameParser::BibtexInput);
+        QStringList parts = NameParser::parseName(
+            fromExtendedNameFormat(numbered.hasMatch()
+                    ? numbered.captured(1)
+                    : withSuffixInBibtexPlace(ImportUtilities::withoutHeadingAdditions(name))),
+            NameParser::BibtexInput);
         // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
         for (QString &part : parts)
             part.replace(QChar(0x00A0), u' ');

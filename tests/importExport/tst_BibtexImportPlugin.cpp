@@ -350,6 +350,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
         QVariant::fromValue(QList<QStringList> {
             NameParser::parseName(u"Curie, Marie"_s, NameParser::BibtexInput),
             NameParser::parseName(u"{World Health Organization}"_s, NameParser::BibtexInput) }));
+    // As people write a name, where BibTeX wants "King, Jr., Martin Luther".
+    row("a suffix after the given names",
+        "@misc{k, author={King, Martin Luther, Jr. and Doe, John, III and Ford, Jr., Henry}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Martin"_s, u"Luther"_s, u"King Jr."_s },
+            { u"John"_s, u"Doe III"_s }, { u"Henry"_s, u"Ford Jr."_s } }));
     row("editors", "@book{k, editor={Jane Doe}}", Document::EditorsField,
         QVariant::fromValue(QList<QStringList> { { u"Jane"_s, u"Doe"_s } }));
     row("tags", "@misc{k, quillery-tags={read, todo}}", Document::TagsField,
