@@ -639,6 +639,21 @@ void EndnoteXmlReader::readPublicationDate(Document::Pointer document)
         if (day > 31)
             day = 0;
     }
+    // A date in the order of the writer's country ("06/15/2005", "15.06.2005"): its month
+    // and day are known only where one of them is past 12.
+    static const QRegularExpression yearLast(u"^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2\\d{4}\\s*$"_s);
+    if (const QRegularExpressionMatch match = yearLast.match(text);
+        month == 0 && match.hasMatch()) {
+        const int first = match.captured(1).toInt();
+        const int second = match.captured(3).toInt();
+        if (first >= 1 && first <= 12 && second > 12 && second <= 31) {
+            month = first;
+            day = second;
+        } else if (second >= 1 && second <= 12 && first > 12 && first <= 31) {
+            month = second;
+            day = first;
+        }
+    }
     if (month > 0 && document->fieldValue<int>(Document::MonthField) == 0) {
         document->setFieldValue(Document::MonthField, month);
         if (day > 0)

@@ -272,6 +272,19 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<dates><year>2019</year><pub-dates><date>2019-05-12T08:30:00Z</date>"
                        "</pub-dates></dates>",
                Document::DayField, u"12"_s };
+    // A date in the order of the writer's country, the year last.
+    QTest::newRow("date of month, day and year gives the month")
+        << FieldCase { "<dates><year>2005</year><pub-dates><date>06/15/2005</date></pub-dates>"
+                       "</dates>",
+               Document::MonthField, u"6"_s };
+    QTest::newRow("date of day, month and year gives the day")
+        << FieldCase { "<dates><year>2005</year><pub-dates><date>15.06.2005</date></pub-dates>"
+                       "</dates>",
+               Document::DayField, u"15"_s };
+    QTest::newRow("date whose month and day could be either way round gives neither")
+        << FieldCase { "<dates><year>2005</year><pub-dates><date>05/06/2005</date></pub-dates>"
+                       "</dates>",
+               Document::MonthField, QString() };
     QTest::newRow("first year of a range")
         << FieldCase { "<dates><year>1965-1981</year></dates>", Document::YearField, u"1965"_s };
     QTest::newRow("a catalogue's year")
