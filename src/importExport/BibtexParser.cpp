@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -2402,6 +2403,14 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     entry.key = m_currentToken.type == OpenToken && m_currentToken.value == u'{'
         ? readUntil(BracedKeyStops, false, true)
         : readName();
+    // An entry written without its key ("@article{title = {...}, ...}"): what was read as the
+    // key names its first field, which would be lost with every field after it.
+    QString firstFieldName;
+    skipWhitespace();
+    if (!atEnd() && peekByte() == '=' && !entry.key.isEmpty()) {
+        LOG_STANDARD << "entry without key at byte" << m_pos;
+        firstFieldName = std::exchange(entry.key, QString());
+    }
     const QStringList &multiple = keepMultipleValuesFields();
     while (true) {
         // A missing closing brace ends the entry at the next one, which stays unread.
@@ -2410,14 +2419,16 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
             m_damagedEntries.append(entry.key);
             return entry;
         }
-        if (nextToken() != CommaToken)
-            break;
-        if (atEntryStart())
-            continue;
-        // A comma before the closing bracket is valid BibTeX.
-        if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
-            continue;
-        const QPair<QString, QString> field = parseField();
+        if (firstFieldName.isEmpty()) {
+            if (nextToken() != CommaToken)
+                break;
+            if (atEntryStart())
+                continue;
+            // A comma before the closing bracket is valid BibTeX.
+            if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
+                continue;
+        }
+        const QPair<QString, QString> field = parseField(std::exchange(firstFieldName, QString()));
         if (field.first.isEmpty())
             continue;
         QString value;
@@ -2466,9 +2477,9 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     return entry;
 }
 
-QPair<QString, QString> BibtexParser::parseField()
+QPair<QString, QString> BibtexParser::parseField(const QString &nameRead)
 {
-    const QString name = cleanFieldName(readName().toLower());
+    const QString name = cleanFieldName((nameRead.isEmpty() ? readName() : nameRead).toLower());
     if (name.isEmpty()) {
         LOG_STANDARD << "Empty field name at byte" << m_pos;
         return {};

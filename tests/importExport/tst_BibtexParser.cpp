@@ -563,6 +563,12 @@ void TestBibtexParser::reads_data()
     QTest::newRow("at sign inside a value stays")
         << "@misc{m, note = {mail a@b.org}, howpublished = \"@misc(y)\"}"_ba
         << QStringList { u"misc m: howpublished=@misc(y); note=mail a@b.org"_s };
+    // As people forget it: what stands where the key belongs names the first field.
+    QTest::newRow("entry without its key")
+        << "@article{title = {No key}, year = 2002}\n@book(\n  Author = \"Doe\")\n"
+           "@misc{m, title = {T}}"_ba
+        << QStringList { u"article : title=No key; year=2002"_s, u"book : author=Doe"_s,
+               u"misc m: title=T"_s };
 }
 
 void TestBibtexParser::reads()
