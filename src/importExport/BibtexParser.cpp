@@ -2405,11 +2405,22 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
         : readName();
     // An entry written without its key ("@article{title = {...}, ...}"): what was read as the
     // key names its first field, which would be lost with every field after it.
+    // So does a field after a key without its comma ("@article{key title = {...}").
     QString firstFieldName;
     skipWhitespace();
     if (!atEnd() && peekByte() == '=' && !entry.key.isEmpty()) {
         LOG_STANDARD << "entry without key at byte" << m_pos;
         firstFieldName = std::exchange(entry.key, QString());
+    } else if (!atEnd() && isAsciiLetter(peekByte()) && !entry.key.isEmpty()) {
+        const qsizetype afterKey = m_pos;
+        const QString name = readName();
+        skipWhitespace();
+        if (!atEnd() && peekByte() == '=') {
+            LOG_STANDARD << "no comma after the key" << entry.key;
+            firstFieldName = name;
+        } else {
+            m_pos = afterKey;
+        }
     }
     const QStringList &multiple = keepMultipleValuesFields();
     while (true) {
