@@ -2403,14 +2403,20 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     entry.key = m_currentToken.type == OpenToken && m_currentToken.value == u'{'
         ? readUntil(BracedKeyStops, false, true)
         : readName();
-    // An entry written without its key ("@article{title = {...}, ...}"): what was read as the
-    // key names its first field, which would be lost with every field after it.
-    // So does a field after a key without its comma ("@article{key title = {...}").
+    // An entry written without its key ("@article{title = {...}, ...}") or without the comma
+    // after it ("@article{key title = {...}") would lose every field: what stands there is its
+    // first field. Such an entry is reported as damaged, once, as one cut short is.
     QString firstFieldName;
+    bool damaged = false;
+    const auto reportDamage = [&] {
+        if (!std::exchange(damaged, true))
+            m_damagedEntries.append(entry.key);
+    };
     skipWhitespace();
     if (!atEnd() && peekByte() == '=' && !entry.key.isEmpty()) {
         LOG_STANDARD << "entry without key at byte" << m_pos;
         firstFieldName = std::exchange(entry.key, QString());
+        reportDamage();
     } else if (!atEnd() && isAsciiLetter(peekByte()) && !entry.key.isEmpty()) {
         const qsizetype afterKey = m_pos;
         const QString name = readName();
@@ -2418,6 +2424,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
         if (!atEnd() && peekByte() == '=') {
             LOG_STANDARD << "no comma after the key" << entry.key;
             firstFieldName = name;
+            reportDamage();
         } else {
             m_pos = afterKey;
         }
@@ -2427,17 +2434,29 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
         // A missing closing brace ends the entry at the next one, which stays unread.
         if (atEntryStart()) {
             LOG_STANDARD << "Expected right brace" << entry.key;
-            m_damagedEntries.append(entry.key);
+            reportDamage();
             return entry;
         }
         if (firstFieldName.isEmpty()) {
-            if (nextToken() != CommaToken)
-                break;
-            if (atEntryStart())
-                continue;
-            // A comma before the closing bracket is valid BibTeX.
-            if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
-                continue;
+            const TokenType token = nextToken();
+            // A comma left out between two fields: the next one is read all the same.
+            if (token == NameToken) {
+                skipWhitespace();
+                if (!atEnd() && peekByte() == '=') {
+                    LOG_STANDARD << "no comma before the field" << m_tokenText << "of" << entry.key;
+                    firstFieldName = m_tokenText;
+                    reportDamage();
+                }
+            }
+            if (firstFieldName.isEmpty()) {
+                if (token != CommaToken)
+                    break;
+                if (atEntryStart())
+                    continue;
+                // A comma before the closing bracket is valid BibTeX.
+                if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
+                    continue;
+            }
         }
         const QPair<QString, QString> field = parseField(std::exchange(firstFieldName, QString()));
         if (field.first.isEmpty())
@@ -2480,10 +2499,10 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     }
     if (m_currentToken.type == EndOfFileToken) {
         LOG_STANDARD << "Expected right brace: the file ends inside entry" << entry.key;
-        m_damagedEntries.append(entry.key);
+        reportDamage();
     } else if (m_currentToken.type != CloseToken) {
         LOG_STANDARD << "Expected right brace" << entry.key << "at byte" << m_pos;
-        m_damagedEntries.append(entry.key);
+        reportDamage();
     }
     return entry;
 }

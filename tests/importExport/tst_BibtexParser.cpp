@@ -569,6 +569,11 @@ void TestBibtexParser::reads_data()
            "@misc{m, title = {T}}"_ba
         << QStringList { u"article : title=No key; year=2002"_s, u"book : author=Doe"_s,
                u"misc m: title=T"_s };
+    QTest::newRow("comma left out between two fields")
+        << "@article{a, title = {One}\n  year = 2001 journal = jj\n  pages = {1--2}}\n"
+           "@misc{m, title = {T} note}"_ba
+        << QStringList { u"article a: journal=; pages=1--2; title=One; year=2001"_s,
+               u"misc m: title=T"_s };
     QTest::newRow("key without its comma")
         << "@article{k1\n  title = {One}, year = 2001}\n@misc{m, title = {T}}\n"
            "@misc{Smith et al, title = {U}}"_ba
