@@ -296,15 +296,6 @@ void RisImportPlugin::convertYearNotesAbstractFields(
     static const QRegularExpression isoDate(u"^\\s*(\\d{4})-(\\d{1,2})(?:-(\\d{1,2}))?\\s*$"_s);
     QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s });
     dates += entry.fieldValues(u"DA"_s);
-    // JSTOR gives a year alone in "PY" and the issue's date in "C1" ("Full publication date:
-    // Jun., 1995").
-    static const QRegularExpression issueDate(
-        u"^\\s*Full publication date:\\s*(\\S.*)$"_s, QRegularExpression::CaseInsensitiveOption);
-    const QStringList customs = entry.fieldValues(u"C1"_s);
-    for (const QString &custom : customs) {
-        if (const QRegularExpressionMatch match = issueDate.match(custom); match.hasMatch())
-            dates.append(match.captured(1));
-    }
     if (std::all_of(dates.cbegin(), dates.cend(),
             [](const QString &date) { return date.trimmed().isEmpty(); }))
         dates += entry.fieldValues(u"Y2"_s);

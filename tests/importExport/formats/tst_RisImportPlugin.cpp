@@ -322,14 +322,6 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "PY  - 05/06/2019\n", Document::MonthField, QString() };
     QTest::newRow("month and day that could be either way round: the year")
         << FieldCase { "JOUR", "PY  - 05/06/2019\n", Document::YearField, u"2019"_s };
-    // JSTOR gives a year alone in PY, the issue's date in C1.
-    QTest::newRow("the date of a JSTOR issue") << FieldCase { "JOUR",
-        "C1  - Full publication date: Jun., 1995\nPY  - 1995\n", Document::MonthField, u"6"_s };
-    QTest::newRow("the date of a JSTOR issue of two months")
-        << FieldCase { "JOUR", "PY  - 1995\nC1  - Full publication date: Mar. - Apr., 1995\n",
-               Document::MonthField, u"3"_s };
-    QTest::newRow("the year beside the date of a JSTOR issue") << FieldCase { "JOUR",
-        "C1  - Full publication date: Spring, 1996\nPY  - 1995\n", Document::YearField, u"1995"_s };
     QTest::newRow("month name gives no year")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::YearField, QString() };
     QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n", Document::AbstractField,
