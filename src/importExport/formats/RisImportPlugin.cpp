@@ -578,19 +578,6 @@ void RisImportPlugin::convertNonStandardFields(
 {
     if (const QString institution = entry.firstValue(u"IN"_s); !institution.trimmed().isEmpty())
         document->setFieldValue(Document::InstitutionField, institution);
-    // The accession number is the PubMed identifier only of a record from PubMed or MEDLINE,
-    // as the names of its database or provider tell; other databases number their records
-    // their own way.
-    static const QRegularExpression pubmedDatabase(
-        u"pubmed|medline|\\bNLM\\b"_s, QRegularExpression::CaseInsensitiveOption);
-    if (document->pmid() == 0
-        && pubmedDatabase.match(entry.fieldValues({ u"DB"_s, u"DP"_s }).join(u' ')).hasMatch()) {
-        bool ok = false;
-        const quint64 pmid
-            = DocumentIdentifiers::plainPmid(entry.firstValue(u"AN"_s)).toULongLong(&ok);
-        if (ok && pmid > 0)
-            document->setPmid(pmid);
-    }
 }
 
 void RisImportPlugin::convertDoiField(

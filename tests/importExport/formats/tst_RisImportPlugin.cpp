@@ -404,14 +404,6 @@ void TestRisImportPlugin::fields_data()
         "M3  - 10.1000/xyz\nDO  - 10.1000/xyz\n", Document::UserTypeField, QString() };
     QTest::newRow("type of work in M3")
         << FieldCase { "THES", "M3  - PhD thesis\n", Document::UserTypeField, u"PhD thesis"_s };
-    // As EndNote writes a record it took from PubMed: the database's names beside it.
-    QTest::newRow("accession number of a PubMed record") << FieldCase { "JOUR",
-        "AN  - 31452104\nDB  - PubMed\n", Document::PmidField, u"31452104"_s };
-    QTest::newRow("accession number of a record whose provider is the NLM") << FieldCase { "JOUR",
-        "DP  - NLM\nAN  - PMID: 31452104\n", Document::PmidField, u"31452104"_s };
-    QTest::newRow("accession number of another database is no PubMed identifier")
-        << FieldCase { "JOUR", "AN  - 31452104\nDB  - Academic Search Complete\n",
-               Document::PmidField, QString() };
     QTest::newRow("DOI written as its resolver link")
         << FieldCase { "JOUR", "DO  - https://doi.org/10.1016/j.cell.2020.01.001\n",
                Document::DoiField, u"10.1016/j.cell.2020.01.001"_s };
