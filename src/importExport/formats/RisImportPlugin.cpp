@@ -246,17 +246,8 @@ void RisImportPlugin::convertTitleFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document, ImportJob *job) const
 {
     const QString type = entry.firstValue(u"TY"_s).trimmed();
-    if (job && entry.fieldValues(u"TY"_s).isEmpty()) {
-        const QString title = entry.firstValue({ u"T1"_s, u"TI"_s, u"CT"_s, u"BT"_s });
-        job->addWarning(title.isEmpty()
-                ? tr("A RIS record without a title has no type (TY) line and was imported as "
-                     "a generic work.")
-                : tr("The RIS record \"%1\" has no type (TY) line and was imported as a "
-                     "generic work.")
-                      .arg(title));
-    } else if (!isValidEntryType(type) && job) {
+    if (!isValidEntryType(type) && job)
         job->addWarning(tr("RIS entry type %1 is unknown").arg(type));
-    }
     document->setType(risToDocumentType(type));
     document->setSourceType(type);
 

@@ -66,7 +66,6 @@ private Q_SLOTS:
     void types_data();
     void types();
     void typesWrittenAreTheOlderOnes();
-    void recordWithoutTypeIsNamedInTheWarning();
     void fields_data();
     void fields();
     void englishMonthNamesInAnyLanguage();
@@ -145,19 +144,6 @@ void TestRisImportPlugin::types_data()
     QTest::newRow("unknown") << u"FOO"_s << Document::Generic << true;
     QTest::newRow("lower case book, through the source type")
         << u"book"_s << Document::Book << true;
-}
-
-// The record is named, and what was made of it: the type line is missing, no type unknown.
-void TestRisImportPlugin::recordWithoutTypeIsNamedInTheWarning()
-{
-    QStringList warnings;
-    const QList<Document::Pointer> documents = importBytes(
-        "TY  - JOUR\nT1  - A\nER  - \nT1  - Lost type\nAU  - Doe, J\nER  - \n", &warnings);
-    QCOMPARE(documents.size(), 2);
-    QCOMPARE(documents.last()->type(), Document::Generic);
-    QCOMPARE(warnings,
-        QStringList { u"The RIS record \"Lost type\" has no type (TY) line and was imported as a "
-                      "generic work."_s });
 }
 
 // Other readers know the older types: those stay the ones written.
