@@ -229,10 +229,9 @@ QPair<int, QString> EndnoteXmlImportPlugin::documentToEndnoteType(Document::Type
 
 Document::Type EndnoteXmlImportPlugin::endnoteToDocumentType(const QString &name)
 {
-    // An edited book is a book whose authors are its editors (the reader moves them); a
-    // conference paper, an electronic article, book or book section and a blog are the kind of
-    // work they name. The other names of the table ("Map", "Ancient Text" ...) have no type of
-    // their own here and read as Generic, as unknown names do.
+    // An edited book is a book whose authors are its editors (the reader moves them). The
+    // other names of the table ("Map", "Blog" ...) have no type of their own here and read as
+    // Generic, as unknown names do.
     static const QHash<QString, Document::Type> types {
         { u"Generic"_s, Document::Generic },
         { u"Bill"_s, Document::Bill },
@@ -241,11 +240,6 @@ Document::Type EndnoteXmlImportPlugin::endnoteToDocumentType(const QString &name
         { u"Case"_s, Document::Case },
         { u"Computer Program"_s, Document::ComputerProgram },
         { u"Conference Proceedings"_s, Document::ConferenceProceedings },
-        { u"Conference Paper"_s, Document::ConferenceProceedings },
-        { u"Electronic Article"_s, Document::JournalArticle },
-        { u"Electronic Book"_s, Document::Book },
-        { u"Electronic Book Section"_s, Document::BookSection },
-        { u"Blog"_s, Document::WebPage },
         { u"Edited Book"_s, Document::Book },
         { u"Encyclopedia"_s, Document::EncyclopediaArticle },
         { u"Film or Broadcast"_s, Document::Film },

@@ -387,13 +387,6 @@ void TestEndnoteXmlImportPlugin::types_data()
     QTest::newRow("film or broadcast") << u"Film or Broadcast"_s << Document::Film;
     QTest::newRow("unpublished work") << u"Unpublished Work"_s << Document::WorkingPaper;
     QTest::newRow("edited book") << u"Edited Book"_s << Document::Book;
-    QTest::newRow("conference paper") << u"Conference Paper"_s << Document::ConferenceProceedings;
-    QTest::newRow("electronic article") << u"Electronic Article"_s << Document::JournalArticle;
-    QTest::newRow("electronic book") << u"Electronic Book"_s << Document::Book;
-    QTest::newRow("electronic book section")
-        << u"Electronic Book Section"_s << Document::BookSection;
-    QTest::newRow("blog") << u"Blog"_s << Document::WebPage;
-    QTest::newRow("a name of no type of its own") << u"Ancient Text"_s << Document::Generic;
     QTest::newRow("unknown name") << u"Clay Tablet"_s << Document::Generic;
 }
 
