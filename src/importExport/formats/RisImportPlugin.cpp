@@ -24,30 +24,17 @@
 
 using namespace Qt::StringLiterals;
 
-// With the types the format's later version added ("CPAPER", "EJOUR", "WEB" …), which
-// reference managers write.
-const char *RisImportPlugin::RIS_REFERENCE_TYPES[] = { "ABST", "ADVS", "AGGR", "ANCIENT", "ART",
-    "BILL", "BLOG", "BOOK", "CASE", "CHAP", "CHART", "CLSWK", "COMP", "CONF", "CPAPER", "CTLG",
-    "DATA", "DBASE", "DICT", "EBOOK", "ECHAP", "EDBOOK", "EJOUR", "ELEC", "ENCYC", "EQUA", "FIGURE",
-    "GEN", "GOVDOC", "GRANT", "HEAR", "ICOMM", "INPR", "JFULL", "JOUR", "LEGAL", "MANSCPT", "MAP",
-    "MGZN", "MPCT", "MULTI", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER", "SLIDE",
-    "SOUND", "STAND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", "WEB", nullptr };
+const char *RisImportPlugin::RIS_REFERENCE_TYPES[] = { "ABST", "ADVS", "ART", "BILL", "BOOK",
+    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "ENCYC", "GEN", "HEAR", "ICOMM", "INPR",
+    "JFULL", "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER",
+    "SLIDE", "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
 
 namespace {
 
 using TypeRow = std::pair<const char *, Document::Type>;
 
-// RIS types and document types, both ways; of two rows of one document type, the later is the
-// one written.
+// RIS types and document types, both ways.
 constexpr TypeRow typeRows[] = {
-    // The later version's electronic and conference types read as the kind of work they are.
-    { "CPAPER", Document::ConferenceProceedings },
-    { "EJOUR", Document::JournalArticle },
-    { "EBOOK", Document::Book },
-    { "EDBOOK", Document::Book },
-    { "ECHAP", Document::BookSection },
-    { "WEB", Document::WebPage },
-    { "BLOG", Document::WebPage },
     { "BILL", Document::Bill },
     { "BOOK", Document::Book },
     { "CASE", Document::Case },

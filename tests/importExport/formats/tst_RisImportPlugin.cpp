@@ -65,7 +65,6 @@ private Q_SLOTS:
     void contentTest();
     void types_data();
     void types();
-    void typesWrittenAreTheOlderOnes();
     void fields_data();
     void fields();
     void englishMonthNamesInAnyLanguage();
@@ -131,29 +130,9 @@ void TestRisImportPlugin::types_data()
     QTest::newRow("UNPB") << u"UNPB"_s << Document::WorkingPaper << false;
     QTest::newRow("GEN") << u"GEN"_s << Document::Generic << false;
     QTest::newRow("ABST has no type of its own") << u"ABST"_s << Document::Generic << false;
-    // Types of the format's later version, as reference managers write them.
-    QTest::newRow("CPAPER, a conference paper")
-        << u"CPAPER"_s << Document::ConferenceProceedings << false;
-    QTest::newRow("EJOUR") << u"EJOUR"_s << Document::JournalArticle << false;
-    QTest::newRow("EBOOK") << u"EBOOK"_s << Document::Book << false;
-    QTest::newRow("EDBOOK") << u"EDBOOK"_s << Document::Book << false;
-    QTest::newRow("ECHAP") << u"ECHAP"_s << Document::BookSection << false;
-    QTest::newRow("WEB") << u"WEB"_s << Document::WebPage << false;
-    QTest::newRow("BLOG") << u"BLOG"_s << Document::WebPage << false;
-    QTest::newRow("STAND has no type of its own") << u"STAND"_s << Document::Generic << false;
     QTest::newRow("unknown") << u"FOO"_s << Document::Generic << true;
     QTest::newRow("lower case book, through the source type")
         << u"book"_s << Document::Book << true;
-}
-
-// Other readers know the older types: those stay the ones written.
-void TestRisImportPlugin::typesWrittenAreTheOlderOnes()
-{
-    QCOMPARE(RisImportPlugin::documentToRisType(Document::ConferenceProceedings), u"CONF"_s);
-    QCOMPARE(RisImportPlugin::documentToRisType(Document::JournalArticle), u"JOUR"_s);
-    QCOMPARE(RisImportPlugin::documentToRisType(Document::Book), u"BOOK"_s);
-    QCOMPARE(RisImportPlugin::documentToRisType(Document::BookSection), u"CHAP"_s);
-    QCOMPARE(RisImportPlugin::documentToRisType(Document::WebPage), u"ELEC"_s);
 }
 
 void TestRisImportPlugin::types()
