@@ -173,6 +173,28 @@ bool isEntryOfNoWork(const BibtexParser::Entry &entry)
     return entry.type == "ieeetranbstctl"_L1 || entry.type == "set"_L1;
 }
 
+// Gives the entry the fields it lacks from the biblatex data containers (@xdata) that its
+// "xdata" names ("xdata = {a,b}"), in that order, and then from those that they name; a
+// container is read once, so containers that name each other end. Containers are by their
+// case-folded key.
+void takeDataContainerFields(
+    BibtexParser::Entry &entry, const QHash<QString, BibtexParser::Entry> &containers)
+{
+    QSet<QString> seen;
+    QStringList pending = splitTrimmed(entry.value(u"xdata"_s));
+    while (!pending.isEmpty()) {
+        const QString key = pending.takeFirst().toCaseFolded();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        const auto container = containers.constFind(key);
+        if (container == containers.cend())
+            continue;
+        entry.importFields(*container);
+        pending += splitTrimmed(container->value(u"xdata"_s));
+    }
+}
+
 // Counts the fields of the entry that no document keeps.
 void countFieldsWithoutPlace(const BibtexParser::Entry &entry, QMap<QString, int> *counts)
 {
@@ -368,6 +390,10 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
     const auto isParent = [&](const BibtexParser::Entry &entry) {
         return keepEveryEntry || parentKeys.contains(entry.key.toCaseFolded());
     };
+    // An entry that names data containers waits for the file's end too, as they may come
+    // after it; the containers themselves are no works.
+    const bool dataContainers = parser.containsWord("xdata"_L1);
+    QHash<QString, BibtexParser::Entry> containers;
     QList<BibtexParser::Entry> kept;
     // Where in the documents each kept child's document goes.
     QList<QPair<qsizetype, qsizetype>> children;
@@ -379,8 +405,13 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
             return documents;
         }
         BibtexParser::Entry entry = parser.next();
-        const bool child = crossReferences && !entry.value(u"crossref"_s).isEmpty();
-        if (isEntryOfNoWork(entry)) {
+        const bool container = entry.type == "xdata"_L1;
+        const bool child = !container
+            && ((crossReferences && !entry.value(u"crossref"_s).isEmpty())
+                || (dataContainers && !entry.value(u"xdata"_s).isEmpty()));
+        if (container) {
+            containers.insert(entry.key.toCaseFolded(), entry);
+        } else if (isEntryOfNoWork(entry)) {
             LOG_STANDARD << "skipped the entry of no work" << entry.type << entry.key;
         } else if (child) {
             children.append({ kept.size(), documents.size() });
@@ -389,19 +420,26 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
             countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
             documents.append(documentFromEntry(entry, bibFilePath, outsideFiles));
         }
-        if (child || (crossReferences && isParent(entry)))
+        if (child || (!container && crossReferences && isParent(entry)))
             kept.append(std::move(entry));
         if (job) {
-            job->reportProgress(0, crossReferences ? 90 : 100, int(parser.position() / 1024),
-                int(parser.size() / 1024));
+            job->reportProgress(0, crossReferences || dataContainers ? 90 : 100,
+                int(parser.position() / 1024), int(parser.size() / 1024));
         }
     }
     if (!children.isEmpty()) {
         // Every entry that may be a child's parent must have been kept.
         for (const auto &child : std::as_const(children)) {
-            if (!keepEveryEntry
-                && !parentKeys.contains(kept.at(child.first).value(u"crossref"_s).toCaseFolded()))
+            const QString parentKey = kept.at(child.first).value(u"crossref"_s).toCaseFolded();
+            if (!keepEveryEntry && crossReferences && !parentKey.isEmpty()
+                && !parentKeys.contains(parentKey))
                 return std::nullopt;
+        }
+        // A crossref parent's fields come after those of the entry's own containers, as
+        // biblatex gives them.
+        if (!containers.isEmpty()) {
+            for (BibtexParser::Entry &entry : kept)
+                takeDataContainerFields(entry, containers);
         }
         resolveCrossReferences(kept);
         for (qsizetype i = 0; i < children.size(); ++i) {
@@ -478,7 +516,7 @@ bool BibtexImportPlugin::isKnownField(const QString &name)
         u"primaryclass"_s, u"archiveprefix"_s, u"edition"_s, u"howpublished"_s, u"language"_s,
         u"local-url"_s, u"file"_s, u"pdf"_s, u"sentelink"_s, u"quillery-tags"_s,
         u"quillery-groups"_s, u"crossref"_s, u"subtitle"_s, u"location"_s, u"annotation"_s,
-        u"eprinttype"_s, u"eprintclass"_s, u"eventtitle"_s };
+        u"eprinttype"_s, u"eprintclass"_s, u"eventtitle"_s, u"xdata"_s };
     return names.contains(name);
 }
 
@@ -540,6 +578,24 @@ QString BibtexImportPlugin::fromExtendedNameFormat(const QString &name)
     return u'{' + last + u"}, "_s + (suffix.isEmpty() ? QString() : suffix + u", "_s) + given;
 }
 
+namespace {
+
+// "King, Martin Luther, Jr.": the suffix written last, as people write a name, where BibTeX
+// wants it between the last and the given names ("King, Jr., Martin Luther"); read as BibTeX
+// reads it, the suffix would be the given name.
+QString withSuffixInBibtexPlace(const QString &name)
+{
+    static const QRegularExpression suffixLast(
+        u"^([^,{}]+),([^,{}]+),\\s*(Jr\\.?|Sr\\.?|II|III|IV)\\s*$"_s);
+    static const QRegularExpression suffix(u"^\\s*(?:Jr\\.?|Sr\\.?|II|III|IV)\\s*$"_s);
+    const QRegularExpressionMatch match = suffixLast.match(name);
+    if (!match.hasMatch() || suffix.match(match.captured(2)).hasMatch())
+        return name;
+    return match.captured(1) + u", "_s + match.captured(3) + u", "_s + match.captured(2).trimmed();
+}
+
+} // namespace
+
 QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 {
     QList<QStringList> persons;
@@ -554,11 +610,11 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         const QRegularExpressionMatch numbered = homonymNumber.match(name.trimmed());
         // A library catalogue's heading ("Austen, Jane, 1775-1817") would give its dates as the
         // given name.
-        QStringList parts
-            = NameParser::parseName(fromExtendedNameFormat(numbered.hasMatch()
-                                            ? numbered.captured(1)
-                                            : ImportUtilities::withoutHeadingAdditions(name)),
-                NameParser::BibtexInput);
+        QStringList parts = NameParser::parseName(
+            fromExtendedNameFormat(numbered.hasMatch()
+                    ? numbered.captured(1)
+                    : withSuffixInBibtexPlace(ImportUtilities::withoutHeadingAdditions(name))),
+            NameParser::BibtexInput);
         // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
         for (QString &part : parts)
             part.replace(QChar(0x00A0), u' ');
@@ -606,6 +662,9 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
             // to no address.
             while (piece.endsWith(u';') || piece.endsWith(u','))
                 piece.chop(1);
+            // An address copied from a howpublished field keeps the command that set it.
+            if (piece.startsWith("\\url{"_L1) && piece.endsWith(u'}'))
+                piece = piece.mid(5, piece.size() - 6);
             const QUrl url(piece, QUrl::TolerantMode);
             if (url.isValid() && !url.isRelative())
                 urls.append(url);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -2402,22 +2403,62 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     entry.key = m_currentToken.type == OpenToken && m_currentToken.value == u'{'
         ? readUntil(BracedKeyStops, false, true)
         : readName();
+    // An entry written without its key ("@article{title = {...}, ...}") or without the comma
+    // after it ("@article{key title = {...}") would lose every field: what stands there is its
+    // first field. Such an entry is reported as damaged, once, as one cut short is.
+    QString firstFieldName;
+    bool damaged = false;
+    const auto reportDamage = [&] {
+        if (!std::exchange(damaged, true))
+            m_damagedEntries.append(entry.key);
+    };
+    skipWhitespace();
+    if (!atEnd() && peekByte() == '=' && !entry.key.isEmpty()) {
+        LOG_STANDARD << "entry without key at byte" << m_pos;
+        firstFieldName = std::exchange(entry.key, QString());
+        reportDamage();
+    } else if (!atEnd() && isAsciiLetter(peekByte()) && !entry.key.isEmpty()) {
+        const qsizetype afterKey = m_pos;
+        const QString name = readName();
+        skipWhitespace();
+        if (!atEnd() && peekByte() == '=') {
+            LOG_STANDARD << "no comma after the key" << entry.key;
+            firstFieldName = name;
+            reportDamage();
+        } else {
+            m_pos = afterKey;
+        }
+    }
     const QStringList &multiple = keepMultipleValuesFields();
     while (true) {
         // A missing closing brace ends the entry at the next one, which stays unread.
         if (atEntryStart()) {
             LOG_STANDARD << "Expected right brace" << entry.key;
-            m_damagedEntries.append(entry.key);
+            reportDamage();
             return entry;
         }
-        if (nextToken() != CommaToken)
-            break;
-        if (atEntryStart())
-            continue;
-        // A comma before the closing bracket is valid BibTeX.
-        if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
-            continue;
-        const QPair<QString, QString> field = parseField();
+        if (firstFieldName.isEmpty()) {
+            const TokenType token = nextToken();
+            // A comma left out between two fields: the next one is read all the same.
+            if (token == NameToken) {
+                skipWhitespace();
+                if (!atEnd() && peekByte() == '=') {
+                    LOG_STANDARD << "no comma before the field" << m_tokenText << "of" << entry.key;
+                    firstFieldName = m_tokenText;
+                    reportDamage();
+                }
+            }
+            if (firstFieldName.isEmpty()) {
+                if (token != CommaToken)
+                    break;
+                if (atEntryStart())
+                    continue;
+                // A comma before the closing bracket is valid BibTeX.
+                if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
+                    continue;
+            }
+        }
+        const QPair<QString, QString> field = parseField(std::exchange(firstFieldName, QString()));
         if (field.first.isEmpty())
             continue;
         QString value;
@@ -2458,17 +2499,17 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
     }
     if (m_currentToken.type == EndOfFileToken) {
         LOG_STANDARD << "Expected right brace: the file ends inside entry" << entry.key;
-        m_damagedEntries.append(entry.key);
+        reportDamage();
     } else if (m_currentToken.type != CloseToken) {
         LOG_STANDARD << "Expected right brace" << entry.key << "at byte" << m_pos;
-        m_damagedEntries.append(entry.key);
+        reportDamage();
     }
     return entry;
 }
 
-QPair<QString, QString> BibtexParser::parseField()
+QPair<QString, QString> BibtexParser::parseField(const QString &nameRead)
 {
-    const QString name = cleanFieldName(readName().toLower());
+    const QString name = cleanFieldName((nameRead.isEmpty() ? readName() : nameRead).toLower());
     if (name.isEmpty()) {
         LOG_STANDARD << "Empty field name at byte" << m_pos;
         return {};
@@ -2685,13 +2726,25 @@ int BibtexParser::Entry::year() const
     const int value = text.toInt(&ok, 10);
     if (ok)
         return value;
+    // The year after its month ("06/2019", "June 2019"): the number before it is no year.
+    static const QRegularExpression afterMonth(
+        u"^\\s*(?:\\d{1,2}[/.-]|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)\\p{L}*\\.?,?"
+        u"\\s+)(\\d{4})\\s*$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch match = afterMonth.match(text); match.hasMatch())
+        return match.captured(1).toInt();
     // A year with a letter that tells two works of one author and year apart ("2010a"), or
     // the first year of a range ("1999/2000", "1999--2000"), is that year.
     qsizetype digits = 0;
     while (digits < text.size() && digits < 5 && text.at(digits).isDigit()
         && text.at(digits).unicode() < 0x80)
         ++digits;
-    if (digits < 1 || digits > 4)
+    // As library catalogues give it: "c2004", "[2004]", "[ca. 2004?]", "©2004". A year
+    // in words ("circa 1900") is none.
+    static const QRegularExpression catalogueMark(u"^\\s*(?:[\\[(\u00a9\u2117]|[cp]\\d)"_s);
+    if (digits < 1)
+        return catalogueMark.match(text).hasMatch() ? ImportUtilities::yearOf(text) : 0;
+    if (digits > 4)
         return 0;
     return QStringView(text).left(digits).toInt();
 }

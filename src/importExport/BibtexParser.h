@@ -213,7 +213,8 @@ private:
     // too deep or spends the budget of the outermost one's growth.
     bool expandMacros(const QString &text, int depth, qsizetype *budget, QString *out) const;
     QString parseValue();
-    QPair<QString, QString> parseField();
+    // nameRead: the field's name when it was read already.
+    QPair<QString, QString> parseField(const QString &nameRead = QString());
     BibtexParser::Entry parseRecordEntry();
     void parseStringEntry();
 

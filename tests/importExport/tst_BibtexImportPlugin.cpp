@@ -117,6 +117,8 @@ private Q_SLOTS:
     void entryOfNoWorkMakesNoDocument();
     void childFindsItsParent_data();
     void childFindsItsParent();
+    void entryTakesTheFieldsOfItsDataContainers_data();
+    void entryTakesTheFieldsOfItsDataContainers();
     void childTakesTheTitleOfItsParentAsItsPublication_data();
     void childTakesTheTitleOfItsParentAsItsPublication();
     void filesInsideTheBibFolderOnly();
@@ -309,6 +311,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::UrlsField,
         QVariant::fromValue(QList<QUrl> { QUrl(u"https://a.org/x"_s), QUrl(u"http://b.org/y.pdf"_s),
             QUrl(u"https://c.org/p;v=2"_s) }));
+    row("addresses written in url commands, as for a style's howpublished",
+        "@misc{k, url={\\url{https://a.org/~u/x%20y_z} \\url{http://b.org/y}}}",
+        Document::UrlsField,
+        QVariant::fromValue(
+            QList<QUrl> { QUrl(u"https://a.org/~u/x%20y_z"_s), QUrl(u"http://b.org/y"_s) }));
     row("arXiv with class",
         "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
         "primaryclass={cs.LG}, arxivid={old}}",
@@ -322,6 +329,15 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("pages that are no numbers, their range's dash one hyphen", "@article{k, pages={S12--S14}}",
         Document::PagesField, u"S12-S14"_s);
     row("year", "@misc{k, year=1999}", Document::YearField, 1999);
+    // As library catalogues give the year of a book.
+    for (const char *year : { "[2004]", "c2004", "{\\textcopyright}2004", "[ca. 2004?]" }) {
+        QTest::addRow("a catalogue's year %s", year)
+            << u"@book{k, year={%1}}"_s.arg(QLatin1StringView(year)).toUtf8()
+            << int(Document::YearField) << QVariant(2004);
+    }
+    row("year after a month", "@misc{k, year={06/2019}}", Document::YearField, 2019);
+    row("year after a month's name", "@misc{k, year={June 2019}}", Document::YearField, 2019);
+    row("year of an ancient work", "@book{k, year={850 AD}}", Document::YearField, 850);
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
     row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
         QVariant::fromValue(quint64(12345678901ULL)));
@@ -334,6 +350,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
         QVariant::fromValue(QList<QStringList> {
             NameParser::parseName(u"Curie, Marie"_s, NameParser::BibtexInput),
             NameParser::parseName(u"{World Health Organization}"_s, NameParser::BibtexInput) }));
+    // As people write a name, where BibTeX wants "King, Jr., Martin Luther".
+    row("a suffix after the given names",
+        "@misc{k, author={King, Martin Luther, Jr. and Doe, John, III and Ford, Jr., Henry}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Martin"_s, u"Luther"_s, u"King Jr."_s },
+            { u"John"_s, u"Doe III"_s }, { u"Henry"_s, u"Ford Jr."_s } }));
     row("editors", "@book{k, editor={Jane Doe}}", Document::EditorsField,
         QVariant::fromValue(QList<QStringList> { { u"Jane"_s, u"Doe"_s } }));
     row("tags", "@misc{k, quillery-tags={read, todo}}", Document::TagsField,
@@ -459,6 +481,11 @@ void TestBibtexImportPlugin::entryOfNoWorkMakesNoDocument_data()
            "@article{herrmann, title={One}}\n@Set{s2, entryset={aksin}}\n"
            "@article{aksin, title={Two}}\n"_ba
         << QStringList { u"herrmann"_s, u"aksin"_s };
+    // biblatex's data containers, whose fields the entries that name them take.
+    QTest::newRow("data containers")
+        << "@XData{pub, publisher={P}}\n@book{b, xdata={pub}, title={T}}\n"
+           "@xdata{place, location={L}}\n"_ba
+        << QStringList { u"b"_s };
 }
 
 void TestBibtexImportPlugin::entryOfNoWorkMakesNoDocument()
@@ -515,6 +542,52 @@ void TestBibtexImportPlugin::childFindsItsParent()
     QVERIFY(!documents.isEmpty());
     QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::PublicationField), publication);
+}
+
+void TestBibtexImportPlugin::entryTakesTheFieldsOfItsDataContainers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("publisher");
+    QTest::addColumn<QString>("city");
+    // The entry is the first one.
+    QTest::newRow("container after the entry")
+        << "@book{c, title={T}, xdata={pub}}\n@xdata{pub, publisher={P}, location={L}}"_ba << u"P"_s
+        << u"L"_s;
+    QTest::newRow("container before the entry, key in another letter case")
+        << "@book{c, xdata = \"Pub\"}\n@xdata{pub, publisher={P}}\n@book{d, xdata={pub}}"_ba
+        << u"P"_s << QString();
+    QTest::newRow("a field of the entry's own stays")
+        << "@book{c, publisher={Own}, xdata={pub}}\n@xdata{pub, publisher={P}, location={L}}"_ba
+        << u"Own"_s << u"L"_s;
+    QTest::newRow("two containers") << "@book{c, xdata={pub, place}}\n@xdata{pub, publisher={P}}\n"
+                                       "@xdata{place, location={L}}"_ba
+                                    << u"P"_s << u"L"_s;
+    QTest::newRow("a container's container")
+        << "@book{c, xdata={pub}}\n@xdata{pub, xdata={place}, publisher={P}}\n"
+           "@xdata{place, location={L}, publisher={Q}}"_ba
+        << u"P"_s << u"L"_s;
+    QTest::newRow("containers that name each other")
+        << "@book{c, xdata={a}}\n@xdata{a, xdata={b}, publisher={P}}\n"
+           "@xdata{b, xdata={a}, location={L}}"_ba
+        << u"P"_s << u"L"_s;
+    QTest::newRow("a container and a crossref parent")
+        << "@inbook{c, xdata={place}, crossref={book}}\n@book{book, title={B}, publisher={P}}\n"
+           "@xdata{place, location={L}}"_ba
+        << u"P"_s << u"L"_s;
+    QTest::newRow("a container naming no entry of the file")
+        << "@book{c, xdata={missing}, publisher={P}}\n@misc{d}"_ba << u"P"_s << QString();
+}
+
+void TestBibtexImportPlugin::entryTakesTheFieldsOfItsDataContainers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, publisher);
+    QFETCH(QString, city);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QVERIFY(!documents.isEmpty());
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::PublisherField), publisher);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::CityField), city);
 }
 
 // A chapter or a paper is not titled after the book or proceedings it is in: the parent's

@@ -563,6 +563,22 @@ void TestBibtexParser::reads_data()
     QTest::newRow("at sign inside a value stays")
         << "@misc{m, note = {mail a@b.org}, howpublished = \"@misc(y)\"}"_ba
         << QStringList { u"misc m: howpublished=@misc(y); note=mail a@b.org"_s };
+    // As people forget it: what stands where the key belongs names the first field.
+    QTest::newRow("entry without its key")
+        << "@article{title = {No key}, year = 2002}\n@book(\n  Author = \"Doe\")\n"
+           "@misc{m, title = {T}}"_ba
+        << QStringList { u"article : title=No key; year=2002"_s, u"book : author=Doe"_s,
+               u"misc m: title=T"_s };
+    QTest::newRow("comma left out between two fields")
+        << "@article{a, title = {One}\n  year = 2001 journal = jj\n  pages = {1--2}}\n"
+           "@misc{m, title = {T} note}"_ba
+        << QStringList { u"article a: journal=; pages=1--2; title=One; year=2001"_s,
+               u"misc m: title=T"_s };
+    QTest::newRow("key without its comma")
+        << "@article{k1\n  title = {One}, year = 2001}\n@misc{m, title = {T}}\n"
+           "@misc{Smith et al, title = {U}}"_ba
+        << QStringList { u"article k1: title=One; year=2001"_s, u"misc m: title=T"_s,
+               u"misc Smith: "_s };
 }
 
 void TestBibtexParser::reads()

@@ -153,6 +153,12 @@ QString EndnoteXmlReader::readStyledText()
     return text;
 }
 
+QString EndnoteXmlReader::readStyledLine()
+{
+    static const QRegularExpression lineBreak(u"[ \\t]*\n\\s*"_s);
+    return readStyledText().replace(lineBreak, u" "_s).trimmed();
+}
+
 bool EndnoteXmlReader::nameIs(const char *name) const
 {
     return this->name() == QLatin1StringView(name);
@@ -181,6 +187,8 @@ QList<Document::Pointer> EndnoteXmlReader::read(
     }
     m_damage.clear();
     m_progressBase = 0;
+    m_recordInRecord = false;
+    m_nestedRecordClosed = false;
     // A record the reader cannot get through (an element left open, a tag cut in two) stops
     // it; the records after it are read from the next record's start on, out of the file read
     // again once. The places are counted on through the file, each stretch once.
@@ -200,10 +208,14 @@ QList<Document::Pointer> EndnoteXmlReader::read(
         if (!hasError() || m_canceled)
             break;
         // A file written on one line, as EndNote writes them, needs the column to find the place.
-        const qint64 line = start.line + lineNumber() - 1;
+        const qint64 stopLine = m_recordInRecord ? m_nestedRecordLine : lineNumber();
+        const qint64 stopColumn = m_recordInRecord ? m_nestedRecordColumn : columnNumber();
+        const qint64 line = start.line + stopLine - 1;
         const qint64 column
-            = 1 + (lineNumber() == 1 ? start.column + columnNumber() - prefixSize : columnNumber());
-        const QString reason = errorString();
+            = 1 + (stopLine == 1 ? start.column + stopColumn - prefixSize : stopColumn);
+        const QString reason = m_recordInRecord
+            ? tr("A record begins before the one before it ends.")
+            : errorString();
         LOG_STANDARD << "EndNote XML damaged:" << reason << "at line" << line << "column" << column;
         // Only UTF-8 is read again: the offsets of other encodings are no positions in it.
         if (!bytesRead) {
@@ -220,10 +232,19 @@ QList<Document::Pointer> EndnoteXmlReader::read(
         // be the next record's beginning itself.
         TextPlace searched = start;
         searched.moveOn(bytes, bytes.size(), characterOffset() - prefixSize - 1);
-        const qsizetype next = bytes.isEmpty()
-            ? -1
-            : nextRecordStart(
-                bytes, std::max(searched.byte, start.byte + (prefixSize > 0 ? 1 : 0)));
+        const qsizetype from = std::max(searched.byte, start.byte + (prefixSize > 0 ? 1 : 0));
+        qsizetype next = bytes.isEmpty() ? -1 : nextRecordStart(bytes, from);
+        if (m_recordInRecord && !bytes.isEmpty()) {
+            // The record the reader took for a field of the one before it comes next; its
+            // start tag ends at the place kept.
+            TextPlace nested = start;
+            nested.moveOn(bytes, bytes.size(), m_nestedRecordOffset - prefixSize - 1);
+            if (const qsizetype at = bytes.lastIndexOf("<record", nested.byte); at > start.byte) {
+                next = at;
+                searched = start; // the place the reader stopped at lies past it
+            }
+        }
+        m_recordInRecord = false;
         if (next < 0) {
             m_damage = tr("The file is cut short or damaged at line %1, column %2 (%3): only what "
                           "stands before it was imported.")
@@ -262,9 +283,13 @@ QStringList EndnoteXmlReader::warnings() const
             EndnoteXmlImportPlugin::tr("Valid but unsupported field '%1' was not imported.")
                 .arg(name));
     const QSet<QString> unexpected = unexpectedElementNames();
-    for (const QString &name : unexpected)
+    for (const QString &name : unexpected) {
+        // A record read again after the one before it, which lacked its end tag, is no field.
+        if (name == "record"_L1 && !m_nestedRecordClosed)
+            continue;
         texts.append(EndnoteXmlImportPlugin::tr("Incorrect or unknown field '%1' was not imported.")
                          .arg(name));
+    }
     for (const QString &link : m_outsideLinks)
         texts.append(tr("The file \"%1\" named in the imported file is missing or lies outside "
                         "its folder and was not attached.")
@@ -315,7 +340,14 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
             m_dataFolders.append(m_xmlFolder + u'/' + base + u".Data/PDF"_s);
         document->setFieldValue(
             Document::ImporterField, QVariant::fromValue(Document::EndNoteImporter));
+        m_nestedRecord = false;
         readChildElements(&EndnoteXmlReader::readRecord, document);
+        if (m_nestedRecord) {
+            if (hasError())
+                m_recordInRecord = true;
+            else
+                m_nestedRecordClosed = true;
+        }
         // EndNote's edited book holds its editors as its authors; its secondary authors, the
         // series' editors, join them after, as elsewhere.
         if (document->sourceType() == "Edited Book"_L1 && !document->authors().isEmpty()) {
@@ -344,6 +376,14 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
 
 void EndnoteXmlReader::readRecord(Document::Pointer document)
 {
+    // Records hold no records: unless the record closes after it, this one is the next and
+    // the one before it lacks its end tag; the reading then goes on from it (read()).
+    if (nameIs("record") && !m_nestedRecord) {
+        m_nestedRecord = true;
+        m_nestedRecordOffset = characterOffset();
+        m_nestedRecordLine = lineNumber();
+        m_nestedRecordColumn = columnNumber();
+    }
     static const QHash<QString, Document::Field> textFields {
         { u"volume"_s, Document::VolumeField },
         { u"issue"_s, Document::IssueField },
@@ -514,13 +554,13 @@ void EndnoteXmlReader::readTranslator(Document::Pointer document)
 void EndnoteXmlReader::readTitles(Document::Pointer document)
 {
     if (nameIs("title"))
-        document->setFieldValue(Document::TitleField, readStyledText());
+        document->setFieldValue(Document::TitleField, readStyledLine());
     else if (nameIs("short-title"))
-        document->setFieldValue(Document::ShortTitleField, readStyledText());
+        document->setFieldValue(Document::ShortTitleField, readStyledLine());
     else if (nameIs("secondary-title"))
-        document->setFieldValue(Document::PublicationField, readStyledText());
+        document->setFieldValue(Document::PublicationField, readStyledLine());
     else if (nameIs("tertiary-title"))
-        document->setFieldValue(Document::SeriesField, readStyledText());
+        document->setFieldValue(Document::SeriesField, readStyledLine());
     else if (nameIs("alt-title") || nameIs("translated-title"))
         skipUnhandledElement();
     else
@@ -530,7 +570,7 @@ void EndnoteXmlReader::readTitles(Document::Pointer document)
 void EndnoteXmlReader::readPeriodical(Document::Pointer document)
 {
     if (nameIs("full-title"))
-        document->setFieldValue(Document::PublicationField, readStyledText());
+        document->setFieldValue(Document::PublicationField, readStyledLine());
     else if (nameIs("abbr-1") || nameIs("abbr-2") || nameIs("abbr-3"))
         skipUnhandledElement();
     else
@@ -540,7 +580,7 @@ void EndnoteXmlReader::readPeriodical(Document::Pointer document)
 void EndnoteXmlReader::readAltPeriodical(Document::Pointer document)
 {
     if (nameIs("full-title") || nameIs("abbr-1")) {
-        const QString text = readStyledText();
+        const QString text = readStyledLine();
         if (document->fieldValue<QString>(Document::PublicationField).isEmpty())
             document->setFieldValue(Document::PublicationField, text);
     } else if (nameIs("abbr-2") || nameIs("abbr-3")) {
@@ -598,6 +638,21 @@ void EndnoteXmlReader::readPublicationDate(Document::Pointer document)
         day = match.captured(3).toInt();
         if (day > 31)
             day = 0;
+    }
+    // A date in the order of the writer's country ("06/15/2005", "15.06.2005"): its month
+    // and day are known only where one of them is past 12.
+    static const QRegularExpression yearLast(u"^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2\\d{4}\\s*$"_s);
+    if (const QRegularExpressionMatch match = yearLast.match(text);
+        month == 0 && match.hasMatch()) {
+        const int first = match.captured(1).toInt();
+        const int second = match.captured(3).toInt();
+        if (first >= 1 && first <= 12 && second > 12 && second <= 31) {
+            month = first;
+            day = second;
+        } else if (second >= 1 && second <= 12 && first > 12 && first <= 31) {
+            month = second;
+            day = first;
+        }
     }
     if (month > 0 && document->fieldValue<int>(Document::MonthField) == 0) {
         document->setFieldValue(Document::MonthField, month);

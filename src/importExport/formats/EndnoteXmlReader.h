@@ -61,6 +61,9 @@ private:
     // blank between two words set in different faces); white space holding a line break
     // between runs is the layout of the file.
     QString readStyledText();
+    // As readStyledText, trimmed, each line break with the blanks around it one blank: for a
+    // title, which a line break would split in every list and citation.
+    QString readStyledLine();
     void reportProgress();
 
     ImportJob *m_job = nullptr;
@@ -78,4 +81,15 @@ private:
     QString m_damage; // where and why the file could not be read to its end
     QStringList m_skippedDamage; // damaged places the reading went on after
     qint64 m_progressBase = 0; // bytes of the file before what the device now holds
+    // Of the record being read: whether a record's start tag stood inside it, and the place
+    // where the first such tag ends (offset in the device's characters, line and column).
+    bool m_nestedRecord = false;
+    qint64 m_nestedRecordOffset = 0;
+    qint64 m_nestedRecordLine = 0;
+    qint64 m_nestedRecordColumn = 0;
+    // The reading stopped inside a record that held another's start tag: its own end tag is
+    // missing, and the reading goes on from that start tag.
+    bool m_recordInRecord = false;
+    // A record held another and closed after it: that one was a field of it.
+    bool m_nestedRecordClosed = false;
 };

@@ -195,7 +195,10 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
         if (job && job->isCanceled())
             return {};
         RisFileParser::Entry entry = parser.parseEntry(&stream);
-        if (!entry.isEmpty()) {
+        // An end-of-record line alone, as files joined from several exports repeat it, is
+        // no record.
+        const bool endAlone = entry.size() == 1 && !entry.fieldValues(u"ER"_s).isEmpty();
+        if (!entry.isEmpty() && !endAlone) {
             entry.setRootDir(rootDir);
             documents.append(convertEntryToDocument(entry, job));
         }
@@ -277,6 +280,22 @@ void RisImportPlugin::convertYearNotesAbstractFields(
     for (const QString &date : dates) {
         if (date.trimmed().isEmpty())
             continue;
+        // A date in the order of the writer's country ("06/15/2019", "15.06.2019") has its
+        // year last; its month and day are known only where one of them is past 12.
+        static const QRegularExpression yearLast(
+            u"^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})\\s*$"_s);
+        if (const QRegularExpressionMatch local = yearLast.match(date); local.hasMatch()) {
+            const int first = local.captured(1).toInt();
+            const int second = local.captured(3).toInt();
+            const bool monthFirst = first >= 1 && first <= 12 && second > 12 && second <= 31;
+            const bool dayFirst = second >= 1 && second <= 12 && first > 12 && first <= 31;
+            setIfUnset(document, Document::YearField, local.captured(4).toInt());
+            if (monthFirst || dayFirst) {
+                setIfUnset(document, Document::MonthField, monthFirst ? first : second);
+                setIfUnset(document, Document::DayField, monthFirst ? second : first);
+            }
+            continue;
+        }
         const QRegularExpressionMatch iso = isoDate.match(date);
         const QStringList pieces = iso.hasMatch()
             ? QStringList { iso.captured(1), iso.captured(2), iso.captured(3) }
@@ -292,18 +311,27 @@ void RisImportPlugin::convertYearNotesAbstractFields(
             day = 0;
         if (year == 0 && month == 0) {
             // Writers name months in English ("Mar 3", "MAY 12", "2019 May"), whatever the
-            // language of the user.
+            // language of the user; a year stands before or after the month's name or a season
+            // ("June 15, 2019", "Spring 2019").
             static const QRegularExpression yearFirst(u"^\\s*(\\d{4})\\s+(\\S.*)$"_s);
-            const QRegularExpressionMatch withYear = yearFirst.match(date);
-            const QString text = withYear.hasMatch() ? withYear.captured(2) : date.trimmed();
+            static const QRegularExpression yearAfter(u"^\\s*(\\D.*?)[\\s,]+(\\d{4})\\s*$"_s);
+            QRegularExpressionMatch withYear = yearFirst.match(date);
+            QString text;
+            if (withYear.hasMatch()) {
+                text = withYear.captured(2);
+                year = withYear.captured(1).toInt();
+            } else if (withYear = yearAfter.match(date); withYear.hasMatch()) {
+                text = withYear.captured(1);
+                year = withYear.captured(2).toInt();
+            } else {
+                text = date.trimmed();
+            }
             const QLocale locale;
             const QDate monthDay = locale.toDate(text, u"MMM d"_s);
             if (const auto [englishMonth, englishDay] = EndnoteXmlImportPlugin::monthAndDay(text);
                 englishMonth > 0) {
                 month = englishMonth;
                 day = englishDay;
-                if (withYear.hasMatch())
-                    year = withYear.captured(1).toInt();
             } else if (monthDay.isValid()) {
                 month = monthDay.month();
                 day = monthDay.day();
@@ -327,8 +355,17 @@ void RisImportPlugin::convertYearNotesAbstractFields(
 void RisImportPlugin::convertKeywordsReprintFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    QStringList keywords = entry.fieldValues(u"KW"_s);
-    keywords.removeAll(QString());
+    // A keyword a line, but several writers put all of a record's keywords on one line
+    // between semicolons.
+    QStringList keywords;
+    const QStringList values = entry.fieldValues(u"KW"_s);
+    for (const QString &value : values) {
+        const QStringList pieces = value.split(u';');
+        for (const QString &piece : pieces) {
+            if (const QString keyword = piece.trimmed(); !keyword.isEmpty())
+                keywords.append(keyword);
+        }
+    }
     if (!keywords.isEmpty())
         document->setKeywords(keywords);
     // The user's own tags are labels, apart from the keywords.

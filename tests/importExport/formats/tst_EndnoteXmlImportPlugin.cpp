@@ -144,6 +144,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
         "</title></titles>",
         Document::TitleField, u"Homo sapiens today"_s
     };
+    // EndNote keeps the line breaks of a title pasted from a page.
+    QTest::newRow("a title over two lines")
+        << FieldCase { "<titles><title><style>A study of &#xD;</style><style face=\"italic\">"
+                       "renal</style><style>&#xD;\n function</style></title></titles>",
+               Document::TitleField, u"A study of renal function"_s };
+    QTest::newRow("a journal's name over two lines")
+        << FieldCase { "<periodical><full-title>Journal of&#xD;Physics</full-title></periodical>",
+               Document::PublicationField, u"Journal of Physics"_s };
     QTest::newRow("authors in order, tertiary between")
         << FieldCase { "<contributors><authors><author>Curie, Marie</author></authors>"
                        "<tertiary-authors><author>Bohr, Niels</author></tertiary-authors>"
@@ -264,6 +272,19 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<dates><year>2019</year><pub-dates><date>2019-05-12T08:30:00Z</date>"
                        "</pub-dates></dates>",
                Document::DayField, u"12"_s };
+    // A date in the order of the writer's country, the year last.
+    QTest::newRow("date of month, day and year gives the month")
+        << FieldCase { "<dates><year>2005</year><pub-dates><date>06/15/2005</date></pub-dates>"
+                       "</dates>",
+               Document::MonthField, u"6"_s };
+    QTest::newRow("date of day, month and year gives the day")
+        << FieldCase { "<dates><year>2005</year><pub-dates><date>15.06.2005</date></pub-dates>"
+                       "</dates>",
+               Document::DayField, u"15"_s };
+    QTest::newRow("date whose month and day could be either way round gives neither")
+        << FieldCase { "<dates><year>2005</year><pub-dates><date>05/06/2005</date></pub-dates>"
+                       "</dates>",
+               Document::MonthField, QString() };
     QTest::newRow("first year of a range")
         << FieldCase { "<dates><year>1965-1981</year></dates>", Document::YearField, u"1965"_s };
     QTest::newRow("a catalogue's year")
@@ -511,6 +532,14 @@ void TestEndnoteXmlImportPlugin::damagedRecordKeepsTheRecordsAfterIt_data()
         << first + "<record><titles><title>Tw\xc3\xb6 <b>x</title>^</titles></record>\n"
             + "<record><titles><title>Thr\xc3\xa9\xf0\x9f\x98\x80</titles>^</record>\n" + last
         << QStringList { u"First"_s, u"Tw\u00f6 x"_s, u"Thr\u00e9\U0001F600"_s, u"Last"_s };
+    QTest::newRow("a record without its end tag, the next one after it") << first
+            + "<record><titles><title>Two</title></titles>\n<record>^"
+            + last.mid(int(qstrlen("<record>"))) << QStringList { u"First"_s, u"Two"_s, u"Last"_s };
+    QTest::newRow("two records without their end tags")
+        << first + "<record><titles><title>Two</title></titles>\n"
+            + "<record>^<titles><title>Three</title></titles>\n<record >^"
+            + last.mid(int(qstrlen("<record>")))
+        << QStringList { u"First"_s, u"Two"_s, u"Three"_s, u"Last"_s };
     QTest::newRow("damage between records")
         << first + "</record>^\n" + last << QStringList { u"First"_s, u"Last"_s };
 }

@@ -59,6 +59,8 @@ class TestRisImportPlugin : public QObject
 private Q_SLOTS:
     void initTestCase();
     void blankNameIsNoPerson();
+    void strayEndOfRecordIsNoDocument_data();
+    void strayEndOfRecordIsNoDocument();
     void contentTest_data();
     void contentTest();
     void types_data();
@@ -262,6 +264,29 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "DA  - 2019 May\n", Document::YearField, u"2019"_s };
     QTest::newRow("year, then month name: the month")
         << FieldCase { "JOUR", "DA  - 2019 May\n", Document::MonthField, u"5"_s };
+    QTest::newRow("month name, then year")
+        << FieldCase { "JOUR", "Y1  - June 2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("abbreviated month name, then year")
+        << FieldCase { "JOUR", "PY  - Jun. 2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("month name, day and year")
+        << FieldCase { "JOUR", "DA  - June 15, 2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("month name, day and year: the day")
+        << FieldCase { "JOUR", "DA  - June 15, 2019\n", Document::DayField, u"15"_s };
+    QTest::newRow("season, then year")
+        << FieldCase { "JOUR", "DA  - Spring 2019\n", Document::YearField, u"2019"_s };
+    // A date in the order of the writer's country, the year last.
+    QTest::newRow("month, day and year: the year")
+        << FieldCase { "JOUR", "PY  - 06/15/2019\n", Document::YearField, u"2019"_s };
+    QTest::newRow("month, day and year: the month")
+        << FieldCase { "JOUR", "PY  - 06/15/2019\n", Document::MonthField, u"6"_s };
+    QTest::newRow("day, month and year: the day")
+        << FieldCase { "JOUR", "DA  - 15.06.2019\n", Document::DayField, u"15"_s };
+    QTest::newRow("day, month and year: the month")
+        << FieldCase { "JOUR", "DA  - 15.06.2019\n", Document::MonthField, u"6"_s };
+    QTest::newRow("month and day that could be either way round give neither")
+        << FieldCase { "JOUR", "PY  - 05/06/2019\n", Document::MonthField, QString() };
+    QTest::newRow("month and day that could be either way round: the year")
+        << FieldCase { "JOUR", "PY  - 05/06/2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name gives no year")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::YearField, QString() };
     QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n", Document::AbstractField,
@@ -272,6 +297,9 @@ void TestRisImportPlugin::fields_data()
         "N2  - Short.\nAB  - Other.\n", Document::AbstractField, u"Short."_s };
     QTest::newRow("keywords sorted") << FieldCase { "JOUR", "KW  - zeta\nKW  - alpha\n",
         Document::KeywordsField, u"alpha,zeta"_s };
+    QTest::newRow("keywords of one line between semicolons")
+        << FieldCase { "CONF", "KW  - keyword one;keyword two; alpha\nKW  - zeta;\n",
+               Document::KeywordsField, u"alpha,keyword one,keyword two,zeta"_s };
     QTest::newRow("volume") << FieldCase { "JOUR", "VL  - 12\n", Document::VolumeField, u"12"_s };
     QTest::newRow("volume of a report is also its series number")
         << FieldCase { "RPRT", "VL  - 7\n", Document::SeriesNumberField, u"7"_s };
@@ -665,6 +693,28 @@ void TestRisImportPlugin::blankNameIsNoPerson()
     QCOMPARE(document->authors(), QList<QStringList>({ { u"John"_s, u"Smith"_s } }));
     QCOMPARE(
         document->fieldValue<QList<QStringList>>(Document::EditorsField), QList<QStringList>());
+}
+
+void TestRisImportPlugin::strayEndOfRecordIsNoDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("doubled between records")
+        << "TY  - JOUR\nT1  - A\nER  - \nER  - \n\nTY  - BOOK\nT1  - B\nER  - \n"_ba;
+    QTest::newRow("at the start of the file")
+        << "ER  - \n\nTY  - JOUR\nT1  - A\nER  - \nTY  - BOOK\nT1  - B\nER  - \n"_ba;
+    QTest::newRow("after the last record, without its dash")
+        << "TY  - JOUR\r\nT1  - A\r\nER  - \r\nTY  - BOOK\r\nT1  - B\r\nER  - \r\nER\r\n"_ba;
+}
+
+// Files joined from several exports repeat the end of a record; that line alone is no record.
+void TestRisImportPlugin::strayEndOfRecordIsNoDocument()
+{
+    QFETCH(QByteArray, bytes);
+    QStringList titles;
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    for (const Document::Pointer &document : documents)
+        titles.append(document->fieldValue<QString>(Document::TitleField));
+    QCOMPARE(titles, (QStringList { u"A"_s, u"B"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestRisImportPlugin)
