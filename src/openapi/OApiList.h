@@ -29,6 +29,7 @@ public:
 
     qsizetype size() const { return m_entries.size(); }
     qsizetype count() const { return m_entries.size(); }
+    qsizetype length() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     bool empty() const { return m_entries.isEmpty(); }
     const T &at(qsizetype i) const { return m_entries.at(i); }
@@ -39,6 +40,19 @@ public:
     const T &last() const { return m_entries.last(); }
     const T &constFirst() const { return m_entries.constFirst(); }
     const T &constLast() const { return m_entries.constLast(); }
+    const T &front() const { return m_entries.front(); }
+    const T &back() const { return m_entries.back(); }
+    bool contains(const T &entry) const { return m_entries.contains(entry); }
+    qsizetype count(const T &entry) const { return m_entries.count(entry); }
+    qsizetype indexOf(const T &entry, qsizetype from = 0) const
+    {
+        return m_entries.indexOf(entry, from);
+    }
+    qsizetype lastIndexOf(const T &entry, qsizetype from = -1) const
+    {
+        return m_entries.lastIndexOf(entry, from);
+    }
+    QList<T> mid(qsizetype pos, qsizetype length = -1) const { return m_entries.mid(pos, length); }
 
     const_iterator begin() const { return m_entries.begin(); }
     const_iterator end() const { return m_entries.end(); }
@@ -60,11 +74,23 @@ public:
     void removeAt(qsizetype i) { m_entries.removeAt(i); }
     void removeFirst() { m_entries.removeFirst(); }
     void removeLast() { m_entries.removeLast(); }
+    bool removeOne(const T &entry) { return m_entries.removeOne(entry); }
+    qsizetype removeAll(const T &entry) { return m_entries.removeAll(entry); }
     T takeAt(qsizetype i) { return m_entries.takeAt(i); }
     void clear() { m_entries.clear(); }
     OApiList &operator<<(const T &entry)
     {
         m_entries.append(entry);
+        return *this;
+    }
+    OApiList &operator+=(const T &entry)
+    {
+        m_entries.append(entry);
+        return *this;
+    }
+    OApiList &operator+=(const QList<T> &entries)
+    {
+        m_entries.append(entries);
         return *this;
     }
 

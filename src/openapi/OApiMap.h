@@ -31,7 +31,12 @@ public:
     qsizetype count() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     bool empty() const { return m_entries.isEmpty(); }
+    qsizetype count(const QString &key) const { return m_entries.count(key); }
     bool contains(const QString &key) const { return m_entries.contains(key); }
+    QString key(const T &value, const QString &defaultKey = QString()) const
+    {
+        return m_entries.key(value, defaultKey);
+    }
     T value(const QString &key, const T &defaultValue = T()) const
     {
         return m_entries.value(key, defaultValue);
@@ -55,6 +60,9 @@ public:
     iterator begin() { return m_entries.begin(); }
     iterator end() { return m_entries.end(); }
     iterator find(const QString &key) { return m_entries.find(key); }
+    const_iterator find(const QString &key) const { return m_entries.find(key); }
+    const_iterator lowerBound(const QString &key) const { return m_entries.lowerBound(key); }
+    const_iterator upperBound(const QString &key) const { return m_entries.upperBound(key); }
 
     iterator insert(const QString &key, const T &value) { return m_entries.insert(key, value); }
     // With pos the place the key belongs before, as cend() for keys coming in order.
@@ -64,6 +72,7 @@ public:
     }
     qsizetype remove(const QString &key) { return m_entries.remove(key); }
     T take(const QString &key) { return m_entries.take(key); }
+    iterator erase(const_iterator it) { return m_entries.erase(it); }
     void clear() { m_entries.clear(); }
 
     friend bool operator==(const OApiMap &a, const OApiMap &b)

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void childrenNestAtMost64Levels_data();
     void childrenNestAtMost64Levels();
     void hugeArrayEndsAtItsBadEntry();
+    void listsAndMapsWorkAsTheirContainers();
 };
 
 void TestOApiJson::scalarConversions_data()
@@ -394,6 +395,41 @@ void TestOApiJson::hugeArrayEndsAtItsBadEntry()
     QVERIFY(!ok);
     QCOMPARE(error, u"999999:Bad-List-entry"_s);
     QCOMPARE(read.size(), size - 1);
+}
+
+// The searches and edits that callers make on a list read from an answer, as on the vector and
+// ordered map the classes are.
+void TestOApiJson::listsAndMapsWorkAsTheirContainers()
+{
+    OApiCanonicalDocument::KeywordsList keywords { u"b"_s, u"a"_s, u"b"_s };
+    QVERIFY(keywords.contains(u"a"_s));
+    QVERIFY(!keywords.contains(u"c"_s));
+    QCOMPARE(keywords.indexOf(u"b"_s), 0);
+    QCOMPARE(keywords.lastIndexOf(u"b"_s), 2);
+    QCOMPARE(keywords.count(u"b"_s), 2);
+    QCOMPARE(keywords.length(), 3);
+    QCOMPARE(keywords.mid(1), QList<QString>({ u"a"_s, u"b"_s }));
+    QCOMPARE(keywords.front(), u"b"_s);
+    QCOMPARE(keywords.back(), u"b"_s);
+    QCOMPARE(keywords.removeAll(u"b"_s), 2);
+    keywords += u"c"_s;
+    keywords += QList<QString> { u"d"_s };
+    QVERIFY(keywords.removeOne(u"d"_s));
+    QCOMPARE(keywords.toList(), QList<QString>({ u"a"_s, u"c"_s }));
+
+    OApiDocumentSummary::AuthorsList authors { OApiAuthor(u"Curie"_s, u"Marie"_s) };
+    QVERIFY(authors.contains(OApiAuthor(u"Curie"_s, u"Marie"_s)));
+    QCOMPARE(authors.indexOf(OApiAuthor(u"Curie"_s, u"Pierre"_s)), -1);
+
+    const OApiCanonicalDocumentIds ids { { u"doi:1"_s, u"c1"_s }, { u"pmid:2"_s, u"c2"_s } };
+    QCOMPARE(ids.count(u"doi:1"_s), 1);
+    QCOMPARE(ids.key(u"c2"_s), u"pmid:2"_s);
+    QCOMPARE(ids.find(u"pmid:2"_s).value(), u"c2"_s);
+    QCOMPARE(ids.lowerBound(u"e"_s).key(), u"pmid:2"_s);
+    QVERIFY(ids.upperBound(u"pmid:2"_s) == ids.cend());
+    OApiCanonicalDocumentIds edited = ids;
+    edited.erase(edited.constFind(u"doi:1"_s));
+    QCOMPARE(edited.keys(), QStringList { u"pmid:2"_s });
 }
 
 QTEST_GUILESS_MAIN(TestOApiJson)
