@@ -76,6 +76,7 @@ private Q_SLOTS:
     void initTestCase();
     void citationLayoutFollowsTheStyleAndCopiesAsReferences();
     void styleAskedForByThePluginShowsItsOpenDialogOnTop();
+    void styleDialogTakesTheKeysAndEscapeClosesIt();
 
 private:
     QTemporaryDir m_home;
@@ -228,6 +229,43 @@ void TestCitingJourneys::styleAskedForByThePluginShowsItsOpenDialogOnTop()
                     .startsWith(u"http"_s));
         QTRY_VERIFY(!dialog->isVisible());
     }
+}
+
+// The user opens the style dialog from View › Citation Style, on its abbreviations and then on
+// its styles, and types at once: the keys reach the dialog, not the window behind it, and Escape
+// closes it each time. The dialog did not take the keyboard: Escape went to the window and the
+// dialog stayed until clicked into.
+void TestCitingJourneys::styleDialogTakesTheKeysAndEscapeClosesIt()
+{
+    useDataDirectory(m_home.filePath(u"library-style-keys"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    skipTips(window);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        namedEntry(form->menuCitationStyle, u"moreCitationStylesAction"_s), 30000);
+    for (const QString &entryName :
+        { u"journalAbbreviationsAction"_s, u"moreCitationStylesAction"_s }) {
+        QTest::mouseMove(window->centralWidget(), window->centralWidget()->rect().center());
+        QVERIFY(chooseSubmenuEntry(window, form->menuView, form->menuCitationStyle,
+            namedEntry(form->menuCitationStyle, entryName)));
+        QTRY_VERIFY(window->citationStyleDialog() && window->citationStyleDialog()->isVisible());
+        CitationStyleDialog *dialog = window->citationStyleDialog();
+        const bool hasKeys = QTest::qWaitFor(
+            [dialog] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, 5000);
+        QVERIFY(screenshot(dialog, u"citing-style-dialog-%1.png"_s.arg(entryName)));
+        QVERIFY2(hasKeys,
+            qPrintable(entryName + u": the keys go to "_s
+                + (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
+                                                  : u"no window"_s)));
+        QWidget *typedAt = QApplication::focusWidget();
+        QVERIFY(typedAt && dialog->isAncestorOf(typedAt));
+        QTest::keyClick(typedAt, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
+    }
+    QVERIFY(program.warnings.isEmpty());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitingJourneys)

@@ -280,6 +280,7 @@ private Q_SLOTS:
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
+    void copySetApartGivesTheMergeNothing();
     void checkThatFindsNothingKeepsTheSelectedDocument();
     void firstSetShownTellsItsConflicts_data();
     void firstSetShownTellsItsConflicts();
@@ -623,6 +624,64 @@ void TestCollectingJourneys::duplicateReviewDismissesMergesAndUndoes()
     QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
     QVERIFY(!window->statusBar()->currentMessage().contains(u"successfully imported"_s));
     QCOMPARE(table->model()->rowCount(), 4);
+}
+
+// Two copies of one paper and a third entry the check puts with them: the user tells the review
+// that the third is not a duplicate and merges the two from the set's row. The merged paper has
+// what the two copies had, and nothing only the third had: its keywords and its ISBN stay its
+// own. The set kept the proposal made with the third, and the merge gave them to the paper.
+void TestCollectingJourneys::copySetApartGivesTheMergeNothing()
+{
+    useDataDirectory(m_home.filePath(u"library-set-apart"_s));
+    const QString list = m_home.filePath(u"copies-one-set-apart.bib"_s);
+    if (!QFileInfo::exists(list))
+        QVERIFY(QFile::copy(QFINDTESTDATA("data/copies-one-set-apart.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, list, 3));
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    QCOMPARE(reviewedCopies(review), 3);
+    auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
+    QVERIFY(panel);
+    auto *notADuplicate = panel->findChild<QPushButton *>(u"notADuplicate"_s);
+    auto *confirm = panel->findChild<QPushButton *>(u"confirmation"_s);
+    QVERIFY(notADuplicate && confirm);
+
+    const QString journal = u"Ecological Monographs"_s;
+    QVERIFY(clickReviewRow(review, reviewRow(review, 1985, journal)));
+    QTRY_VERIFY(notADuplicate->isVisible() && notADuplicate->isEnabled());
+    QTest::mouseClick(notADuplicate, Qt::LeftButton);
+    QTRY_COMPARE(reviewedCopies(review), 2);
+    QVERIFY(!reviewRow(review, 1985, journal).isValid());
+
+    QVERIFY(clickReviewRow(review, review->model()->index(0, DeduplicationTreeModel::TitleColumn)));
+    QVERIFY(screenshot(window, u"journey-set-apart-proposal.png"_s));
+    QTRY_VERIFY(confirm->isVisible() && confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTRY_COMPARE(review->model()->rowCount(), 0);
+    const auto ofYear = [window](int year) {
+        QList<Document::Pointer> kept;
+        const QList<Document::Pointer> all = window->dataStore()->libraryGroup()->documents();
+        for (const Document::Pointer &document : all) {
+            if (document->fieldValue<int>(Document::YearField) == year && !isInTrash(document))
+                kept << document;
+        }
+        return kept;
+    };
+    QTRY_COMPARE(ofYear(1984).size(), 1);
+    const Document::Pointer merged = ofYear(1984).constFirst();
+    QCOMPARE(merged->fieldValue<QString>(Document::VolumeField), u"54"_s);
+    QVERIFY2(merged->keywords().isEmpty(), qPrintable(merged->keywords().join(u", "_s)));
+    QCOMPARE(merged->fieldValue<QString>(Document::IsbnField), QString());
+    QCOMPARE(ofYear(1985).size(), 1);
+    QCOMPARE(ofYear(1985).constFirst()->keywords(), QStringList { u"seed rain"_s });
+    QVERIFY(screenshot(window, u"journey-set-apart-merged.png"_s));
 }
 
 // A reading list without copies: Tools › Check for Duplicates tells the user that it found none,

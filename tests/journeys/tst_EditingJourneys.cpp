@@ -96,6 +96,24 @@ char *toString(const Edited &state)
         state.lastNames.join(u'/'), state.tags.join(u'/'), state.note));
 }
 
+// The lines of text a widget shows: runs of rows with ink, apart from rows without.
+int shownLines(QWidget *widget)
+{
+    const QImage shown = widget->grab().toImage();
+    const QRgb background = shown.pixel(shown.width() - 1, shown.height() - 1);
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shown.width() && !ink; ++x)
+            ink = qGray(shown.pixel(x, y)) < qGray(background) - 80;
+        if (ink && !inLine)
+            ++lines;
+        inLine = ink;
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestEditingJourneys : public Journey::Test
@@ -109,6 +127,7 @@ private Q_SLOTS:
     void tabLeavesTheListForTheDetailsAndBack();
     void yearWithALetterIsKeptAndTold();
     void tagsTakenOffComeBackWithUndo();
+    void linesTypedStayLinesWhenTheFieldIsLeft();
 
 private:
     QTemporaryDir m_home;
@@ -470,6 +489,53 @@ void TestEditingJourneys::tagsTakenOffComeBackWithUndo()
     QVERIFY(screenshot(window, u"journey-13-tags-back.png"_s));
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, undo));
     QTRY_COMPARE(document->tags(), before);
+}
+
+// The user types an abstract of two paragraphs and tags one a line, and leaves each field for
+// the next: the pane shows the paragraphs and the tags one below the other, as typed and as
+// saved. They were run together on the first line ("First paragraph.Second paragraph.",
+// "ecologymethods") above an empty one.
+void TestEditingJourneys::linesTypedStayLinesWhenTheFieldIsLeft()
+{
+    useDataDirectory(m_home.filePath(u"library-14"_s));
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-14"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString title = bibtexTitles().at(2);
+    QVERIFY(clickTitle(table, title));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document()
+        && editor->document()->fieldValue<QString>(Document::TitleField) == title);
+    const Document::Pointer document = editor->document();
+    QVERIFY(openDetails(window));
+
+    QTextEdit *abstract = fieldEditor(window, Document::AbstractField);
+    QVERIFY(abstract);
+    typeAtEnd(abstract, QString());
+    QTest::keyClick(abstract, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(abstract, u"First paragraph."_s);
+    QTest::keyClick(abstract, Qt::Key_Return);
+    QTest::keyClicks(abstract, u"Second paragraph."_s);
+    QTextEdit *tags = fieldEditor(window, Document::TagsField);
+    QVERIFY(tags);
+    typeAtEnd(tags, QString());
+    QTest::keyClick(tags, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tags, u"ecology"_s);
+    QTest::keyClick(tags, Qt::Key_Return);
+    QTest::keyClicks(tags, u"methods"_s);
+    QTest::keyClick(tags, Qt::Key_Tab);
+    QTRY_VERIFY(!tags->hasFocus() && !abstract->hasFocus());
+    QTRY_COMPARE_WITH_TIMEOUT(document->tags(), QStringList({ u"ecology"_s, u"methods"_s }), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(document->fieldValue<QString>(Document::AbstractField),
+        u"First paragraph.\nSecond paragraph."_s, 10000);
+    QVERIFY(screenshot(window, u"journey-14-lines-left.png"_s));
+    QTRY_COMPARE(shownLines(abstract->viewport()), 2);
+    // The tags stand as typed until the field is filled anew ("ecology; methods"): a line each.
+    QTRY_COMPARE(shownLines(tags->viewport()), int(tags->toPlainText().count(u'\n')) + 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)

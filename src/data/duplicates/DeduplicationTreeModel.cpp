@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -517,16 +518,39 @@ void DeduplicationTreeModel::deleteModelIndex(const QModelIndex &modelIndex)
         removeItem(row, cluster, item);
         if (cluster->row() >= 0 && cluster->childCount() == 1)
             deleteModelIndex(createIndex(cluster->row(), 0, cluster));
+        else if (cluster->row() >= 0 && !m_removingCluster)
+            proposeAnew(cluster);
         if (item->information().document)
             item->information().document->removeObserver(this);
         return;
     }
+    const bool removing = std::exchange(m_removingCluster, true);
     while (item->row() >= 0 && item->childCount() > 0) {
         DeduplicationItem *first = item->child(0);
         deleteModelIndex(createIndex(0, 0, first));
     }
+    m_removingCluster = removing;
     if (item->row() >= 0)
         removeItem(row, m_rootItem.get(), item);
+}
+
+void DeduplicationTreeModel::proposeAnew(DeduplicationItem *cluster)
+{
+    LOG_ASSERT(m_duplicateDocumentsFinder, return );
+    QList<Document::Pointer> documents;
+    const QList<DeduplicationItem *> rows = cluster->childItems();
+    for (const DeduplicationItem *row : rows)
+        documents.append(row->information().document);
+    PreparedCluster prepared
+        = std::move(prepareClusters({ documents }, m_duplicateDocumentsFinder->scorer()).front());
+    m_mergedFieldsByProposal.insert(prepared.proposal, prepared.suggestion);
+    cluster->setInformation(prepared.information);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows.at(i)->information().similarity = int(prepared.similarities.value(i) * 100);
+    const QModelIndex changed = index(cluster->row(), 0);
+    const int last = columnCount() - 1;
+    Q_EMIT dataChanged(changed, changed.siblingAtColumn(last));
+    Q_EMIT dataChanged(index(0, 0, changed), index(int(rows.size()) - 1, last, changed));
 }
 
 void DeduplicationTreeModel::removeDocument(const Document::Pointer &document)

@@ -136,10 +136,15 @@ private:
     DeduplicationItem *itemFromIndex(const QModelIndex &index) const;
     void removeItem(
         const QModelIndex &index, DeduplicationItem *parentItem, DeduplicationItem *item);
+    // A set left with two or more documents when one is taken out is proposed from them alone,
+    // as if it had been found without that one: the proposal held values only it gave.
+    void proposeAnew(DeduplicationItem *cluster);
 
     std::unique_ptr<DeduplicationItem> m_rootItem;
     LocalDataStore *m_localDataStore = nullptr;
     QHash<Document::Pointer, Suggestion> m_mergedFieldsByProposal;
+    // A whole cluster is being taken out: its rows leave without proposing the rest anew.
+    bool m_removingCluster = false;
     QSharedPointer<DuplicateDocumentsFinder> m_duplicateDocumentsFinder;
     QIcon m_headerIcon;
     std::unique_ptr<DocumentIconProvider> m_iconProvider;

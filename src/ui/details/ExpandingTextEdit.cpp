@@ -262,8 +262,12 @@ void ExpandingTextEdit::paintEvent(QPaintEvent *event)
         const int scrollBarExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         const QSizeF available(std::max(0, viewport()->width() - 8 - scrollBarExtent),
             std::max(0, viewport()->height() - 4));
+        // A text layout breaks lines only at a line separator: the line breaks of the text,
+        // which gave the editor its height, are made separators so that each stays a line.
+        QString shown = inactiveText();
+        shown.replace(u'\n', QChar::LineSeparator);
         FormattedText summary;
-        summary.setText(inactiveText());
+        summary.setText(shown);
         // Broken into lines as the editor breaks its text, whose line count gave the editor its
         // height: a word longer than a line would otherwise stand cut on the first line, with
         // empty lines below it.

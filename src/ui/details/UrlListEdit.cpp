@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,23 @@ namespace {
 QUrl typedUrl(const QString &text)
 {
     return QUrl(text.trimmed(), QUrl::TolerantMode);
+}
+
+// The web page an address names that was typed without its scheme, as one copied from a
+// browser's address bar or a printed page often is ("www.example.org/paper",
+// "doi.org/10.1000/182"); the address as it is when it names no host (a file's name).
+QUrl openedUrl(const QUrl &url)
+{
+    if (!url.isRelative() || !url.host().isEmpty())
+        return url;
+    const QString text = url.toString();
+    const QString host = text.section(u'/', 0, 0);
+    static const QRegularExpression hostName(u"^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"_s);
+    const bool named = host.startsWith(u"www."_s, Qt::CaseInsensitive) || text.contains(u'/');
+    if (!named || !hostName.match(host).hasMatch())
+        return url;
+    const QUrl web(u"http://"_s + text, QUrl::TolerantMode);
+    return web.isValid() ? web : url;
 }
 
 } // namespace
@@ -161,7 +179,7 @@ void UrlListEdit::openUrl(int index)
     if (index < 0 || index >= m_urlFields.size())
         return;
     // What is typed, also when it has not reached the list yet.
-    const QUrl url = typedUrl(m_urlFields.at(index)->text());
+    const QUrl url = openedUrl(typedUrl(m_urlFields.at(index)->text()));
     if (m_urlOpener) {
         m_urlOpener(url);
         return;

@@ -317,6 +317,11 @@ void MainWindow::createCitationStyleDialog()
             styles, m_factory, m_serviceScheduler.get(), eventLog(), this);
         connect(m_citationStyleDialog, &CitationStyleDialog::styleChanged, styles,
             &CslStyles::setSelectedStyleId);
+        // Closed, the dialog hands the keyboard back to the window, as a modal one does.
+        connect(m_citationStyleDialog, &QDialog::finished, this, [this] {
+            if (isVisible())
+                activateWindow();
+        });
         connect(m_citationStyleDialog, &CitationStyleDialog::searchRemoteCsls, m_usedStylesFetcher,
             &StylesFetcher::searchCsls);
         connect(m_usedStylesFetcher, &StylesFetcher::searchCslsFailed, m_citationStyleDialog,
@@ -345,6 +350,10 @@ void MainWindow::showCitationStyleDialog(CitationStyleDialog::Tab tab)
 {
     createCitationStyleDialog();
     m_citationStyleDialog->show(tab);
+    // A window that is not modal is given the keyboard by no one else: without it the user's
+    // keys, Escape too, went to the window behind, and a dialog open already stayed behind it.
+    m_citationStyleDialog->raise();
+    m_citationStyleDialog->activateWindow();
     m_citationStyleDialog->setPreviousStyleId(CslStyles::instance()->selectedStyleId());
 }
 

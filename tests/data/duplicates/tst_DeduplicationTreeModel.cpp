@@ -32,6 +32,7 @@ private Q_SLOTS:
     void clustersFollowTheRememberedDecisions();
     void unknownDocumentsAreDropped();
     void rowsFollowDeletions();
+    void setLeftWithOthersIsProposedFromThem();
     void newSimilaritiesAreShownAndSorted();
     void destroyedModelAnnouncesNothing();
     void rowsWorkedOutOnOtherThreads();
@@ -209,6 +210,47 @@ void TestDeduplicationTreeModel::rowsFollowDeletions()
     // Rows no longer shown no longer follow their documents.
     m_documents.at(3)->setFieldValue(Document::DeletionPendingField, true);
     QCOMPARE(removed.count(), 4);
+}
+
+// A document taken out of a set of three (dismissed as no duplicate, or deleted elsewhere) gives
+// the merge nothing: the set is proposed anew from the two left, as if found without it. The
+// proposal kept the values only that document had, and merging the two gave them its volume and
+// citation key.
+void TestDeduplicationTreeModel::setLeftWithOthersIsProposedFromThem()
+{
+    m_documents.at(0)->setFieldValue(Document::VolumeField, u"99"_s);
+    m_documents.at(0)->setFieldValue(Document::CitationKeyField, u"onlyZero"_s);
+    m_model->setDuplicates({ uuids({ 0, 1, 2 }), uuids({ 3, 4 }) }, false);
+    QCOMPARE(m_model->rowCount(), 2);
+    const auto proposal = [this] { return DeduplicationTreeModel::document(m_model->index(0, 0)); };
+    QCOMPARE(proposal()->fieldValue<QString>(Document::VolumeField), u"99"_s);
+    const QModelIndex cluster = m_model->index(0, 0);
+    int zero = -1;
+    for (int row = 0; row < m_model->rowCount(cluster); ++row) {
+        if (DeduplicationTreeModel::document(m_model->index(row, 0, cluster)) == m_documents.at(0))
+            zero = row;
+    }
+    QVERIFY(zero >= 0);
+    QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
+
+    m_model->deleteModelIndex(m_model->index(zero, 0, cluster));
+    QCOMPARE(m_model->rowCount(), 2);
+    QCOMPARE(m_model->documentsOfChildren(m_model->index(0, 0)),
+        (QList<Document::Pointer> { m_documents.at(1), m_documents.at(2) }));
+    QCOMPARE(proposal()->fieldValue<QString>(Document::VolumeField), QString());
+    QVERIFY(proposal()->fieldValue<QString>(Document::CitationKeyField) != u"onlyZero"_s);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(!m_model->getMergedFields(proposal()).isEmpty());
+
+    // A document deleted from the library does the same to its set.
+    m_model->setDuplicates({ uuids({ 0, 1, 2 }) }, false);
+    QCOMPARE(m_model->rowCount(), 3);
+    m_documents.at(0)->setFieldValue(Document::DeletionPendingField, true);
+    QCOMPARE(m_model->rowCount(), 3);
+    const Document::Pointer rebuilt = DeduplicationTreeModel::document(m_model->index(2, 0));
+    QCOMPARE(m_model->documentsOfChildren(m_model->index(2, 0)),
+        (QList<Document::Pointer> { m_documents.at(1), m_documents.at(2) }));
+    QCOMPARE(rebuilt->fieldValue<QString>(Document::VolumeField), QString());
 }
 
 // A value chosen for the merge changes how alike the set is: its confidence and that of its

@@ -225,10 +225,12 @@ void TestExpandingTextEdit::longWordsAreShownOnTheLinesTheyTake_data()
     QTest::newRow("one long word") << u"Supercalifragilistic"_s.repeated(15);
     QTest::newRow("a long word among short ones")
         << u"See "_s + u"https://example.org/"_s + u"a1b2c3d4"_s.repeated(12) + u" for more"_s;
+    QTest::newRow("paragraphs") << u"One.\nTwo.\nThree.\nFour."_s;
 }
 
 // Unfocused, the editor shows its text on as many lines as it has made room for: a word longer
-// than a line is broken as the editor breaks it, not cut at the first line above empty lines.
+// than a line is broken as the editor breaks it, not cut at the first line above empty lines,
+// and each paragraph starts a line, not run on after the one before it.
 void TestExpandingTextEdit::longWordsAreShownOnTheLinesTheyTake()
 {
     QFETCH(QString, text);

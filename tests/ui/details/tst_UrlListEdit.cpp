@@ -63,6 +63,7 @@ private Q_SLOTS:
     void blanksAroundATypedAddressAreDropped_data();
     void blanksAroundATypedAddressAreDropped();
     void readOnlySurvivesRebuilding();
+    void openButtonOpensWhatIsTyped_data();
     void openButtonOpensWhatIsTyped();
     void refusedAddressIsReported();
 };
@@ -234,12 +235,28 @@ void TestUrlListEdit::readOnlySurvivesRebuilding()
     QVERIFY(window.edit->removeButtons().at(0)->isVisible());
 }
 
+void TestUrlListEdit::openButtonOpensWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QUrl>("opened");
+    QTest::newRow("with its scheme")
+        << u"https://typed.example"_s << QUrl(u"https://typed.example"_s);
+    // As an address is copied from a browser's address bar or a printed page.
+    QTest::newRow("a web address without its scheme")
+        << u"www.example.org/paper"_s << QUrl(u"http://www.example.org/paper"_s);
+    QTest::newRow("a host and a path without the scheme")
+        << u"doi.org/10.1000/182"_s << QUrl(u"http://doi.org/10.1000/182"_s);
+    QTest::newRow("no host: opened as typed") << u"paper.pdf"_s << QUrl(u"paper.pdf"_s);
+}
+
 void TestUrlListEdit::openButtonOpensWhatIsTyped()
 {
+    QFETCH(QString, typed);
+    QFETCH(QUrl, opened);
     Window window({ QUrl(u"https://a.example"_s) });
-    window.edit->urlFields().at(0)->setText(u"https://typed.example"_s);
+    window.edit->urlFields().at(0)->setText(typed);
     window.edit->openButtons().at(0)->click();
-    QTRY_COMPARE(window.opened, Urls({ QUrl(u"https://typed.example"_s) }));
+    QTRY_COMPARE(window.opened, Urls({ opened }));
 }
 
 // Only web and e-mail addresses go to the desktop; a click on another one says so instead of
