@@ -141,10 +141,10 @@ void TestOrganizerThread::oneDocumentIsNeverInTwoRunningJobs()
     const QString destination = m_fixture->organizerFolder() + u"/Moved.pdf"_s;
     QCOMPARE(reports.at(0)->first().at(0).toString(), document->uuid());
 
-    m_clock->advance(200);
+    m_clock->advance(201);
     QCOMPARE(document->files().first().localFilePath(), destination);
     waitForReport(jobs.at(1));
-    m_clock->advance(200);
+    m_clock->advance(201);
 
     QCOMPARE(reports.at(0)->count(), 1);
     QCOMPARE(reports.at(1)->count(), 1);
@@ -167,7 +167,7 @@ void TestOrganizerThread::reportsAreCommittedAfterQuietInOnePass()
     m_clock->advance(100);
     waitForReport(m_thread->enqueue({ second }, Organizer::OrganizeOperation, {}));
 
-    m_clock->advance(199);
+    m_clock->advance(200);
     QCOMPARE(m_store.transactions, 0);
     QVERIFY(first->files().first().localFilePath().startsWith(m_fixture->path(u"user"_s)));
 
@@ -226,7 +226,7 @@ void TestOrganizerThread::waitForFinishedDropsWaitingJobsAndCommitsWhatArrived()
 
     // A fresh start: the document is free again.
     waitForReport(m_thread->enqueue({ waiting }, Organizer::OrganizeOperation, {}));
-    m_clock->advance(200);
+    m_clock->advance(201);
     QCOMPARE(
         waiting->files().first().localFilePath(), m_fixture->organizerFolder() + u"/Waiting.pdf"_s);
 }
