@@ -709,6 +709,13 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         name.remove(smallWordEnd);
         return name.count(u' ') >= 3 ? name : QString();
     };
+    // The meeting's place and year on a line of their own below the name, the paper's pages
+    // after them ("Alushta, 1988  P. 853-854"): the name ends before the place. After a small
+    // word the name goes on ("Conference on" then "Robotics, 2019").
+    static const QRegularExpression placeAndYear(
+        u"^\\p{Lu}\\p{Ll}+(?:[\\s\\-]\\p{Lu}\\p{Ll}+)?,\\s(?:19|20)\\d\\d"
+        u"(?:\\s+(?:P|pp?)\\.\\s?\\d{1,5}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5})?)?$"_s);
+    static const QRegularExpression nameGoesOn(u"(?:\\s(?:of|on|and|for|the|in)|[-,])$"_s);
     QStringList texts;
     texts.reserve(lines.size());
     QString joined;
@@ -723,6 +730,9 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         if (joined.size() > 1 && joined.back() == u'-' && joined.at(joined.size() - 2).isLetter()
             && !texts.last().isEmpty() && texts.last().front().isLower())
             joined.chop(1);
+        else if (!joined.isEmpty() && placeAndYear.match(texts.last()).hasMatch()
+            && !nameGoesOn.match(joined).hasMatch())
+            joined += u" | "_s;
         else if (!joined.isEmpty())
             joined += u' ';
         joined += texts.last();

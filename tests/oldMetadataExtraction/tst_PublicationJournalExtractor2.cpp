@@ -503,6 +503,18 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("proceedings before the meeting's dates") << QStringList {
         u"Proceedings of the Alpine Meadow Symposium"_s, u"May 29 \u2013 June 2, 2023"_s
     } << u"Proceedings of the Alpine Meadow Symposium"_s;
+    QTest::newRow("proceedings over lines, above the meeting's place, year and the pages")
+        << QStringList { u"Proceedings of the International Conference on Alpine Meadows and"_s,
+               u"Modern Snow Systems"_s, u"Alushta, 1988 P. 853\u2013854"_s }
+        << u"Proceedings of the International Conference on Alpine Meadows and Modern Snow "
+           "Systems"_s;
+    QTest::newRow("proceedings above the meeting's place and year alone") << QStringList {
+        u"Proceedings of the Workshop on Alpine Meadows"_s, u"Novosibirsk, 2012"_s
+    } << u"Proceedings of the Workshop on Alpine Meadows"_s;
+    QTest::newRow("proceedings whose name goes on after a small word with a year")
+        << QStringList { u"Proceedings of the International Conference on"_s,
+               u"Robotics, 2019"_s }
+        << u"Proceedings of the International Conference on Robotics"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
