@@ -757,6 +757,43 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     return {};
 }
 
+QString PublicationJournalExtractor2::OwnCitationProceedings(
+    const QVector<QString> &lines, QString *year)
+{
+    // The names, the year in parentheses and a colon, then the title and the rest.
+    static const QRegularExpression cited(
+        u"(?:^|\\s)\\p{Lu}[^()]{0,150}?\\(((?:19|20)\\d\\d)\\):\\s?([^()]{1,300})"_s);
+    // A name of capitalised words and the small words between them, after the title's full
+    // stop (which the text may glue to it), ending in the same year and a full stop or comma.
+    static const QRegularExpression named(
+        u"(?:^|[.?!]\\s?)(\\p{Lu}[\\p{L}\\-]*(?:\\s(?:\\p{Lu}[\\p{L}\\-]*|\\p{Ll}{2,4})){1,12})"
+        u"\\s((?:19|20)\\d\\d)(?:[.,]|$)"_s);
+    static const QRegularExpression bookWord(u"^Tagungsband\\s(?:(?:der|des|zur|zum)\\s)?"_s);
+    QString text;
+    for (const QString &line : lines) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += line.simplified();
+    }
+    for (auto it = cited.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch citation = it.next();
+        const QString rest = citation.captured(2);
+        for (auto names = named.globalMatch(rest); names.hasNext();) {
+            const QRegularExpressionMatch match = names.next();
+            if (match.captured(2) != citation.captured(1) || match.capturedStart() == 0)
+                continue;
+            QString name = match.captured(1);
+            name.remove(bookWord);
+            if (!name.contains(u' '))
+                continue;
+            if (year)
+                *year = match.captured(2);
+            return name + u' ' + match.captured(2);
+        }
+    }
+    return {};
+}
+
 QString PublicationJournalExtractor2::CiteThisArticleName(const QVector<QString> &lines)
 {
     static const QRegularExpression note(

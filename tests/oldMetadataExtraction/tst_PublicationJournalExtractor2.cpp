@@ -66,6 +66,8 @@ private Q_SLOTS:
     void citeThisArticleName();
     void proceedingsName_data();
     void proceedingsName();
+    void ownCitationProceedings_data();
+    void ownCitationProceedings();
     void citationStampAcronym_data();
     void citationStampAcronym();
     void hostileText();
@@ -528,6 +530,43 @@ void TestPublicationJournalExtractor2::proceedingsName()
     QCOMPARE(PublicationJournalExtractor2::ProceedingsName(lines), name);
 }
 
+void TestPublicationJournalExtractor2::ownCitationProceedings_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("year");
+    QTest::newRow("book word before the name, glued to the title") << QStringList {
+        u"Name, Vorname (2017): Titel.Tagungsband Mensch und Computer 2017."_s,
+        u"Gesellschaft f\u00FCr Informatik.DOI: xxxxxx"_s
+    } << u"Mensch und Computer 2017"_s << u"2017"_s;
+    QTest::newRow("names and title written out, broken over lines")
+        << QStringList { u"Berg, Anna; Lind, Tove (2019): Growth of Alpine Meadow Plants. Alpine"_s,
+               u"Meadows and Snow 2019. Alpine Society, Bonn."_s }
+        << u"Alpine Meadows and Snow 2019"_s << u"2019"_s;
+    QTest::newRow("a name ending in another year than the citation's") << QStringList {
+        u"Berg, Anna (2017): Growth of Meadows. Alpine Meadows 2016."_s
+    } << QString() << QString();
+    QTest::newRow("an entry of a journal's volume and pages") << QStringList {
+        u"Berg, Anna (2017): Growth of Meadows. Journal of Alpine Meadows 12, 101\u2013117."_s
+    } << QString() << QString();
+    QTest::newRow("a title ending in the year alone") << QStringList {
+        u"Berg, Anna (2017): Meadows of 2017. Alpine Society."_s
+    } << QString() << QString();
+    QTest::newRow("a year in parentheses without the colon")
+        << QStringList { u"Berg, Anna (2017). Growth of Meadows. Alpine Meadows 2017."_s }
+        << QString() << QString();
+}
+
+void TestPublicationJournalExtractor2::ownCitationProceedings()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QFETCH(QString, year);
+    QString found;
+    QCOMPARE(PublicationJournalExtractor2::OwnCitationProceedings(lines, &found), name);
+    QCOMPARE(found, year);
+}
+
 void TestPublicationJournalExtractor2::citationStampAcronym_data()
 {
     QTest::addColumn<QString>("line");
@@ -564,6 +603,9 @@ void TestPublicationJournalExtractor2::hostileText()
                 .size()
         < 200);
     QVERIFY(PublicationJournalExtractor2::ProceedingsName({ u"2019 "_s + u"Aa "_s.repeated(2500) })
+                .isEmpty());
+    QVERIFY(PublicationJournalExtractor2::OwnCitationProceedings(
+                { u"Aa (2017): "_s.repeated(500) + u"Aa Aa 2016."_s })
                 .isEmpty());
 }
 
