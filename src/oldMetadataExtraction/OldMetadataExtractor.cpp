@@ -1606,6 +1606,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     QString meeting = meetingYear(texts.mid(0, qMin(edgeLines, n)));
     if (meeting.isEmpty() && n > edgeLines)
         meeting = meetingYear(texts.mid(qMax(edgeLines, n - edgeLines)));
+    // The year of the paper's own citation in the first page's foot, which names its
+    // proceedings with it ("Name (2017): Title. Tagungsband ... 2017."), the page's text
+    // leaving the citation out as a reference entry.
+    if (meeting.isEmpty()) {
+        const QVector<QString> page = GetLinesAsText(1, -1, true);
+        PublicationJournalExtractor2::OwnCitationProceedings(
+            page.mid(qMax<qsizetype>(0, page.size() - edgeLines)), &meeting);
+    }
     if (!meeting.isEmpty()) {
         ordered.removeAll(meeting);
         ordered.prepend(meeting);
@@ -1801,6 +1809,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
                 stamp = { first.at(i) };
                 proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
             }
+        }
+        // The paper's own citation that a class prints in the first page's foot ("Name (2017):
+        // Title. Tagungsband ... 2017. Publisher."), which the page's text leaves out as a
+        // reference entry.
+        if (proceedings.isEmpty()) {
+            const QVector<QString> page = GetLinesAsText(1, -1, true);
+            stamp = page.mid(qMax<qsizetype>(0, page.size() - edgeLines));
+            proceedings = PublicationJournalExtractor2::OwnCitationProceedings(stamp);
         }
         // The paper's own citation in its format's reference block ("... In Proceedings of the
         // ACM Conference on ... . ACM, New York, NY, USA, 3 pages."), which counts the paper's

@@ -709,6 +709,13 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         name.remove(smallWordEnd);
         return name.count(u' ') >= 3 ? name : QString();
     };
+    // The meeting's place and year on a line of their own below the name, the paper's pages
+    // after them ("Alushta, 1988  P. 853-854"): the name ends before the place. After a small
+    // word the name goes on ("Conference on" then "Robotics, 2019").
+    static const QRegularExpression placeAndYear(
+        u"^\\p{Lu}\\p{Ll}+(?:[\\s\\-]\\p{Lu}\\p{Ll}+)?,\\s(?:19|20)\\d\\d"
+        u"(?:\\s+(?:P|pp?)\\.\\s?\\d{1,5}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5})?)?$"_s);
+    static const QRegularExpression nameGoesOn(u"(?:\\s(?:of|on|and|for|the|in)|[-,])$"_s);
     QStringList texts;
     texts.reserve(lines.size());
     QString joined;
@@ -723,6 +730,9 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         if (joined.size() > 1 && joined.back() == u'-' && joined.at(joined.size() - 2).isLetter()
             && !texts.last().isEmpty() && texts.last().front().isLower())
             joined.chop(1);
+        else if (!joined.isEmpty() && placeAndYear.match(texts.last()).hasMatch()
+            && !nameGoesOn.match(joined).hasMatch())
+            joined += u" | "_s;
         else if (!joined.isEmpty())
             joined += u' ';
         joined += texts.last();
@@ -743,6 +753,43 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
             name.remove(article);
         if (!name.isEmpty())
             return name;
+    }
+    return {};
+}
+
+QString PublicationJournalExtractor2::OwnCitationProceedings(
+    const QVector<QString> &lines, QString *year)
+{
+    // The names, the year in parentheses and a colon, then the title and the rest.
+    static const QRegularExpression cited(
+        u"(?:^|\\s)\\p{Lu}[^()]{0,150}?\\(((?:19|20)\\d\\d)\\):\\s?([^()]{1,300})"_s);
+    // A name of capitalised words and the small words between them, after the title's full
+    // stop (which the text may glue to it), ending in the same year and a full stop or comma.
+    static const QRegularExpression named(
+        u"(?:^|[.?!]\\s?)(\\p{Lu}[\\p{L}\\-]*(?:\\s(?:\\p{Lu}[\\p{L}\\-]*|\\p{Ll}{2,4})){1,12})"
+        u"\\s((?:19|20)\\d\\d)(?:[.,]|$)"_s);
+    static const QRegularExpression bookWord(u"^Tagungsband\\s(?:(?:der|des|zur|zum)\\s)?"_s);
+    QString text;
+    for (const QString &line : lines) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += line.simplified();
+    }
+    for (auto it = cited.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch citation = it.next();
+        const QString rest = citation.captured(2);
+        for (auto names = named.globalMatch(rest); names.hasNext();) {
+            const QRegularExpressionMatch match = names.next();
+            if (match.captured(2) != citation.captured(1) || match.capturedStart() == 0)
+                continue;
+            QString name = match.captured(1);
+            name.remove(bookWord);
+            if (!name.contains(u' '))
+                continue;
+            if (year)
+                *year = match.captured(2);
+            return name + u' ' + match.captured(2);
+        }
     }
     return {};
 }

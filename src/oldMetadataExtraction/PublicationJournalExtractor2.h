@@ -73,6 +73,12 @@ public:
     // meeting and its year or number ("2023 IEEE International Conference on Robotics (ICRA) |
     // May 29 - June 2, 2023"). Empty when the lines name none.
     static QString ProceedingsName(const QVector<QString> &lines);
+    // The proceedings that the paper's own citation in a page's foot names after its title,
+    // ending in the year that follows the names ("Berg, Anna (2017): Title. Tagungsband Alpine
+    // Meadows 2017. Publisher."), known or not, without the word "Tagungsband" that names the
+    // book as a meeting's; with year, when given, set to that year. Empty when the lines hold no
+    // such citation.
+    static QString OwnCitationProceedings(const QVector<QString> &lines, QString *year = nullptr);
     // The acronym of a journal that stamps its article's citation, glued together, on a page's
     // head or foot: "JHEP05(2020)123" (the acronym, the issue, the year and the article's
     // number). Empty when the line holds no such stamp.

@@ -1672,6 +1672,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
             + QStringList { u"Please cite this article as: Berg et al., Growth of Alpine "
                             "Meadows . . . , Psychology, Crime & Law 81 (2001) 1968\u20131971"_s }
         << QStringList {} << u"Psychology, Crime & Law"_s;
+    QTest::newRow("proceedings of the paper's own citation in the first page's foot")
+        << body
+            + QStringList { u"Placeholder for the DOI and copyright text."_s,
+                  u"Berg, Anna (2017): Growth of Alpine Meadow Plants.Tagungsband Alpine "
+                  "Meadows 2017."_s,
+                  u"Alpine Society.DOI: xxxxxx"_s }
+        << QStringList {} << u"Alpine Meadows 2017"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
@@ -2020,6 +2027,19 @@ void TestOldMetadataExtractor::yearOfAMeetingsPaper_data()
                u"August 17\u201327, 2025, Pittsburgh, PA"_s, u"Growth of Alpine Meadow Plants"_s }
             + body + QStringList { u"Copyright \u00A9 2026 by ASAE"_s }
         << QVector<QString> { u"2026"_s, u"2025"_s, u"2024"_s };
+    // The class's own citation of the paper in the first page's foot, which reads like an
+    // entry by author and year.
+    const QStringList ownCitation { u"Placeholder for the DOI and copyright text."_s,
+        u"Berg, Anna (2017): Growth of Alpine Meadow Plants.Tagungsband Alpine Meadows 2017."_s,
+        u"Alpine Society.DOI: xxxxxx"_s };
+    QTest::newRow("the year of the paper's own citation in the foot")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+            + ownCitation
+        << QVector<QString> { u"2017"_s };
+    QTest::newRow("an entry's year in the foot whose journal ends in another year")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+            + QStringList { u"Berg, Anna (2017): Growth of Meadows. Alpine Meadows 2016."_s }
+        << QVector<QString> {};
     QTest::newRow("a paper numbered with its year") << QStringList {
         u"Paper 4973-2018"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg, Westat"_s
     } + body << QVector<QString> { u"2018"_s };

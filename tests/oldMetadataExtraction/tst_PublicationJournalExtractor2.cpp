@@ -66,6 +66,8 @@ private Q_SLOTS:
     void citeThisArticleName();
     void proceedingsName_data();
     void proceedingsName();
+    void ownCitationProceedings_data();
+    void ownCitationProceedings();
     void citationStampAcronym_data();
     void citationStampAcronym();
     void hostileText();
@@ -503,6 +505,18 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("proceedings before the meeting's dates") << QStringList {
         u"Proceedings of the Alpine Meadow Symposium"_s, u"May 29 \u2013 June 2, 2023"_s
     } << u"Proceedings of the Alpine Meadow Symposium"_s;
+    QTest::newRow("proceedings over lines, above the meeting's place, year and the pages")
+        << QStringList { u"Proceedings of the International Conference on Alpine Meadows and"_s,
+               u"Modern Snow Systems"_s, u"Alushta, 1988 P. 853\u2013854"_s }
+        << u"Proceedings of the International Conference on Alpine Meadows and Modern Snow "
+           "Systems"_s;
+    QTest::newRow("proceedings above the meeting's place and year alone") << QStringList {
+        u"Proceedings of the Workshop on Alpine Meadows"_s, u"Novosibirsk, 2012"_s
+    } << u"Proceedings of the Workshop on Alpine Meadows"_s;
+    QTest::newRow("proceedings whose name goes on after a small word with a year")
+        << QStringList { u"Proceedings of the International Conference on"_s,
+               u"Robotics, 2019"_s }
+        << u"Proceedings of the International Conference on Robotics"_s;
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
@@ -514,6 +528,43 @@ void TestPublicationJournalExtractor2::proceedingsName()
     QFETCH(QStringList, lines);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::ProceedingsName(lines), name);
+}
+
+void TestPublicationJournalExtractor2::ownCitationProceedings_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("year");
+    QTest::newRow("book word before the name, glued to the title") << QStringList {
+        u"Name, Vorname (2017): Titel.Tagungsband Mensch und Computer 2017."_s,
+        u"Gesellschaft f\u00FCr Informatik.DOI: xxxxxx"_s
+    } << u"Mensch und Computer 2017"_s << u"2017"_s;
+    QTest::newRow("names and title written out, broken over lines")
+        << QStringList { u"Berg, Anna; Lind, Tove (2019): Growth of Alpine Meadow Plants. Alpine"_s,
+               u"Meadows and Snow 2019. Alpine Society, Bonn."_s }
+        << u"Alpine Meadows and Snow 2019"_s << u"2019"_s;
+    QTest::newRow("a name ending in another year than the citation's") << QStringList {
+        u"Berg, Anna (2017): Growth of Meadows. Alpine Meadows 2016."_s
+    } << QString() << QString();
+    QTest::newRow("an entry of a journal's volume and pages") << QStringList {
+        u"Berg, Anna (2017): Growth of Meadows. Journal of Alpine Meadows 12, 101\u2013117."_s
+    } << QString() << QString();
+    QTest::newRow("a title ending in the year alone") << QStringList {
+        u"Berg, Anna (2017): Meadows of 2017. Alpine Society."_s
+    } << QString() << QString();
+    QTest::newRow("a year in parentheses without the colon")
+        << QStringList { u"Berg, Anna (2017). Growth of Meadows. Alpine Meadows 2017."_s }
+        << QString() << QString();
+}
+
+void TestPublicationJournalExtractor2::ownCitationProceedings()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QFETCH(QString, year);
+    QString found;
+    QCOMPARE(PublicationJournalExtractor2::OwnCitationProceedings(lines, &found), name);
+    QCOMPARE(found, year);
 }
 
 void TestPublicationJournalExtractor2::citationStampAcronym_data()
@@ -552,6 +603,9 @@ void TestPublicationJournalExtractor2::hostileText()
                 .size()
         < 200);
     QVERIFY(PublicationJournalExtractor2::ProceedingsName({ u"2019 "_s + u"Aa "_s.repeated(2500) })
+                .isEmpty());
+    QVERIFY(PublicationJournalExtractor2::OwnCitationProceedings(
+                { u"Aa (2017): "_s.repeated(500) + u"Aa Aa 2016."_s })
                 .isEmpty());
 }
 
