@@ -440,6 +440,10 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     QStringList levels = parseName(document, pattern).split(u'/');
     for (qsizetype i = 0; i + 1 < levels.size(); ++i)
         levels[i] = FileNameGenerator::trimFolderNameIfNeeded(levels.at(i), -1);
+    // A name whose fields the cleaning emptied would leave the suffix alone: a hidden file
+    // with no name. It gets the text an empty field stands for.
+    if (levels.constLast().isEmpty())
+        levels.last() = u"Unknown"_s;
     const QString name = levels.join(u'/');
     const QString path
         = FileNameGenerator::generateUniqueFilePath(u"%1/%2"_s.arg(folder.absolutePath(), name)

@@ -293,6 +293,8 @@ private Q_SLOTS:
     void relativeLocationLiesBelowTheProgramsFolder();
     void downloadedFilesNeverOverwrite();
     void downloadedFilesGoIntoThePatternsSubFolders();
+    void aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden_data();
+    void aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden();
     void requestsOutsideTheOrganizerFolderAreRefused_data();
     void requestsOutsideTheOrganizerFolderAreRefused();
     void archiveAndDeleteRequestsInside();
@@ -478,6 +480,30 @@ void TestOrganizer::downloadedFilesGoIntoThePatternsSubFolders()
     QCOMPARE(Organizer::saveDownloadedFileWithFormat(
                  document, "%PDF", QDir(folder.filePath(u"blocked"_s)), u"pdf"_s, u"%y/%a"_s),
         QString());
+}
+
+void TestOrganizer::aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("publication");
+    QTest::addColumn<QString>("expected"); // relative to the folder
+    QTest::newRow("the whole name") << u"%p"_s << u"..."_s << u"Unknown.pdf"_s;
+    QTest::newRow("the level after a folder") << u"%y/%p"_s << u"???"_s << u"1898/Unknown.pdf"_s;
+}
+
+void TestOrganizer::aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, publication);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Document::Pointer document
+        = makeDocument(people({ u"Curie"_s }), 1898, u"T"_s, publication);
+    const QString path = Organizer::saveDownloadedFileWithFormat(
+        document, "%PDF", QDir(folder.path()), u"pdf"_s, pattern);
+    QCOMPARE(path, folder.filePath(expected));
+    QCOMPARE(readFile(path), QByteArray("%PDF"));
 }
 
 void TestOrganizer::requestsOutsideTheOrganizerFolderAreRefused_data()
