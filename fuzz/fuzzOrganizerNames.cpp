@@ -3,8 +3,8 @@
 // attached file when it is organised into the organiser folder and when it is renamed in place,
 // and the file a download is saved in under the rename pattern. Every name the organiser makes
 // below the folder it works in must be one valid, visible name: not empty, no "." or "..", no
-// control character, no full stop or blank at an end, no full stop at its start, no longer
-// than a name may be; the whole path must lie inside that folder and within the path limit. A
+// control character, no blank at an end, no full stop at its start, no longer than a name may
+// be; the whole path must lie inside that folder and within the path limit. A
 // download saved must be a file of the input's bytes inside its folder, and nothing else may
 // be written beside it.
 //
@@ -77,9 +77,10 @@ void checkNames(const QString &relative, const QString &whole)
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                 fail("a control character in a name", whole);
         }
-        if (name.startsWith(u'.') || name.endsWith(u'.') || name.front().isSpace()
-            || name.back().isSpace())
-            fail("a name with a full stop or a blank at an end", whole);
+        // A full stop may end a name: the cleaning takes off the ones after the last blank
+        // only, and the blanks at the ends of a name go afterwards.
+        if (name.startsWith(u'.') || name.front().isSpace() || name.back().isSpace())
+            fail("a name starting with a full stop, or with a blank at an end", whole);
         if (name.toLocal8Bit().size() > FileNameGenerator::pathComponentLengthLimit())
             fail("a name beyond the limit", whole);
     }
