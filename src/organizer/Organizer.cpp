@@ -438,7 +438,11 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     // The file's own name is trimmed with its suffix below; the folders its pattern names are
     // trimmed here, as the organiser trims them: a long title would name no folder at all.
     QStringList levels = parseName(document, pattern).split(u'/');
-    for (qsizetype i = 0; i + 1 < levels.size(); ++i)
+    // So is the file's own name when it gets no suffix: a full stop in it is then a letter like
+    // any other, where cut as a file name's the text after the last one would stay whole and
+    // the name before it could go.
+    const qsizetype folders = suffix.isEmpty() ? levels.size() : levels.size() - 1;
+    for (qsizetype i = 0; i < folders; ++i)
         levels[i] = FileNameGenerator::trimFolderNameIfNeeded(levels.at(i), -1);
     // A name whose fields the cleaning emptied would leave the suffix alone: a hidden file
     // with no name. It gets the text an empty field stands for.

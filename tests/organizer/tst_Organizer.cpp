@@ -293,8 +293,8 @@ private Q_SLOTS:
     void relativeLocationLiesBelowTheProgramsFolder();
     void downloadedFilesNeverOverwrite();
     void downloadedFilesGoIntoThePatternsSubFolders();
-    void aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden_data();
-    void aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden();
+    void aDownloadedFileIsNeverHidden_data();
+    void aDownloadedFileIsNeverHidden();
     void requestsOutsideTheOrganizerFolderAreRefused_data();
     void requestsOutsideTheOrganizerFolderAreRefused();
     void archiveAndDeleteRequestsInside();
@@ -482,26 +482,33 @@ void TestOrganizer::downloadedFilesGoIntoThePatternsSubFolders()
         QString());
 }
 
-void TestOrganizer::aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden_data()
+void TestOrganizer::aDownloadedFileIsNeverHidden_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("publication");
+    QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("expected"); // relative to the folder
-    QTest::newRow("the whole name") << u"%p"_s << u"..."_s << u"Unknown.pdf"_s;
-    QTest::newRow("the level after a folder") << u"%y/%p"_s << u"???"_s << u"1898/Unknown.pdf"_s;
+    QTest::newRow("the whole name") << u"%p"_s << u"..."_s << u"pdf"_s << u"Unknown.pdf"_s;
+    QTest::newRow("the level after a folder")
+        << u"%y/%p"_s << u"???"_s << u"pdf"_s << u"1898/Unknown.pdf"_s;
+    // Cut as a file name's, the text after the full stop stayed whole as its suffix.
+    QTest::newRow("a long name with a full stop and no suffix")
+        << u"%p"_s << u"Dr. "_s + QString(140, u's') << QString()
+        << u"Dr. "_s + QString(136, u's');
 }
 
-void TestOrganizer::aDownloadedFileWhoseNameTheCleaningEmptiesIsNotHidden()
+void TestOrganizer::aDownloadedFileIsNeverHidden()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, publication);
+    QFETCH(QString, suffix);
     QFETCH(QString, expected);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const Document::Pointer document
         = makeDocument(people({ u"Curie"_s }), 1898, u"T"_s, publication);
     const QString path = Organizer::saveDownloadedFileWithFormat(
-        document, "%PDF", QDir(folder.path()), u"pdf"_s, pattern);
+        document, "%PDF", QDir(folder.path()), suffix, pattern);
     QCOMPARE(path, folder.filePath(expected));
     QCOMPARE(readFile(path), QByteArray("%PDF"));
 }

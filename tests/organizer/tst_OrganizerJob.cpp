@@ -148,6 +148,11 @@ void TestOrganizerJob::destinationPaths_data()
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p/%a"_s,
                u"/home/u/x.pdf"_s, u"/o/Papers/"_s + QString(140, u'n') + u"/Berg, Dahl.pdf"_s,
                QString(200, u'n') };
+    // Cut as a file name's, the text after the full stop stayed whole as a suffix.
+    QTest::newRow("a long name with a full stop, of a file without a suffix")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p"_s,
+               u"/home/u/README"_s, u"/o/Papers/Dr. "_s + QString(136, u's'),
+               u"Dr. "_s + QString(140, u's') };
     QTest::newRow("a field cannot climb out of its level")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
                u"/o/Papers/a..b/x.pdf"_s, u"../a/../b"_s };
