@@ -9,7 +9,8 @@
 // be written beside it.
 //
 // The first byte chooses: bit 0 sub-folders on, bit 1 renaming on, bits 2-3 the source file's
-// name (with a suffix, two suffixes, none, a name ending in a full stop). Then nul-ended pieces:
+// name (with a suffix, two suffixes, none, a name ending in a full stop), bit 4 a download of
+// no known type (saved without a suffix). Then nul-ended pieces:
 // the folder pattern, the file pattern, the rename pattern, the title, the publication, the
 // year (digits), the authors (each ended by \x01, its name parts by \x02).
 
@@ -162,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir().mkpath(downloads);
     const QByteArray bytes = pieces.constFirst();
     const QString saved = Organizer::saveDownloadedFileWithFormat(
-        document, bytes, QDir(downloads), u"pdf"_s, piece(2));
+        document, bytes, QDir(downloads), (flags & 16) ? QString() : u"pdf"_s, piece(2));
     const QStringList written = entriesBelow(downloads);
     if (!saved.isEmpty()) {
         checkInside(saved, downloads);

@@ -138,8 +138,11 @@ org = [[b'%y/%p', b'%a - %y - %t', b'%a - %y - %t', b'Notes: on the Engine?', b'
     [b'%t', b'%t', b'%t', b'A' * 300, b'\xc3\xa9' * 120, b'1999', b'X\x02Y\x01' * 5],
     [b'%p/%a', b'.%t.', b'%t%p', b'a\tb\nc\x7fd', b'con', b'-5', b'\x02\x01'],
     [b'/%t//%y/', b'%%t', b'%t/', b'%p', b'%a', b'12', b'Anna\x02%t\x01']]
-T['fuzzOrganizerNames'] = [bytes([k]) + b'\0'.join(p) for p in org for k in range(16)]
+T['fuzzOrganizerNames'] = [bytes([k]) + b'\0'.join(p) for p in org for k in range(32)]
 T['fuzzOrganizerNames'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzOrganizerNames/*')]
+# Notes: the texts of the note tests, read as UTF-8 and as UTF-16
+notes = lits(['tests/shared/tst_NoteFormatter.cpp'], 1)
+T['fuzzNoteMarkup'] = [b'\0' + n for n in notes] + [b'\1' + n.decode('utf-8', 'replace').encode('utf-16-le') for n in notes]
 for t, vals in T.items():
     if not vals: continue
     for v in vals: put(t, v)
