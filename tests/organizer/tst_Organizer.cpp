@@ -293,8 +293,8 @@ private Q_SLOTS:
     void relativeLocationLiesBelowTheProgramsFolder();
     void downloadedFilesNeverOverwrite();
     void downloadedFilesGoIntoThePatternsSubFolders();
-    void aDownloadedFileIsNeverHidden_data();
-    void aDownloadedFileIsNeverHidden();
+    void downloadedFileNames_data();
+    void downloadedFileNames();
     void requestsOutsideTheOrganizerFolderAreRefused_data();
     void requestsOutsideTheOrganizerFolderAreRefused();
     void archiveAndDeleteRequestsInside();
@@ -482,7 +482,7 @@ void TestOrganizer::downloadedFilesGoIntoThePatternsSubFolders()
         QString());
 }
 
-void TestOrganizer::aDownloadedFileIsNeverHidden_data()
+void TestOrganizer::downloadedFileNames_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("publication");
@@ -492,12 +492,15 @@ void TestOrganizer::aDownloadedFileIsNeverHidden_data()
     QTest::newRow("the level after a folder")
         << u"%y/%p"_s << u"???"_s << u"pdf"_s << u"1898/Unknown.pdf"_s;
     // Cut as a file name's, the text after the full stop stayed whole as its suffix.
+    // The cleaning takes off the full stops after the last blank only.
+    QTest::newRow("a made folder's blanks are simplified")
+        << u"%p/%y"_s << u"Nature  ."_s << u"pdf"_s << u"Nature/1898.pdf"_s;
     QTest::newRow("a long name with a full stop and no suffix")
         << u"%p"_s << u"Dr. "_s + QString(140, u's') << QString()
         << u"Dr. "_s + QString(136, u's');
 }
 
-void TestOrganizer::aDownloadedFileIsNeverHidden()
+void TestOrganizer::downloadedFileNames()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, publication);
