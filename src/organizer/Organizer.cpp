@@ -445,7 +445,9 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     // So is the file's own name when it gets no suffix: a full stop in it is then a letter like
     // any other, where cut as a file name's the text after the last one would stay whole and
     // the name before it could go.
-    const qsizetype folders = suffix.isEmpty() ? levels.size() : levels.size() - 1;
+    const qsizetype folders = suffix.isEmpty() && levels.constLast().contains(u'.')
+        ? levels.size()
+        : levels.size() - 1;
     for (qsizetype i = 0; i < folders; ++i)
         levels[i] = FileNameGenerator::trimFolderNameIfNeeded(levels.at(i), -1);
     // A name whose fields the cleaning emptied would leave the suffix alone: a hidden file

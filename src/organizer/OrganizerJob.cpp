@@ -300,8 +300,9 @@ QString OrganizerJob::trimmedDestinationPath(Organizer::OrganizeOperationType op
     // Without a suffix of the file's own, a full stop in the name is a letter like any other:
     // cut as a file name's, the text after the last one would be kept as its suffix, and the
     // name before it could go ("Dr. Strangelove and ..." as ". Strangelove and ...").
-    name = source.suffix().isEmpty() ? FileNameGenerator::trimFolderNameIfNeeded(name, -1)
-                                     : FileNameGenerator::trimFileNameIfNeeded(name, -1);
+    name = source.suffix().isEmpty() && name.contains(u'.')
+        ? FileNameGenerator::trimFolderNameIfNeeded(name, -1)
+        : FileNameGenerator::trimFileNameIfNeeded(name, -1);
     const QString root = base.endsWith(u'/') ? base : base + u'/';
     if (base.isEmpty() || !folder.startsWith(root))
         return FileNameGenerator::trimPathIfNeeded(folder + name);
