@@ -1,12 +1,14 @@
 // Reads any bytes as the text of the library's search box (after a nul byte: the text of a page
 // of a PDF file), as the search looks for the words typed without a field on the pages of the
-// library's files. The text the pages index is asked to MATCH must be one the engine takes, and
+// library's files. The texts the pages index is asked to MATCH (the whole query, or a clause at a
+// time where the whole is deeper than the engine takes) must be ones the engine takes, and
 // it must find the page exactly when the documents index finds a document whose field holds
 // the page's text: both are to find the same words.
 
 #include <data/search/DocumentSearchParser.h>
 #include <data/search/DocumentSearchUtils.h>
 #include <shared/SqliteDatabase.h>
+#include <textExtraction/SqliteFtsUtils.h>
 #include <textExtraction/SqliteFullTextIndex.h>
 #include <textExtraction/SqliteSearchIndex.h>
 
@@ -85,17 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fileId = pages()->fileId(u"/fuzz/paper.pdf"_s);
     if (!pages()->indexPage(fileId, 0, page))
         fail("the page could not be indexed", text, page, match);
+    // As the search does: an expression deeper than the engine takes is looked for a clause at
+    // a time.
+    QStringList matches { match };
+    if (SqliteFtsUtils::isExpressionTooDeep(match))
+        matches = DocumentSearchUtils::toSqliteFullTextClauses(parameters);
     bool pageFound = false;
-    {
+    for (const QString &clause : std::as_const(matches)) {
         const std::unique_ptr<SqliteFullTextIndex::SearchIterator> results
-            = pages()->searchPages(match);
+            = pages()->searchPages(clause);
         while (results && !results->isFinished())
             pageFound = !results->getResults(10).isEmpty() || pageFound;
         const QString error = pages()->database()->errorText();
-        if (error.contains(u"MATCH"_s))
-            fail("the engine refused the MATCH text", text, page, match, error);
+        if (error.contains(u"MATCH"_s) || error.contains(u"expression"_s))
+            fail("the engine refused the MATCH text", text, page, clause, error);
         if (results && !results->failure().isEmpty())
-            fail("the pages index could not be read", text, page, match, results->failure());
+            fail("the pages index could not be read", text, page, clause, results->failure());
     }
 
     // The documents index finds the words typed without a field in any field: the page's text

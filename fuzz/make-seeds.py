@@ -94,6 +94,7 @@ q = T['fuzzSearchQuery']
 T['fuzzSearchQuery'] = q + [a + b'\0' + b'lovely title\nSmith, John\nA study of the caret ^ and lov* words' for a in q[:300]]
 # Pages: the same queries, alone and with a page's text
 T['fuzzPageSearch'] = q + [a + b'\0' + b'Graphs of trees: lovely words, x^2 AND "quoted" NEAR/3 -minus, \xc3\x9cber B\xc3\xa4ume' for a in q[:300]]
+T['fuzzPageSearch'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzPageSearch/*')]
 T['fuzzPdfImport'] = [open(f,'rb').read() for f in files('tests/**/*.pdf') if os.path.getsize(f) < 65536]
 # remote
 rem = lits(['tests/remote/*.cpp', 'tests/xmlapi/*.cpp']) + [open(f,'rb').read() for f in files('tests/remote/**/*.xml') + files('tests/xmlapi/**/*.xml')]
