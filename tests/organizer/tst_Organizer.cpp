@@ -495,6 +495,10 @@ void TestOrganizer::downloadedFileNames_data()
     // The cleaning takes off the full stops after the last blank only.
     QTest::newRow("a made folder's blanks are simplified")
         << u"%p/%y"_s << u"Nature  ."_s << u"pdf"_s << u"Nature/1898.pdf"_s;
+    // Cut after the full stops, then rid of them: a blank was left at its end.
+    QTest::newRow("a made folder's name cut after a blank and full stops")
+        << u"%p/%y"_s << QString(135, u'n') + u" ...."_s + QString(10, u'x') << u"pdf"_s
+        << QString(135, u'n') + u"/1898.pdf"_s;
     QTest::newRow("a long name with a full stop and no suffix")
         << u"%p"_s << u"Dr. "_s + QString(140, u's') << QString()
         << u"Dr. "_s + QString(136, u's');
