@@ -3,7 +3,8 @@
 // value (the one-line writer keeps 6 significant digits of a fraction), the compact writer must
 // write what the toolkit writes, and a document read from an item must come back from the item the
 // program makes of it, as the citation engine and word-processor fields get it. Of the document
-// the people, the title and the place must come back; other fields that change are listed once.
+// the people, the title and the place (unless of blanks alone) must come back; other fields that
+// change are listed once.
 
 #include "RoundTripCheck.h"
 
@@ -109,8 +110,16 @@ void checkItem(const QVariantMap &item)
     if (document->fieldValue<QString>(Document::TitleField).size() > 2500)
         document->setFieldValue(
             Document::TitleField, again->fieldValue<QString>(Document::TitleField));
-    RoundTripCheck::compare({ document }, { again }, stored.toUtf8(),
-        { Document::UuidField, Document::AddedField, Document::ModifiedField },
+    // A place of blanks alone is no value, and the item leaves it out, as it leaves out every
+    // value of blanks alone.
+    QSet<Document::Field> skipped { Document::UuidField, Document::AddedField,
+        Document::ModifiedField };
+    for (const Document::Field field : { Document::CityField, Document::CountryField }) {
+        if (document->fieldValue<QString>(field).trimmed().isEmpty()
+            && again->fieldValue<QString>(field).isEmpty())
+            skipped.insert(field);
+    }
+    RoundTripCheck::compare({ document }, { again }, stored.toUtf8(), skipped,
         { Document::AuthorsField, Document::EditorsField, Document::TranslatorsField,
             Document::TitleField, Document::CityField, Document::CountryField });
 }

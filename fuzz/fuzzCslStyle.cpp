@@ -173,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     || folder.startsWith(entry + u'/'))
                     return true;
             }
-            return entry.startsWith(u".qttest/config/"_s);
+            // The settings' folder too: it appears with the first settings written, when the
+            // home folder is new.
+            return entry == u".qttest/config"_s || entry.startsWith(u".qttest/config/"_s);
         });
         return names;
     };

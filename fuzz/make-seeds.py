@@ -92,6 +92,9 @@ T['fuzzFieldCode'] = [l for l in lits(['tests/wordProcessorIntegration/**/*.cpp'
 T['fuzzSearchQuery'] = lits(['tests/shared/tst_SearchParser.cpp', 'tests/data/search/*.cpp', 'tests/data/*Search*.cpp'], 1)
 q = T['fuzzSearchQuery']
 T['fuzzSearchQuery'] = q + [a + b'\0' + b'lovely title\nSmith, John\nA study of the caret ^ and lov* words' for a in q[:300]]
+# Pages: the same queries, alone and with a page's text
+T['fuzzPageSearch'] = q + [a + b'\0' + b'Graphs of trees: lovely words, x^2 AND "quoted" NEAR/3 -minus, \xc3\x9cber B\xc3\xa4ume' for a in q[:300]]
+T['fuzzPageSearch'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzPageSearch/*')]
 T['fuzzPdfImport'] = [open(f,'rb').read() for f in files('tests/**/*.pdf') if os.path.getsize(f) < 65536]
 # remote
 rem = lits(['tests/remote/*.cpp', 'tests/xmlapi/*.cpp']) + [open(f,'rb').read() for f in files('tests/remote/**/*.xml') + files('tests/xmlapi/**/*.xml')]
@@ -131,6 +134,18 @@ T['fuzzZoteroImport'] = [b'\0'.join(p) for p in [
     [b'\xc3\xa9t\xc3\xa9', b'1999', b'iv-xx', b'doi:10.1/2', b'a\nb', b'J', b'Jos\xc3\xa9', b'de la Vega', b'', b'', b'', b'a,b', b'/tmp/a.pdf', b'C/D', b'S']]]
 # Zotero library: layout byte and some steps
 T['fuzzZoteroLibrary'] = [bytes([k]) + bytes(range(j, j + 40)) for k in range(3) for j in range(0, 200, 20)]
+# Organiser names: flags byte, then the patterns and the fields, each ended by a nul
+org = [[b'%y/%p', b'%a - %y - %t', b'%a - %y - %t', b'Notes: on the Engine?', b'Nature', b'1843', b'Anna\x02Berg\x01Carl\x02Dahl\x01'],
+    [b'%p', b'%t', b'%t', b'../a/../b', b'..', b'0', b''],
+    [b'%t/%y', b'%a/%t', b'x/%t', b'...', b' . ', b'2020', b'\x02.\x01'],
+    [b'%t', b'%t', b'%t', b'A' * 300, b'\xc3\xa9' * 120, b'1999', b'X\x02Y\x01' * 5],
+    [b'%p/%a', b'.%t.', b'%t%p', b'a\tb\nc\x7fd', b'con', b'-5', b'\x02\x01'],
+    [b'/%t//%y/', b'%%t', b'%t/', b'%p', b'%a', b'12', b'Anna\x02%t\x01']]
+T['fuzzOrganizerNames'] = [bytes([k]) + b'\0'.join(p) for p in org for k in range(32)]
+T['fuzzOrganizerNames'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzOrganizerNames/*')]
+# Notes: the texts of the note tests, read as UTF-8 and as UTF-16
+notes = lits(['tests/shared/tst_NoteFormatter.cpp'], 1)
+T['fuzzNoteMarkup'] = [b'\0' + n for n in notes] + [b'\1' + n.decode('utf-8', 'replace').encode('utf-16-le') for n in notes]
 for t, vals in T.items():
     if not vals: continue
     for v in vals: put(t, v)

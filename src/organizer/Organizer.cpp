@@ -438,8 +438,22 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     // The file's own name is trimmed with its suffix below; the folders its pattern names are
     // trimmed here, as the organiser trims them: a long title would name no folder at all.
     QStringList levels = parseName(document, pattern).split(u'/');
-    for (qsizetype i = 0; i + 1 < levels.size(); ++i)
+    // So is the file's own name when it gets no suffix: a full stop in it is then a letter like
+    // any other, where cut as a file name's the text after the last one would stay whole and
+    // the name before it could go.
+    const qsizetype folders = suffix.isEmpty() && levels.constLast().contains(u'.')
+        ? levels.size()
+        : levels.size() - 1;
+    for (qsizetype i = 0; i < folders; ++i)
         levels[i] = FileNameGenerator::trimFolderNameIfNeeded(levels.at(i), -1);
+    // The names made are simplified once cut, as the organiser's are: a cleaned or cut name
+    // may still end in a blank, which the file systems of other platforms do not keep.
+    for (QString &level : levels)
+        level = level.simplified();
+    // A name whose fields the cleaning emptied would leave the suffix alone: a hidden file
+    // with no name. It gets the text an empty field stands for.
+    if (levels.constLast().isEmpty())
+        levels.last() = u"Unknown"_s;
     const QString name = levels.join(u'/');
     const QString path
         = FileNameGenerator::generateUniqueFilePath(u"%1/%2"_s.arg(folder.absolutePath(), name)

@@ -240,11 +240,17 @@ QString OrganizerJob::untrimmedFileName(Organizer::OrganizeOperationType operati
     else if (m_settings.renameEnabled)
         pattern = m_settings.fileFormat;
 
-    QString name = pattern.isEmpty() ? QString() : Organizer::parseFileName(document, pattern);
-    // A pattern whose fields the cleaning emptied would leave the suffix alone: a hidden file
-    // with no name.
-    if (name.isEmpty())
-        name = source.completeBaseName();
+    // A pattern with '/' names folders before the file's own name; a level the cleaning
+    // emptied names no folder.
+    QStringList levels = pattern.isEmpty()
+        ? QStringList()
+        : Organizer::parseFileName(document, pattern).split(u'/', Qt::KeepEmptyParts);
+    const QString own = levels.isEmpty() ? QString() : levels.takeLast();
+    levels.removeAll(QString());
+    // A last level whose fields the cleaning emptied would leave the suffix alone: a hidden
+    // file with no name.
+    levels.append(own.isEmpty() ? source.completeBaseName() : own);
+    QString name = levels.join(u'/');
     const QString suffix = source.suffix();
     if (!suffix.isEmpty()) {
         if (!name.endsWith(u'.'))
@@ -282,10 +288,21 @@ QString OrganizerJob::trimmedDestinationPath(Organizer::OrganizeOperationType op
     const Document::Pointer &document, const QFileInfo &source) const
 {
     const QString base = baseFolder(operation, source);
-    const QString folder
-        = trimmedSubFolderPath(base, untrimmedFolderPath(operation, document, source));
-    const QString name = FileNameGenerator::trimFileNameIfNeeded(
-        untrimmedFileName(operation, document, source), -1);
+    QString folder = trimmedSubFolderPath(base, untrimmedFolderPath(operation, document, source));
+    QString name = untrimmedFileName(operation, document, source);
+    // The folders a file pattern names before the file's own name are cut as folders, each
+    // on its own: cut as one name with them, the name would lose them, or all but its suffix.
+    const qsizetype slash = name.lastIndexOf(u'/');
+    if (slash >= 0) {
+        folder = trimmedSubFolderPath(folder, folder + name.left(slash));
+        name.remove(0, slash + 1);
+    }
+    // Without a suffix of the file's own, a full stop in the name is a letter like any other:
+    // cut as a file name's, the text after the last one would be kept as its suffix, and the
+    // name before it could go ("Dr. Strangelove and ..." as ". Strangelove and ...").
+    name = source.suffix().isEmpty() && name.contains(u'.')
+        ? FileNameGenerator::trimFolderNameIfNeeded(name, -1)
+        : FileNameGenerator::trimFileNameIfNeeded(name, -1);
     const QString root = base.endsWith(u'/') ? base : base + u'/';
     if (base.isEmpty() || !folder.startsWith(root))
         return FileNameGenerator::trimPathIfNeeded(folder + name);

@@ -200,6 +200,25 @@ QString clauseText(const QStringList &included, const QStringList &excluded)
     return text;
 }
 
+bool isExpressionTooDeep(const QString &matchText)
+{
+    // Each phrase is quoted, with no quotation mark inside: a tree of twelve leaves or fewer
+    // is never deeper than the limit.
+    if (matchText.count(u'"') <= 2 * 12)
+        return false;
+    SqliteDatabase database;
+    if (!database.open(u":memory:"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create)
+        || !SqliteUtils::exec(&database,
+            u"CREATE VIRTUAL TABLE temp.Probe USING fts4(text, tokenize=%1)"_s.arg(
+                QString::fromUtf16(STANDARD_TOKENIZER))))
+        return false;
+    SqlQuery query(&database);
+    if (!query.prepare(u"SELECT docid FROM temp.Probe WHERE text MATCH :query"_s))
+        return false;
+    query.bindValue(":query", matchText);
+    return !query.exec() && database.errorText().contains(u"expression tree is too large"_s);
+}
+
 QString readFailure(const SqlQuery &query)
 {
     if (!query.hadError()

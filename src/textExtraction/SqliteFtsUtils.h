@@ -48,6 +48,12 @@ QString quotedTerm(const QString &term);
 // without an included phrase: NOT needs a left side.
 QString clauseText(const QStringList &included, const QStringList &excluded);
 
+// Whether the engine refuses the MATCH text as an expression deeper than it holds (it balances
+// runs of AND and OR, and takes twelve levels): a long query of exclusions and alternatives.
+// Asked of the engine on a private in-memory table, and only of a text of more than twelve
+// phrases, which no fewer can reach.
+bool isExpressionTooDeep(const QString &matchText);
+
 // Why a read of an index failed, for the user: empty when it did not, and when only the MATCH
 // text was refused (the query then finds nothing; the index itself is sound).
 QString readFailure(const SqlQuery &query);

@@ -1435,17 +1435,22 @@ QString SqliteSearchIndex::ftsSearchAndQuery(const SearchParser::AndQuery &query
 
 QString SqliteSearchIndex::ftsSearchQuery(const SearchParser::OrQuery &query)
 {
-    if (query.clauses.size() == 1)
-        return clauseMatchText(query.clauses.first());
-    QStringList clauses;
-    for (const SearchParser::AndQuery &clause : query.clauses) {
-        const QString text = clauseMatchText(clause);
-        // One clause that MATCH cannot express makes the whole query a scan.
-        if (text.isEmpty())
-            return {};
-        clauses.append(u'(' + text + u')');
+    QString text;
+    if (query.clauses.size() == 1) {
+        text = clauseMatchText(query.clauses.first());
+    } else {
+        QStringList clauses;
+        for (const SearchParser::AndQuery &clause : query.clauses) {
+            const QString clauseText = clauseMatchText(clause);
+            // One clause that MATCH cannot express makes the whole query a scan.
+            if (clauseText.isEmpty())
+                return {};
+            clauses.append(u'(' + clauseText + u')');
+        }
+        text = clauses.join(u" OR "_s);
     }
-    return clauses.join(u" OR "_s);
+    // So does an expression deeper than the engine takes: refused, it would find nothing.
+    return SqliteFtsUtils::isExpressionTooDeep(text) ? QString() : text;
 }
 
 QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::toFieldMatches(

@@ -293,6 +293,8 @@ private Q_SLOTS:
     void relativeLocationLiesBelowTheProgramsFolder();
     void downloadedFilesNeverOverwrite();
     void downloadedFilesGoIntoThePatternsSubFolders();
+    void downloadedFileNames_data();
+    void downloadedFileNames();
     void requestsOutsideTheOrganizerFolderAreRefused_data();
     void requestsOutsideTheOrganizerFolderAreRefused();
     void archiveAndDeleteRequestsInside();
@@ -478,6 +480,44 @@ void TestOrganizer::downloadedFilesGoIntoThePatternsSubFolders()
     QCOMPARE(Organizer::saveDownloadedFileWithFormat(
                  document, "%PDF", QDir(folder.filePath(u"blocked"_s)), u"pdf"_s, u"%y/%a"_s),
         QString());
+}
+
+void TestOrganizer::downloadedFileNames_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("publication");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("expected"); // relative to the folder
+    QTest::newRow("the whole name") << u"%p"_s << u"..."_s << u"pdf"_s << u"Unknown.pdf"_s;
+    QTest::newRow("the level after a folder")
+        << u"%y/%p"_s << u"???"_s << u"pdf"_s << u"1898/Unknown.pdf"_s;
+    // Cut as a file name's, the text after the full stop stayed whole as its suffix.
+    // The cleaning takes off the full stops after the last blank only.
+    QTest::newRow("a made folder's blanks are simplified")
+        << u"%p/%y"_s << u"Nature  ."_s << u"pdf"_s << u"Nature/1898.pdf"_s;
+    // Cut after the full stops, then rid of them: a blank was left at its end.
+    QTest::newRow("a made folder's name cut after a blank and full stops")
+        << u"%p/%y"_s << QString(135, u'n') + u" ...."_s + QString(10, u'x') << u"pdf"_s
+        << QString(135, u'n') + u"/1898.pdf"_s;
+    QTest::newRow("a long name with a full stop and no suffix")
+        << u"%p"_s << u"Dr. "_s + QString(140, u's') << QString()
+        << u"Dr. "_s + QString(136, u's');
+}
+
+void TestOrganizer::downloadedFileNames()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, publication);
+    QFETCH(QString, suffix);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Document::Pointer document
+        = makeDocument(people({ u"Curie"_s }), 1898, u"T"_s, publication);
+    const QString path = Organizer::saveDownloadedFileWithFormat(
+        document, "%PDF", QDir(folder.path()), suffix, pattern);
+    QCOMPARE(path, folder.filePath(expected));
+    QCOMPARE(readFile(path), QByteArray("%PDF"));
 }
 
 void TestOrganizer::requestsOutsideTheOrganizerFolderAreRefused_data()

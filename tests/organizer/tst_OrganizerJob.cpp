@@ -137,6 +137,22 @@ void TestOrganizerJob::destinationPaths_data()
     QTest::newRow("a name the cleaning empties keeps the file's own")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p"_s, u"/home/u/x.pdf"_s,
                u"/o/Papers/x.pdf"_s, u"???"_s };
+    QTest::newRow("a last level the cleaning empties keeps the file's own name")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%a/%p"_s,
+               u"/home/u/x.pdf"_s, u"/o/Papers/Berg, Dahl/x.pdf"_s, u"???"_s };
+    QTest::newRow("a level the cleaning empties names no folder")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%a/%p/%y"_s,
+               u"/home/u/x.pdf"_s, u"/o/Papers/Berg, Dahl/1843.pdf"_s, u"..."_s };
+    // Cut as one name with the folders, it kept only its suffix.
+    QTest::newRow("a file pattern's folders are cut on their own")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p/%a"_s,
+               u"/home/u/x.pdf"_s, u"/o/Papers/"_s + QString(140, u'n') + u"/Berg, Dahl.pdf"_s,
+               QString(200, u'n') };
+    // Cut as a file name's, the text after the full stop stayed whole as a suffix.
+    QTest::newRow("a long name with a full stop, of a file without a suffix")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p"_s,
+               u"/home/u/README"_s, u"/o/Papers/Dr. "_s + QString(136, u's'),
+               u"Dr. "_s + QString(140, u's') };
     QTest::newRow("a field cannot climb out of its level")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
                u"/o/Papers/a..b/x.pdf"_s, u"../a/../b"_s };

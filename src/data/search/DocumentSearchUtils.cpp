@@ -249,6 +249,11 @@ QString DocumentSearchUtils::ftsPhrase(const QString &term)
 
 QString DocumentSearchUtils::toSqliteFullTextQuery(const QList<SearchParameters> &query)
 {
+    return toSqliteFullTextClauses(query).join(u" OR "_s);
+}
+
+QStringList DocumentSearchUtils::toSqliteFullTextClauses(const QList<SearchParameters> &query)
+{
     const SearchParser::OrQuery orQuery = toSqliteSearchQuery(query);
     QStringList clauses;
     for (const SearchParser::AndQuery &clause : orQuery.clauses) {
@@ -271,5 +276,5 @@ QString DocumentSearchUtils::toSqliteFullTextQuery(const QList<SearchParameters>
             continue;
         clauses.append(u"("_s + SqliteFtsUtils::clauseText(included, excluded) + u")"_s);
     }
-    return clauses.join(u" OR "_s);
+    return clauses;
 }

@@ -43,6 +43,8 @@ public:
     // becomes one quoted FTS phrase, so nothing a user types can act as an operator; the text
     // is bound as a value, never put into the SQL. Empty when no clause has a term to look for.
     static QString toSqliteFullTextQuery(const QList<SearchParameters> &query);
+    // The same, one text a clause (its parts of the query joined by OR).
+    static QStringList toSqliteFullTextClauses(const QList<SearchParameters> &query);
     // One parsed term as an FTS phrase: a quoted phrase keeps its words, a trailing "*" marks a
     // prefix ("term*", inside the quotes), and a quote or "*" inside a word is dropped, as the
     // documents index reads it. Empty when the term holds no word to search for.

@@ -6,6 +6,7 @@
 #include "SqliteSearchJob.h"
 
 #include <shared/DebugLog.h>
+#include <textExtraction/SqliteFtsUtils.h>
 #include <textExtraction/SqliteFullTextIndex.h>
 #include <textExtraction/SqliteIndexTermIterator.h>
 #include <textExtraction/SqliteSearchIndex.h>
@@ -199,14 +200,32 @@ std::optional<SearchParser::OrQuery> SqliteSearchEngine::SearchTask::wholeWordQu
 void SqliteSearchEngine::SearchTask::searchPages()
 {
     m_deliveryClock.start();
-    const QString match = DocumentSearchUtils::toSqliteFullTextQuery(m_query);
-    if (match.isEmpty())
+    const QStringList clauses = DocumentSearchUtils::toSqliteFullTextClauses(m_query);
+    if (clauses.isEmpty())
         return;
+    // An expression deeper than the engine takes would be refused whole: each clause is then
+    // looked for on its own, and a file found by any of them is found once.
+    QStringList matches { clauses.join(u" OR "_s) };
+    if (clauses.size() > 1 && SqliteFtsUtils::isExpressionTooDeep(matches.first()))
+        matches = clauses;
+    QSet<int> filesSeen;
+    bool delivered = false;
+    for (const QString &match : std::as_const(matches)) {
+        if (isCanceled())
+            break;
+        searchPagesMatching(match, &filesSeen, &delivered);
+    }
+    m_matchCount += int(filesSeen.size());
+}
+
+void SqliteSearchEngine::SearchTask::searchPagesMatching(
+    const QString &match, QSet<int> *filesSeenSoFar, bool *deliveredSoFar)
+{
+    QSet<int> &filesSeen = *filesSeenSoFar;
+    bool &delivered = *deliveredSoFar;
     const std::unique_ptr<SqliteFullTextIndex::SearchIterator> results
         = m_pageIndex->searchPages(match);
-    QSet<int> filesSeen;
     QVector<SqliteFullTextIndex::PageMatch> pending;
-    bool delivered = false;
     while (results && !results->isFinished() && !isCanceled()) {
         const QVector<SqliteFullTextIndex::PageMatch> batch = results->getResults(batchSize);
         for (const SqliteFullTextIndex::PageMatch &page : batch) {
@@ -233,7 +252,6 @@ void SqliteSearchEngine::SearchTask::searchPages()
             m_deliveryClock.restart();
         }
     }
-    m_matchCount += int(filesSeen.size());
     if (results)
         reportFailure(results->failure());
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
 
     void searchDocuments();
     void searchPages();
+    // The pages of one MATCH text; a file already seen is not delivered again.
+    void searchPagesMatching(const QString &match, QSet<int> *filesSeen, bool *delivered);
     // An index that could not be read: the job tells the user so, after the matches sent.
     void reportFailure(const QString &failure);
     void spellCheckQuery();

@@ -424,6 +424,19 @@ void TestSqliteSearchEngine::search_data()
         << QStringList { u"Deep learning for graphs"_s, u"Neural networks revisited"_s };
     QTest::newRow("many exclusions, word only in a PDF")
         << u"zephyrology"_s + twelveExclusions << QStringList { u"Neural networks revisited"_s };
+    // Sixteen words, nine exclusions and eight alternatives: as one expression, deeper than
+    // the full-text engine takes.
+    QString exclusionsAndAlternatives;
+    for (int i = 1; i <= 9; ++i)
+        exclusionsAndAlternatives += u" -nothing%1"_s.arg(i);
+    for (int i = 1; i <= 8; ++i)
+        exclusionsAndAlternatives += u" OR nowhere%1"_s.arg(i);
+    QTest::newRow("many words, exclusions and alternatives, words only in a PDF")
+        << u"zephyrology "_s.repeated(16) + exclusionsAndAlternatives
+        << QStringList { u"Neural networks revisited"_s };
+    QTest::newRow("many words, exclusions and alternatives")
+        << u"learning "_s.repeated(16) + exclusionsAndAlternatives
+        << QStringList { u"Deep learning for graphs"_s, u"Neural networks revisited"_s };
     QTest::newRow("word only in a PDF")
         << u"zephyrology"_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("word on a PDF's second page")
