@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -807,4 +808,16 @@ void CitationEditor::closeEvent(QCloseEvent *event)
 {
     cancelEditor();
     event->accept();
+}
+
+// Escape that a field of the options leaves unused cancels, as it does in the references edit:
+// the editor is no dialog that would close by itself.
+void CitationEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelEditor();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void focusLeavingSendsWhatIsChosen();
     void gotoQuilleryHandsOverCitedDocuments();
     void closingCancels();
+    void escapeInTheOptionsCancels_data();
+    void escapeInTheOptionsCancels();
 
 private:
     template <typename T> T *child(const char *name) const
@@ -443,6 +445,32 @@ void TestCitationEditor::closingCancels()
     // A second cancel, as Escape right after, answers nothing more.
     QTest::keyClick(edit(), Qt::Key_Escape);
     QCOMPARE(ready.count(), 1);
+}
+
+void TestCitationEditor::escapeInTheOptionsCancels_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("locator type") << u"locator"_s;
+    QTest::newRow("locator") << u"locatorEdit"_s;
+    QTest::newRow("prefix") << u"prefixEdit"_s;
+    QTest::newRow("suffix") << u"suffixEdit"_s;
+    QTest::newRow("author suppression") << u"suppressAuthor"_s;
+}
+
+// Escape cancels wherever the keyboard is in the editor, as it does in the references edit.
+void TestCitationEditor::escapeInTheOptionsCancels()
+{
+    QFETCH(QString, field);
+    QVERIFY(m_editor->launchEditor(clusterOf({ m_turing }), QString(), 0));
+    edit()->setCursorPosition(2);
+    QWidget *option = m_editor->findChild<QWidget *>(field);
+    QVERIFY(option && option->isVisible());
+    option->setFocus();
+    QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
+    QTest::keyClick(option, Qt::Key_Escape);
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(ready.first().at(0).value<CitationCluster::Pointer>()->citations().isEmpty());
+    QTRY_VERIFY(m_editor->isHidden());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitationEditor)
