@@ -270,6 +270,8 @@ void TestCitingJourneys::citationEditorAnswersEscapeAndReturnInItsOptions()
         QTest::keyClicks(references, u"Bascompte"_s);
         if (!QTest::qWaitFor([&] { return suggestions->isVisible(); }, 10000))
             return QJsonArray { u"no suggestion"_s };
+        // Lines wider than the list end in an ellipsis.
+        screenshot(editor, u"citing-editor-suggestions.png"_s);
         QTest::keyClick(references, Qt::Key_Return);
         // A click on the reference taken shows its options.
         QTest::mouseClick(references, Qt::LeftButton, {}, QPoint(8, references->height() / 2));
