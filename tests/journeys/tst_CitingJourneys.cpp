@@ -7,8 +7,10 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QClipboard>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListView>
 #include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void citationLayoutFollowsTheStyleAndCopiesAsReferences();
     void styleAskedForByThePluginShowsItsOpenDialogOnTop();
     void styleDialogTakesTheKeysAndEscapeClosesIt();
+    void citationEditorAnswersEscapeAndReturnInItsOptions();
 
 private:
     QTemporaryDir m_home;
@@ -266,6 +269,76 @@ void TestCitingJourneys::styleDialogTakesTheKeysAndEscapeClosesIt()
         QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
     }
     QVERIFY(program.warnings.isEmpty());
+}
+
+// The plug-in asks for a citation: the citation editor comes up, the user types a name, takes
+// the suggestion with Return and clicks the reference to give it a prefix or a page. Escape in
+// the prefix field cancels, and the plug-in hears of no reference; Return in the page field
+// sends the reference with its page.
+void TestCitingJourneys::citationEditorAnswersEscapeAndReturnInItsOptions()
+{
+    useDataDirectory(m_home.filePath(u"library-citation-editor"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-citation-editor"_s))));
+    MainWindow *window = program.window();
+    skipTips(window);
+
+    QNetworkAccessManager network;
+    const auto citedItems = [&](const QString &field, const QString &typed, Qt::Key key) {
+        QWidget *editor = nullptr;
+        const auto shown = [&] {
+            editor = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == u"CitationEditorClass"_s && top->isVisible())
+                    editor = top;
+            }
+            return editor != nullptr;
+        };
+        // The editor of the last citation goes away first.
+        if (!QTest::qWaitFor([&] { return !shown(); }, 5000))
+            return QJsonArray { u"the last citation editor stays"_s };
+        std::unique_ptr<QNetworkReply> reply(postFromPlugin(&network,
+            u"/citation/choose/interactive"_s, { { u"citationEditorHint"_s, QString() } }));
+        if (!QTest::qWaitFor(shown, 30000))
+            return QJsonArray { u"no citation editor"_s };
+        auto *references = editor->findChild<QLineEdit *>(u"referencesEdit"_s);
+        auto *suggestions = editor->findChild<QListView *>(u"searchResultsList"_s);
+        QTest::keyClicks(references, u"Bascompte"_s);
+        if (!QTest::qWaitFor([&] { return suggestions->isVisible(); }, 10000))
+            return QJsonArray { u"no suggestion"_s };
+        // Lines wider than the list end in an ellipsis.
+        screenshot(editor, u"citing-editor-suggestions.png"_s);
+        QTest::keyClick(references, Qt::Key_Return);
+        // A click on the reference taken shows its options.
+        QTest::mouseClick(references, Qt::LeftButton, {}, QPoint(8, references->height() / 2));
+        auto *option = editor->findChild<QLineEdit *>(field);
+        if (!QTest::qWaitFor([&] { return option->isVisible(); }, 5000))
+            return QJsonArray { u"no options"_s };
+        QTest::mouseClick(option, Qt::LeftButton);
+        QTest::keyClicks(option, typed);
+        screenshot(editor, u"citing-editor-%1.png"_s.arg(field));
+        QTest::keyClick(option, key);
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000))
+            return QJsonArray { u"no answer"_s };
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        if (!answer.contains(u"citationCluster"_s))
+            return QJsonArray { u"no cluster"_s };
+        return answer.value(u"citationCluster"_s).toObject().value(u"citationItems"_s).toArray();
+    };
+
+    const QJsonArray cancelled = citedItems(u"prefixEdit"_s, u"see"_s, Qt::Key_Escape);
+    QVERIFY2(cancelled.isEmpty(), QJsonDocument(cancelled).toJson().constData());
+    const QJsonArray sent = citedItems(u"locatorEdit"_s, u"12"_s, Qt::Key_Return);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent.first().isObject(), qPrintable(sent.first().toString()));
+    QCOMPARE(sent.first().toObject().value(u"locator"_s).toString(), u"12"_s);
+    const QString title
+        = sent.first().toObject().value(u"itemData"_s).toObject().value(u"title"_s).toString();
+    // The first suggestion: a paper that cites the name in its text may come before his own.
+    QVERIFY2(libraryByTitle(window).contains(title),
+        QJsonDocument(sent.first().toObject()).toJson().constData());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitingJourneys)

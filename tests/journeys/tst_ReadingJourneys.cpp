@@ -127,6 +127,7 @@ private Q_SLOTS:
     void aPaperDeletedWhileOpenClosesItsTab();
     void exportFromTheViewerTakesTheOpenPaper();
     void welcomeScreenFromTheViewerShowsItAndKeepsThePaper();
+    void closingThePaperWithCtrlWGivesTheKeysBackToTheList();
 
 private:
     QTemporaryDir m_home;
@@ -555,6 +556,39 @@ void TestReadingJourneys::welcomeScreenFromTheViewerShowsItAndKeepsThePaper()
     QTest::qWait(500);
     QVERIFY(screenshot(window, u"journey-reading-back-from-welcome.png"_s));
     QVERIFY(details->isVisible());
+}
+
+// The user opens a paper from the list with a double click, reads with Page Down and closes it
+// with Ctrl+W: the arrow keys go on moving through the list, without a click first.
+void TestReadingJourneys::closingThePaperWithCtrlWGivesTheKeysBackToTheList()
+{
+    useDataDirectory(m_home.filePath(u"library-closing-keys"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-closing-keys"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const int row = rowOfTitle(table, paperTitles().at(1));
+    QVERIFY(row >= 0 && row + 1 < table->model()->rowCount());
+    QVERIFY(clickRow(table, row));
+    doubleClickRow(table, row);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY(viewer->pageCount() > 0);
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, viewer->viewport()->rect().center());
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    QTRY_VERIFY2(table->hasFocus(),
+        QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                    : "nothing has the keyboard");
+    const Document::Pointer below = documentAt(table, row + 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_COMPARE(documentAt(table, table->currentIndex().row()), below);
+    QVERIFY(screenshot(window, u"journey-closed-paper-keys-to-list.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

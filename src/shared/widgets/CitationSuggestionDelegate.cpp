@@ -4,7 +4,7 @@ static QStyleOptionViewItem suggestionOption(const QStyleOptionViewItem &option)
 {
     QStyleOptionViewItem copy(option);
     copy.state |= QStyle::State_Active;
-    copy.textElideMode = Qt::ElideNone;
+    copy.textElideMode = Qt::ElideRight;
     return copy;
 }
 

@@ -2,8 +2,8 @@
 
 #include "CitationTextDelegate.h"
 
-// The citation editor's suggestion list: items always look active, are never elided and get
-// 6 pixels more height.
+// The citation editor's suggestion list: items always look active, a line too wide for the list
+// ends in an ellipsis (the lines do not wrap) and items get 6 pixels more height.
 class CitationSuggestionDelegate : public CitationTextDelegate
 {
 public:

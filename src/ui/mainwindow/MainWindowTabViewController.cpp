@@ -324,6 +324,13 @@ void MainWindowTabViewController::closeViewerTab(int index)
         return;
     Q_EMIT aboutToRemoveTab(index);
     QWidget *page = m_stack->widget(index);
+    // The page takes the keyboard down with it; the page shown next gets it back, as after a
+    // switch of tabs. Let go of it first: a page hidden with the keyboard hands it on to
+    // whatever comes next in the window, the sidebar or a button of the details pane.
+    QWidget *focused = page->window()->focusWidget();
+    const bool hadKeyboard = focused && (focused == page || page->isAncestorOf(focused));
+    if (hadKeyboard)
+        focused->clearFocus();
     m_stack->removeWidget(page);
 
     QHash<int, ViewsState> kept;
@@ -345,6 +352,31 @@ void MainWindowTabViewController::closeViewerTab(int index)
         returnDetailsPaneToLibrary();
     m_splitterSizes.remove(qobject_cast<QSplitter *>(page));
     page->deleteLater();
+    if (hadKeyboard)
+        giveKeyboardToCurrentPage();
+}
+
+// To the widget of the page that had the keyboard last, else to the page's first widget that
+// takes it from the Tab key, as the page stack does when it changes pages.
+void MainWindowTabViewController::giveKeyboardToCurrentPage()
+{
+    QWidget *shown = m_stack->currentWidget();
+    if (!shown)
+        return;
+    QWidget *last = shown->focusWidget();
+    if (last && last->isVisible() && last->isEnabled()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget *next = shown->nextInFocusChain(); next && next != shown;
+         next = next->nextInFocusChain()) {
+        if (shown->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
+            && !next->focusProxy() && next->isVisibleTo(shown) && next->isEnabled()) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    shown->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindowTabViewController::closeAllViewerTabs()

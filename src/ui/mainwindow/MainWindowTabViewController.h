@@ -107,6 +107,7 @@ private:
     void returnDetailsPaneToLibrary();
     void rememberSplitterSizes();
     void restoreSplitterSizes(SplitterToggle *splitter);
+    void giveKeyboardToCurrentPage();
 
     MainTabBar *m_tabBar;
     QStackedWidget *m_stack;

@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -807,4 +808,25 @@ void CitationEditor::closeEvent(QCloseEvent *event)
 {
     cancelEditor();
     event->accept();
+}
+
+// Escape and Return that a field of the options leaves unused cancel and send, as they do in the
+// references edit: the editor is no dialog that would close by itself. Return on a button is the
+// button's own business.
+void CitationEditor::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain
+        = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && plain) {
+        cancelEditor();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain
+        && m_citationOptions->isAncestorOf(focusWidget())) {
+        okPressed();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

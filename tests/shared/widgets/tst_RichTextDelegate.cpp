@@ -65,6 +65,7 @@ private Q_SLOTS:
     void editedItemShowsNoText();
     void paintedLinesAndColours_data();
     void paintedLinesAndColours();
+    void suggestionLinesTooLongEndInAnEllipsis();
     void completerBoldsTheTypedPrefix();
     void completerShowsValuesAsTheyAre_data();
     void completerShowsValuesAsTheyAre();
@@ -292,6 +293,38 @@ void TestRichTextDelegate::paintedLinesAndColours()
     };
     QVERIFY(inked(0, lineHeight, textColour));
     QCOMPARE(inked(lineHeight + 3, image.height(), textColour), secondLine);
+}
+
+// A citation suggestion's lines do not wrap: one wider than the list ends in an ellipsis, as the
+// plain delegate draws it when told to elide, and is not cut off in the middle of a word.
+void TestRichTextDelegate::suggestionLinesTooLongEndInAnEllipsis()
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0),
+        u"<b>Towards regional triangulation of hospital readmissions</b><br>Rossi, 2006"_s);
+    QVERIFY(model.setData(
+        model.index(0, 0), int(RichTextDelegate::NoWrap), RichTextDelegate::DisplayHintsRole));
+    QListView view;
+    view.setModel(&model);
+    QStyleOptionViewItem option = unwrappedOption();
+    option.widget = &view;
+    option.rect = QRect(0, 0, 160, 3 * QFontMetrics(option.font).height());
+    option.state |= QStyle::State_Active;
+    option.palette.setColor(QPalette::Text, Qt::black);
+    const auto render = [&](const RichTextDelegate &delegate, Qt::TextElideMode mode) {
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem drawn(option);
+        drawn.textElideMode = mode;
+        delegate.paint(&painter, drawn, model.index(0, 0));
+        return image;
+    };
+    CitationSuggestionDelegate suggestions;
+    RichTextDelegate plain;
+    const QImage shown = render(suggestions, Qt::ElideNone);
+    QCOMPARE(shown, render(plain, Qt::ElideRight));
+    QVERIFY(shown != render(plain, Qt::ElideNone));
 }
 
 void TestRichTextDelegate::completerBoldsTheTypedPrefix()

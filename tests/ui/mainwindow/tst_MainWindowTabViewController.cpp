@@ -221,6 +221,8 @@ private Q_SLOTS:
     void findTextOfTheCurrentViewerReachesTheSearchField();
     void windowShowsTheStatusMessageOfTheCurrentTab();
     void closingTheWindowClosesTheCurrentViewerTab();
+    void theKeyboardGoesToTheTabShownAfterAClose_data();
+    void theKeyboardGoesToTheTabShownAfterAClose();
 
 private:
     MainWindow *openWindow();
@@ -714,6 +716,57 @@ void TestMainWindowTabViewController::closingTheWindowClosesTheCurrentViewerTab(
     QCOMPARE(*currentSaves, 1);
     QCOMPARE(*keptSaves, 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+}
+
+void TestMainWindowTabViewController::theKeyboardGoesToTheTabShownAfterAClose_data()
+{
+    QTest::addColumn<int>("viewerTabs");
+    QTest::addColumn<int>("closed");
+    // The tab whose page is to have the keyboard afterwards; -1 the page that had it.
+    QTest::addColumn<int>("expectedFocus");
+
+    QTest::newRow("the one viewer: the library's list") << 1 << 1 << 0;
+    QTest::newRow("the last of two viewers: the other viewer") << 2 << 2 << 1;
+    QTest::newRow("the first of two viewers: the other viewer") << 2 << 1 << 1;
+}
+
+// The user reads a paper opened from the library's list and closes its tab from the keyboard:
+// the keys go on to the list, or to the viewer shown next, as they do after a switch of tabs;
+// the closed page took the keyboard with it.
+void TestMainWindowTabViewController::theKeyboardGoesToTheTabShownAfterAClose()
+{
+    QFETCH(int, viewerTabs);
+    QFETCH(int, closed);
+    QFETCH(int, expectedFocus);
+
+    Tabs tabs;
+    auto *central = tabs.librarySplitter->widget(0);
+    auto *list = new QTableView(central);
+    auto *sideList = new QTableView(central);
+    auto *centralLayout = new QHBoxLayout(central);
+    centralLayout->addWidget(sideList);
+    centralLayout->addWidget(list);
+    sideList->show();
+    list->show();
+    list->setFocus();
+    QList<QWidget *> viewers;
+    for (int i = 0; i < viewerTabs; ++i) {
+        const QString name = QString::number(i);
+        const int tab = tabs.open(documentWithFiles(name, { name }), name);
+        QWidget *viewer = tabs.controller->viewerTab(tab);
+        viewer->setFocusPolicy(Qt::StrongFocus);
+        viewers << viewer;
+        tabs.controller->selectTab(tab);
+        viewer->setFocus();
+    }
+    tabs.controller->selectTab(closed);
+    QCOMPARE(tabs.window.focusWidget(), viewers.at(closed - 1));
+
+    tabs.controller->closeViewerTab();
+    flushDeletions();
+
+    QWidget *expected = expectedFocus == 0 ? list : viewers.at(closed == 1 ? 1 : 0);
+    QCOMPARE(tabs.window.focusWidget(), expected);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowTabViewController)

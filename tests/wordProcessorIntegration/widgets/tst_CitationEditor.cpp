@@ -84,6 +84,10 @@ private Q_SLOTS:
     void focusLeavingSendsWhatIsChosen();
     void gotoQuilleryHandsOverCitedDocuments();
     void closingCancels();
+    void escapeInTheOptionsCancels_data();
+    void escapeInTheOptionsCancels();
+    void returnInTheOptionsSends_data();
+    void returnInTheOptionsSends();
 
 private:
     template <typename T> T *child(const char *name) const
@@ -443,6 +447,75 @@ void TestCitationEditor::closingCancels()
     // A second cancel, as Escape right after, answers nothing more.
     QTest::keyClick(edit(), Qt::Key_Escape);
     QCOMPARE(ready.count(), 1);
+}
+
+void TestCitationEditor::escapeInTheOptionsCancels_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("locator type") << u"locator"_s;
+    QTest::newRow("locator") << u"locatorEdit"_s;
+    QTest::newRow("prefix") << u"prefixEdit"_s;
+    QTest::newRow("suffix") << u"suffixEdit"_s;
+    QTest::newRow("author suppression") << u"suppressAuthor"_s;
+}
+
+// Escape cancels wherever the keyboard is in the editor, as it does in the references edit.
+void TestCitationEditor::escapeInTheOptionsCancels()
+{
+    QFETCH(QString, field);
+    QVERIFY(m_editor->launchEditor(clusterOf({ m_turing }), QString(), 0));
+    edit()->setCursorPosition(2);
+    QWidget *option = m_editor->findChild<QWidget *>(field);
+    QVERIFY(option && option->isVisible());
+    option->setFocus();
+    QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
+    QTest::keyClick(option, Qt::Key_Escape);
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(ready.first().at(0).value<CitationCluster::Pointer>()->citations().isEmpty());
+    QTRY_VERIFY(m_editor->isHidden());
+}
+
+void TestCitationEditor::returnInTheOptionsSends_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("locator");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("locator") << u"locatorEdit"_s << u"12"_s << u"12"_s << QString();
+    QTest::newRow("prefix") << u"prefixEdit"_s << u"see"_s << QString() << u"see"_s;
+    QTest::newRow("locator type") << u"locator"_s << QString() << QString() << QString();
+}
+
+// Return in a field of the options sends the citation with what was typed there, as Return in
+// the references edit and the OK button do; Return on the Cancel button sends nothing.
+void TestCitationEditor::returnInTheOptionsSends()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QVERIFY(m_editor->launchEditor(clusterOf({ m_turing }), QString(), 0));
+    edit()->setCursorPosition(2);
+    QWidget *option = m_editor->findChild<QWidget *>(field);
+    QVERIFY(option && option->isVisible());
+    option->setFocus();
+    QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
+    QPushButton *cancel
+        = child<QDialogButtonBox>("okCancelButtons")->button(QDialogButtonBox::Cancel);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QVERIFY(ready.isEmpty());
+
+    option->setFocus();
+    QTest::keyClicks(option, typed);
+    QTest::keyClick(option, Qt::Key_Return);
+    QCOMPARE(ready.count(), 1);
+    const QList<CitedDocument> sent
+        = ready.first().at(0).value<CitationCluster::Pointer>()->citations();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).document, m_turing);
+    QTEST(sent.at(0).locator, "locator");
+    QTEST(sent.at(0).prefix, "prefix");
+    QVERIFY(ready.first().at(1).toBool());
+    QTRY_VERIFY(m_editor->isHidden());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitationEditor)
