@@ -183,6 +183,16 @@ void ServiceScheduler::notifyWhenIdle()
     m_pollTimer->start();
 }
 
+void ServiceScheduler::waitForIdle()
+{
+    while (!isIdle()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        m_updateTimer->emitPendingUpdate();
+        if (!isIdle())
+            QThread::msleep(1); // the services' flags change on their thread, without an event
+    }
+}
+
 void ServiceScheduler::setShutdownTimeout(int milliseconds)
 {
     m_shutdownTimeout = milliseconds;

@@ -73,6 +73,11 @@ public:
     // acknowledged and every service is idle. Collected edits are written meanwhile, without
     // waiting for the end of the burst. Requests made before then share one becameIdle().
     void notifyWhenIdle();
+    // The same for a caller that must block: returns once every notification is acknowledged
+    // and every service is idle, turning the calling thread's event loop meanwhile so that the
+    // services' requests are served; collected edits are written at once. Returns at once when
+    // nothing is pending.
+    void waitForIdle();
     // Cancels the services' work and stops the worker thread; returns at once, and the
     // services' requests are served from the event loop meanwhile. allCanceled() follows once
     // the thread has stopped, cancelFailed() when the services or then the thread outlast the

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void initTestCase();
     void storeChangesReachEnabledServicesOnTheirThread();
     void editsAreWrittenTogetherWhenTheTimerFires();
+    void waitForIdleServesTheServicesAndWritesTheirEdits();
     void editYieldsToAChangeMadeMeanwhile();
     void requestsAreAnsweredFromTheStore();
     void cancelAllServesWaitingRequestsAndStopsTheThread();
@@ -253,6 +254,40 @@ void TestServiceScheduler::editsAreWrittenTogetherWhenTheTimerFires()
             u"endBatch fake"_s, u"end fake"_s }));
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Second"_s);
     document->removeObserver(&observer);
+}
+
+void TestServiceScheduler::waitForIdleServesTheServicesAndWritesTheirEdits()
+{
+    auto *timer = new UpdateTimer; // adopted by the scheduler
+    ServiceScheduler scheduler(timer, nullptr);
+    timer->setMinimumDelay(3600 * 1000);
+    timer->setMaximumDelay(3600 * 1000);
+    FakeDataStore store;
+    Group group(u"G"_s, nullptr, &store);
+    store.setGroups({ &group });
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Old"_s);
+    group.addDocuments({ document });
+    scheduler.setDataStore(&store);
+    // Nothing pending: back at once.
+    scheduler.waitForIdle();
+    RecordingService *service = addService(scheduler, true);
+
+    const QString uuid = document->uuid();
+    QVERIFY(runOnService(service, [service, uuid] {
+        Q_EMIT service->updateDocument(uuid, Document::TitleField, u"New"_s);
+    }));
+    Q_EMIT store.documentsChanged({ document });
+    Q_EMIT store.documentsRemoved({ document });
+    QCOMPARE(scheduler.pendingChangeCount(), 2);
+
+    scheduler.waitForIdle();
+    QCOMPARE(scheduler.pendingChangeCount(), 0);
+    QCOMPARE(scheduler.activeServiceCount(), 0);
+    QCOMPARE(service->calls(),
+        QStringList({ u"changed "_s + uuid, u"removed "_s + uuid }));
+    QVERIFY(!timer->isUpdatePending());
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"New"_s);
 }
 
 // The user edits a field while a service's edit of it waits for the timer: the user's value
