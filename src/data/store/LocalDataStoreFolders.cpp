@@ -337,7 +337,8 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
         }
         linked.append(document);
     }
-    if (!linked.isEmpty())
+    // The folder is checked per document, so an empty list goes on as it came, from any folder.
+    if (!linked.isEmpty() || documents.isEmpty())
         Q_EMIT documentsAddedToFolder(folder, linked);
 }
 

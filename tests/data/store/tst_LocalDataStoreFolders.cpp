@@ -33,6 +33,8 @@ private Q_SLOTS:
     void unknownStoredKeysStillOpen();
     void linkToAMissingFolderIsSkipped();
     void failedFolderLinkIsNotAnnounced();
+    void membershipFromAFolderTheStoreLacks_data();
+    void membershipFromAFolderTheStoreLacks();
     void folderOfARefusedCommitIsStoredWithItsNextChange();
 
 private:
@@ -315,6 +317,39 @@ void TestLocalDataStoreFolders::failedFolderLinkIsNotAnnounced()
     }
     auto store = openLibraryStore(*m_dir);
     QVERIFY(store->documentFromUuid(uuid)->folders().isEmpty());
+}
+
+void TestLocalDataStoreFolders::membershipFromAFolderTheStoreLacks_data()
+{
+    QTest::addColumn<bool>("withDocument");
+    QTest::addColumn<int>("announced");
+    QTest::newRow("a document: nothing is filed") << true << 0;
+    // The folder is looked at per document: an empty list goes on as it came.
+    QTest::newRow("no document: passed on empty") << false << 1;
+}
+
+void TestLocalDataStoreFolders::membershipFromAFolderTheStoreLacks()
+{
+    QFETCH(bool, withDocument);
+    QFETCH(int, announced);
+    auto store = openLibraryStore(*m_dir);
+    const Document::Pointer document = Document::create();
+    store->addDocument(document);
+    Folder stray(u"Stray"_s, nullptr, nullptr, nullptr);
+    QVERIFY(connect(&stray, SIGNAL(documentsAdded(QList<Document::Pointer>)), store.get(),
+        SLOT(handleDocumentsAddedToFolder(QList<Document::Pointer>))));
+    QSignalSpy added(store.get(), &DataStore::documentsAddedToFolder);
+
+    Q_EMIT stray.documentsAdded(withDocument ? QList<Document::Pointer> { document }
+                                             : QList<Document::Pointer>());
+
+    QCOMPARE(added.count(), announced);
+    if (announced > 0)
+        QVERIFY(added.first().at(1).value<QList<Document::Pointer>>().isEmpty());
+    SqliteQuery links(store->database());
+    QVERIFY(links.exec(u"SELECT COUNT(*) FROM DocumentFolders"_s));
+    QVERIFY(links.next());
+    QCOMPARE(links.value(0).toInt(), 0);
 }
 
 // A full disk refuses the commit that would have kept a new folder: the folder, still in the
