@@ -845,6 +845,19 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++nameParts;
             placeWord = isPlaceWord(candidate.tokens, t, features);
         }
+        // "Statistics Canada", "Health Canada": a country whose name a name list shadows, after
+        // words of the dictionary only, names an agency, not a person.
+        if (!placeWord) {
+            int lastLetterWord = candidate.last;
+            while (lastLetterWord > candidate.first
+                && !candidate.tokens.at(lastLetterWord).text.front().isLetter())
+                --lastLetterWord;
+            bool dictionaryOnly = lastLetterWord > candidate.first;
+            for (int t = candidate.first; t < lastLetterWord && dictionaryOnly; ++t)
+                dictionaryOnly = !candidate.tokens.at(t).text.front().isLetter()
+                    || features.hasFeature(t, FeatureEnum::WordList_Dictionary);
+            placeWord = dictionaryOnly && isCountryName(candidate.tokens.at(lastLetterWord).text);
+        }
         // "M. T. Le", "Y. Du": a particle ends no name, so a capitalised one last is the family
         // name.
         int lastWord = candidate.last;
