@@ -392,6 +392,23 @@ bool AuthorLineParser::namesInstitution(
         [](const QString &part) { return institutionCueWords().contains(part.toCaseFolded()); });
 }
 
+bool AuthorLineParser::namesAgency(
+    const QVector<Token> &tokens, int first, int last, const TokenFeatureMap &features)
+{
+    while (last > first && !tokens.at(last).text.front().isLetter())
+        --last;
+    if (last <= first || !isCountryName(tokens.at(last).text))
+        return false;
+    for (int t = first; t < last; ++t) {
+        const QString &text = tokens.at(t).text;
+        if (text.front().isLetter()
+            && (!text.front().isUpper()
+                || !features.hasFeature(t, FeatureEnum::WordList_Dictionary)))
+            return false;
+    }
+    return true;
+}
+
 // "Guo et al.": a running head or a citation names the first author and no list of names.
 bool AuthorLineParser::citesEtAl(const TokenLine &line)
 {
@@ -845,6 +862,8 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++nameParts;
             placeWord = isPlaceWord(candidate.tokens, t, features);
         }
+        placeWord = placeWord
+            || namesAgency(candidate.tokens, candidate.first, candidate.last, features);
         // "M. T. Le", "Y. Du": a particle ends no name, so a capitalised one last is the family
         // name.
         int lastWord = candidate.last;

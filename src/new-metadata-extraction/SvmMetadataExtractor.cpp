@@ -669,6 +669,19 @@ bool breaksInsideName(
         --part;
     if (part == 0)
         return false;
+    // A next line that holds a name and its affiliation after its comma ("S. von Hoff,
+    // Statistics Canada") is a whole name; the line before ends in an affiliation of its own.
+    int comma = 0;
+    while (comma < next.count() && !separatesNames(next.at(comma).text))
+        ++comma;
+    if (comma > 0 && comma + 1 < next.count() && next.at(comma).text.startsWith(u',')) {
+        bool affiliation = AuthorLineParser::namesAgency(
+            next.tokens, next.first + comma + 1, next.last, features);
+        for (int t = next.first + comma + 1; t <= next.last && !affiliation; ++t)
+            affiliation = AuthorLineParser::namesPlace(next.tokens, t, features);
+        if (affiliation)
+            return false;
+    }
     // The particles of a family name: the lists' and the inner ones ("de los").
     const auto particle = [&](int t) {
         return features.hasFeature(line.first + t, FeatureEnum::WordList_VanName)
@@ -2170,7 +2183,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
                 return true;
         }
-        return false;
+        return tokens.first + comma < tokens.last
+            && AuthorLineParser::namesAgency(
+                tokens.tokens, tokens.first + comma + 1, tokens.last, annotated.tokenFeatures);
     };
     // An affiliation runs over onto the next line after a comma, or in its own size, smaller
     // than the name's before it ("JANE DOE, ... and Karlsruhe Institute of" then "Technology,

@@ -37,7 +37,7 @@ FeatureFinder finder()
     wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"India"_s,
                                u"San"_s, u"Marino"_s, u"Africa"_s, u"Korea"_s },
         FeatureEnum::WordList_Country);
-    wordLists->addWordList({ u"soil"_s, u"plant"_s }, FeatureEnum::WordList_Dictionary);
+    wordLists->addWordList({ u"soil"_s, u"plant"_s, u"statistics"_s }, FeatureEnum::WordList_Dictionary);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
@@ -434,6 +434,11 @@ void TestAuthorLineParser::parse_data()
     // A grant's number ends the acknowledgement of its funder.
     QTest::newRow("a grant's number names no one")
         << u"Grant Number JP21H01234."_s << QStringList {};
+    // A country that a name list shadows after a word of the dictionary names an agency.
+    QTest::newRow("an agency named after its country is no name")
+        << u"S. von Hoff, Statistics Spain"_s << QStringList { u"S von Hoff"_s };
+    QTest::newRow("a family name that is a country's stays after a given name")
+        << u"Jane Doe, John Spain"_s << QStringList { u"Jane Doe"_s, u"John Spain"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 

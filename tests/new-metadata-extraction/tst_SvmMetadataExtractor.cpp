@@ -2611,6 +2611,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 2, -1, -1, -1, -1 } << u"Urban Traffic Networks"_s
         << QStringList { u"T B Otieno"_s, u"Le P Chmielewski"_s, u"Diego Fontaine"_s,
                u"Siddharth Strzelecki"_s };
+    // A one-word affiliation is no given name broken before the next line's initials, labelled
+    // or not.
+    QTest::newRow("a name with its agency below a name with a one-word affiliation")
+        << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"A Smith"_s, u"S von Hoff"_s };
+    QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
+        << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"A Smith"_s, u"S von Hoff"_s };
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
