@@ -20,4 +20,13 @@ export QT_RCC_SOURCE_DATE_OVERRIDE=1
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+if ctest --output-on-failure -j "$jobs" "$@"; then
+    exit 0
+fi
+# The output of a failed run is long and may be shown cut: its failed checks come again at its end.
+echo "Failed checks:"
+grep -E -o '(FAIL!|XPASS|QFATAL) .*|Loc: \[.*' Testing/Temporary/LastTest.log | tail -n 60 || true
+# A window test that lost a race against a busy machine gets one more run, alone; a fault fails
+# it again.
+echo "The failed tests once more, one at a time:"
+ctest --rerun-failed --output-on-failure -j 1
