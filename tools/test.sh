@@ -25,7 +25,9 @@ if ctest --output-on-failure -j "$jobs" "$@"; then
 fi
 # The output of a failed run is long and may be shown cut: its failed checks come again at its end.
 echo "Failed checks:"
-grep -E -o '(FAIL!|XPASS|QFATAL) .*|Loc: \[.*' Testing/Temporary/LastTest.log | tail -n 60 || true
+awk 'match($0, /(FAIL!|XPASS|QFATAL) .*/) { print substr($0, RSTART); shown = 1; next }
+     shown && match($0, /Loc: \[.*/) { print "  " substr($0, RSTART); shown = 0 }' \
+    Testing/Temporary/LastTest.log | tail -n 60 || true
 # A window test that lost a race against a busy machine gets one more run, alone; a fault fails
 # it again.
 echo "The failed tests once more, one at a time:"

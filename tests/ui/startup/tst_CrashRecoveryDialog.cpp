@@ -414,7 +414,10 @@ void TestCrashRecoveryDialog::uploadSendsTheReport()
     QVERIFY(dialog->recoveryActions().testFlag(CrashRecoveryDialog::RecreateSearchIndex));
 
     const QList<RecordedRequest> requests = server.requests();
-    QCOMPARE(requests.size(), 1);
+    QStringList received;
+    for (const RecordedRequest &each : requests)
+        received.append(QString::fromLatin1(each.method + ' ' + each.target.left(60)));
+    QVERIFY2(requests.size() == 1, qPrintable(received.join(u", "_s)));
     const RecordedRequest &request = requests.first();
     QCOMPARE(request.method, "POST");
     const QUrl target(QString::fromUtf8("http://127.0.0.1" + request.target));
