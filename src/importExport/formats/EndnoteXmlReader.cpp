@@ -714,7 +714,16 @@ void EndnoteXmlReader::readPdfLink(const Document::Pointer &document)
         if (const DocumentFile copy = ReferenceFileLinks::libraryCopy(source); copy.isValid())
             addFile(document, copy);
     } else if (text.startsWith(u"file://"_s)) {
-        addFileInPlace(document, QString(text).remove(u"file://"_s));
+        // The path as written, as older exports give it; a file address that spells characters
+        // in percent escapes ("My%20Paper.pdf") names the file of its decoded path.
+        const QString written = QString(text).remove(u"file://"_s);
+        const QUrl url(text, QUrl::TolerantMode);
+        const bool escaped = text.contains(u'%') && url.isValid() && url.isLocalFile()
+            && !url.toLocalFile().isEmpty();
+        addFileInPlace(document,
+            escaped && !ReferenceFileLinks::attachInside(m_xmlFolder, written).isValid()
+                ? url.toLocalFile()
+                : written);
     } else {
         LOG_VERBOSE << "Unrecongized url type:" << text;
     }

@@ -629,6 +629,14 @@ void TestEndnoteXmlImportPlugin::links_data()
     QTest::newRow("file link inside the folder")
         << LinkCase { "<urls><pdf-urls><url>file://{dir}/papers/b.pdf</url></pdf-urls></urls>",
                { u"own b"_s } };
+    // A file address spells a blank and other characters in percent escapes.
+    QTest::newRow("file link with a blank in a percent escape")
+        << LinkCase { "<urls><pdf-urls><url>file://{dir}/papers/My%20Paper.pdf</url></pdf-urls>"
+                      "</urls>",
+               { u"own spaced"_s } };
+    QTest::newRow("missing file link with a percent escape is kept as the link it was")
+        << LinkCase { "<urls><pdf-urls><url>file://{out}/My%20Secret.pdf</url></pdf-urls></urls>",
+               {}, true, {}, { u"file://{out}/My%20Secret.pdf"_s } };
     QTest::newRow("file link outside the folder is kept as a link")
         << LinkCase { "<urls><pdf-urls><url>file://{out}/secret.pdf</url></pdf-urls></urls>", {},
                true, {}, { u"file://{out}/secret.pdf"_s } };
@@ -652,6 +660,7 @@ void TestEndnoteXmlImportPlugin::links()
     writeFile(dir + u"/refs.Data/PDF"_s, u"a.pdf"_s, "own a");
     writeFile(dir + u"/Lib.Data/PDF/1234"_s, u"c.pdf"_s, "library c");
     writeFile(dir + u"/papers"_s, u"b.pdf"_s, "own b");
+    writeFile(dir + u"/papers"_s, u"My Paper.pdf"_s, "own spaced");
     writeFile(out, u"secret.pdf"_s, "secret");
     QByteArray record = row.record;
     record.replace("{dir}", QFile::encodeName(dir)).replace("{out}", QFile::encodeName(out));
@@ -673,7 +682,7 @@ void TestEndnoteXmlImportPlugin::links()
     QStringList links;
     const QList<QUrl> urls = documents.first()->urls();
     for (const QUrl &url : urls)
-        links.append(url.toString());
+        links.append(url.toString(QUrl::FullyEncoded));
     QStringList expectedLinks;
     for (QString link : row.links)
         expectedLinks.append(link.replace(u"{dir}"_s, dir).replace(u"{out}"_s, out));
