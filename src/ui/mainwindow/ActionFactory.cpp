@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <span>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -306,10 +307,31 @@ void registerRows(ActionFactory &factory, std::span<const CommandRow> rows)
         factory.registerAction(row.action, dataOf(row));
 }
 
+// The built-in row of the command, the last one when there were two; null for none.
+const CommandRow *builtInRow(ActionFactory::Action action)
+{
+    const CommandRow *found = nullptr;
+    for (const std::span<const CommandRow> rows :
+        { std::span<const CommandRow>(libraryCommands), std::span<const CommandRow>(viewerCommands) }) {
+        for (const CommandRow &row : rows) {
+            if (row.action == action)
+                found = &row;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 void ActionFactory::registerAction(Action action, const ActionData &data)
 {
+    // Rows taken from the table on demand stand for the whole table, loaded before the first
+    // call: what was not asked for yet is filled in, as it would have been.
+    if (std::exchange(m_builtInsOnDemand, false) && !m_registry.isEmpty()) {
+        const QHash<Action, ActionData> taken = std::exchange(m_registry, {});
+        registerActions();
+        m_registry.insert(taken);
+    }
     m_registry.insert(action, data);
 }
 
@@ -327,10 +349,7 @@ void ActionFactory::registerViewerActions()
 void ActionFactory::initAction(Action action, QAction *target)
 {
     LOG_ASSERT(target, return);
-    if (m_registry.isEmpty())
-        registerActions();
-
-    const ActionData data = m_registry.value(action);
+    const ActionData data = actionData(action);
     target->setIcon(data.icon);
     target->setObjectName(data.objectName);
     target->setText(data.text);
@@ -339,6 +358,20 @@ void ActionFactory::initAction(Action action, QAction *target)
     target->setShortcutContext(data.shortcutContext);
     target->setToolTip(data.toolTip);
     target->setCheckable(data.checkable);
+}
+
+ActionFactory::ActionData ActionFactory::actionData(Action action)
+{
+    if (!m_builtInsOnDemand)
+        return m_registry.value(action);
+    // Each row is made when first asked for: its icon is read from its file, and a window that
+    // asks for one command does not read every command's.
+    auto found = m_registry.constFind(action);
+    if (found == m_registry.cend()) {
+        const CommandRow *row = builtInRow(action);
+        found = m_registry.insert(action, row ? dataOf(*row) : ActionData());
+    }
+    return *found;
 }
 
 QAction *ActionFactory::createAction(Action action, QObject *parent)

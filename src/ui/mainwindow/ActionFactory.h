@@ -98,5 +98,10 @@ public:
     static QIcon createToolBarIcon(const QString &name);
 
 private:
+    // What initAction gives the command: the built-in table's row while nothing was registered.
+    ActionData actionData(Action action);
+
     QHash<Action, ActionData> m_registry;
+    // Until something is registered, the built-in rows are taken from the table one by one.
+    bool m_builtInsOnDemand = true;
 };

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void commands();
     void objectNamesAreUnique();
     void ownDescriptionKeepsTheTableOut();
+    void ownDescriptionAfterUseKeepsTheTable();
     void initialisingResetsEarlierIdentity();
     void toolBarIcons_data();
     void toolBarIcons();
@@ -288,6 +289,29 @@ void TestActionFactory::ownDescriptionKeepsTheTableOut()
     ActionFactory other;
     QCOMPARE(
         other.createAction(ActionFactory::NewFolder, &owner)->objectName(), u"newFolderAction"_s);
+}
+
+// Once a command was given from the built-in table, a description registered later replaces
+// only its own command: the table's others stay.
+void TestActionFactory::ownDescriptionAfterUseKeepsTheTable()
+{
+    ActionFactory factory;
+    QObject owner;
+    QCOMPARE(
+        factory.createAction(ActionFactory::NewFolder, &owner)->objectName(), u"newFolderAction"_s);
+    ActionFactory::ActionData own;
+    own.text = u"Own"_s;
+    factory.registerAction(ActionFactory::Pan, own);
+
+    QCOMPARE(factory.createAction(ActionFactory::Pan, &owner)->text(), u"Own"_s);
+    QAction *fromTable = factory.createAction(ActionFactory::ZoomIn, &owner);
+    QCOMPARE(fromTable->objectName(), u"zoomInAction"_s);
+    QCOMPARE(fromTable->icon().pixmap(16, 16).isNull(),
+        ActionFactory::createToolBarIcon(u"zoom-in"_s).pixmap(16, 16).isNull());
+    QCOMPARE(
+        factory.createAction(ActionFactory::NewFolder, &owner)->objectName(), u"newFolderAction"_s);
+    QCOMPARE(factory.createAction(ActionFactory::NewFolder, &owner)->shortcut(),
+        QKeySequence(u"Ctrl+Shift+N"_s));
 }
 
 void TestActionFactory::initialisingResetsEarlierIdentity()
