@@ -62,8 +62,11 @@ QString conditionLines(const SpeechBubble::Condition &condition)
         int count = parameters.value(u"count"_s).toInt(&ok);
         if (!ok)
             count = 1;
+        // The operators the tips know read as they are; any other text is the file's own.
+        static const QStringList operators
+            = { u">="_s, u"<="_s, u"=="_s, u"<"_s, u">"_s, u"!="_s };
         return u"<li>The number of documents in the current documents view is %1 %2</li>"_s.arg(
-            op.toHtmlEscaped(), QString::number(count));
+            operators.contains(op) ? op : op.toHtmlEscaped(), QString::number(count));
     }
     case SpeechBubble::IsFirstRun: {
         const bool notFirst

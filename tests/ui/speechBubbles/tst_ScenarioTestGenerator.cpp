@@ -28,6 +28,14 @@ SpeechBubble::Condition condition(SpeechBubble::ConditionType type, const QVaria
     return SpeechBubble::Condition { type, parameters };
 }
 
+// Answers the one question the conditions below ask of the main window.
+class FakeController : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    int currentDocumentsCount() const { return 3; }
+};
+
 } // namespace
 
 class TestScenarioTestGenerator : public QObject
@@ -40,6 +48,8 @@ private Q_SLOTS:
     void writesOneSectionAndPicturePerBubble();
     void endsWithANoteWhenTheScenarioCannotGoOn_data();
     void endsWithANoteWhenTheScenarioCannotGoOn();
+    void linesOfActionsAndConditions_data();
+    void linesOfActionsAndConditions();
 
 private:
     QString runTest(SpeechBubblesScenario *scenario);
@@ -156,6 +166,60 @@ void TestScenarioTestGenerator::endsWithANoteWhenTheScenarioCannotGoOn()
     QVERIFY(sheet.endsWith(u"</p></div></body></html>"_s));
     QVERIFY(sheet.contains(u"<div class=\"note\">"_s));
     QCOMPARE(sheet.count(u"class=\"bubble_desc\""_s), sections);
+}
+
+void TestScenarioTestGenerator::linesOfActionsAndConditions_data()
+{
+    QTest::addColumn<bool>("isCondition");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariantMap>("parameters");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("fewer documents than")
+        << true << int(SpeechBubble::DocumentsCount)
+        << QVariantMap { { u"operator"_s, u"<"_s }, { u"count"_s, 5 } }
+        << u"<li>The number of documents in the current documents view is < 5</li>"_s;
+    QTest::newRow("documents count by default")
+        << true << int(SpeechBubble::DocumentsCount) << QVariantMap()
+        << u"<li>The number of documents in the current documents view is >= 1</li>"_s;
+    QTest::newRow("feature active by default")
+        << true << int(SpeechBubble::FeatureActive)
+        << QVariantMap { { u"name"_s, u"PdfTableOfContents"_s } }
+        << u"<li>The PdfTableOfContents feature must be active</li>"_s;
+    QTest::newRow("details pane hidden by default")
+        << false << int(SpeechBubble::ShowHideRightPane) << QVariantMap()
+        << u"<li>The document details pane is not visible</li>"_s;
+    QTest::newRow("main tab")
+        << false << int(SpeechBubble::SelectTab) << QVariantMap { { u"index"_s, 2 } }
+        << u"<li>In the main tab bar, the tab #2 is selected</li>"_s;
+    QTest::newRow("details pane tab")
+        << false << int(SpeechBubble::SelectTab)
+        << QVariantMap { { u"type"_s, u"right"_s }, { u"name"_s, u"notes"_s } }
+        << u"<li>In the document details pane, the notes tab is selected</li>"_s;
+}
+
+void TestScenarioTestGenerator::linesOfActionsAndConditions()
+{
+    QFETCH(bool, isCondition);
+    QFETCH(int, type);
+    QFETCH(QVariantMap, parameters);
+    QFETCH(QString, line);
+
+    Settings::global()->setValue(Settings::Feature_PdfTableOfContents, true);
+    FakeController controller;
+    if (isCondition)
+        m_manager->setMainWindowController(&controller);
+    auto *scenario = new SpeechBubblesScenario(u"lines"_s, u"Lines"_s);
+    SpeechBubble *bubble = makeBubble(u"one"_s, u"One"_s);
+    if (isCondition)
+        bubble->conditions.append(condition(SpeechBubble::ConditionType(type), parameters));
+    else
+        bubble->actions.append({ SpeechBubble::ActionType(type), parameters });
+    scenario->appendBubble(bubble);
+
+    const QString sheet = runTest(scenario);
+    m_manager->setMainWindowController(nullptr);
+    QVERIFY(sheet.contains(u"<ul>"_s + line + u"</ul>"_s));
 }
 
 QTEST_MAIN(TestScenarioTestGenerator)
