@@ -156,13 +156,6 @@ QList<SearchParameters> SearchEngineDuplicateFinder::duplicateCandidatesQuery(
         parameters.setMustContain(Document::NullField, kept);
         return { parameters };
     }
-    // A short title ("Algebra", "The Cell", "The TeXbook") is searched by all its words, in the
-    // title alone, where so few words still find few documents: its copies must still meet it.
-    // The title test then decides, as for any other.
-    if (!words.isEmpty()) {
-        parameters.setMustContain(Document::TitleField, words);
-        return { parameters };
-    }
     // Without a title to search by, a record is looked up by its citation key: a BibTeX entry
     // without a title, imported again, must meet its first copy. The key's words are searched
     // as one phrase, and a hit must then hold the whole key (sameCitationKey).

@@ -44,10 +44,9 @@ QString authorsText(const Document::Pointer &document)
 {
     const QList<QStringList> authors = document->authors();
     QStringList surnames;
-    for (const QStringList &name : authors) {
-        if (!name.isEmpty())
-            surnames.append(name.last());
-    }
+    // A name without parts still holds its place, as an empty surname.
+    for (const QStringList &name : authors)
+        surnames.append(name.isEmpty() ? QString() : name.last());
     if (surnames.size() >= 4)
         return QCoreApplication::translate("QObject", "%1 et al.").arg(surnames.first());
     return surnames.join(u", "_s);

@@ -87,14 +87,10 @@ void TestSearchEngineDuplicateFinder::query_data()
     QTest::newRow("the default title") << u"No title"_s << QStringList {} << QStringList {};
     QTest::newRow("the default title with a stop")
         << u"no title."_s << QStringList {} << QStringList {};
-    QTest::newRow("one significant word")
-        << u"The Cell"_s << QStringList {} << QStringList { u"cell"_s, u"the"_s };
-    QTest::newRow("one word") << u"Algebra"_s << QStringList {} << QStringList { u"algebra"_s };
-    QTest::newRow("short words only")
-        << u"On AI"_s << QStringList {} << QStringList { u"ai"_s, u"on"_s };
-    QTest::newRow("stop words only")
-        << u"To be or not"_s << QStringList {}
-        << QStringList { u"be"_s, u"not"_s, u"or"_s, u"to"_s };
+    QTest::newRow("one significant word") << u"The Cell"_s << QStringList {} << QStringList {};
+    QTest::newRow("one word") << u"Algebra"_s << QStringList {} << QStringList {};
+    QTest::newRow("short words only") << u"On AI"_s << QStringList {} << QStringList {};
+    QTest::newRow("stop words only") << u"To be or not"_s << QStringList {} << QStringList {};
     QTest::newRow("no word") << u"?"_s << QStringList {} << QStringList {};
     QTest::newRow("sorted significant words")
         << u"A Study of Deep Learning Methods"_s
@@ -130,8 +126,8 @@ void TestSearchEngineDuplicateFinder::keyQuery_data()
     QTest::addColumn<QString>("keyWords");
     QTest::newRow("no title") << QString() << u"Knuth:1984"_s << u"Knuth 1984"_s;
     QTest::newRow("the default title") << u"No title"_s << u"Knuth:1984"_s << u"Knuth 1984"_s;
-    QTest::newRow("one significant word: searched by its words")
-        << u"The Cell"_s << u"cell-99"_s << QString();
+    QTest::newRow("one significant word")
+        << u"The Cell"_s << u"cell-99"_s << u"cell 99"_s;
     QTest::newRow("a title to search by") << u"Deep Learning Methods"_s << u"dl"_s << QString();
     QTest::newRow("no key") << QString() << QString() << QString();
     QTest::newRow("a key without a letter or digit") << QString() << u"::"_s << QString();
@@ -232,7 +228,8 @@ void TestSearchEngineDuplicateFinder::eachDocumentGetsItsCandidates()
     const Document::Pointer inLibrary = library.addDocument(u"Graph colouring with few colours"_s);
     const Document::Pointer other
         = library.addDocument(u"Graph colouring with few colours in sparse random graphs"_s);
-    // A title of one word has a copy to meet too, and no longer title that holds its word.
+    // A title of one word is no title to search by: neither its copy nor a longer title that
+    // holds its word is met.
     const Document::Pointer oneWord = library.addDocument(u"Algebra"_s);
     const Document::Pointer longer = library.addDocument(u"Linear algebra"_s);
     for (const Document::Pointer &document : { inLibrary, other, oneWord, longer })
@@ -245,7 +242,7 @@ void TestSearchEngineDuplicateFinder::eachDocumentGetsItsCandidates()
     const Document::Pointer importedOneWord = paper(u"ALGEBRA"_s);
     const auto results = check(finder, { imported, untitled, inLibrary, importedOneWord });
     QCOMPARE(results.size(), 4);
-    QCOMPARE(results.at(3).candidates, QList<Document::Pointer> { oneWord });
+    QVERIFY(results.at(3).candidates.isEmpty());
     QCOMPARE(results.at(0).document, imported);
     QCOMPARE(results.at(0).candidates, QList<Document::Pointer> { inLibrary });
     QCOMPARE(results.at(1).document, untitled);

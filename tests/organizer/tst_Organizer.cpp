@@ -269,11 +269,12 @@ Document::Pointer makeDocument(
     return document;
 }
 
+// An empty surname stands for a name without any part.
 QList<QStringList> people(const QStringList &surnames)
 {
     QList<QStringList> names;
     for (const QString &surname : surnames)
-        names.append({ u"A."_s, surname });
+        names.append(surname.isEmpty() ? QStringList() : QStringList { u"A."_s, surname });
     return names;
 }
 
@@ -354,6 +355,11 @@ void TestOrganizer::patternsExpandTheDocumentsFields_data()
         u"D"_s } << 2001 << u"T"_s << u"%a"_s << u"A et al"_s;
     QTest::newRow("three authors are listed")
         << QStringList { u"A"_s, u"B"_s, u"C"_s } << 2001 << u"T"_s << u"%a"_s << u"A, B, C"_s;
+    QTest::newRow("a name without parts is an empty surname")
+        << QStringList { QString(), u"Dahl"_s } << 1843 << u"T"_s << u"%a"_s << u", Dahl"_s;
+    QTest::newRow("a name without parts counts towards et al.")
+        << QStringList { u"Berg"_s, QString(), u"Dahl"_s, u"Eck"_s } << 1843 << u"T"_s
+        << u"%a (%y)"_s << u"Berg et al. (1843)"_s;
     QTest::newRow("missing fields read Unknown")
         << QStringList {} << 0 << u"T"_s << u"%a-%y"_s << u"Unknown-Unknown"_s;
     QTest::newRow("levels split and empty ones dropped")

@@ -387,8 +387,8 @@ QString foldedWriting(QString text)
 
 // The kept words of the value (folded to lower case, listed characters removed or blanked,
 // short and stop words dropped as the parameters say) and how they make tokens: visit(first,
-// last) gets the words of each token in turn, the shingles first, then for a short value the
-// single words. The words are views into a text that lives until the call returns.
+// last) gets the words of each token in turn. The words are views into a text that lives until
+// the call returns.
 template <typename Visit>
 void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameters,
     const QSet<QString> &stopWords, const QString &value, int shingleSize, Visit visit)
@@ -499,22 +499,12 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
             continue;
         kept.append(word);
     }
-    // Too few words left for a shingle: the value is one token of all its words, so that two
-    // copies of a title made only of short and stop words still meet.
-    if (kept.size() < shingle) {
-        visit(words.cbegin(), words.cend());
+    // Too few words left for a shingle: the value gives no token.
+    if (kept.size() < shingle)
         return;
-    }
-    // When one mistyped word can spoil every shingle (no more shingles than words in one),
-    // the single words come too: two records of a short title with a typo still share tokens.
-    const bool withWords = shingle > 1 && kept.size() - shingle + 1 <= shingle;
     const qsizetype shingles = kept.size() - shingle + 1;
     for (qsizetype t = 0; t < shingles; ++t)
         visit(kept.cbegin() + t, kept.cbegin() + t + shingle);
-    if (withWords) {
-        for (qsizetype t = 0; t < kept.size(); ++t)
-            visit(kept.cbegin() + t, kept.cbegin() + t + 1);
-    }
 }
 
 } // namespace

@@ -141,11 +141,9 @@ void TestDuplicateDocumentsFinder::tokens_data()
     QTest::addColumn<int>("shingleSize");
     QTest::addColumn<QStringList>("tokens");
     QTest::newRow("hyphen deleted, colon blanked, short words kept")
-        << u"Deep-learning: a survey"_s << 2
-        << QStringList { u"deeplearninga"_s, u"asurvey"_s, u"deeplearning"_s, u"a"_s,
-               u"survey"_s };
-    QTest::newRow("two words give their pair and each word")
-        << u"Deep nets"_s << 2 << QStringList { u"deepnets"_s, u"deep"_s, u"nets"_s };
+        << u"Deep-learning: a survey"_s << 2 << QStringList { u"deeplearninga"_s, u"asurvey"_s };
+    QTest::newRow("two words give their pair alone")
+        << u"Deep nets"_s << 2 << QStringList { u"deepnets"_s };
     QTest::newRow("four words give their pairs alone")
         << u"Deep nets for graphs"_s << 2
         << QStringList { u"deepnets"_s, u"netsfor"_s, u"forgraphs"_s };
@@ -158,11 +156,10 @@ void TestDuplicateDocumentsFinder::tokens_data()
         << u"The Art Of Deep Nets In Big Graphs Today"_s << 2
         << QStringList { u"artdeep"_s, u"deepnets"_s, u"netsbig"_s, u"biggraphs"_s,
                u"graphstoday"_s };
-    QTest::newRow("too few words left for the shingle: all words make one token")
-        << u"of in at to by an on deep nets"_s << 3 << QStringList { u"ofinattobyanondeepnets"_s };
+    QTest::newRow("too few words left for the shingle give no token")
+        << u"of in at to by an on deep nets"_s << 3 << QStringList {};
     QTest::newRow("one word left under a shingle of two")
-        << u"The PC the to by the the IV TeX"_s << 2
-        << QStringList { u"thepcthetobythetheivtex"_s };
+        << u"The PC the to by the the IV TeX"_s << 2 << QStringList {};
     QTest::newRow("repeats are numbered")
         << u"x y x y"_s << 1 << QStringList { u"x"_s, u"y"_s, u"x~0"_s, u"y~0"_s };
     QTest::newRow("third repeat") << u"x x x"_s << 1 << QStringList { u"x"_s, u"x~0"_s, u"x~1"_s };
@@ -173,18 +170,16 @@ void TestDuplicateDocumentsFinder::tokens_data()
     // Copies of one title as other programs write its characters.
     QTest::newRow("accents, composed or combined, go")
         << u"\u00c9tude socie\u0301te\u0301 Fran\u00e7aise"_s << 2
-        << QStringList { u"etudesociete"_s, u"societefrancaise"_s, u"etude"_s, u"societe"_s,
-               u"francaise"_s };
+        << QStringList { u"etudesociete"_s, u"societefrancaise"_s };
     QTest::newRow("quotes and brackets part words")
         << u"\u201cDeep\u201d (nets) for [graphs] \"now\" \u00abici\u00bb"_s << 2
         << QStringList { u"deepnets"_s, u"netsfor"_s, u"forgraphs"_s, u"graphsnow"_s, u"nowici"_s };
     QTest::newRow("typographic hyphens and apostrophes as the plain ones")
         << u"Self\u2010attention\u2019s gains 1939\u20131945"_s << 2
-        << QStringList { u"selfattentionsgains"_s, u"gains19391945"_s, u"selfattentions"_s,
-               u"gains"_s, u"19391945"_s };
+        << QStringList { u"selfattentionsgains"_s, u"gains19391945"_s };
     QTest::newRow("a long dash parts words")
         << u"Learning\u2014a survey"_s << 2
-        << QStringList { u"learninga"_s, u"asurvey"_s, u"learning"_s, u"a"_s, u"survey"_s };
+        << QStringList { u"learninga"_s, u"asurvey"_s };
 }
 
 void TestDuplicateDocumentsFinder::tokens()
@@ -403,22 +398,22 @@ void TestDuplicateDocumentsFinder::clusters_data()
             { Document::AbstractField,
                 abstract + u" and then much more text about other things entirely"_s } }
     } << QList<QList<int>> {};
-    // One mistyped word changes every word pair of a short title.
+    // One mistyped word changes every word pair of a short title: no pair is proposed.
     QTest::newRow("a mistyped word in a title of three words")
         << QList<Values> { paper(u"Anathema hippias history"_s),
                paper(u"Anathema hpipias history"_s) }
-        << QList<QList<int>> { { 0, 1 } };
+        << QList<QList<int>> {};
     QTest::newRow("a mistyped word in a title of three words left by stop words")
         << QList<Values> { paper(u"A calendar for the year of 2018 and of the"_s),
                paper(u"A calendar for the yaer of 2018 and of the"_s),
                paper(u"A calendar for the year of 2018 and of the"_s, 1950, u"Jones"_s) }
-        << QList<QList<int>> { { 0, 1 } };
-    // Nine words of which only one is neither short nor a stop word.
+        << QList<QList<int>> {};
+    // Nine words of which only one is neither short nor a stop word: the title gives no token.
     QTest::newRow("exact copies of a title of short and stop words")
         << QList<Values> { paper(u"The PC the to by the the IV TeX"_s, 1972),
                paper(u"The PC the to by the the IV TeX"_s, 1972),
                paper(u"The PC the to by the the IV TeX Book"_s, 1972) }
-        << QList<QList<int>> { { 0, 1 } };
+        << QList<QList<int>> {};
     QTest::newRow("a title broken over two lines meets its copy on one")
         << QList<Values> { { { Document::TitleField, u"Graph colouring with\nfew colours"_s } },
                { { Document::TitleField, u"Graph colouring with few colours"_s } } }
