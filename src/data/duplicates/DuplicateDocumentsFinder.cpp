@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -612,6 +613,24 @@ std::vector<quint64> DuplicateDocumentsFinder::TokensCollection::tokenKeys(
     return keys;
 }
 
+quint64 DuplicateDocumentsFinder::TokensCollection::wordsKey(
+    const SearchParameters &parameters, const QString &value)
+{
+    SearchParameters keepEveryWord = parameters;
+    keepEveryWord.minWordsForShortWords = std::numeric_limits<int>::max();
+    keepEveryWord.minWordsForStopWords = std::numeric_limits<int>::max();
+    quint64 key = 0;
+    // A shingle as long as the value: its one token holds every word.
+    visitTokenWords(keepEveryWord, {}, value, std::numeric_limits<int>::max(),
+        [&key](const QStringView *first, const QStringView *last) {
+            quint64 hash = fnvOffset;
+            for (const QStringView *word = first; word != last; ++word)
+                hash = fnvHash(hash, *word);
+            key = finishedKey(hash);
+        });
+    return key;
+}
+
 QSet<quint32> DuplicateDocumentsFinder::TokensCollection::addTokenTexts(
     const QString &uuid, const QStringList &tokens)
 {
@@ -1000,11 +1019,21 @@ void DuplicateDocumentsFinder::addDocumentsWorker(const QList<Document::Pointer>
     QtConcurrent::blockingMap(prepared, [&](Prepared &entry) {
         std::vector<std::vector<quint64>> keys;
         keys.reserve(fields.size());
-        for (const FieldParameters &row : fields)
-            keys.push_back(TokensCollection::tokenKeys(
-                parameters, stopWords, fieldText(entry.document, row.field), row.shingleSize));
+        quint64 copyKey = 0;
+        for (const FieldParameters &row : fields) {
+            const QString text = fieldText(entry.document, row.field);
+            keys.push_back(
+                TokensCollection::tokenKeys(parameters, stopWords, text, row.shingleSize));
+            // An identical copy of a record is a duplicate even where the field's words are all
+            // too short or too common to make a token.
+            if (copyKey == 0 && keys.back().empty() && (row.flags & CandidateFlag)) {
+                if (const quint64 words = TokensCollection::wordsKey(parameters, text))
+                    copyKey = words ^ quint64(row.field);
+            }
+        }
         entry.record = TokenizedDocument(entry.document);
         entry.record.setTokens(tokenFields, keys);
+        entry.record.copyKey = copyKey;
         entry.record.identity = workKeys(workIdentity(entry.document));
         // The record holds the document handed in, which the caller keeps anyway, not the
         // copy it was read from: a copy for every record of a large check costs tens of
@@ -1084,6 +1113,23 @@ void DuplicateDocumentsFinder::candidatePass(const QHash<Document::Field, FieldP
             }
             first = end;
         }
+    }
+    // Records whose candidate field gave no token meet the copies of its exact words.
+    std::vector<std::pair<quint64, quint32>> copies;
+    for (quint32 index = 0; index < quint32(records.size()); ++index) {
+        if (records[index]->copyKey != 0)
+            copies.emplace_back(records[index]->copyKey, index);
+    }
+    std::sort(copies.begin(), copies.end());
+    for (size_t first = 0; first < copies.size() && keepUpdating();) {
+        size_t end = first + 1;
+        while (end < copies.size() && copies[end].first == copies[first].first)
+            ++end;
+        for (size_t a = first; a + 1 < end; ++a) {
+            for (size_t b = a + 1; b < end; ++b)
+                m_candidatePairs.push_back((quint64(copies[a].second) << 32) | copies[b].second);
+        }
+        first = end;
     }
     std::sort(m_candidatePairs.begin(), m_candidatePairs.end());
     m_candidatePairs.erase(

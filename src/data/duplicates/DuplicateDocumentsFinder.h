@@ -79,6 +79,8 @@ public:
         // a string for any token.
         static std::vector<quint64> tokenKeys(const SearchParameters &parameters,
             const QSet<QString> &stopWords, const QString &value, int shingleSize);
+        // One key of all the words of the value, none dropped; 0 for a value without words.
+        static quint64 wordsKey(const SearchParameters &parameters, const QString &value);
         QSet<quint32> addTokenTexts(const QString &uuid, const QStringList &tokens);
         // A collection that does not record documents keeps its dictionary in shards, which
         // give out ids side by side: a token's id is its number in its shard times shardCount
@@ -153,6 +155,9 @@ public:
         QString clusterId;
         quint8 searchCount = 0;
         WorkKeys identity {};
+        // All the words of a candidate field that gave no token (a title made only of short and
+        // stop words), as one key: exact copies of it still become a candidate pair. 0 for none.
+        quint64 copyKey = 0;
 
     private:
         friend class DuplicateDocumentsFinder;

@@ -408,12 +408,14 @@ void TestDuplicateDocumentsFinder::clusters_data()
                paper(u"A calendar for the yaer of 2018 and of the"_s),
                paper(u"A calendar for the year of 2018 and of the"_s, 1950, u"Jones"_s) }
         << QList<QList<int>> {};
-    // Nine words of which only one is neither short nor a stop word: the title gives no token.
+    // Nine words of which only one is neither short nor a stop word: the title gives no token,
+    // and its exact copy is still found, not the paper whose title has one word more.
     QTest::newRow("exact copies of a title of short and stop words")
         << QList<Values> { paper(u"The PC the to by the the IV TeX"_s, 1972),
                paper(u"The PC the to by the the IV TeX"_s, 1972),
-               paper(u"The PC the to by the the IV TeX Book"_s, 1972) }
-        << QList<QList<int>> {};
+               paper(u"The PC the to by the the IV TeX Book"_s, 1972),
+               paper(u"the pc the to by the the iv tex"_s, 1972, u"Jones"_s) }
+        << QList<QList<int>> { { 0, 1 } };
     QTest::newRow("a title broken over two lines meets its copy on one")
         << QList<Values> { { { Document::TitleField, u"Graph colouring with\nfew colours"_s } },
                { { Document::TitleField, u"Graph colouring with few colours"_s } } }
