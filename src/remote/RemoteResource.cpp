@@ -16,6 +16,6 @@ Resource RemoteResource::fromDomElement(const QDomElement &element)
         return resource;
     const QByteArray bytes
         = QByteArray::fromBase64(text.mid(marker + m_base64Starts.size()).toLatin1());
-    resource.image.loadFromData(bytes);
+    resource.icon.loadFromData(bytes);
     return resource;
 }

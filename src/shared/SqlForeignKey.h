@@ -6,17 +6,19 @@
 struct SqlForeignKey
 {
     SqlForeignKey() = default;
-    SqlForeignKey(const QString &dependentTable, const QString &dependentColumn,
-        const QString &referencedTable, const QString &referencedColumn)
-        : dependentTable(dependentTable)
-        , dependentColumn(dependentColumn)
-        , referencedTable(referencedTable)
-        , referencedColumn(referencedColumn)
+    SqlForeignKey(const QString &table, const QString &column, const QString &foreignTable,
+        const QString &foreignColumn)
+        : table(table)
+        , column(column)
+        , foreignTable(foreignTable)
+        , foreignColumn(foreignColumn)
     {
     }
 
-    QString dependentTable;
-    QString dependentColumn;
-    QString referencedTable;
-    QString referencedColumn;
+    // The dependent table and its column that refers.
+    QString table;
+    QString column;
+    // The table referred to and the column whose value the referring column holds.
+    QString foreignTable;
+    QString foreignColumn;
 };

@@ -91,11 +91,11 @@ bool deleteAndCascade(
     bool succeeded = true;
     for (const SqlForeignKey &key : keys) {
         const QString trigger
-            = u"delete_trigger_%1_%2"_s.arg(key.dependentTable, key.dependentColumn);
+            = u"delete_trigger_%1_%2"_s.arg(key.table, key.column);
         const QString create
             = u"CREATE TEMPORARY TRIGGER %1 DELETE ON %2 BEGIN DELETE FROM %3 WHERE %4 = OLD.%5; END"_s
-                  .arg(trigger, key.referencedTable, key.dependentTable, key.dependentColumn,
-                      key.referencedColumn);
+                  .arg(trigger, key.foreignTable, key.table, key.column,
+                      key.foreignColumn);
         if (!exec(database, create)) {
             succeeded = false;
             break;

@@ -18,10 +18,10 @@ ResourceMapper::ResourceMapper(SqliteDatabase *database, SqlErrorHandler *errorH
 void ResourceMapper::save(const Resource &resource)
 {
     QByteArray png;
-    if (!resource.image.isNull()) {
+    if (!resource.icon.isNull()) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        resource.image.toImage().save(&buffer, "PNG");
+        resource.icon.toImage().save(&buffer, "PNG");
     }
     SqlQuery *query = cachedQuery(
         u"INSERT OR REPLACE INTO Resources (id,type,iconData) VALUES (:id,:type,:iconData)"_s);
@@ -73,7 +73,7 @@ Resource ResourceMapper::readResource(SqlQuery *query)
         resource.type = type.value();
         QImage image;
         if (image.loadFromData(query->value(2).toByteArray(), "PNG"))
-            resource.image = QPixmap::fromImage(image);
+            resource.icon = QPixmap::fromImage(image);
         return resource;
     }
     return Resource();

@@ -51,7 +51,7 @@ QString resourcesText(const HashRemoteResource &resources)
         const RemoteResource &resource = resources.value(id);
         if (resource.type != RemoteEnums::ImageType)
             return u"not an image"_s;
-        parts.append(u"%1:%2"_s.arg(id).arg(resource.image.width()));
+        parts.append(u"%1:%2"_s.arg(id).arg(resource.icon.width()));
     }
     return parts.join(u' ');
 }

@@ -1,5 +1,6 @@
 #include "LibraryTestSupport.h"
 
+#include <common/TestUtils.h>
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
@@ -17,6 +18,7 @@
 #include <sync/actions/RemoveGroupsSyncAction.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
+#include <shared/FileDebugLog.h>
 #include <xmlapi/RemoteGroupPool.h>
 
 #include <QDomDocument>
@@ -133,6 +135,7 @@ private:
     SharedGroup *sharedGroupNamed(const QString &name) const;
 
     QTemporaryDir m_home;
+    QTemporaryDir m_logDir;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<WebServiceStandIn> m_service;
     std::unique_ptr<XmlApiGroupsStandIn> m_groups;
@@ -151,6 +154,9 @@ void TestGroupSyncActions::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", m_home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(m_logDir.filePath(u"log"_s));
     registerLibraryTypes();
     QVERIFY(LoopbackTls::trustAuthority());
     m_service = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
@@ -310,28 +316,30 @@ void TestGroupSyncActions::updateFailures_data()
     QTest::addColumn<int>("updateRequests");
     QTest::addColumn<bool>("uuidRenewed");
     QTest::addColumn<bool>("created"); // the new folder has its server id
+    QTest::addColumn<QString>("logged");
 
     const int many = ModifyGroupsSyncAction::MaxResends;
     QTest::newRow("clash on an unsent folder: listing first, then a new UUID")
         << UpdateFault { Fault::ClashOnSent, 2 } << QStringList { u"restart"_s, u"done"_s } << 3
-        << true << true;
+        << true << true << u"UUID clashes.  Re-sending group updates"_s;
     QTest::newRow("clash gone after the listing: no new UUID")
         << UpdateFault { Fault::ClashOnSent, 1 } << QStringList { u"restart"_s, u"done"_s } << 2
-        << false << true;
+        << false << true << QString();
     QTest::newRow("clash whose last UUID is synced fails, earlier ones renewed")
         << UpdateFault { Fault::ClashOnSentThenSynced, -1 }
-        << QStringList { u"restart"_s, u"failed"_s } << 2 << true << false;
+        << QStringList { u"restart"_s, u"failed"_s } << 2 << true << false << QString();
     QTest::newRow("endless clash: resends are bounded")
         << UpdateFault { Fault::ClashOnSent, -1 } << QStringList { u"restart"_s, u"failed"_s }
-        << 2 + many << true << false;
+        << 2 + many << true << false << u"UUID clashes.  Re-sending group updates"_s;
     QTest::newRow("clash without UUIDs: listing first, then it fails")
         << UpdateFault { Fault::ClashWithoutUuids, -1 } << QStringList { u"restart"_s, u"failed"_s }
-        << 2 << false << false;
+        << 2 << false << false << QString();
     QTest::newRow("out of date restarts the run")
         << UpdateFault { Fault::OutOfDate, 1 } << QStringList { u"restart"_s, u"done"_s } << 2
-        << false << true;
+        << false << true << u"Group update failed with OUTOFDATE error.  Re-fetching groups"_s;
     QTest::newRow("other errors fail")
-        << UpdateFault { Fault::Other, -1 } << QStringList { u"failed"_s } << 1 << false << false;
+        << UpdateFault { Fault::Other, -1 } << QStringList { u"failed"_s } << 1 << false << false
+        << QString();
 }
 
 void TestGroupSyncActions::updateFailures()
@@ -341,6 +349,14 @@ void TestGroupSyncActions::updateFailures()
     QFETCH(int, updateRequests);
     QFETCH(bool, uuidRenewed);
     QFETCH(bool, created);
+    QFETCH(QString, logged);
+    // What this row logs comes after what the log already holds.
+    const auto readLog = [this] {
+        applicationDebugLog()->close();
+        return QString::fromUtf8(
+            TestUtils::readFile(FileDebugLog::mostRecentLogPath(m_logDir.filePath(u"log"_s))));
+    };
+    const qsizetype logStart = readLog().size();
 
     const unsigned long long labId = m_groups->addSharedGroup(u"Lab"_s, { u"Papers"_s });
     const unsigned long long papersId = m_groups->groups().last().folders.first().id;
@@ -396,6 +412,10 @@ void TestGroupSyncActions::updateFailures()
     QCOMPARE(fresh->uuid() != firstUuid, uuidRenewed);
     QCOMPARE(m_store->remoteIdFromFilter(fresh) == 999, created);
     QCOMPARE(m_store->unsyncedModifiedGroups().isEmpty(), created);
+    if (!logged.isEmpty()) {
+        const QString log = readLog().mid(logStart);
+        QVERIFY2(log.contains(logged), qPrintable(log.right(2000)));
+    }
 }
 
 void TestGroupSyncActions::partialRemovalKeepsTheRestPending()

@@ -859,7 +859,7 @@ void TestRemoteDataStore::informationAnswerUpdatesLimitsMessagesAndResources()
     RemoteResource icon;
     icon.id = u"groups"_s;
     icon.type = RemoteEnums::ImageType;
-    icon.image = redSquare();
+    icon.icon = redSquare();
 
     const auto answer = [&] {
         QVERIFY(QMetaObject::invokeMethod(store.get(), "processInformationMembers",
@@ -901,8 +901,8 @@ void TestRemoteDataStore::resourcesRoundTrip()
     const QHash<QString, Resource> all = mapper.fetchAll();
     QCOMPARE(all.size(), 2);
     QCOMPARE(all.value(u"image"_s).type, RemoteEnums::ImageType);
-    QCOMPARE(all.value(u"image"_s).image.toImage().pixelColor(1, 1), QColor(Qt::red));
-    QVERIFY(all.value(u"blank"_s).image.isNull());
+    QCOMPARE(all.value(u"image"_s).icon.toImage().pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY(all.value(u"blank"_s).icon.isNull());
     QCOMPARE(column(store.get(), u"SELECT length(iconData) FROM Resources WHERE id = 'blank'"_s),
         QStringList { u"0"_s });
 }
@@ -919,7 +919,7 @@ void TestRemoteDataStore::resourceRowsThatDoNotReadAreSkipped()
     const QHash<QString, Resource> all = mapper.fetchAll();
     QCOMPARE(QSet<QString>(all.keyBegin(), all.keyEnd()), (QSet<QString> { u"a"_s, u"c"_s }));
     QCOMPARE(all.value(u"a"_s).type, RemoteEnums::ImageType);
-    QVERIFY(all.value(u"a"_s).image.isNull());
+    QVERIFY(all.value(u"a"_s).icon.isNull());
     QCOMPARE(mapper.fetch(u"b"_s).id, QString());
 }
 

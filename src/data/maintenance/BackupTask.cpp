@@ -196,7 +196,7 @@ QStringList BackupTask::plainFiles(const QString &folder, const QStringList &fil
     return QDir(folder).entryList(filters, QDir::Files, QDir::NoSort);
 }
 
-bool BackupTask::isRelevant(const QString &name) const
+bool BackupTask::isRelevantDatabaseFile(const QString &name) const
 {
     return name == "online.sqlite"_L1 || name == "monitor.sqlite"_L1 || name == m_databaseFile;
 }
@@ -361,7 +361,7 @@ bool BackupTask::createUncompressed(const QString &targetFolder, const QStringLi
         const QString target = QDir(targetFolder).filePath(name);
         if (copyFile(QDir(m_directory).filePath(name), target))
             continue;
-        if (isRelevant(name)) {
+        if (isRelevantDatabaseFile(name)) {
             ok = false;
             continue;
         }
@@ -490,7 +490,7 @@ bool BackupTask::createCompressed(const QString &archivePath) const
 {
     QStringList databases;
     for (const QString &name : plainFiles(m_directory)) {
-        if (isRelevant(name))
+        if (isRelevantDatabaseFile(name))
             databases.append(QDir(m_directory).filePath(name));
     }
     return BackupArchive::write(archivePath, databases, now().toString(Qt::TextDate).toLocal8Bit());
@@ -843,7 +843,7 @@ QStringList BackupTask::replacedDatabases() const
     const bool relevantOnly = QFileInfo(m_restorePath).isDir();
     QStringList names;
     for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
-        if (!relevantOnly || isRelevant(name))
+        if (!relevantOnly || isRelevantDatabaseFile(name))
             names.append(name);
     }
     return names;
@@ -908,7 +908,7 @@ bool BackupTask::putInPlace(bool relevantOnly)
     };
     QStringList names;
     for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
-        if (relevantOnly && !isRelevant(name))
+        if (relevantOnly && !isRelevantDatabaseFile(name))
             continue;
         if (!DataRescue::removeDatabase(safety.filePath(name)))
             return false;

@@ -73,6 +73,9 @@ public:
     void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
 
     static QString currentDatabaseFile();
+    // "online.sqlite", "monitor.sqlite" and the current database file: what a zip backup holds
+    // and a slot restore puts back. Names are compared exactly.
+    bool isRelevantDatabaseFile(const QString &name) const;
     // Opens the slot's copy of the current database read-only; 0 when it has none or no
     // documents. Creates nothing in the folder.
     int countDocuments(const QString &folderPath) const;
@@ -129,7 +132,6 @@ protected:
 private:
     QString slotPath(const QString &name) const;
     QStringList plainFiles(const QString &folder, const QStringList &filters = {}) const;
-    bool isRelevant(const QString &name) const;
     bool createUncompressed(const QString &targetFolder, const QStringList &skipped);
     // The prepared databases that the restore puts in place.
     QStringList replacedDatabases() const;

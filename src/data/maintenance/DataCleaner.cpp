@@ -439,12 +439,10 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(SqliteDatabase *database
             failed = true;
         }
     }
-    // The notice stops being busy also after a failure; it keeps its last text.
-    if (failed) {
-        if (notification)
-            notification->setBusy(false);
+    // A failed run leaves the notice as it stood, busy and with its last text: the caller that
+    // gave it ends it (the store's open does).
+    if (failed)
         return UpgradeFailed;
-    }
     if (compact && compaction == Compact) {
         SqlQuery vacuum(database);
         vacuum.exec(u"VACUUM"_s);

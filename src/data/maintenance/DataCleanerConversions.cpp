@@ -367,7 +367,7 @@ void DataCleaner::removeEmptyHighlights(SqliteDatabase *database)
     };
     QVector<SqlForeignKey> present;
     for (const SqlForeignKey &key : keys) {
-        if (SqliteUtils::containsTable(database, key.dependentTable))
+        if (SqliteUtils::containsTable(database, key.table))
             present.append(key);
     }
     if (!SqliteUtils::deleteAndCascade(database, present,
@@ -402,7 +402,7 @@ QVector<SqlForeignKey> DataCleaner::documentDependencies(SqliteDatabase *databas
     // Tables an older layout lacks have no rows to follow.
     QVector<SqlForeignKey> present;
     for (const SqlForeignKey &key : keys) {
-        if (SqliteUtils::containsTable(database, key.dependentTable))
+        if (SqliteUtils::containsTable(database, key.table))
             present.append(key);
     }
     return present;

@@ -43,5 +43,5 @@ void NotificationTemplateMap::setMessagesResources(const QHash<QString, Resource
 
 QPixmap NotificationTemplateMap::icon(const QString &name)
 {
-    return messagesResources().value(name).image;
+    return messagesResources().value(name).icon;
 }

@@ -10,5 +10,5 @@ struct Resource
 {
     QString id;
     RemoteEnums::RemoteResourceType type = RemoteEnums::UnknownType;
-    QPixmap image;
+    QPixmap icon;
 };

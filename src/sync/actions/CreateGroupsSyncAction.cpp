@@ -5,7 +5,8 @@
 #include <remote/RemoteGroupsProxy.h>
 
 CreateGroupsSyncAction::CreateGroupsSyncAction(RemoteDataStore *store, SyncDriver *driver)
-    : SendGroupsSyncAction(store, driver, SynchronizeJob::CreateGroups, "new")
+    : SendGroupsSyncAction(store, driver, SynchronizeJob::CreateGroups, "new",
+          "UUID clashes.  Re-sending new groups")
 {
 }
 

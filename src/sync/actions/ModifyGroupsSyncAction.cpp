@@ -7,7 +7,8 @@
 #include <shared/DebugLog.h>
 
 ModifyGroupsSyncAction::ModifyGroupsSyncAction(RemoteDataStore *store, SyncDriver *driver)
-    : SendGroupsSyncAction(store, driver, SynchronizeJob::ModifyGroups, "modified")
+    : SendGroupsSyncAction(store, driver, SynchronizeJob::ModifyGroups, "modified",
+          "UUID clashes.  Re-sending group updates")
 {
 }
 
@@ -36,7 +37,7 @@ void ModifyGroupsSyncAction::applySentGroups(const QList<RemoteGroup> &groups)
 void ModifyGroupsSyncAction::sendFailed(const ApiError &error)
 {
     if (error.errorType() == ApiError::OUTOFDATE) {
-        LOG_STANDARD << "the groups changed on the server; listing them again";
+        LOG_STANDARD << "Group update failed with OUTOFDATE error.  Re-fetching groups";
         m_driver->restartSync(this);
         return;
     }

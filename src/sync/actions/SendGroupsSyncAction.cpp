@@ -7,10 +7,12 @@
 #include <shared/DebugLog.h>
 
 SendGroupsSyncAction::SendGroupsSyncAction(
-    RemoteDataStore *store, SyncDriver *driver, SynchronizeJob::Action action, const char *kind)
+    RemoteDataStore *store, SyncDriver *driver, SynchronizeJob::Action action, const char *kind,
+    const char *resending)
     : SyncAction(store, driver, action)
     , m_store(store)
     , m_kind(kind)
+    , m_resending(resending)
 {
 }
 
@@ -85,8 +87,7 @@ void SendGroupsSyncAction::sendFailed(const ApiError &error)
         resolved = m_store->generateNewUuidForFolder(uuid, false);
     if (resolved && m_resends < MaxResends) {
         ++m_resends;
-        LOG_STANDARD << "renewed" << uuids.size() << "clashing UUIDs; sending the" << m_kind
-                     << "groups again";
+        LOG_STANDARD << "Resolved" << uuids.size() << m_resending;
         sendGroups();
         return;
     }

@@ -27,9 +27,10 @@ public:
     static constexpr int MaxResends = 5;
 
 protected:
-    // kind names the groups sent in the log ("new", "modified").
+    // kind names the groups sent in the log ("new", "modified"); resending ends the log entry of
+    // a resend after renewed UUIDs.
     SendGroupsSyncAction(RemoteDataStore *store, SyncDriver *driver, SynchronizeJob::Action action,
-        const char *kind);
+        const char *kind, const char *resending);
 
     // Connects the proxy's answer and failure of the step's request to groupsSent() and
     // sendFailed().
@@ -52,6 +53,7 @@ private:
     void finish();
 
     const char *const m_kind;
+    const char *const m_resending;
     QList<QMetaObject::Connection> m_connections;
     int m_resends = 0;
     // The store's listing count when a clash last restarted the run; -1 when none waits.

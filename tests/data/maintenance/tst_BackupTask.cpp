@@ -508,6 +508,12 @@ void TestBackupTask::zipLayout()
     QCOMPARE(QSet<QString>(names.cbegin(), names.cbegin() + 2),
         (QSet<QString> { u"monitor.sqlite"_s, u"online.sqlite"_s }));
     QCOMPARE(names.last(), u"info.txt"_s);
+    // The files a zip holds are those the task names relevant, by exact name.
+    for (const QString &name : { u"online.sqlite"_s, u"monitor.sqlite"_s })
+        QVERIFY(task.isRelevantDatabaseFile(name));
+    for (const QString &name :
+        { u"a@b.org@host.sqlite"_s, u"Online.sqlite"_s, u"online.sqlite-wal"_s, u"info.txt"_s })
+        QVERIFY2(!task.isRelevantDatabaseFile(name), qPrintable(name));
     QTemporaryDir extracted;
     QVERIFY(BackupArchive::extractVerified(
         archive, extracted.path(), BackupArchive::writableBytes(extracted.path())));

@@ -246,7 +246,9 @@ void TestDataCleaner::failedRunLeavesTheDatabaseAsItWas()
     QCOMPARE(
         DataCleaner().upgradeAndRepair(&database, DataCleaner::RepairIfNeeded, notification.get()),
         DataCleaner::UpgradeFailed);
-    QVERIFY(!notification->isBusy());
+    // The notice keeps its last text and stays busy: the caller that gave it ends it.
+    QVERIFY(notification->isBusy());
+    QVERIFY(notification->text() != u"Opening"_s);
     QVERIFY(!database.hasActiveTransaction());
     QVERIFY(database.close());
     QCOMPARE(dump(path), before);
