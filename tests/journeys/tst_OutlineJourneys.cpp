@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -90,6 +91,7 @@ class TestOutlineJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void outlineLeadsTheViewerAndKeysSwitchTabs();
+    void returnOpensThePaperForThePageKeys();
     void fieldChoiceSurvivesRestart();
 
 private:
@@ -229,6 +231,47 @@ void TestOutlineJourneys::fieldChoiceSurvivesRestart()
     fields = program.window()->findChild<QComboBox *>(u"fieldsComboBox"_s);
     QCOMPARE(fields->currentText(), u"Filter by My Tags"_s);
     QVERIFY(program.window()->fieldsView()->model());
+}
+
+// The user picks the paper in the list with the arrow keys and opens it with Return, as a double
+// click does; the paper takes the keyboard, so the page keys read on at once: Page Down scrolls,
+// Ctrl+End and Ctrl+Home go to the last and the first page, Alt+Page Down turns one page.
+// Return did nothing in the list.
+void TestOutlineJourneys::returnOpensThePaperForThePageKeys()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-page-keys"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    table->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Down);
+    QTRY_VERIFY(documentAt(table, table->currentIndex().row()));
+    QTest::keyClick(table, Qt::Key_Return);
+    QTRY_VERIFY(window->currentPdfWidget());
+    QCOMPARE(window->tabViewController()->tabCount(), 2);
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_VERIFY2(viewer->hasFocus(),
+        QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                    : "nothing has the keyboard");
+    QScrollBar *vertical = viewer->verticalScrollBar();
+    QTRY_VERIFY(vertical->maximum() > 0);
+    const int top = vertical->value();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTRY_VERIFY(vertical->value() > top + viewer->viewport()->height() / 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTRY_COMPARE(viewer->pageNumber(), 4);
+    QVERIFY(screenshot(window, u"journey-page-keys-last-page.png"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    QTRY_COMPARE(viewer->pageNumber(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::AltModifier);
+    QTRY_COMPARE(viewer->pageNumber(), 2);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void exportFromTheViewerTakesTheOpenPaper();
     void welcomeScreenFromTheViewerShowsItAndKeepsThePaper();
     void closingThePaperWithCtrlWGivesTheKeysBackToTheList();
+    void aPaperOpenedWithADoubleClickTakesTheKeyboard();
 
 private:
     QTemporaryDir m_home;
@@ -589,6 +590,31 @@ void TestReadingJourneys::closingThePaperWithCtrlWGivesTheKeysBackToTheList()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTRY_COMPARE(documentAt(table, table->currentIndex().row()), below);
     QVERIFY(screenshot(window, u"journey-closed-paper-keys-to-list.png"_s));
+}
+
+// The user opens a paper from the list with a double click and reads on with the keys, without
+// a click on the page first: the keyboard is the paper's. It went to the details pane's tab bar
+// beside it, where Page Down and the arrows did nothing.
+void TestReadingJourneys::aPaperOpenedWithADoubleClickTakesTheKeyboard()
+{
+    useDataDirectory(m_home.filePath(u"library-opened-keys"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-opened-keys"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const int row = rowOfTitle(table, paperTitles().at(1));
+    QVERIFY(clickRow(table, row));
+    QTRY_VERIFY(table->hasFocus());
+    doubleClickRow(table, row);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY(viewer->pageCount() > 0);
+    QTRY_VERIFY2(viewer->hasFocus(),
+        QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                    : "nothing has the keyboard");
+    QVERIFY(screenshot(window, u"journey-opened-paper-keys.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

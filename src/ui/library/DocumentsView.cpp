@@ -747,6 +747,14 @@ void DocumentsView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Return opens the current document as a double click does; the toolkit only reports it.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain
+        && state() != EditingState && currentIndex().isValid()) {
+        itemDoubleClicked(currentIndex());
+        event->accept();
+        return;
+    }
     Quillery::TableView::keyPressEvent(event);
 }
 

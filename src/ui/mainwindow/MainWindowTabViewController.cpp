@@ -2,6 +2,7 @@
 
 #include <ui/dialogs/DetailViewsPane.h>
 #include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/dialogs/PdfViewerTab.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/TabBarShortcuts.h>
@@ -307,8 +308,20 @@ void MainWindowTabViewController::handleTabChange(int index)
         restoreDetailViews(index);
     restoreSplitterSizes(target);
     restoreDetailsPaneCollapsedState(m_detailsPaneCollapsed, target);
+    // The stack hands the keyboard of the page it hides to the next widget of the new page in
+    // the window's focus order: for a paper shown the first time that is the details pane's
+    // tab bar, which the pane brought along, and the page keys would do nothing. The paper
+    // takes it; a page seen before gets back the widget that had it there.
+    const QWidget *focused = m_stack->window()->focusWidget();
+    const QWidget *leaving = m_stack->currentWidget();
+    PdfViewerTab *shownPaper = viewerPage(index);
+    const bool givePaperTheKeyboard = shownPaper && !shownPaper->focusWidget() && focused
+        && leaving && leaving != shownPaper && leaving->isAncestorOf(focused);
     m_stack->setCurrentIndex(index);
     m_currentIndex = index;
+    if (givePaperTheKeyboard && shownPaper->viewerWidget()
+        && shownPaper->viewerWidget()->pdfWidget())
+        shownPaper->viewerWidget()->pdfWidget()->setFocus(Qt::OtherFocusReason);
     Q_EMIT currentTabChanged(index);
 }
 
