@@ -278,7 +278,8 @@ SearchBox findSearchBox(MainWindow *window)
 // Searches the library from the tool bar's search box, as typing there does, once the index has
 // been filled from scratch: the time to the first rows shown and to the whole result, how often
 // the list changed on the way, and the longest time the event loop stood still.
-void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEvents)
+void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEvents,
+    const QStringList &words)
 {
     const SearchBox box = findSearchBox(window);
     SqliteSearchEngine *engine = box.engine;
@@ -297,7 +298,7 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
     BenchUtils::printLine(
         u"search index filled from scratch (not a goal here): %1 ms"_s.arg(indexing.elapsed()));
 
-    for (const QString &word : { u"r"_s, u"m"_s, u"the"_s, u"plant"_s, u"growth"_s }) {
+    for (const QString &word : words) {
         // Back to the whole list first, timed apart: its end comes from the engine's thread
         // and must not fall into the search timed next. Its turns are watched until the list
         // has settled: the rows' order and the view's layout may come in turns after the end.
@@ -327,12 +328,19 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
               });
         app->listing = listCostlyEvents;
         Q_EMIT field->searchUpdated(word);
-        while (filter->searchInProgress() || searching.elapsed() < 50)
+        // The loop turns 50 ms at least, for the stand-still after a quick search's end; the
+        // whole result is timed to the search's end.
+        qint64 whole = -1;
+        double wholeCpu = 0;
+        while (filter->searchInProgress() || searching.elapsed() < 50) {
             searching.turn();
+            if (whole < 0 && !filter->searchInProgress()) {
+                whole = searching.elapsed();
+                wholeCpu = searching.elapsedCpu();
+            }
+        }
         app->listing = false;
         QObject::disconnect(counting);
-        const qint64 whole = searching.elapsed();
-        const double wholeCpu = searching.elapsedCpu();
         const auto [directMs, directRows] = timeDirectMatch(engine, word);
         BenchUtils::printLine(
             u"search \"%1\": first rows %2 ms, whole result %3 ms (%11 ms of the window's "
@@ -744,6 +752,11 @@ int main(int argc, char *argv[])
         u"After the opening, times renaming in the sidebar's value list the tag, then the "
         "author, that the most documents hold, then closes the window."_s);
     parser.addOption(rename);
+    const QCommandLineOption searchWords(u"words"_s,
+        u"The words searched, apart by commas (default r,m,the,plant,growth); with "
+        "--searches-only and a word given more than once, a run to profile one search."_s,
+        u"words"_s, u"r,m,the,plant,growth"_s);
+    parser.addOption(searchWords);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
@@ -858,8 +871,10 @@ int main(int argc, char *argv[])
     if (listOnly)
         switchTo(window, allDocuments);
     if (!parser.isSet(selectionOnly))
-        timeSearches(window, &app, parser.isSet(costlyEvents));
-    timeSelectionThroughClearedSearch(window, &app, parser.isSet(costlyEvents), u"the"_s);
+        timeSearches(window, &app, parser.isSet(costlyEvents),
+            parser.value(searchWords).split(u',', Qt::SkipEmptyParts));
+    if (!parser.isSet(searchWords))
+        timeSelectionThroughClearedSearch(window, &app, parser.isSet(costlyEvents), u"the"_s);
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     // The window deletes itself once closed; its store saves and closes with it.
     // The processor time beside the wall time: on a loaded machine the wall time holds waits

@@ -153,7 +153,7 @@ SearchFilter::SearchFilter(QObject *parent)
     m_rowsByKeyTimer.setSingleShot(true);
     connect(&m_rowsByKeyTimer, &QTimer::timeout, this, [this] {
         readRowsByKey(RowsByKeySliceMs);
-        if (!m_rowsByKeyMade)
+        if (!m_rowsByKeyMade || !mapTableRows(RowsByKeySliceMs))
             m_rowsByKeyTimer.start(0);
     });
     connect(&m_pendingResultTimer, &QTimer::timeout, this, &SearchFilter::takePendingResult);
@@ -938,6 +938,10 @@ void SearchFilter::forgetRowsByKey() const
     m_rowsByKey.clear();
     m_keysTable.clear();
     m_keysProxies.clear();
+    forgetTableRows();
+    for (const QMetaObject::Connection &connection : std::as_const(m_keysTableConnections))
+        disconnect(connection);
+    m_keysTableConnections.clear();
     m_rowsByRevision.clear();
     m_rowsByKeyMade = false;
     m_rowKeysShared = false;
@@ -977,7 +981,8 @@ void SearchFilter::scheduleReadingRowsByKey() const
 {
     // Read again in slices once the rows have been still for a while, where searches are
     // typed: a list that finds rows ahead, or one that was searched.
-    if (!m_rowsByKeyMade && sourceModel() && (m_rowsFoundAhead > 0 || m_searched))
+    if ((!m_rowsByKeyMade || !tableRowsMapped()) && sourceModel()
+        && (m_rowsFoundAhead > 0 || m_searched))
         m_rowsByKeyTimer.start(RowsByKeyDelayMs);
 }
 
@@ -994,7 +999,9 @@ void SearchFilter::readRowsByKey(int ms) const
         return;
     if (m_nextRowByKey == 0 && findKeysInTable()) {
         m_rowsByKeyMade = true;
+        // The table's rows are mapped through the proxies in slices of a still list.
         m_rowsByKeyTimer.stop();
+        scheduleReadingRowsByKey();
         return;
     }
     QElapsedTimer clock;
@@ -1035,6 +1042,61 @@ bool SearchFilter::findKeysInTable() const
         return false;
     m_keysTable = table;
     m_keysProxies = std::move(proxies);
+    // The table rows' places through the proxies change also where the rows under this
+    // filter do not: a row that a proxy leaves out goes, and the table's rows after it move up.
+    const auto forget = [this] {
+        forgetTableRows();
+        scheduleReadingRowsByKey();
+    };
+    QList<const QAbstractItemModel *> below { table };
+    for (const QPointer<const QAbstractProxyModel> &proxy : std::as_const(m_keysProxies)) {
+        if (proxy && proxy.data() != sourceModel())
+            below.append(proxy.data());
+    }
+    for (const QAbstractItemModel *model : std::as_const(below)) {
+        m_keysTableConnections += {
+            connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forget),
+            connect(model, &QAbstractItemModel::rowsInserted, this, forget),
+            connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget),
+            connect(model, &QAbstractItemModel::rowsRemoved, this, forget),
+            connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forget),
+            connect(model, &QAbstractItemModel::rowsMoved, this, forget),
+            connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forget),
+            connect(model, &QAbstractItemModel::layoutChanged, this, forget),
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forget),
+            connect(model, &QAbstractItemModel::modelReset, this, forget),
+        };
+    }
+    return true;
+}
+
+void SearchFilter::forgetTableRows() const
+{
+    m_sourceRowOfTableRow.clear();
+    m_sourceRowOfTableRow.shrink_to_fit();
+}
+
+bool SearchFilter::tableRowsMapped() const
+{
+    return !m_keysTable || m_sourceRowOfTableRow.size() == size_t(m_keysTable->rowCount());
+}
+
+bool SearchFilter::mapTableRows(int ms) const
+{
+    if (!m_keysTable)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    const size_t rows = size_t(m_keysTable->rowCount());
+    if (m_sourceRowOfTableRow.size() > rows)
+        forgetTableRows();
+    m_sourceRowOfTableRow.reserve(rows);
+    while (m_sourceRowOfTableRow.size() < rows) {
+        // The clock is read now and then: reading it costs about as much as a row.
+        if (m_sourceRowOfTableRow.size() % 64 == 63 && clock.elapsed() >= ms)
+            return false;
+        m_sourceRowOfTableRow.push_back(mapTableRow(int(m_sourceRowOfTableRow.size())));
+    }
     return true;
 }
 
@@ -1063,6 +1125,13 @@ int SearchFilter::rowOfTableRow(int row) const
 {
     if (row < 0 || !m_keysTable)
         return -1;
+    if (size_t(row) < m_sourceRowOfTableRow.size())
+        return m_sourceRowOfTableRow[size_t(row)];
+    return mapTableRow(row);
+}
+
+int SearchFilter::mapTableRow(int row) const
+{
     QModelIndex index = m_keysTable->index(row, 0);
     for (const QPointer<const QAbstractProxyModel> &proxy : std::as_const(m_keysProxies)) {
         if (!proxy || !index.isValid())

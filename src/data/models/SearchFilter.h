@@ -162,6 +162,12 @@ private:
     int rowOfMatch(const QString &key, const SearchResult::MatchInfo &match) const;
     // The source row of a row of m_keysTable, through the proxies; -1 when they leave it out.
     int rowOfTableRow(int tableRow) const;
+    // The same, through the proxies' mapping rather than m_sourceRowOfTableRow.
+    int mapTableRow(int tableRow) const;
+    // Goes on making m_sourceRowOfTableRow for at most ms milliseconds; true once it is whole.
+    bool mapTableRows(int ms) const;
+    bool tableRowsMapped() const;
+    void forgetTableRows() const;
     // Rows are found through a document table under the source: m_keysTable is set.
     bool findKeysInTable() const;
     // Makes m_rowsByKey; false when two rows share a key.
@@ -255,6 +261,12 @@ private:
     // proxies let through changes (another folder or group). The proxies go from the table up.
     mutable QPointer<const DocumentsModel> m_keysTable;
     mutable QList<QPointer<const QAbstractProxyModel>> m_keysProxies;
+    // The source row of each of m_keysTable's first rows, -1 where the proxies leave it out:
+    // made in slices while the rows are still, like m_rowsByKey, so that a result of most of
+    // a large library finds its rows without a pass through every proxy's mapping for each.
+    // Dropped with any change of the table's or the proxies' rows.
+    mutable std::vector<int> m_sourceRowOfTableRow;
+    mutable QList<QMetaObject::Connection> m_keysTableConnections;
     // Top-level source row by the revision of the match it showed last: a result that grows
     // keeps most revisions, and finding a row by a number costs less than by a key's text.
     mutable QHash<quint64, int> m_rowsByRevision;

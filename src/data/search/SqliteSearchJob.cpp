@@ -414,18 +414,23 @@ void SqliteSearchJob::takeWaitingMatches()
         const QList<SearchParameters> searchQuery = query();
         const bool checkValues = hasExactValueTerms(searchQuery);
         // A table that grows rehashes all its entries in one turn, which for most of a large
-        // library takes long: past a few thousand entries it makes room for a large library's,
-        // or for all the task said it would find where that is more.
+        // library takes long: past a few thousand entries it makes room for all the task said
+        // it would find, or for a large library's where it did not say. Room made is memory
+        // written: a table of a large library's room for a small library's result costs the
+        // window more in fresh pages than its rehashes would.
         constexpr int ManyEntries = 4096;
         constexpr int LargeLibrary = 1 << 17;
         const qsizetype entries = publishedResult().count() + m_unpublished.count()
             + m_waitingMatches.size() - m_nextWaitingMatch;
         if (entries >= ManyEntries) {
-            reserveResult(int(std::clamp<qsizetype>(m_expectedMatches, LargeLibrary, INT_MAX / 2)));
+            const qsizetype expected
+                = std::max(m_expectedMatches > 0 ? m_expectedMatches : LargeLibrary, entries);
+            reserveResult(int(std::min<qsizetype>(expected, INT_MAX / 2)));
             // So does the part being made, which starts empty after each part published: room
-            // for the entries it takes before it is published.
+            // for the entries it takes before it is published, and no more than are to come.
             if (m_unpublished.count() == 0)
-                m_unpublished.reserve(m_mostEntriesPerPart);
+                m_unpublished.reserve(int(std::clamp<qsizetype>(
+                    expected - publishedResult().count(), ManyEntries, m_mostEntriesPerPart)));
         }
         // The index names a field by a text its rows share: the score of the last one named is
         // kept, and found again by the text's address, without a look-up of the name. The

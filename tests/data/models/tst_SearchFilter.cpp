@@ -294,6 +294,8 @@ private Q_SLOTS:
     void entriesFindTheirRowsByKey();
     void partsTakenWhileTheLibraryChanges_data();
     void partsTakenWhileTheLibraryChanges();
+    void rowsFoundThroughAProxyAfterAHiddenRowLeft_data();
+    void rowsFoundThroughAProxyAfterAHiddenRowLeft();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
     void partsTakenInWhileManyRowsShowComeLater();
     void newTextWhileAResultIsTakenInEndsItsSearch_data();
@@ -1013,6 +1015,62 @@ void TestSearchFilter::partsTakenWhileTheLibraryChanges()
     QCOMPARE(library.titles().size(), 4);
     // The removed document keeps its entry in the result, with no row.
     QCOMPARE(library.filter.result().count(), 5);
+}
+
+void TestSearchFilter::rowsFoundThroughAProxyAfterAHiddenRowLeft_data()
+{
+    QTest::addColumn<bool>("namingTheRecord");
+    QTest::newRow("entry found by key") << false;
+    QTest::newRow("entry naming its record") << true;
+}
+
+// Between the table and the filter a proxy leaves a row out. Once the list has been still for
+// a while, a later search finds its entries' rows as before, also after that hidden row left the
+// table, which moves the table's rows after it up but changes none of the rows under the filter.
+void TestSearchFilter::rowsFoundThroughAProxyAfterAHiddenRowLeft()
+{
+    QFETCH(bool, namingTheRecord);
+    Library library({ u"rocks"_s, u"growth a"_s, u"growth b"_s, u"growth c"_s }, true);
+    library.proxy.setFilterFixedString(u"growth"_s);
+    PartsEngine engine;
+    library.filter.setSearchEngine(&engine);
+    library.filter.setDynamicSortFilter(true);
+    library.filter.sort(Document::SearchResultField);
+    const DocumentList &documents = library.documents;
+    const auto matcher = std::make_shared<TitleMatcher>(QHash<QString, Matches>());
+    const auto search = [&](const QList<std::pair<int, int>> &scores) {
+        library.filter.setFilterFixedString(QString());
+        library.filter.setFilterFixedString(u"growth"_s);
+        if (!engine.job)
+            return false;
+        SearchResult part;
+        for (const auto &[document, score] : scores) {
+            const Document::Pointer &record = documents.at(document);
+            if (namingTheRecord)
+                part.addResultMatchedLater(record->uuid(), score, matcher, record.data());
+            else
+                part.addResult(record->uuid(), {}, score);
+        }
+        engine.job->addToResult(part);
+        QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+        engine.job->end();
+        return !library.filter.searchInProgress() || finished.wait();
+    };
+
+    QVERIFY(search({ { 1, 1 }, { 3, 2 } }));
+    QCOMPARE(library.titles(), (QStringList { u"growth c"_s, u"growth a"_s }));
+    // The rows' places are known by now, as they are in a window where searches are typed.
+    QTest::qWait(500);
+    QVERIFY(search({ { 2, 1 }, { 3, 2 } }));
+    QCOMPARE(library.titles(), (QStringList { u"growth c"_s, u"growth b"_s }));
+
+    library.group.removeDocument(documents.at(0));
+    QCOMPARE(library.model->rowCount(), 3);
+    QVERIFY(search({ { 1, 2 }, { 2, 1 } }));
+    QCOMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s }));
+    QTest::qWait(500);
+    QVERIFY(search({ { 1, 1 }, { 3, 2 } }));
+    QCOMPARE(library.titles(), (QStringList { u"growth c"_s, u"growth a"_s }));
 }
 
 // A result of most of a large library is taken in over several turns of the event loop: the
