@@ -1386,9 +1386,17 @@ void PdfWidgetImpl::goToPage(NavigationAction action)
     case NavigationAction::NextScreen: {
         const int step = std::max(1, viewport()->height() - 50);
         const int sign = action == NavigationAction::NextScreen ? 1 : -1;
-        const QPoint target(
+        QPoint target(
             (viewport()->width() - 1) / 2, (viewport()->height() - 1) / 2 + sign * step);
-        jumpToPoint(m_renderer->mapViewportToPage(target));
+        PdfPoint point = m_renderer->mapViewportToPage(target);
+        // An aim between two pages goes on to the next page's edge: left where it is, the view
+        // would aim at the same gap at every press and the key would do nothing for good. Past
+        // the last page (or above the first) no page comes, and nothing happens.
+        for (int further = 0; !point.isValid() && further < step; ++further) {
+            target.ry() += sign;
+            point = m_renderer->mapViewportToPage(target);
+        }
+        jumpToPoint(point);
         return;
     }
     }

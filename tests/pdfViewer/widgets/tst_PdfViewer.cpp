@@ -201,6 +201,8 @@ private Q_SLOTS:
     void zoomStopsAtItsLimits();
     void goToPage_data();
     void goToPage();
+    void screenStepsOverTheGapBetweenPages_data();
+    void screenStepsOverTheGapBetweenPages();
     void goToPageDialogGoesToTheNumberGiven();
     void findMovesToThePageOfTheMatch_data();
     void findMovesToThePageOfTheMatch();
@@ -375,6 +377,38 @@ void TestPdfViewer::goToPage()
     QCOMPARE(pages.count(), page == startPage ? 0 : 1);
     if (!pages.isEmpty())
         QCOMPARE(pages.last().at(0).toInt(), page);
+}
+
+void TestPdfViewer::screenStepsOverTheGapBetweenPages_data()
+{
+    QTest::addColumn<PdfWidget::NavigationAction>("action");
+    QTest::newRow("next screen") << PdfWidget::NextScreen;
+    QTest::newRow("previous screen") << PdfWidget::PreviousScreen;
+}
+
+// A screen's step whose aim falls between two pages still moves the view: left where it was,
+// every further press would aim at the same gap and the key would do nothing for good.
+void TestPdfViewer::screenStepsOverTheGapBetweenPages()
+{
+    QFETCH(PdfWidget::NavigationAction, action);
+    const auto viewer = makeViewer();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    widget->goToPage(3);
+    const int step = widget->viewport()->height() - 50;
+    const int sign = action == PdfWidget::NextScreen ? 1 : -1;
+    const int aim = (widget->viewport()->height() - 1) / 2 + sign * step;
+    // The view placed so that the aim lies just past the bottom of page 3 (next) or just above
+    // the top of page 3 (previous).
+    const QRect page = widget->pageRectInViewport(3);
+    const int gapPoint = sign > 0 ? page.bottom() + 2 : page.top() - 2;
+    QScrollBar *bar = widget->verticalScrollBar();
+    bar->setValue(bar->value() + gapPoint - aim);
+    const int before = bar->value();
+    QVERIFY(!widget->pageRectInViewport(3).contains(QPoint(page.center().x(), aim)));
+    QVERIFY(!widget->pageRectInViewport(sign > 0 ? 4 : 2).contains(QPoint(page.center().x(), aim)));
+    widget->goToPage(action);
+    const int moved = (bar->value() - before) * sign;
+    QVERIFY2(moved >= step - 1 && moved <= step + 50, qPrintable(QString::number(moved)));
 }
 
 void TestPdfViewer::goToPageDialogGoesToTheNumberGiven()
