@@ -2,7 +2,8 @@
 // documents, which are written as RIS and EndNote XML (100,000 documents by default) and read
 // back (the first half of each, 50,000 records), beside bibutils' ris2xml and endx2xml on the
 // same files, then each file is imported into a new library through the manager. The EndNote XML
-// half is read once more on one line with every tenth record damaged.
+// half is read once more on one line with every tenth record damaged, and one record of many
+// persons, keywords and web addresses is read.
 
 #include "BenchImport.h"
 #include "BenchUtils.h"
@@ -131,6 +132,25 @@ bool writeDamagedXml(const QString &source, const QString &target, int interval,
     return output.open(QIODevice::WriteOnly) && output.write(out) == out.size();
 }
 
+// One EndNote XML record of many persons, keywords and web addresses, as a file of 1 MB may
+// hold: each kind read in about the time of its size, not of its square.
+bool writeCrowdedXml(const QString &target, int persons, int keywords, int links)
+{
+    QByteArray out = "<xml><records><record><ref-type name=\"Journal Article\">17</ref-type>"
+                     "<contributors><authors>";
+    for (int i = 0; i < persons; ++i)
+        out += "<author>Name" + QByteArray::number(i) + ", Given</author>";
+    out += "</authors></contributors><titles><title>Crowded</title></titles><keywords>";
+    for (int i = 0; i < keywords; ++i)
+        out += "<keyword>keyword " + QByteArray::number(i) + "</keyword>";
+    out += "</keywords><urls><related-urls>";
+    for (int i = 0; i < links; ++i)
+        out += "<url>https://example.org/" + QByteArray::number(i) + "</url>";
+    out += "</related-urls></urls></record></records></xml>\n";
+    QFile output(target);
+    return output.open(QIODevice::WriteOnly) && output.write(out) == out.size();
+}
+
 void timeBibutils(const QString &tool, const QString &path)
 {
     QProcess process;
@@ -239,6 +259,10 @@ int main(int argc, char *argv[])
     if (int damaged = 0; writeDamagedXml(xml, damagedXml, 10, &damaged))
         timeParse(
             &xmlImport, damagedXml, u"EndNote XML on one line, %1 records damaged,"_s.arg(damaged));
+    const QString crowdedXml = folder.filePath(u"crowded.xml"_s);
+    if (writeCrowdedXml(crowdedXml, 30'000, 20'000, 3'000))
+        timeParse(&xmlImport, crowdedXml,
+            u"EndNote XML, one record of 30,000 authors, 20,000 keywords and 3,000 links,"_s);
     timeImport(folder.path(), u"ris-library"_s, ris, u"RIS"_s);
     timeImport(folder.path(), u"xml-library"_s, xml, u"EndNote XML"_s);
     BenchUtils::printLine(

@@ -83,6 +83,19 @@ T['fuzzBibtexRoundTrip'] = lits(['tests/importExport/*Bibtex*.cpp', 'tests/impor
 for f in sorted(glob.glob('/usr/share/texlive/**/*.bib', recursive=True))[:150] + sorted(glob.glob('/usr/share/texmf/**/*.bib', recursive=True))[:50]:
     b = open(f, 'rb').read()
     T['fuzzBibtexRoundTrip'].append(b[:6000])
+# BibTeX through the import alone: the same, and big files of crossref parents, data
+# containers, string macros that lead on to each other, deep braces and a long field
+big = []
+big.append(b''.join(b'@book{p%d, title={Book %d}, author={A. Author%d}, year=%d}\n' % (i, i, i, 1900 + i % 100) for i in range(600))
+    + b''.join(b'@incollection{c%d, crossref={P%d}, pages={%d}}\n' % (i, i, i) for i in range(600)))
+big.append(b''.join(b'@misc{c%d, crossref={c%d}, title={T%d}}\n' % (i, i + 1, i) for i in range(2000)))
+big.append(b''.join(b'@xdata{x%d, xdata={x%d}, publisher={P%d}}\n' % (i, i + 1, i) for i in range(1500))
+    + b'@article{a, xdata={x0}, author={B. Bee}}\n')
+big.append(b''.join(b'@string{s%d = s%d # "x"}\n' % (i + 1, i) for i in range(3000)) + b'@string{s0 = "y"}\n@misc{m, title = s3000}\n')
+big.append(b'@misc{d, title={' + b'{' * 20000 + b'x' + b'}' * 20000 + b'}}\n')
+big.append(b'@misc{l, abstract={' + b'word \\emph{a} $x^2$ ' * 8000 + b'}}\n')
+big.append(b'@misc{n, author={' + b' and '.join(b'Name%d, Given' % i for i in range(10000)) + b'}}\n')
+T['fuzzBibtexImport'] = T['fuzzBibtexRoundTrip'] + big
 T['fuzzRisRoundTrip'] = lits(['tests/importExport/formats/*Ris*.cpp', 'tests/importExport/formats/*RoundTrip*.cpp']) + [open(f,'rb').read() for f in files('tests/**/*.ris')]
 T['fuzzEndnoteXmlRoundTrip'] = lits(['tests/importExport/formats/*Endnote*.cpp']) + [open(f,'rb').read() for f in files('tests/**/*.xml') if b'<record' in open(f,'rb').read()]
 T['fuzzOvidImport'] = lits(['tests/importExport/formats/*Ovid*.cpp']) + [open(f,'rb').read() for f in files('tests/**/*.txt') if re.search(rb'^<\d+>', open(f,'rb').read(), re.M)]
@@ -146,6 +159,10 @@ T['fuzzOrganizerNames'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzO
 # Notes: the texts of the note tests, read as UTF-8 and as UTF-16
 notes = lits(['tests/shared/tst_NoteFormatter.cpp'], 1)
 T['fuzzNoteMarkup'] = [b'\0' + n for n in notes] + [b'\1' + n.decode('utf-8', 'replace').encode('utf-16-le') for n in notes]
+# Guided tips' scenario files: the program's own, those of the tips' tests and the JSON texts
+# of their tests
+T['fuzzScenarioFile'] = [open(f, 'rb').read() for f in files('data/speechBubbles_scenarios.json') + files('tests/ui/speechBubbles/data/*.json')]
+T['fuzzScenarioFile'] += [l for l in lits(['tests/ui/speechBubbles/*.cpp']) if l.lstrip().startswith((b'[', b'{'))]
 for t, vals in T.items():
     if not vals: continue
     for v in vals: put(t, v)

@@ -83,8 +83,15 @@ QString BibtexGenerator::withTexQuotesApart(const QString &text)
     result.reserve(text.size() + 4);
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
-        if ((c == u'`' || c == u'\'') && at > 0 && text.at(at - 1) == c)
-            result += u"{}"_s;
+        // A quote after an odd run of backslashes names an accent ("\\''"): it makes no double
+        // quote with the one after it, and "{}" there would be the accent's group.
+        if ((c == u'`' || c == u'\'') && at > 0 && text.at(at - 1) == c) {
+            qsizetype backslashes = 0;
+            while (at - 2 - backslashes >= 0 && text.at(at - 2 - backslashes) == u'\\')
+                ++backslashes;
+            if (backslashes % 2 == 0)
+                result += u"{}"_s;
+        }
         result += c;
     }
     return result;

@@ -176,23 +176,38 @@ bool isEntryOfNoWork(const BibtexParser::Entry &entry)
 // Gives the entry the fields it lacks from the biblatex data containers (@xdata) that its
 // "xdata" names ("xdata = {a,b}"), in that order, and then from those that they name; a
 // container is read once, so containers that name each other end. Containers are by their
-// case-folded key.
-void takeDataContainerFields(
-    BibtexParser::Entry &entry, const QHash<QString, BibtexParser::Entry> &containers)
+// case-folded key. What a list of containers gives is kept in merged by the list's folded
+// text: entries that name the same containers do not walk them again (a long chain of
+// containers named by many entries took their product).
+void takeDataContainerFields(BibtexParser::Entry &entry,
+    const QHash<QString, BibtexParser::Entry> &containers,
+    QHash<QString, BibtexParser::Entry> *merged)
 {
-    QSet<QString> seen;
-    QStringList pending = splitTrimmed(entry.value(u"xdata"_s));
-    while (!pending.isEmpty()) {
-        const QString key = pending.takeFirst().toCaseFolded();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        const auto container = containers.constFind(key);
-        if (container == containers.cend())
-            continue;
-        entry.importFields(*container);
-        pending += splitTrimmed(container->value(u"xdata"_s));
+    const QString list = entry.value(u"xdata"_s);
+    if (list.isEmpty())
+        return;
+    const QString listKey = list.toCaseFolded();
+    auto found = merged->constFind(listKey);
+    if (found == merged->cend()) {
+        // Each field from the first container that holds it, as taking them one after the
+        // other gives it.
+        BibtexParser::Entry fields;
+        QSet<QString> seen;
+        QStringList pending = splitTrimmed(list);
+        while (!pending.isEmpty()) {
+            const QString key = pending.takeFirst().toCaseFolded();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            const auto container = containers.constFind(key);
+            if (container == containers.cend())
+                continue;
+            fields.importFields(*container);
+            pending += splitTrimmed(container->value(u"xdata"_s));
+        }
+        found = merged->insert(listKey, fields);
     }
+    entry.importFields(*found);
 }
 
 // Counts the fields of the entry that no document keeps.
@@ -438,8 +453,9 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
         // A crossref parent's fields come after those of the entry's own containers, as
         // biblatex gives them.
         if (!containers.isEmpty()) {
+            QHash<QString, BibtexParser::Entry> merged;
             for (BibtexParser::Entry &entry : kept)
-                takeDataContainerFields(entry, containers);
+                takeDataContainerFields(entry, containers, &merged);
         }
         resolveCrossReferences(kept);
         for (qsizetype i = 0; i < children.size(); ++i) {

@@ -152,12 +152,15 @@ QString ImportUtilities::withSurnameComma(const QString &name)
 QString ImportUtilities::withoutHeadingAdditions(const QString &name)
 {
     // The catalogues' terms of a person's role in the work, in English, in lower case as the
-    // cataloguing rules write them.
-    static const QRegularExpression roles(
-        u"(?:,?\\s+(?:joint\\s+)?(?:author|editor|translator|illustrator|compiler|contributor|"
-        "photographer|composer|narrator|interviewer|interviewee|ed|eds|tr|trans|comp|ill|"
-        "(?:author|writer) of (?:introduction|foreword|preface|afterword)|editor of compilation)"
-        "\\.?)+\\s*$"_s);
+    // cataloguing rules write them. The first stands after a comma or after the dates ("b. 1928
+    // author, illustrator."): given names that are such words stay ("Hoang, Minh tr").
+    static const QString roleTerm = u"(?:joint\\s+)?(?:author|editor|translator|illustrator|"
+                                    "compiler|contributor|photographer|composer|narrator|"
+                                    "interviewer|interviewee|ed|eds|tr|trans|comp|ill|"
+                                    "(?:author|writer) of (?:introduction|foreword|preface|"
+                                    "afterword)|editor of compilation)\\.?"_s;
+    static const QRegularExpression roles(u"(?:,|(?<=[\\d?-]))\\s+"_s + roleTerm + u"(?:,?\\s+"_s
+        + roleTerm + u")*\\s*$"_s);
     // Born, died, flourished or a span of years, after a comma ("1775-1817", "1950-",
     // "b. 1928", "ca. 1500-1560").
     static const QRegularExpression dates(

@@ -409,6 +409,12 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // What an accent over nothing reads as: its spacing sign, which is no accent to write.
     QTest::newRow("accents' spacing signs")
         << u"title"_s << u"Journ\u00b4ees, Mara\u00af\u0131, x\u00a8y \u02cb\u02d8"_s;
+    // Quotes side by side are kept apart with "{}", so that they do not read back as a double
+    // quote; the quote that names an accent ("\\'" over a quote it cannot go on) is no quote.
+    QTest::newRow("accent over a quote it cannot go on")
+        << u"title"_s << u"V\\''yka, \\`'a and \\'''b"_s;
+    QTest::newRow("a backslash before an accent over a quote")
+        << u"note"_s << u"a\\\\''b and ``c''"_s;
     // The title's braces go round it: a backslash at its end would escape the closing one.
     QTest::newRow("accent over a backslash that ends the title") << u"title"_s << u"Ends \\k\\"_s;
     // The reader parts a command it keeps from a letter after it ("\\ci{}\u0160"): a command

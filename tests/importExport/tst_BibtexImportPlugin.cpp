@@ -119,6 +119,7 @@ private Q_SLOTS:
     void childFindsItsParent();
     void entryTakesTheFieldsOfItsDataContainers_data();
     void entryTakesTheFieldsOfItsDataContainers();
+    void entriesNamingTheSameContainersEachTakeTheirFields();
     void childTakesTheTitleOfItsParentAsItsPublication_data();
     void childTakesTheTitleOfItsParentAsItsPublication();
     void filesInsideTheBibFolderOnly();
@@ -588,6 +589,26 @@ void TestBibtexImportPlugin::entryTakesTheFieldsOfItsDataContainers()
     QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::PublisherField), publisher);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::CityField), city);
+}
+
+// Entries that name the same containers, in any letter case, each take what they lack: one
+// entry's own fields are not given to the next.
+void TestBibtexImportPlugin::entriesNamingTheSameContainersEachTakeTheirFields()
+{
+    const QList<Document::Pointer> documents
+        = importBytes("@book{a, xdata={pub, place}, publisher={Own}}\n"
+                      "@xdata{pub, xdata={place}, publisher={P}}\n"
+                      "@xdata{place, location={L}, publisher={Q}}\n"
+                      "@book{b, xdata={Pub, Place}}\n"
+                      "@book{c, xdata={pub, place}, location={Here}}\n"
+                      "@book{d, xdata={place}}\n"_ba);
+    QStringList read;
+    for (const Document::Pointer &document : documents) {
+        read.append(document->fieldValue<QString>(Document::CitationKeyField) + u' '
+            + document->fieldValue<QString>(Document::PublisherField) + u' '
+            + document->fieldValue<QString>(Document::CityField));
+    }
+    QCOMPARE(read, QStringList({ u"a Own L"_s, u"b P L"_s, u"c P Here"_s, u"d Q L"_s }));
 }
 
 // A chapter or a paper is not titled after the book or proceedings it is in: the parent's

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QMetaEnum>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -930,11 +931,16 @@ void Document::setTags(const QStringList &tags)
 
 void Document::setUrls(const QList<QUrl> &urls)
 {
+    // Looked up in a set: a list of many thousand links is not compared with itself.
     QList<QUrl> unique;
     unique.reserve(urls.size());
+    QSet<QUrl> seen;
+    seen.reserve(urls.size());
     for (const QUrl &url : urls) {
-        if (!unique.contains(url))
+        if (!seen.contains(url)) {
+            seen.insert(url);
             unique.append(url);
+        }
     }
     // Without repeats the caller's list itself is kept, shared.
     if (unique.size() == urls.size())

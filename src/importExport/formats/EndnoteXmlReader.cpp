@@ -440,13 +440,13 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "alt-periodical"_L1) {
         readChildElements(&EndnoteXmlReader::readAltPeriodical, document);
     } else if (element == "keywords"_L1) {
-        readChildElements(&EndnoteXmlReader::readKeyword, document);
+        readKeywords(document);
     } else if (element == "dates"_L1) {
         readChildElements(&EndnoteXmlReader::readDates, document);
     } else if (element == "urls"_L1) {
         readChildElements(&EndnoteXmlReader::readUrls, document);
     } else if (element == "authors"_L1) {
-        readChildElements(&EndnoteXmlReader::readAuthor, document);
+        readPersons(document, Document::AuthorsField);
     } else if (element == "pages"_L1) {
         document->setFieldValue(
             Document::PagesField, ImportUtilities::convertPageRange(readStyledText()));
@@ -511,16 +511,26 @@ void EndnoteXmlReader::setDataFolders(const QString &libraryPath)
 void EndnoteXmlReader::readContributors(Document::Pointer document)
 {
     if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("translated-authors"))
-        readChildElements(&EndnoteXmlReader::readAuthor, document);
+        readPersons(document, Document::AuthorsField);
     else if (nameIs("secondary-authors"))
-        readChildElements(&EndnoteXmlReader::readEditor, document);
+        readPersons(document, Document::EditorsField);
     else if (nameIs("subsidiary-authors"))
-        readChildElements(&EndnoteXmlReader::readTranslator, document);
+        readPersons(document, Document::TranslatorsField);
     else
         skipUnexpectedElement();
 }
 
-void EndnoteXmlReader::addPerson(const Document::Pointer &document, Document::Field field)
+void EndnoteXmlReader::readPersons(const Document::Pointer &document, Document::Field field)
+{
+    // Gathered first and set once: a record of many thousand authors must not copy the list
+    // for each one.
+    QList<QStringList> persons;
+    readChildElements(&EndnoteXmlReader::readPerson, &persons);
+    if (!persons.isEmpty())
+        document->setFieldValue(field, document->fieldValue<QList<QStringList>>(field) + persons);
+}
+
+void EndnoteXmlReader::readPerson(QList<QStringList> *persons)
 {
     if (!nameIs("author")) {
         skipUnexpectedElement();
@@ -529,26 +539,8 @@ void EndnoteXmlReader::addPerson(const Document::Pointer &document, Document::Fi
     const QStringList person
         = NameParser::parseName(ImportUtilities::withoutHeadingAdditions(readStyledText()),
             NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
-    if (NameParser::isNobody(person))
-        return;
-    QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
-    persons.append(person);
-    document->setFieldValue(field, persons);
-}
-
-void EndnoteXmlReader::readAuthor(Document::Pointer document)
-{
-    addPerson(document, Document::AuthorsField);
-}
-
-void EndnoteXmlReader::readEditor(Document::Pointer document)
-{
-    addPerson(document, Document::EditorsField);
-}
-
-void EndnoteXmlReader::readTranslator(Document::Pointer document)
-{
-    addPerson(document, Document::TranslatorsField);
+    if (!NameParser::isNobody(person))
+        persons->append(person);
 }
 
 void EndnoteXmlReader::readTitles(Document::Pointer document)
@@ -590,21 +582,27 @@ void EndnoteXmlReader::readAltPeriodical(Document::Pointer document)
     }
 }
 
-void EndnoteXmlReader::readKeyword(Document::Pointer document)
+void EndnoteXmlReader::readKeywords(const Document::Pointer &document)
+{
+    // Set once, as the persons are: the list is sorted again at each setting.
+    QStringList keywords;
+    readChildElements(&EndnoteXmlReader::readKeyword, &keywords);
+    if (!keywords.isEmpty())
+        document->setKeywords(document->keywords() + keywords);
+}
+
+void EndnoteXmlReader::readKeyword(QStringList *keywords)
 {
     if (!nameIs("keyword")) {
         skipUnexpectedElement();
         return;
     }
     // EndNote keeps the keywords of a record a line each; one element may hold several.
-    QStringList keywords;
     const QStringList lines = readStyledText().split(u'\n');
     for (const QString &line : lines) {
         if (const QString keyword = line.trimmed(); !keyword.isEmpty())
-            keywords.append(keyword);
+            keywords->append(keyword);
     }
-    if (!keywords.isEmpty())
-        document->setKeywords(document->keywords() + keywords);
 }
 
 void EndnoteXmlReader::readDates(Document::Pointer document)
@@ -676,6 +674,10 @@ void EndnoteXmlReader::readDate(Document::Pointer)
 
 void EndnoteXmlReader::readUrls(Document::Pointer document)
 {
+    // The links of the element are gathered and set once at its end: a record of many
+    // thousand addresses must not copy and compare the list for each one.
+    QList<QUrl> links;
+    m_linksRead = &links;
     if (nameIs("pdf-urls"))
         readChildElements(&EndnoteXmlReader::readPdfUrls, document);
     else if (nameIs("web-urls") || nameIs("text-urls") || nameIs("related-urls")
@@ -683,6 +685,9 @@ void EndnoteXmlReader::readUrls(Document::Pointer document)
         readChildElements(&EndnoteXmlReader::readUrl, document);
     else
         skipUnexpectedElement();
+    m_linksRead = nullptr;
+    if (!links.isEmpty())
+        document->setUrls(document->urls() + links);
 }
 
 void EndnoteXmlReader::readPdfUrls(Document::Pointer document)
@@ -751,9 +756,7 @@ void EndnoteXmlReader::addUrl(const Document::Pointer &document, const QString &
     } else if (url.isValid() && url.scheme().compare(u"PM"_s, Qt::CaseInsensitive) == 0) {
         document->setPmid(text.mid(3).trimmed().toULongLong());
     } else if (url.isValid() && !url.isEmpty()) {
-        QList<QUrl> urls = document->urls();
-        urls.append(url);
-        document->setUrls(urls);
+        addLink(document, url);
     } else if (text.startsWith(u"file:///"_s)) {
         addFileInPlace(document, u"/"_s + text.mid(8));
     }
@@ -772,10 +775,18 @@ void EndnoteXmlReader::addFileInPlace(const Document::Pointer &document, const Q
         m_outsideLinks.append(path);
     // Not attached, the file is still named: kept as a link, as the other reference formats
     // keep one.
-    const QUrl link = QUrl::fromLocalFile(path);
+    addLink(document, QUrl::fromLocalFile(path));
+}
+
+void EndnoteXmlReader::addLink(const Document::Pointer &document, const QUrl &url)
+{
+    if (m_linksRead) {
+        m_linksRead->append(url);
+        return;
+    }
     QList<QUrl> urls = document->urls();
-    if (!urls.contains(link)) {
-        urls.append(link);
+    if (!urls.contains(url)) {
+        urls.append(url);
         document->setUrls(urls);
     }
 }

@@ -33,15 +33,16 @@ private:
     void readRecords(QList<Document::Pointer> *documents);
     void readRecord(Document::Pointer document);
     void readContributors(Document::Pointer document);
-    void readAuthor(Document::Pointer document);
-    void readEditor(Document::Pointer document);
-    void readTranslator(Document::Pointer document);
+    // The persons of the element's "author" children, appended to the field.
+    void readPersons(const Document::Pointer &document, Document::Field field);
+    void readPerson(QList<QStringList> *persons);
     void readTitles(Document::Pointer document);
     void readPeriodical(Document::Pointer document);
     // The periodical's other name, its abbreviation in most files: the publication only when
     // nothing else names it.
     void readAltPeriodical(Document::Pointer document);
-    void readKeyword(Document::Pointer document);
+    void readKeywords(const Document::Pointer &document);
+    void readKeyword(QStringList *keywords);
     void readDates(Document::Pointer document);
     void readPublicationDate(Document::Pointer document);
     void readDate(Document::Pointer document);
@@ -49,11 +50,12 @@ private:
     void readUrl(Document::Pointer document);
     void readPdfUrls(Document::Pointer document);
     void readPdfLink(const Document::Pointer &document);
-    void addPerson(const Document::Pointer &document, Document::Field field);
     // Attaches the file when it lies inside the XML file's folder; otherwise warns.
     // One web address: a "file" one is an attached file, a "PM" one a PubMed identifier.
     void addUrl(const Document::Pointer &document, const QString &text);
     void addFileInPlace(const Document::Pointer &document, const QString &path);
+    // Appends the link to the document's links, or to those of the links element being read.
+    void addLink(const Document::Pointer &document, const QUrl &url);
     void addFile(const Document::Pointer &document, const DocumentFile &file);
     void setDataFolders(const QString &libraryPath);
     bool nameIs(const char *name) const;
@@ -78,6 +80,7 @@ private:
     // database it names as its source.
     quint64 m_accessionNumber = 0;
     QString m_remoteDatabase;
+    QList<QUrl> *m_linksRead = nullptr; // those of the links element being read
     QString m_damage; // where and why the file could not be read to its end
     QStringList m_skippedDamage; // damaged places the reading went on after
     qint64 m_progressBase = 0; // bytes of the file before what the device now holds

@@ -341,6 +341,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<keywords><keyword>growth\rform</keyword><keyword>Humans&#xD;\nAged"
                        "</keyword></keywords>",
                Document::KeywordsField, u"Aged|Humans|form|growth"_s };
+    QTest::newRow("keywords of two elements, a repeat once")
+        << FieldCase { "<keywords><keyword>growth</keyword></keywords>"
+                       "<keywords><keyword>form</keyword><keyword>growth</keyword></keywords>",
+               Document::KeywordsField, u"form|growth"_s };
     QTest::newRow("web addresses of one element, a line each")
         << FieldCase { "<urls><related-urls><url>https://a.org/x&#xD;https://b.org/y</url>"
                        "</related-urls></urls>",
@@ -648,6 +652,14 @@ void TestEndnoteXmlImportPlugin::links_data()
         << LinkCase { "<urls><related-urls><url>file:///nowhere/manual.pdf</url>"
                       "<url>https://example.org/a</url></related-urls></urls>",
                {}, true, {}, { u"file:///nowhere/manual.pdf"_s, u"https://example.org/a"_s } };
+    QTest::newRow("links of two elements in order, a repeat once")
+        << LinkCase { "<urls><related-urls><url>https://example.org/a</url>"
+                      "<url>file:///nowhere/manual.pdf</url><url>https://example.org/a</url>"
+                      "</related-urls><web-urls><url>https://example.org/b&#xD;"
+                      "file:///nowhere/manual.pdf</url></web-urls></urls>",
+               {}, true, {},
+               { u"https://example.org/a"_s, u"file:///nowhere/manual.pdf"_s,
+                   u"https://example.org/b"_s } };
     QTest::newRow("older layout pdf element")
         << LinkCase { "<pdf>internal-pdf://a.pdf</pdf>", { u"own a"_s } };
 }

@@ -465,6 +465,13 @@ void TestRisImportPlugin::names_data()
         "Six, H.-W. (Hans-Werner)") << QStringList { u"H.-W."_s, u"(Hans-Werner)"_s, u"Six"_s };
     QTest::newRow("catalogue heading of an editor")
         << QByteArray("Jones, Vivien, editor.") << QStringList { u"Vivien"_s, u"Jones"_s };
+    // A role's term stands after a comma, or after the dates: given names that are such words
+    // stay ("Chor, not an author", as this program writes a person of those given names).
+    QTest::newRow("given names ending in a role's term")
+        << QByteArray("Chor, not an author")
+        << QStringList { u"not"_s, u"an"_s, u"author"_s, u"Chor"_s };
+    QTest::newRow("a given name that is a role's abbreviation")
+        << QByteArray("Hoang, Minh tr") << QStringList { u"Minh"_s, u"tr"_s, u"Hoang"_s };
     // As this program wrote them before.
     QTest::newRow("a company's name written by an older version")
         << QByteArray(", , Timeworks, Inc") << QStringList { u"Timeworks, Inc"_s };
