@@ -97,6 +97,8 @@ private Q_SLOTS:
     void clusterNeverAnswersAStyleRequest();
     void citationRequestWithoutSearchEngineIsAnsweredAtOnce_data();
     void citationRequestWithoutSearchEngineIsAnsweredAtOnce();
+    void completionSlotsByName_data();
+    void completionSlotsByName();
 
 private:
     QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body,
@@ -537,6 +539,46 @@ void TestCitationHttpCommand::citationRequestWithoutSearchEngineIsAnsweredAtOnce
     QCOMPARE(requests.size(), 0);
     QVERIFY(!m_command->hasPendingReply());
     QCOMPARE(m_server->activeConnection(), -1);
+}
+
+void TestCitationHttpCommand::completionSlotsByName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("style");
+    QTest::addColumn<QString>("replyKey");
+
+    QTest::newRow("style chosen") << u"/citationStyle/choose/interactive"_s << true
+                                  << u"citationStyleUrl"_s;
+    QTest::newRow("cluster chosen") << u"/citation/choose/interactive"_s << false
+                                    << u"citationCluster"_s;
+}
+
+void TestCitationHttpCommand::completionSlotsByName()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, style);
+    QFETCH(QString, replyKey);
+
+    QSignalSpy styleRequests(m_server, &PluginServer::requestCitationStyle);
+    QSignalSpy documentRequests(m_server, &PluginServer::requestDocuments);
+    std::unique_ptr<QNetworkReply> reply(send("POST", path, "{}"_ba));
+    QVERIFY(style ? styleRequests.wait() : documentRequests.wait());
+    // The completions are slots of the command under their own names.
+    const bool invoked = style
+        ? QMetaObject::invokeMethod(m_command, "citationStyleSelected",
+              Q_ARG(QString, u"http://styles.example/one"_s))
+        : QMetaObject::invokeMethod(m_command, "citationClusterUpdated",
+              Q_ARG(CitationCluster::Pointer, CitationCluster::emptyCluster(Account())));
+    QVERIFY(invoked);
+    QJsonObject answer;
+    QCOMPARE(waitForStatus(reply.get(), &answer), 200);
+    QVERIFY(answer.contains(replyKey));
+    QVERIFY(!m_command->hasPendingReply());
+    QVERIFY(m_command->metaObject()->indexOfSlot(
+                "formattingComplete(QString,QList<WordProcessorFormatter::FormattedCitation>,"
+                "QString)")
+        >= 0);
+    QVERIFY(m_command->metaObject()->indexOfSlot("formattingFailed(int,QString)") >= 0);
 }
 
 QTEST_GUILESS_MAIN(TestCitationHttpCommand)
