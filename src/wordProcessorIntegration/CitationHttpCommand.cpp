@@ -223,12 +223,9 @@ void CitationHttpCommand::formattedCitationsAndBibliography_Interactive(
     formatter->setCitationStyle(styleId);
     formatter->setReturnJsonFieldCode(true);
     connect(formatter, &WordProcessorFormatter::formattingComplete, this,
-        [this, formatter](const QString &style,
-            const QVector<WordProcessorFormatter::FormattedCitation> &citations,
-            const QString &file) { formattingComplete(formatter, style, citations, file); });
+        &CitationHttpCommand::formattingComplete);
     connect(formatter, &WordProcessorFormatter::formattingFailed, this,
-        [this, formatter](
-            int index, const QString &message) { formattingFailed(formatter, index, message); });
+        &CitationHttpCommand::formattingFailed);
 
     QList<CitationCluster::Pointer> clusters;
     const QVariantList objects = body.value(u"citationClusters"_s).toList();
@@ -421,7 +418,26 @@ void CitationHttpCommand::citationClusterUpdated(const CitationCluster::Pointer 
         200, { { u"citationCluster"_s, QJsonObject::fromVariantMap(cluster->jsonData()) } });
 }
 
-void CitationHttpCommand::formattingComplete(WordProcessorFormatter *formatter,
+WordProcessorFormatter *CitationHttpCommand::completingFormatter() const
+{
+    if (auto *formatter = qobject_cast<WordProcessorFormatter *>(sender()))
+        return formatter;
+    return m_formatter;
+}
+
+void CitationHttpCommand::formattingComplete(const QString &styleId,
+    const QVector<WordProcessorFormatter::FormattedCitation> &citations,
+    const QString &bibHtmlFile)
+{
+    completeFormatting(completingFormatter(), styleId, citations, bibHtmlFile);
+}
+
+void CitationHttpCommand::formattingFailed(int citationIndex, const QString &errorMessage)
+{
+    failFormatting(completingFormatter(), citationIndex, errorMessage);
+}
+
+void CitationHttpCommand::completeFormatting(WordProcessorFormatter *formatter,
     const QString &styleId, const QVector<WordProcessorFormatter::FormattedCitation> &citations,
     const QString &bibHtmlFile)
 {
@@ -441,7 +457,7 @@ void CitationHttpCommand::formattingComplete(WordProcessorFormatter *formatter,
     retireFormatter();
 }
 
-void CitationHttpCommand::formattingFailed(
+void CitationHttpCommand::failFormatting(
     WordProcessorFormatter *formatter, int citationIndex, const QString &errorMessage)
 {
     if (formatter != m_formatter || m_pending != Pending::Formatting)

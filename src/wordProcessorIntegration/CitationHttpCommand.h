@@ -61,6 +61,15 @@ private Q_SLOTS:
     void setWordProcessor(HttpRequest *request, HttpResponseData *response);
     void testGetCitationClusterFromUuid(HttpRequest *request, HttpResponseData *response);
 
+    // Completions of the open reply, by the plug-in server and the formatter.
+    void citationStyleSelected(const QString &styleId);
+    void citationClusterUpdated(const CitationCluster::Pointer &cluster);
+    // Acts only for the formatter of the last formatting request, when it sends them.
+    void formattingComplete(const QString &styleId,
+        const QVector<WordProcessorFormatter::FormattedCitation> &citations,
+        const QString &bibHtmlFile);
+    void formattingFailed(int citationIndex, const QString &errorMessage);
+
 protected:
     // The plug-in gave up waiting: its reply is dropped, the question it waited for is closed
     // where possible, and the next request is not refused as busy.
@@ -70,13 +79,13 @@ private:
     // What the open reply waits for.
     enum class Pending { Nothing, Cluster, Style, Formatting };
 
-    void citationStyleSelected(const QString &styleId);
-    void citationClusterUpdated(const CitationCluster::Pointer &cluster);
-    void formattingComplete(WordProcessorFormatter *formatter, const QString &styleId,
+    void completeFormatting(WordProcessorFormatter *formatter, const QString &styleId,
         const QVector<WordProcessorFormatter::FormattedCitation> &citations,
         const QString &bibHtmlFile);
-    void formattingFailed(
+    void failFormatting(
         WordProcessorFormatter *formatter, int citationIndex, const QString &errorMessage);
+    // The formatter a formatting completion comes from: the sender, else the command's own.
+    WordProcessorFormatter *completingFormatter() const;
 
     // False, having answered 503, when another reply is open.
     bool beginAsyncResponse(HttpResponseData *response, Pending kind);

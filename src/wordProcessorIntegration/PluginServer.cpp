@@ -129,6 +129,12 @@ void PluginServer::emitRequestCitation(const QString &text, int connectionId)
 void PluginServer::launchCitationEditor(const QString &hint,
     const CitationCluster::Pointer &cluster, int connectionId, unsigned long windowId)
 {
+    if (!m_searchEngine) {
+        // Nothing to search the library with: the request is answered at once, as cancelled.
+        setActiveConnection(connectionId);
+        returnCitationClusterOverSocket(CitationCluster::emptyCluster(Account()), true);
+        return;
+    }
     if (!m_windows) {
         // The main window's document list offers the cluster's documents with Cite and Cancel.
         LOG_VERBOSE << "citation chosen in the main window; hint" << hint.size() << "characters,"
@@ -143,10 +149,6 @@ void PluginServer::launchCitationEditor(const QString &hint,
         return;
     }
     setActiveConnection(connectionId);
-    if (!m_searchEngine) {
-        returnCitationClusterOverSocket(CitationCluster::emptyCluster(Account()), true);
-        return;
-    }
     m_editorWaiting = true;
     m_windows->launchCitationEditor(hint, cluster, windowId);
 }

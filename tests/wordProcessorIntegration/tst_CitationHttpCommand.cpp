@@ -6,6 +6,7 @@
 #include <wordProcessorIntegration/CitationHttpCommand.h>
 #include <wordProcessorIntegration/PluginServer.h>
 
+#include <data/search/SearchEngine.h>
 #include <shared/Account.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -56,6 +57,17 @@ QJsonObject itemCluster(const QStringList &titles, const QString &shown = u"(Lee
     return { { u"citationCluster"_s, json }, { u"formattedText"_s, shown } };
 }
 
+// An engine that finds nothing: its presence lets a citation request wait for the user.
+class NoResultsEngine final : public SearchEngine
+{
+public:
+    using SearchEngine::SearchEngine;
+    SearchJob *createSearchJob(const QList<SearchParameters> &, SearchFlags) override
+    {
+        return nullptr;
+    }
+};
+
 QByteArray toBody(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -83,6 +95,10 @@ private Q_SLOTS:
     void clusterRoutes();
     void oneInteractiveRequestAtATime();
     void clusterNeverAnswersAStyleRequest();
+    void citationRequestWithoutSearchEngineIsAnsweredAtOnce_data();
+    void citationRequestWithoutSearchEngineIsAnsweredAtOnce();
+    void completionSlotsByName_data();
+    void completionSlotsByName();
 
 private:
     QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body,
@@ -123,6 +139,8 @@ void TestCitationHttpCommand::init()
     QVERIFY(m_controller->isListening());
     m_server = new PluginServer(nullptr, m_controller.get(), Account(),
         new StylesFetcher(CslStyles::instance())); // the server takes the fetcher over
+    // Citations are chosen by searching: without an engine a request is answered at once.
+    m_server->setSearchEngine(new NoResultsEngine(m_server));
     m_command = new CitationHttpCommand(m_server, m_controller.get());
     m_controller->addCommand(m_command);
 }
@@ -494,6 +512,73 @@ void TestCitationHttpCommand::clusterNeverAnswersAStyleRequest()
     QJsonObject answer;
     QCOMPARE(waitForStatus(style.get(), &answer), 200);
     QCOMPARE(answer, QJsonObject({ { u"citationStyleUrl"_s, u"http://styles.example/one"_s } }));
+}
+
+void TestCitationHttpCommand::citationRequestWithoutSearchEngineIsAnsweredAtOnce_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("body");
+
+    QTest::newRow("choose") << u"/citation/choose/interactive"_s
+                            << QJsonObject { { u"citationEditorHint"_s, u"hint"_s } };
+    QTest::newRow("edit") << u"/citation/edit/interactive"_s << itemCluster({ u"Ice"_s });
+}
+
+void TestCitationHttpCommand::citationRequestWithoutSearchEngineIsAnsweredAtOnce()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, body);
+
+    m_server->setSearchEngine(nullptr);
+    QSignalSpy requests(m_server, &PluginServer::requestDocuments);
+    std::unique_ptr<QNetworkReply> reply(send("POST", path, toBody(body)));
+    QJsonObject answer;
+    QCOMPARE(waitForStatus(reply.get(), &answer), 200);
+    QVERIFY(answer.value(u"citationCluster"_s).toObject().contains(u"citationItems"_s));
+    QVERIFY(answer.value(u"citationCluster"_s)[u"citationItems"_s].toArray().isEmpty());
+    QCOMPARE(requests.size(), 0);
+    QVERIFY(!m_command->hasPendingReply());
+    QCOMPARE(m_server->activeConnection(), -1);
+}
+
+void TestCitationHttpCommand::completionSlotsByName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("style");
+    QTest::addColumn<QString>("replyKey");
+
+    QTest::newRow("style chosen") << u"/citationStyle/choose/interactive"_s << true
+                                  << u"citationStyleUrl"_s;
+    QTest::newRow("cluster chosen") << u"/citation/choose/interactive"_s << false
+                                    << u"citationCluster"_s;
+}
+
+void TestCitationHttpCommand::completionSlotsByName()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, style);
+    QFETCH(QString, replyKey);
+
+    QSignalSpy styleRequests(m_server, &PluginServer::requestCitationStyle);
+    QSignalSpy documentRequests(m_server, &PluginServer::requestDocuments);
+    std::unique_ptr<QNetworkReply> reply(send("POST", path, "{}"_ba));
+    QVERIFY(style ? styleRequests.wait() : documentRequests.wait());
+    // The completions are slots of the command under their own names.
+    const bool invoked = style
+        ? QMetaObject::invokeMethod(m_command, "citationStyleSelected",
+              Q_ARG(QString, u"http://styles.example/one"_s))
+        : QMetaObject::invokeMethod(m_command, "citationClusterUpdated",
+              Q_ARG(CitationCluster::Pointer, CitationCluster::emptyCluster(Account())));
+    QVERIFY(invoked);
+    QJsonObject answer;
+    QCOMPARE(waitForStatus(reply.get(), &answer), 200);
+    QVERIFY(answer.contains(replyKey));
+    QVERIFY(!m_command->hasPendingReply());
+    QVERIFY(m_command->metaObject()->indexOfSlot(
+                "formattingComplete(QString,QList<WordProcessorFormatter::FormattedCitation>,"
+                "QString)")
+        >= 0);
+    QVERIFY(m_command->metaObject()->indexOfSlot("formattingFailed(int,QString)") >= 0);
 }
 
 QTEST_GUILESS_MAIN(TestCitationHttpCommand)

@@ -30,6 +30,7 @@ class TestPluginServer : public QObject
 private Q_SLOTS:
     void initTestCase();
     void connectionIdsAreNeverReused();
+    void editorWithoutSearchEngineAnswersAtOnce_data();
     void editorWithoutSearchEngineAnswersAtOnce();
     void editorWaitsUntilItAnswers();
     void discardedEditorAnswersItsRequest();
@@ -57,17 +58,28 @@ void TestPluginServer::connectionIdsAreNeverReused()
     QCOMPARE(server.nextConnectionId(), 2);
 }
 
+void TestPluginServer::editorWithoutSearchEngineAnswersAtOnce_data()
+{
+    QTest::addColumn<bool>("windows");
+    QTest::newRow("with windows") << true;
+    QTest::newRow("without windows") << false;
+}
+
 void TestPluginServer::editorWithoutSearchEngineAnswersAtOnce()
 {
+    QFETCH(bool, windows);
     FakePluginWindows::Log log;
     PluginServer server(nullptr, nullptr, Account(), nullptr);
-    server.setWindows(std::make_unique<FakePluginWindows>(&log));
+    if (windows)
+        server.setWindows(std::make_unique<FakePluginWindows>(&log));
     QSignalSpy answers(&server, &PluginServer::citationClusterUpdated);
+    QSignalSpy documentRequests(&server, &PluginServer::requestDocuments);
     server.launchCitationEditor(u"hint"_s, CitationCluster::emptyCluster(Account()), 3, 0);
     QCOMPARE(answers.size(), 1);
     QVERIFY(answers.first().first().value<CitationCluster::Pointer>()->citations().isEmpty());
     QCOMPARE(server.activeConnection(), -1);
     QCOMPARE(log.editorLaunches, 0);
+    QCOMPARE(documentRequests.size(), 0);
 }
 
 void TestPluginServer::editorWaitsUntilItAnswers()
