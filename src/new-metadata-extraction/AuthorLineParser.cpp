@@ -409,12 +409,15 @@ bool AuthorLineParser::namesAgency(
     return true;
 }
 
-// "Guo et al.": a running head or a citation names the first author and no list of names.
+// "Guo et al.": a running head or a citation names the first author and no list of names. A
+// running head in small capitals reads back in capitals ("GUO ET AL.").
 bool AuthorLineParser::citesEtAl(const TokenLine &line)
 {
     for (int i = 0; i + 1 < line.count(); ++i) {
-        if (line.at(i).text == "et"_L1 && line.at(i + 1).text.startsWith("al"_L1)
-            && (line.at(i + 1).text.size() == 2 || line.at(i + 1).text.at(2) == u'.'))
+        const QString &et = line.at(i).text;
+        const QString &al = line.at(i + 1).text;
+        if ((et == "et"_L1 || et == "ET"_L1) && (al.startsWith("al"_L1) || al.startsWith("AL"_L1))
+            && (al.size() == 2 || al.at(2) == u'.'))
             return true;
     }
     return false;

@@ -1877,6 +1877,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 1, 1, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Fatma Ben Othman"_s };
+    // The next page's running head in small capitals, read back in capitals.
+    QTest::newRow("a running head's et al. in capitals is no author")
+        << u"<size 18>Deep learning\n<size 12>Quoc Bao Tran and Ana Wu\nKyoto University\n"_s + body
+            + u"\n<size 8>TRAN ET AL ."_s
+        << QList<int> { 2, 1, -1, -1, -1, 1 } << u"Deep learning"_s
+        << QStringList { u"Quoc Bao Tran"_s, u"Ana Wu"_s };
     QTest::newRow("a single author's family name in the running head is no author")
         << u"<size 8>de la Cruz\n<size 18>Deep learning\n<size 12>Juan de la Cruz"_s + body
         << QList<int> { 1, 2, 1, -1, -1 } << u"Deep learning"_s
