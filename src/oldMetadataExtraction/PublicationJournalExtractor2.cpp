@@ -629,8 +629,11 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
 
 QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> &lines)
 {
+    // The name may follow the journal's acronym and a dash ("L&PS \u2013 Logic & Philosophy of
+    // Science").
     static const QRegularExpression name(
-        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"^(?:[\\p{Lu}&]{2,10}\\s[-\\x{2013}\\x{2014}]\\s)?"
+        u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
         u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
         u"{1,11})$"_s);
     // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501").

@@ -384,6 +384,10 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
         << QStringList { u"Archives of Alpine Meadow Ecology"_s,
                u"2015, Vol. 1, No. 2, 1500\u20131501"_s, u"\u00A9 2015 Alpine Society"_s }
         << u"Archives of Alpine Meadow Ecology"_s;
+    QTest::newRow("name after the journal's acronym and a dash")
+        << QStringList { u"L&PS \u2013 Logic & Philosophy of Science"_s,
+               u"Vol. 5, No. 1, 1999, pp. 1749-1750"_s }
+        << u"Logic & Philosophy of Science"_s;
     QTest::newRow("a year that opens a line of no volume")
         << QStringList { u"Archives of Alpine Meadow Ecology"_s, u"2015, Alpine Society"_s }
         << QString();
