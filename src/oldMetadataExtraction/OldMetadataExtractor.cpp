@@ -1804,8 +1804,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // A stamp that opens with the meeting's year ("2021 IEEE International Conference on
         // ... | 978-..."), which the reading of columns may put anywhere in the page's text.
         static const QRegularExpression year(u"^(?:19|20)\\d\\d\\s"_s);
+        // So may a conference's head that gives the meeting's name before its dates.
+        static const QRegularExpression dates(
+            u"\\b(?:January|February|March|April|May|June|July|August|September|October"
+            u"|November|December)\\s+\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?,\\s+"
+            u"(?:19|20)\\d\\d$"_s);
         for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
-            if (year.match(first.at(i)).hasMatch()) {
+            if (year.match(first.at(i)).hasMatch() || dates.match(first.at(i)).hasMatch()) {
                 stamp = { first.at(i) };
                 proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
             }

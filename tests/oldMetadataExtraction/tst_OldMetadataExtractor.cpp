@@ -1590,6 +1590,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
             + body
         << QStringList {} << u"2021 IEEE Conference on Power Systems"_s;
+    // A float that the page's text gives first puts the conference's head among the body.
+    QTest::newRow("meeting before its dates, read among the body text")
+        << body + QStringList { u"Adelaide, Australia"_s,
+                  u"International Symposium on Active Control of Sound and Vibration, "
+                  "December 12\u201330, 2000"_s }
+            + body
+        << QStringList {} << u"International Symposium on Active Control of Sound and Vibration"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "
