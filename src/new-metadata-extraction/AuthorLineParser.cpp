@@ -1108,10 +1108,31 @@ bool AuthorLineParser::isRaisedLetters(const QVector<Token> &tokens, int before,
 {
     constexpr float smaller = 0.01f;
     constexpr qsizetype mostLetters = 3;
+    constexpr qsizetype mostDigits = 2;
     const QString &text = tokens.at(token).text;
-    return before >= 0 && !text.isEmpty() && text.size() <= mostLetters
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
-        && tokens.at(token).relativeSize < tokens.at(before).relativeSize - smaller;
+    qsizetype letters = 0;
+    while (letters < text.size() && text.at(letters).isLower())
+        ++letters;
+    const qsizetype digits = text.size() - letters;
+    if (before < 0 || letters == 0 || letters > mostLetters || digits > mostDigits
+        || !std::all_of(text.cbegin() + letters, text.cend(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    // A list of marks ("c,b1"): the marks and commas before it are set in its size, the name
+    // before them larger.
+    constexpr int mostMarks = 6;
+    const float size = tokens.at(token).relativeSize;
+    for (int k = 0; k < mostMarks && before > 0; ++k) {
+        const Token &mark = tokens.at(before);
+        const bool markSized = std::abs(mark.relativeSize - size) < smaller;
+        const bool markText = mark.text == ","_L1
+            || (mark.text.size() <= mostLetters + mostDigits
+                && std::all_of(mark.text.cbegin(), mark.text.cend(),
+                    [](QChar c) { return c.isLower() || c.isDigit(); }));
+        if (!markSized || !markText)
+            break;
+        --before;
+    }
+    return size < tokens.at(before).relativeSize - smaller;
 }
 
 bool AuthorLineParser::isNamePart(
