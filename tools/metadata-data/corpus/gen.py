@@ -5509,8 +5509,24 @@ def new6_paper(p):
     order, affs = new_affiliations(p, g)
     many = len(order) > 1
     names = ["\\MakeUppercase{" + tex(p.name(a)) + "}" + new_marks(a, order, many) for a in p.authors]
-    shown = " \\and ".join(names) if g.random() < 0.5 else new_join(names, g)
-    inst = " \\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    if g.random() < 0.5:
+        shown = " \\and ".join(names)
+    else:
+        # The class sets the names in a tabular's cell, which breaks no line: three names a line.
+        rows = [names[k:k + 3] for k in range(0, len(names), 3)]
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 or len(rows) == 1 else "and " + rows[-1][0]
+        shown = ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
+    # A long affiliation breaks before its place, as the cell would not.
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    def cell(x):
+        text, place = affs[x], drawn[x][1]
+        if len(text) > 55:
+            return tex(text[:-len(place) - 2]) + ",\\\\ " + tex(place)
+        return tex(text)
+    inst = " \\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + cell(x) for k, x in enumerate(order))
+    # The capitals print a dotless i as I: the names as they read back.
+    p.printed_authors = [{"given": a["given"].replace("ı", "i"), "surname": a["surname"].replace("ı", "i")}
+                         for a in p.authors]
     before = p.year - (1 if g.random() < 0.4 else 0)
     history = ("Received " + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12) if before < p.year else g.randrange(max(1, p.month))]
                + " " + str(before) + "; accepted " + str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year))
