@@ -936,15 +936,21 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             }
         }
         // "La Sapienza", "De Gruyter": a particle and one word, no given name nor initial before
-        // them, are a family name alone or a place's name.
+        // them, are a family name alone or a place's name. Among other names, a particle that
+        // is a given name too ("Van Cooper", "VAN COOPER", the Vietnamese "V\u0103n" without its
+        // accent) is that name's; the word lists hold it as a particle only.
+        static const QSet<QString> givenParticles { u"van"_s };
         const int firstWord = candidate.first;
         int words = 0;
         for (int t = candidate.first; t <= candidate.last; ++t)
             words += candidate.tokens.at(t).text.front().isLetter() ? 1 : 0;
+        const bool givenAmongNames
+            = candidates.size() > 1
+            && givenParticles.contains(candidate.tokens.at(firstWord).text.toCaseFolded());
         const bool particleFirst = words == 2
             && features.hasFeature(firstWord, FeatureEnum::WordList_VanName)
             && candidate.tokens.at(firstWord).text.front().isUpper()
-            && candidate.tokens.at(firstWord).text.size() > 1;
+            && candidate.tokens.at(firstWord).text.size() > 1 && !givenAmongNames;
         // "...; 6 Trinity College Dublin, Dublin, Ireland and 7 KU Leuven": after an address's
         // last part, a country between a comma and a semicolon or "and", a part that opens
         // with an affiliation's number is the next address, not a name.
