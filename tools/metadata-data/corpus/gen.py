@@ -5512,8 +5512,17 @@ def new6_paper(p):
     if g.random() < 0.5:
         shown = " \\and ".join(names)
     else:
-        # The class sets the names in a tabular's cell, which breaks no line: three names a line.
-        rows = [names[k:k + 3] for k in range(0, len(names), 3)]
+        # The class sets the names in a tabular's cell, which breaks no line: the names in
+        # capitals as many a line as the line holds.
+        rows = [[]]
+        width = 0
+        for a, name in zip(p.authors, names):
+            n = len(p.name(a)) + 6
+            if rows[-1] and width + n > 48:
+                rows.append([])
+                width = 0
+            rows[-1].append(name)
+            width += n
         last = new_join(rows[-1], g) if len(rows[-1]) > 1 or len(rows) == 1 else "and " + rows[-1][0]
         shown = ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
     # A long affiliation breaks before its place, as the cell would not.
