@@ -1889,6 +1889,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 1, 1, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Fatma Ben Othman"_s };
     // The next page's running head in small capitals, read back in capitals.
+    // Blocks stacked one a line: a name over its institution, its place and its e-mail, which
+    // spells it; the classifiers left the second name out and labelled its institution.
+    QTest::newRow("a name over its address is known by the e-mail below the address")
+        << u"<size 18>Deep learning\n<size 10>Ashwin Halvorsen\nSveriges lantbruksuniversitet\n"
+           "Uppsala, Sweden\ne-mail: a.halvorsen@northbridge.edu\nQuoc Bao Tran\nKAIST\n"
+           "Daejeon, Republic of Korea\ne-mail: q.tran@eastmoor.edu\nVappu Watanabe\n"
+           "Sveriges lantbruksuniversitet\nUppsala, Sweden"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ashwin Halvorsen"_s, u"Quoc Bao Tran"_s, u"Vappu Watanabe"_s };
     QTest::newRow("a running head's et al. in capitals is no author")
         << u"<size 18>Deep learning\n<size 12>Quoc Bao Tran and Ana Wu\nKyoto University\n"_s + body
             + u"\n<size 8>TRAN ET AL ."_s
