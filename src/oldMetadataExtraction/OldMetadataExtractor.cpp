@@ -1288,6 +1288,24 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
     for (qsizetype i : std::as_const(runningFeet))
         list[i] = false;
+    // The abstract's heading alone on its line is no line of an entry: a run of lines read as
+    // the list that holds it is the front matter's ("4 KAIST, Daejeon, Republic of Korea", a
+    // numbered affiliation that reads as a name before its given name, then the date and the
+    // abstract).
+    static const QRegularExpression abstractHeading(u"^(?i:abstract)[.:]?$"_s);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!list.at(i) || !abstractHeading.match(texts.at(i).trimmed()).hasMatch())
+            continue;
+        qsizetype first = i;
+        while (first > 0 && list.at(first - 1))
+            --first;
+        qsizetype last = i;
+        while (last + 1 < texts.size() && list.at(last + 1))
+            ++last;
+        for (qsizetype k = first; k <= last; ++k)
+            list[k] = false;
+        i = last;
+    }
     return list;
 }
 
