@@ -409,12 +409,15 @@ bool AuthorLineParser::namesAgency(
     return true;
 }
 
-// "Guo et al.": a running head or a citation names the first author and no list of names.
+// "Guo et al.": a running head or a citation names the first author and no list of names. A
+// running head in small capitals reads back in capitals ("GUO ET AL.").
 bool AuthorLineParser::citesEtAl(const TokenLine &line)
 {
     for (int i = 0; i + 1 < line.count(); ++i) {
-        if (line.at(i).text == "et"_L1 && line.at(i + 1).text.startsWith("al"_L1)
-            && (line.at(i + 1).text.size() == 2 || line.at(i + 1).text.at(2) == u'.'))
+        const QString &et = line.at(i).text;
+        const QString &al = line.at(i + 1).text;
+        if ((et == "et"_L1 || et == "ET"_L1) && (al.startsWith("al"_L1) || al.startsWith("AL"_L1))
+            && (al.size() == 2 || al.at(2) == u'.'))
             return true;
     }
     return false;
@@ -933,15 +936,21 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             }
         }
         // "La Sapienza", "De Gruyter": a particle and one word, no given name nor initial before
-        // them, are a family name alone or a place's name.
+        // them, are a family name alone or a place's name. Among other names, a particle that
+        // is a given name too ("Van Cooper", "VAN COOPER", the Vietnamese "V\u0103n" without its
+        // accent) is that name's; the word lists hold it as a particle only.
+        static const QSet<QString> givenParticles { u"van"_s };
         const int firstWord = candidate.first;
         int words = 0;
         for (int t = candidate.first; t <= candidate.last; ++t)
             words += candidate.tokens.at(t).text.front().isLetter() ? 1 : 0;
+        const bool givenAmongNames
+            = candidates.size() > 1
+            && givenParticles.contains(candidate.tokens.at(firstWord).text.toCaseFolded());
         const bool particleFirst = words == 2
             && features.hasFeature(firstWord, FeatureEnum::WordList_VanName)
             && candidate.tokens.at(firstWord).text.front().isUpper()
-            && candidate.tokens.at(firstWord).text.size() > 1;
+            && candidate.tokens.at(firstWord).text.size() > 1 && !givenAmongNames;
         // "...; 6 Trinity College Dublin, Dublin, Ireland and 7 KU Leuven": after an address's
         // last part, a country between a comma and a semicolon or "and", a part that opens
         // with an affiliation's number is the next address, not a name.
@@ -1105,10 +1114,31 @@ bool AuthorLineParser::isRaisedLetters(const QVector<Token> &tokens, int before,
 {
     constexpr float smaller = 0.01f;
     constexpr qsizetype mostLetters = 3;
+    constexpr qsizetype mostDigits = 2;
     const QString &text = tokens.at(token).text;
-    return before >= 0 && !text.isEmpty() && text.size() <= mostLetters
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
-        && tokens.at(token).relativeSize < tokens.at(before).relativeSize - smaller;
+    qsizetype letters = 0;
+    while (letters < text.size() && text.at(letters).isLower())
+        ++letters;
+    const qsizetype digits = text.size() - letters;
+    if (before < 0 || letters == 0 || letters > mostLetters || digits > mostDigits
+        || !std::all_of(text.cbegin() + letters, text.cend(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    // A list of marks ("c,b1"): the marks and commas before it are set in its size, the name
+    // before them larger.
+    constexpr int mostMarks = 6;
+    const float size = tokens.at(token).relativeSize;
+    for (int k = 0; k < mostMarks && before > 0; ++k) {
+        const Token &mark = tokens.at(before);
+        const bool markSized = std::abs(mark.relativeSize - size) < smaller;
+        const bool markText = mark.text == ","_L1
+            || (mark.text.size() <= mostLetters + mostDigits
+                && std::all_of(mark.text.cbegin(), mark.text.cend(),
+                    [](QChar c) { return c.isLower() || c.isDigit(); }));
+        if (!markSized || !markText)
+            break;
+        --before;
+    }
+    return size < tokens.at(before).relativeSize - smaller;
 }
 
 bool AuthorLineParser::isNamePart(

@@ -50,7 +50,8 @@ public:
     // "hUiginn").
     static bool isIrishNamePart(const TokenLine &line, int index);
     // Up to three lower-case letters at token, set smaller than the token at before: affiliation
-    // marks run together after a name ("Mamani ab"), whatever word they spell.
+    // marks run together after a name ("Mamani ab"), whatever word they spell; a footnote's
+    // number may follow them ("Mamani b1").
     static bool isRaisedLetters(const QVector<Token> &tokens, int before, int token);
     // A word of an institution's or a country's name; a word of a country's name of more words
     // before a capitalised word of no country's is a name's ("San Mart\u00EDn").

@@ -1020,8 +1020,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // An author's e-mail address alone on its line below the name, as small capitals break it
     // ("O. MULLER@ LAKESIDE. AC. UK"), names no one; the line above it that reads as a name
     // which the address's own part spells ("Ottokar M\u00FCller", "o.muller") is the author's.
+    // Blocks stacked one a line may set the address, after its label ("e-mail:"), below the
+    // name's institution and place: the nearest line above that reads as that name is it.
     {
-        static const QRegularExpression address(u"^([\\w.+-]+)@[\\w-]+(?:\\.[\\w-]+)+$"_s);
+        static const QRegularExpression address(
+            u"^(?:(?i:e-?mail):?)?([\\w.+-]+)@[\\w-]+(?:\\.[\\w-]+)+$"_s);
         const auto folded = [](const QString &text) {
             QString letters;
             for (const QChar c : text.normalized(QString::NormalizationForm_KD)) {
@@ -1042,6 +1045,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 lineLabels[i] = LineClassifier::OtherLine;
             if (i == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine)
                 continue;
+            const bool labelled = match.capturedStart(1) > 0;
             // The address's longest run of letters ("muller", or "emaityt" for
             // "\u017Demaityt\u0117") stands in the name's last word.
             QString run;
@@ -1051,25 +1055,48 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             constexpr int shortestFamily = 2;
             if (run.size() < shortestFamily)
                 continue;
-            const QStringList names
-                = parser.parse(annotated.lines.at(i - 1), annotated.tokenFeatures);
-            if (names.size() != 1)
-                continue;
-            const QString lastWord = names.first().section(u' ', -1);
-            const QString family = folded(lastWord);
-            // Many addresses leave out the letters with accents ("Wr\u00F3blewska" as
-            // "wrblewska"); a short family name must be the whole run ("v.liu" for "V. Liu").
-            QString plain;
-            for (const QChar c : lastWord) {
-                if (c.isLetter() && c.unicode() < 0x80)
-                    plain += c.toLower();
+            // A labelled address may stand below the name's institution, department and place.
+            constexpr int mostBlockLines = 4;
+            const int highest = labelled ? std::max(0, i - mostBlockLines) : i - 1;
+            for (int j = i - 1; j >= highest; --j) {
+                const QStringList names
+                    = parser.parse(annotated.lines.at(j), annotated.tokenFeatures);
+                if (names.size() != 1) {
+                    // Another block's names above: the address is theirs.
+                    if (!names.isEmpty() || !labelled)
+                        break;
+                    continue;
+                }
+                const QString lastWord = names.first().section(u' ', -1);
+                const QString family = folded(lastWord);
+                // Many addresses leave out the letters with accents ("Wr\u00F3blewska" as
+                // "wrblewska"); a short family name must be the whole run ("v.liu" for "V. Liu").
+                QString plain;
+                for (const QChar c : lastWord) {
+                    if (c.isLetter() && c.unicode() < 0x80)
+                        plain += c.toLower();
+                }
+                const bool spelled = run.size() >= shortestRun
+                    ? family.contains(run) || run.contains(family) || plain.contains(run)
+                        || (plain.size() >= shortestRun && run.contains(plain))
+                    : run == family;
+                // Below its address, the name is one of blocks whose other names the
+                // classifiers labelled in its size: an address list at the end of a paper
+                // repeats names already read.
+                bool amongNames = !labelled;
+                for (int k = 0; k < lineCount && !amongNames; ++k) {
+                    amongNames = k != j && lineLabels.at(k) == LineClassifier::AuthorLine
+                        && std::abs(fontSize(k) - fontSize(j)) < nearlySameSize;
+                }
+                if (spelled && amongNames) {
+                    // The lines between them are the name's address, no names of their own.
+                    lineLabels[j] = LineClassifier::AuthorLine;
+                    for (int k = j + 1; k < i; ++k)
+                        lineLabels[k] = LineClassifier::OtherLine;
+                }
+                if (spelled || lineLabels.at(j) == LineClassifier::AuthorLine || !labelled)
+                    break;
             }
-            const bool spelled = run.size() >= shortestRun
-                ? family.contains(run) || run.contains(family) || plain.contains(run)
-                    || (plain.size() >= shortestRun && run.contains(plain))
-                : run == family;
-            if (spelled)
-                lineLabels[i - 1] = LineClassifier::AuthorLine;
         }
     }
     // A lone "BY" below the title, in a face of its own, opens the names: the line after it

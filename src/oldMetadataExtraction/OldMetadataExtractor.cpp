@@ -1288,6 +1288,24 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
     for (qsizetype i : std::as_const(runningFeet))
         list[i] = false;
+    // The abstract's heading alone on its line is no line of an entry: a run of lines read as
+    // the list that holds it is the front matter's ("4 KAIST, Daejeon, Republic of Korea", a
+    // numbered affiliation that reads as a name before its given name, then the date and the
+    // abstract).
+    static const QRegularExpression abstractHeading(u"^(?i:abstract)[.:]?$"_s);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!list.at(i) || !abstractHeading.match(texts.at(i).trimmed()).hasMatch())
+            continue;
+        qsizetype first = i;
+        while (first > 0 && list.at(first - 1))
+            --first;
+        qsizetype last = i;
+        while (last + 1 < texts.size() && list.at(last + 1))
+            ++last;
+        for (qsizetype k = first; k <= last; ++k)
+            list[k] = false;
+        i = last;
+    }
     return list;
 }
 
@@ -1804,8 +1822,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // A stamp that opens with the meeting's year ("2021 IEEE International Conference on
         // ... | 978-..."), which the reading of columns may put anywhere in the page's text.
         static const QRegularExpression year(u"^(?:19|20)\\d\\d\\s"_s);
+        // So may a conference's head that gives the meeting's name before its dates.
+        static const QRegularExpression dates(
+            u"\\b(?:January|February|March|April|May|June|July|August|September|October"
+            u"|November|December)\\s+\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?,\\s+"
+            u"(?:19|20)\\d\\d$"_s);
         for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
-            if (year.match(first.at(i)).hasMatch()) {
+            if (year.match(first.at(i)).hasMatch() || dates.match(first.at(i)).hasMatch()) {
                 stamp = { first.at(i) };
                 proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
             }

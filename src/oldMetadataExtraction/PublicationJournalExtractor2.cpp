@@ -629,8 +629,11 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
 
 QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> &lines)
 {
+    // The name may follow the journal's acronym and a dash ("L&PS \u2013 Logic & Philosophy of
+    // Science").
     static const QRegularExpression name(
-        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"^(?:[\\p{Lu}&]{2,10}\\s[-\\x{2013}\\x{2014}]\\s)?"
+        u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
         u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
         u"{1,11})$"_s);
     // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501").
@@ -677,9 +680,10 @@ QString PublicationJournalExtractor2::NameBeforeYearAndPages(const QVector<QStri
 
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
-    // Capitalised words, numbers ("2023", "12th") and the small words of a name; it ends at a
-    // separator or a comma.
-    static const QString words = u"(?:\\s+(?:\\p{Lu}|\\d|\\()[\\p{L}\\d&'\\x{2019}\\-/.()]*"
+    // Capitalised words, numbers ("2023", "12th", the short name's "'23") and the small words of
+    // a name; it ends at a separator or a comma.
+    static const QString words
+        = u"(?:\\s+(?:\\p{Lu}|\\d|\\(|['\\x{2019}](?=\\d))[\\p{L}\\d&'\\x{2019}\\-/.()]*"
                                  u"|\\s+(?:of|on|and|for|the|in)\\b){0,20}"_s;
     static const QRegularExpression proceedings(
         u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
@@ -695,6 +699,11 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     static const QRegularExpression dated(
         u"^(?:The\\s+)?(?:(?:19|20)\\d\\d|\\d{1,3}(?:st|nd|rd|th))\\s"_s);
     static const QRegularExpression smallWordEnd(u"\\s+(?:of|on|and|for|the|in)$"_s);
+    // A head may name the meeting before its dates ("International Symposium on ..., September
+    // 5-8, 2006"): the dates tell it from a title's words.
+    static const QRegularExpression datesAfter(
+        u"^,\\s+(?:January|February|March|April|May|June|July|August|September|October|November"
+        u"|December)\\s+\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?,\\s+(?:19|20)\\d\\d\\b"_s);
     // The meeting's short name with its year ("GT2024", "IDETC/CIE2023") and its dates ("August
     // 17-27, 2024") follow the name, on lines of their own in a head: the name ends before them.
     static const QRegularExpression meetingTail(
@@ -745,9 +754,11 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     static const QRegularExpression sentenceGoesOn(u"^\\s+\\p{Ll}{2,}"_s);
     static const QRegularExpression article(u"^The\\s+"_s);
     for (const QString &text : std::as_const(texts)) {
-        if (!dated.match(text).hasMatch())
-            continue;
         const QRegularExpressionMatch match = meeting.match(text);
+        if (!dated.match(text).hasMatch()
+            && !(match.hasMatch()
+                && datesAfter.match(QStringView(text).mid(match.capturedEnd(1))).hasMatch()))
+            continue;
         QString name = cleaned(match.captured(1));
         if (!name.isEmpty() && sentenceGoesOn.match(text.mid(match.capturedEnd(1))).hasMatch())
             name.remove(article);

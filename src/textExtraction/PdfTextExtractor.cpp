@@ -434,7 +434,8 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
             if ((c < 0x20 && c != u'\n' && c != u'\r') || c == 0x7f)
                 c = u' ';
             ligatures = ligatures || (c >= 0xFB00 && c <= 0xFB04);
-            marks = marks || isAccentMark(QChar(c)) || c == u'^' || c == u'\u02C6';
+            marks = marks || isAccentMark(QChar(c)) || c == u'^' || c == u'\u02C6'
+                || c == u'\u02DB';
             out[written++] = QChar(c);
             if (accent) {
                 result.text.resize(written);
@@ -1722,6 +1723,19 @@ void PdfTextExtractor::composeAccents(QString *text)
             continue;
         (*text)[i] = text->at(i + 1);
         (*text)[i + 1] = QChar(u'\u0302');
+        ++i;
+    }
+    // T1 sets an "\u0119" or "\u0105" as the letter under an ogonek of its own, which text
+    // extraction gives before the letter ("Brz\u02DBeczy..."): between letters, before one that
+    // takes it, it is that letter's mark.
+    for (qsizetype i = 1; i + 1 < text->size(); ++i) {
+        if (text->at(i) != u'\u02DB' || !text->at(i - 1).isLetter() || !text->at(i + 1).isLetter())
+            continue;
+        const QString marked = QString(text->at(i + 1)) + QChar(u'\u0328');
+        if (marked.normalized(QString::NormalizationForm_C).size() != 1)
+            continue;
+        (*text)[i] = text->at(i + 1);
+        (*text)[i + 1] = QChar(u'\u0328');
         ++i;
     }
     if (std::none_of(text->cbegin(), text->cend(), isAccentMark))

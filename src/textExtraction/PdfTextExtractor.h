@@ -57,9 +57,9 @@ public:
     // Replaces the ligatures U+FB00 to U+FB04 by their letters.
     static void expandLigatures(QString *text);
     // Joins each letter with the combining marks after it into one character where Unicode has
-    // one ("r" and a combining caron as "ř"); a dotless i under a mark counts as an i, and a
-    // spacing circumflex inside a word goes over the letter after it ("Beauch^ene"). Words
-    // come out composed.
+    // one ("r" and a combining caron as "ř"); a dotless i under a mark counts as an i, a
+    // spacing circumflex inside a word goes over the letter after it ("Beauch^ene") and a
+    // spacing ogonek under it ("Brz\u02DBeczy..."). Words come out composed.
     static void composeAccents(QString *text);
 
 private:

@@ -173,6 +173,18 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Jane Doe"_s };
     QTest::newRow("a particle and one word with no given name are no person")
         << u"John Smith, Jane Doe, La Sapienza"_s << twoNames;
+    // "Van", a particle and a given name: in a list of names, the given name of one.
+    QTest::newRow("a given name that a particle spells, before one word, among names")
+        << u"Luis Miguel Lewis, Van Cooper, Bilge Fletcher"_s
+        << QStringList { u"Luis Miguel Lewis"_s, u"Van Cooper"_s, u"Bilge Fletcher"_s };
+    QTest::newRow("a given name that a particle spells, in capitals with marks, among names")
+        << u"LUIS MIGUEL LEWIS 1 , 2 , VAN COOPER 3 , and BILGE FLETCHER 3"_s
+        << QStringList { u"LUIS MIGUEL LEWIS"_s, u"VAN COOPER"_s, u"BILGE FLETCHER"_s };
+    QTest::newRow("a given name that a particle spells, after a particle's name and and")
+        << u"Eyvindur van 't Veer and Van Ito"_s
+        << QStringList { u"Eyvindur van 't Veer"_s, u"Van Ito"_s };
+    QTest::newRow("a given name that a particle spells, before one word alone, is no person")
+        << u"Van Ito"_s << QStringList {};
     QTest::newRow("a dedication names no author")
         << u"Dedicated to Professor Jane Doe"_s << QStringList {};
     QTest::newRow("a dedication to a memory names no author")

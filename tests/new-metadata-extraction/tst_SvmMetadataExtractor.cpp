@@ -393,6 +393,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Ida Schmidt"_s, u"R\u016Bta Vaitkevi\u010Di\u016Bt\u0117"_s,
                u"Vera Nagy"_s, u"Ewa Nowak"_s, u"J\u00FCrgen Nielsen"_s, u"Femi King"_s,
                u"Aurimas Wrothesley"_s };
+    // An affiliation's letter run together with the number of the corresponding author's
+    // footnote ("b1"), also after another mark ("c,b1"), on a line that goes on after "and".
+    QTest::newRow("a mark of a letter and a footnote's number after a name is no word of it")
+        << u"<size 14>Deep Learning for Parsing\n<size 10>Carmen De los R\u00EDos <size 7>a "
+           "<size 10>, Parker Paasikivi <size 7>b1 <size 10>, Zolt\u00E1n M\u00FCller <size "
+           "7>c,b1 <size 10>and\nAy\u015Fe Rodr\u00EDguez <size 7>e\n<size 8>a University of "
+           "Chile, Santiago, Chile"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep Learning for Parsing"_s
+        << QStringList { u"Carmen De los R\u00EDos"_s, u"Parker Paasikivi"_s,
+               u"Zolt\u00E1n M\u00FCller"_s, u"Ay\u015Fe Rodr\u00EDguez"_s };
     QTest::newRow("a name in a small bold title's size below it is no line of it")
         << u"<size 10><b>On the characterization of microbial communities</b>\nMatthias "
            "Villeneuve-Aubert <size 5>a)\n<size 12><i>Czech Technical University in Prague, "
@@ -1877,6 +1888,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 1, 1, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Fatma Ben Othman"_s };
+    // The next page's running head in small capitals, read back in capitals.
+    // Blocks stacked one a line: a name over its institution, its place and its e-mail, which
+    // spells it; the classifiers left the second name out and labelled its institution.
+    QTest::newRow("a name over its address is known by the e-mail below the address")
+        << u"<size 18>Deep learning\n<size 10>Ashwin Halvorsen\nSveriges lantbruksuniversitet\n"
+           "Uppsala, Sweden\ne-mail: a.halvorsen@northbridge.edu\nQuoc Bao Tran\nKAIST\n"
+           "Daejeon, Republic of Korea\ne-mail: q.tran@eastmoor.edu\nVappu Watanabe\n"
+           "Sveriges lantbruksuniversitet\nUppsala, Sweden"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ashwin Halvorsen"_s, u"Quoc Bao Tran"_s, u"Vappu Watanabe"_s };
+    QTest::newRow("a running head's et al. in capitals is no author")
+        << u"<size 18>Deep learning\n<size 12>Quoc Bao Tran and Ana Wu\nKyoto University\n"_s + body
+            + u"\n<size 8>TRAN ET AL ."_s
+        << QList<int> { 2, 1, -1, -1, -1, 1 } << u"Deep learning"_s
+        << QStringList { u"Quoc Bao Tran"_s, u"Ana Wu"_s };
     QTest::newRow("a single author's family name in the running head is no author")
         << u"<size 8>de la Cruz\n<size 18>Deep learning\n<size 12>Juan de la Cruz"_s + body
         << QList<int> { 1, 2, 1, -1, -1 } << u"Deep learning"_s

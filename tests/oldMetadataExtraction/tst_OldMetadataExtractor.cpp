@@ -1590,6 +1590,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
             + body
         << QStringList {} << u"2021 IEEE Conference on Power Systems"_s;
+    // A float that the page's text gives first puts the conference's head among the body.
+    QTest::newRow("meeting before its dates, read among the body text")
+        << body + QStringList { u"Adelaide, Australia"_s,
+                  u"International Symposium on Active Control of Sound and Vibration, "
+                  "December 12\u201330, 2000"_s }
+            + body
+        << QStringList {} << u"International Symposium on Active Control of Sound and Vibration"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "
@@ -1978,6 +1985,25 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
     middleOnly[24] = u"Ocean Letters 2002; 15(3):101-117"_s;
     QTest::newRow("the whole page is read when its edges have no year")
         << middleOnly << QStringList { u"2002"_s };
+
+    // Numbered affiliations, one of them an acronym before its city ("4 KAIST, Daejeon, ..."),
+    // as a name before its given name reads; the date below them.
+    const QStringList affiliationsOverDate { u"Hearing Aids: Evidence from Panel Data"_s,
+        u"Chiara Rossi 1 , Jan Ter Horst 3 , Nur Aina binti Ismail 2,5 , Joost"_s,
+        u"Nkosi 2,3 , Dagny Wu 4,3 and Xiadani Grabowski 1"_s,
+        u"1 Pontificia Universidad Cat\u00F3lica de Chile, Santiago, Chile"_s,
+        u"2 University of Oulu, Oulu, Finland"_s,
+        u"3 Indian Institute of Science, Bengaluru, India"_s,
+        u"4 KAIST, Daejeon, Republic of Korea"_s,
+        u"5 Norwegian University of Life Sciences, \u00C5s, Norway"_s, u"July 1991"_s,
+        u"Abstract"_s,
+        u"a problem of long standing interest in the field. We describe the data, the method"_s,
+        u"experiments in turn, and discuss the results in the light of earlier studies. Our"_s,
+        u"suggest that the proposed approach performs well across a wide range of conditions"_s,
+        u"remaining simple to implement. Several limitations remain, and we outline directions"_s,
+        u"Key words: finite elements, survey methodology, spectroscopy"_s, u"1"_s };
+    QTest::newRow("a date below numbered affiliations that read as an entry's names")
+        << affiliationsOverDate << QStringList { u"1991"_s };
 
     QStringList pagesAfterIssue = numbered(u"line"_s, 45);
     pagesAfterIssue[2] = u"Published 2009"_s;

@@ -384,6 +384,10 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
         << QStringList { u"Archives of Alpine Meadow Ecology"_s,
                u"2015, Vol. 1, No. 2, 1500\u20131501"_s, u"\u00A9 2015 Alpine Society"_s }
         << u"Archives of Alpine Meadow Ecology"_s;
+    QTest::newRow("name after the journal's acronym and a dash")
+        << QStringList { u"L&PS \u2013 Logic & Philosophy of Science"_s,
+               u"Vol. 5, No. 1, 1999, pp. 1749-1750"_s }
+        << u"Logic & Philosophy of Science"_s;
     QTest::newRow("a year that opens a line of no volume")
         << QStringList { u"Archives of Alpine Meadow Ecology"_s, u"2015, Alpine Society"_s }
         << QString();
@@ -475,6 +479,18 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("meeting with its year, before a separator")
         << QStringList { u"2023 IEEE International Conference on Robotics (ICRA) | May 29, 2023"_s }
         << u"2023 IEEE International Conference on Robotics (ICRA)"_s;
+    QTest::newRow("proceedings whose short name gives the year after an apostrophe")
+        << QStringList { u"Published in the Proceedings of the 2023 International Conference on "
+                         u"Supercomputing (ICS \u201923), pages 2009\u20132010"_s }
+        << u"Proceedings of the 2023 International Conference on Supercomputing (ICS \u201923)"_s;
+    // A conference's own head: its short name and place, then its name before its dates.
+    QTest::newRow("meeting before its dates on a head's line")
+        << QStringList { u"NOVEM 2019"_s, u"Oxford, United Kingdom"_s,
+               u"Conference on Noise and Vibration Engineering, April 12\u201328, 2019"_s }
+        << u"Conference on Noise and Vibration Engineering"_s;
+    QTest::newRow("meeting in a title, with no dates after it")
+        << QStringList { u"International Symposium on Alpine Meadow Plants, a Review"_s }
+        << QString();
     QTest::newRow("proceedings after the editors, broken inside a word")
         << QStringList { u"A. Editor (Eds.): ICML 2019, Proceedings of the Conference on"_s,
                u"Machine Learn-"_s, u"\u00A9"_s, u"ing, LNCS 11569, pp. 1\u201312, 2019."_s }

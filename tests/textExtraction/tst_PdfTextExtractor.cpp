@@ -375,6 +375,14 @@ void TestPdfTextExtractor::accentsComposed_data()
     QTest::newRow("circumflex before a letter without that form stays") << u"ab^q"_s << u"ab^q"_s;
     QTest::newRow("circumflex after one letter stays") << u"x^y"_s << u"x^y"_s;
     QTest::newRow("circumflex before a digit stays") << u"km^2"_s << u"km^2"_s;
+    // T1 sets "\u0119" as an "e" under an ogonek of its own, which text extraction gives
+    // before the letter.
+    QTest::newRow("ogonek set before its letter")
+        << u"Brz\u02DBeczyszczykiewicz"_s << u"Brz\u0119czyszczykiewicz"_s;
+    QTest::newRow("ogonek set before its letter after one letter") << u"W\u02DBas"_s
+                                                                    << u"W\u0105s"_s;
+    QTest::newRow("ogonek before a letter without that form stays") << u"ab\u02DBq"_s
+                                                                     << u"ab\u02DBq"_s;
     QTest::newRow("nothing to compose") << u"Plain"_s << u"Plain"_s;
 }
 

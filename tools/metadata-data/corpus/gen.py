@@ -102,6 +102,8 @@ class Paper:
             self.layout = r.choice(NEW4_CLASS_LAYOUTS)
         elif test == "classes-new5":
             self.layout = r.choice(NEW5_CLASS_LAYOUTS)
+        elif test == "classes-new6":
+            self.layout = r.choice(NEW6_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2492,7 +2494,7 @@ def class_quantum(p):
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-               "classes-new4", "classes-new5")
+               "classes-new4", "classes-new5", "classes-new6")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -5266,6 +5268,287 @@ def new5_itaxpf(p):
     return doc, {"class": "itaxpf", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new6": philosophy, computing and acoustics proceedings, economics classes --
+# lps (a paper of Logic and Philosophy of Science: the journal's head with its volume, number,
+# year and pages, the names one a line each over its affiliation and e-mail, the journal's
+# foot), acmconf (a paper of a computing conference's proceedings: the proceedings' name and
+# the paper's pages in the head, the author blocks side by side, name over address and e-mail),
+# active-conf (a paper of an acoustics conference: the conference's own head, the names in a row
+# over each address, marks for their addresses and e-mails, the e-mails in the footnotes),
+# agecon (a manuscript sent to Agricultural Economics: the names in bold with marks, the
+# affiliations below, the date), njf (a manuscript of an agricultural research association's
+# journal: the names in bold, the corresponding author's footnote, the affiliations) and paper
+# (a general article class: the names in capitals, the institutions in bold, the manuscript's
+# history "Received ...; accepted ..." as its date).
+# Seeds quillery-classes-new6-1 and -3 are tuned on; quillery-classes-new6-2 is scored only in
+# totals.
+NEW6_CLASS_LAYOUTS = ["new6-lps", "new6-acmconf", "new6-active", "new6-agecon", "new6-njf", "new6-paper"]
+# Papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW6_CLASS_PREPRINTS = {"new6-agecon", "new6-njf", "new6-paper"}
+REAL_NAME_COUNTS["classes-new6"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 10, 12], 5)
+COMPOUND_NAMES["classes-new6"] = [
+    ("Anne-Sophie", "de Vries"), ("Giovanni Battista", "Della Valle"), ("Juan Pablo", "García Lorca"),
+    ("Rui", "dos Santos Pereira"), ("Karl-Heinz", "zu Lynar"), ("Yasmin", "Al-Hashimi"), ("Nur Aina", "binti Ismail"),
+    ("Muhammad Faiz", "bin Abdullah"), ("Séamus", "Ó Briain"), ("Loïc", "Le Goff"), ("María Teresa", "Fernández de Córdoba"),
+    ("Sigrún", "Ólafsdóttir-Berg"), ("Ayşe", "Demir-Yıldız"), ("Thi Mai", "Nguyen"), ("Seo-yeon", "Park"),
+    ("Wei-Lun", "Tsai"), ("Quoc Bao", "Tran"), ("Bram", "van den Bosch"), ("Jan", "Ter Horst"),
+    ("Paolo", "Lo Russo"), ("Carmen", "De los Ríos"), ("Eva-Maria", "Schulze-Bäumer"), ("Pierre-Yves", "Lévesque-Roy"),
+    ("Daichi", "Kōno"), ("Chiara", "d'Alessandro"),
+]
+PLAIN_NAMES["classes-new6"] = (
+    ["Anouk", "Bogumiła", "Csenge", "Dagny", "Eyerusalem", "Fionnuala", "Gulnara", "Hinemoa", "Ifeoma", "Jurgis",
+     "Kaisu", "Leilani", "Mthunzi", "Nurlan", "Olawale", "Przemysław", "Ragnhild", "Sunniva", "Tõnis", "Uzoma",
+     "Vilja", "Wiremu", "Xiadani", "Yaroslava", "Zdeněk", "Ashwin", "Bilge", "Mai", "Van", "Parker"],
+    ["Aaltonen", "Brzęczyszczykiewicz", "Czarnecka", "Dvořáková", "Eriksdottir", "Fjeldstad", "Grabowski",
+     "Halvorsen", "Ishikawa", "Järvinen", "Kowalczyk", "Lindqvist", "Mwangi", "Okonkwo", "Paasikivi",
+     "Rzepecki", "Sigurðsson", "Tanimoto", "Urbańczyk", "Väisänen", "Wróblewska", "Yoshida", "Żukowski",
+     "Ng", "Wu", "Van", "Cooper", "Fletcher", "Ito", "Moss"])
+AUTHOR_AFFILIATIONS["classes-new6"] = [
+    ("Università degli Studi di Trieste", "Trieste, Italy"), ("University of Oulu", "Oulu, Finland"),
+    ("Norwegian University of Life Sciences", "Ås, Norway"), ("Université de Lorraine", "Nancy, France"),
+    ("University of Wisconsin–Madison", "Madison, WI, USA"), ("Pontificia Universidad Católica de Chile", "Santiago, Chile"),
+    ("Kyoto University", "Kyoto, Japan"), ("Universiti Putra Malaysia", "Serdang, Malaysia"),
+    ("KAIST", "Daejeon, Republic of Korea"), ("University of Adelaide", "Adelaide, SA, Australia"),
+    ("Universität Hohenheim", "Stuttgart, Germany"), ("Universidade Estadual de Campinas", "Campinas, SP, Brazil"),
+    ("Indian Institute of Science", "Bengaluru, India"), ("Sveriges lantbruksuniversitet", "Uppsala, Sweden"),
+    ("Technion – Israel Institute of Technology", "Haifa, Israel"), ("University of Reading", "Reading, United Kingdom"),
+    ("Wageningen University & Research", "Wageningen, The Netherlands"), ("Vietnam National University", "Hanoi, Vietnam"),
+    ("University of Waterloo", "Waterloo, ON, Canada"), ("Universidad de los Andes", "Bogotá, Colombia"),
+]
+AUTHOR_FUNDERS["classes-new6"] = [
+    "the Italian Ministry of University and Research (PRIN 2020XK3LAP)", "the Academy of Finland (grant 332145)",
+    "the Research Council of Norway (project 302167)", "JSPS KAKENHI Grant Number JP21H04567",
+    "the U.S. Department of Agriculture, NIFA award 2021-67023-34567", "the Australian Research Council (DP220101234)",
+    "the Swedish Research Council Formas (2019-01234)", "the Natural Sciences and Engineering Research Council of Canada"]
+
+
+def new6_lps(p):
+    """lps: the journal's head with its volume, number, year and pages; the names one a line
+    (two sharing an affiliation joined by "and"), each over its affiliation and now and then
+    its e-mail; the journal's foot with the year."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new6-lps")
+    p.journal, p.journal_short = "Logic and Philosophy of Science", "L&PS"
+    p.volume, p.issue = g.randint(1, 22), g.randint(1, 2)
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 6, 2)
+    out = []
+    for x, names in blocks:
+        lines = [" and ".join(tex(p.name(a)) for a in names)] + [tex(part) for part in affs[x].split(", ", 1)]
+        if g.random() < 0.6:
+            lines.append("e-mail: \\texttt{" + tex(real_email(p, names[0])) + "}")
+        out.append("\\\\ ".join(lines))
+    short = tex(p.authors[0]["surname"]) + (" et al." if len(p.authors) > 2 else
+                                             " and " + tex(p.authors[1]["surname"]) if len(p.authors) == 2 else "")
+    # The head reads the last page from the label that one run leaves unresolved: the label
+    # as a second run reads it.
+    aux = ("\\begin{filecontents*}[overwrite]{\\jobname.aux}\n\\relax\n\\newlabel{LastPage}{{}{"
+           + str(p.last_page) + "}{}{page." + str(p.last_page) + "}{}}\n\\end{filecontents*}")
+    doc = [aux, "\\documentclass{lps}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\Title{" + tex(p.title) + "}", "\\shorttitle{" + tex(p.title[:60]) + "}", "\\shortauthor{" + short + "}",
+           "\\Author{" + "\n\\and ".join(out) + "}", "\\Volume{" + str(p.volume) + "}", "\\Number{" + str(p.issue) + "}",
+           "\\Year{" + str(p.year) + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "lps", "columns": 1, "cover": False}
+
+
+ACM_CONFERENCES = [
+    ("ACM Symposium on Applied Computing (SAC {y})", "SAC {y}"),
+    ("{y} ACM Conference on Information and Knowledge Management (CIKM '{s})", "CIKM '{s}"),
+    ("Workshop on Interactive Systems for Digital Libraries {y}", "ISDL {y}"),
+    ("{y} International Conference on Supercomputing (ICS '{s})", "ICS '{s}"),
+    ("Ninth ACM Symposium on Document Engineering (DocEng {y})", "DocEng {y}"),
+]
+
+
+def new6_acmconf(p):
+    """acmconf: the proceedings' name and the paper's pages in the head ("Published in the
+    Proceedings of the ..., pages ..."); the author blocks side by side, each a name (or two
+    sharing an address) over the address and the e-mail; the copyright box now and then."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new6-acmconf")
+    name, short = g.choice(ACM_CONFERENCES)
+    y, s = str(p.year), str(p.year)[2:]
+    # The head names the proceedings ("Published in the Proceedings of the ..."), the box the
+    # conference.
+    conference = name.format(y=y, s=s)
+    p.journal, p.journal_short = "Proceedings of the " + conference, short.format(y=y, s=s)
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 4, 2)
+    out = []
+    for x, names in blocks:
+        shown = " and ".join(tex(p.name(a)) for a in names)
+        lines = ["\\Author{" + shown + "}", "\\Address{" + "\\\\ ".join(tex(part) for part in affs[x].split(", ", 1)) + "}"]
+        if g.random() < 0.7:
+            lines.append("\\Email{" + tex(real_email(p, names[0])) + "}")
+        out.append("\\\\ ".join(lines))
+    copyright = ("\\CopyrightText{Permission to make digital or hard copies of all or part of this work for personal "
+                 "or classroom use is granted without fee. " + tex(p.journal_short or "") + " Copyright " + y
+                 + " ACM.}")
+    doc = ["\\documentclass[print]{acmconf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\ConferenceName{" + tex(conference) + "}", "\\ConferenceShortName{" + tex(p.journal_short or "") + "}",
+           "\\PublishedPageFrom{" + str(p.first_page) + "}", "\\PublishedPageTo{" + str(p.last_page) + "}", copyright,
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\n\\and ".join(out) + "}", "\\date{}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "acmconf", "columns": 2, "cover": False}
+
+
+ACTIVE_CONFERENCES = [
+    ("International Symposium on Active Control of Sound and Vibration", "ACTIVE", "Adelaide, Australia"),
+    ("Conference on Noise and Vibration Engineering", "NOVEM", "Oxford, United Kingdom"),
+    ("International Congress on Sound and Vibration", "ICSV", "Kraków, Poland"),
+    ("Symposium on Acoustics and Structural Dynamics", "", "Sapporo, Japan"),
+]
+
+
+def new6_active(p):
+    """active-conf: the conference's own head (its name, place and year, from the head file the
+    organisers hand out); the names in a row over each address box, with the marks of their
+    addresses and of their e-mails, the e-mails in the footnotes."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new6-active")
+    name, short, place = g.choice(ACTIVE_CONFERENCES)
+    p.journal, p.journal_short = name, (short + " " + str(p.year)) if short else ""
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 5, 4)
+    marks = g.random() < 0.5
+    parts = ["\\showaffiliations" if marks else ""]
+    for x, names in blocks:
+        for a in names:
+            parts.append("\\author{" + tex(p.name(a)) + "}" + ("\\email{" + tex(real_email(p, a)) + "}" if g.random() < 0.4 else ""))
+        parts.append("\\address{" + "\\\\ ".join(tex(part) for part in affs[x].split(", ", 1)) + "}")
+    head = ("\\begin{filecontents*}[overwrite]{active-header-" + str(p.year) + ".tex}\n"
+            + (short + " " + str(p.year) + "\\hfill " if short else "") + place + "\\\\\n" + name + ", "
+            + MONTHS[p.month] + " " + str(g.randint(1, 26)) + "--" + str(g.randint(27, 30)) + ", " + str(p.year)
+            + "\n\\end{filecontents*}")
+    doc = [head, "\\documentclass[" + str(p.year) + "]{active-conf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           "\\usepackage{graphicx}", hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.title) + "}", "\n".join(x for x in parts if x),
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "active-conf", "columns": 1, "cover": False}
+
+
+def new6_agecon(p):
+    """agecon: a manuscript sent to Agricultural Economics with its names shown: the names in
+    bold joined by commas and "and" with numbers for their affiliations where there are
+    several, the affiliations below one a line, the date now and then; the title page alone."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new6-agecon")
+    # titlesec, which the class loads, leaves the sections of the KOMA-Script class it builds on
+    # without a format: the class's own, given.
+    sections = ("\\titleformat{\\section}{\\normalfont\\bfseries}{\\thesection}{1em}{}\n"
+                "\\titleformat{\\subsection}{\\normalfont\\itshape}{\\thesubsection}{1em}{}\n"
+                "\\titleformat{\\subsubsection}{\\normalfont\\itshape}{\\thesubsubsection}{1em}{}")
+    p.journal, p.journal_short = "Agricultural Economics", "Agric. Econ."
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new_marks(a, order, many) for a in p.authors]
+    aff = " \\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    dated = g.random() < 0.6
+    p.floats = p.floats.replace("\\end{table}", "\n\\end{table}\n").replace("\\end{figure}", "\n\\end{figure}\n")
+    p.table_before_title = p.table_before_title.replace("\\end{table}", "\n\\end{table}\n")
+    doc = ["\\documentclass[author" + (",date" if dated else "") + "]{agecon}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", sections,
+           # The class's captions of tables with their label on a line of its own do not go with the
+           # hanging captions of the KOMA-Script class it builds on.
+           "\\captionsetup{format=plain}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join(names, g) + "}", "\\affiliation{" + aff + "}",
+           "\\date{" + MONTHS[p.month] + " " + str(p.year) + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\jelclass{Q12, Q18}" if g.random() < 0.6 else "",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "agecon", "columns": 1, "cover": False}
+
+
+def new6_njf(p):
+    """njf: a manuscript in the class of an agricultural research association's journal: the
+    names in bold joined by commas and "and", letters for their affiliations where there are
+    several, a footnote on the corresponding author's name with the address and e-mail, the
+    affiliations in one paragraph below."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new6-njf")
+    # titlesec, which the class loads, leaves the sections of the KOMA-Script class it builds on
+    # without a format: the class's own, given.
+    sections = ("\\titleformat{\\section}{\\normalfont\\bfseries}{\\thesection}{1em}{}\n"
+                "\\titleformat{\\subsection}{\\normalfont\\itshape}{\\thesubsection}{1em}{}\n"
+                "\\titleformat{\\subsubsection}{\\normalfont\\itshape}{\\thesubsubsection}{1em}{}")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    letters = "abcdefgh"
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        s = tex(p.name(a)) + ("$^{" + ",".join(letters[order.index(x)] for x in a["affiliations"]) + "}$" if many else "")
+        if k == c:
+            s += ("\\thanks{Corresponding author: " + tex(affs[a["affiliations"][0]]) + ". E-mail: "
+                  + tex(real_email(p, a)) + "}")
+        names.append(s)
+    aff = "; ".join(("$^{" + letters[k] + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    doc = ["\\documentclass{njf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", sections, hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join(names, g) + "}", "\\affiliation{" + aff + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "njf", "columns": 1, "cover": False}
+
+
+def new6_paper(p):
+    """paper: the names in capitals side by side (\\and) or joined by "and", the institutions in
+    bold below, the manuscript's history ("Received 4 March 2019; accepted 20 January 2020")
+    as its date."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new6-paper")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = ["\\MakeUppercase{" + tex(p.name(a)) + "}" + new_marks(a, order, many) for a in p.authors]
+    if g.random() < 0.5:
+        shown = " \\and ".join(names)
+    else:
+        # The class sets the names in a tabular's cell, which breaks no line: the names in
+        # capitals as many a line as the line holds.
+        rows = [[]]
+        width = 0
+        for a, name in zip(p.authors, names):
+            n = len(p.name(a)) + 6
+            if rows[-1] and width + n > 48:
+                rows.append([])
+                width = 0
+            rows[-1].append(name)
+            width += n
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 or len(rows) == 1 else "and " + rows[-1][0]
+        shown = ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
+    # A long affiliation breaks before its place, as the cell would not.
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    def cell(x):
+        text, place = affs[x], drawn[x][1]
+        if len(text) > 55:
+            return tex(text[:-len(place) - 2]) + ",\\\\ " + tex(place)
+        return tex(text)
+    inst = " \\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + cell(x) for k, x in enumerate(order))
+    # The capitals print a dotless i as I: the names as they read back.
+    p.printed_authors = [{"given": a["given"].replace("ı", "i"), "surname": a["surname"].replace("ı", "i")}
+                         for a in p.authors]
+    before = p.year - (1 if g.random() < 0.4 else 0)
+    history = ("Received " + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12) if before < p.year else g.randrange(max(1, p.month))]
+               + " " + str(before) + "; accepted " + str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year))
+    doc = ["\\documentclass[" + g.choice(["11pt", "12pt"]) + "]{paper}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}", "\\author{" + shown + "}",
+           "\\institution{" + inst + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{center}\\small " + history + "\\end{center}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "paper", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -5319,6 +5602,8 @@ LAYOUTS = {
     "new4-jrurstud": new4_jrurstud, "new4-sugconf": new4_sugconf, "new4-iagproc": new4_iagproc,
     "new5-mucproc": new5_mucproc, "new5-tlc": new5_tlc, "new5-nccproc": new5_nccproc, "new5-ecca": new5_ecca,
     "new5-apecon": new5_apecon, "new5-itaxpf": new5_itaxpf,
+    "new6-lps": new6_lps, "new6-acmconf": new6_acmconf, "new6-active": new6_active, "new6-agecon": new6_agecon,
+    "new6-njf": new6_njf, "new6-paper": new6_paper,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -5446,7 +5731,7 @@ def pdf_info(path):
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-                "classes-new4", "classes-new5"}
+                "classes-new4", "classes-new5", "classes-new6"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -5472,7 +5757,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         # The names are drawn with random numbers of their own.
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
-                                                     "classes-new2", "classes-new3", "classes-new4", "classes-new5")
+                                                     "classes-new2", "classes-new3", "classes-new4", "classes-new5",
+                                                     "classes-new6")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -5488,6 +5774,10 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         shift = p.first_page - (p.first_page - 1) % 800 - 1
         p.first_page -= shift
         p.last_page -= shift
+    if p.layout == "new6-lps" and p.first_page % 2 == 0:
+        # The journal's head stands on the odd page a paper opens on.
+        p.first_page += 1
+        p.last_page += 1
     if last_page is not None:
         p.last_page = last_page
     p.corresponding = rng.random() < 0.5
@@ -5522,7 +5812,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
-                or p.layout in NEW5_CLASS_PREPRINTS \
+                or p.layout in NEW5_CLASS_PREPRINTS or p.layout in NEW6_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -5631,7 +5921,7 @@ def make_one(args):
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
                 or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS
-                or p.layout in NEW5_CLASS_LAYOUTS),
+                or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
