@@ -1276,12 +1276,11 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
         double area = 0;
         for (const PdfRect &rect : rects)
             area += rect.area();
-        if (m_toolMode == HighlightTextMode) {
-            if (area > 5 && m_annotator)
-                m_annotator->createHighlight(rects);
-        } else {
+        // Too little text for a highlight is an ordinary selection.
+        if (m_toolMode == HighlightTextMode && area > 5 && m_annotator)
+            m_annotator->createHighlight(rects);
+        else
             updateSelection();
-        }
     }
     m_textSelector->clear();
     m_selectionRect = QRect();

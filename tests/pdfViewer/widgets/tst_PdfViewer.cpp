@@ -1151,6 +1151,16 @@ void TestPdfViewer::draggingOverTextHighlightsIt()
     // A click without a drag highlights nothing.
     QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, from);
     QCOMPARE(library.stack.count(), 1);
+
+    // A drag over too little text is taken as a selection, not as a highlight.
+    QSignalSpy selected(widget, &PdfWidget::textSelected);
+    const QPoint margin = line.first().topLeft() - QPoint(20, 40);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, margin);
+    QTest::mouseMove(port, margin + QPoint(4, 0));
+    QTest::mouseMove(port, margin + QPoint(8, 0));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, margin + QPoint(8, 0));
+    QCOMPARE(library.stack.count(), 1);
+    QCOMPARE(selected.count(), 1);
 }
 
 void TestPdfViewer::selectedEntityAnnotationIsShownOnThePage()
