@@ -802,6 +802,14 @@ void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()
     QTRY_VERIFY(m_widget->searchString().isEmpty());
     QVERIFY(!bar->contentsVisible());
     QVERIFY(!m_widget->hasMatch());
+
+    // So does rolling it up from outside, as the window does when it hides the search.
+    m_widget->setSearchString(u"fox"_s);
+    QVERIFY(bar->contentsVisible());
+    bar->rollUp();
+    QCOMPARE(m_widget->searchString(), QString());
+    QVERIFY(!m_widget->hasMatch());
+    QVERIFY(!bar->contentsVisible());
 }
 
 void tst_PdfWidgetImpl::wordsAreFoundAsTyped_data()
