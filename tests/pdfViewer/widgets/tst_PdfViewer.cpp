@@ -2,6 +2,7 @@
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <pdfViewer/EventLogPageChanges.h>
 #include <pdfViewer/widgets/AnnotationTools.h>
 #include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfViewer/widgets/NoteEditor.h>
@@ -725,6 +726,20 @@ void TestPdfViewer::pagingIsOneEventAtTheLastPage()
     }
     QVERIFY(pageFound);
     viewer->setEventLog(nullptr);
+
+    // A recorder made for the tab tells the tab's file, and the page last turned to.
+    RecordingLog ownLog;
+    EventLogPageChanges recorder(viewer.get());
+    recorder.setEventLog(&ownLog);
+    recorder.currentPageChanged(2);
+    recorder.currentPageChanged(5);
+    QTRY_COMPARE_WITH_TIMEOUT(ownLog.events.size(), 1, 5000);
+    QStringList told;
+    for (const Event::AttributeValue &attribute : ownLog.events.first().attributes()) {
+        if (attribute.attribute == Event::FileHash || attribute.attribute == Event::Page)
+            told.append(attribute.value.toString());
+    }
+    QCOMPARE(told, (QStringList { m_hash, u"5"_s }));
 }
 
 void TestPdfViewer::openingEventNamesTheViewer_data()
