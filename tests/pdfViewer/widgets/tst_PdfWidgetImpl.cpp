@@ -193,6 +193,7 @@ private Q_SLOTS:
     void clickedLinksAreFollowed_data();
     void clickedLinksAreFollowed();
     void dragFromALinkSelects();
+    void dragFromALinkInTheHandToolMovesNothing();
     void webLinkWithoutABrowserSaysSo();
     void cursorShowsWhatIsUnderThePointer_data();
     void cursorShowsWhatIsUnderThePointer();
@@ -1053,6 +1054,31 @@ void tst_PdfWidgetImpl::dragFromALinkSelects()
     QTest::mouseRelease(port, Qt::LeftButton, {}, to);
     QCOMPARE(m_widget->pageNumber(), 1);
     QVERIFY(m_widget->selection().selectedText().contains(u"FitV"_s));
+}
+
+// With the hand tool a press on a link waits for the click: pulling from there neither pans nor
+// follows the link.
+void tst_PdfWidgetImpl::dragFromALinkInTheHandToolMovesNothing()
+{
+    m_widget->setFileName(m_pdf);
+    QCOMPARE(m_widget->toolMode(), PdfWidget::PanMode);
+    m_widget->setSearchString(u"XYZ"_s);
+    const QList<QRect> link = m_widget->currentMatchRects();
+    QVERIFY(!link.isEmpty());
+    m_widget->setSearchString(QString());
+    QScrollBar *bar = m_widget->verticalScrollBar();
+    const int before = bar->value();
+    QVERIFY(bar->maximum() > before + 100);
+
+    const QPoint from = link.first().center();
+    const QPoint to = from - QPoint(0, 80);
+    QWidget *port = m_widget->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseMove(port, from - QPoint(0, 40));
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    QCOMPARE(bar->value(), before);
+    QCOMPARE(m_widget->pageNumber(), 1);
 }
 
 // No browser on the computer: xdg-open fails and says so on its error output only, so the viewer
