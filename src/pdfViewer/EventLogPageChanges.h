@@ -8,6 +8,7 @@
 #include <functional>
 
 class EventLog;
+class PdfViewer;
 class QTimer;
 
 // Turns the page changes of one viewer tab into one usage event once the user has stopped
@@ -23,6 +24,9 @@ public:
     using EventForPage = std::function<Event(int page)>;
 
     explicit EventLogPageChanges(EventForPage eventForPage, QObject *parent = nullptr);
+    // The page changes of a viewer tab, with its document and file; made with the viewer's
+    // widgets, which is where this one is defined.
+    explicit EventLogPageChanges(PdfViewer *viewer, QObject *parent = nullptr);
 
     // Not owned; without a log nothing is recorded.
     void setEventLog(EventLog *eventLog);

@@ -23,6 +23,7 @@ class TestAnnotationSelectionModel : public QObject
 private Q_SLOTS:
     void selectingTheSameAgainIsTold();
     void selectionIsInPageOrder();
+    void selectedMeansTheSameObject();
 };
 
 // The views that show a selection (the page scrolls to it, a note opens in the editor) act on
@@ -53,6 +54,30 @@ void TestAnnotationSelectionModel::selectionIsInPageOrder()
     const QList<Annotation::Pointer> expected { upper, lower, pageTwo };
     QCOMPARE(model.selectedAnnotations(), expected);
     QCOMPARE(changed.at(0).at(0).value<QList<Annotation::Pointer>>(), expected);
+}
+
+// The notes list and the enrichments tab hold copies of annotations with the same uuid: only
+// the object the page widget selected counts as selected.
+void TestAnnotationSelectionModel::selectedMeansTheSameObject()
+{
+    const Annotation::Pointer picked = highlightAt(1, 72, 300);
+    const Annotation::Pointer twin = picked->clone(Annotation::CloneUuid | Annotation::CloneAuthor);
+    QCOMPARE(twin->uuid(), picked->uuid());
+    AnnotationSelectionModel model;
+    QVERIFY(!model.isSelected(picked));
+    QCOMPARE(model.count(), 0);
+    // Other views reach it through its slots.
+    QVERIFY(QMetaObject::invokeMethod(
+        &model, "select", Q_ARG(QList<Annotation::Pointer>, { picked })));
+    QVERIFY(model.isSelected(picked));
+    QVERIFY(!model.isSelected(twin));
+    int count = -1;
+    QVERIFY(QMetaObject::invokeMethod(&model, "count", Q_RETURN_ARG(int, count)));
+    QCOMPARE(count, 1);
+    QCOMPARE(model.selection(), QList<Annotation::Pointer> { picked });
+    QVERIFY(QMetaObject::invokeMethod(&model, "clear"));
+    QVERIFY(!model.isSelected(picked));
+    QCOMPARE(model.count(), 0);
 }
 
 } // namespace

@@ -178,6 +178,7 @@ void FindPreviousNextWidget::setContentsVisible(bool visible)
     if (visible == m_contentsVisible && m_slide->state() != QAbstractAnimation::Running
         && m_expansion == (visible ? 1.0 : 0.0))
         return;
+    const bool changed = visible != m_contentsVisible;
     m_contentsVisible = visible;
     m_slide->stop();
     if (visible) {
@@ -190,6 +191,12 @@ void FindPreviousNextWidget::setContentsVisible(bool visible)
     m_slide->setEndValue(target);
     m_slide->setDuration(int(std::lround(200 * std::abs(target - m_expansion))));
     m_slide->start();
+    if (changed) {
+        if (visible)
+            Q_EMIT opened();
+        else
+            Q_EMIT closed();
+    }
 }
 
 void FindPreviousNextWidget::closeSearch()

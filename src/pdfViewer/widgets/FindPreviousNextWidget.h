@@ -48,6 +48,10 @@ Q_SIGNALS:
     void findPrevious();
     void closeClicked();
     void matchStateChanged();
+    // At the start of a slide that opens or closes the bar; not for a call that leaves it as it
+    // was.
+    void opened();
+    void closed();
 
 private:
     void applyExpansion(double expansion);

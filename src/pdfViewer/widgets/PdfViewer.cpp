@@ -53,9 +53,7 @@ PdfViewer::PdfViewer(QWidget *parent)
     layout->addWidget(m_pdfWidget);
     connect(m_pdfWidget, &PdfWidget::currentPageChanged, this, &PdfViewer::currentPageChanged);
     // A run of page turns is one usage event, with the page the user stopped at.
-    m_pageChanges = new EventLogPageChanges(
-        [this](int page) { return PdfViewerEventUtils::createPdfPageChangedEvent(this, page); },
-        this);
+    m_pageChanges = new EventLogPageChanges(this, this);
     connect(m_pdfWidget, &PdfWidget::currentPageChanged, m_pageChanges,
         &EventLogPageChanges::currentPageChanged);
     connect(m_pdfWidget, &PdfWidget::searchStringChanged, this, &PdfViewer::searchStringChanged);

@@ -4,6 +4,8 @@
 
 #include <data/store/EventUtils.h>
 
+#include <pdfViewer/EventLogPageChanges.h>
+
 #include <localData/EventLog.h>
 
 #include <shared/DebugLog.h>
@@ -71,3 +73,12 @@ void addPdfInformationToEvent(Event *event, const PdfViewer *viewer)
 }
 
 } // namespace PdfViewerEventUtils
+
+EventLogPageChanges::EventLogPageChanges(PdfViewer *viewer, QObject *parent)
+    : EventLogPageChanges(
+        [viewer = QPointer<PdfViewer>(viewer)](int page) {
+            return PdfViewerEventUtils::createPdfPageChangedEvent(viewer.data(), page);
+        },
+        parent)
+{
+}

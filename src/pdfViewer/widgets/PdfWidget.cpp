@@ -17,6 +17,8 @@ PdfWidget::PdfWidget(QWidget *parent)
         m_searchBar, &FindPreviousNextWidget::findPrevious, this, &PdfWidget::findPreviousMatch);
     connect(m_searchBar, &FindPreviousNextWidget::findNext, this, &PdfWidget::findNextMatch);
     // Closing the bar ends the search and the stepping through selected annotations.
+    // Rolled up by whoever, the bar takes the search with it.
+    connect(m_searchBar, &FindPreviousNextWidget::closed, this, &PdfWidget::clearSearch);
     connect(m_searchBar, &FindPreviousNextWidget::closeClicked, this, [this] {
         m_selection->clear();
         clearSearch();

@@ -1138,24 +1138,30 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
         selection->select({ hit });
     else if (!selection->selectedAnnotations().isEmpty())
         selection->clear();
+    // A press on a link waits for the release: a click follows it. Only a selecting or
+    // highlighting tool turns it into a stroke when the pointer moves on.
+    if (handleLinkPress(point))
+        return;
     if (m_toolMode == PanMode) {
         m_panStartPoint = m_panPressPoint = point;
         m_panStartHorizontal = horizontalScrollBar()->value();
         m_panStartVertical = verticalScrollBar()->value();
         viewport()->setCursor(Qt::ClosedHandCursor);
     } else if (m_toolMode >= RectangleSelectionMode && m_toolMode <= StickyNoteMode) {
-        if (m_toolMode != StickyNoteMode) {
-            const PdfLinkTarget link = linkAt(point);
-            if (link.isValid()) {
-                m_pendingLink = link;
-                m_pendingLinkPoint = point;
-                return;
-            }
-        }
         if (m_toolMode == FlowSelectionMode)
             clearSelectedText();
         m_pressPoint = point;
     }
+}
+
+bool PdfWidgetImpl::handleLinkPress(const QPoint &viewportPoint)
+{
+    const PdfLinkTarget link = linkAt(viewportPoint);
+    if (link.isValid()) {
+        m_pendingLink = link;
+        m_pendingLinkPoint = viewportPoint;
+    }
+    return m_pendingLink.isValid();
 }
 
 void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
@@ -1173,6 +1179,7 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
     }
     const QPoint point = event->position().toPoint();
     if (m_pendingLink.isValid() && event->buttons().testFlag(Qt::LeftButton)
+        && m_toolMode != NoToolMode && m_toolMode != PanMode && m_toolMode != StickyNoteMode
         && (point - m_pendingLinkPoint).manhattanLength() >= QApplication::startDragDistance()) {
         m_pressPoint = m_pendingLinkPoint;
         m_pendingLink = PdfLinkTarget();
@@ -1276,12 +1283,11 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
         double area = 0;
         for (const PdfRect &rect : rects)
             area += rect.area();
-        if (m_toolMode == HighlightTextMode) {
-            if (area > 5 && m_annotator)
-                m_annotator->createHighlight(rects);
-        } else {
+        // Too little text for a highlight is an ordinary selection.
+        if (m_toolMode == HighlightTextMode && area > 5 && m_annotator)
+            m_annotator->createHighlight(rects);
+        else
             updateSelection();
-        }
     }
     m_textSelector->clear();
     m_selectionRect = QRect();

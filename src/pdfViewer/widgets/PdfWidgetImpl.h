@@ -90,6 +90,9 @@ public:
     static bool opensOnDesktop(const QUrl &url);
     // The target of the link under the viewport point; an invalid one where there is none.
     PdfLinkTarget linkAt(const QPoint &viewportPoint) const;
+    // A link under the viewport point becomes the pending one, followed when the button comes
+    // up on it again; true when a link is pending.
+    bool handleLinkPress(const QPoint &viewportPoint);
     void select(const QList<Annotation::Pointer> &annotations) override;
     void jumpToPoint(const PdfPoint &point) override;
     void jumpToRectIfNotInViewport(const PdfRect &rect) override;

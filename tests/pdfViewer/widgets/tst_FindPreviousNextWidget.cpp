@@ -21,6 +21,7 @@ private Q_SLOTS:
     void matchState();
     void buttonsAskForTheNeighbouringMatch();
     void slidesOpenAndClosed();
+    void tellsWhenItOpensAndCloses();
     void closeButtonRollsUpThenTells();
     void keepsTheParentsWidth();
     void aLongPhraseStaysInsideTheBar();
@@ -113,6 +114,28 @@ void TestFindPreviousNextWidget::slidesOpenAndClosed()
     m_bar->slideDown();
     QTRY_COMPARE(m_bar->height(), m_bar->centralWidget()->height());
     QVERIFY(m_bar->isVisible());
+}
+
+// Told once per change of direction, at its start; a call that changes nothing tells nothing.
+void TestFindPreviousNextWidget::tellsWhenItOpensAndCloses()
+{
+    QSignalSpy opened(m_bar, &FindPreviousNextWidget::opened);
+    QSignalSpy closed(m_bar, &FindPreviousNextWidget::closed);
+    m_bar->rollUp();
+    QCOMPARE(closed.count(), 0);
+    m_bar->slideDown();
+    QCOMPARE(opened.count(), 1);
+    m_bar->slideDown();
+    QTRY_COMPARE(m_bar->height(), m_bar->centralWidget()->height());
+    m_bar->slideDown();
+    QCOMPARE(opened.count(), 1);
+    m_bar->rollUp();
+    QCOMPARE(closed.count(), 1);
+    m_bar->rollUp();
+    QCOMPARE(closed.count(), 1);
+    m_bar->slideDown();
+    QCOMPARE(opened.count(), 2);
+    QTRY_VERIFY(m_bar->isVisible());
 }
 
 void TestFindPreviousNextWidget::closeButtonRollsUpThenTells()

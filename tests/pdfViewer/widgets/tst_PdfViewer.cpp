@@ -2,6 +2,7 @@
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <pdfViewer/EventLogPageChanges.h>
 #include <pdfViewer/widgets/AnnotationTools.h>
 #include <pdfViewer/widgets/FindPreviousNextWidget.h>
 #include <pdfViewer/widgets/NoteEditor.h>
@@ -759,6 +760,20 @@ void TestPdfViewer::pagingIsOneEventAtTheLastPage()
     }
     QVERIFY(pageFound);
     viewer->setEventLog(nullptr);
+
+    // A recorder made for the tab tells the tab's file, and the page last turned to.
+    RecordingLog ownLog;
+    EventLogPageChanges recorder(viewer.get());
+    recorder.setEventLog(&ownLog);
+    recorder.currentPageChanged(2);
+    recorder.currentPageChanged(5);
+    QTRY_COMPARE_WITH_TIMEOUT(ownLog.events.size(), 1, 5000);
+    QStringList told;
+    for (const Event::AttributeValue &attribute : ownLog.events.first().attributes()) {
+        if (attribute.attribute == Event::FileHash || attribute.attribute == Event::Page)
+            told.append(attribute.value.toString());
+    }
+    QCOMPARE(told, (QStringList { m_hash, u"5"_s }));
 }
 
 void TestPdfViewer::openingEventNamesTheViewer_data()
@@ -1185,6 +1200,16 @@ void TestPdfViewer::draggingOverTextHighlightsIt()
     // A click without a drag highlights nothing.
     QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, from);
     QCOMPARE(library.stack.count(), 1);
+
+    // A drag over too little text is taken as a selection, not as a highlight.
+    QSignalSpy selected(widget, &PdfWidget::textSelected);
+    const QPoint margin = line.first().topLeft() - QPoint(20, 40);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, margin);
+    QTest::mouseMove(port, margin + QPoint(4, 0));
+    QTest::mouseMove(port, margin + QPoint(8, 0));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, margin + QPoint(8, 0));
+    QCOMPARE(library.stack.count(), 1);
+    QCOMPARE(selected.count(), 1);
 }
 
 void TestPdfViewer::selectedEntityAnnotationIsShownOnThePage()

@@ -193,6 +193,7 @@ private Q_SLOTS:
     void clickedLinksAreFollowed_data();
     void clickedLinksAreFollowed();
     void dragFromALinkSelects();
+    void dragFromALinkInTheHandToolMovesNothing();
     void webLinkWithoutABrowserSaysSo();
     void cursorShowsWhatIsUnderThePointer_data();
     void cursorShowsWhatIsUnderThePointer();
@@ -802,6 +803,14 @@ void tst_PdfWidgetImpl::searchBarShowsAndStepsMatches()
     QTRY_VERIFY(m_widget->searchString().isEmpty());
     QVERIFY(!bar->contentsVisible());
     QVERIFY(!m_widget->hasMatch());
+
+    // So does rolling it up from outside, as the window does when it hides the search.
+    m_widget->setSearchString(u"fox"_s);
+    QVERIFY(bar->contentsVisible());
+    bar->rollUp();
+    QCOMPARE(m_widget->searchString(), QString());
+    QVERIFY(!m_widget->hasMatch());
+    QVERIFY(!bar->contentsVisible());
 }
 
 void tst_PdfWidgetImpl::wordsAreFoundAsTyped_data()
@@ -1045,6 +1054,31 @@ void tst_PdfWidgetImpl::dragFromALinkSelects()
     QTest::mouseRelease(port, Qt::LeftButton, {}, to);
     QCOMPARE(m_widget->pageNumber(), 1);
     QVERIFY(m_widget->selection().selectedText().contains(u"FitV"_s));
+}
+
+// With the hand tool a press on a link waits for the click: pulling from there neither pans nor
+// follows the link.
+void tst_PdfWidgetImpl::dragFromALinkInTheHandToolMovesNothing()
+{
+    m_widget->setFileName(m_pdf);
+    QCOMPARE(m_widget->toolMode(), PdfWidget::PanMode);
+    m_widget->setSearchString(u"XYZ"_s);
+    const QList<QRect> link = m_widget->currentMatchRects();
+    QVERIFY(!link.isEmpty());
+    m_widget->setSearchString(QString());
+    QScrollBar *bar = m_widget->verticalScrollBar();
+    const int before = bar->value();
+    QVERIFY(bar->maximum() > before + 100);
+
+    const QPoint from = link.first().center();
+    const QPoint to = from - QPoint(0, 80);
+    QWidget *port = m_widget->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseMove(port, from - QPoint(0, 40));
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    QCOMPARE(bar->value(), before);
+    QCOMPARE(m_widget->pageNumber(), 1);
 }
 
 // No browser on the computer: xdg-open fails and says so on its error output only, so the viewer
