@@ -246,6 +246,12 @@ QString withFamilyNameOfTwoWords(const QString &name)
         && (iberianFamilyWords().contains(words.at(given - 1).toCaseFolded())
             || suffixes.contains(words.last().toCaseFolded())))
         --given;
+    // "Quoc Bao Tran", "Thi Ngoc Nguyen": a Vietnamese family name of one word ends a name
+    // set given names first; the words before it are given names, whatever the lists hold.
+    static const QSet<QString> vietnameseFamilyNames { u"nguyen"_s, u"tran"_s, u"pham"_s,
+        u"hoang"_s, u"huynh"_s, u"phan"_s, u"dang"_s, u"bui"_s, u"ngo"_s, u"duong"_s };
+    if (vietnameseFamilyNames.contains(words.last().toCaseFolded()))
+        return name;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))
         return name;

@@ -938,15 +938,25 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         // "La Sapienza", "De Gruyter": a particle and one word, no given name nor initial before
         // them, are a family name alone or a place's name. Among other names, a particle that
         // is a given name too ("Van Cooper", "VAN COOPER", the Vietnamese "V\u0103n" without its
-        // accent) is that name's; the word lists hold it as a particle only.
+        // accent) is that name's; the word lists hold it as a particle only. So it is before a
+        // word that only the surnames' list holds ("Van Ito" alone in its block): no place's
+        // name, whose words stand in the dictionary.
         static const QSet<QString> givenParticles { u"van"_s };
         const int firstWord = candidate.first;
         int words = 0;
-        for (int t = candidate.first; t <= candidate.last; ++t)
-            words += candidate.tokens.at(t).text.front().isLetter() ? 1 : 0;
-        const bool givenAmongNames
-            = candidates.size() > 1
-            && givenParticles.contains(candidate.tokens.at(firstWord).text.toCaseFolded());
+        int secondWord = -1;
+        for (int t = candidate.first; t <= candidate.last; ++t) {
+            if (!candidate.tokens.at(t).text.front().isLetter())
+                continue;
+            if (++words == 2)
+                secondWord = t;
+        }
+        const bool givenParticle
+            = givenParticles.contains(candidate.tokens.at(firstWord).text.toCaseFolded());
+        const bool givenAmongNames = givenParticle
+            && (candidates.size() > 1
+                || (secondWord > 0
+                    && features.hasFeature(secondWord, FeatureEnum::WordList_Surname)));
         const bool particleFirst = words == 2
             && features.hasFeature(firstWord, FeatureEnum::WordList_VanName)
             && candidate.tokens.at(firstWord).text.front().isUpper()

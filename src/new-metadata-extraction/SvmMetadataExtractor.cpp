@@ -2738,8 +2738,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && restEnd == 1 && restEnd < following.count() && isNameWord(following.at(0).text)
             && !annotated.tokenFeatures.hasFeature(following.first, FeatureEnum::WordList_Country)
             && !AuthorLineParser::isCountryNameWord(following.at(0).text);
+        // An institution's acronym alone below names set in upper and lower case ("Dagnija
+        // Tupa, Ngaio van Dijk" then "KAIST"): a list that sets its family names in capitals
+        // sets them so before the break too.
+        const auto inCapitals = [](const QString &text) {
+            return text.size() > 1
+                && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
+                && text == text.toUpper();
+        };
+        bool capitalsBefore = false;
+        for (int t = 0; t < tokens.count() && !capitalsBefore; ++t)
+            capitalsBefore = inCapitals(tokens.at(t).text);
+        bool restInCapitals = restEnd > 0;
+        for (int t = 0; t < restEnd && restInCapitals; ++t)
+            restInCapitals = !isNameWord(following.at(t).text) || inCapitals(following.at(t).text);
+        const bool acronymBelow = restInCapitals && !capitalsBefore && wordsBefore >= 1;
         return (endsWithNamePart(tokens) || countryWordOpensName) && opensWithNamePart(following)
-                && !wholeNameBefore
+                && !wholeNameBefore && !acronymBelow
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
             ? next

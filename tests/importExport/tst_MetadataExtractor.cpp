@@ -627,6 +627,8 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a family name of two words after initials")
         << u"F. J. G\u00F3mez P\u00E9rez"_s
         << QStringList { u"F"_s, u"J"_s, u"G\u00F3mez P\u00E9rez"_s };
+    QTest::newRow("a Vietnamese family name after two given names")
+        << u"Quoc Bao Tran"_s << QStringList { u"Quoc"_s, u"Bao"_s, u"Tran"_s };
     QTest::newRow("two family names joined by y after an initial")
         << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two family names joined by y after a given name")

@@ -32,7 +32,7 @@ FeatureFinder finder()
                                u"Jordan"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
-    wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
+    wordLists->addWordList({ u"Spain"_s, u"Aaltonen"_s }, FeatureEnum::WordList_Surname);
     // "San" and "Marino" are the words of one country's name.
     wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"India"_s,
                                u"San"_s, u"Marino"_s, u"Africa"_s, u"Korea"_s },
@@ -185,6 +185,10 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Eyvindur van 't Veer"_s, u"Van Ito"_s };
     QTest::newRow("a given name that a particle spells, before one word alone, is no person")
         << u"Van Ito"_s << QStringList {};
+    QTest::newRow("a given name that a particle spells, alone before a surname, is a person")
+        << u"Van Aaltonen \u2021"_s << QStringList { u"Van Aaltonen"_s };
+    QTest::newRow("a particle alone before a surname that is no given name stays out")
+        << u"La Aaltonen"_s << QStringList {};
     QTest::newRow("a dedication names no author")
         << u"Dedicated to Professor Jane Doe"_s << QStringList {};
     QTest::newRow("a dedication to a memory names no author")

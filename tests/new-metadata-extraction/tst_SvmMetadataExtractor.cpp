@@ -284,6 +284,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a line of smaller marks labelled title is left out")
         << u"<size 10>Deep learning\nJohn Smith\n<size 8>a , b\n<size 10>body text\nmore text"_s
         << QList<int> { 2, 1, 2, -1, -1 } << u"Deep learning"_s << QStringList { u"John Smith"_s };
+    // An institution's acronym alone on the line below a block's names is no family name's
+    // rest; below a list that sets family names in capitals, the word in capitals is one.
+    QTest::newRow("an acronym below names joined by and is no name's rest")
+        << u"Deep learning\nTariku Ndlovu-Smit and Akiko Girard\nKAIST\nDaejeon, Republic of "
+           "Korea\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Tariku Ndlovu-Smit"_s, u"Akiko Girard"_s };
+    QTest::newRow("an acronym below names parted by a comma is no name's rest")
+        << u"Deep learning\nDagnija Tupa, Ngaio van Dijk\nKAIST\nDaejeon\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Dagnija Tupa"_s, u"Ngaio van Dijk"_s };
+    QTest::newRow("a family name in capitals below a list that sets them so is a name's rest")
+        << u"Deep learning\nWei ZHANG, Jane\nDOE\nbody"_s << QList<int> { 2, 1, 1, -1 }
+        << u"Deep learning"_s << QStringList { u"Wei ZHANG"_s, u"Jane DOE"_s };
     QTest::newRow("names of two author lines in order")
         << u"Maria Garcia1, John Smith2\nLaura Rossi"_s << QList<int> { 1, 1 } << QString()
         << QStringList { u"Maria Garcia"_s, u"John Smith"_s, u"Laura Rossi"_s };
