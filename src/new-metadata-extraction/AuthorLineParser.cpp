@@ -779,6 +779,44 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         return isNamePart(segment, t, features) && !text.front().isLower()
             && !isInnerParticle(text);
     };
+    // Initials then a family name close a name: further initials and a family name after it
+    // are the next person's ("A. Ito C. de los R\u00EDos", "Gulnara N. Czarnecka H. C.
+    // Horv\u00E1th"), with no separator but a mark between them.
+    {
+        const auto initial = [&features](int t) {
+            return features.hasFeature(t, FeatureEnum::Char_SingleInitial);
+        };
+        // The letter words of the segment, marks and stops left out.
+        QVector<int> words;
+        for (int t = segment.first; t <= segment.last; ++t) {
+            if (segment.tokens.at(t).text.front().isLetter())
+                words.append(t);
+        }
+        for (qsizetype w = 2; w + 1 < words.size(); ++w) {
+            if (!initial(words.at(w)) || !countsAsPart(words.at(w - 1)))
+                continue;
+            qsizetype before = w - 2;
+            while (before >= 0
+                && (isInnerParticle(segment.tokens.at(words.at(before)).text)
+                    || features.hasFeature(words.at(before), FeatureEnum::WordList_VanName)))
+                --before;
+            qsizetype after = w + 1;
+            while (after < words.size() && initial(words.at(after)))
+                ++after;
+            while (after < words.size()
+                && (isInnerParticle(segment.tokens.at(words.at(after)).text)
+                    || features.hasFeature(words.at(after), FeatureEnum::WordList_VanName)))
+                ++after;
+            if (before < 0 || !initial(words.at(before)) || after >= words.size()
+                || !countsAsPart(words.at(after)))
+                continue;
+            return parseSpaceSeparated(
+                       TokenLine(segment.tokens, segment.first, words.at(w) - 1), features,
+                       separated)
+                + parseSpaceSeparated(
+                    TokenLine(segment.tokens, words.at(w), segment.last), features, separated);
+        }
+    }
     QVector<int> parts;
     for (int t = segment.first; t <= segment.last; ++t) {
         if (countsAsPart(t))

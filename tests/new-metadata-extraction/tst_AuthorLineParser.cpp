@@ -247,6 +247,16 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Santiago Ram\u00F3n y Cajal"_s, u"Jane Doe"_s };
     QTest::newRow("initials stay with one name")
         << u"J. R. R. Tolkien"_s << QStringList { u"J R R Tolkien"_s };
+    QTest::newRow("initials after a family name open the next name")
+        << u"A. Ito C. de los R\u00EDos"_s << QStringList { u"A Ito"_s, u"C de los R\u00EDos"_s };
+    QTest::newRow("initials after a family name and its mark open the next name")
+        << u"A. DVO\u0158\u00C1KOV\u00C11 T. M. NGUYEN2"_s
+        << QStringList { u"A DVO\u0158\u00C1KOV\u00C1"_s, u"T M NGUYEN"_s };
+    QTest::newRow("given name, initial and family name, then initials and a family name")
+        << u"Gulnara N. Czarnecka H. C. Horv\u00E1th, Mateo N. \u00C7elik"_s
+        << QStringList { u"Gulnara N Czarnecka"_s, u"H C Horv\u00E1th"_s, u"Mateo N \u00C7elik"_s };
+    QTest::newRow("initials between given names stay with one name")
+        << u"Mary J. Smith, P. W. de Jong"_s << QStringList { u"Mary J Smith"_s, u"P W de Jong"_s };
     QTest::newRow("initials after the surname")
         << u"Smith J, Doe A"_s << QStringList { u"Smith J"_s, u"Doe A"_s };
     QTest::newRow("hyphenated given name")
