@@ -3207,7 +3207,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // A name wrapped in its block, or alone on a line of a block, is one person,
             // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
             // \u2020").
-            if ((wrapped || (last == i && blockNames.at(i) && !holdsSeparator(i)))
+            // A raised mark after a word with more words after it ends one person's name
+            // ("A. Ito 1 T. M. Nguyen 2"): the names stay apart.
+            bool markInside = false;
+            for (int t = run.first + 1; t < run.last && !markInside; ++t) {
+                const QString &text = run.tokens.at(t).text;
+                markInside = std::none_of(text.cbegin(), text.cend(),
+                                 [](QChar c) { return c.isLetter() || c == u'.' || c == u'-'; })
+                    && run.tokens.at(t - 1).text.front().isLetter()
+                    && run.tokens.at(t + 1).text.front().isLetter();
+            }
+            if ((wrapped || (last == i && blockNames.at(i) && !holdsSeparator(i) && !markInside))
                 && names.size() > 1)
                 names = QStringList { names.join(u' ') };
             if (const int across

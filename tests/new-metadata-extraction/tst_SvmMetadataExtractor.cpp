@@ -2126,6 +2126,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Thi Minh Anh Nguyen"_s, u"Shin\u2019ichi Nakamura"_s };
+    QTest::newRow("a mark between a block line's names parts two persons")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\n<size 12>Inria\nRennes, France\n"
+           "<size 14>A. Dvo\u0159\u00E1kov\u00E1 1 T. M. Nguyen 2\n<size 12>KAIST\n"
+           "Daejeon, Korea"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"A Dvo\u0159\u00E1kov\u00E1"_s, u"T M Nguyen"_s };
     QTest::newRow("a running head's names go on from no conference's line")
         << u"<size 9>KDD \u201919, August 4, 2019, Anchorage, AK, USA\nWei Zhang, John Smith, Anna "
            "Berg\n<size 18>Deep learning\n<size 14>Jane Doe"_s
