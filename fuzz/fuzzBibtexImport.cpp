@@ -4,6 +4,7 @@
 // give a child the title and people its parent or its data containers hold when it has no
 // such field.
 
+#include "BibtexEntries.h"
 #include "RoundTripCheck.h"
 
 #include <importExport/BibtexImportPlugin.h>
@@ -20,18 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QList<BibtexParser::Entry> readAll(const QByteArray &bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    BibtexParser parser(&buffer);
-    QList<BibtexParser::Entry> entries;
-    while (parser.hasNext())
-        entries.append(parser.next());
-    return entries;
-}
 
 // Entries that stand for no work of their own: data containers and sets.
 bool isWork(const BibtexParser::Entry &entry)
@@ -62,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const QList<Document::Pointer> documents
         = RoundTripCheck::readThroughImportJob<BibtexImportPlugin>(input);
-    const QList<BibtexParser::Entry> entries = readAll(input);
+    const QList<BibtexParser::Entry> entries = readBibtexEntries(input);
     QList<BibtexParser::Entry> works;
     for (const BibtexParser::Entry &entry : entries) {
         if (isWork(entry))

@@ -3,6 +3,7 @@
 // bytes then go through the import plug-in, the documents it gives through the export plug-in,
 // and the file written is imported again: each document keeps its type, people and tags.
 
+#include "BibtexEntries.h"
 #include "RoundTripCheck.h"
 
 #include <importExport/BibtexExportPlugin.h>
@@ -22,18 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QList<BibtexParser::Entry> readAll(const QByteArray &bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    BibtexParser parser(&buffer);
-    QList<BibtexParser::Entry> entries;
-    while (parser.hasNext())
-        entries.append(parser.next());
-    return entries;
-}
 
 QList<QStringList> persons(const QStringList &names)
 {
@@ -138,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RoundTripCheck::ensureApplicationWithSettings("fuzzBibtexRoundTrip");
 
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QList<BibtexParser::Entry> entries = readAll(input);
+    const QList<BibtexParser::Entry> entries = readBibtexEntries(input);
     bool commandsReadAsText = false;
     for (const BibtexParser::Entry &entry : entries) {
         QSet<QString> fieldsWithCommands;
@@ -168,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             generator.writeEntry(u"misc"_s, u"k"_s, written);
             generator.outputStream()->flush();
         }
-        const QList<BibtexParser::Entry> again = readAll(buffer.data());
+        const QList<BibtexParser::Entry> again = readBibtexEntries(buffer.data());
         if (again.size() != 1)
             fail(u"the entry count"_s, u"1"_s, QString::number(again.size()), buffer.data());
         for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
