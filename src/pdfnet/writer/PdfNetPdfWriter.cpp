@@ -2,6 +2,8 @@
 
 #include "PdfWriterError.h"
 
+#include <pdfnet/PdfnetQtTools.h>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImage>
@@ -56,17 +58,12 @@ std::string pdfNumber(double value)
     return QByteArray::number(value, 'f', 5).toStdString();
 }
 
-// "D:YYYYMMDDHHmmSS+HH'mm'"
+// A time without a value leaves the entry empty rather than naming the year 0.
 std::string pdfDate(const QDateTime &time)
 {
     if (!time.isValid())
         return std::string();
-    const int offset = time.offsetFromUtc() / 60;
-    const QChar sign = offset < 0 ? u'-' : u'+';
-    const QString text = u"D:%1%2%3'%4'"_s.arg(time.toString(u"yyyyMMddHHmmss"_s), sign)
-                             .arg(std::abs(offset) / 60, 2, 10, QChar(u'0'))
-                             .arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
-    return text.toStdString();
+    return PdfnetQtTools::pdfDate(time).toStdString();
 }
 
 // A page as it is shown: its crop box turned by its rotation. toUser maps the drawing

@@ -119,6 +119,7 @@ class TestPdfAugmenter : public QObject
 private Q_SLOTS:
     void initTestCase();
     void annotatedCopyReadsBack();
+    void stickyNoteTimesAreWrittenInUtc();
     void optionsChooseWhatIsDrawn_data();
     void optionsChooseWhatIsDrawn();
     void marksLandOnTurnedPages_data();
@@ -244,6 +245,38 @@ void TestPdfAugmenter::annotatedCopyReadsBack()
     QCOMPARE(sticky.at(0), QStringList { u"First note"_s });
     QCOMPARE(sticky.at(2), (QStringList { greek, chinese }));
     QCOMPARE(sticky.at(11), QStringList { u"On the last page"_s });
+}
+
+void TestPdfAugmenter::stickyNoteTimesAreWrittenInUtc()
+{
+    // 5 March 2013, 07:08:09 and 08:00:00 two hours east of Greenwich.
+    const QDateTime created(QDate(2013, 3, 5), QTime(7, 8, 9), Qt::OffsetFromUTC, 7200);
+    const QDateTime modified(QDate(2013, 3, 5), QTime(8, 0, 0), Qt::OffsetFromUTC, 7200);
+    const QList<Annotation::Pointer> annotations { QSharedPointer<PdfNote>::create(
+        PdfPoint(1, QPointF(100, 600)), u"hash"_s, QString(), created, modified, QString(),
+        u"a note"_s, Annotation::Linked) };
+    PdfAugmenterSettingsTO settings;
+    settings.addNoteAnnotations = true;
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(m_twelve), QUrl());
+    const QString copy = m_dir.filePath(u"times.pdf"_s);
+    createAugmentedDocument(Document::create(), {}, &file, annotations, settings)
+        ->saveAs(QFileInfo(copy));
+
+    PdfEngine::initialize();
+    PDFDoc document(std::make_unique<GooString>(QFile::encodeName(copy).constData()));
+    QVERIFY(document.isOk());
+    QStringList creationDates;
+    QStringList modificationDates;
+    for (Annot *annotation : document.getPage(1)->getAnnots()->getAnnots()) {
+        if (annotation->getType() != Annot::typeText)
+            continue;
+        const GooString *date = static_cast<AnnotMarkup *>(annotation)->getDate();
+        creationDates.append(date ? QString::fromStdString(date->toStr()) : QString());
+        const GooString *changed = annotation->getModified();
+        modificationDates.append(changed ? QString::fromStdString(changed->toStr()) : QString());
+    }
+    QCOMPARE(creationDates, QStringList { u"D:20130305050809Z00'00"_s });
+    QCOMPARE(modificationDates, QStringList { u"D:20130305060000Z00'00"_s });
 }
 
 void TestPdfAugmenter::optionsChooseWhatIsDrawn_data()
