@@ -242,8 +242,11 @@ QStringList tokenizeString(SqliteDatabase *, const QString &tokenizerName, const
     name.remove(u'\'');
     if (!SqliteUtils::exec(
             &database, u"CREATE VIRTUAL TABLE temp.Tokens USING fts3tokenize('%1')"_s.arg(name))) {
+        const bool unknown = database.errorText().contains(u"unknown tokenizer"_s);
         qCWarning(lcTextExtraction).noquote()
-            << u"Unable to create tokenizer \"%1\""_s.arg(tokenizerName);
+            << (unknown ? u"Unable to find SQLite tokenizer \"%1\""_s
+                        : u"Unable to create tokenizer \"%1\""_s)
+                   .arg(tokenizerName);
         return {};
     }
     QStringList tokens;

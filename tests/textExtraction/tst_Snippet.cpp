@@ -228,7 +228,7 @@ void TestSnippet::tokenize()
 
 void TestSnippet::unknownTokenizerGivesNothing()
 {
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Unable to create tokenizer"_s));
+    QTest::ignoreMessage(QtWarningMsg, "Unable to find SQLite tokenizer \"no'such\"");
     QVERIFY(SqliteFtsUtils::tokenizeString(
         nullptr, u"no'such"_s, u"some words"_s, SqliteFtsUtils::NormalizedTokens)
                 .isEmpty());
