@@ -94,16 +94,21 @@ QString Snippet::createSnippet(const QString &text, const QVector<Snippet::Match
     if (windowStart > 0)
         snippet += QChar(0x2026);
     int position = windowStart;
-    int markedEnd = -1;
+    // A match that starts at or before the end of a match before it in the list is not marked,
+    // whether or not that one was: the markers never overlap.
+    int previousEnd = -1;
     for (const Match &match : matches) {
+        if (match.length <= 0)
+            continue;
         const int start = std::max(match.start, windowStart);
         const int end = std::min(match.start + match.length, cutEnd);
-        if (match.length <= 0 || match.start <= markedEnd || end <= start)
+        const bool overlaps = match.start <= previousEnd;
+        previousEnd = std::max(previousEnd, match.start + match.length);
+        if (overlaps || end <= start)
             continue;
         snippet += text.mid(position, start - position).toHtmlEscaped();
         snippet += u"<b>"_s + text.mid(start, end - start).toHtmlEscaped() + u"</b>"_s;
         position = end;
-        markedEnd = match.start + match.length;
     }
     snippet += text.mid(position, cutEnd - position).toHtmlEscaped();
     if (windowEnd < length)

@@ -81,6 +81,9 @@ void TestSnippet::snippet_data()
     QTest::newRow("overlapping match not marked")
         << u"alpha beta gamma"_s << Matches { match(0, 5), match(2, 3) }
         << u"<b>alpha</b> beta gamma"_s;
+    QTest::newRow("match overlapping an unmarked one not marked")
+        << u"alpha beta gamma"_s << Matches { match(0, 3), match(1, 5), match(4, 2) }
+        << u"<b>alp</b>ha beta gamma"_s;
     QTest::newRow("markup in the text is escaped")
         << u"if a < b & c then x"_s << Matches { match(18, 1) }
         << u"if a &lt; b &amp; c then <b>x</b>"_s;
