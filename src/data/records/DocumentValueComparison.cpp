@@ -129,6 +129,12 @@ template <> bool valueEquals<QVariant>(const QVariant &a, const QVariant &b)
     return false;
 }
 
+bool containsValue(const QList<QVariant> &list, const QVariant &value)
+{
+    return std::any_of(list.cbegin(), list.cend(),
+        [&value](const QVariant &item) { return valueEquals(item, value); });
+}
+
 bool compareUserField(Document::Field field, QVariant a, QVariant b)
 {
     switch (field) {

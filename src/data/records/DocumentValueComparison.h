@@ -15,6 +15,9 @@ namespace Quillery {
 template <typename T> bool valueEquals(const T &a, const T &b);
 template <> bool valueEquals<QVariant>(const QVariant &a, const QVariant &b);
 
+// Whether some element of the list equals the value by valueEquals.
+bool containsValue(const QList<QVariant> &list, const QVariant &value);
+
 // List equality of two values of the list type T; a value that does not hold T counts as an
 // empty list. Instantiated for QList<QStringList>, QList<QUrl> and QList<DocumentFile>.
 template <typename T> bool isEqual(const QVariant &a, const QVariant &b);

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void initTestCase();
     void valueEquals_data();
     void valueEquals();
+    void containsValue_data();
+    void containsValue();
     void compareUserField_data();
     void compareUserField();
     void compareUserFieldsAsksForEveryField();
@@ -114,6 +116,33 @@ void TestDocumentValueComparison::valueEquals()
     QFETCH(QVariant, b);
     QFETCH(bool, equal);
     QCOMPARE(Quillery::valueEquals(a, b), equal);
+}
+
+// A list holds a value when one of its elements equals it as field values compare.
+void TestDocumentValueComparison::containsValue_data()
+{
+    QTest::addColumn<QVariantList>("list");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("contained");
+    QTest::newRow("empty list") << QVariantList() << QVariant(u"a"_s) << false;
+    QTest::newRow("missing value and an empty text")
+        << QVariantList { QVariant(u"a"_s), QVariant() } << QVariant(u""_s) << true;
+    QTest::newRow("digits of a number")
+        << QVariantList { QVariant(7), QVariant(12) } << QVariant(u"12"_s) << true;
+    QTest::newRow("text in other case")
+        << QVariantList { QVariant(u"Nature"_s) } << QVariant(u"nature"_s) << false;
+    QTest::newRow("type among others")
+        << QVariantList { QVariant::fromValue(Document::JournalArticle),
+               QVariant::fromValue(Document::Book) }
+        << QVariant::fromValue(Document::Book) << true;
+}
+
+void TestDocumentValueComparison::containsValue()
+{
+    QFETCH(QVariantList, list);
+    QFETCH(QVariant, value);
+    QFETCH(bool, contained);
+    QCOMPARE(Quillery::containsValue(list, value), contained);
 }
 
 void TestDocumentValueComparison::compareUserField_data()
