@@ -172,22 +172,14 @@ bool CommandLineOptions::handleOptions(
     if (parser.printHelpIfRequested(output))
         return true;
 
-    // A mistyped option must not start the program with other settings than were asked for.
-    const QStringList unknownOptions = parser.unknownOptions();
-    if (!unknownOptions.isEmpty()) {
-        for (const QString &name : unknownOptions) {
-            // The value of "--password=..." is not repeated: the report may land in the
-            // desktop's session log.
-            const qsizetype equals = name.indexOf(u'=');
-            const QString shown = equals < 0 ? name : name.left(equals) + u"=<value>"_s;
-            *errors << "Unknown option: --" << shown << ". Did you mean '"
-                    << parser.suggestOption(name.left(equals < 0 ? name.size() : equals))
-                    << "'?\n";
-        }
-        *errors << "\n";
-        parser.printHelp(errors);
-        m_exitStatus = 2;
-        return true;
+    // Reported and otherwise ignored: the program starts with the options it knows.
+    for (const QString &name : parser.unknownOptions()) {
+        // The value of "--password=..." is not repeated: the report may land in the desktop's
+        // session log.
+        const qsizetype equals = name.indexOf(u'=');
+        const QString shown = equals < 0 ? name : name.left(equals) + u"=<value>"_s;
+        *output << "Unknown option: --" << shown << ". Did you mean '"
+                << parser.suggestOption(name.left(equals < 0 ? name.size() : equals)) << "'?\n";
     }
 
     static const QStringList startOptionNames { u"account"_s, u"no-style"_s, u"override-version"_s,

@@ -31,8 +31,8 @@ public:
 
     // Evaluates the arguments as QCoreApplication::arguments() gives them (the first is the
     // program). True when the program must end now, with exitStatus(): 0 after help, the CSL
-    // mappings, uninstalling or conflicting options; 1 after an unrecognised "--platform"; 2
-    // after an unknown option, reported with the usage text.
+    // mappings, uninstalling or conflicting options; 1 after an unrecognised "--platform". An
+    // unknown option is reported on the output and otherwise ignored.
     // Null streams stand for the process's standard output, error and input.
     bool handleOptions(const QStringList &arguments, QTextStream *output = nullptr,
         QTextStream *errors = nullptr, QTextStream *input = nullptr);

@@ -66,8 +66,8 @@ private Q_SLOTS:
     void cleanup();
     void handleOptions_data();
     void handleOptions();
-    void unknownOptionEndsWithTheUsage_data();
-    void unknownOptionEndsWithTheUsage();
+    void unknownOptionIsReportedAndIgnored_data();
+    void unknownOptionIsReportedAndIgnored();
     void linkIsAbsoluteFromTheStartDirectory_data();
     void linkIsAbsoluteFromTheStartDirectory();
     void fileWithAColonInItsNameIsAFile();
@@ -278,41 +278,52 @@ void TestCommandLineOptions::handleOptions_data()
                .logToStandardError = true };
 }
 
-void TestCommandLineOptions::unknownOptionEndsWithTheUsage_data()
+void TestCommandLineOptions::unknownOptionIsReportedAndIgnored_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("lines");
     QTest::newRow("version") << QStringList { u"--version"_s }
-                             << u"Unknown option: --version. Did you mean '"_s;
+                             << u"Unknown option: --version. Did you mean '"_s << 1;
+    QTest::newRow("two unknown, one after the other")
+        << QStringList { u"--pdf-tock"_s, u"--verbose-logs"_s }
+        << u"Unknown option: --pdf-tock. Did you mean '--pdf-toc'?\n"
+           "Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s
+        << 2;
     QTest::newRow("mistyped, before a known option")
-        << QStringList { u"--verbose-logs"_s, u"--pdf-toc"_s }
-        << u"Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s;
+        << QStringList { u"--verbose-logs"_s, u"--identifiers-only"_s }
+        << u"Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s << 1;
     // What follows an equals sign may be a password: the report, often kept in the desktop's
     // session log, does not repeat it.
     QTest::newRow("value after an equals sign is not repeated")
         << QStringList { u"--password=s3cret"_s }
         << u"Unknown option: --password=<value>. Did you mean "
-           "'--password [password or SHA-1 hash]'?\n"_s;
+           "'--password [password or SHA-1 hash]'?\n"_s << 1;
 }
 
-void TestCommandLineOptions::unknownOptionEndsWithTheUsage()
+// One line for each unknown name on the output, then the rest of the command line as usual.
+void TestCommandLineOptions::unknownOptionIsReportedAndIgnored()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, report);
+    QFETCH(int, lines);
     QString printed;
     QString errors;
     QTextStream output(&printed);
     QTextStream errorStream(&errors);
 
-    const QVariant tableOfContents = Settings::global()->value(Settings::Feature_PdfTableOfContents);
     CommandLineOptions options;
-    QVERIFY(options.handleOptions(QStringList { u"quillery"_s } + arguments, &output, &errorStream));
-    QCOMPARE(options.exitStatus(), 2);
-    QVERIFY2(errors.startsWith(report), qPrintable(errors));
-    QVERIFY(!errors.contains(u"s3cret"_s));
-    QVERIFY2(errors.contains(u"--verbose-log"_s), "the usage text follows the report");
-    QVERIFY(printed.isEmpty());
-    QCOMPARE(Settings::global()->value(Settings::Feature_PdfTableOfContents), tableOfContents);
+    QVERIFY(!options.handleOptions(QStringList { u"quillery"_s } + arguments
+            + QStringList { u"--pdf-toc"_s, u"quillery://library"_s },
+        &output, &errorStream));
+    QCOMPARE(options.exitStatus(), 0);
+    QVERIFY2(printed.startsWith(report), qPrintable(printed));
+    QCOMPARE(printed.count(u'\n'), lines);
+    QVERIFY(!printed.contains(u"s3cret"_s));
+    QVERIFY(!printed.contains(u"Usage: "_s));
+    QCOMPARE(errors, QString());
+    QCOMPARE(Settings::global()->value(Settings::Feature_PdfTableOfContents), QVariant(true));
+    QCOMPARE(options.link(), u"quillery://library"_s);
 }
 
 void TestCommandLineOptions::handleOptions()
