@@ -217,8 +217,9 @@ bool CommandLineOptions::handleOptions(
         m_recoveryActions |= CrashRecoveryDialog::ResetWatchedFolders;
     if (parser.isSet(u"reset-zotero-import"_s))
         m_recoveryActions |= CrashRecoveryDialog::ResetZoteroImport;
+    // Only settings: done at once, before any later check can end the program.
     if (parser.isSet(u"reset-speech-bubbles"_s))
-        m_resetRequests |= ResetRequest::ResetSpeechBubbles;
+        resetSpeechBubbles();
 
     QList<Settings::Key> switches;
     if (parser.isSet(u"http"_s)) {

@@ -18,12 +18,11 @@ class CommandLineOptions
 {
     Q_DECLARE_TR_FUNCTIONS(QObject)
 public:
-    // Resets change stored data, so they are only recorded here: main runs them once it holds
-    // the single-instance lock, and not at all when another instance is running.
+    // Resets of the library are only recorded here: main runs them once it holds the
+    // single-instance lock, and not at all when another instance has the library open.
     enum class ResetRequest {
         Reset = 0x1,
         ResetWithoutWarning = 0x2,
-        ResetSpeechBubbles = 0x4,
     };
     Q_DECLARE_FLAGS(ResetRequests, ResetRequest)
 

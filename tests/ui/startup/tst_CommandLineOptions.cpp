@@ -42,6 +42,7 @@ struct Row
     Resets resets = {};
     QString link = {};
     QStringList links = {};
+    bool speechBubblesReset = false; // both keys emptied, persistently
     QString standardInput = {};
     bool logToStandardError = false;
     bool verboseLog = false;
@@ -171,9 +172,8 @@ void TestCommandLineOptions::handleOptions_data()
     QTest::newRow("reset without warning is only recorded")
         << Row { .arguments = { u"--reset-without-warning-i-really-mean-this-have-a-banana"_s },
                .resets = Reset::ResetWithoutWarning };
-    QTest::newRow("reset speech bubbles is only recorded")
-        << Row { .arguments = { u"--reset-speech-bubbles"_s },
-               .resets = Reset::ResetSpeechBubbles };
+    QTest::newRow("reset speech bubbles empties the keys at once")
+        << Row { .arguments = { u"--reset-speech-bubbles"_s }, .speechBubblesReset = true };
 
     QTest::newRow("live endpoints") << Row { { u"--use-live-endpoints"_s }, false, 0,
         { { Settings::QuilleryWeb_Server, liveServer },
@@ -188,13 +188,13 @@ void TestCommandLineOptions::handleOptions_data()
                .ends = true,
                .printed = { u"Cannot use --use-live-endpoints and --use-staging-endpoints at "
                             "the same time\n"_s } };
-    QTest::newRow("endpoints and server conflict, resets not run")
+    QTest::newRow("endpoints and server conflict, speech bubbles already reset")
         << Row { .arguments = { u"--reset-speech-bubbles"_s, u"--use-staging-endpoints"_s,
                      u"--server"_s, u"sync.example.org"_s, u"--account"_s, u"a@b.org"_s },
                .ends = true,
                .printed = { u"Cannot use --use-[live|staging]-endpoints and --server at the "
                             "same time\n"_s },
-               .resets = Reset::ResetSpeechBubbles };
+               .speechBubblesReset = true };
 
     QTest::newRow("password is hashed") << Row { { u"--password"_s, u"secret"_s }, false, 0,
         { { Settings::QuilleryWeb_PasswordHash, secretHash } } };
@@ -368,9 +368,10 @@ void TestCommandLineOptions::handleOptions()
             QVERIFY2(settings->storageMode(key) == Settings::Persistent, keys.key(i));
         }
     }
-    // Resets wait for the single-instance lock: nothing stored was changed here.
-    QCOMPARE(settings->value(Settings::SpeechBubbles_ScenariosStatus).toString(), seenTips);
-    QCOMPARE(settings->value(Settings::SpeechBubbles_LastScenarioState).toString(), seenTips);
+    // Library resets wait for the single-instance lock; the tips' keys are emptied at once.
+    const QString tips = row.speechBubblesReset ? QString() : seenTips;
+    QCOMPARE(settings->value(Settings::SpeechBubbles_ScenariosStatus).toString(), tips);
+    QCOMPARE(settings->value(Settings::SpeechBubbles_LastScenarioState).toString(), tips);
 
     QCOMPARE(applicationDebugLog()->logLevel() == DebugLog::Verbose, row.verboseLog);
     QCOMPARE(
