@@ -276,15 +276,16 @@ bool CommandLineOptions::handleOptions(
 
     if (parser.isSet(u"password"_s)) {
         // A password on the command line is visible to every user of the machine: "-" or no
-        // value reads it from standard input instead. A value that looks like a digest is still
-        // a password: taking it as the stored hash would let a leaked hash sign in.
+        // value reads it from standard input instead. A SHA-1 or SHA-256 digest is taken as the
+        // hash itself.
         QString password = parser.value(u"password"_s);
         if (password == u"-"_s || parser.missingValues().contains(u"password"_s))
             password = input ? input->readLine() : readStandardInputLine(errors);
         if (password.isEmpty())
             warn(errors, tr("No password was given; --password is ignored."));
         else
-            setForThisRun(Settings::QuilleryWeb_PasswordHash, Account::hashPassword(password));
+            setForThisRun(
+                Settings::QuilleryWeb_PasswordHash, Account::passwordHashFromString(password));
     }
 
     if (parser.isSet(u"pdf-toc"_s))

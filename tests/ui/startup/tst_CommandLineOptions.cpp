@@ -198,10 +198,11 @@ void TestCommandLineOptions::handleOptions_data()
 
     QTest::newRow("password is hashed") << Row { { u"--password"_s, u"secret"_s }, false, 0,
         { { Settings::QuilleryWeb_PasswordHash, secretHash } } };
-    QTest::newRow("password that looks like a digest is hashed too") << Row {
-        { u"--password"_s, secretHash }, false, 0,
-        { { Settings::QuilleryWeb_PasswordHash, u"8e2ad3b8e7ee8cdf34d66b120fae70625ab1a4ae"_s } }
-    };
+    QTest::newRow("password given as its SHA-1 hash") << Row { { u"--password"_s, secretHash },
+        false, 0, { { Settings::QuilleryWeb_PasswordHash, secretHash } } };
+    const QString sha256 = u"2bb80d537b1da3e38bd30361aa855686bde0eacd7162fef6a25fe97bf527a25b"_s;
+    QTest::newRow("password given as a SHA-256 hash") << Row { { u"--password"_s, sha256 }, false,
+        0, { { Settings::QuilleryWeb_PasswordHash, sha256 } } };
     QTest::newRow("password from standard input with hyphen")
         << Row { .arguments = { u"--password"_s, u"-"_s },
                .settings = { { Settings::QuilleryWeb_PasswordHash, secretHash } },
