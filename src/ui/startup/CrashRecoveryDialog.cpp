@@ -153,6 +153,26 @@ QString CrashRecoveryDialog::crashMessage(int consecutiveCrashes) const
         .arg(supportAddress);
 }
 
+QByteArray CrashRecoveryDialog::crashReportData() const
+{
+    return CrashReport::assemble().data();
+}
+
+QString CrashRecoveryDialog::settingsData(Settings *settings, bool perUser) const
+{
+    return CrashReport::settingsData(settings, perUser);
+}
+
+QString CrashRecoveryDialog::userSettingsData(const Account &account) const
+{
+    return CrashReport::userSettingsData(account);
+}
+
+int CrashRecoveryDialog::checkedFolderCount() const
+{
+    return CrashReport::checkedFolderCount();
+}
+
 void CrashRecoveryDialog::accept()
 {
     if (!m_reportHandled) {

@@ -244,6 +244,12 @@ void TestCrashRecoveryDialog::reportBytes()
 
     const QByteArray report = CrashReport::assemble().data();
     QCOMPARE(report, expected);
+    // The dialog assembles the same report.
+    const CrashRecoveryDialog dialog(nullptr, nullptr);
+    QCOMPARE(dialog.crashReportData(), expected);
+    QCOMPARE(dialog.checkedFolderCount(), 2);
+    const QString userLines = dialog.userSettingsData(Account::fromSettings());
+    QVERIFY(userLines.contains(u"Number of Checked Folders: 2\nPersonalLibrary_OwnerId: 4711\n"_s));
 }
 
 void TestCrashRecoveryDialog::crashMessage_data()
