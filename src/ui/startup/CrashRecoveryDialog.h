@@ -39,7 +39,7 @@ public:
     CrashRecoveryDialog(QWidget *parent, const CrashHandler *handler);
     ~CrashRecoveryDialog() override;
 
-    // Only the actions listed in the message: what the user was told "Recover" does.
+    // What "Recover" asks for; none once the dialog was skipped.
     RecoveryActions recoveryActions() const { return m_recoveryActions; }
     // The opening sentence for that many crashes in a row.
     QString crashMessage(int consecutiveCrashes) const;
