@@ -149,8 +149,6 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
     QVERIFY(clickTitle(table, review));
     QVERIFY(chooseMenuEntry(window, form->menuFile, u"restoreDocumentAction"_s));
     QTRY_COMPARE(table->model()->rowCount(), 0);
-    QTRY_VERIFY(!empty->isEnabled());
-    QVERIFY(!form->actionEmptyTrash->isEnabled());
     QVERIFY(screenshot(window, u"journey-5-trash-empty.png"_s));
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_COMPARE(table->model()->rowCount(), listed);

@@ -131,8 +131,6 @@ void TestTipsJourneys::tourOnceThenAgainAfterReset()
     program.quit();
     CommandLineOptions options;
     QVERIFY(!options.handleOptions({ u"quillery"_s, u"--reset-speech-bubbles"_s }));
-    QVERIFY(options.resetRequests().testFlag(CommandLineOptions::ResetRequest::ResetSpeechBubbles));
-    CommandLineOptions::resetSpeechBubbles(); // what main runs before the window starts
     QVERIFY(program.start(options));
     window = program.window();
     bubble = shownBubble(window);

@@ -217,8 +217,6 @@ void runResets(const CommandLineOptions &options)
     }
     if (options.resetRequests().testFlag(CommandLineOptions::ResetRequest::Reset))
         ResetDialog::create(ResetDialog::Reset, nullptr)->exec();
-    if (options.resetRequests().testFlag(CommandLineOptions::ResetRequest::ResetSpeechBubbles))
-        CommandLineOptions::resetSpeechBubbles();
 }
 
 // The window writes that the first run is over when it closes. A run that ended without closing

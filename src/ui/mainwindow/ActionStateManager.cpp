@@ -49,6 +49,9 @@ void ActionStateManager::setStateEnabled(States flags, bool enabled)
 
 void ActionStateManager::update()
 {
+    // As if the state were cleared and set again: with no flag set there is no change.
+    if (m_currentState == States())
+        return;
     evaluate();
 }
 

@@ -50,7 +50,7 @@ public:
     // Evaluates only when the state differs from the current one.
     void setCurrentState(States state);
     void setStateEnabled(States flags, bool enabled);
-    // Evaluates every group against the current state, whatever it is.
+    // Evaluates every group against the current state again; nothing while no flag is set.
     void update();
 
 private:

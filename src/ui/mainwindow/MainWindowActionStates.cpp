@@ -133,9 +133,6 @@ void setup(ActionStateManager &manager, const MainWindowActionSet &set)
         anyOf(S::MultipleDocumentsSelectedState | S::DeduplicationState));
     addGroup(manager, list() << A::RestoreDocument << A::RemoveDocumentTrashContext, nullptr,
         allOf(S::DocumentsSelectedState | S::TrashModeState));
-    // The trash is the collection shown while they show: nothing in it, nothing to empty.
-    addGroup(manager, list() << A::EmptyTrash << s.actionEmptyTrash, nullptr,
-        allOf(S::CollectionNotEmptyState));
     addGroup(manager,
         list() << s.actionImportFile << s.actionImportFolder << s.actionManualEntry
                << s.actionManualMerge << s.actionImportMenu << s.actionWatchFolder

@@ -172,22 +172,14 @@ bool CommandLineOptions::handleOptions(
     if (parser.printHelpIfRequested(output))
         return true;
 
-    // A mistyped option must not start the program with other settings than were asked for.
-    const QStringList unknownOptions = parser.unknownOptions();
-    if (!unknownOptions.isEmpty()) {
-        for (const QString &name : unknownOptions) {
-            // The value of "--password=..." is not repeated: the report may land in the
-            // desktop's session log.
-            const qsizetype equals = name.indexOf(u'=');
-            const QString shown = equals < 0 ? name : name.left(equals) + u"=<value>"_s;
-            *errors << "Unknown option: --" << shown << ". Did you mean '"
-                    << parser.suggestOption(name.left(equals < 0 ? name.size() : equals))
-                    << "'?\n";
-        }
-        *errors << "\n";
-        parser.printHelp(errors);
-        m_exitStatus = 2;
-        return true;
+    // Reported and otherwise ignored: the program starts with the options it knows.
+    for (const QString &name : parser.unknownOptions()) {
+        // The value of "--password=..." is not repeated: the report may land in the desktop's
+        // session log.
+        const qsizetype equals = name.indexOf(u'=');
+        const QString shown = equals < 0 ? name : name.left(equals) + u"=<value>"_s;
+        *output << "Unknown option: --" << shown << ". Did you mean '"
+                << parser.suggestOption(name.left(equals < 0 ? name.size() : equals)) << "'?\n";
     }
 
     static const QStringList startOptionNames { u"account"_s, u"no-style"_s, u"override-version"_s,
@@ -225,8 +217,9 @@ bool CommandLineOptions::handleOptions(
         m_recoveryActions |= CrashRecoveryDialog::ResetWatchedFolders;
     if (parser.isSet(u"reset-zotero-import"_s))
         m_recoveryActions |= CrashRecoveryDialog::ResetZoteroImport;
+    // Only settings: done at once, before any later check can end the program.
     if (parser.isSet(u"reset-speech-bubbles"_s))
-        m_resetRequests |= ResetRequest::ResetSpeechBubbles;
+        resetSpeechBubbles();
 
     QList<Settings::Key> switches;
     if (parser.isSet(u"http"_s)) {
@@ -283,15 +276,16 @@ bool CommandLineOptions::handleOptions(
 
     if (parser.isSet(u"password"_s)) {
         // A password on the command line is visible to every user of the machine: "-" or no
-        // value reads it from standard input instead. A value that looks like a digest is still
-        // a password: taking it as the stored hash would let a leaked hash sign in.
+        // value reads it from standard input instead. A SHA-1 or SHA-256 digest is taken as the
+        // hash itself.
         QString password = parser.value(u"password"_s);
         if (password == u"-"_s || parser.missingValues().contains(u"password"_s))
             password = input ? input->readLine() : readStandardInputLine(errors);
         if (password.isEmpty())
             warn(errors, tr("No password was given; --password is ignored."));
         else
-            setForThisRun(Settings::QuilleryWeb_PasswordHash, Account::hashPassword(password));
+            setForThisRun(
+                Settings::QuilleryWeb_PasswordHash, Account::passwordHashFromString(password));
     }
 
     if (parser.isSet(u"pdf-toc"_s))

@@ -18,12 +18,11 @@ class CommandLineOptions
 {
     Q_DECLARE_TR_FUNCTIONS(QObject)
 public:
-    // Resets change stored data, so they are only recorded here: main runs them once it holds
-    // the single-instance lock, and not at all when another instance is running.
+    // Resets of the library are only recorded here: main runs them once it holds the
+    // single-instance lock, and not at all when another instance has the library open.
     enum class ResetRequest {
         Reset = 0x1,
         ResetWithoutWarning = 0x2,
-        ResetSpeechBubbles = 0x4,
     };
     Q_DECLARE_FLAGS(ResetRequests, ResetRequest)
 
@@ -31,8 +30,8 @@ public:
 
     // Evaluates the arguments as QCoreApplication::arguments() gives them (the first is the
     // program). True when the program must end now, with exitStatus(): 0 after help, the CSL
-    // mappings, uninstalling or conflicting options; 1 after an unrecognised "--platform"; 2
-    // after an unknown option, reported with the usage text.
+    // mappings, uninstalling or conflicting options; 1 after an unrecognised "--platform". An
+    // unknown option is reported on the output and otherwise ignored.
     // Null streams stand for the process's standard output, error and input.
     bool handleOptions(const QStringList &arguments, QTextStream *output = nullptr,
         QTextStream *errors = nullptr, QTextStream *input = nullptr);

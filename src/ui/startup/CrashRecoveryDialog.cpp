@@ -118,17 +118,14 @@ void CrashRecoveryDialog::buildMessage()
     const int crashes = m_crashHandler ? m_crashHandler->consecutiveCrashCount() : 0;
     Settings *settings = Settings::global();
 
-    // Recover asks for no more than the list shows.
+    // Turning off what is off already changes nothing: those two are always asked for, and
+    // listed only when they are on.
     QStringList items { tr("Check and repair your local database") };
-    m_recoveryActions = RepairDatabase;
-    if (settings->value(Settings::FolderMonitoring_Enabled).toBool()) {
+    m_recoveryActions = RepairDatabase | ResetWatchedFolders | ResetZoteroImport;
+    if (settings->value(Settings::FolderMonitoring_Enabled).toBool())
         items.append(tr("Turn off Watched Folders setting"));
-        m_recoveryActions |= ResetWatchedFolders;
-    }
-    if (settings->value(Settings::Zotero_SyncEnabled).toBool()) {
+    if (settings->value(Settings::Zotero_SyncEnabled).toBool())
         items.append(tr("Turn off Zotero continuous import"));
-        m_recoveryActions |= ResetZoteroImport;
-    }
     if (crashes > 2) {
         items.append(tr("Recreate your search index"));
         m_recoveryActions |= RecreateSearchIndex;
@@ -153,6 +150,26 @@ QString CrashRecoveryDialog::crashMessage(int consecutiveCrashes) const
         .arg(supportAddress);
 }
 
+QByteArray CrashRecoveryDialog::crashReportData() const
+{
+    return CrashReport::assemble().data();
+}
+
+QString CrashRecoveryDialog::settingsData(Settings *settings, bool perUser) const
+{
+    return CrashReport::settingsData(settings, perUser);
+}
+
+QString CrashRecoveryDialog::userSettingsData(const Account &account) const
+{
+    return CrashReport::userSettingsData(account);
+}
+
+int CrashRecoveryDialog::checkedFolderCount() const
+{
+    return CrashReport::checkedFolderCount();
+}
+
 void CrashRecoveryDialog::accept()
 {
     if (!m_reportHandled) {
@@ -169,6 +186,7 @@ void CrashRecoveryDialog::accept()
 void CrashRecoveryDialog::reject()
 {
     LOG_STANDARD << "user skipped crash recovery";
+    m_recoveryActions = {};
     abortReport();
     QDialog::reject();
 }

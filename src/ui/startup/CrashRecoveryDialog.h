@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class Account;
 class CrashHandler;
 class CrashReport;
 class QCheckBox;
@@ -15,6 +16,7 @@ class NetworkReply;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class Settings;
 
 // Offered at start when the previous run of this version did not exit cleanly: says what
 // "Recover" will do, may send a crash report, and hands the chosen recovery actions back.
@@ -37,10 +39,16 @@ public:
     CrashRecoveryDialog(QWidget *parent, const CrashHandler *handler);
     ~CrashRecoveryDialog() override;
 
-    // Only the actions listed in the message: what the user was told "Recover" does.
+    // What "Recover" asks for; none once the dialog was skipped.
     RecoveryActions recoveryActions() const { return m_recoveryActions; }
     // The opening sentence for that many crashes in a row.
     QString crashMessage(int consecutiveCrashes) const;
+
+    // The report as it would be sent now, and its parts (see CrashReport).
+    QByteArray crashReportData() const;
+    QString settingsData(Settings *settings, bool perUser) const;
+    QString userSettingsData(const Account &account) const;
+    int checkedFolderCount() const;
 
 public Q_SLOTS:
     void accept() override;

@@ -29,7 +29,8 @@ public:
     static bool isCompositingAvailable();
 
     SplashScreen();
-    void setup(const SplashScreenParams &params, bool compositing);
+    // Without the flag, asks the window system whether it composites.
+    void setup(const SplashScreenParams &params, bool compositing = isCompositingAvailable());
 
     QString statusText() const { return m_statusText; }
     QRect textRect() const { return m_textRect; }

@@ -182,7 +182,7 @@ class TestProgram : public QObject
 
 private Q_SLOTS:
     void helpEndsWithStatusZero();
-    void unknownOptionEndsWithTheUsage();
+    void unknownOptionIsReportedAndTheStartGoesOn();
     void startsShowsTheLibraryAndQuits();
     void platformOptionIsTheProgramsOwn_data();
     void platformOptionIsTheProgramsOwn();
@@ -211,15 +211,14 @@ void TestProgram::helpEndsWithStatusZero()
     QVERIFY(!QFile::exists(sandbox.todaysLog()));
 }
 
-void TestProgram::unknownOptionEndsWithTheUsage()
+void TestProgram::unknownOptionIsReportedAndTheStartGoesOn()
 {
-    // Ends before any window: the run's whole output is the report and the usage.
     Sandbox sandbox;
     QByteArray output;
-    QCOMPARE(run(sandbox, { u"--version"_s }, &output), 2);
-    QVERIFY2(output.contains("Unknown option: --version."), output.constData());
-    QVERIFY(output.contains("Usage: "));
-    QVERIFY(!QFile::exists(sandbox.todaysLog()));
+    QCOMPARE(run(sandbox, { u"--version"_s, u"--quit"_s }, &output), 0);
+    QVERIFY2(output.contains("Unknown option: --version. Did you mean '"), output.constData());
+    QVERIFY(!output.contains("Usage: "));
+    QVERIFY(sandbox.log().contains("library shown"));
 }
 
 void TestProgram::startsShowsTheLibraryAndQuits()

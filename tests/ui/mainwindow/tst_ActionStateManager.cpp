@@ -152,17 +152,17 @@ void TestActionStateManager::unchangedStateWritesNothing()
 void TestActionStateManager::updateReappliesTheRules_data()
 {
     QTest::addColumn<S::States>("state");
-    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("applied");
 
     QTest::newRow("state set") << S::States(S::ViewerModeState) << true;
-    // Before any flag is set the rules apply as well: the viewer commands stay hidden.
+    // No flag set: nothing changes, so nothing is written.
     QTest::newRow("empty state") << S::States() << false;
 }
 
 void TestActionStateManager::updateReappliesTheRules()
 {
     QFETCH(S::States, state);
-    QFETCH(bool, visible);
+    QFETCH(bool, applied);
 
     QAction action;
     ActionStateManager manager;
@@ -170,10 +170,14 @@ void TestActionStateManager::updateReappliesTheRules()
     group->addVisiblePredicate(predicate(Predicate::AllOf, S::ViewerModeState));
     manager.addStateGroup(std::move(group));
     manager.setCurrentState(state);
-    action.setVisible(!visible);
+    // Changed behind the manager's back: the rule would show it in the viewer only.
+    const bool rule = state.testFlag(S::ViewerModeState);
+    action.setVisible(!rule);
 
+    QSignalSpy changed(&action, &QAction::changed);
     manager.update();
-    QCOMPARE(action.isVisible(), visible);
+    QCOMPARE(action.isVisible(), applied ? rule : !rule);
+    QCOMPARE(changed.count(), applied ? 1 : 0);
     QCOMPARE(manager.currentState(), state);
 }
 

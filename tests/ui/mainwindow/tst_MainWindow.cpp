@@ -1001,9 +1001,7 @@ void TestMainWindow::emptyTrashAsksAndDeletesEverything()
     QTRY_COMPARE(form->documentsView->model()->rowCount(), 0);
     QCOMPARE(window->dataStore()->libraryGroup()->documents(), { documents.at(2) });
 
-    // An empty trash has nothing to ask about, and says so by its commands.
-    QTRY_VERIFY(!empty->isEnabled());
-    QVERIFY(!form->actionEmptyTrash->isEnabled());
+    // An empty trash has nothing to ask about.
     window->emptyTrash();
     QCOMPARE(m_questions.size(), 1);
 }

@@ -42,6 +42,7 @@ struct Row
     Resets resets = {};
     QString link = {};
     QStringList links = {};
+    bool speechBubblesReset = false; // both keys emptied, persistently
     QString standardInput = {};
     bool logToStandardError = false;
     bool verboseLog = false;
@@ -66,8 +67,8 @@ private Q_SLOTS:
     void cleanup();
     void handleOptions_data();
     void handleOptions();
-    void unknownOptionEndsWithTheUsage_data();
-    void unknownOptionEndsWithTheUsage();
+    void unknownOptionIsReportedAndIgnored_data();
+    void unknownOptionIsReportedAndIgnored();
     void linkIsAbsoluteFromTheStartDirectory_data();
     void linkIsAbsoluteFromTheStartDirectory();
     void fileWithAColonInItsNameIsAFile();
@@ -171,9 +172,8 @@ void TestCommandLineOptions::handleOptions_data()
     QTest::newRow("reset without warning is only recorded")
         << Row { .arguments = { u"--reset-without-warning-i-really-mean-this-have-a-banana"_s },
                .resets = Reset::ResetWithoutWarning };
-    QTest::newRow("reset speech bubbles is only recorded")
-        << Row { .arguments = { u"--reset-speech-bubbles"_s },
-               .resets = Reset::ResetSpeechBubbles };
+    QTest::newRow("reset speech bubbles empties the keys at once")
+        << Row { .arguments = { u"--reset-speech-bubbles"_s }, .speechBubblesReset = true };
 
     QTest::newRow("live endpoints") << Row { { u"--use-live-endpoints"_s }, false, 0,
         { { Settings::QuilleryWeb_Server, liveServer },
@@ -188,20 +188,21 @@ void TestCommandLineOptions::handleOptions_data()
                .ends = true,
                .printed = { u"Cannot use --use-live-endpoints and --use-staging-endpoints at "
                             "the same time\n"_s } };
-    QTest::newRow("endpoints and server conflict, resets not run")
+    QTest::newRow("endpoints and server conflict, speech bubbles already reset")
         << Row { .arguments = { u"--reset-speech-bubbles"_s, u"--use-staging-endpoints"_s,
                      u"--server"_s, u"sync.example.org"_s, u"--account"_s, u"a@b.org"_s },
                .ends = true,
                .printed = { u"Cannot use --use-[live|staging]-endpoints and --server at the "
                             "same time\n"_s },
-               .resets = Reset::ResetSpeechBubbles };
+               .speechBubblesReset = true };
 
     QTest::newRow("password is hashed") << Row { { u"--password"_s, u"secret"_s }, false, 0,
         { { Settings::QuilleryWeb_PasswordHash, secretHash } } };
-    QTest::newRow("password that looks like a digest is hashed too") << Row {
-        { u"--password"_s, secretHash }, false, 0,
-        { { Settings::QuilleryWeb_PasswordHash, u"8e2ad3b8e7ee8cdf34d66b120fae70625ab1a4ae"_s } }
-    };
+    QTest::newRow("password given as its SHA-1 hash") << Row { { u"--password"_s, secretHash },
+        false, 0, { { Settings::QuilleryWeb_PasswordHash, secretHash } } };
+    const QString sha256 = u"2bb80d537b1da3e38bd30361aa855686bde0eacd7162fef6a25fe97bf527a25b"_s;
+    QTest::newRow("password given as a SHA-256 hash") << Row { { u"--password"_s, sha256 }, false,
+        0, { { Settings::QuilleryWeb_PasswordHash, sha256 } } };
     QTest::newRow("password from standard input with hyphen")
         << Row { .arguments = { u"--password"_s, u"-"_s },
                .settings = { { Settings::QuilleryWeb_PasswordHash, secretHash } },
@@ -278,41 +279,52 @@ void TestCommandLineOptions::handleOptions_data()
                .logToStandardError = true };
 }
 
-void TestCommandLineOptions::unknownOptionEndsWithTheUsage_data()
+void TestCommandLineOptions::unknownOptionIsReportedAndIgnored_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("lines");
     QTest::newRow("version") << QStringList { u"--version"_s }
-                             << u"Unknown option: --version. Did you mean '"_s;
+                             << u"Unknown option: --version. Did you mean '"_s << 1;
+    QTest::newRow("two unknown, one after the other")
+        << QStringList { u"--pdf-tock"_s, u"--verbose-logs"_s }
+        << u"Unknown option: --pdf-tock. Did you mean '--pdf-toc'?\n"
+           "Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s
+        << 2;
     QTest::newRow("mistyped, before a known option")
-        << QStringList { u"--verbose-logs"_s, u"--pdf-toc"_s }
-        << u"Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s;
+        << QStringList { u"--verbose-logs"_s, u"--identifiers-only"_s }
+        << u"Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s << 1;
     // What follows an equals sign may be a password: the report, often kept in the desktop's
     // session log, does not repeat it.
     QTest::newRow("value after an equals sign is not repeated")
         << QStringList { u"--password=s3cret"_s }
         << u"Unknown option: --password=<value>. Did you mean "
-           "'--password [password or SHA-1 hash]'?\n"_s;
+           "'--password [password or SHA-1 hash]'?\n"_s << 1;
 }
 
-void TestCommandLineOptions::unknownOptionEndsWithTheUsage()
+// One line for each unknown name on the output, then the rest of the command line as usual.
+void TestCommandLineOptions::unknownOptionIsReportedAndIgnored()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, report);
+    QFETCH(int, lines);
     QString printed;
     QString errors;
     QTextStream output(&printed);
     QTextStream errorStream(&errors);
 
-    const QVariant tableOfContents = Settings::global()->value(Settings::Feature_PdfTableOfContents);
     CommandLineOptions options;
-    QVERIFY(options.handleOptions(QStringList { u"quillery"_s } + arguments, &output, &errorStream));
-    QCOMPARE(options.exitStatus(), 2);
-    QVERIFY2(errors.startsWith(report), qPrintable(errors));
-    QVERIFY(!errors.contains(u"s3cret"_s));
-    QVERIFY2(errors.contains(u"--verbose-log"_s), "the usage text follows the report");
-    QVERIFY(printed.isEmpty());
-    QCOMPARE(Settings::global()->value(Settings::Feature_PdfTableOfContents), tableOfContents);
+    QVERIFY(!options.handleOptions(QStringList { u"quillery"_s } + arguments
+            + QStringList { u"--pdf-toc"_s, u"quillery://library"_s },
+        &output, &errorStream));
+    QCOMPARE(options.exitStatus(), 0);
+    QVERIFY2(printed.startsWith(report), qPrintable(printed));
+    QCOMPARE(printed.count(u'\n'), lines);
+    QVERIFY(!printed.contains(u"s3cret"_s));
+    QVERIFY(!printed.contains(u"Usage: "_s));
+    QCOMPARE(errors, QString());
+    QCOMPARE(Settings::global()->value(Settings::Feature_PdfTableOfContents), QVariant(true));
+    QCOMPARE(options.link(), u"quillery://library"_s);
 }
 
 void TestCommandLineOptions::handleOptions()
@@ -357,9 +369,10 @@ void TestCommandLineOptions::handleOptions()
             QVERIFY2(settings->storageMode(key) == Settings::Persistent, keys.key(i));
         }
     }
-    // Resets wait for the single-instance lock: nothing stored was changed here.
-    QCOMPARE(settings->value(Settings::SpeechBubbles_ScenariosStatus).toString(), seenTips);
-    QCOMPARE(settings->value(Settings::SpeechBubbles_LastScenarioState).toString(), seenTips);
+    // Library resets wait for the single-instance lock; the tips' keys are emptied at once.
+    const QString tips = row.speechBubblesReset ? QString() : seenTips;
+    QCOMPARE(settings->value(Settings::SpeechBubbles_ScenariosStatus).toString(), tips);
+    QCOMPARE(settings->value(Settings::SpeechBubbles_LastScenarioState).toString(), tips);
 
     QCOMPARE(applicationDebugLog()->logLevel() == DebugLog::Verbose, row.verboseLog);
     QCOMPARE(

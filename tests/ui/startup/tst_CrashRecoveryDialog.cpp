@@ -244,6 +244,12 @@ void TestCrashRecoveryDialog::reportBytes()
 
     const QByteArray report = CrashReport::assemble().data();
     QCOMPARE(report, expected);
+    // The dialog assembles the same report.
+    const CrashRecoveryDialog dialog(nullptr, nullptr);
+    QCOMPARE(dialog.crashReportData(), expected);
+    QCOMPARE(dialog.checkedFolderCount(), 2);
+    const QString userLines = dialog.userSettingsData(Account::fromSettings());
+    QVERIFY(userLines.contains(u"Number of Checked Folders: 2\nPersonalLibrary_OwnerId: 4711\n"_s));
 }
 
 void TestCrashRecoveryDialog::crashMessage_data()
@@ -285,20 +291,20 @@ void TestCrashRecoveryDialog::listAndActionsFollowTheSettings_data()
     const QString folders = u"Turn off Watched Folders setting"_s;
     const QString zotero = u"Turn off Zotero continuous import"_s;
     const QString index = u"Recreate your search index"_s;
+    // The three resets are asked for also when their lines are not shown.
+    const Dialog::RecoveryActions always
+        = Dialog::RepairDatabase | Dialog::ResetWatchedFolders | Dialog::ResetZoteroImport;
     QTest::newRow("nothing switched on, two crashes")
-        << false << false << 2 << QStringList { repair }
-        << Dialog::RecoveryActions(Dialog::RepairDatabase);
-    QTest::newRow("watched folders on") << true << false << 1 << QStringList { repair, folders }
-                                        << (Dialog::RepairDatabase | Dialog::ResetWatchedFolders);
+        << false << false << 2 << QStringList { repair } << always;
+    QTest::newRow("watched folders on")
+        << true << false << 1 << QStringList { repair, folders } << always;
     QTest::newRow("zotero import on") << false << true << 2 << QStringList { repair, zotero }
-                                      << (Dialog::RepairDatabase | Dialog::ResetZoteroImport);
+                                      << always;
     QTest::newRow("both on, three crashes")
         << true << true << 3 << QStringList { repair, folders, zotero, index }
-        << (Dialog::RepairDatabase | Dialog::ResetWatchedFolders | Dialog::ResetZoteroImport
-               | Dialog::RecreateSearchIndex);
-    QTest::newRow("both off, six crashes")
-        << false << false << 6 << QStringList { repair, index }
-        << (Dialog::RepairDatabase | Dialog::RecreateSearchIndex);
+        << (always | Dialog::RecreateSearchIndex);
+    QTest::newRow("both off, six crashes") << false << false << 6 << QStringList { repair, index }
+                                           << (always | Dialog::RecreateSearchIndex);
 }
 
 void TestCrashRecoveryDialog::listAndActionsFollowTheSettings()
@@ -355,6 +361,7 @@ void TestCrashRecoveryDialog::skipSendsNothing()
         ->click();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+    QCOMPARE(dialog->recoveryActions(), CrashRecoveryDialog::RecoveryActions());
     QVERIFY(!QFile::exists(CrashReport::keptCopyPath()));
     QCOMPARE(server.connectionCount(), 0);
 }

@@ -12,6 +12,7 @@ class TestSplashScreen : public QObject
 private Q_SLOTS:
     void sizeAndFrameFollowCompositing_data();
     void sizeAndFrameFollowCompositing();
+    void setupAsksTheWindowSystem();
     void statusTextIsDrawnAtOnce();
 };
 
@@ -48,6 +49,18 @@ void TestSplashScreen::sizeAndFrameFollowCompositing()
     QCOMPARE(framed, !compositing);
     if (!compositing)
         image.save(QCoreApplication::applicationDirPath() + u"/splash.png"_s);
+}
+
+// Without the flag the window system is asked; the offscreen platform does not composite.
+void TestSplashScreen::setupAsksTheWindowSystem()
+{
+    SplashScreen splash;
+    splash.setup({ u":/images/splash/release-splash.png"_s,
+        QRect(QPoint(24, 274), QPoint(501, 302)), Qt::white, QColor(229, 66, 90),
+        QColor(121, 8, 19), QRect(QPoint(25, 25), QPoint(499, 302)) });
+    QCOMPARE(splash.withoutCompositing(), !SplashScreen::isCompositingAvailable());
+    if (QGuiApplication::platformName() == u"offscreen"_s)
+        QCOMPARE(splash.size(), QSize(475, 278));
 }
 
 void TestSplashScreen::statusTextIsDrawnAtOnce()
