@@ -116,7 +116,8 @@ private:
     qsizetype m_from = 0;
 };
 
-// Line ends and tabs stay: an abstract keeps its paragraphs.
+// Every character that prints nothing, line ends and tabs among them, becomes a blank: the
+// abstract is one line, as long as the text read.
 QString printableOnly(QString text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -127,8 +128,6 @@ QString printableOnly(QString text)
                 text[i + 1] = u' ';
             }
             ++i;
-        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
-            continue;
         } else if (c.isSurrogate() || !c.isPrint()) {
             text[i] = u' ';
         }
@@ -348,14 +347,6 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
             else
                 m_nestedRecordClosed = true;
         }
-        // EndNote's edited book holds its editors as its authors; its secondary authors, the
-        // series' editors, join them after, as elsewhere.
-        if (document->sourceType() == "Edited Book"_L1 && !document->authors().isEmpty()) {
-            QList<QStringList> editors = document->authors();
-            editors += document->fieldValue<QList<QStringList>>(Document::EditorsField);
-            document->setFieldValue(Document::EditorsField, QVariant::fromValue(editors));
-            document->setAuthors({});
-        }
         if (const QString note = document->note(); !note.isEmpty())
             document->setNote(ImportUtilities::noteOfText(note));
         // The accession number is the PubMed identifier only of a record from PubMed or
@@ -468,7 +459,7 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "year"_L1) {
         document->setYear(ImportUtilities::yearOf(readStyledText()));
     } else if (element == "abstract"_L1) {
-        document->setFieldValue(Document::AbstractField, printableOnly(readStyledText()));
+        document->setFieldValue(Document::AbstractField, printableOnly(readNestedElementText()));
     } else if (element == "label"_L1) {
         static const QRegularExpression separators(u"\\s*(,|;|\n|\r|&#xD;)\\s*"_s);
         document->setTags(readStyledText().split(separators, Qt::SkipEmptyParts));
@@ -510,12 +501,11 @@ void EndnoteXmlReader::setDataFolders(const QString &libraryPath)
 
 void EndnoteXmlReader::readContributors(Document::Pointer document)
 {
-    if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("translated-authors"))
+    if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("subsidiary-authors")
+        || nameIs("translated-authors"))
         readPersons(document, Document::AuthorsField);
     else if (nameIs("secondary-authors"))
         readPersons(document, Document::EditorsField);
-    else if (nameIs("subsidiary-authors"))
-        readPersons(document, Document::TranslatorsField);
     else
         skipUnexpectedElement();
 }
