@@ -240,7 +240,7 @@ void EndnoteXmlExportPlugin::writeDates(const Document::Pointer &document)
     const int month = document->fieldValue<int>(Document::MonthField);
     const int day = document->fieldValue<int>(Document::DayField);
     const bool hasMonth = month >= 1 && month <= 12;
-    if (year == 0)
+    if (year == 0 && !hasMonth)
         return;
     // The publication date holds month and day as the other program writes them: "May 12".
     // Where the record's type has a date of publication of its own (all but books, their
@@ -253,7 +253,7 @@ void EndnoteXmlExportPlugin::writeDates(const Document::Pointer &document)
         QString date = EndnoteXmlImportPlugin::englishMonthName(month);
         if (day > 0)
             date += u' ' + QString::number(day);
-        if (dateFirst)
+        if (dateFirst && year != 0)
             date += u", "_s + QString::number(year);
         m_writer.writeStartElement(u"pub-dates"_s);
         m_writer.writeTextElement(u"date"_s, date);
@@ -262,7 +262,8 @@ void EndnoteXmlExportPlugin::writeDates(const Document::Pointer &document)
     m_writer.writeStartElement(u"dates"_s);
     if (dateFirst)
         writePublicationDate();
-    m_writer.writeTextElement(u"year"_s, QString::number(year));
+    if (year != 0)
+        m_writer.writeTextElement(u"year"_s, QString::number(year));
     if (hasMonth && !dateFirst)
         writePublicationDate();
     m_writer.writeEndElement();

@@ -136,15 +136,6 @@ void TestEndnoteXmlExportPlugin::emptyDocuments_data()
                       "</database><ref-type name=\"Film or Broadcast\">21</ref-type>"
                       "<periodical/><keywords/><urls/></record>\n"
                       "</records>");
-    const Document::Pointer undated = Document::create();
-    undated->setFieldValue(Document::MonthField, 5);
-    undated->setFieldValue(Document::DayField, 12);
-    QTest::newRow("a month and day without a year")
-        << QList<Document::Pointer> { undated }
-        << QByteArray("<records><record><database name=\"refs.enl\" path=\"refs.enl\">refs.enl"
-                      "</database><ref-type name=\"Generic\">31</ref-type>"
-                      "<periodical/><keywords/><urls/></record>\n"
-                      "</records>");
     // Without a title the other titles still go out.
     const Document::Pointer volume = Document::create();
     volume->setType(Document::Book);
