@@ -44,6 +44,15 @@ QString xmlSafe(const QString &text)
     return safe;
 }
 
+// A book of editors alone is EndNote's edited book, whose authors are the editors: a book's
+// secondary authors are the editors of its series there, and other readers (bibutils) read
+// them so.
+bool isEditedBook(const Document::Pointer &document)
+{
+    return document->type() == Document::Book && document->authors().isEmpty()
+        && !document->fieldValue<QList<QStringList>>(Document::EditorsField).isEmpty();
+}
+
 QString baseNameOf(const QUrl &url)
 {
     return QFileInfo(url.toLocalFile()).baseName();
@@ -170,8 +179,9 @@ void EndnoteXmlExportPlugin::writeDatabase()
 
 void EndnoteXmlExportPlugin::writeReferenceType(const Document::Pointer &document)
 {
-    const QPair<int, QString> type
-        = EndnoteXmlImportPlugin::documentToEndnoteType(document->type());
+    const QPair<int, QString> type = isEditedBook(document)
+        ? QPair<int, QString>(28, u"Edited Book"_s)
+        : EndnoteXmlImportPlugin::documentToEndnoteType(document->type());
     m_writer.writeStartElement(u"ref-type"_s);
     m_writer.writeAttribute(u"name"_s, type.second);
     m_writer.writeCharacters(QString::number(type.first));
@@ -192,13 +202,18 @@ void EndnoteXmlExportPlugin::writeContributors(const Document::Pointer &document
     const QStringList authors = formatted(document->authors());
     const QStringList editors
         = formatted(document->fieldValue<QList<QStringList>>(Document::EditorsField));
-    if (authors.isEmpty() && editors.isEmpty())
+    // The subsidiary authors are the translators of a book.
+    const QStringList translators
+        = formatted(document->fieldValue<QList<QStringList>>(Document::TranslatorsField));
+    if (authors.isEmpty() && editors.isEmpty() && translators.isEmpty())
         return;
     m_writer.writeStartElement(u"contributors"_s);
-    if (!authors.isEmpty())
-        writeList(u"authors"_s, u"author"_s, authors);
-    if (!editors.isEmpty())
+    if (!authors.isEmpty() || isEditedBook(document))
+        writeList(u"authors"_s, u"author"_s, authors.isEmpty() ? editors : authors);
+    if (!editors.isEmpty() && !isEditedBook(document))
         writeList(u"secondary-authors"_s, u"author"_s, editors);
+    if (!translators.isEmpty())
+        writeList(u"subsidiary-authors"_s, u"author"_s, translators);
     m_writer.writeEndElement();
 }
 

@@ -229,8 +229,9 @@ QPair<int, QString> EndnoteXmlImportPlugin::documentToEndnoteType(Document::Type
 
 Document::Type EndnoteXmlImportPlugin::endnoteToDocumentType(const QString &name)
 {
-    // The other names of EndNote's table ("Edited Book", "Map", "Blog" ...) have no type of
-    // their own here and read as Generic, as unknown names do.
+    // An edited book is a book whose authors are its editors (the reader moves them). The
+    // other names of the table ("Map", "Blog" ...) have no type of their own here and read as
+    // Generic, as unknown names do.
     static const QHash<QString, Document::Type> types {
         { u"Generic"_s, Document::Generic },
         { u"Bill"_s, Document::Bill },
@@ -239,6 +240,7 @@ Document::Type EndnoteXmlImportPlugin::endnoteToDocumentType(const QString &name
         { u"Case"_s, Document::Case },
         { u"Computer Program"_s, Document::ComputerProgram },
         { u"Conference Proceedings"_s, Document::ConferenceProceedings },
+        { u"Edited Book"_s, Document::Book },
         { u"Encyclopedia"_s, Document::EncyclopediaArticle },
         { u"Film or Broadcast"_s, Document::Film },
         { u"Hearing"_s, Document::Hearing },

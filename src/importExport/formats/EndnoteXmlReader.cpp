@@ -116,8 +116,7 @@ private:
     qsizetype m_from = 0;
 };
 
-// Every character that prints nothing, line ends and tabs among them, becomes a blank: the
-// abstract is one line, as long as the text read.
+// Line ends and tabs stay: an abstract keeps its paragraphs.
 QString printableOnly(QString text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -128,6 +127,8 @@ QString printableOnly(QString text)
                 text[i + 1] = u' ';
             }
             ++i;
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            continue;
         } else if (c.isSurrogate() || !c.isPrint()) {
             text[i] = u' ';
         }
@@ -347,6 +348,14 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
             else
                 m_nestedRecordClosed = true;
         }
+        // EndNote's edited book holds its editors as its authors; its secondary authors, the
+        // series' editors, join them after, as elsewhere.
+        if (document->sourceType() == "Edited Book"_L1 && !document->authors().isEmpty()) {
+            QList<QStringList> editors = document->authors();
+            editors += document->fieldValue<QList<QStringList>>(Document::EditorsField);
+            document->setFieldValue(Document::EditorsField, QVariant::fromValue(editors));
+            document->setAuthors({});
+        }
         if (const QString note = document->note(); !note.isEmpty())
             document->setNote(ImportUtilities::noteOfText(note));
         // The accession number is the PubMed identifier only of a record from PubMed or
@@ -459,7 +468,7 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "year"_L1) {
         document->setYear(ImportUtilities::yearOf(readStyledText()));
     } else if (element == "abstract"_L1) {
-        document->setFieldValue(Document::AbstractField, printableOnly(readNestedElementText()));
+        document->setFieldValue(Document::AbstractField, printableOnly(readStyledText()));
     } else if (element == "label"_L1) {
         static const QRegularExpression separators(u"\\s*(,|;|\n|\r|&#xD;)\\s*"_s);
         document->setTags(readStyledText().split(separators, Qt::SkipEmptyParts));
@@ -501,11 +510,12 @@ void EndnoteXmlReader::setDataFolders(const QString &libraryPath)
 
 void EndnoteXmlReader::readContributors(Document::Pointer document)
 {
-    if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("subsidiary-authors")
-        || nameIs("translated-authors"))
+    if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("translated-authors"))
         readPersons(document, Document::AuthorsField);
     else if (nameIs("secondary-authors"))
         readPersons(document, Document::EditorsField);
+    else if (nameIs("subsidiary-authors"))
+        readPersons(document, Document::TranslatorsField);
     else
         skipUnexpectedElement();
 }

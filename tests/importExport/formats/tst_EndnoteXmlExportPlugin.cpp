@@ -387,8 +387,8 @@ void TestEndnoteXmlExportPlugin::editorsReadBackByBothReaders_data()
 {
     QTest::addColumn<bool>("withAuthors");
     QTest::addColumn<int>("bibutilsEditors");
-    // A book's secondary authors are its series' editors to bibutils.
-    QTest::newRow("book of editors alone") << false << 0;
+    QTest::newRow("book of editors alone") << false << 1;
+    // A book's secondary authors are its series' editors to EndNote and to bibutils.
     QTest::newRow("book with authors") << true << 0;
 }
 

@@ -174,16 +174,15 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<contributors><secondary-authors><author>Born, Max</author>"
                        "</secondary-authors></contributors>",
                Document::EditorsField, u"Max Born"_s };
-    QTest::newRow("an edited book's authors stay its authors")
-        << FieldCase { "<ref-type name=\"Edited Book\">28</ref-type><contributors><authors>"
-                       "<author>Bonner, John Tyler</author></authors></contributors>",
-               Document::AuthorsField, u"John Tyler Bonner"_s };
-    QTest::newRow("subsidiary and translated authors are authors, in file order")
-        << FieldCase { "<contributors><subsidiary-authors><author>Bohr, Niels</author>"
-                       "</subsidiary-authors><authors><author>Curie, Marie</author></authors>"
-                       "<translated-authors><author>Born, Max</author></translated-authors>"
-                       "</contributors>",
-               Document::AuthorsField, u"Niels Bohr;Marie Curie;Max Born"_s };
+    // EndNote's edited book names its editors as authors and its series' editors after them.
+    const QByteArray editedBook
+        = "<ref-type name=\"Edited Book\">28</ref-type><contributors><authors><author>"
+          "Bonner, John Tyler</author></authors><secondary-authors><author>Born, Max</author>"
+          "</secondary-authors></contributors>";
+    QTest::newRow("an edited book's authors are its editors")
+        << FieldCase { editedBook, Document::EditorsField, u"John Tyler Bonner;Max Born"_s };
+    QTest::newRow("an edited book has no authors")
+        << FieldCase { editedBook, Document::AuthorsField, QString() };
     QTest::newRow("the later of the two publications")
         << FieldCase { "<titles><secondary-title>Nature</secondary-title></titles>"
                        "<periodical><full-title>Science</full-title></periodical>",
@@ -330,9 +329,9 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<notes>a</notes><research-notes>holds for x&lt;y and y&gt;z"
                        "</research-notes>",
                Document::NoteField, u"a\nholds for x<y and y>z"_s };
-    QTest::newRow("abstract on one line, each line break, tab or unassigned character a blank")
-        << FieldCase { "<abstract>one\ntwo\tthree\u0378four&#xD;\nfive</abstract>",
-               Document::AbstractField, u"one two three four  five"_s };
+    QTest::newRow("abstract keeps its lines, an unassigned character becomes a blank")
+        << FieldCase { "<abstract>one\ntwo\tthree\u0378four</abstract>", Document::AbstractField,
+               u"one\ntwo\tthree four"_s };
     QTest::newRow("tags split") << FieldCase { "<label>x, y;z\nw</label>", Document::TagsField,
         u"w|x|y|z"_s };
     QTest::newRow("keywords appended")
@@ -391,7 +390,7 @@ void TestEndnoteXmlImportPlugin::types_data()
         << u"Journal Article"_s << Document::JournalArticle;
     QTest::newRow("film or broadcast") << u"Film or Broadcast"_s << Document::Film;
     QTest::newRow("unpublished work") << u"Unpublished Work"_s << Document::WorkingPaper;
-    QTest::newRow("edited book, whatever its number") << u"Edited Book"_s << Document::Generic;
+    QTest::newRow("edited book") << u"Edited Book"_s << Document::Book;
     QTest::newRow("unknown name") << u"Clay Tablet"_s << Document::Generic;
 }
 

@@ -34,14 +34,13 @@ void TestReferenceFormatRoundTrip::initTestCase()
 void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack_data()
 {
     QTest::addColumn<ReferenceFormatRoundTrip::Format>("format");
-    // Fields the format has no place for (or, for EndNote XML's abstract, keeps on one line).
+    // Fields the format has no place for.
     QTest::addColumn<QStringList>("notHeld");
     QTest::newRow("RIS") << ReferenceFormatRoundTrip::Format::Ris
                          << QStringList { u"ChapterField"_s, u"DateAccessedField"_s,
                                 u"DayField"_s, u"IssnField"_s };
     QTest::newRow("EndNote XML") << ReferenceFormatRoundTrip::Format::EndnoteXml
-                                 << QStringList { u"InstitutionField"_s, u"TranslatorsField"_s,
-                                        u"AbstractField"_s };
+                                 << QStringList { u"InstitutionField"_s };
 }
 
 void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack()
