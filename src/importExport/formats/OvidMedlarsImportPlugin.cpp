@@ -208,11 +208,13 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     document->setFieldValue(Document::CountryField, entry.firstValue(u"CP"_s));
     document->setFieldValue(Document::LanguageField, entry.firstValue(u"LG"_s));
 
-    // Only a full date ("2004 Mar 15") gives the year and month; the day is not kept.
-    if (const QDate date = QDate::fromString(entry.firstValue(u"DP"_s), u"yyyy MMM d"_s);
-        date.isValid()) {
-        document->setFieldValue(Document::YearField, date.year());
-        document->setFieldValue(Document::MonthField, date.month());
+    const PublicationDate date = publicationDateOf(entry.firstValue(u"DP"_s));
+    if (date.year > 0) {
+        document->setFieldValue(Document::YearField, date.year);
+        if (date.month > 0)
+            document->setFieldValue(Document::MonthField, date.month);
+        if (date.day > 0)
+            document->setFieldValue(Document::DayField, date.day);
     } else {
         bool ok = false;
         const int year = entry.firstValue(u"YR"_s).trimmed().toInt(&ok);

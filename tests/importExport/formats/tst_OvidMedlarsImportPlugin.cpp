@@ -144,14 +144,14 @@ void TestOvidMedlarsImportPlugin::fields_data()
         << FieldCase { "DP  - 2004 Mar 15\nYR  - 1999\n", Document::YearField, u"2004"_s };
     QTest::newRow("date with a day gives the month")
         << FieldCase { "DP  - 2004 Mar 15\n", Document::MonthField, u"3"_s };
-    QTest::newRow("date with a day keeps no day")
-        << FieldCase { "DP  - 2004 Mar 15\n", Document::DayField, QString() };
-    QTest::newRow("date without a day is no date: the year from YR")
-        << FieldCase { "DP  - 2004 Mar\nYR  - 2003\n", Document::YearField, u"2003"_s };
-    QTest::newRow("date without a day gives no month")
-        << FieldCase { "DP  - 2004 Mar\nYR  - 2004\n", Document::MonthField, QString() };
-    QTest::newRow("season is no date") << FieldCase { "DP  - 2011 Spring\n", Document::YearField,
-        QString() };
+    QTest::newRow("date with a day gives the day")
+        << FieldCase { "DP  - 2004 Mar 15\n", Document::DayField, u"15"_s };
+    QTest::newRow("date without a day gives the month")
+        << FieldCase { "DP  - 2004 Mar\nYR  - 2004\n", Document::MonthField, u"3"_s };
+    QTest::newRow("date over two months gives the first")
+        << FieldCase { "DP  - 2011 May-Jun\n", Document::MonthField, u"5"_s };
+    QTest::newRow("season gives the year alone")
+        << FieldCase { "DP  - 2011 Spring\n", Document::YearField, u"2011"_s };
     QTest::newRow("a date that is no date: the year from YR")
         << FieldCase { "DP  - n.d.\nYR  - 2003\n", Document::YearField, u"2003"_s };
     QTest::newRow("journal article type")
@@ -181,7 +181,7 @@ void TestOvidMedlarsImportPlugin::fields_data()
         << FieldCase { "SO  - Journal of Clinical Oncology. 29(15):2012-2019, 2011 May 20.\n",
                Document::DayField, u"20"_s };
     QTest::newRow("a date of publication before the source's")
-        << FieldCase { "DP  - 2011 Jun 3\nSO  - J. 29(15):2012-2019, 2011 May 20.\n",
+        << FieldCase { "DP  - 2011 Jun\nSO  - J. 29(15):2012-2019, 2011 May 20.\n",
                Document::MonthField, u"6"_s };
     QTest::newRow("PsycINFO's source: the journal")
         << FieldCase { "SO  - Journal of Personality and Social Psychology. Vol.98(2), Feb 2010, "
