@@ -1,5 +1,6 @@
 #include "RisExportPlugin.h"
 
+#include "ReferenceFileLinks.h"
 #include "RisFileParser.h"
 #include "RisImportPlugin.h"
 
@@ -14,6 +15,7 @@
 #include <QIODevice>
 #include <QStringEncoder>
 
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -83,10 +85,22 @@ QString RisExportPlugin::formatName(const QStringList &nameParts)
 
 QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)
 {
+    // Only a range of two pages is parted. A single page, an open range or a list goes whole
+    // into SP, as other writers put it: readers that join SP and EP with a dash of their own
+    // made "B20" into "B20--B20" and "1.3--1.52" into "1.3---1.52".
+    // A page is one word: text with blanks inside a side ("27 N - Scottish National Gallery")
+    // is no range, and the reader would join its sides without their blanks.
     const QString clean = ExportUtilities::cleanPageRange(pages);
     const qsizetype dash = clean.indexOf(u'-');
-    if (dash < 0 || dash == clean.size() - 1)
-        return { clean, clean };
+    const auto oneWord = [](QStringView side) {
+        const QStringView word = side.trimmed();
+        return !word.isEmpty()
+            && std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isSpace(); });
+    };
+    if (dash <= 0 || dash == clean.size() - 1 || clean.indexOf(u'-', dash + 1) >= 0
+        || clean.contains(u',') || clean.contains(u';') || !oneWord(QStringView(clean).left(dash))
+        || !oneWord(QStringView(clean).mid(dash + 1)))
+        return { clean, QString() };
     return { clean.left(dash), clean.mid(dash + 1) };
 }
 
@@ -118,12 +132,15 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
         writer.writeField(u"A4"_s, formatName(person));
     const int year = document->fieldValue<int>(Document::YearField);
     const int month = document->fieldValue<int>(Document::MonthField);
+    const int day = document->fieldValue<int>(Document::DayField);
     // A year before the common era ("-379") is written as it is stored; readers take the
-    // digits with their sign. The day is not written.
+    // digits with their sign.
     if (year != 0 || month > 0) {
         writer.writeField(u"Y1"_s,
             (year != 0 ? document->yearAsYYYYString() : QString()) + u'/'
-                + (month > 0 ? document->monthAsMMString() : QString()) + u"//"_s);
+                + (month > 0 ? document->monthAsMMString() : QString()) + u'/'
+                + (month > 0 && day > 0 ? QString::number(day).rightJustified(2, u'0') : QString())
+                + u'/');
     }
     const QStringList keywords = document->keywords();
     for (const QString &keyword : keywords)
@@ -160,8 +177,17 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);
     writer.writeField(u"CY"_s, text(Document::CityField));
-    // Only the ISBN goes in SN: the format has no tag that tells an ISSN from an ISBN.
-    writer.writeField(u"SN"_s, text(Document::IsbnField));
+    // SN holds the ISSN of a journal article and the ISBN of anything else, as readers take
+    // it; the other number follows in an SN of its own when the reader can tell it by its
+    // shape (the ISSN of a book's series, say).
+    const bool article = document->type() == Document::JournalArticle;
+    const QString serialNumber = text(article ? Document::IssnField : Document::IsbnField);
+    const QString otherNumber = text(article ? Document::IsbnField : Document::IssnField);
+    writer.writeField(u"SN"_s, serialNumber);
+    if (otherNumber != serialNumber
+        && ReferenceFileLinks::serialNumberField(otherNumber, article)
+            == (article ? Document::IsbnField : Document::IssnField))
+        writer.writeField(u"SN"_s, otherNumber);
     if (!institutionAsPublisher)
         writer.writeField(u"IN"_s, text(Document::InstitutionField));
     writer.writeField(u"DO"_s, text(Document::DoiField));

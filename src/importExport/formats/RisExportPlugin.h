@@ -23,8 +23,7 @@ public:
 
     // "Last, Given Names".
     static QString formatName(const QStringList &nameParts);
-    // (start page, end page), parted at the first dash; text without a dash inside, or that
-    // ends in its only dash, is both.
+    // (start page, end page); the end page is empty unless the pages are a range of two.
     static QPair<QString, QString> formatPages(const QString &pages);
     // The record of one document, each line ended by a line feed.
     static QString recordOf(const Document::Pointer &document);

@@ -25,16 +25,15 @@
 using namespace Qt::StringLiterals;
 
 const char *RisImportPlugin::RIS_REFERENCE_TYPES[] = { "ABST", "ADVS", "ART", "BILL", "BOOK",
-    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "GEN", "HEAR", "ICOMM", "INPR", "JFULL",
-    "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER", "SLIDE",
-    "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
+    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "ENCYC", "GEN", "HEAR", "ICOMM", "INPR",
+    "JFULL", "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER",
+    "SLIDE", "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
 
 namespace {
 
 using TypeRow = std::pair<const char *, Document::Type>;
 
-// RIS types and document types, both ways. A magazine article goes out as MGZN and, since the
-// format's readers take MGZN for a journal, comes back in as a journal article.
+// RIS types and document types, both ways.
 constexpr TypeRow typeRows[] = {
     { "BILL", Document::Bill },
     { "BOOK", Document::Book },
@@ -42,8 +41,12 @@ constexpr TypeRow typeRows[] = {
     { "CHAP", Document::BookSection },
     { "COMP", Document::ComputerProgram },
     { "CONF", Document::ConferenceProceedings },
+    { "ENCYC", Document::EncyclopediaArticle },
     { "HEAR", Document::Hearing },
+    // A web page is ELEC, as other programs write and read it; ICOMM, which earlier versions
+    // wrote for one, still reads as a web page. The later row is the one written.
     { "ICOMM", Document::WebPage },
+    { "ELEC", Document::WebPage },
     { "JOUR", Document::JournalArticle },
     { "MGZN", Document::MagazineArticle },
     { "MPCT", Document::Film },
@@ -143,8 +146,7 @@ Document::Type RisImportPlugin::risToDocumentType(const QString &risType)
     static const QHash<QString, Document::Type> types = [] {
         QHash<QString, Document::Type> table;
         for (const TypeRow &row : typeRows)
-            table.insert(QString::fromLatin1(row.first),
-                row.second == Document::MagazineArticle ? Document::JournalArticle : row.second);
+            table.insert(QString::fromLatin1(row.first), row.second);
         return table;
     }();
     return types.value(risType, Document::Generic);

@@ -37,8 +37,7 @@ void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack_data()
     // Fields the format has no place for.
     QTest::addColumn<QStringList>("notHeld");
     QTest::newRow("RIS") << ReferenceFormatRoundTrip::Format::Ris
-                         << QStringList { u"ChapterField"_s, u"DateAccessedField"_s,
-                                u"DayField"_s, u"IssnField"_s };
+                         << QStringList { u"ChapterField"_s, u"DateAccessedField"_s };
     QTest::newRow("EndNote XML") << ReferenceFormatRoundTrip::Format::EndnoteXml
                                  << QStringList { u"InstitutionField"_s };
 }
@@ -74,8 +73,6 @@ void TestReferenceFormatRoundTrip::everyValueTheFormatHoldsComesBack()
     // The month and day too: EndNote XML's date of publication stands where bibutils reads it.
     for (const char *name : { "TitleField", "YearField", "PublisherField", "VolumeField",
              "RevisionNumberField", "SeriesNumberField", "MonthField", "DayField" }) {
-        if (notHeld.contains(QString::fromLatin1(name)))
-            continue;
         const ReferenceFormatRoundTrip::FieldCount count
             = result.fields.value(QString::fromLatin1(name));
         QVERIFY2(count.bibutilsEqual == count.values,

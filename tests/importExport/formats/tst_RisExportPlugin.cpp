@@ -127,6 +127,7 @@ void TestRisExportPlugin::golden()
                                 "EP  - 19\n"
                                 "CY  - Cambridge\n"
                                 "SN  - 978-0-521-43776-9\n"
+                                "SN  - 1234-5678\n"
                                 "DO  - 10.1017/CBO9781107325852\n"
                                 "UR  - https://example.org/growth\n"
                                 "N1  - First paragraph\n"
@@ -157,7 +158,7 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("magazine article")
         << typed(Document::MagazineArticle) << QByteArray("TY  - MGZN\nER  - \n");
     QTest::newRow("encyclopedia article")
-        << typed(Document::EncyclopediaArticle) << QByteArray("TY  - GEN\nER  - \n");
+        << typed(Document::EncyclopediaArticle) << QByteArray("TY  - ENCYC\nER  - \n");
     const Document::Pointer numbered = typed(Document::Report);
     numbered->setFieldValue(Document::RevisionNumberField, u"99-02"_s);
     numbered->setFieldValue(Document::IssueField, u"Spring"_s);
@@ -168,7 +169,7 @@ void TestRisExportPlugin::lines_data()
     olderReport->setFieldValue(Document::IssueField, u"99-02"_s);
     QTest::newRow("number of a report from an older library")
         << olderReport << QByteArray("TY  - RPRT\nIS  - 99-02\nER  - \n");
-    QTest::newRow("web page") << typed(Document::WebPage) << QByteArray("TY  - ICOMM\nER  - \n");
+    QTest::newRow("web page") << typed(Document::WebPage) << QByteArray("TY  - ELEC\nER  - \n");
     const Document::Pointer thesis = typed(Document::Thesis);
     thesis->setFieldValue(Document::InstitutionField, u"MIT"_s);
     QTest::newRow("thesis: its university as publisher")
@@ -195,15 +196,12 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("a type read that is no RIS type")
         << fromOvid << QByteArray("TY  - JOUR\nER  - \n");
 
-    const auto dated = [&typed](int year, int month, int day = 0) {
+    const auto dated = [&typed](int year, int month) {
         const Document::Pointer document = typed(Document::Generic);
         document->setFieldValue(Document::YearField, year);
         document->setFieldValue(Document::MonthField, month);
-        document->setFieldValue(Document::DayField, day);
         return document;
     };
-    QTest::newRow("year and month, the day left out")
-        << dated(2004, 5, 12) << QByteArray("TY  - GEN\nY1  - 2004/05//\nER  - \n");
     QTest::newRow("year alone") << dated(2004, 0)
                                 << QByteArray("TY  - GEN\nY1  - 2004///\nER  - \n");
     QTest::newRow("month alone") << dated(0, 5)
@@ -218,14 +216,15 @@ void TestRisExportPlugin::lines_data()
         document->setFieldValue(Document::PagesField, pages);
         return document;
     };
-    QTest::newRow("range with an en dash")
-        << paged(u"12\u201319"_s) << QByteArray("TY  - GEN\nSP  - 12\nEP  - 19\nER  - \n");
-    QTest::newRow("single page")
-        << paged(u"12"_s) << QByteArray("TY  - GEN\nSP  - 12\nEP  - 12\nER  - \n");
-    QTest::newRow("open range")
-        << paged(u"12-"_s) << QByteArray("TY  - GEN\nSP  - 12-\nEP  - 12-\nER  - \n");
-    QTest::newRow("three parts, at the first dash")
-        << paged(u"1-2-3"_s) << QByteArray("TY  - GEN\nSP  - 1\nEP  - 2-3\nER  - \n");
+    // Only a range of two pages is parted; anything else stands whole in SP.
+    QTest::newRow("single page") << paged(u"12"_s) << QByteArray("TY  - GEN\nSP  - 12\nER  - \n");
+    QTest::newRow("open range") << paged(u"12-"_s) << QByteArray("TY  - GEN\nSP  - 12-\nER  - \n");
+    QTest::newRow("three parts") << paged(u"1-2-3"_s)
+                                 << QByteArray("TY  - GEN\nSP  - 1-2-3\nER  - \n");
+    QTest::newRow("doubled dash") << paged(u"1.3--1.52"_s)
+                                  << QByteArray("TY  - GEN\nSP  - 1.3--1.52\nER  - \n");
+    QTest::newRow("list of pages")
+        << paged(u"12-19, 25"_s) << QByteArray("TY  - GEN\nSP  - 12-19, 25\nER  - \n");
 
     const Document::Pointer report = typed(Document::Report);
     report->setFieldValue(Document::VolumeField, u"3"_s);
@@ -238,15 +237,22 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("a title over lines stays on one")
         << title << QByteArray("TY  - JOUR\nT1  - A study of TY  - renal function\nER  - \n");
 
+    // A reader takes the first SN of a journal article as its ISSN.
     const Document::Pointer article = typed(Document::JournalArticle);
     article->setFieldValue(Document::IssnField, u"1234-5678"_s);
-    QTest::newRow("journal article: no ISSN")
-        << article << QByteArray("TY  - JOUR\nER  - \n");
-    const Document::Pointer book = typed(Document::Book);
-    book->setFieldValue(Document::IssnField, u"1234-5678"_s);
-    book->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
-    QTest::newRow("book: the ISBN alone")
-        << book << QByteArray("TY  - BOOK\nSN  - 978-0-521-43776-9\nER  - \n");
+    article->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
+    QTest::newRow("journal article: the ISSN, then the ISBN")
+        << article << QByteArray("TY  - JOUR\nSN  - 1234-5678\nSN  - 978-0-521-43776-9\nER  - \n");
+    // A book's ISSN alone is written only when its shape tells it from an ISBN.
+    const Document::Pointer series = typed(Document::Book);
+    series->setFieldValue(Document::IssnField, u"1234-5678"_s);
+    QTest::newRow("book: an ISSN alone")
+        << series << QByteArray("TY  - BOOK\nSN  - 1234-5678\nER  - \n");
+    const Document::Pointer labelled = typed(Document::Book);
+    labelled->setFieldValue(Document::IssnField, u"0302-9743 (print), 1611-3349 (electronic)"_s);
+    QTest::newRow("book: its series' ISSNs with what they are")
+        << labelled
+        << QByteArray("TY  - BOOK\nSN  - 0302-9743 (print), 1611-3349 (electronic)\nER  - \n");
 
     const Document::Pointer files = typed(Document::Generic);
     files->setFiles({ DocumentFile(u"abc"_s, QUrl(), QUrl()) });
@@ -272,7 +278,8 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
             Document::MonthField, Document::KeywordsField, Document::PublisherField,
             Document::PublicationField, Document::VolumeField, Document::EditionField,
             Document::LanguageField, Document::SeriesField, Document::SeriesNumberField,
-            Document::IssueField, Document::CityField, Document::IsbnField, Document::DoiField, Document::UrlsField, Document::TypeField }) {
+            Document::IssueField, Document::CityField, Document::IsbnField, Document::IssnField,
+            Document::DoiField, Document::UrlsField, Document::TypeField }) {
         QVERIFY2(copy->fieldValue<QVariant>(field) == original->fieldValue<QVariant>(field),
             qPrintable(Document::nameFromField(field)));
     }
@@ -340,6 +347,8 @@ void TestRisExportPlugin::pagesReadBack_data()
     QTest::newRow("words") << u"inside back cover"_s << u"inside back cover"_s;
     QTest::newRow("doubled dash") << u"1.3--1.52"_s << u"1.3--1.52"_s;
     QTest::newRow("open range") << u"12-"_s << u"12-"_s;
+    QTest::newRow("words on both sides of a dash")
+        << u"27 N - Scottish National Gallery"_s << u"27 N - Scottish National Gallery"_s;
 }
 
 void TestRisExportPlugin::pagesReadBack()
@@ -447,6 +456,9 @@ void TestRisExportPlugin::bibutilsReadsOurPages_data()
     QTest::addColumn<QString>("pages");
     QTest::addColumn<QString>("expected");
     QTest::newRow("range") << u"12\u201319"_s << u"12--19"_s;
+    QTest::newRow("single page") << u"12"_s << u"12"_s;
+    QTest::newRow("page with a letter") << u"B20"_s << u"B20"_s;
+    QTest::newRow("doubled dash") << u"1.3--1.52"_s << u"1.3--1.52"_s;
 }
 
 // bibutils joins SP and EP with a dash of its own and writes a range as "12--19" in BibTeX.
@@ -503,10 +515,9 @@ void TestRisExportPlugin::npmReaderReadsOurRecords()
         readTypes.append(item[u"type"].toString());
     }
     QCOMPARE(readTitles, titles);
-    // This reader takes ICOMM, our web page's type, for a personal communication.
     QCOMPARE(readTypes,
         QStringList({ u"article-journal"_s, u"book"_s, u"chapter"_s, u"report"_s, u"thesis"_s,
-            u"personal_communication"_s, u"document"_s }));
+            u"webpage"_s, u"document"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestRisExportPlugin)

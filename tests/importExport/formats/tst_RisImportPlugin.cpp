@@ -120,12 +120,13 @@ void TestRisImportPlugin::types_data()
     QTest::addColumn<Document::Type>("type");
     QTest::addColumn<bool>("warned");
     QTest::newRow("JOUR") << u"JOUR"_s << Document::JournalArticle << false;
-    QTest::newRow("MGZN, as a journal") << u"MGZN"_s << Document::JournalArticle << false;
-    QTest::newRow("ENCYC is no RIS type") << u"ENCYC"_s << Document::Generic << true;
+    QTest::newRow("MGZN") << u"MGZN"_s << Document::MagazineArticle << false;
+    QTest::newRow("ENCYC") << u"ENCYC"_s << Document::EncyclopediaArticle << false;
     QTest::newRow("CHAP") << u"CHAP"_s << Document::BookSection << false;
     QTest::newRow("RPRT") << u"RPRT"_s << Document::Report << false;
-    QTest::newRow("ICOMM") << u"ICOMM"_s << Document::WebPage << false;
-    QTest::newRow("ELEC has no type of its own") << u"ELEC"_s << Document::Generic << false;
+    QTest::newRow("ICOMM, as earlier versions wrote a web page")
+        << u"ICOMM"_s << Document::WebPage << false;
+    QTest::newRow("ELEC") << u"ELEC"_s << Document::WebPage << false;
     QTest::newRow("UNPB") << u"UNPB"_s << Document::WorkingPaper << false;
     QTest::newRow("GEN") << u"GEN"_s << Document::Generic << false;
     QTest::newRow("ABST has no type of its own") << u"ABST"_s << Document::Generic << false;
