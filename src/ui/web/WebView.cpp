@@ -525,8 +525,9 @@ QUrl WebView::webServiceUrl(const QUrl &url, const Account &account)
 void WebView::loadWithAuthentication(const QString &path, const Account &account,
     const QVariantMap &postParameters, const QVariantMap &options)
 {
-    loadWithAuthenticationPostContent(path, account, httpParametersToString(postParameters),
-        options, u"application/x-www-form-urlencoded"_s);
+    loadWithAuthenticationPostContent(path, account,
+        httpParametersToString(postParameters).toByteArray(), options,
+        u"application/x-www-form-urlencoded"_s);
 }
 
 void WebView::loadWithAuthenticationPostContent(const QString &path, const Account &account,
@@ -615,6 +616,11 @@ void WebView::addQuilleryScriptObjectToFrame()
     }
     if (m_localStorage && !registered.contains(u"quilleryLocalStorage"_s))
         m_channel->registerObject(u"quilleryLocalStorage"_s, m_localStorage);
+}
+
+WebPage *WebView::webPage() const
+{
+    return qobject_cast<WebPage *>(page());
 }
 
 void WebView::setCallerJS(JSGeneral *caller)
@@ -1093,7 +1099,7 @@ void WebView::dropEvent(QDropEvent *event)
         event->ignore();
 }
 
-QByteArray WebView::httpParametersToString(const QVariantMap &parameters)
+QVariant WebView::httpParametersToString(const QVariantMap &parameters)
 {
     QByteArray body;
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {

@@ -26,6 +26,7 @@ class QWebChannel;
 class SimpleLinkHandler;
 class ThrobberWidget;
 class ViewDropHandler;
+class WebPage;
 
 // The program's web view. Pages of the web service load with the account's credentials (only
 // over https); file URLs load only from the program's own data folders. A page that fails to load,
@@ -132,6 +133,8 @@ public:
     void setCallerJS(JSGeneral *caller);
     JSGeneral *callerJS() const { return m_caller.data(); }
     HtmlLocalStorage *localStorage() const { return m_localStorage; }
+    // The view's page, which keeps the last failed load.
+    WebPage *webPage() const;
     // The channel pages reach the script object through.
     QWebChannel *webChannel() const { return m_channel; }
     // Whether the current page is given the bridge.
@@ -155,8 +158,9 @@ public:
     static void startEngine();
     static bool isEngineStarted();
 
-    // Form encoding of a POST body: key=value pairs in key order, each percent-encoded as UTF-8.
-    static QByteArray httpParametersToString(const QVariantMap &parameters);
+    // Form encoding of a POST body, as a byte array in a variant: key=value pairs in key order,
+    // each percent-encoded as UTF-8.
+    static QVariant httpParametersToString(const QVariantMap &parameters);
     // Query items in key order; byte arrays are read as UTF-8.
     static QMap<QString, QString> httpGetParametersToString(const QVariantMap &options);
     // The POST request of an authenticated load. The account's credentials go only into the

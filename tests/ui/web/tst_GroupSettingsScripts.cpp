@@ -252,7 +252,7 @@ void TestGroupSettingsScripts::settingsPageAndParameters()
     for (const QString &key : { u"groupId"_s, u"folderId"_s }) {
         if (sent.contains(key)) {
             QCOMPARE(sent.value(key).typeId(), QMetaType::ULongLong);
-            QVERIFY(WebView::httpParametersToString(sent).contains(
+            QVERIFY(WebView::httpParametersToString(sent).toByteArray().contains(
                 key.toLatin1() + '=' + QByteArray::number(serverId)));
         }
     }

@@ -11,6 +11,7 @@
 
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
+#include <network/web/WebPage.h>
 #include <shared/BuildSlowness.h>
 #include <shared/GenericLinkHandler.h>
 #include <shared/GlobalSettingStore.h>
@@ -171,6 +172,7 @@ private Q_SLOTS:
     void credentialsOnlyOverHttps();
     void failedLoadsAreReported_data();
     void failedLoadsAreReported();
+    void pageKeepsTheFailedLoad();
     void viewsWithFailedLoadsAreFreed_data();
     void viewsWithFailedLoadsAreFreed();
     void pageGoesWhileItsViewIsWhole();
@@ -340,6 +342,26 @@ void TestWebView::failedLoadsAreReported()
     QCOMPARE(ready.size(), 0);
     // What the user reads is that page, not the engine's own error page over it.
     QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"needs a connection"_s), 10000);
+}
+
+void TestWebView::pageKeepsTheFailedLoad()
+{
+    WebView view(nullptr);
+    view.resize(400, 300);
+    view.show();
+    const QUrl url(u"http://127.0.0.1:1/page"_s);
+    QUrl failedUrl;
+    QString failure;
+    connect(&view, &WebView::pageLoadingFailed, &view, [&view, &failedUrl, &failure] {
+        QVERIFY(view.webPage());
+        failedUrl = view.webPage()->lastError().url;
+        failure = view.webPage()->lastError().errorString;
+    });
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    view.load(url);
+    QVERIFY(failed.wait(20000));
+    QCOMPARE(failedUrl, url);
+    QVERIFY(!failure.isEmpty());
 }
 
 void TestWebView::viewsWithFailedLoadsAreFreed_data()
@@ -918,7 +940,9 @@ void TestWebView::formEncodingIsUtf8Once()
 {
     QFETCH(QVariantMap, parameters);
     QFETCH(QByteArray, body);
-    QCOMPARE(WebView::httpParametersToString(parameters), body);
+    const QVariant encoded = WebView::httpParametersToString(parameters);
+    QCOMPARE(encoded.typeId(), QMetaType::QByteArray);
+    QCOMPARE(encoded.toByteArray(), body);
 }
 
 void TestWebView::queryOptionsRoundTrip()
