@@ -692,6 +692,17 @@ void TestBibtexImportPlugin::filesInsideTheBibFolderOnly()
     QCOMPARE(attachedPaths(documents.at(1)), QStringList {});
     QCOMPARE(attachedPaths(documents.at(2)), QStringList { inside });
     QCOMPARE(attachedPaths(documents.at(3)), QStringList {});
+
+    // Called without a list for the files found outside.
+    Document::Pointer direct = Document::create();
+    BibtexImportPlugin::setDocumentFilesProperty(direct, { u"sub/two.pdf"_s, outside }, bib);
+    QCOMPARE(attachedPaths(direct), QStringList { nested });
+    BibtexParser::Entry entry;
+    entry.fields.insert(u"pdf"_s, u"paper one.pdf"_s);
+    BibtexImportPlugin::readLocalFileFields(direct, entry, bib);
+    QStringList both = attachedPaths(direct);
+    both.sort();
+    QCOMPARE(both, (QStringList { inside, nested }));
 }
 
 void TestBibtexImportPlugin::filesOfDownloadedBibtexAreNotFollowed()
