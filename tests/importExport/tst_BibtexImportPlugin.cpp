@@ -890,10 +890,14 @@ void TestBibtexImportPlugin::cancelStopsTheReading()
 
 void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()
 {
+    // A log of its own: what the tests before wrote is no part of it.
+    auto *debugLog = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(debugLog);
+    debugLog->setLogFilePath(m_dir.filePath(u"fields-log"_s));
     importBytes("@misc{a, title={A}, chair={C}, englishtitle={E}}\n"
                 "@misc{b, title={B}, chair={D}, key={k}, original-title={O}}"_ba);
     applicationDebugLog()->close();
-    QFile log(FileDebugLog::mostRecentLogPath(m_dir.filePath(u"log"_s)));
+    QFile log(FileDebugLog::mostRecentLogPath(m_dir.filePath(u"fields-log"_s)));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
     QVERIFY2(
