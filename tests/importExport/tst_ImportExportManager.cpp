@@ -652,6 +652,10 @@ void TestImportExportManager::folderScan()
     relative.sort();
     QCOMPARE(relative, found);
     QCOMPARE(watch.openings(), 0);
+    // The same answers, asked of the scan's file test itself.
+    QVERIFY(!job->acceptFile(QFileInfo(folder + u"/d"_s), nullptr));
+    QVERIFY(job->acceptFile(QFileInfo(folder + u"/a.pdf"_s), nullptr));
+    QVERIFY(job->acceptFile(QFileInfo(folder + u"/notes.txt"_s), nullptr));
 }
 
 void TestImportExportManager::folderScanCanBeCancelled()
