@@ -47,6 +47,16 @@ void BibtexGenerator::writeEntry(
     m_stream << "\n}\n";
 }
 
+void BibtexGenerator::writeEntry(const BibtexParser::Entry &entry)
+{
+    QHash<QString, QString> fields;
+    for (auto it = entry.fields.cbegin(); it != entry.fields.cend(); ++it) {
+        if (!fields.contains(it.key()))
+            fields.insert(it.key(), entry.fields.value(it.key()));
+    }
+    writeEntry(entry.type, entry.key, fields);
+}
+
 QString BibtexGenerator::withTexDashes(const QString &text)
 {
     if (!text.contains(u'-') && !text.contains(QChar(0x2013)) && !text.contains(QChar(0x2014)))

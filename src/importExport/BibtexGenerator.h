@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BibtexParser.h"
 #include "LatexCommandParser.h"
 
 #include <QHash>
@@ -20,6 +21,8 @@ public:
 
     // Fields in the order of their names, empty names and values left out.
     void writeEntry(const QString &type, const QString &key, const QHash<QString, QString> &fields);
+    // A name given several values is written once, with its latest value.
+    void writeEntry(const BibtexParser::Entry &entry);
     void writeField(const QString &name, const QString &value);
 
     // Each person's parts LaTeX-encoded, in BibTeX's name form, joined by " and ".

@@ -62,7 +62,8 @@ public:
         const QString &bibFilePath, bool keepEveryEntry, QStringList *damagedEntries,
         QStringList *outsideFiles);
     static void readLocalFileFields(const Document::Pointer &document,
-        const BibtexParser::Entry &entry, const QString &bibFilePath, QStringList *outsideFiles);
+        const BibtexParser::Entry &entry, const QString &bibFilePath,
+        QStringList *outsideFiles = nullptr);
     // The paths of a JabRef file field ("description:path:type;..."), backslash escapes read.
     static QStringList filePathsFromJabRefFieldText(
         const QString &bibFilePath, const QString &fieldText);
@@ -70,5 +71,5 @@ public:
         const QString &bibFilePath, const QStringList &parts);
     // Appends the files found inside the folder of bibFilePath; others are logged and left out.
     static void setDocumentFilesProperty(const Document::Pointer &document,
-        const QStringList &paths, const QString &bibFilePath, QStringList *outsideFiles);
+        const QStringList &paths, const QString &bibFilePath, QStringList *outsideFiles = nullptr);
 };

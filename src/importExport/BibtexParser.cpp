@@ -2453,9 +2453,13 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                     break;
                 if (atEntryStart())
                     continue;
-                // A comma before the closing bracket is valid BibTeX.
-                if (!atEnd() && (peekByte() == '}' || peekByte() == ')'))
+                // A comma before the closing bracket is valid BibTeX: its empty field is only
+                // logged, the first time, as files that write one write it in every entry.
+                if (!atEnd() && (peekByte() == '}' || peekByte() == ')')) {
+                    if (!std::exchange(m_trailingCommaLogged, true))
+                        LOG_STANDARD << "Empty field name at byte" << m_pos;
                     continue;
+                }
             }
         }
         const QPair<QString, QString> field = parseField(std::exchange(firstFieldName, QString()));

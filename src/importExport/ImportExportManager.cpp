@@ -106,11 +106,11 @@ void ImportExportManager::createProcessWideState()
     m_globalRegistry->registerImportPlugin(new BibtexImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new RisImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new EndnoteXmlImportPlugin()); // owned by the registry
-    // Ovid files often end in .txt: their content is looked at before the text plug-in
-    // takes them by name.
-    m_globalRegistry->registerImportPlugin(new OvidMedlarsImportPlugin()); // owned by the registry
+    // The text plug-in is never chosen by name: an Ovid file ending in .txt is found by its
+    // content.
     m_globalRegistry->registerImportPlugin(new TextImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new ZoteroImportPlugin()); // owned by the registry
+    m_globalRegistry->registerImportPlugin(new OvidMedlarsImportPlugin()); // owned by the registry
     m_globalRegistry->registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
     m_globalRegistry->registerExportPlugin(new BibtexExportPlugin()); // owned by the registry
     m_globalRegistry->registerExportPlugin(new RisExportPlugin()); // owned by the registry
@@ -658,9 +658,9 @@ QStringList ImportExportManager::importNameFilters(const QList<ImportPlugin::Typ
     for (ImportPlugin *plugin : plugins) {
         if (!types.isEmpty() && !types.contains(plugin->type()))
             continue;
-        // A plug-in chosen by content only has no pattern of its own to add.
-        if (!plugin->urlPattern().isEmpty())
-            patterns += (patterns.isEmpty() ? QString() : u" "_s) + plugin->urlPattern().pattern();
+        // A plug-in chosen by content only adds its empty pattern, a blank that file dialogs
+        // skip.
+        patterns += (patterns.isEmpty() ? QString() : u" "_s) + plugin->urlPattern().pattern();
         filters.append(plugin->nameFilter());
     }
     filters.prepend(tr("All supported formats (%1)").arg(patterns));

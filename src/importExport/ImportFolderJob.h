@@ -16,7 +16,7 @@ public:
         ImportExportManager *manager, QObject *parent = nullptr);
     ~ImportFolderJob() override;
 
-protected:
+    // Whether the scan reports the entry: never a folder; a file a format plug-in takes.
     bool acceptFile(const QFileInfo &entry, QVariant *data) const override;
 
 private:

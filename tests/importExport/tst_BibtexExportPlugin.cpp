@@ -70,6 +70,7 @@ private Q_SLOTS:
     void fields_data();
     void fields();
     void headerAndEmptyEntries();
+    void writesAnEntryRecord();
     void fieldNamesLoseControlCharacters();
     void linesStartingWithAnEntryStayInTheValue();
     void valuesReadBackAsWritten_data();
@@ -328,6 +329,30 @@ void TestBibtexExportPlugin::headerAndEmptyEntries()
     QCOMPARE(exportText({}, u"% head\n\n"_s), u"% head\n\n"_s);
     Document::Pointer document = keyed(u"empty"_s);
     QCOMPARE(exportText({ document }), u"@misc{empty,\n}\n"_s);
+}
+
+// The record the reader gives: each name once, with its latest value; names as formatNames gives
+// them, other values encoded.
+void TestBibtexExportPlugin::writesAnEntryRecord()
+{
+    BibtexParser::Entry entry;
+    entry.type = u"article"_s;
+    entry.key = u"k"_s;
+    entry.fields.insert(u"title"_s, u"The DNA & \u00e9"_s);
+    entry.fields.insert(u"author"_s, u"M\\\"{u}ller, J."_s);
+    entry.fields.insert(u"keywords"_s, u"old"_s);
+    entry.fields.insert(u"keywords"_s, u"new"_s);
+    entry.fields.insert(u"month"_s, u"mar"_s);
+    entry.fields.insert(u"note"_s, QString());
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    {
+        BibtexGenerator generator(&buffer);
+        generator.writeEntry(entry);
+    }
+    QCOMPARE(QString::fromUtf8(buffer.data()),
+        u"@article{k,\nauthor = {M\\\"{u}ller, J.},\nkeywords = {new},\nmonth = mar,\n"
+        u"title = {{The DNA \\& \\'{e}}}\n}\n"_s);
 }
 
 // biber skips control characters where it reads a name, and the reader does the same: the

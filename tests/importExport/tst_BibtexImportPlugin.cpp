@@ -692,6 +692,17 @@ void TestBibtexImportPlugin::filesInsideTheBibFolderOnly()
     QCOMPARE(attachedPaths(documents.at(1)), QStringList {});
     QCOMPARE(attachedPaths(documents.at(2)), QStringList { inside });
     QCOMPARE(attachedPaths(documents.at(3)), QStringList {});
+
+    // Called without a list for the files found outside.
+    Document::Pointer direct = Document::create();
+    BibtexImportPlugin::setDocumentFilesProperty(direct, { u"sub/two.pdf"_s, outside }, bib);
+    QCOMPARE(attachedPaths(direct), QStringList { nested });
+    BibtexParser::Entry entry;
+    entry.fields.insert(u"pdf"_s, u"paper one.pdf"_s);
+    BibtexImportPlugin::readLocalFileFields(direct, entry, bib);
+    QStringList both = attachedPaths(direct);
+    both.sort();
+    QCOMPARE(both, (QStringList { inside, nested }));
 }
 
 void TestBibtexImportPlugin::filesOfDownloadedBibtexAreNotFollowed()
@@ -879,10 +890,14 @@ void TestBibtexImportPlugin::cancelStopsTheReading()
 
 void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()
 {
+    // A log of its own: what the tests before wrote is no part of it.
+    auto *debugLog = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(debugLog);
+    debugLog->setLogFilePath(m_dir.filePath(u"fields-log"_s));
     importBytes("@misc{a, title={A}, chair={C}, englishtitle={E}}\n"
                 "@misc{b, title={B}, chair={D}, key={k}, original-title={O}}"_ba);
     applicationDebugLog()->close();
-    QFile log(FileDebugLog::mostRecentLogPath(m_dir.filePath(u"log"_s)));
+    QFile log(FileDebugLog::mostRecentLogPath(m_dir.filePath(u"fields-log"_s)));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
     QVERIFY2(

@@ -1,7 +1,10 @@
 #include <importExport/BibtexParser.h>
+#include <shared/FileDebugLog.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void initTestCase();
     void reads_data();
     void reads();
+    void emptyFieldNamesAreLogged_data();
+    void emptyFieldNamesAreLogged();
     void hostileInput_data();
     void hostileInput();
     void nothingToRead_data();
@@ -586,6 +591,39 @@ void TestBibtexParser::reads()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, entries);
     QCOMPARE(describe(bytes), entries);
+}
+
+void TestBibtexParser::emptyFieldNamesAreLogged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("logged");
+    QTest::newRow("trailing comma") << "@misc{m, title = {T},\n}\n@misc{n, title = {U}}"_ba << 1;
+    QTest::newRow("trailing comma, parentheses") << "@misc(m, title = {T},)"_ba << 1;
+    QTest::newRow("trailing comma in every entry, logged once")
+        << "@misc{m, title = {T},}\n@misc{n, title = {U},}\n@misc{o, title = {V},}"_ba << 1;
+    QTest::newRow("comma between fields") << "@misc{m, title = {T}, year = 1999}"_ba << 0;
+}
+
+void TestBibtexParser::emptyFieldNamesAreLogged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, logged);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(dir.filePath(u"log"_s));
+    describe(bytes);
+    log->close();
+    // No log file is made while nothing is logged.
+    const QString path = FileDebugLog::mostRecentLogPath(dir.filePath(u"log"_s));
+    QString text;
+    if (!path.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        text = QString::fromUtf8(file.readAll());
+    }
+    QCOMPARE(text.count(u"Empty field name"_s), logged);
 }
 
 // Inputs that once hung the reader, exhausted its stack or took quadratic time. A hang shows

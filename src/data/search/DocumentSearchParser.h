@@ -34,7 +34,9 @@ public:
     QString firstInvalidTerm(const SearchParser::OrQuery &query) const;
     bool canSearchForTerm(const QString &term) const;
 
-protected:
+    // Whether documentField() knows the name.
     bool isValidFieldName(const QString &name) const override;
+    // Throws ParseException (TokenTooShort, the term as its token) for a term that
+    // canSearchForTerm() refuses.
     void checkQuery(const SearchParser::OrQuery &query) override;
 };

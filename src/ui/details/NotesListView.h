@@ -41,6 +41,10 @@ public:
     void beginEditNote(int noteNumber, const QString &elementId);
     void endEditNote();
     bool isEditingNote() const { return !m_editedNote.isNull(); }
+    // Marks the list as changed without putting it together: the next rebuild does.
+    void setNeedRebuild() { m_contentChanged = true; }
+    // Puts the list together when it changed; inside a batch, at the batch's end.
+    void rebuild() { requestRebuild(); }
     // How often the list was put together; tells whether a batch of changes rebuilt it once.
     int rebuildCount() const { return m_rebuildCount; }
     // The list's HTML as last put together.

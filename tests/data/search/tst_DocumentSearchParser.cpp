@@ -134,6 +134,7 @@ void TestDocumentSearchParser::documentField()
     QFETCH(QString, name);
     QFETCH(int, field);
     QCOMPARE(int(DocumentSearchParser::documentField(name)), field);
+    QCOMPARE(DocumentSearchParser().isValidFieldName(name), field != int(Document::NullField));
 }
 
 void TestDocumentSearchParser::smartPrefixSearch()

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void onlyWebLinksOpen_data();
     void onlyWebLinksOpen();
     void batchRebuildsOnce();
+    void removingANoteNotHeldRebuildsOnlyAMarkedList();
     void editingSavesTheAnnotation();
     void othersNotesAreNotEdited();
     void editedTextGoesToTheNoteEditedWhileTheListChanges_data();
@@ -165,6 +166,25 @@ void TestNotesListView::batchRebuildsOnce()
     QCOMPARE(view.notes().size(), 5);
     // Page order: y grows up the page, so the note of the largest y comes first.
     QCOMPARE(view.notes().first()->note(), u"n0"_s);
+}
+
+void TestNotesListView::removingANoteNotHeldRebuildsOnlyAMarkedList()
+{
+    NotesListView view;
+    NoteCollection collection;
+    view.setNoteCollection(&collection);
+    collection.addAnnotation(makeNote(u"held"_s));
+    const int before = view.rebuildCount();
+    Q_EMIT collection.annotationRemoved(makeNote(u"stranger"_s));
+    QCOMPARE(view.rebuildCount(), before);
+    view.setNeedRebuild();
+    QCOMPARE(view.rebuildCount(), before);
+    Q_EMIT collection.annotationRemoved(makeNote(u"another stranger"_s));
+    QCOMPARE(view.rebuildCount(), before + 1);
+    QCOMPARE(view.notes().size(), 1);
+    view.setNeedRebuild();
+    view.rebuild();
+    QCOMPARE(view.rebuildCount(), before + 2);
 }
 
 void TestNotesListView::editingSavesTheAnnotation()
