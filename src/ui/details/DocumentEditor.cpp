@@ -13,6 +13,7 @@
 #include "TextEditCompleter.h"
 #include "UrlListEdit.h"
 #include "UserEditDetector.h"
+#include "logging.h"
 
 #include <data/models/FieldsModel.h>
 #include <data/records/DocumentType.h>
@@ -766,8 +767,8 @@ void DocumentEditor::setAutoCompleteFieldsModels(const QMap<Document::Field, Fie
             line->setCompleter(completer);
             connect(line, &QLineEdit::textEdited, completer, readValues);
         } else {
-            LOG_STANDARD << "Unable to install auto-complete model on field"
-                         << Document::nameFromField(it.key());
+            qCWarning(lcDetails) << "Unable to install auto-complete model on field"
+                                 << Document::nameFromField(it.key());
         }
     }
 }

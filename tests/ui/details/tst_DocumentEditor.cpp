@@ -19,10 +19,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void publishedDocumentCannotBeExcludedFromTheCatalogue();
     void catalogueExclusionShownAcrossReadOnlyDocuments();
     void additionalNoteFieldIsShownForEveryType();
+    void autoCompleteOnANoteWarnsAndServesTheOthers();
     void savedEditIsInTheLibraryAfterReopening_data();
     void savedEditIsInTheLibraryAfterReopening();
     void dateTextTheFieldCannotHoldIsRefused_data();
@@ -442,6 +445,24 @@ void TestDocumentEditor::additionalNoteFieldIsShownForEveryType()
     QVERIFY(editor.editorFieldValue(Document::NoteField).toString().contains(u"A note"_s));
     editor.setAdditionalFields({});
     QVERIFY(!editor.isFieldVisible(Document::NoteField));
+}
+
+// A rich note takes no completer: the toolkit's warning channel says so, and the fields after
+// it in the map still get theirs.
+void TestDocumentEditor::autoCompleteOnANoteWarnsAndServesTheOthers()
+{
+    DocumentEditor editor;
+    editor.setAdditionalFields({ Document::NoteField });
+    FieldsModel notes(Document::NoteField, nullptr, FieldsModel::HideCatchAll);
+    FieldsModel publishers(Document::PublisherField, nullptr, FieldsModel::HideCatchAll);
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"^Unable to install auto-complete model on field \"?NoteField\"?$"_s));
+    editor.setAutoCompleteFieldsModels(
+        { { Document::NoteField, &notes }, { Document::PublisherField, &publishers } });
+    auto *publisher = qobject_cast<QLineEdit *>(editor.fieldEditor(Document::PublisherField));
+    QVERIFY(publisher);
+    QVERIFY(publisher->completer());
+    QCOMPARE(publisher->completer()->model(), &publishers);
 }
 
 void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
