@@ -571,7 +571,8 @@ void DocumentEditor::updateVisibleFields()
         setDocumentType(Document::Generic);
         qobject_cast<QComboBox *>(m_editors.value(Document::TypeField))->setCurrentIndex(-1);
     }
-    // Files: m_contextFile is reset by the files side when the document changes.
+    // The file of an earlier context menu belongs to the document shown then.
+    m_contextFile = DocumentFile();
     QList<FieldDescriptor> hidden;
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
         if (it.value()->isHidden())
