@@ -357,11 +357,13 @@ void NoteEditor::paintEvent(QPaintEvent *event)
     else
         renderBackground(&painter, size());
 
-    const int right = int(m_textRect.x() + m_textRect.width());
+    // The right end of the free space along the top: the link stands left of the close button.
+    int right = int(m_textRect.x() + m_textRect.width());
     if (m_buttons & CloseButton) {
         m_closeRect = QRect(QPoint(right - 3 - m_closePixmap.width(), int(m_textRect.y() + 3)),
             m_closePixmap.size() / m_closePixmap.devicePixelRatio());
         painter.drawPixmap(m_closeRect.topLeft(), m_closePixmap);
+        right = m_closeRect.left();
     } else {
         m_closeRect = QRect();
     }

@@ -13,6 +13,7 @@
 #include "TextEditCompleter.h"
 #include "UrlListEdit.h"
 #include "UserEditDetector.h"
+#include "logging.h"
 
 #include <data/models/FieldsModel.h>
 #include <data/records/DocumentType.h>
@@ -570,7 +571,8 @@ void DocumentEditor::updateVisibleFields()
         setDocumentType(Document::Generic);
         qobject_cast<QComboBox *>(m_editors.value(Document::TypeField))->setCurrentIndex(-1);
     }
-    // Files: m_contextFile is reset by the files side when the document changes.
+    // The file of an earlier context menu belongs to the document shown then.
+    m_contextFile = DocumentFile();
     QList<FieldDescriptor> hidden;
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
         if (it.value()->isHidden())
@@ -766,8 +768,8 @@ void DocumentEditor::setAutoCompleteFieldsModels(const QMap<Document::Field, Fie
             line->setCompleter(completer);
             connect(line, &QLineEdit::textEdited, completer, readValues);
         } else {
-            LOG_STANDARD << "Unable to install auto-complete model on field"
-                         << Document::nameFromField(it.key());
+            qCWarning(lcDetails) << "Unable to install auto-complete model on field"
+                                 << Document::nameFromField(it.key());
         }
     }
 }

@@ -150,9 +150,9 @@ QList<ViewAction> FolderItemActionDelegate::layoutActions(
             actions.append(ViewAction(
                 QRect(0, 0, 16, 16), index, FrozenGroupAction, ViewAction::Interactive));
         }
-        actions.append(
-            ViewAction(QRect(0, 0, 5, 16), index, GapAction, ViewAction::NonInteractive));
     }
+    // Also a row without an entry keeps its name off the right edge.
+    actions.append(ViewAction(QRect(0, 0, 5, 16), index, GapAction, ViewAction::NonInteractive));
     layoutHorizontally(actions, rect.size(), LayoutOption { 0, 0 });
     return actions;
 }

@@ -1,6 +1,6 @@
 #include "ItemActionDelegate.h"
 
-#include <shared/DebugLog.h>
+#include "logging.h"
 
 #include <QSize>
 
@@ -29,7 +29,7 @@ void ItemActionDelegate::layoutHorizontally(
         }
     }
     if (content < 0) {
-        LOG_STANDARD << "layoutHorizontally() - Missing content action";
+        qCWarning(lcLibrary) << "layoutHorizontally() - Missing content action";
         return;
     }
 

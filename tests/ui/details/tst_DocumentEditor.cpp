@@ -16,13 +16,17 @@
 #include <ui/details/UrlListEdit.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -76,6 +80,7 @@ private Q_SLOTS:
     void publishedDocumentCannotBeExcludedFromTheCatalogue();
     void catalogueExclusionShownAcrossReadOnlyDocuments();
     void additionalNoteFieldIsShownForEveryType();
+    void autoCompleteOnANoteWarnsAndServesTheOthers();
     void savedEditIsInTheLibraryAfterReopening_data();
     void savedEditIsInTheLibraryAfterReopening();
     void dateTextTheFieldCannotHoldIsRefused_data();
@@ -88,6 +93,7 @@ private Q_SLOTS:
     void focusedEditorKeepsWhatTheUserTypes();
     void fileListEditIsAnUnsavedChange_data();
     void fileListEditIsAnUnsavedChange();
+    void fileOfTheContextMenuGoesWithItsDocument();
     void urlLeftInTheAddFieldIsSaved_data();
     void urlLeftInTheAddFieldIsSaved();
     void editorGoesWithTheFocusInACompletedField();
@@ -442,6 +448,24 @@ void TestDocumentEditor::additionalNoteFieldIsShownForEveryType()
     QVERIFY(editor.editorFieldValue(Document::NoteField).toString().contains(u"A note"_s));
     editor.setAdditionalFields({});
     QVERIFY(!editor.isFieldVisible(Document::NoteField));
+}
+
+// A rich note takes no completer: the toolkit's warning channel says so, and the fields after
+// it in the map still get theirs.
+void TestDocumentEditor::autoCompleteOnANoteWarnsAndServesTheOthers()
+{
+    DocumentEditor editor;
+    editor.setAdditionalFields({ Document::NoteField });
+    FieldsModel notes(Document::NoteField, nullptr, FieldsModel::HideCatchAll);
+    FieldsModel publishers(Document::PublisherField, nullptr, FieldsModel::HideCatchAll);
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"^Unable to install auto-complete model on field \"?NoteField\"?$"_s));
+    editor.setAutoCompleteFieldsModels(
+        { { Document::NoteField, &notes }, { Document::PublisherField, &publishers } });
+    auto *publisher = qobject_cast<QLineEdit *>(editor.fieldEditor(Document::PublisherField));
+    QVERIFY(publisher);
+    QVERIFY(publisher->completer());
+    QCOMPARE(publisher->completer()->model(), &publishers);
 }
 
 void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
@@ -830,6 +854,34 @@ void TestDocumentEditor::fileListEditIsAnUnsavedChange()
         QCOMPARE(stored.size(), 1);
         QVERIFY(stored.first().isUnlinked());
     }
+}
+
+// The file a context menu was opened on belongs to the document shown then: once another
+// document is shown, nothing is selected, and Remove File unlinks nothing of the new one.
+void TestDocumentEditor::fileOfTheContextMenuGoesWithItsDocument()
+{
+    const DocumentFile file(u"5e7c0ffee"_s, QUrl::fromLocalFile(m_dir->filePath(u"a.pdf"_s)), QUrl());
+    const Document::Pointer first = Document::create();
+    first->setType(Document::JournalArticle);
+    first->setFiles({ file });
+    const Document::Pointer second = Document::create();
+    second->setType(Document::JournalArticle);
+    // A copy of the first: the same file is attached to both.
+    second->setFiles({ file });
+
+    DocumentEditor editor;
+    editor.setDocument(first);
+    Q_EMIT editor.filesEdit()->contextMenuRequested(file, {});
+    auto *menu = editor.findChild<QMenu *>(u"documentEditorFileContextMenu"_s);
+    QVERIFY(menu);
+    menu->close();
+    QCOMPARE(editor.selectedDocumentFile().hash(), file.hash());
+
+    editor.setDocument(second);
+    QVERIFY(editor.selectedDocumentFile().hash().isEmpty());
+    QVERIFY(editor.selectedDocumentFile().localFile().isEmpty());
+    editor.findChild<QAction *>(u"removeFileAction"_s)->trigger();
+    QCOMPARE(editor.filesEdit()->fileList().constFirst().isUnlinked(), false);
 }
 
 void TestDocumentEditor::urlLeftInTheAddFieldIsSaved_data()

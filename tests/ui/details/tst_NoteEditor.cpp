@@ -19,6 +19,8 @@ private Q_SLOTS:
     void closingReportsEdits();
     void setNoteWithTheSameTextIsNoChange();
     void closeButtonNeedsPressAndReleaseOnIt();
+    void linkEndsBeforeTheCloseButton_data();
+    void linkEndsBeforeTheCloseButton();
     void dragPaintsOpaqueUntilRelease();
     void readOnlyToolTipNamesTheAuthorAsWritten_data();
     void readOnlyToolTipNamesTheAuthorAsWritten();
@@ -94,6 +96,40 @@ void TestNoteEditor::closeButtonNeedsPressAndReleaseOnIt()
     QTest::mousePress(editor, Qt::LeftButton, {}, close.center());
     QTest::mouseRelease(editor, Qt::LeftButton, {}, close.center());
     QVERIFY(!editor->isVisible());
+}
+
+void TestNoteEditor::linkEndsBeforeTheCloseButton_data()
+{
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("with a close button") << true;
+    QTest::newRow("without one") << false;
+}
+
+// The link ends 3.5 pixels before what stands at the right of the writing area: the close
+// button when there is one, else the area's edge. A click in that gap follows no link.
+void TestNoteEditor::linkEndsBeforeTheCloseButton()
+{
+    QFETCH(bool, closeButton);
+    QWidget page;
+    page.resize(600, 400);
+    auto *editor = new NoteEditor(
+        closeButton ? NoteEditor::CloseButton : NoteEditor::NoButton, false, &page);
+    editor->resize(264, 240);
+    editor->setLinkText(u"Reply to this note"_s);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    editor->repaint();
+    const QRect close = editor->closeButtonRect();
+    QCOMPARE(close.isValid(), closeButton);
+    const int end = closeButton ? close.left() : int(editor->textRect().right());
+    const int y = int(editor->textRect().y()) + 8;
+    QSignalSpy followed(editor, &NoteEditor::linkClicked);
+
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(end - 1, y));
+    QCOMPARE(followed.count(), 0);
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(end - 8, y));
+    QCOMPARE(followed.count(), 1);
+    QVERIFY(editor->isVisible());
 }
 
 void TestNoteEditor::dragPaintsOpaqueUntilRelease()

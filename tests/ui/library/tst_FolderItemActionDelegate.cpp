@@ -18,6 +18,7 @@
 
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <memory>
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void indentationAndBranches_data();
     void indentationAndBranches();
     void spacerFillsItsRow();
+    void rowWithoutEntryKeepsItsGaps();
     void unreadBadge_data();
     void unreadBadge();
     void countBadgeWidth();
@@ -219,6 +221,28 @@ void tst_FolderItemActionDelegate::spacerFillsItsRow()
     QCOMPARE(actions.size(), 1);
     QCOMPARE(actions.at(0).type, int(FolderItemActionDelegate::ContentAction));
     QCOMPARE(actions.at(0).rect, QRect(0, 0, 120, 8));
+}
+
+// A row that holds no entry is laid out as any other, only without badges: its name keeps the
+// indentation at the left and the 5-pixel gap at the right.
+void tst_FolderItemActionDelegate::rowWithoutEntryKeepsItsGaps()
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(u"No entry"_s));
+    const QModelIndex index = model.index(0, 0);
+    FolderItemActionDelegate delegate;
+    const QList<ViewAction> actions
+        = delegate.layoutActions(index, QSize(60, 16), QRect(0, 0, 200, 20));
+    QList<int> types;
+    for (const ViewAction &action : actions)
+        types.append(action.type);
+    QCOMPARE(types,
+        (QList<int> { FolderItemActionDelegate::GapAction, FolderItemActionDelegate::ContentAction,
+            FolderItemActionDelegate::GapAction }));
+    QCOMPARE(actions.first().rect.width(), 10);
+    QCOMPARE(actions.last().rect, QRect(195, 2, 5, 16));
+    QCOMPARE(actions.at(1).rect.left(), 10);
+    QCOMPARE(actions.at(1).rect.right(), 194);
 }
 
 void tst_FolderItemActionDelegate::unreadBadge_data()

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<QRect>)
@@ -218,6 +220,8 @@ void tst_ItemInputDelegate::layoutHorizontally_data()
     QTest::newRow("without content nothing moves")
         << QList<QRect> { { 16, 16, 1, 0 } } << QSize(100, 20) << 2 << 2
         << QList<QRect> { { 5, 5, 16, 16 } };
+    QTest::newRow("nothing to lay out") << QList<QRect>() << QSize(100, 20) << 2 << 2
+                                        << QList<QRect>();
 }
 
 void tst_ItemInputDelegate::layoutHorizontally()
@@ -232,6 +236,9 @@ void tst_ItemInputDelegate::layoutHorizontally()
     for (const QRect &shape : std::as_const(shapes))
         list.append({ shape.x(), shape.y(), shape.width() });
     QList<ViewAction> actions = makeActions(list);
+    // A list without a content action is a fault of its producer, told on the warning channel.
+    if (std::none_of(list.cbegin(), list.cend(), [](const Shape &shape) { return shape.type == 0; }))
+        QTest::ignoreMessage(QtWarningMsg, "layoutHorizontally() - Missing content action");
     Layouter layouter;
     layouter.layoutHorizontally(actions, size, { margin, spacing });
 

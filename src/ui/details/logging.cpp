@@ -1,0 +1,3 @@
+#include "logging.h"
+
+Q_LOGGING_CATEGORY(lcDetails, "quillery.details", QtWarningMsg)

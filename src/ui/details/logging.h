@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The toolkit warning channel of the details pane ("quillery.details", warnings by default).
+Q_DECLARE_LOGGING_CATEGORY(lcDetails)
