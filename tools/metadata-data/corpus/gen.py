@@ -5715,6 +5715,23 @@ def new7_artikel3(p):
         if k == c:
             s += "\\thanks{Corresponding author. E-mail: " + tex(real_email(p, a)) + "}"
         names.append(s)
+    # The class sets the names in a tabular's cell, which breaks no line: its users break the
+    # list where the line is full.
+    rows = [[]]
+    width = 0
+    for a, name in zip(p.authors, names):
+        n = len(p.name(a)) + 6
+        if rows[-1] and width + n > 60:
+            rows.append([])
+            width = 0
+        rows[-1].append(name)
+        width += n
+    if len(rows) == 1:
+        shown = new_join(rows[0], g)
+    else:
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 else "and " + rows[-1][0]
+        sep = ",\\\\ " if len(names) > 2 else "\\\\ "
+        shown = sep.join([", ".join(r) for r in rows[:-1]] + [last])
     # A font set in a tabular's cell holds to the line's end only.
     aff = " \\\\ ".join("{\\small\\itshape " + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) + "}"
                        for k, x in enumerate(order))
@@ -5722,7 +5739,7 @@ def new7_artikel3(p):
            "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
            "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
            "\\title{" + tex(p.title) + "}",
-           "\\author{" + new_join(names, g) + "\\\\[1ex] " + aff + "}",
+           "\\author{" + shown + "\\\\[1ex] " + aff + "}",
            "\\date{" + new7_history(p, g) + "}",
            "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
