@@ -306,6 +306,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "\u0130stanbul, Turkey\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Elif Hansen"_s, u"Amara Xu"_s };
+    // An institution whose name opens with a place's words, no person's.
+    QTest::newRow("an oceanographic institution below a name is no person")
+        << u"Deep learning\nTakashi Venkatesan\nWoods Hole Oceanographic Institution\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Takashi Venkatesan"_s };
     QTest::newRow("a family name in capitals below a list that sets them so is a name's rest")
         << u"Deep learning\nWei ZHANG, Jane\nDOE\nbody"_s << QList<int> { 2, 1, 1, -1 }
         << u"Deep learning"_s << QStringList { u"Wei ZHANG"_s, u"Jane DOE"_s };
