@@ -869,7 +869,7 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         // ("King Abdullah University", "Max Planck Institute").
         if (isPlaceWord(segment.tokens, t, features)) {
             // An English word of no name's between them names it too ("Woods Hole
-            // Oceanographic Institution", "Cold Spring Harbor Laboratory"); a given name does
+            // Oceanographic Institution", "Cold Spring Harbour Laboratory"); a given name does
             // not ("Maria Rossi Max Institute").
             bool namingWords = !runs.isEmpty() && runs.last().last < t - 1;
             for (int w = runs.isEmpty() ? t : runs.last().last + 1; w < t && namingWords; ++w) {
