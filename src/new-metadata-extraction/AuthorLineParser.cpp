@@ -868,7 +868,19 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         // ("Research Unit for Energy Systems"), no names; the words right before it name it
         // ("King Abdullah University", "Max Planck Institute").
         if (isPlaceWord(segment.tokens, t, features)) {
-            if (!runs.isEmpty() && namePartsInRun == 0 && runs.last().last == t - 1)
+            // An English word of no name's between them names it too ("Woods Hole
+            // Oceanographic Institution", "Cold Spring Harbour Laboratory"); a given name does
+            // not ("Maria Rossi Max Institute").
+            bool namingWords = !runs.isEmpty() && runs.last().last < t - 1;
+            for (int w = runs.isEmpty() ? t : runs.last().last + 1; w < t && namingWords; ++w) {
+                const QString &text = segment.tokens.at(w).text;
+                namingWords = isLetterWord(text) && text.front().isUpper()
+                    && features.hasFeature(w, FeatureEnum::WordList_Dictionary)
+                    && !features.hasFeature(w, FeatureEnum::WordList_FirstName)
+                    && !features.hasFeature(w, FeatureEnum::WordList_Surname);
+            }
+            if (!runs.isEmpty()
+                && ((namePartsInRun == 0 && runs.last().last == t - 1) || namingWords))
                 runs.removeLast();
             runs.append(TokenLine(segment.tokens, runStart, segment.last));
             break;

@@ -1833,6 +1833,27 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
                 proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
             }
         }
+        // The paper's own citation in a footnote of the first page's column ("In Proceedings
+        // of the ... (FMAS 2019), Istanbul, Turkey, June 2019, pages 1407-1408."), which the
+        // reading of columns puts amid the page's text: a note that opens its line with the
+        // name and gives the paper's pages.
+        static const QRegularExpression ownNote(
+            u"^(?:Published\\s+|Appeared\\s+)?[Ii]n\\s+Proceedings\\s+of\\b"_s);
+        static const QRegularExpression pagesGiven(
+            u"\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?$"_s);
+        constexpr qsizetype noteLines = 3;
+        for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
+            if (!ownNote.match(first.at(i).trimmed()).hasMatch())
+                continue;
+            for (qsizetype end = i + 1; end <= qMin(i + noteLines, first.size()); ++end) {
+                const QVector<QString> note = first.mid(i, end - i);
+                if (!pagesGiven.match(JoinTextLines(note).trimmed()).hasMatch())
+                    continue;
+                stamp = note;
+                proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+                break;
+            }
+        }
         // The paper's own citation that a class prints in the first page's foot ("Name (2017):
         // Title. Tagungsband ... 2017. Publisher."), which the page's text leaves out as a
         // reference entry.

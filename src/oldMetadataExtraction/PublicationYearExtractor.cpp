@@ -77,10 +77,14 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
-    // A grant's or a file's number that opens with its year, "2021/04567-8", or holds it
-    // between its letters and digits, "IITP-2022-0-00123", dates nothing of the paper.
+    // A grant's or a file's number that opens with its year, "2021/04567-8",
+    // "2020/37/B/ST8/01234", or holds it between its letters and digits, "IITP-2022-0-00123",
+    // dates nothing of the paper; nor does an award's number of hyphenated groups after its
+    // letters and digits, "N00014-00-1-1806", "W911NF-19-1-2024".
     static const QRegularExpression numbered(
-        u"\\b(?:1[89]|20)\\d\\d/\\d{5,}\\b|\\b\\p{Lu}{2,}-(?:1[89]|20)\\d\\d-\\d"_s);
+        u"\\b(?:1[89]|20)\\d\\d/\\d{5,}\\b|\\b(?:1[89]|20)\\d\\d/\\d{1,4}/\\p{Lu}"
+        u"|\\b\\p{Lu}{2,}-(?:1[89]|20)\\d\\d-\\d"
+        u"|\\b\\p{Lu}[\\p{Lu}\\d]*\\d[\\p{Lu}\\d]*(?:-\\d+){2,}\\b"_s);
     for (auto it = numbered.globalMatch(cleaned); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());

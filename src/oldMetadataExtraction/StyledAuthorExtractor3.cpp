@@ -16,7 +16,8 @@ const int SizeBoldItalic = 7;
 const QString MixedCaseWord = u"[A-Z][a-z-'\\x0308][A-Za-z-'\\x0308]*"_s;
 const QString UpperCaseWord = u"[A-Z][A-Z-'\\x0308]+"_s;
 const QString UpperCaseWordOrInitial = u"[A-Z][A-Z-'\\x0308]*"_s;
-const QString Initials = u"([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*"_s;
+// An initial of a hyphenated given name keeps its hyphen ("A.-L.", "J.-W.").
+const QString Initials = u"([A-Z](\\.-[A-Z])?(\\.|\\s))?([A-Z](\\.-[A-Z])?((\\.\\s)|\\s))*"_s;
 const QString TrailingInitials = u"([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s;
 const QString Particles
     = u"((van\\s+der\\s+)|(van\\s+den\\s+)|(van\\s+de\\s+)|(van\\s+'t\\s+)|(van\\s+)|"

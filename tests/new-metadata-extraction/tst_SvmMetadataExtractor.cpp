@@ -295,6 +295,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nDagnija Tupa, Ngaio van Dijk\nKAIST\nDaejeon\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Dagnija Tupa"_s, u"Ngaio van Dijk"_s };
+    // Universities that their own language names, below a name.
+    QTest::newRow("a university named in Icelandic below a name is no person")
+        << u"Deep learning\nSaoirse \u0160t\u011Bp\u00E1nek\nH\u00E1sk\u00F3li \u00CDslands\n"
+           "Reykjav\u00EDk, Iceland\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Saoirse \u0160t\u011Bp\u00E1nek"_s };
+    QTest::newRow("a university named in Turkish below names is no person")
+        << u"Deep learning\nElif Hansen and Amara Xu\nBo\u011Fazi\u00E7i \u00DCniversitesi\n"
+           "\u0130stanbul, Turkey\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Elif Hansen"_s, u"Amara Xu"_s };
+    // An institution whose name opens with a place's words, no person's.
+    QTest::newRow("an oceanographic institution below a name is no person")
+        << u"Deep learning\nTakashi Venkatesan\nWoods Hole Oceanographic Institution\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Takashi Venkatesan"_s };
     QTest::newRow("a family name in capitals below a list that sets them so is a name's rest")
         << u"Deep learning\nWei ZHANG, Jane\nDOE\nbody"_s << QList<int> { 2, 1, 1, -1 }
         << u"Deep learning"_s << QStringList { u"Wei ZHANG"_s, u"Jane DOE"_s };

@@ -1597,6 +1597,16 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   "December 12\u201330, 2000"_s }
             + body
         << QStringList {} << u"International Symposium on Active Control of Sound and Vibration"_s;
+    // A column's footnote that cites the paper itself, which the reading of columns puts
+    // amid the page's text.
+    QTest::newRow("proceedings of the paper's own footnote amid the body text")
+        << body
+            + QStringList { u"In Proceedings of the Workshop on Formal Methods"_s,
+                  u"for Autonomous Systems (FMAS 2019), \u0130stanbul, Turkey,"_s,
+                  u"June 2019, pages 1407\u20131408."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the Workshop on Formal Methods for Autonomous Systems (FMAS 2019)"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "

@@ -98,6 +98,13 @@ void TestPublicationYearExtractor::years_data()
         << Texts {} << u"Funded by FAPESP, grant 2021/04567-8, in 2019"_s << Texts { u"2019"_s };
     QTest::newRow("a grant's number with its year between its letters and digits")
         << Texts {} << u"Funded by the IITP (IITP-2022-0-00123) in 2019"_s << Texts { u"2019"_s };
+    QTest::newRow("a grant's number of parts parted by slashes, its year first")
+        << Texts {} << u"supported by the National Science Centre (2020/37/B/ST8/01234) in 2019"_s
+        << Texts { u"2019"_s };
+    QTest::newRow("an award's number of hyphenated groups after its letter and digits")
+        << Texts {} << u"Award Number: N00014-00-1-1806"_s << Texts {};
+    QTest::newRow("a contract's number with letters among its first group's digits")
+        << Texts {} << u"under contract W911NF-19-1-2024 in 2019"_s << Texts { u"2019"_s };
     QTest::newRow("a date with its year first keeps its year")
         << Texts {} << u"Received 2021/04/05"_s << Texts { u"2021"_s };
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};

@@ -61,6 +61,11 @@ void TestStyledAuthorExtractor3::names_data()
     QTest::newRow("initial and particle names, not lower case")
         << QVector<Line> { Title, line(u"J. Smith, Jan van der Berg, jan smith"_s, 12) }
         << Texts { u"J. Smith"_s, u"Jan van der Berg"_s };
+    QTest::newRow("hyphenated initials, one name a line")
+        << QVector<Line> { Title, line(u"T. T. Pham"_s, 12), line(u"A.-L. Meyer-Hoffmann"_s, 12),
+               line(u"C.-H. Lin"_s, 12), line(u"J.-W. L. van der Veen"_s, 12) }
+        << Texts { u"T. T. Pham"_s, u"A.-L. Meyer-Hoffmann"_s, u"C.-H. Lin"_s,
+               u"J.-W. L. van der Veen"_s };
     QTest::newRow("particles of family names")
         << QVector<Line> { Title,
                line(u"Maria de la Cruz, Kaito dos Reis, Priya von Hoff, Keoni van \u2019t Hof, "

@@ -104,6 +104,8 @@ class Paper:
             self.layout = r.choice(NEW5_CLASS_LAYOUTS)
         elif test == "classes-new6":
             self.layout = r.choice(NEW6_CLASS_LAYOUTS)
+        elif test == "classes-new7":
+            self.layout = r.choice(NEW7_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2494,7 +2496,7 @@ def class_quantum(p):
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-               "classes-new4", "classes-new5", "classes-new6")
+               "classes-new4", "classes-new5", "classes-new6", "classes-new7")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -5549,6 +5551,283 @@ def new6_paper(p):
     return doc, {"class": "paper", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new7": psychology journal, proceedings, report and article classes ---------
+# apa6 (a paper in the journal mode of the APA's sixth edition class: the journal's head with
+# its year, volume, number and pages, the names in a row joined by commas and "and", or in
+# groups over their institutions, the author note with the corresponding address at the foot),
+# extproc (a paper of a workshop's proceedings: the author blocks side by side, each a name or
+# two over its address and e-mail, the proceedings' foot on the first page with the paper's
+# pages), artikel3 (an article class: the names in a row with the numbers of their
+# affiliations, the corresponding author's footnote, the affiliations below, the manuscript's
+# history "Received ...; accepted ..." as its date), onrannual (a report to a research office:
+# each name over its affiliation, phone and e-mail, the award's number), europroc (a paper of a
+# TeX users' meeting: the names in small capitals one a line, each over its institution, place
+# and e-mail, the short authors in the running head) and estcpmm (a programme's report: the title
+# in capitals, the month and year, the names in groups over their institutions).
+# Seeds quillery-classes-new7-1 and -3 are tuned on; quillery-classes-new7-2 is scored only in
+# totals.
+NEW7_CLASS_LAYOUTS = ["new7-apa6", "new7-extproc", "new7-artikel3", "new7-onrannual", "new7-europroc", "new7-estcpmm"]
+# Papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW7_CLASS_PREPRINTS = {"new7-artikel3", "new7-onrannual", "new7-europroc", "new7-estcpmm"}
+REAL_NAME_COUNTS["classes-new7"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 10, 12], 5)
+COMPOUND_NAMES["classes-new7"] = [
+    ("Jan-Willem", "van der Veen"), ("Ana Cristina", "Gonçalves da Rocha"), ("Luis Alberto", "Méndez Ortiz"),
+    ("Hendrik", "de Jong"), ("Maximilian", "von Bülow"), ("Khalid", "Al-Mansouri"), ("Nurul Huda", "binti Hassan"),
+    ("Mohd Hafiz", "bin Rahman"), ("Niamh", "Ní Bhriain"), ("Yann", "Le Corre"), ("Pedro", "Sánchez de la Vega"),
+    ("Guðrún", "Jónsdóttir-Eyvindsson"), ("Elif", "Şahin-Koç"), ("Van Long", "Hoang"), ("Min-jun", "Lee"),
+    ("Chia-Hsin", "Lin"), ("Thi Thu", "Pham"), ("Stijn", "van de Wiele"), ("Jean-Baptiste", "Du Bois"),
+    ("Alessandra", "Lo Bianco"), ("Rocío", "De la Peña"), ("Anna-Lena", "Meyer-Hoffmann"), ("Marc-André", "Gagnon-Côté"),
+    ("Shōta", "Ōno"), ("Lorenzo", "d'Amico"), ("Dieuwke", "ten Cate"),
+]
+PLAIN_NAMES["classes-new7"] = (
+    ["Aino", "Bronisława", "Cveta", "Dobromir", "Eshe", "Fearghal", "Gunnhild", "Hakan", "Ijeoma", "Jolanta",
+     "Kerttu", "Lanakila", "Mbali", "Nazgul", "Oluwaseun", "Radosław", "Solveig", "Teuvo", "Ulugbek", "Vaiva",
+     "Wikitoria", "Xiomara", "Yevheniia", "Zbigniew", "Anwen", "Bongani", "Chau", "Le", "Carter", "Ngaio"],
+    ["Ahonen", "Błaszczykowski", "Chrzanowska", "Dvořák", "Einarsdóttir", "Fossheim", "Grzybowski", "Hämäläinen",
+     "Inoue", "Jääskeläinen", "Kozłowska", "Lundgren", "Mutua", "Okafor", "Pietiläinen", "Rybczyński",
+     "Sveinsson", "Takeda", "Uusitalo", "Vesterinen", "Wojciechowska", "Yokoyama", "Źródłowski", "Ong", "Ma",
+     "Carter", "Hill", "Nakamura", "Walker", "Do"])
+AUTHOR_AFFILIATIONS["classes-new7"] = [
+    ("University of Jyväskylä", "Jyväskylä, Finland"), ("Universität Konstanz", "Konstanz, Germany"),
+    ("Radboud University", "Nijmegen, The Netherlands"), ("Université de Montréal", "Montréal, QC, Canada"),
+    ("University of Texas at Austin", "Austin, TX, USA"), ("Universidad de Granada", "Granada, Spain"),
+    ("Nagoya University", "Nagoya, Japan"), ("Universiti Sains Malaysia", "Penang, Malaysia"),
+    ("Yonsei University", "Seoul, Republic of Korea"), ("Victoria University of Wellington", "Wellington, New Zealand"),
+    ("Uniwersytet Jagielloński", "Kraków, Poland"), ("Universidade de Lisboa", "Lisboa, Portugal"),
+    ("National Taiwan University", "Taipei, Taiwan"), ("Háskóli Íslands", "Reykjavík, Iceland"),
+    ("University of Nairobi", "Nairobi, Kenya"), ("Naval Postgraduate School", "Monterey, CA, USA"),
+    ("Woods Hole Oceanographic Institution", "Woods Hole, MA, USA"), ("Boğaziçi Üniversitesi", "İstanbul, Turkey"),
+    ("ETH Zürich", "Zürich, Switzerland"), ("Universidad de la República", "Montevideo, Uruguay"),
+]
+AUTHOR_FUNDERS["classes-new7"] = [
+    "the Office of Naval Research under award N00014-21-1-2345", "the Academy of Finland (grant 341267)",
+    "the Deutsche Forschungsgemeinschaft (DFG), project 390829875", "JSPS KAKENHI Grant Number JP20K03456",
+    "the Netherlands Organisation for Scientific Research (NWO VI.Veni.201G.012)",
+    "the Natural Sciences and Engineering Research Council of Canada (RGPIN-2019-04321)",
+    "the National Science Centre, Poland (2020/37/B/ST8/01234)", "the Icelandic Research Fund (grant 207054)"]
+
+APA_JOURNALS = [
+    ("Journal of Experimental Psychology: General", "J. Exp. Psychol. Gen."),
+    ("Developmental Psychology", "Dev. Psychol."), ("Psychological Methods", "Psychol. Methods"),
+    ("Journal of Counseling Psychology", "J. Couns. Psychol."), ("Health Psychology", "Health Psychol."),
+    ("Journal of Educational Psychology", "J. Educ. Psychol."), ("Neuropsychology", "Neuropsychology"),
+]
+
+
+def new7_apa6(p):
+    """apa6 in its journal mode: the journal's head with the year, volume, number and pages, the
+    copyright line; the names in a row joined by commas and "and" over their institution, or in
+    two to six groups each over its own; the author note with the corresponding address."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new7-apa6")
+    p.journal, p.journal_short = g.choice(APA_JOURNALS)
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 6, 4)
+    groups = [new_join([tex(p.name(a)) for a in names], g) for _, names in blocks]
+    insts = [tex(affs[x]) if g.random() < 0.4 else tex(affs[x].rsplit(", ", 2)[0]) for x, _ in blocks]
+    words = {2: "two", 3: "three", 4: "four", 5: "five", 6: "six"}
+    if len(blocks) == 1:
+        front = "\\author{" + groups[0] + "}\n\\affiliation{" + insts[0] + "}"
+    else:
+        n = words[len(blocks)]
+        front = ("\\" + n + "authors" + "".join("{" + x + "}" for x in groups) + "\n\\" + n + "affiliations"
+                 + "".join("{" + x + "}" for x in insts))
+    c = p.authors[0]
+    note = ("Correspondence concerning this article should be addressed to " + tex(p.name(c)) + ", "
+            + tex(affs[c["affiliations"][0]]) + ". E-mail: " + tex(real_email(p, c)))
+    if p.funding and g.random() < 0.5:
+        note = new_funding(p, g) + " " + note
+    # The class's journal mode asks for an option of flushend that this installation's lacks.
+    stub = stub_packages(flushend="\\newcommand\\flushend{}\\newcommand\\raggedend{}")
+    doc = [stub, "\\documentclass[jou]{apa6}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}", "\\shorttitle{" + tex(p.title[:40].upper()) + "}",
+           front, "\\abstract{" + tex(p.abstract()) + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\journal{" + tex(p.journal) + "}",
+           "\\volume{" + str(p.year) + ", Vol.~" + str(p.volume) + ", No.~" + str(p.issue) + ", "
+           + str(p.first_page) + "--" + str(p.last_page) + "}",
+           "\\ccoppy{\\copyright\\ " + str(p.year) + " American Psychological Association}",
+           "\\copnum{0000-0000/" + str(p.year)[2:] + "/\\$12.00}", "\\authornote{" + note + "}",
+           "\\begin{document}", "\\maketitle", p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "apa6", "columns": 2, "cover": False}
+
+
+EXTPROC_WORKSHOPS = [
+    ("International Workshop on Acoustic Signal Enhancement", "IWASE"),
+    ("Workshop on Computational Models of Narrative", "CMN"),
+    ("Symposium on Underwater Acoustics and Sonar Systems", "UASS"),
+    ("International Conference on Ocean Observing Systems", ""),
+    ("Workshop on Formal Methods for Autonomous Systems", "FMAS"),
+]
+
+
+def new7_extproc(p):
+    """extproc: the author blocks side by side, each a name (or two sharing an address) over the
+    department now and then, the institution, the place and the e-mail; the proceedings' foot on
+    the first page with the meeting's place and the paper's pages."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new7-extproc")
+    name, short = g.choice(EXTPROC_WORKSHOPS)
+    meeting = name + ((" (" + short + " " + str(p.year) + ")") if short else "")
+    p.journal, p.journal_short = "Proceedings of the " + meeting, (short + " " + str(p.year)) if short else ""
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 6, 2)
+    out = []
+    for x, names in blocks:
+        lines = [" and ".join(tex(p.name(a)) for a in names)] + [tex(part) for part in affs[x].split(", ", 1)]
+        if g.random() < 0.6:
+            lines.append("\\texttt{" + tex(real_email(p, names[0])) + "}")
+        out.append("\\\\ ".join(lines))
+    place = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)[order[0]][1]
+    foot = ("{\\renewcommand\\thefootnote{}\\footnotetext{\\noindent In " + tex(p.journal) + ", "
+            + tex(place) + ", " + MONTHS[p.month] + " " + str(p.year) + ", pages " + str(p.first_page) + "--"
+            + str(p.last_page) + ".}}")
+    doc = ["\\documentclass[" + g.choice(["9pt", "10pt", "11pt"]) + "]{extproc}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\n\\and ".join(out) + "}", "\\date{}",
+           "\\begin{document}", "\\maketitle", foot, "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "extproc", "columns": 2, "cover": False}
+
+
+def new7_history(p, g):
+    """A manuscript's history as its date, the year of acceptance the paper's."""
+    before = p.year - (1 if g.random() < 0.4 else 0)
+    month = g.randrange(12) if before < p.year else g.randrange(max(1, p.month))
+    got = str(g.randint(1, 28)) + " " + MONTHS[month] + " " + str(before)
+    took = str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year)
+    return g.choice(["Received " + got + "; accepted " + took, "Received: " + got + " / Accepted: " + took,
+                     "Received " + got + ", Accepted " + took])
+
+
+def new7_artikel3(p):
+    """artikel3: the names in a row, joined by commas and "and", with the numbers of their
+    affiliations where there are several, an ORCID mark now and then, the corresponding author's
+    footnote; the affiliations below one a line; the manuscript's history as the date."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new7-artikel3")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        s = tex(p.name(a)) + new_marks(a, order, many) + new5_orcid(p, g, 0.15)
+        if k == c:
+            s += "\\thanks{Corresponding author. E-mail: " + tex(real_email(p, a)) + "}"
+        names.append(s)
+    # The class sets the names in a tabular's cell, which breaks no line: its users break the
+    # list where the line is full.
+    rows = [[]]
+    width = 0
+    for a, name in zip(p.authors, names):
+        n = len(p.name(a)) + 6
+        if rows[-1] and width + n > 60:
+            rows.append([])
+            width = 0
+        rows[-1].append(name)
+        width += n
+    if len(rows) == 1:
+        shown = new_join(rows[0], g)
+    else:
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 else "and " + rows[-1][0]
+        sep = ",\\\\ " if len(names) > 2 else "\\\\ "
+        shown = sep.join([", ".join(r) for r in rows[:-1]] + [last])
+    # A font set in a tabular's cell holds to the line's end only.
+    aff = " \\\\ ".join("{\\small\\itshape " + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) + "}"
+                       for k, x in enumerate(order))
+    doc = ["\\documentclass[" + g.choice(["10pt", "11pt"]) + "]{artikel3}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           "\\title{" + tex(p.title) + "}",
+           "\\author{" + shown + "\\\\[1ex] " + aff + "}",
+           "\\date{" + new7_history(p, g) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "artikel3", "columns": 1, "cover": False}
+
+
+def new7_onrannual(p):
+    """onrannual: each name over its affiliation (the department now and then, the institution,
+    the place), the phone and the e-mail, as the class's author blocks set them; the award's
+    number and the distribution statement."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new7-onrannual")
+    order, affs = new_affiliations(p, g)
+    p.authors = p.authors[:g.choice([1, 2, 2, 3, 3, 4, 5, 6])]
+    parts = []
+    for a in p.authors:
+        lines = [tex(part) for part in affs[a["affiliations"][0]].split(", ", 1)]
+        if g.random() < 0.7:
+            lines.append("phone: (" + str(g.randint(200, 989)) + ") " + str(g.randint(200, 989)) + "-"
+                         + str(g.randint(1000, 9999)) + "\\quad email: " + tex(real_email(p, a)))
+        parts.append("\\author{" + tex(p.name(a)) + new5_orcid(p, g, 0.1) + "}\n\\affil{" + "\\\\ ".join(lines) + "}")
+    award = "N00014-" + str(p.year)[2:] + "-1-" + str(g.randint(1000, 9999))
+    doc = ["\\documentclass{onrannual}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           "\\title{" + tex(p.title) + "}", "\n".join(parts), "\\awardnumber{" + award + "}",
+           "\\distribution{DISTRIBUTION STATEMENT A. Approved for public release; distribution is unlimited.}",
+           "\\begin{document}", "\\maketitle", "\\section{Long-term goals}", tex(p.abstract()),
+           p.table_before_title, p.body().replace("\\subsection", "\\section"), "\\end{document}"]
+    return doc, {"class": "onrannual", "columns": 1, "cover": False}
+
+
+def new7_europroc(p):
+    """europroc: the names in the class's small capitals one a line (two sharing an institution
+    joined by "and"), each over its institution and place in roman and now and then its e-mail;
+    the short authors in the running head."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new7-europroc")
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 5, 2)
+    out = []
+    for x, names in blocks:
+        lines = [" and ".join(tex(p.name(a)) for a in names)]
+        lines += ["{\\normalfont\\itshape " + tex(part) + "}" for part in affs[x].split(", ", 1)]
+        if g.random() < 0.6:
+            lines.append("{\\normalfont\\texttt{" + tex(real_email(p, names[0])) + "}}")
+        out.append("\\\\ ".join(lines))
+    short = tex(p.authors[0]["surname"]) + (" et al." if len(p.authors) > 2 else
+                                             " and " + tex(p.authors[1]["surname"]) if len(p.authors) == 2 else "")
+    # The class lower-cases the short authors for the running head in an \xdef, which breaks the
+    # bytes of a letter outside ASCII: such a name is given in a robust macro, which the head prints as
+    # it is. The class's \and would close a tabular that its title never opens: the blocks one
+    # below the other.
+    shortdef, title = "", tex(p.title)
+    if not short.isascii():
+        shortdef = "\\DeclareRobustCommand\\newsevenshort{" + short + "}"
+        short = "\\noexpand\\newsevenshort"
+    if not title.isascii():
+        shortdef += "\\DeclareRobustCommand\\newseventitle{" + title + "}"
+        title = "[\\noexpand\\newseventitle]{" + title + "}"
+    else:
+        title = "{" + title + "}"
+    doc = ["\\documentclass{europroc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           shortdef, "\\title" + title, "\\author[" + short + "]{" + "\\\\[2ex]\n".join(out) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "europroc", "columns": 1, "cover": False}
+
+
+def new7_estcpmm(p):
+    """estcpmm: the title in capitals, the month and year, the names in groups joined by commas
+    and "and", each group over its institution and place."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new7-estcpmm")
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 4, 4)
+    out = [new_join([tex(p.name(a)) for a in names], g) + "\\\\ " + tex(affs[x]) for x, names in blocks]
+    doc = ["\\documentclass{estcpmm}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\[1.5ex]\n".join(out) + "}",
+           "\\date{" + MONTHS[p.month] + " " + str(p.year) + "}",
+           "\\begin{document}", "\\maketitle", "\\section*{Abstract}", tex(p.abstract()),
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "estcpmm", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -5604,6 +5883,8 @@ LAYOUTS = {
     "new5-apecon": new5_apecon, "new5-itaxpf": new5_itaxpf,
     "new6-lps": new6_lps, "new6-acmconf": new6_acmconf, "new6-active": new6_active, "new6-agecon": new6_agecon,
     "new6-njf": new6_njf, "new6-paper": new6_paper,
+    "new7-apa6": new7_apa6, "new7-extproc": new7_extproc, "new7-artikel3": new7_artikel3,
+    "new7-onrannual": new7_onrannual, "new7-europroc": new7_europroc, "new7-estcpmm": new7_estcpmm,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -5731,7 +6012,7 @@ def pdf_info(path):
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-                "classes-new4", "classes-new5", "classes-new6"}
+                "classes-new4", "classes-new5", "classes-new6", "classes-new7"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -5758,7 +6039,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
-                                                     "classes-new6")
+                                                     "classes-new6", "classes-new7")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -5813,6 +6094,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
                 or p.layout in NEW5_CLASS_PREPRINTS or p.layout in NEW6_CLASS_PREPRINTS \
+                or p.layout in NEW7_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -5921,7 +6203,8 @@ def make_one(args):
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
                 or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS
-                or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS),
+                or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS
+                or p.layout in NEW7_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
