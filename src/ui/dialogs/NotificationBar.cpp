@@ -122,8 +122,11 @@ void NotificationBar::updateWidgets(const Notification &notification)
         letGoOfNotificationWidget(widget, centralWidget());
     }
     m_notificationWidgets.clear();
+    // They stand before the action buttons, which the bar keeps from one notification to the
+    // next.
+    int position = 0;
     for (QWidget *widget : showNotificationWidgets(notification, centralWidget())) {
-        m_buttonRow->addWidget(widget);
+        m_buttonRow->insertWidget(position++, widget);
         m_notificationWidgets.append(widget);
     }
 

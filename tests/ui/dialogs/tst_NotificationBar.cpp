@@ -97,9 +97,11 @@ void TestNotificationBar::buttonsFollowTheNotificationsActions()
     QCOMPARE(buttonRow(&bar), (QStringList { u"A"_s, u"B"_s, u"C"_s, u"Close"_s }));
     const Notification::Pointer one = notice(u"one"_s, { u"Only"_s });
     one->setCloseActionText(u"No Thanks"_s);
+    // The notification's own widgets come first, also before buttons kept from earlier.
+    one->addWidget(new QPushButton(u"Own"_s));
     bar.addNotification(one);
-    QCOMPARE(
-        buttonRow(&bar), (QStringList { u"Only"_s, u"(hidden)"_s, u"(hidden)"_s, u"No Thanks"_s }));
+    QCOMPARE(buttonRow(&bar),
+        (QStringList { u"Own"_s, u"Only"_s, u"(hidden)"_s, u"(hidden)"_s, u"No Thanks"_s }));
 }
 
 void TestNotificationBar::buttonsCloseWithTheirReason_data()
