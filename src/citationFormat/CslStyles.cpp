@@ -367,6 +367,12 @@ const CslStyles::StyleInformation *CslStyles::visibleStyle(int row) const
     return it == m_styles.cend() ? nullptr : &*it;
 }
 
+CslStyles::StyleInformation CslStyles::getStyle(int row) const
+{
+    const StyleInformation *style = visibleStyle(row);
+    return style ? *style : StyleInformation();
+}
+
 QVariant CslStyles::data(const QModelIndex &index, int role) const
 {
     const StyleInformation *style = index.isValid() ? visibleStyle(index.row()) : nullptr;

@@ -105,6 +105,15 @@ public:
     // Empty when the style is not installed.
     QString nameFromStyleId(const QString &id) const;
     StyleInformation styleInformation(const QString &id) const { return m_styles.value(id); }
+    // A new empty record when the style is not installed.
+    StyleInformation getStyleInformationFromStyleId(const QString &id) const
+    {
+        return m_styles.value(id);
+    }
+    // The number of listed styles: the rows of the model.
+    int stylesToShowCount() const { return int(m_visibleIds.size()); }
+    // The listed style of the row; a new empty record for a row that lists none.
+    StyleInformation getStyle(int row) const;
     int installedCount() const { return int(m_styles.size()); }
     // Every installed style, ordered by id.
     QList<StyleInformation> allStylesMetaData() const { return m_styles.values(); }

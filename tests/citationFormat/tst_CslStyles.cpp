@@ -85,6 +85,7 @@ private Q_SLOTS:
     void installedStylesByIdAndTime();
     void styleAddedAgainWithTheSameTimeIsTheOneUsed_data();
     void styleAddedAgainWithTheSameTimeIsTheOneUsed();
+    void rowsAreTheListedStyles();
     void selectingMarksStoresAndAnnounces();
     void damagedStyleIsRefusedWithTheReason();
     void recentStylesKeepTheLastTen();
@@ -220,6 +221,29 @@ void TestCslStyles::styleAddedAgainWithTheSameTimeIsTheOneUsed()
     const CslStyles styles({ m_system, m_parents, m_user });
     QCOMPARE(styles.nameFromStyleId(styleId(u"edited"_s)), u"As changed"_s);
     QCOMPARE(styles.styleInformation(styleId(u"edited"_s)).fileName, m_user + u'/' + laterFile);
+}
+
+void TestCslStyles::rowsAreTheListedStyles()
+{
+    writeStyle(m_system, u"shown.csl"_s, styleId(u"shown"_s), u"Shown"_s);
+    writeStyle(m_parents, u"kept.csl"_s, styleId(u"kept"_s), u"Kept"_s);
+    const CslStyles styles({ m_system, m_parents, m_user });
+
+    QVERIFY(styles.available(styleId(u"kept"_s)));
+    QCOMPARE(styles.getStyleInformationFromStyleId(styleId(u"kept"_s)).title, u"Kept"_s);
+    QCOMPARE(styles.stylesToShowCount(), 1);
+    QCOMPARE(styles.rowCount(), 1);
+    QCOMPARE(styles.getStyle(0).id, styleId(u"shown"_s));
+    QCOMPARE(styles.data(styles.index(0), Qt::DisplayRole).toString(), u"Shown"_s);
+    // A row that lists no style, and an id that is not installed, give a new empty record.
+    for (const CslStyles::StyleInformation &none :
+        { styles.getStyle(1), styles.getStyle(-1),
+            styles.getStyleInformationFromStyleId(styleId(u"missing"_s)) }) {
+        QVERIFY(none.id.isEmpty());
+        QVERIFY(none.title.isEmpty());
+        QCOMPARE(none.installedListMarker, 1);
+    }
+    QVERIFY(!styles.available(styleId(u"missing"_s)));
 }
 
 void TestCslStyles::selectingMarksStoresAndAnnounces()
