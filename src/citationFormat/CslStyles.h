@@ -183,6 +183,13 @@ public:
     QList<StyleInformation> recentlyUsedStyles() const;
     QStringList recentlyUsedStyleNames() const;
     QStringList recentlyUsedStyleIdsSortedByName() const;
+    // The same, under the names the citation commands and menus ask by.
+    QStringList getRecentlyUsedStyleIds() const { return recentlyUsedStyleIds(); }
+    QStringList getRecentlyUsedStyleNames() const { return recentlyUsedStyleNames(); }
+    QStringList getRecentlyUsedStyleIdsSortedByName() const
+    {
+        return recentlyUsedStyleIdsSortedByName();
+    }
     void addToRecentlyUsed(const QString &id);
     // Also stores the style as the selected one with its access choice.
     void addToRecentlyUsed(const QString &id, bool showAccess);

@@ -332,6 +332,11 @@ void TestCslStyles::recentStylesKeepTheLastTen()
         QCOMPARE(styles.recentlyUsedStyleIds().last(), ids.at(4));
         QCOMPARE(styles.recentlyUsedStyleIds().count(ids.at(4)), 1);
         QCOMPARE(styles.recentlyUsedStyleIds().size(), 10);
+        QCOMPARE(styles.getRecentlyUsedStyleIds(), styles.recentlyUsedStyleIds());
+        // Read in title order: "Title 01" ... "Title 10".
+        QCOMPARE(styles.getRecentlyUsedStyleIdsSortedByName(), ids.mid(1));
+        QCOMPARE(styles.getRecentlyUsedStyleNames().first(), u"Title 01"_s);
+        QCOMPARE(styles.getRecentlyUsedStyleNames().size(), 10);
         // Naming the most recent style again does not write the list again.
         QSettings().setValue(u"view/recentStyles/count"_s, 99);
         QVERIFY(styles.setSelectedStyleId(ids.at(4), true));
