@@ -117,6 +117,8 @@ public:
     int installedCount() const { return int(m_styles.size()); }
     // Every installed style, ordered by id.
     QList<StyleInformation> allStylesMetaData() const { return m_styles.values(); }
+    // The listed ones of them.
+    QList<StyleInformation> stylesMetaData() const;
     // Empty when no style is selected.
     QString selectedStyleId() const;
     bool showAccess() const { return m_showAccess; }

@@ -234,6 +234,9 @@ void TestCslStyles::rowsAreTheListedStyles()
     QCOMPARE(styles.stylesToShowCount(), 1);
     QCOMPARE(styles.rowCount(), 1);
     QCOMPARE(styles.getStyle(0).id, styleId(u"shown"_s));
+    QCOMPARE(styles.allStylesMetaData().size(), 2);
+    QCOMPARE(styles.stylesMetaData().size(), 1);
+    QCOMPARE(styles.stylesMetaData().first().id, styleId(u"shown"_s));
     QCOMPARE(styles.data(styles.index(0), Qt::DisplayRole).toString(), u"Shown"_s);
     // A row that lists no style, and an id that is not installed, give a new empty record.
     for (const CslStyles::StyleInformation &none :
