@@ -34,8 +34,7 @@ CslStyleMetadata CslStyleMetadata::parse(const QByteArray &xml)
                 const QStringView rel = reader.attributes().value(u"rel"_s);
                 if (rel == u"source" || rel == u"independent-parent")
                     metadata.m_aliasTarget = reader.attributes().value(u"href"_s).toString();
-            } else if (open.size() == 4 && name == u"author"
-                && open.at(3) == u"name") {
+            } else if (open.size() == 4 && name == u"author" && open.at(3) == u"name") {
                 if (!metadata.m_authors.isEmpty())
                     metadata.m_authors += u", "_s;
                 metadata.m_authors += reader.readElementText();

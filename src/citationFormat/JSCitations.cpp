@@ -51,7 +51,8 @@ void JSCitations::setCitation(int position, const QString &citation, const QStri
     const auto held = m_citations.constFind(position);
     if (held != m_citations.cend() && *held == placeholder)
         return;
-    m_citations.insert(position, citationId.endsWith(documentNotInLibrary) ? placeholder : citation);
+    m_citations.insert(
+        position, citationId.endsWith(documentNotInLibrary) ? placeholder : citation);
 }
 
 void JSCitations::setBibliography(

@@ -63,8 +63,8 @@ public Q_SLOTS:
     // a placeholder stays for the rest of the run.
     void setCitation(int position, const QString &citation, const QString &citationId);
     // Without a bibliography in the style, the citations stand for its entries.
-    void setBibliography(const QList<QVariant> &bibliography, bool hangingIndent,
-        bool hasBibliography);
+    void setBibliography(
+        const QList<QVariant> &bibliography, bool hangingIndent, bool hasBibliography);
     int localeAwareCaseInsensitiveStringCompare(const QString &s1, const QString &s2) const;
     QString getAbbreviation(const QString &journal) const;
 

@@ -38,10 +38,10 @@ void TestCslStyleMetadata::readsTheInfoBlock_data()
     QTest::addColumn<QString>("authors");
     QTest::addColumn<QString>("aliasTarget");
 
-    QTest::newRow("two authors")
-        << QByteArray("<title>T</title><id>x</id><author><name>A</name></author>"
-                      "<contributor><name>C</name></contributor><author><name>B</name></author>")
-        << u"T"_s << u"A, B"_s << QString();
+    QTest::newRow("two authors") << QByteArray(
+        "<title>T</title><id>x</id><author><name>A</name></author>"
+        "<contributor><name>C</name></contributor><author><name>B</name></author>")
+                                 << u"T"_s << u"A, B"_s << QString();
     QTest::newRow("one author") << QByteArray("<id>x</id><author><name>A</name></author>")
                                 << QString() << u"A"_s << QString();
     QTest::newRow("dependent style")
@@ -127,8 +127,8 @@ void TestCslStyleMetadata::suggestsTheIdsLastPart_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("fileName");
     QTest::newRow("empty record") << QByteArray() << u"UnknownName"_s;
-    QTest::newRow("repository id") << style("<id>http://www.example.org/styles/apa</id>")
-                                   << u"apa"_s;
+    QTest::newRow("repository id")
+        << style("<id>http://www.example.org/styles/apa</id>") << u"apa"_s;
     QTest::newRow("id without slash") << style("<id>my-style</id>") << u"my-style"_s;
     QTest::newRow("id ending in slash") << style("<id>http://a/styles/</id>") << QString();
 }

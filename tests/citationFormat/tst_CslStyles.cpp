@@ -239,9 +239,8 @@ void TestCslStyles::rowsAreTheListedStyles()
     QCOMPARE(styles.stylesMetaData().first().id, styleId(u"shown"_s));
     QCOMPARE(styles.data(styles.index(0), Qt::DisplayRole).toString(), u"Shown"_s);
     // A row that lists no style, and an id that is not installed, give a new empty record.
-    for (const CslStyles::StyleInformation &none :
-        { styles.getStyle(1), styles.getStyle(-1),
-            styles.getStyleInformationFromStyleId(styleId(u"missing"_s)) }) {
+    for (const CslStyles::StyleInformation &none : { styles.getStyle(1), styles.getStyle(-1),
+             styles.getStyleInformationFromStyleId(styleId(u"missing"_s)) }) {
         QVERIFY(none.id.isEmpty());
         QVERIFY(none.title.isEmpty());
         QCOMPARE(none.installedListMarker, 1);

@@ -40,10 +40,9 @@ void TestJSCitations::bibliography_data()
     QTest::addColumn<bool>("hangingIndent");
     QTest::addColumn<bool>("hasBibliography");
     QTest::addColumn<QString>("bibliography");
-    QTest::newRow("entries") << QVariantList { u"A."_s, u"B."_s } << false << true
-                             << u"A.|B."_s;
-    QTest::newRow("empty, hanging") << QVariantList() << true << true
-                                    << u"<hanging-indent></hanging-indent>"_s;
+    QTest::newRow("entries") << QVariantList { u"A."_s, u"B."_s } << false << true << u"A.|B."_s;
+    QTest::newRow("empty, hanging")
+        << QVariantList() << true << true << u"<hanging-indent></hanging-indent>"_s;
     QTest::newRow("no bibliography: the citations by position")
         << QVariantList { u"ignored"_s } << false << false << u"(Zero)|(Two)"_s;
 }

@@ -220,8 +220,8 @@ void TestStyleContextMenu::actsOnTheRegistrysOwnRows()
 {
     StyleContextMenu menu(m_styles.get(), nullptr);
     menu.setQuestionHandler([](const QString &) { return true; });
-    const QModelIndexList found = m_styles->match(m_styles->index(0, 0), CslStyles::StyleIdRole,
-        styleId(u"parent"_s), 1, Qt::MatchExactly);
+    const QModelIndexList found = m_styles->match(
+        m_styles->index(0, 0), CslStyles::StyleIdRole, styleId(u"parent"_s), 1, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     menu.setModelIndex(found.first());
     menu.updateMenus();
