@@ -367,6 +367,22 @@ const CslStyles::StyleInformation *CslStyles::visibleStyle(int row) const
     return it == m_styles.cend() ? nullptr : &*it;
 }
 
+QList<CslStyles::StyleInformation> CslStyles::stylesMetaData() const
+{
+    QList<StyleInformation> listed;
+    for (const StyleInformation &style : m_styles) {
+        if (style.visible)
+            listed.append(style);
+    }
+    return listed;
+}
+
+CslStyles::StyleInformation CslStyles::getStyle(int row) const
+{
+    const StyleInformation *style = visibleStyle(row);
+    return style ? *style : StyleInformation();
+}
+
 QVariant CslStyles::data(const QModelIndex &index, int role) const
 {
     const StyleInformation *style = index.isValid() ? visibleStyle(index.row()) : nullptr;

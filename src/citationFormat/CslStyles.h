@@ -105,9 +105,20 @@ public:
     // Empty when the style is not installed.
     QString nameFromStyleId(const QString &id) const;
     StyleInformation styleInformation(const QString &id) const { return m_styles.value(id); }
+    // A new empty record when the style is not installed.
+    StyleInformation getStyleInformationFromStyleId(const QString &id) const
+    {
+        return m_styles.value(id);
+    }
+    // The number of listed styles: the rows of the model.
+    int stylesToShowCount() const { return int(m_visibleIds.size()); }
+    // The listed style of the row; a new empty record for a row that lists none.
+    StyleInformation getStyle(int row) const;
     int installedCount() const { return int(m_styles.size()); }
     // Every installed style, ordered by id.
     QList<StyleInformation> allStylesMetaData() const { return m_styles.values(); }
+    // The listed ones of them.
+    QList<StyleInformation> stylesMetaData() const;
     // Empty when no style is selected.
     QString selectedStyleId() const;
     bool showAccess() const { return m_showAccess; }
@@ -174,6 +185,13 @@ public:
     QList<StyleInformation> recentlyUsedStyles() const;
     QStringList recentlyUsedStyleNames() const;
     QStringList recentlyUsedStyleIdsSortedByName() const;
+    // The same, under the names the citation commands and menus ask by.
+    QStringList getRecentlyUsedStyleIds() const { return recentlyUsedStyleIds(); }
+    QStringList getRecentlyUsedStyleNames() const { return recentlyUsedStyleNames(); }
+    QStringList getRecentlyUsedStyleIdsSortedByName() const
+    {
+        return recentlyUsedStyleIdsSortedByName();
+    }
     void addToRecentlyUsed(const QString &id);
     // Also stores the style as the selected one with its access choice.
     void addToRecentlyUsed(const QString &id, bool showAccess);

@@ -26,6 +26,48 @@ QString JSCitations::bibliography(
     return hangingIndent ? u"<hanging-indent>%1</hanging-indent>"_s.arg(joined) : joined;
 }
 
+void JSCitations::clean()
+{
+    m_citations.clear();
+    m_bibliographyEntries.clear();
+    m_hangingIndent = false;
+}
+
+QString JSCitations::bibliography(const QString &separator) const
+{
+    return bibliography(m_bibliographyEntries, m_hangingIndent, separator);
+}
+
+QStringList JSCitations::citationsAndBibliography(const QString &separator) const
+{
+    QStringList texts = m_citations.values();
+    texts.append(bibliography(separator));
+    return texts;
+}
+
+void JSCitations::setCitation(int position, const QString &citation, const QString &citationId)
+{
+    const QString placeholder = tr("{Document not in library}");
+    const auto held = m_citations.constFind(position);
+    if (held != m_citations.cend() && *held == placeholder)
+        return;
+    m_citations.insert(
+        position, citationId.endsWith(documentNotInLibrary) ? placeholder : citation);
+}
+
+void JSCitations::setBibliography(
+    const QList<QVariant> &bibliography, bool hangingIndent, bool hasBibliography)
+{
+    m_bibliographyEntries.clear();
+    m_hangingIndent = hangingIndent;
+    if (!hasBibliography) {
+        m_bibliographyEntries = m_citations.values();
+        return;
+    }
+    for (const QVariant &entry : bibliography)
+        m_bibliographyEntries.append(entry.toString());
+}
+
 namespace {
 
 Q_GLOBAL_STATIC_WITH_ARGS(QThreadPool, textPool, (nullptr))

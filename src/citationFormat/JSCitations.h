@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,15 @@ public:
     static QString bibliography(
         const QStringList &entries, bool hangingIndent, const QString &separator);
 
+    // The citations and the bibliography a page hands over one by one with setCitation and
+    // setBibliography, kept until clean().
+    void clean();
+    QMap<int, QString> citations() const { return m_citations; }
+    // The stored entries joined by the separator, wrapped as bibliography() wraps them.
+    QString bibliography(const QString &separator) const;
+    // The citations by ascending position, then the bibliography.
+    QStringList citationsAndBibliography(const QString &separator) const;
+
 public Q_SLOTS:
     void pageReady(const QString &processorVersion);
     // A part of the answer's text before its last one: a large answer read as one message would
@@ -49,6 +59,12 @@ public Q_SLOTS:
     void finishRunPart(int runId, const QString &part);
     // The answer's text, or its last part.
     void finishRun(int runId, const QString &answer);
+    // A citation whose id tells of a document not in the library is the placeholder text, and
+    // a placeholder stays for the rest of the run.
+    void setCitation(int position, const QString &citation, const QString &citationId);
+    // Without a bibliography in the style, the citations stand for its entries.
+    void setBibliography(
+        const QList<QVariant> &bibliography, bool hangingIndent, bool hasBibliography);
     int localeAwareCaseInsensitiveStringCompare(const QString &s1, const QString &s2) const;
     QString getAbbreviation(const QString &journal) const;
 
@@ -68,6 +84,9 @@ private:
     void sendParts(int runId, QStringList parts);
 
     AbbreviationsStore *m_abbreviationsStore;
+    QStringList m_bibliographyEntries;
+    QMap<int, QString> m_citations;
+    bool m_hangingIndent = false;
     // The run whose request is on its way to the page.
     int m_sendingRun = 0;
     // The run whose answer is coming in parts, and the parts so far.

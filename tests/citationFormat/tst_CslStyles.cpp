@@ -85,6 +85,7 @@ private Q_SLOTS:
     void installedStylesByIdAndTime();
     void styleAddedAgainWithTheSameTimeIsTheOneUsed_data();
     void styleAddedAgainWithTheSameTimeIsTheOneUsed();
+    void rowsAreTheListedStyles();
     void selectingMarksStoresAndAnnounces();
     void damagedStyleIsRefusedWithTheReason();
     void recentStylesKeepTheLastTen();
@@ -222,6 +223,31 @@ void TestCslStyles::styleAddedAgainWithTheSameTimeIsTheOneUsed()
     QCOMPARE(styles.styleInformation(styleId(u"edited"_s)).fileName, m_user + u'/' + laterFile);
 }
 
+void TestCslStyles::rowsAreTheListedStyles()
+{
+    writeStyle(m_system, u"shown.csl"_s, styleId(u"shown"_s), u"Shown"_s);
+    writeStyle(m_parents, u"kept.csl"_s, styleId(u"kept"_s), u"Kept"_s);
+    const CslStyles styles({ m_system, m_parents, m_user });
+
+    QVERIFY(styles.available(styleId(u"kept"_s)));
+    QCOMPARE(styles.getStyleInformationFromStyleId(styleId(u"kept"_s)).title, u"Kept"_s);
+    QCOMPARE(styles.stylesToShowCount(), 1);
+    QCOMPARE(styles.rowCount(), 1);
+    QCOMPARE(styles.getStyle(0).id, styleId(u"shown"_s));
+    QCOMPARE(styles.allStylesMetaData().size(), 2);
+    QCOMPARE(styles.stylesMetaData().size(), 1);
+    QCOMPARE(styles.stylesMetaData().first().id, styleId(u"shown"_s));
+    QCOMPARE(styles.data(styles.index(0), Qt::DisplayRole).toString(), u"Shown"_s);
+    // A row that lists no style, and an id that is not installed, give a new empty record.
+    for (const CslStyles::StyleInformation &none : { styles.getStyle(1), styles.getStyle(-1),
+             styles.getStyleInformationFromStyleId(styleId(u"missing"_s)) }) {
+        QVERIFY(none.id.isEmpty());
+        QVERIFY(none.title.isEmpty());
+        QCOMPARE(none.installedListMarker, 1);
+    }
+    QVERIFY(!styles.available(styleId(u"missing"_s)));
+}
+
 void TestCslStyles::selectingMarksStoresAndAnnounces()
 {
     writeStyle(m_system, u"a.csl"_s, styleId(u"a"_s), u"Style A"_s);
@@ -308,6 +334,11 @@ void TestCslStyles::recentStylesKeepTheLastTen()
         QCOMPARE(styles.recentlyUsedStyleIds().last(), ids.at(4));
         QCOMPARE(styles.recentlyUsedStyleIds().count(ids.at(4)), 1);
         QCOMPARE(styles.recentlyUsedStyleIds().size(), 10);
+        QCOMPARE(styles.getRecentlyUsedStyleIds(), styles.recentlyUsedStyleIds());
+        // Read in title order: "Title 01" ... "Title 10".
+        QCOMPARE(styles.getRecentlyUsedStyleIdsSortedByName(), ids.mid(1));
+        QCOMPARE(styles.getRecentlyUsedStyleNames().first(), u"Title 01"_s);
+        QCOMPARE(styles.getRecentlyUsedStyleNames().size(), 10);
         // Naming the most recent style again does not write the list again.
         QSettings().setValue(u"view/recentStyles/count"_s, 99);
         QVERIFY(styles.setSelectedStyleId(ids.at(4), true));

@@ -21,6 +21,11 @@ StyleContextMenu::StyleContextMenu(QAbstractItemModel *model, CslStyles *styles,
     connect(this, &QMenu::aboutToShow, this, &StyleContextMenu::updateMenus);
 }
 
+StyleContextMenu::StyleContextMenu(CslStyles *styles, QWidget *parent)
+    : StyleContextMenu(styles, styles, parent)
+{
+}
+
 void StyleContextMenu::updateMenus()
 {
     if (!m_update) {

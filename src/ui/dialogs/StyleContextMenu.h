@@ -22,6 +22,8 @@ public:
     // The model is the list's (the registry's rows, possibly through a proxy); the registry
     // tells which styles an update brings along. Neither is owned.
     StyleContextMenu(QAbstractItemModel *model, CslStyles *styles, QWidget *parent);
+    // On the registry's own rows.
+    StyleContextMenu(CslStyles *styles, QWidget *parent);
 
     void setModelIndex(const QModelIndex &index) { m_index = index; }
     void setQuestionHandler(QuestionHandler handler) { m_ask = std::move(handler); }

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void updatingAsksWhenOtherStylesComeAlong_data();
     void updatingAsksWhenOtherStylesComeAlong();
     void copiesTheStyleLink();
+    void actsOnTheRegistrysOwnRows();
 
 private:
     QModelIndex rowOf(const QString &name) const;
@@ -213,6 +214,23 @@ void TestStyleContextMenu::copiesTheStyleLink()
     QVERIFY(copied);
     QCOMPARE(copied->text(), styleId(u"parent"_s));
     QCOMPARE(copied->urls(), QList<QUrl> { QUrl(styleId(u"parent"_s)) });
+}
+
+void TestStyleContextMenu::actsOnTheRegistrysOwnRows()
+{
+    StyleContextMenu menu(m_styles.get(), nullptr);
+    menu.setQuestionHandler([](const QString &) { return true; });
+    const QModelIndexList found = m_styles->match(
+        m_styles->index(0, 0), CslStyles::StyleIdRole, styleId(u"parent"_s), 1, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    menu.setModelIndex(found.first());
+    menu.updateMenus();
+    QVERIFY(menu.uninstallAction()->isEnabled());
+    QVERIFY(menu.updateAction()->isEnabled());
+    QSignalSpy download(m_styles.get(), &CslStyles::downloadStyleId);
+    menu.updateAction()->trigger();
+    QCOMPARE(download.size(), 1);
+    QCOMPARE(download.first().first().toString(), styleId(u"parent"_s));
 }
 
 QTEST_MAIN(TestStyleContextMenu)
