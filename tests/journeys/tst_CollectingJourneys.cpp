@@ -18,6 +18,8 @@
 #include <ui/duplicates/DocumentEditorDeduplication.h>
 #include <ui/library/FilterNameEdit.h>
 #include <ui/library/FiltersView.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
 
 #include <common/SandboxedTestMain.h>
 
@@ -291,6 +293,7 @@ private Q_SLOTS:
     void filesThatAreNoPapersAreNamed();
     void manualEntryTakesAnAuthorOfTheLibrary();
     void filesDroppedOnTheListAndTheSidebar();
+    void papersOfAMergeUndoneAndRedoneClose();
 
 private:
     QTemporaryDir m_home;
@@ -1208,6 +1211,91 @@ void TestCollectingJourneys::filesDroppedOnTheListAndTheSidebar()
     QTest::qWait(500);
     QCOMPARE(table->model()->rowCount(), int(bibtexTitles().size() + paperTitles().size()));
     QVERIFY(screenshot(window, u"collecting-journey-files-dropped.png"_s));
+}
+
+// A paper and a reading list with the same paper: the review merges the two. The user reads
+// the merged paper and takes the merge back with Edit › Undo, which removes the merged document
+// for good: its tab closes with it, where it stayed open on a document the library no longer
+// listed and took notes and edits kept nowhere. Edit › Redo, with the paper's copy open, merges
+// that copy away and closes its tab as well.
+void TestCollectingJourneys::papersOfAMergeUndoneAndRedoneClose()
+{
+    useDataDirectory(m_home.filePath(u"library-merge-tabs"_s));
+    const QString inputs = m_home.filePath(u"inputs-merge-tabs"_s);
+    QVERIFY(QDir().mkpath(inputs));
+    const QString paper = inputs + u"/meltwater.pdf"_s;
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), paper));
+    const QString list = inputs + u"/meltwater.bib"_s;
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("@article{koehler2019,\n"
+                   "  author = {K{\\\"o}hler, Anna and Moreau, Jean-Luc},\n"
+                   "  title = {Glacial meltwater and the chemistry of alpine lakes},\n"
+                   "  journal = {Journal of Limnology},\n"
+                   "  year = {2019}\n"
+                   "}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    DocumentsView *table = program.table();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { paper, list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window->jobTracker()->activeJobs() == 0 && table->model()->rowCount() == 2, 60000);
+    const QList<Document::Pointer> copies = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(copies.size(), 2);
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    QVERIFY(clickReviewRow(review, review->model()->index(0, DeduplicationTreeModel::TitleColumn)));
+    auto *confirm = window->findChild<QWidget *>(u"deduplicationPane"_s)
+                        ->findChild<QPushButton *>(u"confirmation"_s);
+    QTRY_VERIFY(confirm->isVisible() && confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTRY_COMPARE(review->model()->rowCount(), 0);
+    auto *close = program.form()->notificationBar->findChild<QAbstractButton *>(
+        u"notificationBarCloseButton"_s);
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(table->isVisible());
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    const Document::Pointer merged = documentAt(table, 0);
+    QVERIFY(merged && !copies.contains(merged));
+
+    MainWindowTabViewController *tabs = window->tabViewController();
+    MainTabBar *tabBar = program.form()->mainTabBar;
+    const auto readAndGoBack = [&](int row) {
+        doubleClickRow(table, row);
+        if (!QTest::qWaitFor([&] { return tabs->tabCount() == 2 && window->currentPdfWidget(); },
+                10000))
+            return false;
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+        return QTest::qWaitFor([&] { return tabs->isLibraryTabSelected(); }, 5000);
+    };
+    QVERIFY(readAndGoBack(0));
+    QCOMPARE(window->tabViewController()->viewerTabForDocument(merged, QString()), 1);
+
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QVERIFY(!merged->group());
+    QTRY_COMPARE(tabs->tabCount(), 1);
+    QVERIFY(screenshot(window, u"collecting-journey-merge-undone.png"_s));
+
+    const Document::Pointer copy
+        = copies.constFirst()->files().isEmpty() ? copies.constLast() : copies.constFirst();
+    QVERIFY(!copy->files().isEmpty() && !isInTrash(copy));
+    QVERIFY(readAndGoBack(rowOfDocument(table, copy)));
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QVERIFY(isInTrash(copy));
+    QTRY_COMPARE(tabs->tabCount(), 1);
+    QVERIFY(screenshot(window, u"collecting-journey-merge-redone.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

@@ -17,11 +17,13 @@
 
 #include <citationFormat/CslStyles.h>
 
+#include <data/duplicates/DocumentMergeCommand.h>
 #include <data/models/DocumentsModel.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -71,10 +73,32 @@ void MainWindow::stepUndoStack(bool forward)
         focused->clearFocus();
     if (m_propertiesContextMapper)
         m_propertiesContextMapper->saveChanges();
+    // A merge taken back removes its merged document for good: its papers close with it, as a
+    // deleted document's do, rather than take notes and edits that are kept nowhere. A viewer
+    // lets go of a document that leaves the library, so its tabs are found first; the step may
+    // also be dropped while it runs, leaving the document where it was.
+    Document::Pointer merged;
+    QList<QPointer<PdfViewer>> papers;
+    if (!forward) {
+        const QUndoCommand *last = m_undoStack->command(m_undoStack->index() - 1);
+        if (const auto *merge = dynamic_cast<const DocumentMergeCommand *>(last))
+            merged = merge->newDocument();
+    }
+    for (int tab = 1; merged && tab < m_tabViewController->tabCount(); ++tab) {
+        PdfViewer *viewer = m_tabViewController->viewerTab(tab);
+        const Document::Pointer shown = viewer ? viewer->document() : Document::Pointer();
+        if (shown && shown->uuid() == merged->uuid())
+            papers.append(viewer);
+    }
     if (forward)
         m_undoStack->redo();
     else
         m_undoStack->undo();
+    for (int tab = 1; merged && !merged->group() && tab < m_tabViewController->tabCount(); ++tab) {
+        PdfViewer *viewer = m_tabViewController->viewerTab(tab);
+        if (viewer && papers.contains(viewer))
+            m_tabViewController->closeViewerTab(tab--);
+    }
     reloadDetailsPane();
 }
 
