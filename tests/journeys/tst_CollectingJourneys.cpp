@@ -271,6 +271,38 @@ void fillNextManualEntry(ManualEntry *entry)
     timer->start();
 }
 
+// The paper on glacial meltwater and a reading list that holds it once more, added to All
+// Documents in one File › Add Files…; waits until the table lists both.
+bool addPaperWithItsCopy(Program &program, const QString &inputs)
+{
+    QDir().mkpath(inputs);
+    const QString paper = inputs + u"/meltwater.pdf"_s;
+    const QString list = inputs + u"/meltwater.bib"_s;
+    QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), paper);
+    QFile file(list);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("@article{koehler2019,\n"
+               "  author = {K{\\\"o}hler, Anna and Moreau, Jean-Luc},\n"
+               "  title = {Glacial meltwater and the chemistry of alpine lakes},\n"
+               "  journal = {Journal of Limnology},\n"
+               "  year = {2019}\n"
+               "}\n");
+    file.close();
+    MainWindow *window = program.window();
+    if (!clickSidebarEntry(window, u"All Documents"_s))
+        return false;
+    program.dialogs()->files = QStringList { paper, list };
+    if (!chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            return window->jobTracker()->activeJobs() == 0
+                && program.table()->model()->rowCount() == 2;
+        },
+        60000);
+}
+
 } // namespace
 
 class TestCollectingJourneys : public Journey::Test
@@ -294,6 +326,7 @@ private Q_SLOTS:
     void manualEntryTakesAnAuthorOfTheLibrary();
     void filesDroppedOnTheListAndTheSidebar();
     void papersOfAMergeUndoneAndRedoneClose();
+    void mergingTheSelectedCopiesClosesTheirPapers();
 
 private:
     QTemporaryDir m_home;
@@ -1221,31 +1254,12 @@ void TestCollectingJourneys::filesDroppedOnTheListAndTheSidebar()
 void TestCollectingJourneys::papersOfAMergeUndoneAndRedoneClose()
 {
     useDataDirectory(m_home.filePath(u"library-merge-tabs"_s));
-    const QString inputs = m_home.filePath(u"inputs-merge-tabs"_s);
-    QVERIFY(QDir().mkpath(inputs));
-    const QString paper = inputs + u"/meltwater.pdf"_s;
-    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), paper));
-    const QString list = inputs + u"/meltwater.bib"_s;
-    {
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("@article{koehler2019,\n"
-                   "  author = {K{\\\"o}hler, Anna and Moreau, Jean-Luc},\n"
-                   "  title = {Glacial meltwater and the chemistry of alpine lakes},\n"
-                   "  journal = {Journal of Limnology},\n"
-                   "  year = {2019}\n"
-                   "}\n");
-    }
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
     skipTips(window);
     DocumentsView *table = program.table();
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    program.dialogs()->files = QStringList { paper, list };
-    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        window->jobTracker()->activeJobs() == 0 && table->model()->rowCount() == 2, 60000);
+    QVERIFY(addPaperWithItsCopy(program, m_home.filePath(u"inputs-merge-tabs"_s)));
     const QList<Document::Pointer> copies = window->dataStore()->libraryGroup()->documents();
     QCOMPARE(copies.size(), 2);
 
@@ -1296,6 +1310,43 @@ void TestCollectingJourneys::papersOfAMergeUndoneAndRedoneClose()
     QVERIFY(isInTrash(copy));
     QTRY_COMPARE(tabs->tabCount(), 1);
     QVERIFY(screenshot(window, u"collecting-journey-merge-redone.png"_s));
+}
+
+// The user reads the paper, goes back to the list, selects it with its copy from the reading
+// list and presses the details pane's Merge Documents: the copies are merged away into the trash,
+// and the paper's tab closes with its copy, as a deleted document's does.
+void TestCollectingJourneys::mergingTheSelectedCopiesClosesTheirPapers()
+{
+    useDataDirectory(m_home.filePath(u"library-merge-selected"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    DocumentsView *table = program.table();
+    QVERIFY(addPaperWithItsCopy(program, m_home.filePath(u"inputs-merge-selected"_s)));
+    const QList<Document::Pointer> copies = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(copies.size(), 2);
+    const Document::Pointer paper
+        = copies.constFirst()->files().isEmpty() ? copies.constLast() : copies.constFirst();
+    QVERIFY(!paper->files().isEmpty());
+
+    MainWindowTabViewController *tabs = window->tabViewController();
+    doubleClickRow(table, rowOfDocument(table, paper));
+    QTRY_VERIFY(tabs->tabCount() == 2 && window->currentPdfWidget());
+    MainTabBar *tabBar = program.form()->mainTabBar;
+    QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+    QTRY_VERIFY(tabs->isLibraryTabSelected());
+    QVERIFY(clickRow(table, 0));
+    QVERIFY(clickRow(table, 1, Qt::ControlModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), 2);
+    auto *merge = program.form()->detailsNotesPane->findChild<QPushButton *>(u"mergeDocuments"_s);
+    QVERIFY(merge);
+    QTRY_VERIFY(merge->isVisible() && merge->isEnabled());
+    QTest::mouseClick(merge, Qt::LeftButton);
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QVERIFY(isInTrash(paper));
+    QTRY_COMPARE(tabs->tabCount(), 1);
+    QVERIFY(screenshot(window, u"collecting-journey-selected-merged.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)
