@@ -1314,7 +1314,8 @@ void TestCollectingJourneys::papersOfAMergeUndoneAndRedoneClose()
 
 // The user reads the paper, goes back to the list, selects it with its copy from the reading
 // list and presses the details pane's Merge Documents: the copies are merged away into the trash,
-// and the paper's tab closes with its copy, as a deleted document's does.
+// and the paper's tab closes with its copy, as a deleted document's does; also when Edit › Redo
+// merges them again.
 void TestCollectingJourneys::mergingTheSelectedCopiesClosesTheirPapers()
 {
     useDataDirectory(m_home.filePath(u"library-merge-selected"_s));
@@ -1347,6 +1348,20 @@ void TestCollectingJourneys::mergingTheSelectedCopiesClosesTheirPapers()
     QVERIFY(isInTrash(paper));
     QTRY_COMPARE(tabs->tabCount(), 1);
     QVERIFY(screenshot(window, u"collecting-journey-selected-merged.png"_s));
+
+    // Edit › Undo brings the copies back; with the paper open again, Edit › Redo merges it away
+    // once more, and its tab closes again.
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QVERIFY(!isInTrash(paper));
+    doubleClickRow(table, rowOfDocument(table, paper));
+    QTRY_VERIFY(tabs->tabCount() == 2 && window->currentPdfWidget());
+    QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+    QTRY_VERIFY(tabs->isLibraryTabSelected());
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QVERIFY(isInTrash(paper));
+    QTRY_COMPARE(tabs->tabCount(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QUndoStack>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 void MainWindow::setupEditCommands()
@@ -73,31 +75,36 @@ void MainWindow::stepUndoStack(bool forward)
         focused->clearFocus();
     if (m_propertiesContextMapper)
         m_propertiesContextMapper->saveChanges();
-    // A merge taken back removes its merged document for good: its papers close with it, as a
-    // deleted document's do, rather than take notes and edits that are kept nowhere. A viewer
-    // lets go of a document that leaves the library, so its tabs are found first; the step may
-    // also be dropped while it runs, leaving the document where it was.
-    Document::Pointer merged;
-    QList<QPointer<PdfViewer>> papers;
-    if (!forward) {
-        const QUndoCommand *last = m_undoStack->command(m_undoStack->index() - 1);
-        if (const auto *merge = dynamic_cast<const DocumentMergeCommand *>(last))
-            merged = merge->newDocument();
-    }
-    for (int tab = 1; merged && tab < m_tabViewController->tabCount(); ++tab) {
+    // A merge taken back removes its merged document for good, and one made again puts its
+    // copies in the trash: their papers close with them, as a deleted document's do, rather
+    // than take notes and edits that are kept nowhere. A viewer lets go of a document that
+    // leaves the library, so its tabs are found first; the step may also be dropped while it
+    // runs, leaving the documents where they were.
+    const int step = forward ? m_undoStack->index() : m_undoStack->index() - 1;
+    const auto *merge = dynamic_cast<const DocumentMergeCommand *>(m_undoStack->command(step));
+    QList<Document::Pointer> leaving;
+    if (merge)
+        leaving = forward ? merge->duplicates() : QList<Document::Pointer> { merge->newDocument() };
+    QList<std::pair<Document::Pointer, QPointer<PdfViewer>>> papers;
+    for (int tab = 1; tab < m_tabViewController->tabCount(); ++tab) {
         PdfViewer *viewer = m_tabViewController->viewerTab(tab);
         const Document::Pointer shown = viewer ? viewer->document() : Document::Pointer();
-        if (shown && shown->uuid() == merged->uuid())
-            papers.append(viewer);
+        for (const Document::Pointer &document : leaving) {
+            if (shown && shown->uuid() == document->uuid())
+                papers.append({ document, viewer });
+        }
     }
     if (forward)
         m_undoStack->redo();
     else
         m_undoStack->undo();
-    for (int tab = 1; merged && !merged->group() && tab < m_tabViewController->tabCount(); ++tab) {
-        PdfViewer *viewer = m_tabViewController->viewerTab(tab);
-        if (viewer && papers.contains(viewer))
-            m_tabViewController->closeViewerTab(tab--);
+    for (const auto &[document, viewer] : std::as_const(papers)) {
+        const bool gone = forward ? document->fieldValue<bool>(Document::DeletionPendingField)
+                                  : !document->group();
+        for (int tab = 1; gone && viewer && tab < m_tabViewController->tabCount(); ++tab) {
+            if (m_tabViewController->viewerTab(tab) == viewer)
+                m_tabViewController->closeViewerTab(tab--);
+        }
     }
     reloadDetailsPane();
 }
