@@ -18,6 +18,8 @@
 #include <ui/duplicates/DocumentEditorDeduplication.h>
 #include <ui/library/FilterNameEdit.h>
 #include <ui/library/FiltersView.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
 
 #include <common/SandboxedTestMain.h>
 
@@ -269,6 +271,38 @@ void fillNextManualEntry(ManualEntry *entry)
     timer->start();
 }
 
+// The paper on glacial meltwater and a reading list that holds it once more, added to All
+// Documents in one File › Add Files…; waits until the table lists both.
+bool addPaperWithItsCopy(Program &program, const QString &inputs)
+{
+    QDir().mkpath(inputs);
+    const QString paper = inputs + u"/meltwater.pdf"_s;
+    const QString list = inputs + u"/meltwater.bib"_s;
+    QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), paper);
+    QFile file(list);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("@article{koehler2019,\n"
+               "  author = {K{\\\"o}hler, Anna and Moreau, Jean-Luc},\n"
+               "  title = {Glacial meltwater and the chemistry of alpine lakes},\n"
+               "  journal = {Journal of Limnology},\n"
+               "  year = {2019}\n"
+               "}\n");
+    file.close();
+    MainWindow *window = program.window();
+    if (!clickSidebarEntry(window, u"All Documents"_s))
+        return false;
+    program.dialogs()->files = QStringList { paper, list };
+    if (!chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            return window->jobTracker()->activeJobs() == 0
+                && program.table()->model()->rowCount() == 2;
+        },
+        60000);
+}
+
 } // namespace
 
 class TestCollectingJourneys : public Journey::Test
@@ -291,6 +325,8 @@ private Q_SLOTS:
     void filesThatAreNoPapersAreNamed();
     void manualEntryTakesAnAuthorOfTheLibrary();
     void filesDroppedOnTheListAndTheSidebar();
+    void papersOfAMergeUndoneAndRedoneClose();
+    void mergingTheSelectedCopiesClosesTheirPapers();
 
 private:
     QTemporaryDir m_home;
@@ -1208,6 +1244,124 @@ void TestCollectingJourneys::filesDroppedOnTheListAndTheSidebar()
     QTest::qWait(500);
     QCOMPARE(table->model()->rowCount(), int(bibtexTitles().size() + paperTitles().size()));
     QVERIFY(screenshot(window, u"collecting-journey-files-dropped.png"_s));
+}
+
+// A paper and a reading list with the same paper: the review merges the two. The user reads
+// the merged paper and takes the merge back with Edit › Undo, which removes the merged document
+// for good: its tab closes with it, where it stayed open on a document the library no longer
+// listed and took notes and edits kept nowhere. Edit › Redo, with the paper's copy open, merges
+// that copy away and closes its tab as well.
+void TestCollectingJourneys::papersOfAMergeUndoneAndRedoneClose()
+{
+    useDataDirectory(m_home.filePath(u"library-merge-tabs"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    DocumentsView *table = program.table();
+    QVERIFY(addPaperWithItsCopy(program, m_home.filePath(u"inputs-merge-tabs"_s)));
+    const QList<Document::Pointer> copies = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(copies.size(), 2);
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    QVERIFY(clickReviewRow(review, review->model()->index(0, DeduplicationTreeModel::TitleColumn)));
+    auto *confirm = window->findChild<QWidget *>(u"deduplicationPane"_s)
+                        ->findChild<QPushButton *>(u"confirmation"_s);
+    QTRY_VERIFY(confirm->isVisible() && confirm->isEnabled());
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QTRY_COMPARE(review->model()->rowCount(), 0);
+    auto *close = program.form()->notificationBar->findChild<QAbstractButton *>(
+        u"notificationBarCloseButton"_s);
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(table->isVisible());
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    const Document::Pointer merged = documentAt(table, 0);
+    QVERIFY(merged && !copies.contains(merged));
+
+    MainWindowTabViewController *tabs = window->tabViewController();
+    MainTabBar *tabBar = program.form()->mainTabBar;
+    const auto readAndGoBack = [&](int row) {
+        doubleClickRow(table, row);
+        if (!QTest::qWaitFor([&] { return tabs->tabCount() == 2 && window->currentPdfWidget(); },
+                10000))
+            return false;
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+        return QTest::qWaitFor([&] { return tabs->isLibraryTabSelected(); }, 5000);
+    };
+    QVERIFY(readAndGoBack(0));
+    QCOMPARE(window->tabViewController()->viewerTabForDocument(merged, QString()), 1);
+
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QVERIFY(!merged->group());
+    QTRY_COMPARE(tabs->tabCount(), 1);
+    QVERIFY(screenshot(window, u"collecting-journey-merge-undone.png"_s));
+
+    const Document::Pointer copy
+        = copies.constFirst()->files().isEmpty() ? copies.constLast() : copies.constFirst();
+    QVERIFY(!copy->files().isEmpty() && !isInTrash(copy));
+    QVERIFY(readAndGoBack(rowOfDocument(table, copy)));
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QVERIFY(isInTrash(copy));
+    QTRY_COMPARE(tabs->tabCount(), 1);
+    QVERIFY(screenshot(window, u"collecting-journey-merge-redone.png"_s));
+}
+
+// The user reads the paper, goes back to the list, selects it with its copy from the reading
+// list and presses the details pane's Merge Documents: the copies are merged away into the trash,
+// and the paper's tab closes with its copy, as a deleted document's does; also when Edit › Redo
+// merges them again.
+void TestCollectingJourneys::mergingTheSelectedCopiesClosesTheirPapers()
+{
+    useDataDirectory(m_home.filePath(u"library-merge-selected"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    DocumentsView *table = program.table();
+    QVERIFY(addPaperWithItsCopy(program, m_home.filePath(u"inputs-merge-selected"_s)));
+    const QList<Document::Pointer> copies = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(copies.size(), 2);
+    const Document::Pointer paper
+        = copies.constFirst()->files().isEmpty() ? copies.constLast() : copies.constFirst();
+    QVERIFY(!paper->files().isEmpty());
+
+    MainWindowTabViewController *tabs = window->tabViewController();
+    doubleClickRow(table, rowOfDocument(table, paper));
+    QTRY_VERIFY(tabs->tabCount() == 2 && window->currentPdfWidget());
+    MainTabBar *tabBar = program.form()->mainTabBar;
+    QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+    QTRY_VERIFY(tabs->isLibraryTabSelected());
+    QVERIFY(clickRow(table, 0));
+    QVERIFY(clickRow(table, 1, Qt::ControlModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), 2);
+    auto *merge = program.form()->detailsNotesPane->findChild<QPushButton *>(u"mergeDocuments"_s);
+    QVERIFY(merge);
+    QTRY_VERIFY(merge->isVisible() && merge->isEnabled());
+    QTest::mouseClick(merge, Qt::LeftButton);
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QVERIFY(isInTrash(paper));
+    QTRY_COMPARE(tabs->tabCount(), 1);
+    QVERIFY(screenshot(window, u"collecting-journey-selected-merged.png"_s));
+
+    // Edit › Undo brings the copies back; with the paper open again, Edit › Redo merges it away
+    // once more, and its tab closes again.
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+    QVERIFY(!isInTrash(paper));
+    doubleClickRow(table, rowOfDocument(table, paper));
+    QTRY_VERIFY(tabs->tabCount() == 2 && window->currentPdfWidget());
+    QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(0).center());
+    QTRY_VERIFY(tabs->isLibraryTabSelected());
+    QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QVERIFY(isInTrash(paper));
+    QTRY_COMPARE(tabs->tabCount(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

@@ -2,6 +2,7 @@
 
 #include <data/records/AnnotationCollection.h>
 #include <pdfViewer/widgets/FindPreviousNextWidget.h>
+#include <pdfViewer/widgets/NoteEditor.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <pdfnet/PdfRenderer.h>
 #include <ui/library/MainTabBar.h>
@@ -91,6 +92,19 @@ QList<Annotation::Pointer> shownHighlights(PdfWidgetImpl *viewer)
     return shown;
 }
 
+// The sticky notes the open viewer shows, not those removed.
+QList<Annotation::Pointer> shownNotes(PdfWidgetImpl *viewer)
+{
+    QList<Annotation::Pointer> shown;
+    if (!viewer || !viewer->noteCollection())
+        return shown;
+    for (const Annotation::Pointer &annotation : viewer->noteCollection()->allAnnotations()) {
+        if (annotation->type() == Annotation::Note && !annotation->isUnlinked())
+            shown.append(annotation);
+    }
+    return shown;
+}
+
 // The paper's row, found through the search field, opened in its own tab.
 PdfWidgetImpl *openPaper(MainWindow *window, DocumentsView *table, const QString &title)
 {
@@ -129,6 +143,7 @@ private Q_SLOTS:
     void welcomeScreenFromTheViewerShowsItAndKeepsThePaper();
     void closingThePaperWithCtrlWGivesTheKeysBackToTheList();
     void aPaperOpenedWithADoubleClickTakesTheKeyboard();
+    void stickyNoteWrittenEditedRemovedAndKept();
 
 private:
     QTemporaryDir m_home;
@@ -615,6 +630,107 @@ void TestReadingJourneys::aPaperOpenedWithADoubleClickTakesTheKeyboard()
         QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                     : "nothing has the keyboard");
     QVERIFY(screenshot(window, u"journey-opened-paper-keys.png"_s));
+}
+
+// The user picks Add Note with Ctrl+N, clicks on the page and writes a note; clicked again it
+// opens for an edit, Ctrl+Z takes the edit back; the page's menu removes it and Ctrl+Z brings it
+// back. Closed and opened again, the paper still carries the note with its text.
+void TestReadingJourneys::stickyNoteWrittenEditedRemovedAndKept()
+{
+    useDataDirectory(m_home.filePath(u"library-notes"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-notes"_s))));
+    MainWindow *window = program.window();
+    const QString meltwater = paperTitles().at(1);
+    PdfWidgetImpl *viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QVERIFY(shownNotes(viewer).isEmpty());
+    QWidget *pages = viewer->viewport();
+    const QRect page = viewer->renderer()->pageRectInViewport(viewer->pageNumber());
+    const QPoint spot = page.intersected(pages->rect()).center();
+    QVERIFY(viewer->renderer()->mapViewportToPage(spot).isValid());
+    NoteEditor *editor = viewer->noteEditor();
+    QVERIFY(editor);
+
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(viewer->toolMode(), PdfWidget::StickyNoteMode);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, spot);
+    QTRY_VERIFY(editor->isVisible() && editor->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), u"Check the turbidity figures"_s);
+    QVERIFY(screenshot(window, u"journey-note-writing.png"_s));
+    // A click on the page beside the note closes and keeps it.
+    const QPoint beside(page.left() + 20, qBound(pages->rect().top() + 20, page.top() + 20,
+                                              pages->rect().bottom() - 20));
+    QTest::mouseClick(pages, Qt::LeftButton, {}, beside);
+    QTRY_VERIFY(editor->isHidden());
+    QTRY_COMPARE(shownNotes(viewer).size(), 1);
+    const Annotation::Pointer note = shownNotes(viewer).constFirst();
+    QCOMPARE(note->note(), u"Check the turbidity figures"_s);
+    QVERIFY(screenshot(window, u"journey-note-kept.png"_s));
+
+    // Where its icon stands, a click opens the note again for an edit.
+    const QSize icon = viewer->noteIconSize();
+    const QPoint onIcon = viewer->renderer()->mapPageToViewport(note->position())
+        + QPoint(icon.width() / 2, -icon.height() / 2);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, onIcon);
+    QTRY_VERIFY(editor->isVisible() && editor->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(editor->note(), u"Check the turbidity figures"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u" in table 2"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(editor->isHidden());
+    QTRY_COMPARE(note->note(), u"Check the turbidity figures in table 2"_s);
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(note->note(), u"Check the turbidity figures"_s);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(note->note(), u"Check the turbidity figures in table 2"_s);
+
+    // The right mouse button on the icon offers Remove Note; Ctrl+Z brings the note back.
+    QTest::mousePress(pages, Qt::RightButton, {}, onIcon);
+    QTest::mouseRelease(pages, Qt::RightButton, {}, onIcon);
+    QMenu *menu = viewer->contextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *remove = nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->text() == u"Remove Note"_s && entry->isVisible())
+            remove = entry;
+    }
+    QVERIFY(remove && remove->isEnabled());
+    QVERIFY(screenshot(menu, u"journey-note-menu.png"_s));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    QTRY_VERIFY(shownNotes(viewer).isEmpty());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(shownNotes(viewer).size(), 1);
+    QCOMPARE(shownNotes(viewer).constFirst()->note(), u"Check the turbidity figures in table 2"_s);
+
+    // Closed with Ctrl+W and opened again, the paper still carries the note.
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QTRY_COMPARE(shownNotes(viewer).size(), 1);
+    QCOMPARE(shownNotes(viewer).constFirst()->note(), u"Check the turbidity figures in table 2"_s);
+    QVERIFY(screenshot(window, u"journey-note-reopened.png"_s));
+
+    // File › Export PDF with Annotations… writes the note into the copy, as a note of the PDF.
+    const QString exported = m_home.filePath(u"noted-meltwater.pdf"_s);
+    acceptNextExportOptions();
+    answerNextFileDialog(exported);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionViewerExport));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(exported).size() > 0, 20000);
+    const QString qpdf = QStandardPaths::findExecutable(u"qpdf"_s);
+    if (!qpdf.isEmpty()) {
+        QProcess plain;
+        plain.start(qpdf, { u"--qdf"_s, u"--object-streams=disable"_s, exported, u"-"_s });
+        QVERIFY(plain.waitForFinished(30000));
+        const QByteArray objects = plain.readAllStandardOutput();
+        QVERIFY(objects.contains("/Subtype /Text"));
+        QVERIFY(objects.contains("Check the turbidity figures in table 2"));
+    }
+    QVERIFY(program.warnings.isEmpty());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

@@ -392,4 +392,9 @@ void MainWindow::mergeSelectedDocuments()
     // The stack owns the command and runs it at once.
     m_undoStack->push(new DocumentMergeCommand(
         merged, documents, nullptr, suggestion, remoteDataStore(), {}, true));
+    // The copies went into the trash: their papers close with them, as a deleted document's do.
+    for (const Document::Pointer &document : documents) {
+        if (document->fieldValue<bool>(Document::DeletionPendingField))
+            m_tabViewController->closeAllViewerTabsForDocument(document);
+    }
 }

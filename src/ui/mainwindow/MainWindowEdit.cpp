@@ -17,12 +17,16 @@
 
 #include <citationFormat/CslStyles.h>
 
+#include <data/duplicates/DocumentMergeCommand.h>
 #include <data/models/DocumentsModel.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QUndoStack>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -71,10 +75,37 @@ void MainWindow::stepUndoStack(bool forward)
         focused->clearFocus();
     if (m_propertiesContextMapper)
         m_propertiesContextMapper->saveChanges();
+    // A merge taken back removes its merged document for good, and one made again puts its
+    // copies in the trash: their papers close with them, as a deleted document's do, rather
+    // than take notes and edits that are kept nowhere. A viewer lets go of a document that
+    // leaves the library, so its tabs are found first; the step may also be dropped while it
+    // runs, leaving the documents where they were.
+    const int step = forward ? m_undoStack->index() : m_undoStack->index() - 1;
+    const auto *merge = dynamic_cast<const DocumentMergeCommand *>(m_undoStack->command(step));
+    QList<Document::Pointer> leaving;
+    if (merge)
+        leaving = forward ? merge->duplicates() : QList<Document::Pointer> { merge->newDocument() };
+    QList<std::pair<Document::Pointer, QPointer<PdfViewer>>> papers;
+    for (int tab = 1; tab < m_tabViewController->tabCount(); ++tab) {
+        PdfViewer *viewer = m_tabViewController->viewerTab(tab);
+        const Document::Pointer shown = viewer ? viewer->document() : Document::Pointer();
+        for (const Document::Pointer &document : leaving) {
+            if (shown && shown->uuid() == document->uuid())
+                papers.append({ document, viewer });
+        }
+    }
     if (forward)
         m_undoStack->redo();
     else
         m_undoStack->undo();
+    for (const auto &[document, viewer] : std::as_const(papers)) {
+        const bool gone = forward ? document->fieldValue<bool>(Document::DeletionPendingField)
+                                  : !document->group();
+        for (int tab = 1; gone && viewer && tab < m_tabViewController->tabCount(); ++tab) {
+            if (m_tabViewController->viewerTab(tab) == viewer)
+                m_tabViewController->closeViewerTab(tab--);
+        }
+    }
     reloadDetailsPane();
 }
 
