@@ -1229,6 +1229,16 @@ void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
 
 void DocumentsModel::takeInNextSlice()
 {
+    // The field lists for the sort keys of the rows to come are copied before the rows are
+    // taken in: their workers then make the keys while the rows come, instead of after them,
+    // when the window would wait for them.
+    for (auto it = m_pendingSortKeys.cbegin(); it != m_pendingSortKeys.cend(); ++it) {
+        if (it->forIntake && it->copying) {
+            copySortKeyFields(it.key());
+            QTimer::singleShot(0, this, &DocumentsModel::takeInNextSlice);
+            return;
+        }
+    }
     const qsizetype end = std::min(m_intakeNext + IntakeSliceRows, m_intake.size());
     const QList<Document::Pointer> slice = m_intake.mid(m_intakeNext, end - m_intakeNext);
     m_intakeNext = end;
