@@ -810,6 +810,7 @@ void DocumentsModel::prepareSortKeys(int column)
     // the order in which the list becomes rows.
     const qsizetype intake = m_takingIn ? m_intake.size() - m_intakeNext : 0;
     const qsizetype rows = m_documents.size() + intake;
+    keys.reserve(size_t(rows));
     if ((!complete || intake > 0) && hasPlainSortData(field) && rows >= ParallelSortKeyRows) {
         // Every row is copied, which costs less than picking out the rows without a key.
         if (intake > 0) {
@@ -945,11 +946,14 @@ void DocumentsModel::takeSortKeys(int column) const
     }
     for (qsizetype i = 0; i < pending.documents.size(); ++i) {
         const Document *document = pending.documents.at(i).data();
-        const int row = rowOf(document);
+        // The batch follows the rows' order unless rows came or went meanwhile.
+        const int row = i < m_documents.size() && m_documents.at(i).data() == document
+            ? int(i)
+            : rowOf(document);
         // A document not yet a row when the batch began was not watched: a change of its
         // fields since then gave it a list of its own.
         const bool unwatchedChange = i >= pending.unwatchedFrom && pending.forIntake
-            && !document->heldFields().isSharedWith(pending.batch->fields.at(i));
+            && !document->holdsFields(pending.batch->fields.at(i));
         if (unwatchedChange) {
             pending.changed.insert(document);
             ranked = false;
@@ -1217,11 +1221,24 @@ void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
     const qsizetype rows = m_documents.size() + m_intake.size();
     m_documents.reserve(rows);
     m_rows.reserve(rows);
+    m_uuidsPending.reserve(m_uuidsPending.size() + m_intake.size());
+    for (auto &keys : m_sortKeys)
+        keys.reserve(size_t(rows));
     takeInNextSlice();
 }
 
 void DocumentsModel::takeInNextSlice()
 {
+    // The field lists for the sort keys of the rows to come are copied before the rows are
+    // taken in: their workers then make the keys while the rows come, instead of after them,
+    // when the window would wait for them.
+    for (auto it = m_pendingSortKeys.cbegin(); it != m_pendingSortKeys.cend(); ++it) {
+        if (it->forIntake && it->copying) {
+            copySortKeyFields(it.key());
+            QTimer::singleShot(0, this, &DocumentsModel::takeInNextSlice);
+            return;
+        }
+    }
     const qsizetype end = std::min(m_intakeNext + IntakeSliceRows, m_intake.size());
     const QList<Document::Pointer> slice = m_intake.mid(m_intakeNext, end - m_intakeNext);
     m_intakeNext = end;

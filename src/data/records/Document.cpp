@@ -701,12 +701,13 @@ void Document::changeFieldValue(
 
 void Document::addObserver(DocumentObserver *observer)
 {
-    // Most records keep one or two observers for as long as they are listed: a list grown a
-    // place at a time up to a few holds no spare room, where the first append reserves several
-    // (4.6 MiB of 100,000 records).
+    // A record of the window's library is watched by its store, its group, the table and the
+    // Trash, each taking a whole library in at a start: their four places are made at the
+    // first, instead of a new list at each of them (a third of what taking a record in costs
+    // each of them). The first append alone would reserve more than that.
     constexpr qsizetype FewObservers = 4;
-    if (m_observers.size() == m_observers.capacity() && m_observers.size() < FewObservers)
-        m_observers.reserve(m_observers.size() + 1);
+    if (m_observers.capacity() == 0)
+        m_observers.reserve(FewObservers);
     m_observers.append(WeakPointer<DocumentObserver>(observer));
 }
 

@@ -317,6 +317,12 @@ public:
     // Like setFields; the list is put in field order and a repeated field keeps its last value.
     void setFieldList(FieldList fields);
     HeldFields heldFields() const { return HeldFields(m_fields, m_small); }
+    // As heldFields().isSharedWith(fields), without the copy: no field changed since they were
+    // taken.
+    bool holdsFields(const HeldFields &fields) const
+    {
+        return m_fields.constData() == fields.m_list.constData() && m_small == fields.m_small;
+    }
     // Like setFieldList, with another record's fields.
     void setHeldFields(HeldFields fields)
     {

@@ -6,14 +6,18 @@
 #include <shared/DebugLog.h>
 #include <shared/ProgramEnd.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,6 +48,51 @@ struct AcceptedNow
     bool accepted = false;
 };
 thread_local AcceptedNow t_acceptedNow;
+
+// The threads that count a library as it opens, kept from one round of a part to the next and
+// from one turn to the next: a pool's waitForDone() ends its threads, so that waiting for each
+// round with it started every thread anew, twice a part. They end a second after the last
+// round. Window's thread only; wait() before the round's data goes.
+class CountingThreads
+{
+public:
+    explicit CountingThreads(int threads) { pool().setMaxThreadCount(threads); }
+    ~CountingThreads() { wait(); }
+
+    void start(std::function<void()> task)
+    {
+        ++m_started;
+        pool().start([task = std::move(task)] {
+            task();
+            finished().release();
+        });
+    }
+
+    // Until every task started since the last wait has run.
+    void wait()
+    {
+        finished().acquire(std::exchange(m_started, 0));
+    }
+
+private:
+    static QThreadPool &pool()
+    {
+        static QPointer<QThreadPool> threads;
+        if (!threads) {
+            threads = new QThreadPool(QCoreApplication::instance());
+            threads->setExpiryTimeout(1000);
+        }
+        return *threads;
+    }
+    // Outlives every task: a task's release may still be under way as the wait ends.
+    static QSemaphore &finished()
+    {
+        static QSemaphore semaphore;
+        return semaphore;
+    }
+
+    int m_started = 0;
+};
 
 void collectSubtree(Filter *entry, QList<Filter *> *entries)
 {
@@ -381,8 +430,7 @@ bool Group::countOpeningDocuments(
     // its slowest thread.
     constexpr int MaxCountingThreads = 8;
     const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxCountingThreads);
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
+    CountingThreads pool(threads);
     constexpr qsizetype DocumentsPerPart = 8192;
     while (*next < documents.size()) {
         const QList<Document::Pointer> part
@@ -417,7 +465,7 @@ bool Group::countOpeningDocuments(
                 t_acceptedNow = {};
             });
         }
-        pool.waitForDone();
+        pool.wait();
 
         // Then each of every entry's two sets on a thread of its own, and the folders in as
         // many shares as there are threads, each folder in one share.
@@ -455,7 +503,7 @@ bool Group::countOpeningDocuments(
                 }
             });
         }
-        pool.waitForDone();
+        pool.wait();
         for (size_t e = 0; e < entryTallies.size(); ++e)
             entryTallies[e].changed = entryTallies[e].changed || unreadChanged[e];
 

@@ -989,6 +989,10 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     QCOMPARE(model.rowOfUuid(waiting->uuid()), -1);
     const Document::Pointer gone = announced.last();
     loaded.removeDocument(gone);
+    // One already a row leaves too: the rows after it move up, the keys with them.
+    const Document::Pointer early = announced.at(1);
+    QVERIFY(model.rowOfDocument(early.data()) >= 0);
+    loaded.removeDocument(early);
     const Document::Pointer late = makeDocument(u"Late"_s);
     library.group.addDocument(late);
     // The keys are made while the list comes: a document changed before its row came gets
@@ -1000,6 +1004,7 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     QVERIFY(inserted.size() > 2);
     DocumentList expected = DocumentList { library.documents.first() } + announced;
     expected.removeOne(gone);
+    expected.removeOne(early);
     expected.append(late);
     QCOMPARE(library.rows(model), expected);
     QVERIFY(!model.documentFromUuid(gone->uuid()));
@@ -1016,6 +1021,10 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
                  .data(DocumentsModel::SortRole)
                  .toString(),
         u"renamed meanwhile"_s);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(),
+            expected.at(row)->fieldValue<QString>(Document::TitleField).toLower());
+    }
 }
 
 void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows_data()

@@ -250,8 +250,8 @@ void TestDocument::observersMayRegisterDuringAPass()
             u"late after NoteField 'm'"_s, u"leaving after NoteField 'm'"_s }));
 }
 
-// The list grows a place at a time while short and by more beyond: no observer is lost at the
-// change, and one removed from the middle leaves the others in their order.
+// The list's first few places are made at once and it grows beyond them: no observer is lost
+// at the change, and one removed from the middle leaves the others in their order.
 void TestDocument::everyObserverOfManyIsToldInOrder()
 {
     const Document::Pointer document = Document::create();
