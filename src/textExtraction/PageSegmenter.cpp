@@ -1323,3 +1323,110 @@ bool itemReadingOrderLessThan(const PageItem &a, const PageItem &b)
         return a.rect.x() < b.rect.x();
     return a.rect.y() > b.rect.y();
 }
+
+QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines)
+{
+    const qsizetype count = lines.size();
+    QVector<QRectF> boxes(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        for (const QRectF &word : lines.at(k))
+            boxes[k] |= word;
+    }
+    double left = 0;
+    double right = 0;
+    if (!horizontalExtent(boxes, &left, &right))
+        return {};
+    const double extent = right - left;
+    // Only the lines above the text, which starts at the first line of nearly the page's width.
+    double textTop = std::numeric_limits<double>::max();
+    for (const QRectF &box : boxes) {
+        if (!box.isNull() && box.width() >= 0.8 * extent)
+            textTop = std::min(textTop, box.top());
+    }
+    // The next line of a block: right below the one before, centred under it.
+    const auto nextInBlock = [&](const QRectF &box, const QRectF &over) {
+        const double height = std::min(box.height(), over.height());
+        return box.top() >= over.top() + 0.5 * height && box.top() - over.bottom() <= 0.8 * height
+            && std::abs(box.center().x() - over.center().x()) <= height;
+    };
+    const auto apart = [](const QRectF &a, const QRectF &b) {
+        return a.right() <= b.left() || b.right() <= a.left();
+    };
+    // Blocks stand wider apart than the names of a list set on one line, a few blanks between
+    // them.
+    const auto sideBySide = [&](const QRectF &a, const QRectF &b) {
+        const double height = std::min(a.height(), b.height());
+        const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+        return gap >= 3 * height
+            && std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) >= 0.5 * height;
+    };
+    constexpr qsizetype mostBlocks = 4;
+
+    QVector<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    bool moved = false;
+    qsizetype at = 0;
+    while (at < count) {
+        // A row's blocks, each its lines in the given order; the row's first lines come first.
+        QVector<QVector<qsizetype>> blocks;
+        bool opening = true;
+        qsizetype end = at;
+        for (; end < count; ++end) {
+            const QRectF &box = boxes.at(end);
+            if (box.isNull() || box.bottom() >= textTop)
+                break;
+            qsizetype block = -1;
+            for (qsizetype b = 0; b < blocks.size() && block < 0; ++b) {
+                if (nextInBlock(box, boxes.at(blocks.at(b).last())))
+                    block = b;
+            }
+            if (block >= 0) {
+                bool besideOthers = true;
+                for (qsizetype b = 0; b < blocks.size() && besideOthers; ++b) {
+                    for (const qsizetype k : blocks.at(b)) {
+                        if (b != block && !apart(box, boxes.at(k)))
+                            besideOthers = false;
+                    }
+                }
+                if (!besideOthers)
+                    break;
+                blocks[block].append(end);
+                opening = false;
+                continue;
+            }
+            bool opens = opening && box.width() < 0.6 * extent && lines.at(end).size() >= 2
+                && blocks.size() < mostBlocks;
+            for (qsizetype b = 0; b < blocks.size() && opens; ++b)
+                opens = sideBySide(box, boxes.at(blocks.at(b).first()));
+            if (!opens)
+                break;
+            blocks.append(QVector<qsizetype> { end });
+        }
+        const bool row = blocks.size() >= 2
+            && std::all_of(blocks.cbegin(), blocks.cend(),
+                [](const QVector<qsizetype> &block) { return block.size() >= 2; });
+        // A row given from its left block on is left as it is: the names' reading copes with
+        // its lines taken across the blocks.
+        const bool rightFirst = row
+            && std::any_of(blocks.cbegin() + 1, blocks.cend(), [&](const QVector<qsizetype> &block) {
+                   return boxes.at(block.first()).left() < boxes.at(at).left();
+               });
+        if (!row || !rightFirst) {
+            ++at;
+            continue;
+        }
+        std::stable_sort(blocks.begin(), blocks.end(),
+            [&](const QVector<qsizetype> &a, const QVector<qsizetype> &b) {
+                return boxes.at(a.first()).left() < boxes.at(b.first()).left();
+            });
+        qsizetype to = at;
+        for (const QVector<qsizetype> &block : blocks) {
+            for (const qsizetype k : block) {
+                moved = moved || order.at(to) != k;
+                order[to++] = k;
+            }
+        }
+        at = end;
+    }
+    return moved ? order : QVector<qsizetype>();
+}

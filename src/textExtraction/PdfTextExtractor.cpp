@@ -1000,24 +1000,43 @@ void joinSplitLines(
 
 // A line the layout joined across the gutter of two columns becomes one line in each column,
 // and lines of one column that the layout gave among the other's lines join their own.
+// Then a row of blocks side by side above the text is read block by block.
 void readByColumn(
     QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes)
 {
     const QVector<LinePart> order = PageSegmenter::linesByColumn(*boxes);
-    if (order.isEmpty())
+    if (!order.isEmpty()) {
+        QVector<OldClient::Line> keptLines;
+        QVector<QVector<QRectF>> keptBoxes;
+        QVector<LineShape> keptShapes;
+        keptLines.reserve(order.size());
+        keptBoxes.reserve(order.size());
+        keptShapes.reserve(order.size());
+        for (const LinePart &part : order) {
+            OldClient::Line line;
+            line.words = lines->at(part.line).words.mid(part.first, part.count);
+            keptLines.append(std::move(line));
+            keptBoxes.append(boxes->at(part.line).mid(part.first, part.count));
+            keptShapes.append(shapes->at(part.line));
+        }
+        *lines = std::move(keptLines);
+        *boxes = std::move(keptBoxes);
+        *shapes = std::move(keptShapes);
+    }
+    // Blocks side by side above the text may still be given line by line across the row.
+    const QVector<qsizetype> rows = PageSegmenter::rowsOfBlocksInOrder(*boxes);
+    if (rows.isEmpty())
         return;
     QVector<OldClient::Line> keptLines;
     QVector<QVector<QRectF>> keptBoxes;
     QVector<LineShape> keptShapes;
-    keptLines.reserve(order.size());
-    keptBoxes.reserve(order.size());
-    keptShapes.reserve(order.size());
-    for (const LinePart &part : order) {
-        OldClient::Line line;
-        line.words = lines->at(part.line).words.mid(part.first, part.count);
-        keptLines.append(std::move(line));
-        keptBoxes.append(boxes->at(part.line).mid(part.first, part.count));
-        keptShapes.append(shapes->at(part.line));
+    keptLines.reserve(rows.size());
+    keptBoxes.reserve(rows.size());
+    keptShapes.reserve(rows.size());
+    for (const qsizetype k : rows) {
+        keptLines.append(lines->at(k));
+        keptBoxes.append(boxes->at(k));
+        keptShapes.append(shapes->at(k));
     }
     *lines = std::move(keptLines);
     *boxes = std::move(keptBoxes);

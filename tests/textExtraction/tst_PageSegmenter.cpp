@@ -146,6 +146,8 @@ private Q_SLOTS:
     void linesInColumnOrder();
     void linesByColumn_data();
     void linesByColumn();
+    void rowsOfBlocksInOrder_data();
+    void rowsOfBlocksInOrder();
 };
 
 void TestPageSegmenter::readingOrder_data()
@@ -553,6 +555,68 @@ void TestPageSegmenter::linesByColumn()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<LinePart>, order);
     QCOMPARE(PageSegmenter::linesByColumn(lines), order);
+}
+
+// A line of two words centred on centre, its top at top, 11 units high (y pointing down).
+QVector<QRectF> centredLine(double centre, double top, double width)
+{
+    return { QRectF(centre - width / 2, top, width / 2 - 3, 11),
+        QRectF(centre + 3, top, width / 2 - 3, 11) };
+}
+
+// The text below the front matter: a line across the page.
+QVector<QRectF> textLine(double top)
+{
+    return centredLine(300, top, 480);
+}
+
+void TestPageSegmenter::rowsOfBlocksInOrder_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<qsizetype>>("order");
+    // Two blocks (centred at 220 and 450) on one baseline each line, the right name first.
+    QTest::newRow("a row given from its right block, line by line across it")
+        << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(222, 134, 80),
+               centredLine(226, 148, 86), centredLine(450, 148, 86), centredLine(228, 163, 120),
+               centredLine(451, 163, 120), textLine(300) }
+        << QVector<qsizetype> { 1, 2, 4, 0, 3, 5, 6 };
+    // The right name set a few points higher than the left one.
+    QTest::newRow("names a few points apart, the higher right one first")
+        << QVector<QVector<QRectF>> { centredLine(423, 121, 113), centredLine(182, 124, 65),
+               centredLine(423, 135, 84), centredLine(182, 137, 71), textLine(240) }
+        << QVector<qsizetype> { 1, 3, 0, 2, 4 };
+    // A block centred under the row, its name wide enough to reach over the left block's
+    // column: not part of the row's left block, read after the row.
+    QTest::newRow("a block centred below the row follows it")
+        << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(222, 134, 80),
+               centredLine(226, 148, 86), centredLine(450, 148, 86), centredLine(306, 192, 120),
+               centredLine(306, 207, 86), textLine(300) }
+        << QVector<qsizetype> { 1, 2, 0, 3, 4, 5, 6 };
+    QTest::newRow("a row given from its left block keeps its order")
+        << QVector<QVector<QRectF>> { centredLine(222, 134, 80), centredLine(450, 134, 120),
+               centredLine(226, 148, 86), centredLine(450, 148, 86), textLine(300) }
+        << QVector<qsizetype>();
+    // Names of a list on one line, a few blanks apart, the next names below them.
+    QTest::newRow("names a few blanks apart are no blocks")
+        << QVector<QVector<QRectF>> { centredLine(340, 134, 80), centredLine(230, 134, 100),
+               centredLine(232, 148, 100), centredLine(340, 148, 80), textLine(300) }
+        << QVector<qsizetype>();
+    QTest::newRow("a name without a line below it makes no row")
+        << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(222, 134, 80),
+               centredLine(226, 148, 86), textLine(300) }
+        << QVector<qsizetype>();
+    // Two cells of a table in the text, right one first: below the text's first line.
+    QTest::newRow("lines below the text's first line keep their order")
+        << QVector<QVector<QRectF>> { textLine(100), centredLine(450, 134, 120),
+               centredLine(222, 134, 80), centredLine(226, 148, 86), centredLine(450, 148, 86) }
+        << QVector<qsizetype>();
+}
+
+void TestPageSegmenter::rowsOfBlocksInOrder()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<qsizetype>, order);
+    QCOMPARE(PageSegmenter::rowsOfBlocksInOrder(lines), order);
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)
