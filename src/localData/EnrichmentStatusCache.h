@@ -17,6 +17,9 @@ public:
         Bookmarks = 1, // the file has an outline
         Contents = 2, // the enrichment service has a contents result
         Entities = 4, // the enrichment service has entities
+        // The names the enrichments tab knows them by.
+        ContentsEnrichment = Contents,
+        EntitiesEnrichment = Entities,
     };
     Q_DECLARE_FLAGS(EnrichmentTypes, EnrichmentType)
     Q_FLAG(EnrichmentTypes)

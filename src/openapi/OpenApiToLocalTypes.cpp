@@ -80,7 +80,7 @@ CanonicalDocument OpenApiToLocalTypes::convertCanonicalDocument(
     const Account account = Account::fromSettings();
     const QString catalogPath = document.url();
     if (!catalogPath.isEmpty()) {
-        const QUrl absolute(catalogPath, QUrl::StrictMode);
+        const QUrl absolute(catalogPath);
         if (absolute.isValid() && !absolute.isRelative())
             canonical.setCatalogUrl(absolute);
         else

@@ -224,6 +224,10 @@ void TestOpenApiToLocalTypes::catalogueUrl_data()
                                << QUrl(u"https://www.example.org/research/deep-sediments/"_s);
     QTest::newRow("absolute") << u"https://elsewhere.example.net/p/1"_s
                               << QUrl(u"https://elsewhere.example.net/p/1"_s);
+    // An address is read as a browser reads it: a blank in it makes no catalogue path.
+    QTest::newRow("absolute with a blank")
+        << u"https://elsewhere.example.net/p/deep sediments"_s
+        << QUrl(u"https://elsewhere.example.net/p/deep%20sediments"_s);
     QTest::newRow("empty") << QString() << QUrl();
 }
 

@@ -66,6 +66,10 @@ void writeJsonValue(const QVariant &value, int depth, QByteArray *out)
     case QMetaType::Long:
         out->append(QByteArray::number(value.toLongLong()));
         return;
+    case QMetaType::QDateTime:
+        // To the second, as the annotations beside them: the service reads no milliseconds.
+        writeJsonValue(value.toDateTime().toString(Qt::ISODate), depth, out);
+        return;
     default:
         // Strings, URLs, booleans, doubles and null as the toolkit writes them.
         out->append(QJsonDocument(QJsonArray { QJsonValue::fromVariant(value) })

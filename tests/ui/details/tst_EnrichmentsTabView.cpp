@@ -333,8 +333,8 @@ void TestEnrichmentsTabView::availability()
     f.available.clear();
 
     EnrichmentStatusCache::Entry entry;
-    entry.setStatus(EnrichmentStatusCache::Contents, contents);
-    entry.setStatus(EnrichmentStatusCache::Entities, entities);
+    entry.setStatus(EnrichmentStatusCache::ContentsEnrichment, contents);
+    entry.setStatus(EnrichmentStatusCache::EntitiesEnrichment, entities);
     Q_EMIT f.status->statusUpdate(hash, entry);
     QCOMPARE(provider->fileHash() == plainHash, fetches);
     QCOMPARE(f.available.isEmpty(), !reported.isValid());

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void documentsWithIdsFilesAndAnnotations();
     void wholeUnsignedRangeKeepsEveryDigit_data();
     void wholeUnsignedRangeKeepsEveryDigit();
+    void dateTimesToTheSecond_data();
+    void dateTimesToTheSecond();
 
 private:
     Document::Pointer addDocument(Group *group, const QString &uuid, const QString &title,
@@ -152,6 +154,24 @@ void TestSendEmailDocumentsSerializer::wholeUnsignedRangeKeepsEveryDigit()
     QFETCH(QVariant, value);
     QFETCH(QByteArray, json);
     QCOMPARE(SendEmailDocumentsSerializer::variantToJson(value), json);
+}
+
+void TestSendEmailDocumentsSerializer::dateTimesToTheSecond_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("local time") << QDateTime(QDate(2013, 5, 20), QTime(14, 3, 0, 250))
+                                << "\"2013-05-20T14:03:00\""_ba;
+    QTest::newRow("universal time") << QDateTime(QDate(2013, 5, 20), QTime(14, 3), Qt::UTC)
+                                    << "\"2013-05-20T14:03:00Z\""_ba;
+}
+
+// A document's added and modified times are written as those of its annotations are.
+void TestSendEmailDocumentsSerializer::dateTimesToTheSecond()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QByteArray, json);
+    QCOMPARE(SendEmailDocumentsSerializer::variantToJson(time), json);
 }
 
 QTEST_MAIN(TestSendEmailDocumentsSerializer)
