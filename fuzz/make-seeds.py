@@ -135,6 +135,7 @@ links += [b'file://@/a.pdf', b'@/b.bib', b'@/sub', b'@/p.bib', b'@/l.pdf', b'@/d
     b'quillery://open-url/%23file%3A%2F%2F@%2Fb.bib', b'quillery://open-url#@/sub', b'quillery://csl//https://www.zotero.org/styles/apa',
     b'quillery://library/document/4f0c/files/abc', b'quillery://group/12/document/4f0c/pdf', b'https://example.org/paper.pdf']
 T['fuzzLinks'] = [bytes([k]) + l for l in links for k in range(4)]
+T['fuzzLinks'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzLinks/*')]
 T['fuzzBackupArchive'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzBackupArchive/*')]
 # HTTP: requests from the tests, as steps of one client
 def steps(req):
