@@ -115,6 +115,34 @@ inline void failOnPaddedNameParts(
     }
 }
 
+// A last name that holds its suffix after a comma ("Bailey, Jr.") goes out as other writers give
+// it, "Bailey, Jr., Herbert S", and reads back as a suffix is held ("Bailey Jr."), on purpose:
+// the people are the same if only such a comma is lost.
+inline bool samePeopleButSuffixCommas(const QVariant &before, const QVariant &after)
+{
+    if (!before.canConvert<QList<QStringList>>() || before.userType() == QMetaType::QString
+        || before.userType() == QMetaType::QStringList)
+        return false;
+    const QList<QStringList> first = before.value<QList<QStringList>>();
+    const QList<QStringList> second = after.value<QList<QStringList>>();
+    if (first.size() != second.size())
+        return false;
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        const QStringList &a = first.at(i);
+        const QStringList &b = second.at(i);
+        if (a == b)
+            continue;
+        if (a.size() < 2 || a.size() != b.size() || a.mid(0, a.size() - 1) != b.mid(0, b.size() - 1))
+            return false;
+        const QString &last = a.last();
+        const qsizetype comma = last.indexOf(u',');
+        if (comma <= 0 || last.indexOf(u',', comma + 1) >= 0
+            || last.left(comma).trimmed() + u' ' + last.mid(comma + 1).trimmed() != b.last())
+            return false;
+    }
+    return true;
+}
+
 // The first change of a field outside the fatal ones is reported once, with its input, and the
 // run goes on: so one run lists every field the writer does not yet carry back.
 inline void report(
@@ -130,10 +158,11 @@ inline void report(
 }
 
 // Fields each reading sets anew (identifiers, times of the import) are not compared; a change of
-// a fatal field ends the run.
+// a fatal field ends the run. Through RIS and EndNote XML (commaSeparated), a suffix's comma in a
+// last name may be lost.
 inline void compare(const QList<Document::Pointer> &before, const QList<Document::Pointer> &after,
     const QByteArray &written, const QSet<Document::Field> &skipped,
-    const QSet<Document::Field> &fatal)
+    const QSet<Document::Field> &fatal, bool commaSeparated = false)
 {
     if (before.size() != after.size()) {
         fail(QStringLiteral("the document count"), before.size(), after.size(), written);
@@ -153,7 +182,8 @@ inline void compare(const QList<Document::Pointer> &before, const QList<Document
             const QVariant b = second.value(field);
             if (a == b)
                 continue;
-            if (fatal.contains(field))
+            if (fatal.contains(field)
+                && !(commaSeparated && samePeopleButSuffixCommas(a, b)))
                 fail(Document::nameFromField(field), a, b, written);
             report(Document::nameFromField(field), a, b, written);
         }
@@ -188,7 +218,7 @@ int run(const char *name, const uint8_t *data, size_t size)
     Writer().exportDocuments(nullptr, &written, documents, {});
     compare(documents, readAll(written.data()), written.data(),
         { Document::UuidField, Document::AddedField, Document::ModifiedField },
-        { Document::AuthorsField, Document::EditorsField });
+        { Document::AuthorsField, Document::EditorsField }, true);
     return 0;
 }
 

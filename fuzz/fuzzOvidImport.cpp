@@ -84,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RoundTripCheck::compare(documents, importThroughJob(&ris, written.data()), written.data(),
         { Document::UuidField, Document::AddedField, Document::ModifiedField,
             Document::ImporterField },
-        { Document::AuthorsField, Document::EditorsField });
+        { Document::AuthorsField, Document::EditorsField }, true);
     return 0;
 }

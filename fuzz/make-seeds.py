@@ -83,6 +83,8 @@ T['fuzzBibtexRoundTrip'] = lits(['tests/importExport/*Bibtex*.cpp', 'tests/impor
 for f in sorted(glob.glob('/usr/share/texlive/**/*.bib', recursive=True))[:150] + sorted(glob.glob('/usr/share/texmf/**/*.bib', recursive=True))[:50]:
     b = open(f, 'rb').read()
     T['fuzzBibtexRoundTrip'].append(b[:6000])
+# and hand-written files in forms real ones carry (biblatex sets, a byte-order mark, CRLF)
+T['fuzzBibtexRoundTrip'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzBibtexRoundTrip/*')]
 # BibTeX through the import alone: the same, and big files of crossref parents, data
 # containers, string macros that lead on to each other, deep braces and a long field
 big = []
@@ -108,6 +110,10 @@ T['fuzzSearchQuery'] = q + [a + b'\0' + b'lovely title\nSmith, John\nA study of 
 # Pages: the same queries, alone and with a page's text
 T['fuzzPageSearch'] = q + [a + b'\0' + b'Graphs of trees: lovely words, x^2 AND "quoted" NEAR/3 -minus, \xc3\x9cber B\xc3\xa4ume' for a in q[:300]]
 T['fuzzPageSearch'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzPageSearch/*')]
+# hand-written files: RIS with CRLF and Latin-1, EndNote XML with style runs and CDATA, packets
+# with alternatives and sequences in other encodings
+for t in ('fuzzRisRoundTrip', 'fuzzEndnoteXmlRoundTrip', 'fuzzXmpPacket'):
+    T[t] += [open(f,'rb').read() for f in files('fuzz/seeds/%s/*' % t)]
 T['fuzzPdfImport'] = [open(f,'rb').read() for f in files('tests/**/*.pdf') if os.path.getsize(f) < 65536]
 # remote
 rem = lits(['tests/remote/*.cpp', 'tests/xmlapi/*.cpp']) + [open(f,'rb').read() for f in files('tests/remote/**/*.xml') + files('tests/xmlapi/**/*.xml')]
@@ -129,6 +135,7 @@ links += [b'file://@/a.pdf', b'@/b.bib', b'@/sub', b'@/p.bib', b'@/l.pdf', b'@/d
     b'quillery://open-url/%23file%3A%2F%2F@%2Fb.bib', b'quillery://open-url#@/sub', b'quillery://csl//https://www.zotero.org/styles/apa',
     b'quillery://library/document/4f0c/files/abc', b'quillery://group/12/document/4f0c/pdf', b'https://example.org/paper.pdf']
 T['fuzzLinks'] = [bytes([k]) + l for l in links for k in range(4)]
+T['fuzzLinks'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzLinks/*')]
 T['fuzzBackupArchive'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzBackupArchive/*')]
 # HTTP: requests from the tests, as steps of one client
 def steps(req):

@@ -118,8 +118,9 @@ QVariant packedText(const QVariant &value)
     if (!text.isEmpty()
         && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
         return QVariant::fromValue(PackedText { text.toLatin1() });
-    // A lone surrogate would come back as a replacement character.
-    if (!text.isValidUtf16())
+    // A lone surrogate would come back as a replacement character, and a byte-order mark that
+    // begins the text would not come back at all (QString::fromUtf8 drops it).
+    if (!text.isValidUtf16() || text.startsWith(QChar(0xFEFF)))
         return value;
     QByteArray utf8 = text.toUtf8();
     if (utf8.size() >= text.size() * 2)

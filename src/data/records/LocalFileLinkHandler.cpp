@@ -26,7 +26,9 @@ int LocalFileLinkHandler::handle(const QUrl &url)
 int LocalFileLinkHandler::handle(const QUrl &url, Origin origin)
 {
     const QString path = url.toLocalFile();
-    if (path.isEmpty())
+    // No file is named with a nul ("%00" in a link): the file information finds none, but the
+    // system would open the name up to it, which may be a pipe.
+    if (path.isEmpty() || path.contains(QChar(0)))
         return Invalid;
     const QFileInfo info(path);
     // The file type is read from the content: opening a pipe waits for a writer, and a device

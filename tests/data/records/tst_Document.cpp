@@ -426,6 +426,12 @@ void TestDocument::longTextsComeBackExactly_data()
     QTest::newRow("NUL inside") << int(Document::AbstractField)
                                 << u"before"_s + QChar(0) + u"after"_s;
     QTest::newRow("one character") << int(Document::AbstractField) << u"x"_s;
+    // A zero-width no-break space that begins a text, as a value read after a file's
+    // byte-order mark holds one.
+    QTest::newRow("byte-order mark first")
+        << int(Document::AbstractField) << QChar(0xFEFF) + u"Growth and form"_s;
+    QTest::newRow("title after byte-order marks")
+        << int(Document::TitleField) << QString(2, QChar(0xFEFF)) + u"Über die Größe"_s;
     QTest::newRow("note") << int(Document::NoteField)
                           << u"<m:note>Read again &amp; compare with chapter 3.</m:note>"_s;
     QTest::newRow("BibTeX note") << int(Document::BibtexNoteField) << u"Reprinted 1961."_s;

@@ -40,6 +40,8 @@ struct LinkCase
     Confirmation confirmation = Confirmation::None;
     int result = GenericLinkHandler::Handled;
     Outcome outcome = Outcome::Import;
+    // Text the link's path goes on with after the entry's name.
+    QString tail;
 };
 
 const QByteArray pdfBytes = QByteArrayLiteral("%PDF-1.4\n1 0 obj << >> endobj\n%%EOF\n");
@@ -132,6 +134,10 @@ void TestLocalFileLinkHandler::handlesLocalFiles_data()
     QTest::newRow("pipe named like a reference list is refused")
         << LinkCase { u"refs.bib"_s, Entry::Pipe, {}, true, Origin::Program, Confirmation::None,
                GenericLinkHandler::Invalid, Outcome::Nothing };
+    // A link's "%00" gives its path a nul: the system opens the name up to it.
+    QTest::newRow("path going on after a nul past a pipe is refused")
+        << LinkCase { u"p"_s, Entry::Pipe, {}, true, Origin::Program, Confirmation::None,
+               GenericLinkHandler::Invalid, Outcome::Nothing, QChar(0) + u".ris"_s };
     QTest::newRow("outside PDF only viewed needs no confirmation")
         << LinkCase { u"paper.pdf"_s, Entry::File, pdfBytes, false, Origin::Outside,
                Confirmation::None, GenericLinkHandler::Handled, Outcome::Viewer };
@@ -152,7 +158,7 @@ void TestLocalFileLinkHandler::handlesLocalFiles()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         releaser = std::make_unique<PipeReleaser>(path);
     }
-    const QUrl url = QUrl::fromLocalFile(path);
+    const QUrl url = QUrl::fromLocalFile(path + link.tail);
 
     LocalFileLinkHandler handler(nullptr);
     handler.setImportNewPdfs(link.importNewPdfs);
