@@ -1,6 +1,9 @@
 #include "JourneySupport.h"
 
+#include "../importExport/zotero/ZoteroFixture.h"
+
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/library/FieldsTreeView.h>
 
 #include <shared/Notification.h>
 
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void longQuotedTextsAreToldInAFewWords_data();
     void longQuotedTextsAreToldInAFewWords();
     void zoteroLibraryThatCannotBeReadSaysWhyOnce();
+    void zoteroLibraryComesInWithItsPapersAndCollections();
 
 private:
     QTemporaryDir m_home;
@@ -235,6 +239,56 @@ void TestReferenceFormatJourneys::zoteroLibraryThatCannotBeReadSaysWhyOnce()
     QCOMPARE(notice,
         u"\"zotero.sqlite\" could not be read as a Zotero database; nothing was imported."_s);
     QCOMPARE(program.table()->model()->rowCount(), 0);
+}
+
+// File > Import... > Zotero Library with a library of another reference manager: its items come
+// in, those in its trash and its feeds stay out, the paper stored with an item is attached to it,
+// and the collection it was filed in becomes a tag the sidebar's tag list offers.
+void TestReferenceFormatJourneys::zoteroLibraryComesInWithItsPapersAndCollections()
+{
+    useDataDirectory(m_home.filePath(u"library-zotero-read"_s));
+    const QString zotero
+        = makeZoteroLibrary(m_home.filePath(u"Zotero-read"_s), u"zotero-current.sql"_s);
+    QVERIFY(!zotero.isEmpty());
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    auto *importMenu = window->findChild<QMenu *>(u"importMenu"_s);
+    QVERIFY(importMenu);
+    program.dialogs()->files = QStringList { zotero };
+    QVERIFY(chooseSubmenuEntry(window, program.form()->menuFile, importMenu,
+        window->findChild<QAction *>(u"importMenu_zotero"_s)));
+    waitForJobs(window);
+    DocumentsView *table = program.table();
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 30000);
+    QCOMPARE(shownTitles(table),
+        (QStringList { u"A statute"_s, u"A study of everything"_s, u"Cycle book"_s }));
+    QVERIFY(screenshot(window, u"reference-formats-zotero-read.png"_s));
+    QVERIFY2(program.warnings.isEmpty(), qPrintable(program.warnings.join(u'\n')));
+
+    const Document::Pointer study = libraryByTitle(window).value(u"A study of everything"_s);
+    QVERIFY(study);
+    QStringList attached;
+    bool paperAttached = false;
+    for (const auto &file : study->files()) {
+        const QFileInfo copy(file.localFilePath());
+        attached << copy.fileName();
+        paperAttached
+            = paperAttached || (copy.fileName().endsWith(u"paper.pdf"_s) && copy.size() > 0);
+    }
+    QVERIFY2(paperAttached, qPrintable(attached.join(u", "_s)));
+
+    // The tag list offers the collection; a click on it lists the one item filed there.
+    auto *tags = window->findChild<FieldsTreeView *>();
+    QVERIFY(tags && tags->isVisible());
+    QModelIndex filed;
+    QTRY_VERIFY((filed = findEntry(tags->model(), u"Folder - B - C"_s)).isValid());
+    tags->scrollTo(filed);
+    QTest::mouseClick(tags->viewport(), Qt::LeftButton, {}, tags->visualRect(filed).center());
+    QTRY_COMPARE(shownTitles(table), QStringList { u"A study of everything"_s });
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReferenceFormatJourneys)
