@@ -1201,17 +1201,33 @@ bool AuthorLineParser::isRaisedLetters(const QVector<Token> &tokens, int before,
     return size < tokens.at(before).relativeSize - smaller;
 }
 
+namespace {
+
+// Initials, titles and particles are no name parts, whatever their letters.
+bool isInitialTitleOrParticle(int token, const TokenFeatureMap &features)
+{
+    return features.hasFeature(token, FeatureEnum::Char_SingleInitial)
+        || features.hasFeature(token, FeatureEnum::WordList_Title)
+        || features.hasFeature(token, FeatureEnum::WordList_Title_After)
+        || features.hasFeature(token, FeatureEnum::WordList_VanName);
+}
+
+} // namespace
+
+bool AuthorLineParser::isNamePart(int token, const TokenFeatureMap &features) const
+{
+    return (features.hasFeature(token, FeatureEnum::Char_AllLetters)
+               || features.hasFeature(token, FeatureEnum::Char_LettersThenDigits))
+        && !isInitialTitleOrParticle(token, features);
+}
+
 bool AuthorLineParser::isNamePart(
     const TokenLine &line, int token, const TokenFeatureMap &features) const
 {
     const QString &text = line.tokens.at(token).text;
-    return (features.hasFeature(token, FeatureEnum::Char_AllLetters)
-               || features.hasFeature(token, FeatureEnum::Char_LettersThenDigits)
-               || isLetterWord(text) || isHyphenatedWord(text))
-        && !features.hasFeature(token, FeatureEnum::Char_SingleInitial)
-        && !features.hasFeature(token, FeatureEnum::WordList_Title)
-        && !features.hasFeature(token, FeatureEnum::WordList_Title_After)
-        && !features.hasFeature(token, FeatureEnum::WordList_VanName);
+    return isNamePart(token, features)
+        || ((isLetterWord(text) || isHyphenatedWord(text))
+            && !isInitialTitleOrParticle(token, features));
 }
 
 bool AuthorLineParser::acceptNamePart(int token, const TokenFeatureMap &features) const

@@ -36,8 +36,11 @@ public:
     // white space.
     QString &clean(QString &name) const;
 
-    // A word long enough to be a given name or a surname (token is an index in the text):
-    // letters, letters with accents printed as marks, or such words joined by hyphens.
+    // A word long enough to be a given name or a surname by its features alone (token is an
+    // index in the text): letters, or letters then digits, and no initial, title or particle.
+    bool isNamePart(int token, const TokenFeatureMap &features) const;
+    // The same, and also words of letters with accents printed as marks, or such words joined
+    // by hyphens, which the line's token texts show.
     bool isNamePart(const TokenLine &line, int token, const TokenFeatureMap &features) const;
     // A token that goes into the name string: capitalised or a particle, and no title.
     bool acceptNamePart(int token, const TokenFeatureMap &features) const;

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void eachLineParsedOnItsOwn();
+    void namePart_data();
+    void namePart();
 };
 
 void TestAuthorLineParser::parse_data()
@@ -495,6 +497,38 @@ void TestAuthorLineParser::eachLineParsedOnItsOwn()
     AuthorLineParser parser;
     QCOMPARE(parser.parse(lines.at(1), features), (QStringList { u"John Smith"_s, u"Jane Doe"_s }));
     QCOMPARE(parser.parse(lines.at(2), features), QStringList {});
+}
+
+void TestAuthorLineParser::namePart_data()
+{
+    QTest::addColumn<QString>("word");
+    // By the token's features alone, and with the line's token texts.
+    QTest::addColumn<bool>("byFeatures");
+    QTest::addColumn<bool>("inLine");
+
+    QTest::newRow("word of letters") << u"Smith"_s << true << true;
+    QTest::newRow("letters then an affiliation digit") << u"Smith2"_s << true << true;
+    QTest::newRow("initial") << u"J"_s << false << false;
+    QTest::newRow("title") << u"Dr"_s << false << false;
+    QTest::newRow("title after the name") << u"PhD"_s << false << false;
+    QTest::newRow("particle") << u"van"_s << false << false;
+    QTest::newRow("hyphenated given name") << u"Jean-Pierre"_s << false << true;
+}
+
+void TestAuthorLineParser::namePart()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, byFeatures);
+    QFETCH(bool, inLine);
+
+    Tokenizer tokenizer;
+    const QVector<Token> tokens = tokenizer.tokenize(u"Anna "_s + word, nullptr);
+    const TokenFeatureMap features = finder().findFeatures(tokens);
+    const QVector<TokenLine> lines = tokenizer.tokenLines(tokens);
+    QCOMPARE(tokens.size(), 2);
+    AuthorLineParser parser;
+    QCOMPARE(parser.isNamePart(1, features), byFeatures);
+    QCOMPARE(parser.isNamePart(lines.first(), 1, features), inLine);
 }
 
 QTEST_GUILESS_MAIN(TestAuthorLineParser)
