@@ -128,6 +128,7 @@ private Q_SLOTS:
     void yearWithALetterIsKeptAndTold();
     void tagsTakenOffComeBackWithUndo();
     void linesTypedStayLinesWhenTheFieldIsLeft();
+    void ctrlZInTheNextFieldTakesBackTheFieldLeft();
 
 private:
     QTemporaryDir m_home;
@@ -536,6 +537,62 @@ void TestEditingJourneys::linesTypedStayLinesWhenTheFieldIsLeft()
     QTRY_COMPARE(shownLines(abstract->viewport()), 2);
     // The tags stand as typed until the field is filled anew ("ecology; methods"): a line each.
     QTRY_COMPARE(shownLines(tags->viewport()), int(tags->toPlainText().count(u'\n')) + 1);
+}
+
+// The user changes the title, leaves it with Tab for the authors, and presses Ctrl+Z there,
+// where nothing is typed yet: the title comes back; then the authors, left with Tab for the next
+// field, and Ctrl+Z again. Ctrl+Shift+Z brings the authors' edit back. The keys did nothing
+// while an untouched field had the keyboard.
+void TestEditingJourneys::ctrlZInTheNextFieldTakesBackTheFieldLeft()
+{
+    useDataDirectory(m_home.filePath(u"library-15"_s));
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-15"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString title = bibtexTitles().at(5);
+    QVERIFY(clickTitle(table, title));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document()
+        && editor->document()->fieldValue<QString>(Document::TitleField) == title);
+    const Document::Pointer document = editor->document();
+    const Edited before = Edited::of(document);
+    QTextEdit *titleEdit = openDetails(window);
+    QVERIFY(titleEdit);
+    const auto leave = [](QWidget *field) {
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::qWaitFor([field] { return !field->hasFocus() && QApplication::focusWidget(); });
+        return QApplication::focusWidget();
+    };
+
+    typeAtEnd(titleEdit, u" (draft)"_s);
+    QWidget *next = leave(titleEdit);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        document->fieldValue<QString>(Document::TitleField), title + u" (draft)"_s, 10000);
+    QVERIFY(next && next != titleEdit && editor->isAncestorOf(next));
+    QTest::keyClick(next, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(document->fieldValue<QString>(Document::TitleField), title, 10000);
+    QTRY_COMPARE(titleEdit->toPlainText(), title);
+
+    QTextEdit *authors = fieldEditor(window, Document::AuthorsField);
+    QVERIFY(authors);
+    typeAtEnd(authors, QString());
+    QTest::keyClick(authors, Qt::Key_Return);
+    QTest::keyClicks(authors, u"Sargent, Sarah"_s);
+    next = leave(authors);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Edited::of(document).lastNames, before.lastNames + QStringList { u"Sargent"_s }, 10000);
+    const Edited edited = Edited::of(document);
+    QVERIFY(next && next != authors && editor->isAncestorOf(next));
+    QTest::keyClick(next, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(Edited::of(document), before, 10000);
+    QVERIFY(screenshot(window, u"journey-15-undone-by-key.png"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+        Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(Edited::of(document), edited, 10000);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)

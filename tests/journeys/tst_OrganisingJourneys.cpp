@@ -8,7 +8,13 @@
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/FileListEdit.h>
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
@@ -19,6 +25,7 @@ class TestOrganisingJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void addedPapersAreFiledUnderPatternNames();
+    void folderEmptiedAndRemovedKeepsItsDocuments();
 
 private:
     QTemporaryDir m_home;
@@ -88,6 +95,87 @@ void TestOrganisingJourneys::addedPapersAreFiledUnderPatternNames()
         retrieval + u".pdf"_s);
     QVERIFY(program.warnings.isEmpty());
     QVERIFY(screenshot(window, u"journey-9-organised.png"_s));
+}
+
+// The user makes a folder, drags two papers onto it, takes one out again with "Remove from
+// Collection" from its row's menu, then removes the folder from the sidebar's menu: the folder
+// is gone and both papers are still in the library, not in the trash.
+void TestOrganisingJourneys::folderEmptiedAndRemovedKeepsItsDocuments()
+{
+    useDataDirectory(m_home.filePath(u"library-folder"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(
+        importList(program, QFINDTESTDATA("data/field-ecology.bib"), int(bibtexTitles().size())));
+    FiltersView *sidebar = window->form()->foldersView;
+    QVERIFY(clickSidebarEntry(window, u"Create Folder..."_s));
+    QLineEdit *name = nullptr;
+    QTRY_VERIFY((name = qobject_cast<QLineEdit *>(QApplication::focusWidget())));
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, u"Dispersal"_s);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(findEntry(sidebar->model(), u"Dispersal"_s).isValid());
+
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    DocumentsView *table = program.table();
+    const QStringList titles { bibtexTitles().at(4), bibtexTitles().at(5) };
+    QVERIFY(clickTitle(table, titles.at(0)));
+    QVERIFY(clickTitle(table, titles.at(1), Qt::ControlModifier));
+    QTRY_COMPARE(table->selectionModel()->selectedRows().size(), 2);
+    std::unique_ptr<QMimeData> dragged(
+        table->model()->mimeData(table->selectionModel()->selectedRows()));
+    QVERIFY(dragged);
+    const QPoint onFolder
+        = sidebar->visualRect(findEntry(sidebar->model(), u"Dispersal"_s)).center();
+    QDragEnterEvent enter(onFolder, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &enter);
+    QDragMoveEvent move(onFolder, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &move);
+    QDropEvent drop(onFolder, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &drop);
+
+    QVERIFY(clickSidebarEntry(window, u"Dispersal"_s));
+    QTRY_COMPARE(shownTitles(table), titles);
+    QVERIFY(clickTitle(table, titles.at(0)));
+    const QPoint onRow = rowPoint(table, rowOfTitle(table, titles.at(0)));
+    QContextMenuEvent opened(QContextMenuEvent::Mouse, onRow,
+        table->viewport()->mapToGlobal(onRow), Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &opened);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QAction *takeOut = nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->objectName() == u"removeFromFolderAction"_s)
+            takeOut = entry;
+    }
+    QVERIFY(takeOut && takeOut->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(takeOut).center());
+    QTRY_COMPARE(shownTitles(table), QStringList { titles.at(1) });
+
+    menu = openSidebarMenu(window, u"Dispersal"_s);
+    QVERIFY(menu);
+    QAction *remove = nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->text() == u"Remove Folder"_s)
+            remove = entry;
+    }
+    QVERIFY(remove && remove->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!findEntry(sidebar->model(), u"Dispersal"_s).isValid(), 10000);
+    // Asked first, and answered yes by the journey.
+    QCOMPARE(program.questions,
+        QStringList { u"Remove folder 'Dispersal'? This action can not be reversed."_s });
+    QVERIFY(screenshot(window, u"journey-folder-removed.png"_s));
+    const QHash<QString, Document::Pointer> library = libraryByTitle(window);
+    for (const QString &title : titles) {
+        QVERIFY2(library.value(title), qPrintable(title));
+        QVERIFY(!isInTrash(library.value(title)));
+        QVERIFY(library.value(title)->folders().isEmpty());
+    }
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), int(bibtexTitles().size()));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOrganisingJourneys)

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -126,6 +127,47 @@ void clickTab(MainWindow *window, int index)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
 }
 
+// Answers the viewer's password prompts as they show, one answer each; a prompt past the last
+// answer is cancelled with Escape. Counts the prompts.
+struct PasswordAnswers
+{
+    QStringList answers;
+    int asked = 0;
+    QTimer timer;
+
+    explicit PasswordAnswers(QStringList given)
+        : answers(std::move(given))
+    {
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            auto *prompt = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!prompt || prompt->objectName() != u"pdfPasswordDialog"_s || !prompt->isVisible())
+                return;
+            auto *line = prompt->findChild<QLineEdit *>();
+            if (!line || !line->hasFocus())
+                return;
+            ++asked;
+            if (answers.isEmpty()) {
+                QTest::keyClick(line, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(line, answers.takeFirst());
+            QTest::keyClick(line, Qt::Key_Return);
+        });
+        timer.start();
+    }
+};
+
+// The tool bar's button for the window's command, as shown.
+QToolButton *toolButton(MainWindow *window, ActionFactory::Action command)
+{
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->defaultAction() == window->action(command))
+            return button;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestReadingJourneys : public Journey::Test
@@ -144,6 +186,7 @@ private Q_SLOTS:
     void closingThePaperWithCtrlWGivesTheKeysBackToTheList();
     void aPaperOpenedWithADoubleClickTakesTheKeyboard();
     void stickyNoteWrittenEditedRemovedAndKept();
+    void lockedPaperOpensWithItsPasswordThenZoomsAndTurns();
 
 private:
     QTemporaryDir m_home;
@@ -731,6 +774,69 @@ void TestReadingJourneys::stickyNoteWrittenEditedRemovedAndKept()
         QVERIFY(objects.contains("Check the turbidity figures in table 2"));
     }
     QVERIFY(program.warnings.isEmpty());
+}
+
+// A paper locked with a password (made with qpdf --encrypt thaw thaw 256 from meltwater.pdf):
+// a wrong password asks again, Cancel leaves the tab saying why, and its close button closes it;
+// opened again with the right one it shows its pages. The tool bar's Zoom In and Zoom Out change the size, and Rotate Right
+// then Rotate Left turn the pages a quarter and back.
+void TestReadingJourneys::lockedPaperOpensWithItsPasswordThenZoomsAndTurns()
+{
+    useDataDirectory(m_home.filePath(u"library-locked"_s));
+    const QString paper = m_home.filePath(u"locked-meltwater.pdf"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/locked/locked-meltwater.pdf"), paper));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, paper, 1));
+
+    {
+        PasswordAnswers prompts({ u"frost"_s });
+        doubleClickRow(program.table(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.asked, 2, 20000);
+        PdfWidgetImpl *viewer = nullptr;
+        QTRY_VERIFY((viewer = window->currentPdfWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer->messageText().contains(u"password"_s), 10000);
+        QCOMPARE(viewer->pageCount(), 0);
+        QVERIFY(screenshot(window, u"journey-reading-locked-cancelled.png"_s));
+        // The tab's own close button.
+        MainTabBar *tabs = window->form()->mainTabBar;
+        QWidget *close = tabs->tabButton(tabs->currentIndex(), QTabBar::RightSide);
+        if (!close)
+            close = tabs->tabButton(tabs->currentIndex(), QTabBar::LeftSide);
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    }
+
+    PasswordAnswers prompts({ u"thaw"_s });
+    doubleClickRow(program.table(), 0);
+    PdfWidgetImpl *viewer = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((viewer = window->currentPdfWidget()) && viewer->pageCount() > 0,
+        20000);
+    QCOMPARE(prompts.asked, 1);
+
+    QToolButton *zoomIn = nullptr;
+    QToolButton *zoomOut = nullptr;
+    QTRY_VERIFY((zoomIn = toolButton(window, ActionFactory::ZoomIn))
+        && (zoomOut = toolButton(window, ActionFactory::ZoomOut)));
+    const double zoom = viewer->zoom();
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    QTRY_VERIFY(viewer->zoom() > zoom);
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    QTRY_VERIFY(viewer->zoom() < zoom);
+
+    QToolButton *right = toolButton(window, ActionFactory::RotateClockwise);
+    QToolButton *left = toolButton(window, ActionFactory::RotateAnticlockwise);
+    QVERIFY(right && left);
+    const int turned = viewer->rotation();
+    QTest::mouseClick(right, Qt::LeftButton);
+    QTRY_COMPARE(viewer->rotation(), (turned + 1) % 4);
+    QVERIFY(screenshot(window, u"journey-reading-locked-turned.png"_s));
+    QTest::mouseClick(left, Qt::LeftButton);
+    QTRY_COMPARE(viewer->rotation(), turned);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

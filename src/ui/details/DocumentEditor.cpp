@@ -34,12 +34,15 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaEnum>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -100,10 +103,39 @@ DocumentEditor::DocumentEditor(QWidget *parent)
     setupLookup();
     connect(m_userEditDetector, &UserEditDetector::textChangedManually, this,
         &DocumentEditor::fieldManuallyChanged);
+    // A field that takes the keyboard is watched for the undo keys (see eventFilter).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            now->installEventFilter(this);
+    });
 }
+
+namespace {
+
+// Whether the field has a step of its own for the undo or redo key: typing not yet taken back.
+bool hasOwnUndoStep(const QObject *field, bool undo)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(field))
+        return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+    if (const auto *text = qobject_cast<const QTextEdit *>(field))
+        return undo ? text->document()->isUndoAvailable() : text->document()->isRedoAvailable();
+    return true;
+}
+
+} // namespace
 
 bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A field claims Ctrl+Z even with nothing of its own to take back: the window's Undo
+        // then takes back the last saved edit, such as the field just left with Tab.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        if ((undo || key->matches(QKeySequence::Redo)) && !hasOwnUndoStep(watched, undo)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched == m_titleEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
