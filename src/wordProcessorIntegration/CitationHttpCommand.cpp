@@ -150,7 +150,7 @@ void CitationHttpCommand::asyncClientDisconnected(HttpResponseData *response)
     LOG_STANDARD << "the plug-in stopped waiting for its interactive request";
     switch (kind) {
     case Pending::Cluster:
-        m_server->cancelCitationEditor();
+        m_server->withdrawDocumentsRequest();
         break;
     case Pending::Formatting:
         m_server->closeImportReferencesDialog();

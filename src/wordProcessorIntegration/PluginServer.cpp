@@ -159,6 +159,12 @@ void PluginServer::cancelCitationEditor()
         m_windows->cancelCitationEditor();
 }
 
+void PluginServer::withdrawDocumentsRequest()
+{
+    cancelCitationEditor();
+    Q_EMIT documentsRequestWithdrawn();
+}
+
 void PluginServer::returnCitationClusterOverSocket(
     const CitationCluster::Pointer &cluster, bool flag)
 {

@@ -57,6 +57,9 @@ public:
     void launchCitationEditor(const QString &hint, const CitationCluster::Pointer &cluster,
         int connectionId, unsigned long windowId) override;
     void cancelCitationEditor() override;
+    // The plug-in stopped waiting for the documents it asked for: the citation editor closes
+    // and the main window withdraws its offer to cite, neither answering.
+    void withdrawDocumentsRequest();
     void returnCitationClusterOverSocket(
         const CitationCluster::Pointer &cluster, bool flag) override;
     void emitRequestCitationStyle(const QString &currentStyle, int connectionId) override;
@@ -71,6 +74,9 @@ public:
     QHash<Document::Pointer, Document::Pointer> promptToRestoreTrashedDocuments(
         const QList<DuplicateDocumentPair> &pairs) override;
     void emitImportDocuments(const QList<Document::Pointer> &documents, Filter *filter) override;
+
+Q_SIGNALS:
+    void documentsRequestWithdrawn();
 
 public Q_SLOTS:
     // The import question's answers.

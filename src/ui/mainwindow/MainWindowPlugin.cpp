@@ -73,6 +73,9 @@ void MainWindow::setupPluginServer()
     m_pluginServer->setWindows(std::make_unique<PluginWidgetWindows>(m_pluginServer));
     connect(m_pluginServer, &PluginServer::requestDocuments, this,
         &MainWindow::showSendToSocketButtons);
+    // Cite would answer nobody, or a later request with what was picked for this one.
+    connect(m_pluginServer, &PluginServer::documentsRequestWithdrawn, this,
+        [this] { setPluginActionsVisible(false); });
     connect(m_pluginServer, &PluginServer::requestCitationStyle, this,
         &MainWindow::getCitationStyleForPlugin);
     connect(m_pluginServer, &PluginServer::importDocuments, this,

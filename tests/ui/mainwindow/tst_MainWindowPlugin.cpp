@@ -99,6 +99,7 @@ private Q_SLOTS:
     void getMoreStylesWithoutTheServiceSaysSo();
     void requestsOverTheLocalServerReachTheWindow();
     void editorHandsTheRequestToTheWindowList();
+    void pluginLeavingWithdrawsTheWindowListOffer();
     void newSearchEngineCancelsTheEditorAndBuildsANewOne();
     void closingTheWindowCancelsTheEditor();
     void importQuestionAnswersThroughTheServer_data();
@@ -583,6 +584,34 @@ void TestMainWindowPlugin::editorHandsTheRequestToTheWindowList()
     QCOMPARE(citedUuids(choose.get()),
         QStringList { CitationCluster::stripUuidBrackets(document(1)->uuid()) });
     QCOMPARE(window->pluginServer()->activeConnection(), -1);
+}
+
+// The word processor stops waiting while the user picks references in the window: Cite and
+// Cancel go with it, or Cite would answer nobody, or a later request with these references.
+void TestMainWindowPlugin::pluginLeavingWithdrawsTheWindowListOffer()
+{
+    MainWindow *window = openWindow();
+    std::unique_ptr<QNetworkReply> left;
+    CitationEditor *editor = chooseInEditor(&left);
+    QVERIFY(editor);
+    editor->findChild<QPushButton *>(u"gotoQuilleryButton"_s)->click();
+    QAction *send = window->action(ActionFactory::SendCitation);
+    QAction *cancel = window->action(ActionFactory::CancelCitation);
+    QVERIFY(send->isVisible());
+
+    QTest::ignoreMessage(QtWarningMsg,
+        "Connection closed before response could be delivered: "
+        "\"/citation/choose/interactive\"");
+    left->abort();
+    QTRY_VERIFY(!send->isVisible());
+    QVERIFY(!cancel->isVisible());
+    QCOMPARE(window->pluginServer()->activeConnection(), -1);
+
+    // The next request opens the editor over the word processor again.
+    std::unique_ptr<QNetworkReply> next;
+    QVERIFY(chooseInEditor(&next));
+    QVERIFY(!send->isVisible());
+    QVERIFY(!next->isFinished());
 }
 
 void TestMainWindowPlugin::newSearchEngineCancelsTheEditorAndBuildsANewOne()
