@@ -74,9 +74,23 @@ QString ImportUtilities::convertPageRange(const QString &text, bool *ok)
     const QList<QPair<int, int>> ranges = extractPageRanges(text, &converted);
     if (ok)
         *ok = converted;
-    // An article number such as 045123 is kept as printed: read as a number it loses its zero.
+    // Article numbers such as 045123 are kept as printed: read as numbers they lose their zero.
+    // A range of them ("044501--044512") gets the one hyphen every other range has.
     static const QRegularExpression leadingZero(QStringLiteral("^\\s*0\\d+\\s*$"));
+    static const QRegularExpression leadingZeroRange(
+        QStringLiteral("^\\s*(0\\d+)\\s*-{1,3}\\s*(\\d+)\\s*$"));
+    // The first page of a part; a last page "01" abbreviates ("1999-01").
+    static const QRegularExpression anyLeadingZero(QStringLiteral("(?:^|,)\\s*0\\d"));
     if (!converted || leadingZero.match(text).hasMatch())
+        return text;
+    if (const QRegularExpressionMatch range = leadingZeroRange.match(text); range.hasMatch()) {
+        const QString first = range.captured(1);
+        QString last = range.captured(2);
+        if (last.size() < first.size())
+            last = first.left(first.size() - last.size()) + last;
+        return first + u'-' + last;
+    }
+    if (anyLeadingZero.match(text).hasMatch())
         return text;
     QStringList parts;
     parts.reserve(ranges.size());

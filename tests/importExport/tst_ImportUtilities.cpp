@@ -53,6 +53,12 @@ void TestImportUtilities::pageRanges_data()
     QTest::newRow("letters in numbers") << u"e1-e10"_s << Ranges {} << false << u"e1-e10"_s;
     QTest::newRow("article number with a leading zero")
         << u"045123"_s << Ranges { { 45123, 45123 } } << true << u"045123"_s;
+    QTest::newRow("range of article numbers with leading zeros")
+        << u"044501--044512"_s << Ranges { { 44501, 44512 } } << true << u"044501-044512"_s;
+    QTest::newRow("abbreviated range of article numbers")
+        << u"044501-12"_s << Ranges { { 44501, 44512 } } << true << u"044501-044512"_s;
+    QTest::newRow("list with an article number kept as printed")
+        << u"3, 045123"_s << Ranges { { 3, 3 }, { 45123, 45123 } } << true << u"3, 045123"_s;
     QTest::newRow("empty") << QString() << Ranges {} << true << QString();
     QTest::newRow("only commas") << u",,"_s << Ranges {} << true << QString();
 }
