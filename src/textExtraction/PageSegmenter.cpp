@@ -1390,6 +1390,16 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                 }
                 if (!besideOthers)
                     break;
+                // A line right below a block that the next line stands beside, that line below
+                // none of the blocks, opens the next row with it: the next row's first names.
+                const qsizetype next = end + 1;
+                if (next < count && !boxes.at(next).isNull() && sideBySide(box, boxes.at(next))
+                    && std::none_of(blocks.cbegin(), blocks.cend(),
+                        [&](const QVector<qsizetype> &other) {
+                            return nextInBlock(boxes.at(next), boxes.at(other.last()));
+                        })) {
+                    break;
+                }
                 blocks[block].append(end);
                 opening = false;
                 continue;
@@ -1405,13 +1415,7 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
         const bool row = blocks.size() >= 2
             && std::all_of(blocks.cbegin(), blocks.cend(),
                 [](const QVector<qsizetype> &block) { return block.size() >= 2; });
-        // A row given from its left block on is left as it is: the names' reading copes with
-        // its lines taken across the blocks.
-        const bool rightFirst = row
-            && std::any_of(blocks.cbegin() + 1, blocks.cend(), [&](const QVector<qsizetype> &block) {
-                   return boxes.at(block.first()).left() < boxes.at(at).left();
-               });
-        if (!row || !rightFirst) {
+        if (!row) {
             ++at;
             continue;
         }

@@ -592,10 +592,18 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(226, 148, 86), centredLine(450, 148, 86), centredLine(306, 192, 120),
                centredLine(306, 207, 86), textLine(300) }
         << QVector<qsizetype> { 1, 2, 0, 3, 4, 5, 6 };
-    QTest::newRow("a row given from its left block keeps its order")
+    QTest::newRow("a row given from its left block, line by line across it")
         << QVector<QVector<QRectF>> { centredLine(222, 134, 80), centredLine(450, 134, 120),
                centredLine(226, 148, 86), centredLine(450, 148, 86), textLine(300) }
-        << QVector<qsizetype>();
+        << QVector<qsizetype> { 0, 2, 1, 3, 4 };
+    // Below a row given from its left block, the next row given from its right name, which
+    // stands right below the right block, centred under it.
+    QTest::newRow("the next row's first names stand below the row")
+        << QVector<QVector<QRectF>> { centredLine(150, 158, 80), centredLine(374, 158, 200),
+               centredLine(150, 172, 90), centredLine(374, 172, 180), centredLine(150, 186, 86),
+               centredLine(374, 186, 90), centredLine(373, 200, 90), centredLine(214, 200, 70),
+               centredLine(373, 214, 60), centredLine(214, 214, 76), textLine(300) }
+        << QVector<qsizetype> { 0, 2, 4, 1, 3, 5, 7, 9, 6, 8, 10 };
     // Names of a list on one line, a few blanks apart, the next names below them.
     QTest::newRow("names a few blanks apart are no blocks")
         << QVector<QVector<QRectF>> { centredLine(340, 134, 80), centredLine(230, 134, 100),
