@@ -1432,5 +1432,53 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
         }
         at = end;
     }
+    // Blocks given whole, one after the other, where a block below a row's first block comes
+    // before the block beside that one: the block beside moves up to follow it.
+    const bool textBelow = textTop < std::numeric_limits<double>::max();
+    for (qsizetype round = 0; textBelow && round < count; ++round) {
+        // Runs of lines, each right below its line before, centred under it, as order gives them.
+        QVector<std::pair<qsizetype, qsizetype>> runs;
+        for (qsizetype p = 0; p < count;) {
+            const QRectF &box = boxes.at(order.at(p));
+            if (box.isNull() || box.bottom() >= textTop)
+                break;
+            qsizetype q = p + 1;
+            while (q < count && !boxes.at(order.at(q)).isNull()
+                && boxes.at(order.at(q)).bottom() < textTop
+                && nextInBlock(boxes.at(order.at(q)), boxes.at(order.at(q - 1)))) {
+                ++q;
+            }
+            runs.append({ p, q });
+            p = q;
+        }
+        bool moves = false;
+        for (qsizetype c = 2; c < runs.size() && !moves; ++c) {
+            const auto [cFirst, cEnd] = runs.at(c);
+            const QRectF &head = boxes.at(order.at(cFirst));
+            if (cEnd - cFirst < 2 || head.width() >= 0.6 * extent
+                || lines.at(order.at(cFirst)).size() < 2) {
+                continue;
+            }
+            for (qsizetype a = c - 2; a >= 0; --a) {
+                const auto [aFirst, aEnd] = runs.at(a);
+                if (aEnd - aFirst < 2 || !sideBySide(boxes.at(order.at(aFirst)), head))
+                    continue;
+                bool fits = true;
+                for (qsizetype k = aEnd; k < cFirst && fits; ++k)
+                    fits = boxes.at(order.at(k)).top() >= head.bottom();
+                for (qsizetype i = cFirst; i < cEnd && fits; ++i) {
+                    for (qsizetype j = aFirst; j < aEnd && fits; ++j)
+                        fits = apart(boxes.at(order.at(i)), boxes.at(order.at(j)));
+                }
+                if (fits) {
+                    std::rotate(order.begin() + aEnd, order.begin() + cFirst, order.begin() + cEnd);
+                    moved = moves = true;
+                }
+                break;
+            }
+        }
+        if (!moves)
+            break;
+    }
     return moved ? order : QVector<qsizetype>();
 }

@@ -130,7 +130,11 @@ public:
     // more; a block's next line stands right below its line before, centred under it, and clear
     // of the other blocks, unless the line after it stands beside it below none of the blocks
     // (the next row's first names); each block has two lines or more. The text starts at the
-    // first line of nearly the lines' whole extent. Empty when no line moves.
+    // first line of nearly the lines' whole extent. Blocks given whole, one after the other,
+    // where a block below a row's first block comes before the block beside that first one (its
+    // first line side by side with the first block's, its lines clear of them, every line
+    // between below its first), have that block moved up to follow the first one; only where
+    // the text's first line is found. Empty when no line moves.
     static QVector<qsizetype> rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines);
 };
 
