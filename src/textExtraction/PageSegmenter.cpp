@@ -1390,6 +1390,16 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                 }
                 if (!besideOthers)
                     break;
+                // A line right below a block that the next line stands beside, that line below
+                // none of the blocks, opens the next row with it: the next row's first names.
+                const qsizetype next = end + 1;
+                if (next < count && !boxes.at(next).isNull() && sideBySide(box, boxes.at(next))
+                    && std::none_of(blocks.cbegin(), blocks.cend(),
+                        [&](const QVector<qsizetype> &other) {
+                            return nextInBlock(boxes.at(next), boxes.at(other.last()));
+                        })) {
+                    break;
+                }
                 blocks[block].append(end);
                 opening = false;
                 continue;
@@ -1405,13 +1415,7 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
         const bool row = blocks.size() >= 2
             && std::all_of(blocks.cbegin(), blocks.cend(),
                 [](const QVector<qsizetype> &block) { return block.size() >= 2; });
-        // A row given from its left block on is left as it is: the names' reading copes with
-        // its lines taken across the blocks.
-        const bool rightFirst = row
-            && std::any_of(blocks.cbegin() + 1, blocks.cend(), [&](const QVector<qsizetype> &block) {
-                   return boxes.at(block.first()).left() < boxes.at(at).left();
-               });
-        if (!row || !rightFirst) {
+        if (!row) {
             ++at;
             continue;
         }
@@ -1427,6 +1431,54 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             }
         }
         at = end;
+    }
+    // Blocks given whole, one after the other, where a block below a row's first block comes
+    // before the block beside that one: the block beside moves up to follow it.
+    const bool textBelow = textTop < std::numeric_limits<double>::max();
+    for (qsizetype round = 0; textBelow && round < count; ++round) {
+        // Runs of lines, each right below its line before, centred under it, as order gives them.
+        QVector<std::pair<qsizetype, qsizetype>> runs;
+        for (qsizetype p = 0; p < count;) {
+            const QRectF &box = boxes.at(order.at(p));
+            if (box.isNull() || box.bottom() >= textTop)
+                break;
+            qsizetype q = p + 1;
+            while (q < count && !boxes.at(order.at(q)).isNull()
+                && boxes.at(order.at(q)).bottom() < textTop
+                && nextInBlock(boxes.at(order.at(q)), boxes.at(order.at(q - 1)))) {
+                ++q;
+            }
+            runs.append({ p, q });
+            p = q;
+        }
+        bool moves = false;
+        for (qsizetype c = 2; c < runs.size() && !moves; ++c) {
+            const auto [cFirst, cEnd] = runs.at(c);
+            const QRectF &head = boxes.at(order.at(cFirst));
+            if (cEnd - cFirst < 2 || head.width() >= 0.6 * extent
+                || lines.at(order.at(cFirst)).size() < 2) {
+                continue;
+            }
+            for (qsizetype a = c - 2; a >= 0; --a) {
+                const auto [aFirst, aEnd] = runs.at(a);
+                if (aEnd - aFirst < 2 || !sideBySide(boxes.at(order.at(aFirst)), head))
+                    continue;
+                bool fits = true;
+                for (qsizetype k = aEnd; k < cFirst && fits; ++k)
+                    fits = boxes.at(order.at(k)).top() >= head.bottom();
+                for (qsizetype i = cFirst; i < cEnd && fits; ++i) {
+                    for (qsizetype j = aFirst; j < aEnd && fits; ++j)
+                        fits = apart(boxes.at(order.at(i)), boxes.at(order.at(j)));
+                }
+                if (fits) {
+                    std::rotate(order.begin() + aEnd, order.begin() + cFirst, order.begin() + cEnd);
+                    moved = moves = true;
+                }
+                break;
+            }
+        }
+        if (!moves)
+            break;
     }
     return moved ? order : QVector<qsizetype>();
 }

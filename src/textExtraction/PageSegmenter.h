@@ -124,13 +124,17 @@ public:
     static QVector<LinePart> linesByColumn(const QVector<QVector<QRectF>> &lines);
     // The order of a page's lines (word boxes as for linesByColumn) where a row of two to four
     // blocks side by side above the text (authors' names, each over its affiliation's lines) is
-    // given from a block right of its first one, its lines taken across the blocks: each block
-    // whole, from left to right. A row opens with its blocks' first lines, each of two words or
-    // more, all side by side with overlapping heights, though not always on one baseline, and
-    // three lines' heights apart or more; a block's next line stands right
-    // below its line before, centred under it, and clear of the other blocks; each block has
-    // two lines or more. The text starts at the first line of nearly the lines' whole extent.
-    // Empty when no line moves.
+    // given with its lines taken across the blocks: each block whole, from left to right. A row
+    // opens with its blocks' first lines, each of two words or more, all side by side with
+    // overlapping heights, though not always on one baseline, and three lines' heights apart or
+    // more; a block's next line stands right below its line before, centred under it, and clear
+    // of the other blocks, unless the line after it stands beside it below none of the blocks
+    // (the next row's first names); each block has two lines or more. The text starts at the
+    // first line of nearly the lines' whole extent. Blocks given whole, one after the other,
+    // where a block below a row's first block comes before the block beside that first one (its
+    // first line side by side with the first block's, its lines clear of them, every line
+    // between below its first), have that block moved up to follow the first one; only where
+    // the text's first line is found. Empty when no line moves.
     static QVector<qsizetype> rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines);
 };
 

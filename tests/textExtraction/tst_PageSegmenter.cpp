@@ -592,9 +592,36 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(226, 148, 86), centredLine(450, 148, 86), centredLine(306, 192, 120),
                centredLine(306, 207, 86), textLine(300) }
         << QVector<qsizetype> { 1, 2, 0, 3, 4, 5, 6 };
-    QTest::newRow("a row given from its left block keeps its order")
+    QTest::newRow("a row given from its left block, line by line across it")
         << QVector<QVector<QRectF>> { centredLine(222, 134, 80), centredLine(450, 134, 120),
                centredLine(226, 148, 86), centredLine(450, 148, 86), textLine(300) }
+        << QVector<qsizetype> { 0, 2, 1, 3, 4 };
+    // Below a row given from its left block, the next row given from its right name, which
+    // stands right below the right block, centred under it.
+    QTest::newRow("the next row's first names stand below the row")
+        << QVector<QVector<QRectF>> { centredLine(150, 158, 80), centredLine(374, 158, 200),
+               centredLine(150, 172, 90), centredLine(374, 172, 180), centredLine(150, 186, 86),
+               centredLine(374, 186, 90), centredLine(373, 200, 90), centredLine(214, 200, 70),
+               centredLine(373, 214, 60), centredLine(214, 214, 76), textLine(300) }
+        << QVector<qsizetype> { 0, 2, 4, 1, 3, 5, 7, 9, 6, 8, 10 };
+    // Blocks given whole: the left one, with a wide line of phone and e-mail, then the one
+    // centred below the row, then the right one.
+    QTest::newRow("a block below the row given before the row's right block")
+        << QVector<QVector<QRectF>> { centredLine(234, 134, 74), centredLine(234, 148, 113),
+               centredLine(235, 162, 79), centredLine(235, 177, 260), centredLine(306, 192, 119),
+               centredLine(306, 207, 118), centredLine(307, 221, 77), centredLine(452, 134, 89),
+               centredLine(452, 148, 113), centredLine(454, 162, 79), textLine(300) }
+        << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 4, 5, 6, 10 };
+    QTest::newRow("blocks given whole, row by row, keep their order")
+        << QVector<QVector<QRectF>> { centredLine(234, 134, 74), centredLine(234, 148, 113),
+               centredLine(452, 134, 89), centredLine(452, 148, 113), centredLine(306, 192, 119),
+               centredLine(306, 207, 118), textLine(300) }
+        << QVector<qsizetype>();
+    // Two columns of text with no line across the page: no front matter to tell apart.
+    QTest::newRow("columns without a line across the page keep their order")
+        << QVector<QVector<QRectF>> { centredLine(150, 100, 200), centredLine(150, 114, 200),
+               centredLine(130, 150, 160), centredLine(130, 164, 160), centredLine(400, 100, 200),
+               centredLine(400, 114, 200) }
         << QVector<qsizetype>();
     // Names of a list on one line, a few blanks apart, the next names below them.
     QTest::newRow("names a few blanks apart are no blocks")
