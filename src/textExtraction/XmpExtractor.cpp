@@ -79,6 +79,44 @@ bool declaresUtf8(const QByteArray &packet)
         || name.compare(u"UTF8"_s, Qt::CaseInsensitive) == 0;
 }
 
+// A text in UTF-8 whose bytes were taken for 8-bit characters on the way: a packet read as
+// Latin-1 for one stray byte, or a name that TeX's packages read in PDFDocEncoding before
+// writing it out ("Se\u00c3\u00b1ales" for "Se\u00f1ales"). Given back as the text it was; any
+// other text, as it stands.
+QString withUtf8Undone(const QString &text)
+{
+    static const QHash<QChar, char> bytes = [] {
+        QHash<QChar, char> table;
+        for (int code = 0x80; code <= 0xFF; ++code) {
+            table.insert(QChar(code), char(code));
+            const char byte = char(code);
+            const QString pdfDoc = PdfTextExtractor::fromPdfDocEncoding(QByteArrayView(&byte, 1));
+            if (pdfDoc.at(0) != QChar::ReplacementCharacter)
+                table.insert(pdfDoc.at(0), byte);
+        }
+        return table;
+    }();
+    QByteArray raw;
+    raw.reserve(text.size());
+    bool wide = false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            raw.append(char(c.unicode()));
+            continue;
+        }
+        const auto byte = bytes.constFind(c);
+        if (byte == bytes.constEnd())
+            return text;
+        raw.append(*byte);
+        wide = true;
+    }
+    if (!wide)
+        return text;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(raw);
+    return utf8.hasError() ? text : decoded;
+}
+
 } // namespace
 
 XmpExtractor::XmpExtractor(const QString &filePath)
@@ -254,7 +292,8 @@ void XmpExtractor::addValue(const QString &name, const QString &text)
             decoded = out + decoded.mid(last);
     }
     // Composed, as the page's text is that the values are checked against and taken beside.
-    const QString value = decoded.trimmed().normalized(QString::NormalizationForm_C);
+    const QString value
+        = withUtf8Undone(decoded.trimmed()).normalized(QString::NormalizationForm_C);
     if (!value.isEmpty())
         m_values[name].append(value);
 }

@@ -97,6 +97,25 @@ void TestXmpExtractor::parsePacket_data()
         << "<?xml version='1.0'?>\n"
             + packet("<rdf:Description><dc:title>Caf\xe9 au lait</dc:title></rdf:Description>")
         << Values { { u"dc:title"_s, { u"Café au lait"_s } } };
+    // The packet is read as Latin-1 for one such byte: its values in UTF-8 read alike.
+    QTest::newRow("UTF-8 values beside a Latin-1 byte")
+        << packet("<rdf:Description><dc:title>Caf\xc3\xa9 au lait</dc:title><dc:creator><rdf:Seq>"
+                  "<rdf:li>J\xc3\xbcrgen M\xc3\xbcller</rdf:li></rdf:Seq></dc:creator>"
+                  "<my:rights>\xa9 2020</my:rights></rdf:Description>")
+        << Values { { u"dc:title"_s, { u"Café au lait"_s } },
+               { u"dc:creator"_s, { u"Jürgen Müller"_s } } };
+    // TeX's packages write a journal's name as its UTF-8 bytes read as PDFDocEncoding and
+    // then written in UTF-8.
+    QTest::newRow("UTF-8 written as 8-bit characters")
+        << packet("<rdf:Description><dc:title>Revista de Se\xc3\x83\xc2\xb1"
+                  "ales</dc:title>"
+                  "<dc:publisher>Revue d'\xc3\x83\xe2\x80\xba"
+                  "cologie</dc:publisher>"
+                  "<dc:subject>\xc5\x81\xc3\xb3"
+                  "d\xc5\xba</dc:subject></rdf:Description>")
+        << Values { { u"dc:title"_s, { u"Revista de Se\u00f1ales"_s } },
+               { u"dc:publisher"_s, { u"Revue d'\u00c9cologie"_s } },
+               { u"dc:subject"_s, { u"\u0141\u00f3d\u017a"_s } } };
     QTest::newRow("declared 8-bit encoding followed")
         << "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>"
             + packet("<rdf:Description><dc:title>Caf\xe9 \xa4</dc:title></rdf:Description>")
