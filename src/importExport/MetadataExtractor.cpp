@@ -744,6 +744,14 @@ QString withoutTexMath(const QString &title)
     return result + title.mid(last);
 }
 
+// Whether a file's title still holds TeX's markup that pdfTeX's own \pdfinfo writes as it stands
+// ("{A}lpine", "Oxide\ in"): that is no title as printed.
+bool holdsTexMarkup(const QString &title)
+{
+    static const QRegularExpression markup(u"[\\\\{}]"_s);
+    return markup.match(title).hasMatch();
+}
+
 // The words of a text, its letters and digits.
 QStringList wordsOfName(const QString &from)
 {
@@ -1046,7 +1054,8 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
                      << ": metadata read from page 2 on";
     m_coverText = cover ? firstPage : QString();
     const QString infoTitle = withoutTexMath(pdf->infoTitle());
-    m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
+    m_infoTitle = isPlausibleTitle(infoTitle) && !holdsTexMarkup(infoTitle) ? infoTitle.simplified()
+                                                                            : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
     if (m_ruleBasedExtractor)
         m_ruleBasedExtractor->SetDataSource(&adapter);

@@ -360,6 +360,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
                                         << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
     QTest::newRow("formula-file-title") << u"Transport of N2O in Alpine Meadow Soils"_s
                                         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    // The file's title with TeX's markup left in is not the title as printed.
+    QTest::newRow("braces-file-title") << u"Transport of Nitrous Oxide in Alpine Meadow Soils"_s
+                                       << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("line-break-file-title") << u"Transport of Nitrous Oxide in Alpine Meadow Soils"_s
+                                           << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
     QTest::newRow("subscript-hyphen-title")
         << u"\u21131-REGULARIZED TRANSPORT IN ALPINE MEADOW SOILS"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
