@@ -465,6 +465,42 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     return words >= sentenceWords;
 }
 
+// "Wiener Linguistische Gazette (WLG)", "... ( W L G )" as a letter-spaced acronym reads back:
+// the capitalised words before an acronym in parentheses that spells their initials name a
+// journal, a society or a project, not people.
+namespace {
+bool namesBodyWithItsAcronym(const TokenLine &line)
+{
+    for (int open = 1; open < line.count(); ++open) {
+        if (line.at(open).text != "("_L1)
+            continue;
+        QString acronym;
+        int close = open + 1;
+        for (; close < line.count(); ++close) {
+            const QString &text = line.at(close).text;
+            if (text == ")"_L1)
+                break;
+            if (!isLetterWord(text) || text.toUpper() != text)
+                break;
+            acronym += text;
+        }
+        if (close >= line.count() || line.at(close).text != ")"_L1 || acronym.size() < 2)
+            continue;
+        QString initials;
+        for (int t = open - 1; t >= 0 && initials.size() < acronym.size(); --t) {
+            const QString &text = line.at(t).text;
+            if (!isLetterWord(text))
+                break;
+            if (text.front().isUpper())
+                initials.prepend(text.front());
+        }
+        if (initials == acronym)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 AuthorLineParser::~AuthorLineParser() = default;
 
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
@@ -477,7 +513,8 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
         line.tokens.cbegin() + std::max(line.last + 1, 0),
         [](const Token &token) { return code.match(token.text).hasMatch(); });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line))
+        || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line)
+        || namesBodyWithItsAcronym(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline

@@ -98,6 +98,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("e-mail after the name")
         << u"John Smith (john.smith@uni.edu)"_s << QStringList { u"John Smith"_s };
     QTest::newRow("e-mails only") << u"john@uni.edu, jane@uni.edu"_s << QStringList {};
+    QTest::newRow("a journal's name before its acronym")
+        << u"Wiener Linguistische Gazette (WLG)"_s << QStringList {};
+    QTest::newRow("a journal's name before its letter-spaced acronym")
+        << u"Wiener Linguistische Gazette ( W L G )"_s << QStringList {};
     QTest::newRow("institution and country")
         << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")
