@@ -499,6 +499,48 @@ bool namesBodyWithItsAcronym(const TokenLine &line)
     }
     return false;
 }
+
+// "Nordvik Subsea Systems AS", "Ardent Grid Analytics Ltd.", "Baltic Sensor Works O\u00DC": a
+// line of capitalised words that ends in a company's legal form names the company. Two capitals
+// alone are also a name's initials ("Smith AS"), so such a form follows three words.
+bool namesCompany(const TokenLine &line)
+{
+    static const QSet<QString> forms { u"Inc"_s, u"Ltd"_s, u"LLC"_s, u"GmbH"_s, u"Corp"_s,
+        u"Oy"_s, u"Oyj"_s, u"O\u00DC"_s, u"ASA"_s, u"plc"_s, u"Pty"_s };
+    static const QSet<QString> capitals { u"AS"_s, u"AB"_s, u"AG"_s, u"BV"_s, u"NV"_s };
+    int last = line.count() - 1;
+    while (last > 0 && line.at(last).text == "."_L1)
+        --last;
+    if (last < 2)
+        return false;
+    const QString &form = line.at(last).text;
+    if (!forms.contains(form) && !capitals.contains(form))
+        return false;
+    int words = 0;
+    for (int i = 0; i < last; ++i) {
+        const QString &text = line.at(i).text;
+        if (text == ","_L1 || text == ";"_L1 || text == "&"_L1 || text == "and"_L1)
+            return false;
+        if (isLetterWord(text) && text.front().isUpper())
+            ++words;
+    }
+    return words >= (capitals.contains(form) ? 3 : 2);
+}
+
+// A course's code before its colon ("PHIL 240: Philosophy of Mind"), and an instructor's or a
+// supervisor's label, open a line of no authors.
+bool opensCourseOrTeacher(const TokenLine &line)
+{
+    static const QRegularExpression code(u"^\\p{Lu}{2,5}$"_s);
+    static const QRegularExpression number(u"^\\d{3,4}[A-Z]?$"_s);
+    if (line.count() > 3 && code.match(line.at(0).text).hasMatch()
+        && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':'))
+        return true;
+    static const QSet<QString> teachers { u"instructor"_s, u"supervisor"_s, u"advisor"_s,
+        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s };
+    return line.count() > 2 && teachers.contains(line.at(0).text.toCaseFolded())
+        && line.at(1).text.startsWith(u':');
+}
 } // namespace
 
 AuthorLineParser::~AuthorLineParser() = default;
@@ -514,7 +556,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
         [](const Token &token) { return code.match(token.text).hasMatch(); });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
         || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line)
-        || namesBodyWithItsAcronym(line))
+        || namesBodyWithItsAcronym(line) || namesCompany(line) || opensCourseOrTeacher(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline

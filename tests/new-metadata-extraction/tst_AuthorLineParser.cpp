@@ -102,6 +102,18 @@ void TestAuthorLineParser::parse_data()
         << u"Wiener Linguistische Gazette (WLG)"_s << QStringList {};
     QTest::newRow("a journal's name before its letter-spaced acronym")
         << u"Wiener Linguistische Gazette ( W L G )"_s << QStringList {};
+    QTest::newRow("a company before its legal form")
+        << u"Nordvik Subsea Systems AS"_s << QStringList {};
+    QTest::newRow("a company before its abbreviated legal form")
+        << u"Ardent Grid Analytics Ltd."_s << QStringList {};
+    QTest::newRow("a company before a legal form with an accent")
+        << u"Baltic Sensor Works O\u00DC"_s << QStringList {};
+    QTest::newRow("a family name before two initials is no company")
+        << u"Smith AS, Doe JD"_s << QStringList { u"Smith AS"_s, u"Doe JD"_s };
+    QTest::newRow("a course's code and name")
+        << u"PHIL 240: Philosophy of Mind"_s << QStringList {};
+    QTest::newRow("an instructor's label")
+        << u"Instructor: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("institution and country")
         << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")
