@@ -550,7 +550,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // "Brandt, Ahasver von and").
         u"(?:\\s\\p{Lu}\\p{Ll}+(?=[.,]\\s))?(?:\\s(?:von|van|de|der|den|du|da|di|del|della|la|le)(?"
         u"=\\s(?:and|&)\\s|[.,]\\s))?"
-        u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
+        // A month after the second word dates a meeting at its place ("Tartu, Estonia, August
+        // 16-19, 1986"): no names go before it.
+        u"(?:,\\s(?!(?:January|February|March|April|May|June|July|August|September|October"
+        u"|November|December)\\b)|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
         u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
         // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.
         u"|\\.\\s(?=[\\p{Lu}\u201c\"])"

@@ -2076,6 +2076,11 @@ void TestOldMetadataExtractor::yearOfAMeetingsPaper_data()
         << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
             + QStringList { u"Berg, Anna (2017): Growth of Meadows. Alpine Meadows 2016."_s }
         << QVector<QString> {};
+    QTest::newRow("the meeting's place and dates in the foot, read as no cited names")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+            + QStringList { u"Proceedings of the Alpine Meadow Symposium (AMS 2017),"_s,
+                  u"Uppsala, Sweden, August 16\u201319, 2017, pp. 295\u2013297."_s, u"295"_s }
+        << QVector<QString> { u"2017"_s };
     QTest::newRow("a paper numbered with its year") << QStringList {
         u"Paper 4973-2018"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg, Westat"_s
     } + body << QVector<QString> { u"2018"_s };
