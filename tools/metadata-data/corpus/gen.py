@@ -5994,6 +5994,22 @@ def new8_extarticle(p):
         if k == c:
             s += "\\thanks{Corresponding author: " + tex(real_email(p, a)) + "}"
         names.append(s)
+    # The class sets the names in a tabular's cell, which breaks no line: its users break the
+    # list where the line is full.
+    rows = [[]]
+    width = 0
+    for a, name in zip(p.authors, names):
+        n = len(p.name(a)) + 6
+        if rows[-1] and width + n > 60:
+            rows.append([])
+            width = 0
+        rows[-1].append(name)
+        width += n
+    if len(rows) == 1:
+        shown = new_join(rows[0], g)
+    else:
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 else "and " + rows[-1][0]
+        shown = ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
     aff = "\\\\ ".join("{\\small " + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) + "}"
                        for k, x in enumerate(order))
     place = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)[order[0]][1]
@@ -6004,7 +6020,7 @@ def new8_extarticle(p):
     doc = ["\\documentclass[" + g.choice(["9pt", "10pt", "11pt", "12pt"]) + "]{extarticle}",
            "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
            "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
-           "\\title{" + tex(p.title) + "}", "\\author{" + new_join(names, g) + "\\\\[1ex] " + aff + "}", "\\date{}",
+           "\\title{" + tex(p.title) + "}", "\\author{" + shown + "\\\\[1ex] " + aff + "}", "\\date{}",
            "\\begin{document}", "\\maketitle", foot, "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
