@@ -678,6 +678,39 @@ QString PublicationJournalExtractor2::NameBeforeYearAndPages(const QVector<QStri
     return {};
 }
 
+QString PublicationJournalExtractor2::NameWithAcronymOverIssueLine(const QVector<QString> &lines)
+{
+    // The acronym may be letter-spaced ("( W L G )").
+    static const QRegularExpression named(
+        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*|&)"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"{1,11})\\s?\\(\\s?((?:\\p{Lu}\\s?){2,8})\\)$"_s);
+    static const QRegularExpression issueLine(
+        u"^(?:issue|no\\.|number|volume|vol\\.)\\s?\\d{1,4}\\b.{0,20}\\b(?:19|20)\\d\\d\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype firstLines = 15;
+    constexpr qsizetype mostBetween = 2;
+    for (qsizetype i = 0; i + 1 < lines.size() && i < firstLines; ++i) {
+        const QRegularExpressionMatch match = named.match(lines.at(i).simplified());
+        if (!match.hasMatch())
+            continue;
+        QString acronym = match.captured(2);
+        acronym.remove(u' ');
+        QString initials;
+        for (const QString &word : match.captured(1).split(u' ')) {
+            if (word.front().isUpper())
+                initials.append(word.front());
+        }
+        if (initials != acronym)
+            continue;
+        for (qsizetype j = i + 1; j < lines.size() && j <= i + 1 + mostBetween; ++j) {
+            if (issueLine.match(lines.at(j).simplified()).hasMatch())
+                return match.captured(1);
+        }
+    }
+    return {};
+}
+
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
     // Capitalised words, numbers ("2023", "12th", the short name's "'23") and the small words of

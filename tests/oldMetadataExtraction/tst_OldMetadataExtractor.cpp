@@ -1734,6 +1734,18 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     const QStringList body(8, u"Body text of the paper."_s);
     const auto headed = [&body](const QString &head) { return QStringList { head } + body; };
     const auto footed = [&body](const QString &foot) { return body + QStringList { foot }; };
+    // A journal numbered by its issues alone: its name and acronym over the publisher's
+    // address and the issue's line, below the title and names.
+    const QStringList gazette = QStringList { u"Growth of Alpine Meadow Plants"_s,
+        u"Anna Berg and Tomas Lind"_s, u"Alpine Meadow Gazette ( A M G)"_s,
+        u"Department of Botany"_s, u"University of Uppsala"_s, u"Issue 82 (2017): 1\u201324"_s }
+        + body;
+    QTest::newRow("journal named with its acronym over the issue's line")
+        << gazette << u"PublJournal"_s << u"Alpine Meadow Gazette"_s;
+    QTest::newRow("the issue of a journal numbered by its issues")
+        << gazette << u"Issue"_s << u"82"_s;
+    QTest::newRow("no volume of a journal numbered by its issues")
+        << gazette << u"Volume"_s << QString();
     QTest::newRow("article number after the volume and year of the head")
         << headed(u"Journal of Applied Things 582 (2020) 124512"_s) << u"Pages"_s << u"124512"_s;
     QTest::newRow("article number of six digits after the volume and year of the head")
