@@ -201,6 +201,14 @@ bool submissionCuePrecedes(const QString &text, qsizetype start)
     return endsTheTextBefore(cue, text, start);
 }
 
+// "PSYC 210: Cognitive Psychology": a course's code before its name, on a student's paper.
+bool courseCodePrecedes(const QString &text, qsizetype start)
+{
+    static const QRegularExpression code(
+        uR"((?:^|\s)(?!(?:VOL|NO|ISSUE|ISSN|ISBN)\s)\p{Lu}{2,5}\s\d{3,4}[A-Z]?:\s*$)"_s);
+    return endsTheTextBefore(code, text, start);
+}
+
 // "Computing methodologies \u2192 Machine learning": a field at the end of a subject concept's
 // path, however the line was broken at its arrow.
 bool conceptArrowPrecedes(const QString &text, qsizetype start)
@@ -448,7 +456,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                             .value(record.variantIndex)))
                     continue;
                 if (submissionCuePrecedes(text, y) || classificationFollows(text, e)
-                    || conceptArrowPrecedes(text, y))
+                    || conceptArrowPrecedes(text, y) || courseCodePrecedes(text, y))
                     continue;
                 const bool cited
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);

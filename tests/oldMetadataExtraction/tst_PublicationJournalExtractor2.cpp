@@ -173,6 +173,10 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name the paper was submitted to is not taken")
         << u"Preprint submitted to Annals of Physics May 3, 2019. Submitted to Nature"_s
         << QStringList {};
+    QTest::newRow("a course's name after its code is no journal")
+        << u"PHYS 210: Annals of Physics"_s << QStringList {};
+    QTest::newRow("a journal after a volume's number and a colon")
+        << u"VOL 210: Annals of Physics"_s << QStringList { u"Annals of Physics"_s };
     QTest::newRow("pattern characters are plain text")
         << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
