@@ -409,6 +409,14 @@ bool AuthorLineParser::namesAgency(
     return true;
 }
 
+bool AuthorLineParser::namesCourse(const TokenLine &line)
+{
+    static const QRegularExpression code(u"^\\p{Lu}{2,5}$"_s);
+    static const QRegularExpression number(u"^\\d{3,4}[A-Z]?$"_s);
+    return line.count() > 3 && code.match(line.at(0).text).hasMatch()
+        && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':');
+}
+
 // "Guo et al.": a running head or a citation names the first author and no list of names. A
 // running head in small capitals reads back in capitals ("GUO ET AL.").
 bool AuthorLineParser::citesEtAl(const TokenLine &line)
@@ -527,14 +535,11 @@ bool namesCompany(const TokenLine &line)
     return words >= (capitals.contains(form) ? 3 : 2);
 }
 
-// A course's code before its colon ("PHIL 240: Philosophy of Mind"), and an instructor's or a
-// supervisor's label, open a line of no authors.
+// A course's code before its colon, and an instructor's or a supervisor's label, open a line of
+// no authors.
 bool opensCourseOrTeacher(const TokenLine &line)
 {
-    static const QRegularExpression code(u"^\\p{Lu}{2,5}$"_s);
-    static const QRegularExpression number(u"^\\d{3,4}[A-Z]?$"_s);
-    if (line.count() > 3 && code.match(line.at(0).text).hasMatch()
-        && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':'))
+    if (AuthorLineParser::namesCourse(line))
         return true;
     static const QSet<QString> teachers { u"instructor"_s, u"supervisor"_s, u"advisor"_s,
         u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s };

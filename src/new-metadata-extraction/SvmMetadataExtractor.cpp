@@ -3181,7 +3181,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citesWork = run.at(t - 1).text == "."_L1
                     && (run.at(t).text.startsWith(u'\u201c') || run.at(t).text.startsWith(u'"'));
             }
-            QStringList names = repeatsTitle || citesWork
+            // A student's paper gives its instructor below the course ("PHIL 240: Philosophy of
+            // Mind" over "Professor Jane Doe"): a teacher, no author.
+            const bool teachesCourse
+                = i > 0 && AuthorLineParser::namesCourse(annotated.lines.at(i - 1));
+            QStringList names = repeatsTitle || citesWork || teachesCourse
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
             bool brokenInLine = false;
@@ -3199,7 +3203,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     marksBetween.append(annotated.lines.at(l));
             }
             if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle
-                && !citesWork) {
+                && !citesWork && !teachesCourse) {
                 const AnnotatedLines whole = withBrokenNamesWhole(run, marksBetween);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);

@@ -311,6 +311,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nTakashi Venkatesan\nWoods Hole Oceanographic Institution\nbody"_s
         << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Takashi Venkatesan"_s };
+    // A student's paper: the names, the course by its code and title, its instructor, the date.
+    QTest::newRow("a course's instructor below it is no author")
+        << u"Deep learning\nJane Doe\nPHIL 240: Philosophy of Mind\nProfessor John Smith\n"
+           "May 4, 2019\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("an instructor named without a title below the course is no author")
+        << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
+           "Anna Berg\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a family name in capitals below a list that sets them so is a name's rest")
         << u"Deep learning\nWei ZHANG, Jane\nDOE\nbody"_s << QList<int> { 2, 1, 1, -1 }
         << u"Deep learning"_s << QStringList { u"Wei ZHANG"_s, u"Jane DOE"_s };
