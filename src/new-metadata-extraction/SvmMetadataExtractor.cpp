@@ -2052,6 +2052,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 lineLabels[i] = LineClassifier::AuthorLine;
         }
     }
+    // A student's paper gives the names right above the course's code and title ("PHIL 240:
+    // Philosophy of Mind"), one or two names alone on a title page, which the classifiers may
+    // leave out.
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::OtherLine
+            && AuthorLineParser::namesCourse(annotated.lines.at(i + 1)) && !neverTitle.at(i)
+            && !citation.at(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+            && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     for (int i = lineCount - 2; i >= 0; --i) {
         const int after = wordLine(i, 1);
         if (after >= 0 && continuesAuthors(i, after))

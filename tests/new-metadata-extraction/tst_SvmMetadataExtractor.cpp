@@ -316,6 +316,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nJane Doe\nPHIL 240: Philosophy of Mind\nProfessor John Smith\n"
            "May 4, 2019\nbody"_s
         << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the names above the course that the classifiers left out")
+        << u"Deep learning\nJane Doe and Wei Zhang\nPHIL 240: Philosophy of Mind\n"
+           "Professor John Smith\nbody"_s
+        << QList<int> { 2, -1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
