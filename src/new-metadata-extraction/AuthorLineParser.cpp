@@ -963,6 +963,19 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
                     && !features.hasFeature(w, FeatureEnum::WordList_FirstName)
                     && !features.hasFeature(w, FeatureEnum::WordList_Surname);
             }
+            // An institution named in its own language that ends the part ("Orta Do\u011Fu
+            // Teknik \u00DCniversitesi"): the capitalised words before its word name it, unless
+            // the first is a given name, which opens a person's name.
+            bool ownLanguage = !runs.isEmpty() && t == segment.last
+                && features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+                && !features.hasFeature(t, FeatureEnum::WordList_Dictionary)
+                && !features.hasFeature(segment.first, FeatureEnum::WordList_FirstName);
+            for (int w = segment.first; w < t && ownLanguage; ++w) {
+                const QString &text = segment.tokens.at(w).text;
+                ownLanguage = isLetterWord(text) && text.front().isUpper();
+            }
+            if (ownLanguage)
+                runs.clear();
             if (!runs.isEmpty()
                 && ((namePartsInRun == 0 && runs.last().last == t - 1) || namingWords))
                 runs.removeLast();
