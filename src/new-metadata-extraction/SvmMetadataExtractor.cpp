@@ -1874,6 +1874,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                            - wordSize(annotated.lines.at(titleLine)))
                         < sameSize));
     };
+    // A title's line that opens in lower case ("sites using genetic synthesis") goes on from the
+    // line above it in its size and face, which the classifiers may have left out: a title page
+    // set in one size, its title in a bold face that the font's name does not tell.
+    const auto goesOnInLowerCase = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (tokens.count() == 0)
+            return false;
+        const QString &first = tokens.at(0).text;
+        return first.size() > 1 && first.front().isLower()
+            && std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c.isLetter(); })
+            && !annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
+    };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        if (lineLabels.at(i) == LineClassifier::OtherLine
+            && lineLabels.at(i + 1) == LineClassifier::TitleLine && goesOnInLowerCase(i + 1)
+            && !neverTitle.at(i) && !citation.at(i) && !holdsNoWord(annotated.lines.at(i))
+            && allBold(i) == allBold(i + 1) && std::abs(fontSize(i) - fontSize(i + 1)) < sameSize
+            && annotated.lines.at(i).count() > 1
+            && !annotated.lines.at(i).at(annotated.lines.at(i).count() - 1).text.endsWith(u'.'))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
     for (int i = lineCount - 2; i >= 0; --i) {
         if (continuesTitle(i, i + 1))
             lineLabels[i] = LineClassifier::TitleLine;
