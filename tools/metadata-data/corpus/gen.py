@@ -5894,6 +5894,7 @@ def new8_wlg(p):
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new8-wlg")
     p.journal, p.journal_short = "Wiener Linguistische Gazette", "WLG"
+    p.issues_only = True
     # The notes are marked with the nine footnote symbols; a paper opens on a right-hand page
     # (an even number would leave a blank page before it).
     p.authors = p.authors[:7]
@@ -6480,8 +6481,10 @@ def make_one(args):
             "journalPrinted": journal_printed,
             "references": bool(getattr(p, "references", "")),
             "journalAbbreviation": p.journal_short or None,
-            "volume": str(p.volume) if own_citation else "",
-            "volumePrinted": own_citation and number_printed(first_pages, p.volume),
+            # A journal numbered by its issues alone prints no volume.
+            "volume": str(p.volume) if own_citation and not getattr(p, "issues_only", False) else "",
+            "volumePrinted": own_citation and not getattr(p, "issues_only", False)
+            and number_printed(first_pages, p.volume),
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
