@@ -314,6 +314,23 @@ bool isClassNotice(const TokenLine &line)
         || (first == "draft"_L1 && second == "version"_L1);
 }
 
+// A report's handling mark on its title page ("Company Confidential", "Internal use only",
+// "Approved for public release"): the line as a whole, no title.
+bool isHandlingMark(const TokenLine &line)
+{
+    QStringList words;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (text.front().isLetter())
+            words.append(text.toLower());
+    }
+    static const QSet<QString> marks { u"confidential"_s, u"company confidential"_s,
+        u"strictly confidential"_s, u"internal use only"_s, u"for internal use only"_s,
+        u"public release"_s, u"approved for public release"_s, u"proprietary"_s,
+        u"unclassified"_s, u"for official use only"_s, u"restricted"_s };
+    return marks.contains(words.join(u' '));
+}
+
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
 bool isLoneByline(const TokenLine &line)
 {
@@ -1463,7 +1480,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i));
+            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
+            || isHandlingMark(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line

@@ -335,6 +335,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Towards genetic design of power grids and financial time series across multiple "
            "sites using genetic synthesis"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a report's handling mark labelled title above the title")
+        << u"<size 14>Internal use only\n<size 17>Genetic Design of Power Grids\n<size 12>Jane Doe\n"
+           "Kestrel Photonics GmbH\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Genetic Design of Power Grids"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a line above a title that opens in capitals")
         << u"<size 12>Journal of Things\nGenetic Design of Power Grids\nJane Doe\nbody"_s
         << QList<int> { -1, 2, 1, -1 } << u"Genetic Design of Power Grids"_s
