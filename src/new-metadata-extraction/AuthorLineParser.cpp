@@ -409,6 +409,14 @@ bool AuthorLineParser::namesAgency(
     return true;
 }
 
+bool AuthorLineParser::namesCourse(const TokenLine &line)
+{
+    static const QRegularExpression code(u"^\\p{Lu}{2,5}$"_s);
+    static const QRegularExpression number(u"^\\d{3,4}[A-Z]?$"_s);
+    return line.count() > 3 && code.match(line.at(0).text).hasMatch()
+        && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':');
+}
+
 // "Guo et al.": a running head or a citation names the first author and no list of names. A
 // running head in small capitals reads back in capitals ("GUO ET AL.").
 bool AuthorLineParser::citesEtAl(const TokenLine &line)
@@ -465,6 +473,81 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     return words >= sentenceWords;
 }
 
+// "Wiener Linguistische Gazette (WLG)", "... ( W L G )" as a letter-spaced acronym reads back:
+// the capitalised words before an acronym in parentheses that spells their initials name a
+// journal, a society or a project, not people.
+namespace {
+bool namesBodyWithItsAcronym(const TokenLine &line)
+{
+    for (int open = 1; open < line.count(); ++open) {
+        if (line.at(open).text != "("_L1)
+            continue;
+        QString acronym;
+        int close = open + 1;
+        for (; close < line.count(); ++close) {
+            const QString &text = line.at(close).text;
+            if (text == ")"_L1)
+                break;
+            if (!isLetterWord(text) || text.toUpper() != text)
+                break;
+            acronym += text;
+        }
+        if (close >= line.count() || line.at(close).text != ")"_L1 || acronym.size() < 2)
+            continue;
+        QString initials;
+        for (int t = open - 1; t >= 0 && initials.size() < acronym.size(); --t) {
+            const QString &text = line.at(t).text;
+            if (!isLetterWord(text))
+                break;
+            if (text.front().isUpper())
+                initials.prepend(text.front());
+        }
+        if (initials == acronym)
+            return true;
+    }
+    return false;
+}
+
+// "Nordvik Subsea Systems AS", "Ardent Grid Analytics Ltd.", "Baltic Sensor Works O\u00DC": a
+// line of capitalised words that ends in a company's legal form names the company. Two capitals
+// alone are also a name's initials ("Smith AS"), so such a form follows three words.
+bool namesCompany(const TokenLine &line)
+{
+    static const QSet<QString> forms { u"Inc"_s, u"Ltd"_s, u"LLC"_s, u"GmbH"_s, u"Corp"_s,
+        u"Oy"_s, u"Oyj"_s, u"O\u00DC"_s, u"ASA"_s, u"plc"_s, u"Pty"_s };
+    static const QSet<QString> capitals { u"AS"_s, u"AB"_s, u"AG"_s, u"BV"_s, u"NV"_s };
+    int last = line.count() - 1;
+    while (last > 0 && line.at(last).text == "."_L1)
+        --last;
+    if (last < 2)
+        return false;
+    const QString &form = line.at(last).text;
+    if (!forms.contains(form) && !capitals.contains(form))
+        return false;
+    int words = 0;
+    for (int i = 0; i < last; ++i) {
+        const QString &text = line.at(i).text;
+        if (text == ","_L1 || text == ";"_L1 || text == "&"_L1 || text == "and"_L1)
+            return false;
+        if (isLetterWord(text) && text.front().isUpper())
+            ++words;
+    }
+    return words >= (capitals.contains(form) ? 3 : 2);
+}
+
+// A course's code before its colon, and an instructor's or a supervisor's label, open a line of
+// no authors.
+bool opensCourseOrTeacher(const TokenLine &line)
+{
+    if (AuthorLineParser::namesCourse(line))
+        return true;
+    static const QSet<QString> teachers { u"instructor"_s, u"supervisor"_s, u"advisor"_s,
+        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s };
+    return line.count() > 2 && teachers.contains(line.at(0).text.toCaseFolded())
+        && line.at(1).text.startsWith(u':');
+}
+} // namespace
+
 AuthorLineParser::~AuthorLineParser() = default;
 
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
@@ -477,7 +560,8 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
         line.tokens.cbegin() + std::max(line.last + 1, 0),
         [](const Token &token) { return code.match(token.text).hasMatch(); });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line))
+        || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line)
+        || namesBodyWithItsAcronym(line) || namesCompany(line) || opensCourseOrTeacher(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline
@@ -879,6 +963,19 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
                     && !features.hasFeature(w, FeatureEnum::WordList_FirstName)
                     && !features.hasFeature(w, FeatureEnum::WordList_Surname);
             }
+            // An institution named in its own language that ends the part ("Orta Do\u011Fu
+            // Teknik \u00DCniversitesi"): the capitalised words before its word name it, unless
+            // the first is a given name, which opens a person's name.
+            bool ownLanguage = !runs.isEmpty() && t == segment.last
+                && features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+                && !features.hasFeature(t, FeatureEnum::WordList_Dictionary)
+                && !features.hasFeature(segment.first, FeatureEnum::WordList_FirstName);
+            for (int w = segment.first; w < t && ownLanguage; ++w) {
+                const QString &text = segment.tokens.at(w).text;
+                ownLanguage = isLetterWord(text) && text.front().isUpper();
+            }
+            if (ownLanguage)
+                runs.clear();
             if (!runs.isEmpty()
                 && ((namePartsInRun == 0 && runs.last().last == t - 1) || namingWords))
                 runs.removeLast();

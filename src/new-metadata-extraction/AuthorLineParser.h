@@ -70,6 +70,8 @@ public:
         const QVector<Token> &tokens, int first, int last, const TokenFeatureMap &features);
     // "Guo et al.": a running head or a citation that names the first author alone.
     static bool citesEtAl(const TokenLine &line);
+    // "PHIL 240: Philosophy of Mind": a student's paper names its course by its code and title.
+    static bool namesCourse(const TokenLine &line);
     // A sentence around names ("We thank Jane Doe for ...", "J. Doe is with the"): two words in
     // lower case that are neither particles nor an institution's small words.
     static bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features);

@@ -314,6 +314,23 @@ bool isClassNotice(const TokenLine &line)
         || (first == "draft"_L1 && second == "version"_L1);
 }
 
+// A report's handling mark on its title page ("Company Confidential", "Internal use only",
+// "Approved for public release"): the line as a whole, no title.
+bool isHandlingMark(const TokenLine &line)
+{
+    QStringList words;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (text.front().isLetter())
+            words.append(text.toLower());
+    }
+    static const QSet<QString> marks { u"confidential"_s, u"company confidential"_s,
+        u"strictly confidential"_s, u"internal use only"_s, u"for internal use only"_s,
+        u"public release"_s, u"approved for public release"_s, u"proprietary"_s,
+        u"unclassified"_s, u"for official use only"_s, u"restricted"_s };
+    return marks.contains(words.join(u' '));
+}
+
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
 bool isLoneByline(const TokenLine &line)
 {
@@ -1463,7 +1480,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i));
+            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
+            || isHandlingMark(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -1874,6 +1892,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                            - wordSize(annotated.lines.at(titleLine)))
                         < sameSize));
     };
+    // A title's line that opens in lower case ("sites using genetic synthesis") goes on from the
+    // line above it in its size and face, which the classifiers may have left out: a title page
+    // set in one size, its title in a bold face that the font's name does not tell.
+    const auto goesOnInLowerCase = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (tokens.count() == 0)
+            return false;
+        const QString &first = tokens.at(0).text;
+        return first.size() > 1 && first.front().isLower()
+            && std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c.isLetter(); })
+            && !annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
+    };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        if (lineLabels.at(i) == LineClassifier::OtherLine
+            && lineLabels.at(i + 1) == LineClassifier::TitleLine && goesOnInLowerCase(i + 1)
+            && !neverTitle.at(i) && !citation.at(i) && !holdsNoWord(annotated.lines.at(i))
+            && allBold(i) == allBold(i + 1) && std::abs(fontSize(i) - fontSize(i + 1)) < sameSize
+            && annotated.lines.at(i).count() > 1
+            && !annotated.lines.at(i).at(annotated.lines.at(i).count() - 1).text.endsWith(u'.'))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
     for (int i = lineCount - 2; i >= 0; --i) {
         if (continuesTitle(i, i + 1))
             lineLabels[i] = LineClassifier::TitleLine;
@@ -2051,6 +2090,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (beside)
                 lineLabels[i] = LineClassifier::AuthorLine;
         }
+    }
+    // A student's paper gives the names right above the course's code and title ("PHIL 240:
+    // Philosophy of Mind"), one or two names alone on a title page, which the classifiers may
+    // leave out.
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::OtherLine
+            && AuthorLineParser::namesCourse(annotated.lines.at(i + 1)) && !neverTitle.at(i)
+            && !citation.at(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+            && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+            lineLabels[i] = LineClassifier::AuthorLine;
     }
     for (int i = lineCount - 2; i >= 0; --i) {
         const int after = wordLine(i, 1);
@@ -3181,7 +3230,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citesWork = run.at(t - 1).text == "."_L1
                     && (run.at(t).text.startsWith(u'\u201c') || run.at(t).text.startsWith(u'"'));
             }
-            QStringList names = repeatsTitle || citesWork
+            // A student's paper gives its instructor below the course ("PHIL 240: Philosophy of
+            // Mind" over "Professor Jane Doe"): a teacher, no author.
+            const bool teachesCourse
+                = i > 0 && AuthorLineParser::namesCourse(annotated.lines.at(i - 1));
+            QStringList names = repeatsTitle || citesWork || teachesCourse
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
             bool brokenInLine = false;
@@ -3199,7 +3252,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     marksBetween.append(annotated.lines.at(l));
             }
             if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle
-                && !citesWork) {
+                && !citesWork && !teachesCourse) {
                 const AnnotatedLines whole = withBrokenNamesWhole(run, marksBetween);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);

@@ -550,7 +550,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // "Brandt, Ahasver von and").
         u"(?:\\s\\p{Lu}\\p{Ll}+(?=[.,]\\s))?(?:\\s(?:von|van|de|der|den|du|da|di|del|della|la|le)(?"
         u"=\\s(?:and|&)\\s|[.,]\\s))?"
-        u"(?:,\\s|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
+        // A month after the second word dates a meeting at its place ("Tartu, Estonia, August
+        // 16-19, 1986"): no names go before it.
+        u"(?:,\\s(?!(?:January|February|March|April|May|June|July|August|September|October"
+        u"|November|December)\\b)|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
         u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
         // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.
         u"|\\.\\s(?=[\\p{Lu}\u201c\"])"
@@ -1729,6 +1732,11 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
     if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
         overVolume
             = PublicationJournalExtractor2::NameBeforeYearAndPages(GetLinesAsTextForCitation(1));
+    // So is a name with its acronym over the issue's line below the title ("Wiener Linguistische
+    // Gazette (WLG)" over the publisher's address and "Issue 82 (2017): 1-24").
+    if (overVolume.isEmpty() && cited.isEmpty() && running.isEmpty())
+        overVolume = PublicationJournalExtractor2::NameWithAcronymOverIssueLine(
+            GetLinesAsTextForCitation(1));
     // A head may print the journal's subtitle on odd pages and its name on even ones: a name
     // the list lacks over page 1's volume line gives way to a known one over page 2's.
     if (!overVolume.isEmpty() && listedAs(overVolume) == GetJournals().cend()) {
@@ -2188,6 +2196,11 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         // Or after the volume, before the pages' marker: "96(5), p. 2132-2135".
         static const QRegularExpression beforePages(
             u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),\\s?pp?\\.\\s?\\d"_s);
+        // Or of a journal numbered by its issues alone, with the year and the pages: "Issue 82
+        // (2017): 1-24".
+        static const QRegularExpression issueAlone(
+            u"\\b(?:Issue|No\\.)\\s?(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[:,]\\s?(?:pp?\\.\\s?)?"
+            u"[A-Za-z]?\\d"_s);
         // A year in the parentheses dates the volume ("AB 108 (1990), p. 323-335").
         static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
         const QString text = JoinTextLines(GetLinesAsTextForCitation(1));
@@ -2204,6 +2217,8 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
             issue = firstIssue(afterYear);
         if (issue.isEmpty())
             issue = firstIssue(beforePages);
+        if (issue.isEmpty())
+            issue = firstIssue(issueAlone);
         if (!issue.isEmpty())
             issues.append(issue);
     }

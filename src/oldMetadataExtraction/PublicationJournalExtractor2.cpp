@@ -201,6 +201,14 @@ bool submissionCuePrecedes(const QString &text, qsizetype start)
     return endsTheTextBefore(cue, text, start);
 }
 
+// "PSYC 210: Cognitive Psychology": a course's code before its name, on a student's paper.
+bool courseCodePrecedes(const QString &text, qsizetype start)
+{
+    static const QRegularExpression code(
+        uR"((?:^|\s)(?!(?:VOL|NO|ISSUE|ISSN|ISBN)\s)\p{Lu}{2,5}\s\d{3,4}[A-Z]?:\s*$)"_s);
+    return endsTheTextBefore(code, text, start);
+}
+
 // "Computing methodologies \u2192 Machine learning": a field at the end of a subject concept's
 // path, however the line was broken at its arrow.
 bool conceptArrowPrecedes(const QString &text, qsizetype start)
@@ -448,7 +456,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                             .value(record.variantIndex)))
                     continue;
                 if (submissionCuePrecedes(text, y) || classificationFollows(text, e)
-                    || conceptArrowPrecedes(text, y))
+                    || conceptArrowPrecedes(text, y) || courseCodePrecedes(text, y))
                     continue;
                 const bool cited
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);
@@ -674,6 +682,39 @@ QString PublicationJournalExtractor2::NameBeforeYearAndPages(const QVector<QStri
         const QRegularExpressionMatch match = head.match(lines.at(i).simplified());
         if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch())
             return inTitleCase(match.captured(1));
+    }
+    return {};
+}
+
+QString PublicationJournalExtractor2::NameWithAcronymOverIssueLine(const QVector<QString> &lines)
+{
+    // The acronym may be letter-spaced ("( W L G )").
+    static const QRegularExpression named(
+        u"^((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*|&)"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"{1,11})\\s?\\(\\s?((?:\\p{Lu}\\s?){2,8})\\)$"_s);
+    static const QRegularExpression issueLine(
+        u"^(?:issue|no\\.|number|volume|vol\\.)\\s?\\d{1,4}\\b.{0,20}\\b(?:19|20)\\d\\d\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    constexpr qsizetype firstLines = 15;
+    constexpr qsizetype mostBetween = 2;
+    for (qsizetype i = 0; i + 1 < lines.size() && i < firstLines; ++i) {
+        const QRegularExpressionMatch match = named.match(lines.at(i).simplified());
+        if (!match.hasMatch())
+            continue;
+        QString acronym = match.captured(2);
+        acronym.remove(u' ');
+        QString initials;
+        for (const QString &word : match.captured(1).split(u' ')) {
+            if (word.front().isUpper())
+                initials.append(word.front());
+        }
+        if (initials != acronym)
+            continue;
+        for (qsizetype j = i + 1; j < lines.size() && j <= i + 1 + mostBetween; ++j) {
+            if (issueLine.match(lines.at(j).simplified()).hasMatch())
+                return match.captured(1);
+        }
     }
     return {};
 }

@@ -63,6 +63,11 @@ public:
     // 2021, pp. 101-117", as Oxford's class prints it), known or not. Empty when the first lines
     // print no such head.
     static QString NameBeforeYearAndPages(const QVector<QString> &lines);
+    // The name before its acronym in parentheses, the acronym spelling its initials, over the
+    // journal's issue or volume line with the year, a publisher's address between them or not
+    // ("Wiener Linguistische Gazette (WLG)", "Department of Linguistics", "Issue 82 (2017):
+    // 1-24"), on a first page's first lines, known or not. Empty when they print no such name.
+    static QString NameWithAcronymOverIssueLine(const QVector<QString> &lines);
 
     // The journal that a paper's own "Please cite this article as: Authors, Title, Journal 81
     // (2001) 1968-1971" names before the citation's volume or year, known or not, of one word

@@ -392,11 +392,15 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
     static const QSet<QString> smallWords { u"of"_s, u"for"_s, u"de"_s, u"du"_s, u"des"_s, u"der"_s,
         u"f\u00fcr"_s, u"di"_s, u"del"_s };
     // A line of subject concepts ("Computing methodologies \u2192 Machine learning") names
-    // fields, not journals, however its pieces are split below.
+    // fields, not journals, however its pieces are split below; one that opens with a course's
+    // code ("PSYC 210: Cognitive Psychology") names a course.
+    static const QRegularExpression course(
+        uR"(^\s*(?!(?:VOL|NO|ISSUE|ISSN|ISBN)\s)\p{Lu}{2,5}\s\d{3,4}[A-Z]?:)"_s);
     QVector<Line> named;
     named.reserve(lines.size());
     for (const Line &line : lines) {
-        if (!line.GetText().contains(QChar(0x2192)))
+        const QString text = line.GetText();
+        if (!text.contains(QChar(0x2192)) && !course.match(text).hasMatch())
             named.append(line);
     }
     QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(named, 7);

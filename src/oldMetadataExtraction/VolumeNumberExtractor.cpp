@@ -86,11 +86,18 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"|(?<![\\d.,])(\\d{1,4}),\\s?(?:[Aa]rticle|[Aa]rt\\.|[Pp]aper)\\s?(?:[Nn]o\\.?|[Nn]umber|["
         u"Nn]r\\.?)"
         u"\\s?[A-Za-z]?\\d"_s);
+    // "Issue 82 (2017): 1-24": a journal numbered by its issues alone names no volume there.
+    static const QRegularExpression issueWord(
+        u"\\b(?:issue|iss\\.|no\\.|number|nr\\.|heft|ausgabe)\\s?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     for (auto it = citation.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
             if (match.capturedLength(group) > 0) {
-                result.append(match.captured(group));
+                const qsizetype start = match.capturedStart(group);
+                if (!issueWord.match(QStringView(text).mid(std::max<qsizetype>(0, start - 10),
+                                         std::min<qsizetype>(start, 10))).hasMatch())
+                    result.append(match.captured(group));
                 break;
             }
         }

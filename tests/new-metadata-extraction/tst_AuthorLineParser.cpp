@@ -41,7 +41,7 @@ FeatureFinder finder()
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
-                               u"Universidad"_s, u"Lab"_s, u"Graduate"_s },
+                               u"Universidad"_s, u"Lab"_s, u"Graduate"_s, u"\u00DCniversitesi"_s },
         FeatureEnum::WordList_Cue_Insitution);
     finder.addDetector(std::move(wordLists));
     return finder;
@@ -98,6 +98,26 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("e-mail after the name")
         << u"John Smith (john.smith@uni.edu)"_s << QStringList { u"John Smith"_s };
     QTest::newRow("e-mails only") << u"john@uni.edu, jane@uni.edu"_s << QStringList {};
+    QTest::newRow("a journal's name before its acronym")
+        << u"Wiener Linguistische Gazette (WLG)"_s << QStringList {};
+    QTest::newRow("a journal's name before its letter-spaced acronym")
+        << u"Wiener Linguistische Gazette ( W L G )"_s << QStringList {};
+    QTest::newRow("an institution named in its own language, a given name among its words")
+        << u"Orta Anna Teknik \u00DCniversitesi"_s << QStringList {};
+    QTest::newRow("a given name before an institution named in its own language")
+        << u"Anna Smith Teknik \u00DCniversitesi"_s << QStringList { u"Anna Smith"_s };
+    QTest::newRow("a company before its legal form")
+        << u"Nordvik Subsea Systems AS"_s << QStringList {};
+    QTest::newRow("a company before its abbreviated legal form")
+        << u"Ardent Grid Analytics Ltd."_s << QStringList {};
+    QTest::newRow("a company before a legal form with an accent")
+        << u"Baltic Sensor Works O\u00DC"_s << QStringList {};
+    QTest::newRow("a family name before two initials is no company")
+        << u"Smith AS, Doe JD"_s << QStringList { u"Smith AS"_s, u"Doe JD"_s };
+    QTest::newRow("a course's code and name")
+        << u"PHIL 240: Philosophy of Mind"_s << QStringList {};
+    QTest::newRow("an instructor's label")
+        << u"Instructor: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("institution and country")
         << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")

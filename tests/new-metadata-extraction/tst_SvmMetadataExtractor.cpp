@@ -311,6 +311,49 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nTakashi Venkatesan\nWoods Hole Oceanographic Institution\nbody"_s
         << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Takashi Venkatesan"_s };
+    // A student's paper: the names, the course by its code and title, its instructor, the date.
+    QTest::newRow("a course's instructor below it is no author")
+        << u"Deep learning\nJane Doe\nPHIL 240: Philosophy of Mind\nProfessor John Smith\n"
+           "May 4, 2019\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title in bold in the text's size, its first line left out")
+        << u"<size 12><b>Towards genetic design of power grids and financial time series across "
+           "multiple</b>\n<b>sites using genetic synthesis</b>\nJane Doe\n"
+           "HIST 455: Seminar in Early Modern Europe\nProfessor John Smith\nMarch 16, 2018\n"
+           "body text of the paper that runs on and on\nmore body text of the paper that runs on\n"
+           "and more body text of the paper that runs on"_s
+        << QList<int> { -1, 2, 1, 1, 1, -1, -1, -1, -1 }
+        << u"Towards genetic design of power grids and financial time series across multiple "
+           "sites using genetic synthesis"_s
+        << QStringList { u"Jane Doe"_s };
+    // A title page in one size: the title in bold, which cm-super's font names do not tell.
+    QTest::newRow("a title's first line left out above its line that goes on in lower case")
+        << u"<size 12>Towards genetic design of power grids and financial time series across "
+           "multiple\nsites using genetic synthesis\nJane Doe\n"
+           "HIST 455: Seminar in Early Modern Europe\nProfessor John Smith\nMarch 16, 2018"_s
+        << QList<int> { -1, 2, 1, -1, -1, -1 }
+        << u"Towards genetic design of power grids and financial time series across multiple "
+           "sites using genetic synthesis"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a report's handling mark labelled title above the title")
+        << u"<size 14>Internal use only\n<size 17>Genetic Design of Power Grids\n<size 12>Jane Doe\n"
+           "Kestrel Photonics GmbH\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Genetic Design of Power Grids"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a line above a title that opens in capitals")
+        << u"<size 12>Journal of Things\nGenetic Design of Power Grids\nJane Doe\nbody"_s
+        << QList<int> { -1, 2, 1, -1 } << u"Genetic Design of Power Grids"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the names above the course that the classifiers left out")
+        << u"Deep learning\nJane Doe and Wei Zhang\nPHIL 240: Philosophy of Mind\n"
+           "Professor John Smith\nbody"_s
+        << QList<int> { 2, -1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("an instructor named without a title below the course is no author")
+        << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
+           "Anna Berg\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a family name in capitals below a list that sets them so is a name's rest")
         << u"Deep learning\nWei ZHANG, Jane\nDOE\nbody"_s << QList<int> { 2, 1, 1, -1 }
         << u"Deep learning"_s << QStringList { u"Wei ZHANG"_s, u"Jane DOE"_s };

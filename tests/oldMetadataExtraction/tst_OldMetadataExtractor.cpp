@@ -1734,6 +1734,18 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
     const QStringList body(8, u"Body text of the paper."_s);
     const auto headed = [&body](const QString &head) { return QStringList { head } + body; };
     const auto footed = [&body](const QString &foot) { return body + QStringList { foot }; };
+    // A journal numbered by its issues alone: its name and acronym over the publisher's
+    // address and the issue's line, below the title and names.
+    const QStringList gazette = QStringList { u"Growth of Alpine Meadow Plants"_s,
+        u"Anna Berg and Tomas Lind"_s, u"Alpine Meadow Gazette ( A M G)"_s,
+        u"Department of Botany"_s, u"University of Uppsala"_s, u"Issue 82 (2017): 1\u201324"_s }
+        + body;
+    QTest::newRow("journal named with its acronym over the issue's line")
+        << gazette << u"PublJournal"_s << u"Alpine Meadow Gazette"_s;
+    QTest::newRow("the issue of a journal numbered by its issues")
+        << gazette << u"Issue"_s << u"82"_s;
+    QTest::newRow("no volume of a journal numbered by its issues")
+        << gazette << u"Volume"_s << QString();
     QTest::newRow("article number after the volume and year of the head")
         << headed(u"Journal of Applied Things 582 (2020) 124512"_s) << u"Pages"_s << u"124512"_s;
     QTest::newRow("article number of six digits after the volume and year of the head")
@@ -2076,6 +2088,11 @@ void TestOldMetadataExtractor::yearOfAMeetingsPaper_data()
         << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
             + QStringList { u"Berg, Anna (2017): Growth of Meadows. Alpine Meadows 2016."_s }
         << QVector<QString> {};
+    QTest::newRow("the meeting's place and dates in the foot, read as no cited names")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+            + QStringList { u"Proceedings of the Alpine Meadow Symposium (AMS 2017),"_s,
+                  u"Uppsala, Sweden, August 16\u201319, 2017, pp. 295\u2013297."_s, u"295"_s }
+        << QVector<QString> { u"2017"_s };
     QTest::newRow("a paper numbered with its year") << QStringList {
         u"Paper 4973-2018"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg, Westat"_s
     } + body << QVector<QString> { u"2018"_s };

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void runningHeadName();
     void nameOverVolumeLine_data();
     void nameOverVolumeLine();
+    void nameWithAcronymOverIssueLine_data();
+    void nameWithAcronymOverIssueLine();
     void nameBeforeYearAndPages_data();
     void nameBeforeYearAndPages();
     void citeThisArticleName_data();
@@ -171,6 +173,10 @@ void TestPublicationJournalExtractor2::extractText_data()
     QTest::newRow("name the paper was submitted to is not taken")
         << u"Preprint submitted to Annals of Physics May 3, 2019. Submitted to Nature"_s
         << QStringList {};
+    QTest::newRow("a course's name after its code is no journal")
+        << u"PHYS 210: Annals of Physics"_s << QStringList {};
+    QTest::newRow("a journal after a volume's number and a colon")
+        << u"VOL 210: Annals of Physics"_s << QStringList { u"Annals of Physics"_s };
     QTest::newRow("pattern characters are plain text")
         << u"Letters in (applied) mathematics+ 4"_s
         << QStringList { u"Letters in (Applied) Mathematics+"_s };
@@ -407,6 +413,40 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine()
     QFETCH(QStringList, lines);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::NameOverVolumeLine(
+                 QVector<QString>(lines.cbegin(), lines.cend())),
+        name);
+}
+
+void TestPublicationJournalExtractor2::nameWithAcronymOverIssueLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    const QStringList above { u"Flowering Time of Alpine Meadow Plants"_s, u"Anna Berg"_s };
+    const QStringList address { u"Department of Botany"_s, u"University of Uppsala"_s };
+    QTest::newRow("name and acronym over the address and the issue's line")
+        << above + QStringList { u"Alpine Meadow Gazette (AMG)"_s } + address
+            + QStringList { u"Issue 82 (2017): 1\u201324"_s }
+        << u"Alpine Meadow Gazette"_s;
+    QTest::newRow("a letter-spaced acronym over the volume's line")
+        << above + QStringList { u"Journal of Alpine Meadows ( J A M)"_s,
+               u"Vol. 12, 2019, pp. 3\u20139"_s }
+        << u"Journal of Alpine Meadows"_s;
+    QTest::newRow("an acronym that spells other initials")
+        << above + QStringList { u"Alpine Meadow Gazette (AMS)"_s, u"Issue 82 (2017): 1\u201324"_s }
+        << QString();
+    QTest::newRow("an institution and its acronym over no issue's line")
+        << above + QStringList { u"Alpine Meadow Institute (AMI)"_s } + address << QString();
+    QTest::newRow("the issue's line too far below")
+        << above + QStringList { u"Alpine Meadow Gazette (AMG)"_s } + address
+            + QStringList { u"Received 3 May 2016"_s, u"Issue 82 (2017): 1\u201324"_s }
+        << QString();
+}
+
+void TestPublicationJournalExtractor2::nameWithAcronymOverIssueLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::NameWithAcronymOverIssueLine(
                  QVector<QString>(lines.cbegin(), lines.cend())),
         name);
 }

@@ -312,6 +312,11 @@ void TestPublicationJournalExtractor3::extract_data()
     QTest::newRow("a field in a line of subject concepts")
         << QVector<Line> { line(u"CCS CONCEPTS"_s, 9, true), concepts } << QVector<Line> {}
         << QString();
+    // A student's paper names its course by the course's code and title.
+    QTest::newRow("a course's name after its code")
+        << QVector<Line> { line(u"A Study of Things"_s, 18, true), line(u"Anna Berg"_s, 12),
+               line(u"PHYS 210: Journal of Physics"_s, 12) }
+        << QVector<Line> {} << QString();
     // An institution's name broken after its small word: the next line opens with the rest.
     const Line foot = line(u", Vol. 1, No. 1, Article . Publication date: May 2020."_s, 8);
     const Line rest = line(

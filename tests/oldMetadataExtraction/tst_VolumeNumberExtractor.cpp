@@ -78,6 +78,9 @@ void TestVolumeNumberExtractor::volumes_data()
         << Texts { u"152"_s, u"152"_s };
     QTest::newRow("citation line: year in parentheses")
         << Texts {} << u"Ocean Letters (1994) 65:216\u2013218"_s << Texts { u"65"_s };
+    QTest::newRow("citation line: an issue's number alone")
+        << Texts {} << u"Linguistic Gazette, Issue 82 (2017): 1\u201324; No. 4 (2019), 12-19"_s
+        << Texts {};
     QTest::newRow("citation line: year, volume, issue")
         << Texts {} << u"Ocean Letters, 1995, 30(8), 942\u2013943"_s << Texts { u"30"_s, u"30"_s };
     QTest::newRow("citation line: volume, year in parentheses, pages")

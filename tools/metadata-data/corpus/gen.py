@@ -106,6 +106,8 @@ class Paper:
             self.layout = r.choice(NEW6_CLASS_LAYOUTS)
         elif test == "classes-new7":
             self.layout = r.choice(NEW7_CLASS_LAYOUTS)
+        elif test == "classes-new8":
+            self.layout = r.choice(NEW8_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2496,7 +2498,8 @@ def class_quantum(p):
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-               "classes-new4", "classes-new5", "classes-new6", "classes-new7")
+               "classes-new4", "classes-new5", "classes-new6", "classes-new7",
+               "classes-new8")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -5828,6 +5831,285 @@ def new7_estcpmm(p):
     return doc, {"class": "estcpmm", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new8": linguistics journal, psychology journal, proceedings, report, article
+# and student paper classes -------------------------------------------------------------------------
+# univie-ling-wlg (a paper of the Wiener Linguistische Gazette: the names in a row with the
+# footnote symbols of their affiliations, the corresponding author's marked, the journal's box
+# with the issue, year and pages at the right under the names), apa (the older APA class in
+# its journal mode: the journal's head with the year, volume, number and pages, the names in a
+# row or in groups over their institutions), extarticle (a proceedings paper: the names in a
+# row with affiliation numbers, the corresponding author's footnote, the affiliations one a
+# line, the proceedings' foot with the meeting's place, dates and pages), refart (a journal
+# manuscript: the names in capitals one a line, each over its affiliation, "Received ...;
+# accepted ..." below), hitec (a company's technical report: the names one a line in the title
+# page's table, the company, the month and year) and turabian-researchpaper (a student's
+# research paper: one or two names, the course and the instructor, the date).
+# Seeds quillery-classes-new8-1 and -3 are tuned on; quillery-classes-new8-2 is scored only in
+# totals.
+NEW8_CLASS_LAYOUTS = ["new8-wlg", "new8-apa", "new8-extarticle", "new8-refart", "new8-hitec", "new8-turabian"]
+# Papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW8_CLASS_PREPRINTS = {"new8-refart", "new8-hitec", "new8-turabian"}
+REAL_NAME_COUNTS["classes-new8"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 10, 12], 5)
+COMPOUND_NAMES["classes-new8"] = [
+    ("Anne-Marie", "van den Berg"), ("Maria José", "Fernández del Río"), ("José Luis", "García Márquez"),
+    ("Pieter", "de Vries"), ("Friedrich", "von Stein"), ("Omar", "El-Khatib"), ("Siti Aisyah", "binti Omar"),
+    ("Ahmad Faiz", "bin Ismail"), ("Siobhán", "Ní Dhomhnaill"), ("Loïc", "Le Goff"), ("Juan", "Pérez de Guzmán"),
+    ("Sigríður", "Björnsdóttir"), ("Zeynep", "Yılmaz-Demir"), ("Van Thanh", "Nguyen"), ("Ji-hoon", "Park"),
+    ("Yu-Ting", "Chen"), ("Thi Lan", "Vu"), ("Bram", "van der Linden"), ("Marie-Claire", "Des Rosiers"),
+    ("Giulia", "La Rosa"), ("Inés", "De los Santos"), ("Lisa-Marie", "Schulz-Weber"), ("Jean-François", "Côté-Pelletier"),
+    ("Yūki", "Ōtsuka"), ("Matteo", "dell'Acqua"), ("Joost", "ter Haar"),
+]
+PLAIN_NAMES["classes-new8"] = (
+    ["Aleksi", "Bogumiła", "Cosmin", "Dagrun", "Ekow", "Fionnuala", "Grzegorz", "Halldóra", "Ikenna", "Jadwiga",
+     "Kaarina", "Leilani", "Nomvula", "Oyelaran", "Przemysław", "Ragnhild", "Sindre", "Tapani", "Umida", "Vytautas",
+     "Wairimu", "Ximena", "Yaroslava", "Zdzisław", "Bryony", "Themba", "Quynh", "Hoa", "Parker", "Tamsin"],
+    ["Aaltonen", "Brzozowski", "Chmielewska", "Dvořáková", "Eiríksdóttir", "Flatebø", "Gąsiorowski", "Heikkinen",
+     "Ishikawa", "Järvinen", "Kwiatkowska", "Lindqvist", "Wanjiru", "Adeyemi", "Pöyhönen", "Szczepański",
+     "Halldórsson", "Matsumoto", "Suominen", "Väisänen", "Zawadzka", "Fujiwara", "Żmijewski", "Ng", "Wu",
+     "Parker", "Green", "Kobayashi", "Hughes", "Le"])
+AUTHOR_AFFILIATIONS["classes-new8"] = [
+    ("University of Tartu", "Tartu, Estonia"), ("Universität Wien", "Wien, Austria"),
+    ("Universiteit Leiden", "Leiden, The Netherlands"), ("Université Laval", "Québec, QC, Canada"),
+    ("University of Michigan", "Ann Arbor, MI, USA"), ("Universidad de Salamanca", "Salamanca, Spain"),
+    ("Kyoto University", "Kyoto, Japan"), ("Universiti Malaya", "Kuala Lumpur, Malaysia"),
+    ("Korea University", "Seoul, Republic of Korea"), ("University of Otago", "Dunedin, New Zealand"),
+    ("Uniwersytet Warszawski", "Warszawa, Poland"), ("Universidade do Porto", "Porto, Portugal"),
+    ("National Cheng Kung University", "Tainan, Taiwan"), ("Norges teknisk-naturvitenskapelige universitet", "Trondheim, Norway"),
+    ("Makerere University", "Kampala, Uganda"), ("Max Planck Institute for Psycholinguistics", "Nijmegen, The Netherlands"),
+    ("Scripps Institution of Oceanography", "La Jolla, CA, USA"), ("Orta Doğu Teknik Üniversitesi", "Ankara, Turkey"),
+    ("EPFL", "Lausanne, Switzerland"), ("Universidad de Chile", "Santiago, Chile"),
+]
+AUTHOR_FUNDERS["classes-new8"] = [
+    "the Austrian Science Fund (FWF), project P 32157-G", "the Estonian Research Council (grant PRG1234)",
+    "the European Research Council under grant agreement No. 101042345", "JSPS KAKENHI Grant Number JP21H04567",
+    "the Research Council of Norway (project 302345)",
+    "the Social Sciences and Humanities Research Council of Canada (435-2020-0123)",
+    "the National Science Foundation under Grant No. BCS-1945678", "the Swiss National Science Foundation (grant 200021_188765)"]
+
+
+def new8_wlg(p):
+    """univie-ling-wlg: the names in a row joined by commas and "and", each with the footnote
+    symbols of its affiliations (the corresponding author's note says so), the journal's box
+    with the issue, the year and the pages under the names, the keywords."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new8-wlg")
+    p.journal, p.journal_short = "Wiener Linguistische Gazette", "WLG"
+    p.issues_only = True
+    # The notes are marked with the nine footnote symbols; a paper opens on a right-hand page
+    # (an even number would leave a blank page before it).
+    p.authors = p.authors[:7]
+    p.first_page |= 1
+    order, affs = new_affiliations(p, g)
+    c = g.randrange(len(p.authors))
+    shown = []
+    seen = set()
+    for k, a in enumerate(p.authors):
+        s = tex(p.name(a))
+        x = a["affiliations"][0]
+        text = tex(affs[x])
+        if k == c:
+            s += "\\aff[c]{" + text + ", " + tex(real_email(p, a)) + "}"
+        elif x not in seen or g.random() < 0.5:
+            s += "\\aff{" + text + (", " + tex(real_email(p, a)) if g.random() < 0.4 else "") + "}"
+        seen.add(x)
+        shown.append(s)
+    # The class wants fonts and packages this installation lacks (stand-ins beside the paper),
+    # babel's ngerman for its captions, and a second run for the last page: given.
+    stub = stub_packages(cochineal="", sourcesanspro="", DejaVuSansMono="",
+                         ccicons="".join("\\newcommand\\" + n + "{}" for n in
+                                         ["ccby", "ccbysa", "ccbync", "ccbynd", "ccbyncsa", "ccbyncnd", "cczero"]))
+    doc = [stub, "\\documentclass[covington=false]{univie-ling-wlg}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n\\usepackage[english]{babel}",
+           "\\providecommand\\captionsngerman{}\\makeatletter\\def\\computelastpage{" + str(p.last_page)
+           + "}\\makeatother", hyperref_lines(p, loaded_by_class=True),
+           "\\title{" + tex(p.title) + "}", "\\author{" + new_join(shown, g) + "}",
+           "\\issue{" + str(p.issue) + "}{" + str(p.year) + "}",
+           "\\begin{document}", "\\setcounter{startpage}{" + str(p.first_page) + "}\\setcounter{page}{"
+           + str(p.first_page) + "}", "\\maketitle",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "univie-ling-wlg", "columns": 1, "cover": False}
+
+
+def new8_apa(p):
+    """apa (the older class) in its journal mode: the journal's head with the year, volume,
+    number and pages; the names in a row over their institution, or in two to four groups each
+    over its own; the author note with the corresponding address."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new8-apa")
+    p.journal, p.journal_short = g.choice(APA_JOURNALS)
+    order, affs = new_affiliations(p, g)
+    blocks = new4_blocks(p, 4, 4)
+    groups = [new_join([tex(p.name(a)) for a in names], g) for _, names in blocks]
+    insts = [tex(affs[x]) if g.random() < 0.4 else tex(affs[x].rsplit(", ", 2)[0]) for x, _ in blocks]
+    words = {2: "two", 3: "three", 4: "four"}
+    if len(blocks) == 1:
+        front = "\\author{" + groups[0] + "}\n\\affiliation{" + insts[0] + "}"
+    else:
+        n = words[len(blocks)]
+        front = ("\\" + n + "authors" + "".join("{" + x + "}" for x in groups) + "\n\\" + n + "affiliations"
+                 + "".join("{" + x + "}" for x in insts))
+    c = p.authors[0]
+    note = ("Correspondence concerning this article should be addressed to " + tex(p.name(c)) + ", "
+            + tex(affs[c["affiliations"][0]]) + ". E-mail: " + tex(real_email(p, c)))
+    if p.funding and g.random() < 0.5:
+        note = new_funding(p, g) + " " + note
+    doc = ["\\documentclass[jou]{apa}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}", "\\rightheader{" + tex(p.title[:40].upper()) + "}",
+           front, "\\abstract{" + tex(p.abstract()) + "}",
+           "\\journal{" + tex(p.journal) + "}",
+           "\\volume{" + str(p.year) + ", Vol.~" + str(p.volume) + ", No.~" + str(p.issue) + ", "
+           + str(p.first_page) + "--" + str(p.last_page) + "}",
+           "\\ccoppy{Copyright " + str(p.year) + " by the American Psychological Association}",
+           "\\copnum{0000-0000/" + str(p.year)[2:] + "/\\$12.00}", "\\acknowledgements{" + note + "}",
+           "\\begin{document}", "\\maketitle", p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "apa", "columns": 2, "cover": False}
+
+
+EXTARTICLE_MEETINGS = [
+    ("International Conference on Spoken Language Processing", "ICSLP"),
+    ("Nordic Conference on Computational Linguistics", "NoDaLiDa"),
+    ("European Conference on Underwater Acoustics", "ECUA"),
+    ("International Symposium on Experimental Robotics", "ISER"),
+    ("Conference on Language Resources and Evaluation", ""),
+]
+
+
+def new8_extarticle(p):
+    """extarticle as a proceedings paper's camera-ready copy: the names in a row with the
+    numbers of their affiliations, the corresponding author's footnote with the e-mail, the
+    affiliations one a line, the proceedings' foot with the meeting's place, dates and pages."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new8-extarticle")
+    name, short = g.choice(EXTARTICLE_MEETINGS)
+    meeting = name + ((" (" + short + " " + str(p.year) + ")") if short else "")
+    p.journal, p.journal_short = "Proceedings of the " + meeting, (short + " " + str(p.year)) if short else ""
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        s = tex(p.name(a)) + new_marks(a, order, many) + new5_orcid(p, g, 0.15)
+        if k == c:
+            s += "\\thanks{Corresponding author: " + tex(real_email(p, a)) + "}"
+        names.append(s)
+    # The class sets the names in a tabular's cell, which breaks no line: its users break the
+    # list where the line is full.
+    rows = [[]]
+    width = 0
+    for a, name in zip(p.authors, names):
+        n = len(p.name(a)) + 6
+        if rows[-1] and width + n > 60:
+            rows.append([])
+            width = 0
+        rows[-1].append(name)
+        width += n
+    if len(rows) == 1:
+        shown = new_join(rows[0], g)
+    else:
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 else "and " + rows[-1][0]
+        shown = ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
+    aff = "\\\\ ".join("{\\small " + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) + "}"
+                       for k, x in enumerate(order))
+    place = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)[order[0]][1]
+    day = g.randint(1, 24)
+    foot = ("{\\renewcommand\\thefootnote{}\\footnotetext{" + g.choice(["", "\\noindent "]) + tex(p.journal) + ", "
+            + tex(place) + ", " + MONTHS[p.month] + " " + str(day) + "--" + str(day + 3) + ", " + str(p.year)
+            + ", pp.~" + str(p.first_page) + "--" + str(p.last_page) + ".}}")
+    doc = ["\\documentclass[" + g.choice(["9pt", "10pt", "11pt", "12pt"]) + "]{extarticle}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           "\\title{" + tex(p.title) + "}", "\\author{" + shown + "\\\\[1ex] " + aff + "}", "\\date{}",
+           "\\begin{document}", "\\maketitle", foot, "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "extarticle", "columns": 1, "cover": False}
+
+
+def new8_refart(p):
+    """refart as a journal manuscript: the names in capitals one a line, flush right, each over
+    its affiliation and now and then its e-mail, the manuscript's history below."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new8-refart")
+    order, affs = new_affiliations(p, g)
+    p.authors = p.authors[:8]
+    out = []
+    for a in p.authors:
+        lines = ["\\MakeUppercase{" + tex(p.name(a)) + "}"]
+        lines += ["{\\small " + tex(part) + "}" for part in affs[a["affiliations"][0]].split(", ", 1)]
+        if g.random() < 0.5:
+            lines.append("{\\small\\texttt{" + tex(real_email(p, a)) + "}}")
+        out.append("\\\\ ".join(lines))
+    # The capitals print a dotless i as I: the names as they read back.
+    p.printed_authors = [{"given": a["given"].replace("ı", "i"), "surname": a["surname"].replace("ı", "i")}
+                         for a in p.authors]
+    doc = ["\\documentclass{refart}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\[1.5ex]\n".join(out) + "}",
+           "\\date{" + new7_history(p, g) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "refart", "columns": 1, "cover": False}
+
+
+HITEC_COMPANIES = ["Nordvik Subsea Systems AS", "Kestrel Photonics GmbH", "Ardent Grid Analytics Ltd.",
+                   "Baltic Sensor Works OÜ", "Halcyon Avionics Inc."]
+
+
+def new8_hitec(p):
+    """hitec: a company's technical report on a title page, the names one a line in its table
+    (each over its department now and then), the company, a confidentiality note, the month
+    and year."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new8-hitec")
+    p.authors = p.authors[:g.choice([1, 2, 2, 3, 3, 4, 5, 6])]
+    depts = ["Systems Engineering", "Research and Development", "Signal Processing Group", "Test and Validation"]
+    out = []
+    for a in p.authors:
+        s = tex(p.name(a))
+        if g.random() < 0.3:
+            s += "\\\\ {\\small " + g.choice(depts) + "}"
+        out.append(s)
+    doc = ["\\documentclass{hitec}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + "\\\\ ".join(out) + "}",
+           "\\company{" + tex(g.choice(HITEC_COMPANIES)) + "}",
+           "\\confidential{" + g.choice(["Company Confidential", "Internal use only", "Public release"]) + "}"
+           if g.random() < 0.5 else "",
+           "\\date{" + MONTHS[p.month] + " " + str(p.year) + "}",
+           "\\begin{document}", "\\maketitle", "\\section{Summary}", tex(p.abstract()),
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "hitec", "columns": 1, "cover": False}
+
+
+TURABIAN_COURSES = ["LING 301: Historical Linguistics", "PSYC 210: Cognitive Psychology",
+                    "HIST 455: Seminar in Early Modern Europe", "ECON 320: Labour Economics",
+                    "PHIL 240: Philosophy of Mind"]
+
+
+def new8_turabian(p):
+    """turabian-researchpaper: a student's paper on a title page, one or two names, the course
+    and the instructor, the date."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new8-turabian")
+    p.authors = p.authors[:g.choice([1, 1, 1, 2])]
+    teacher = g.choice(COMPOUND_NAMES[p.author_set] + list(zip(*PLAIN_NAMES[p.author_set])))
+    course = tex(g.choice(TURABIAN_COURSES)) + "\\\\ " + g.choice(["Professor ", "Instructor: Dr. ", "Dr. "]) \
+        + tex(teacher[0] + " " + teacher[1])
+    date = g.choice([MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year),
+                     str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year)])
+    doc = ["\\documentclass{turabian-researchpaper}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}",
+           "\\author{" + " and ".join(tex(p.name(a)) for a in p.authors) + "}", "\\course{" + course + "}",
+           "\\date{" + date + "}",
+           "\\begin{document}", "\\maketitle", "\\section*{Abstract}", tex(p.abstract()),
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "turabian-researchpaper", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -5885,6 +6167,8 @@ LAYOUTS = {
     "new6-njf": new6_njf, "new6-paper": new6_paper,
     "new7-apa6": new7_apa6, "new7-extproc": new7_extproc, "new7-artikel3": new7_artikel3,
     "new7-onrannual": new7_onrannual, "new7-europroc": new7_europroc, "new7-estcpmm": new7_estcpmm,
+    "new8-wlg": new8_wlg, "new8-apa": new8_apa, "new8-extarticle": new8_extarticle, "new8-refart": new8_refart,
+    "new8-hitec": new8_hitec, "new8-turabian": new8_turabian,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -6012,7 +6296,7 @@ def pdf_info(path):
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-                "classes-new4", "classes-new5", "classes-new6", "classes-new7"}
+                "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -6039,7 +6323,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
-                                                     "classes-new6", "classes-new7")
+                                                     "classes-new6", "classes-new7", "classes-new8")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -6094,7 +6378,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
                 or p.layout in NEW5_CLASS_PREPRINTS or p.layout in NEW6_CLASS_PREPRINTS \
-                or p.layout in NEW7_CLASS_PREPRINTS \
+                or p.layout in NEW7_CLASS_PREPRINTS or p.layout in NEW8_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -6197,14 +6481,16 @@ def make_one(args):
             "journalPrinted": journal_printed,
             "references": bool(getattr(p, "references", "")),
             "journalAbbreviation": p.journal_short or None,
-            "volume": str(p.volume) if own_citation else "",
-            "volumePrinted": own_citation and number_printed(first_pages, p.volume),
+            # A journal numbered by its issues alone prints no volume.
+            "volume": str(p.volume) if own_citation and not getattr(p, "issues_only", False) else "",
+            "volumePrinted": own_citation and not getattr(p, "issues_only", False)
+            and number_printed(first_pages, p.volume),
             "issue": str(p.issue) if own_citation else "",
             "issuePrinted": own_citation and not p.article_number and issue_printed(
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
                 or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS
                 or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS
-                or p.layout in NEW7_CLASS_LAYOUTS),
+                or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
