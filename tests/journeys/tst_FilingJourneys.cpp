@@ -76,6 +76,7 @@ private Q_SLOTS:
     void fileTrashRestoreAndMerge();
     void emptiedTrashLeavesNothingToRedo();
     void trashShowsItsColumnsWithinTheTable();
+    void fullTrashEmptiedTakesTheSelectionAwayOnce();
 
 private:
     QTemporaryDir m_home;
@@ -285,6 +286,60 @@ void TestFilingJourneys::trashShowsItsColumnsWithinTheTable()
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_COMPARE(table->model()->rowCount(), listed - 1);
     QCOMPARE(columnsProblem(table), QString());
+}
+
+// A whole reading list moved to the trash and the trash emptied, which selects all it holds
+// before it asks: the rows go without the selection being taken away a run of rows at a time.
+// Each change of the selection made the window read all that was still selected; with
+// thousands of documents in the trash the window stood still for seconds with the question
+// still drawn over it.
+void TestFilingJourneys::fullTrashEmptiedTakesTheSelectionAwayOnce()
+{
+    useDataDirectory(m_home.filePath(u"library-5-full-trash"_s));
+    const QString list = m_home.filePath(u"field-5-full-trash.bib"_s);
+    // Listed by author, "Author10" before "Author2": the trash shows them in another order
+    // than they came in.
+    constexpr int entries = 300;
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < entries; ++i)
+            file.write("@article{k" + QByteArray::number(i) + ", title = {Survey number "
+                + QByteArray::number(i) + " of the field}, author = {Author" + QByteArray::number(i)
+                + ", Ruth}, journal = {Field Reviews}, year = {" + QByteArray::number(1950 + i % 70)
+                + "}}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    DocumentsView *table = program.table();
+    skipTips(window);
+    QVERIFY(importList(program, list, entries));
+
+    // The first half as the list shows them, a click and a Shift+click.
+    constexpr int trashed = entries / 2;
+    QVERIFY(clickRow(table, 0));
+    QVERIFY(clickRow(table, trashed - 1, Qt::ShiftModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), qsizetype(trashed));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_COMPARE(table->model()->rowCount(), entries - trashed);
+    QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), trashed);
+    QTRY_VERIFY(form->actionEmptyTrash->isEnabled());
+
+    QSignalSpy selectionChanges(table->selectionModel(), &QItemSelectionModel::selectionChanged);
+    QVERIFY(chooseMenuEntry(window, form->menuFile, form->actionEmptyTrash));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QCOMPARE(program.questions.size(), 1);
+    QVERIFY(screenshot(window, u"journey-5-full-trash-emptied.png"_s));
+    // Selected whole, then taken away whole.
+    QVERIFY2(selectionChanges.size() <= 2,
+        qPrintable(u"the selection changed %1 times"_s.arg(selectionChanges.size())));
+    QTRY_COMPARE(
+        window->dataStore()->libraryGroup()->documents().size(), qsizetype(entries - trashed));
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), entries - trashed);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFilingJourneys)

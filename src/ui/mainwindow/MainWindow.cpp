@@ -1819,6 +1819,11 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
     // and edits that are kept nowhere.
     for (const Document::Pointer &document : documents)
         m_tabViewController->closeAllViewerTabsForDocument(document);
+    // The list's selection goes before its rows do (emptying the trash selects them all): left
+    // on them, it would be taken away a run of rows at a time, and at each change the window
+    // reads all that is still selected.
+    if (!m_ui->deduplicationView->isVisible())
+        m_ui->documentsView->selectionModel()->clear();
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
     if (permanently) {
