@@ -90,7 +90,8 @@ bool newFolderByKeys(MainWindow *window, const QString &name)
 
 // The folders of the sidebar's entry, as it lists them from the top, each level after its
 // folder and indented by four blanks a level, as the Add to Folder menu writes them.
-QStringList sidebarFolders(const QAbstractItemModel *model, const QModelIndex &parent, int depth = 0)
+QStringList sidebarFolders(
+    const QAbstractItemModel *model, const QModelIndex &parent, int depth = 0)
 {
     QStringList names;
     for (int row = 0; row < model->rowCount(parent); ++row) {
@@ -397,8 +398,9 @@ void TestFilingJourneys::addToFolderListsTheFoldersAsTheSidebarDoes()
     FiltersView *sidebar = window->form()->foldersView;
 
     // With a folder selected, a new folder goes inside it: each is made from All Documents.
-    for (const QString &name :
-        { u"Zoology"_s, u"Herpetology"_s, u"botany"_s, u"Entomology"_s, u"Mycology"_s, u"Algae"_s }) {
+    const QStringList names { u"Zoology"_s, u"Herpetology"_s, u"botany"_s, u"Entomology"_s,
+        u"Mycology"_s, u"Algae"_s };
+    for (const QString &name : names) {
         QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
         QVERIFY2(newFolderByKeys(window, name), qPrintable(name));
     }
