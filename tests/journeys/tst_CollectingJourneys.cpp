@@ -311,6 +311,7 @@ class TestCollectingJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void importedListAndPapersStayAfterRestart();
+    void bibtexExportComesBackEqualInAnotherLibrary_data();
     void bibtexExportComesBackEqualInAnotherLibrary();
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
@@ -384,12 +385,29 @@ void TestCollectingJourneys::importedListAndPapersStayAfterRestart()
     QVERIFY(screenshot(program.window(), u"journey-1-after-restart.png"_s));
 }
 
+// The whole library exported, as BibTeX and as the other formats a user moves a library in,
+// and imported into an empty one: every document comes back with the fields the format carries.
+void TestCollectingJourneys::bibtexExportComesBackEqualInAnotherLibrary_data()
+{
+    QTest::addColumn<QString>("format");
+    // What the format has no place for: RIS and EndNote XML keep no citation key and no
+    // BibTeX note.
+    QTest::addColumn<QList<Document::Field>>("notCarried");
+    QTest::newRow("BibTeX") << u"bib"_s << QList<Document::Field>();
+    const QList<Document::Field> bibtexOnly { Document::CitationKeyField,
+        Document::BibtexNoteField };
+    QTest::newRow("RIS") << u"ris"_s << bibtexOnly;
+    QTest::newRow("EndNote XML") << u"xml"_s << bibtexOnly;
+}
+
 void TestCollectingJourneys::bibtexExportComesBackEqualInAnotherLibrary()
 {
-    useDataDirectory(m_home.filePath(u"library-6a"_s));
+    QFETCH(QString, format);
+    QFETCH(QList<Document::Field>, notCarried);
+    useDataDirectory(m_home.filePath(u"library-6a-"_s + format));
     const Inputs inputs
         = copyInputs(QFINDTESTDATA("data"),
-            m_home.filePath(u"inputs-6"_s));
+            m_home.filePath(u"inputs-6-"_s + format));
     Program first;
     QVERIFY(first.start());
     QVERIFY(importInputs(first, inputs));
@@ -399,9 +417,9 @@ void TestCollectingJourneys::bibtexExportComesBackEqualInAnotherLibrary()
     QVERIFY(clickRow(first.table(), 0));
     QTest::keyClick(first.table(), Qt::Key_A, Qt::ControlModifier);
     QTRY_COMPARE(first.window()->selectedDocuments().size(), count);
-    const QString exported = m_home.filePath(u"whole library.bib"_s);
+    const QString exported = m_home.filePath(u"whole library."_s + format);
     first.dialogs()->saveTarget = exported;
-    first.dialogs()->saveFormat = u"*.bib"_s;
+    first.dialogs()->saveFormat = u"*."_s + format;
     QVERIFY(chooseMenuEntry(first.window(), first.form()->menuFile, first.form()->actionExport));
     QCOMPARE(first.dialogs()->asked.last(), u"save"_s);
     waitForJobs(first.window());
@@ -409,7 +427,7 @@ void TestCollectingJourneys::bibtexExportComesBackEqualInAnotherLibrary()
     const QHash<QString, Document::Pointer> original = libraryByTitle(first.window());
     first.quit();
 
-    useDataDirectory(m_home.filePath(u"library-6b"_s));
+    useDataDirectory(m_home.filePath(u"library-6b-"_s + format));
     Program second;
     QVERIFY(second.start());
     QVERIFY(clickSidebarEntry(second.window(), u"All Documents"_s));
@@ -435,7 +453,7 @@ void TestCollectingJourneys::bibtexExportComesBackEqualInAnotherLibrary()
         for (auto field = copied.cbegin(); field != copied.cend(); ++field)
             fields.insert(field.key(), fields.value(field.key()));
         for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
-            if (isRecordKeeping(field.key()))
+            if (isRecordKeeping(field.key()) || notCarried.contains(field.key()))
                 continue;
             const QString before = shown(field.value());
             const QString after = shown(copied.value(field.key()));

@@ -1,6 +1,10 @@
 #include "JourneySupport.h"
 
+#include <data/models/FiltersModel.h>
+#include <data/records/Folder.h>
 #include <ui/dialogs/NotificationBar.h>
+#include <shared/widgets/ExpandingLineEdit.h>
+#include <ui/library/FilterNameEdit.h>
 
 #include <common/SandboxedTestMain.h>
 
@@ -66,6 +70,40 @@ QString columnsProblem(const DocumentsView *table)
     return {};
 }
 
+// Edit › New Folder… by its keys, the name typed into the sidebar's editor and Return.
+bool newFolderByKeys(MainWindow *window, const QString &name)
+{
+    FiltersView *sidebar = window->form()->foldersView;
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    const auto nameEditor = [sidebar] {
+        auto *editor = sidebar->findChild<FilterNameEdit *>();
+        return editor && editor->isVisible() ? editor->lineEdit() : nullptr;
+    };
+    if (!QTest::qWaitFor([&] { return nameEditor() && nameEditor()->hasFocus(); }, 5000))
+        return false;
+    QTest::keyClick(nameEditor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(nameEditor(), name);
+    QTest::keyClick(nameEditor(), Qt::Key_Return);
+    return QTest::qWaitFor(
+        [&] { return folderEntry(sidebar->model(), name).isValid() && !nameEditor(); }, 5000);
+}
+
+// The folders of the sidebar's entry, as it lists them from the top, each level after its
+// folder and indented by four blanks a level, as the Add to Folder menu writes them.
+QStringList sidebarFolders(
+    const QAbstractItemModel *model, const QModelIndex &parent, int depth = 0)
+{
+    QStringList names;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (!qobject_cast<Folder *>(FiltersModel::filter(index)))
+            continue;
+        names << QString(depth * 4, u' ') + index.data(Qt::EditRole).toString();
+        names << sidebarFolders(model, index, depth + 1);
+    }
+    return names;
+}
+
 } // namespace
 
 class TestFilingJourneys : public Journey::Test
@@ -76,6 +114,8 @@ private Q_SLOTS:
     void fileTrashRestoreAndMerge();
     void emptiedTrashLeavesNothingToRedo();
     void trashShowsItsColumnsWithinTheTable();
+    void fullTrashEmptiedTakesTheSelectionAwayOnce();
+    void addToFolderListsTheFoldersAsTheSidebarDoes();
 
 private:
     QTemporaryDir m_home;
@@ -285,6 +325,130 @@ void TestFilingJourneys::trashShowsItsColumnsWithinTheTable()
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_COMPARE(table->model()->rowCount(), listed - 1);
     QCOMPARE(columnsProblem(table), QString());
+}
+
+// A whole reading list moved to the trash and the trash emptied, which selects all it holds
+// before it asks: the rows go without the selection being taken away a run of rows at a time.
+// Each change of the selection made the window read all that was still selected; with
+// thousands of documents in the trash the window stood still for seconds with the question
+// still drawn over it.
+void TestFilingJourneys::fullTrashEmptiedTakesTheSelectionAwayOnce()
+{
+    useDataDirectory(m_home.filePath(u"library-5-full-trash"_s));
+    const QString list = m_home.filePath(u"field-5-full-trash.bib"_s);
+    // Listed by author, "Author10" before "Author2": the trash shows them in another order
+    // than they came in.
+    constexpr int entries = 300;
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < entries; ++i)
+            file.write("@article{k" + QByteArray::number(i) + ", title = {Survey number "
+                + QByteArray::number(i) + " of the field}, author = {Author" + QByteArray::number(i)
+                + ", Ruth}, journal = {Field Reviews}, year = {" + QByteArray::number(1950 + i % 70)
+                + "}}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    DocumentsView *table = program.table();
+    skipTips(window);
+    QVERIFY(importList(program, list, entries));
+
+    // The first half as the list shows them, a click and a Shift+click.
+    constexpr int trashed = entries / 2;
+    QVERIFY(clickRow(table, 0));
+    QVERIFY(clickRow(table, trashed - 1, Qt::ShiftModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), qsizetype(trashed));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_COMPARE(table->model()->rowCount(), entries - trashed);
+    QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), trashed);
+    QTRY_VERIFY(form->actionEmptyTrash->isEnabled());
+
+    QSignalSpy selectionChanges(table->selectionModel(), &QItemSelectionModel::selectionChanged);
+    QVERIFY(chooseMenuEntry(window, form->menuFile, form->actionEmptyTrash));
+    QTRY_COMPARE(table->model()->rowCount(), 0);
+    QCOMPARE(program.questions.size(), 1);
+    QVERIFY(screenshot(window, u"journey-5-full-trash-emptied.png"_s));
+    // Selected whole, then taken away whole.
+    QVERIFY2(selectionChanges.size() <= 2,
+        qPrintable(u"the selection changed %1 times"_s.arg(selectionChanges.size())));
+    QTRY_COMPARE(
+        window->dataStore()->libraryGroup()->documents().size(), qsizetype(entries - trashed));
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), entries - trashed);
+}
+
+// Folders made by their keys, in no order, one of them inside another: the document menu's Add
+// to Folder lists them as the sidebar does, each level by name whatever its case, and files the
+// paper into the folder picked there. It listed them in the order the library happened to keep
+// them, another at each start: with a library's hundreds of folders, the one wanted was found
+// only by reading them all.
+void TestFilingJourneys::addToFolderListsTheFoldersAsTheSidebarDoes()
+{
+    useDataDirectory(m_home.filePath(u"library-5-add-to-folder"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program,
+        copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-5-add-to-folder"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    FiltersView *sidebar = window->form()->foldersView;
+
+    // With a folder selected, a new folder goes inside it: each is made from All Documents.
+    const QStringList names { u"Zoology"_s, u"Herpetology"_s, u"botany"_s, u"Entomology"_s,
+        u"Mycology"_s, u"Algae"_s };
+    for (const QString &name : names) {
+        QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+        QVERIFY2(newFolderByKeys(window, name), qPrintable(name));
+    }
+    // A folder inside Mycology, made from its entry.
+    QVERIFY(clickSidebarEntry(window, u"Mycology"_s));
+    QVERIFY(newFolderByKeys(window, u"Lichens"_s));
+    const QModelIndex library = findEntry(sidebar->model(), u"My Library"_s);
+    QVERIFY(library.isValid());
+    const QStringList shown = sidebarFolders(sidebar->model(), library);
+    QCOMPARE(shown,
+        QStringList({ u"Algae"_s, u"botany"_s, u"Entomology"_s, u"Herpetology"_s, u"Mycology"_s,
+            u"    Lichens"_s, u"Zoology"_s }));
+
+    const QString paper = bibtexTitles().at(2);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QVERIFY(clickTitle(table, paper));
+    const QPoint point = rowPoint(table, table->currentIndex().row());
+    QMenu *context = window->documentContextMenu();
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, point);
+    if (!QTest::qWaitFor([context] { return context->isVisible(); }, 3000))
+        Q_EMIT table->customContextMenuRequested(point);
+    QTRY_VERIFY(context->isVisible());
+    auto *addToFolder = context->findChild<QMenu *>(u"addToFolderMenu"_s);
+    QVERIFY(addToFolder);
+    const QRect opener = context->actionGeometry(addToFolder->menuAction());
+    QVERIFY(!opener.isEmpty());
+    QTest::mouseMove(context, opener.topLeft() + QPoint(1, 1));
+    QTest::mouseMove(context, opener.center());
+    if (!QTest::qWaitFor([addToFolder] { return addToFolder->isVisible(); }, 5000))
+        QTest::keyClick(context, Qt::Key_Right);
+    QTRY_VERIFY(addToFolder->isVisible());
+    QVERIFY(screenshot(window, u"journey-5-add-to-folder.png"_s));
+    QStringList listed;
+    QAction *herpetology = nullptr;
+    for (QAction *entry : addToFolder->actions()) {
+        listed << entry->text().replace(u"&&"_s, u"&"_s);
+        if (entry->text() == u"Herpetology"_s)
+            herpetology = entry;
+    }
+    QCOMPARE(listed, shown);
+    QVERIFY(herpetology);
+    const QRect place = addToFolder->actionGeometry(herpetology);
+    QTest::mouseMove(addToFolder, place.center());
+    QTest::mouseClick(addToFolder, Qt::LeftButton, {}, place.center());
+    QTRY_VERIFY(!context->isVisible());
+
+    QVERIFY(clickSidebarEntry(window, u"Herpetology"_s));
+    QTRY_COMPARE(shownTitles(table), QStringList { paper });
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFilingJourneys)

@@ -103,6 +103,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -161,6 +162,25 @@ bool changesAnyOf(const QUndoCommand *command, const QSet<const Document *> &doc
             return true;
     }
     return false;
+}
+
+// Folders by name as the sidebar orders them: as the user's language sorts, numbers by value,
+// without regard to case, and names that sort as equal in one order.
+QList<Folder *> inSidebarOrder(QList<Folder *> folders)
+{
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(folders.begin(), folders.end(), [&collator](Folder *left, Folder *right) {
+        const QString leftName = left->name();
+        const QString rightName = right->name();
+        if (const int order = collator.compare(leftName, rightName))
+            return order < 0;
+        if (const int order = QString::compare(leftName, rightName, Qt::CaseInsensitive))
+            return order < 0;
+        return leftName < rightName;
+    });
+    return folders;
 }
 
 // Re-applies a widget's style sheet with the property set, so that selectors on it take effect;
@@ -657,9 +677,10 @@ void MainWindow::fillAddToFolderMenu()
     const Filter *collection = currentCollection();
     Group *group = collection ? collection->ascendToGroup() : nullptr;
     if (group && !group->isReadOnly() && !isTrashSelected()) {
-        // Depth first, each folder under its parent, indented by its depth.
+        // Depth first, each folder under its parent, indented by its depth, each level in the
+        // sidebar's order: the library keeps its folders in no order of the user's.
         QList<std::pair<Folder *, int>> pending;
-        const QList<Folder *> top = group->topLevelFolders();
+        const QList<Folder *> top = inSidebarOrder(group->topLevelFolders());
         for (auto it = top.crbegin(); it != top.crend(); ++it)
             pending.append({ *it, 0 });
         while (!pending.isEmpty()) {
@@ -673,7 +694,7 @@ void MainWindow::fillAddToFolderMenu()
                 if (folder)
                     fileDocuments(selectedDocuments(), folder);
             });
-            const QList<Folder *> children = folder->childFolders();
+            const QList<Folder *> children = inSidebarOrder(folder->childFolders());
             for (auto it = children.crbegin(); it != children.crend(); ++it)
                 pending.append({ *it, depth + 1 });
         }
@@ -1819,6 +1840,11 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
     // and edits that are kept nowhere.
     for (const Document::Pointer &document : documents)
         m_tabViewController->closeAllViewerTabsForDocument(document);
+    // The list's selection goes before its rows do (emptying the trash selects them all): left
+    // on them, it would be taken away a run of rows at a time, and at each change the window
+    // reads all that is still selected.
+    if (!m_ui->deduplicationView->isVisible())
+        m_ui->documentsView->selectionModel()->clear();
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
     if (permanently) {
