@@ -499,9 +499,19 @@ void timeFieldLists(MainWindow *window, TimingApplication *app)
     fields->setCurrentIndex(fields->findData(int(Document::AuthorsField)));
     const double switchCpu = BenchUtils::threadCpuMs() - cpu;
     const qint64 read = watchUntil(app, [&] { return !shownList()->needsUpdate(); });
+    // The view lays the new rows out in a turn after they come: those turns count too.
+    const double readCpu = app->mostCpu;
+    const QString readName = app->mostName;
+    watchUntil(
+        app, [] { return false; }, 300);
+    if (readCpu >= app->mostCpu) {
+        app->mostCpu = readCpu;
+        app->mostName = readName;
+    }
     BenchUtils::printLine(
         u"switching the list to the authors (%1 rows): the switch took %2 ms of processor time, "
-        "the list was read after %3 ms more, the costliest turn meanwhile %4 ms (%5)"_s
+        "the list was read after %3 ms more, the costliest turn meanwhile and in the 300 ms after "
+        "%4 ms (%5)"_s
             .arg(shownList()->rowCount())
             .arg(switchCpu, 0, 'f', 0)
             .arg(read)
