@@ -7,6 +7,7 @@
 #include <shared/Settings.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/WidgetFactory.h>
+#include <ui/startup/SplashScreen.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,8 +47,11 @@ QPointer<MainWindow> BenchWindow::openWindow(const QString &libraryFile)
         probe.close();
     }
     QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
-    // As the program's own window: its end is the program's.
+    // As the program's own window: its end is the program's, and the splash screen closes once
+    // the window is made. Left up, it repainted at each status change and turned the event loop
+    // inside the turn that changed it, the library's handover among them.
     window->setProgramEndsWithWindow(true);
+    SplashScreen::instance()->finish(window);
     window->resize(1400, 900);
     QEventLoop loading;
     QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);

@@ -473,6 +473,20 @@ qint64 watchUntil(TimingApplication *app, Done done, qint64 limitMs = 20000)
     return timer.elapsed();
 }
 
+// Turns the event loop for ms more, keeping the costliest turn watchUntil() found: a view lays
+// new rows out in a turn after they come, which counts too.
+void watchFurther(TimingApplication *app, qint64 ms)
+{
+    const double most = app->mostCpu;
+    const QString name = app->mostName;
+    watchUntil(
+        app, [] { return false; }, ms);
+    if (most >= app->mostCpu) {
+        app->mostCpu = most;
+        app->mostName = name;
+    }
+}
+
 // The sidebar's value list after a tag added to one document, then after a switch to the
 // authors' list (read then, at once or over the next turns).
 void timeFieldLists(MainWindow *window, TimingApplication *app)
@@ -499,9 +513,11 @@ void timeFieldLists(MainWindow *window, TimingApplication *app)
     fields->setCurrentIndex(fields->findData(int(Document::AuthorsField)));
     const double switchCpu = BenchUtils::threadCpuMs() - cpu;
     const qint64 read = watchUntil(app, [&] { return !shownList()->needsUpdate(); });
+    watchFurther(app, 300);
     BenchUtils::printLine(
         u"switching the list to the authors (%1 rows): the switch took %2 ms of processor time, "
-        "the list was read after %3 ms more, the costliest turn meanwhile %4 ms (%5)"_s
+        "the list was read after %3 ms more, the costliest turn meanwhile and in the 300 ms after "
+        "%4 ms (%5)"_s
             .arg(shownList()->rowCount())
             .arg(switchCpu, 0, 'f', 0)
             .arg(read)
@@ -687,11 +703,13 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
                 && model->displayedStrings().contains(newValue);
         },
         300000);
+    watchFurther(app, 300);
     BenchUtils::printLine(
         u"renaming the %1 \"%2\" of %3 documents: the call took %4 ms of processor time, the "
         "documents were read after %5 ms (the list's source changed its rows %6 times meanwhile) "
         "and written after %7 ms, %8 ms of the window's processor time in all, the costliest "
-        "turn %9 ms (%10); the list showed the new name %11 ms later (costliest turn %12 ms)"_s
+        "turn %9 ms (%10); the list showed the new name %11 ms later (costliest turn then and "
+        "in the 300 ms after %12 ms, %13)"_s
             .arg(field == Document::TagsField ? u"tag"_s : u"author"_s)
             .arg(oldValue)
             .arg(counts.value(oldValue))
@@ -703,7 +721,8 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
             .arg(std::max(writtenCpu, callCpu), 0, 'f', 0)
             .arg(writtenName)
             .arg(listed)
-            .arg(app->mostCpu, 0, 'f', 0));
+            .arg(app->mostCpu, 0, 'f', 0)
+            .arg(app->mostName));
 }
 
 int main(int argc, char *argv[])

@@ -581,7 +581,12 @@ Qt::DropActions FieldsModel::supportedDropActions() const
 Qt::ItemFlags FieldsModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractListModel::flags(index);
-    if (index.isValid() && !index.data(Qt::EditRole).isNull())
+    if (!index.isValid() || index.row() >= m_displayedStrings.size())
+        return flags;
+    // Each row after the catch-all ones is a value found in the documents, never null: the
+    // views ask every row's flags when they lay the list out, and a look-up of each row's
+    // value by its text held the thread for a long list.
+    if (index.row() >= m_catchAllValues.size() || !index.data(Qt::EditRole).isNull())
         flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     return flags;
 }

@@ -79,6 +79,8 @@ public:
     void documentRemoved(Document::Pointer document) override;
 
     QList<Document::Pointer> documents() const;
+    // How many documents are members, without listing them.
+    qsizetype documentCount() const { return m_documents.size(); }
     QString uuid() const { return m_uuid; }
     void setUuid(const QString &uuid) { m_uuid = uuid; }
     Permissions permissions() const { return m_permissions; }

@@ -73,15 +73,16 @@ void DeletedFilter::addGroup(Group *group)
     if (!group || m_trackedGroups.contains(group))
         return;
     m_trackedGroups.append(group);
-    const QList<Document::Pointer> documents = group->documents();
-    if (documents.size() <= WatchInStepsDocuments) {
-        addDocuments(documents);
+    if (group->documentCount() <= WatchInStepsDocuments) {
+        addDocuments(group->documents());
     } else {
         // Watching is idempotent: a document the group announces before its step is watched
-        // at once, and its step leaves it as it is.
-        if (m_unwatched.isEmpty())
+        // at once, and its step leaves it as it is. Even the list of a large library's
+        // documents takes a while: it is made in the first step, not in the turn the library
+        // joins.
+        if (m_unwatched.isEmpty() && m_unlisted.isEmpty())
             QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
-        m_unwatched.append(documents);
+        m_unlisted.append(group);
     }
     connect(group, &Filter::documentsAdded, this, &DeletedFilter::addDocuments);
     // Documents read from the store after the group joined must be watched as well.
@@ -110,10 +111,23 @@ void DeletedFilter::addDocuments(QList<Document::Pointer> documents)
 
 void DeletedFilter::watchNextStep()
 {
+    if (!m_unlisted.isEmpty()) {
+        const QPointer<Group> group = m_unlisted.takeFirst();
+        // A group that left meanwhile has nothing to watch here.
+        if (group && m_trackedGroups.contains(group)) {
+            if (m_unwatched.isEmpty())
+                m_unwatched = group->documents();
+            else
+                m_unwatched.append(group->documents());
+        }
+        if (!m_unwatched.isEmpty() || !m_unlisted.isEmpty())
+            QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
+        return;
+    }
     const qsizetype size = std::min(m_unwatched.size(), WatchStepDocuments);
     const QList<Document::Pointer> step = m_unwatched.first(size);
     m_unwatched.remove(0, size);
-    if (!m_unwatched.isEmpty())
+    if (!m_unwatched.isEmpty() || !m_unlisted.isEmpty())
         QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
     // A document not watched yet had no change of it heard here: unless the Trash takes it, or
     // holds it already, counting it changes nothing, and over a large library most are neither.

@@ -40,6 +40,8 @@ private:
     void watchNextStep();
 
     QList<QPointer<Group>> m_trackedGroups;
+    // Large groups whose documents are still to be listed, each in a step of its own.
+    QList<QPointer<Group>> m_unlisted;
     // Documents of tracked groups still to be watched, in order.
     QList<Document::Pointer> m_unwatched;
 };

@@ -206,6 +206,13 @@ void TestFieldsModel::listsDistinctValues()
     QCOMPARE(model.index(0).data().toString(), All);
     QVERIFY(!model.index(0).data(Qt::EditRole).isValid());
     QVERIFY(!model.flags(model.index(0)).testFlag(Qt::ItemIsDragEnabled));
+    // Every value row can be dragged onto another and takes drops.
+    for (int row = 1; row < model.rowCount(); ++row) {
+        QVERIFY(model.index(row).data(Qt::EditRole).isValid());
+        QCOMPARE(model.flags(model.index(row)) & (Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled),
+            Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    }
+    QCOMPARE(model.flags(model.index(model.rowCount())), Qt::NoItemFlags);
 }
 
 void TestFieldsModel::followsTheSource()
