@@ -759,7 +759,7 @@ bool readWholeColumnsInOrder(
 // up the page is read row by row, each row from left to right, when a row holds two lines or
 // more that stand apart and no row's lines each stand right under one of the row above,
 // aligned with it as the lines of authors' blocks side by side are (each address under its
-// name). True when a part moved.
+// name), where either row holds two lines or more. True when a part moved.
 bool readRowsOfNamesInOrder(
     const QVector<QRectF> &boxes, const QVector<qsizetype> &wordCounts, QVector<qsizetype> *order)
 {
@@ -832,7 +832,8 @@ bool readRowsOfNamesInOrder(
             for (qsizetype i = 1; i < row.size() && apart; ++i)
                 apart = boxes.at(row.at(i)).left() > boxes.at(row.at(i - 1)).right();
             // Blocks stand in rows of their lines, each line of a row under one of the row
-            // above, aligned with it.
+            // above, aligned with it. A row's one line centred under the one line of the row
+            // above (the date under the last row's one name) is read after it either way.
             const auto alignedUnder = [&](qsizetype k) {
                 const QRectF &box = boxes.at(k);
                 return std::any_of(
@@ -842,7 +843,8 @@ bool readRowsOfNamesInOrder(
                             || std::abs(box.center().x() - over.center().x()) <= aligned;
                     });
             };
-            if (r > 0 && std::all_of(row.cbegin(), row.cend(), alignedUnder))
+            if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1)
+                && std::all_of(row.cbegin(), row.cend(), alignedUnder))
                 apart = false;
         }
         if (sideBySide && apart) {

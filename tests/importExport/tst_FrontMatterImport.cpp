@@ -347,6 +347,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << QStringList { u"Francis Abernathy-Quist"_s, u"Bartholomew Quigley"_s,
                u"Ottokar von Neumann"_s, u"Kadri van \u2019t Hof"_s, u"Radka Visser"_s,
                u"Oisin de la Cruz"_s };
+    // The fourth name below the row of three, the date centred under it.
+    QTest::newRow("article-name-centred-below-row")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Fran\u00E7ois M\u00FCller"_s, u"Jos\u00E9 Rodr\u00EDguez"_s,
+               u"Bj\u00F6rn \u00C5berg"_s, u"Zo\u00EB Ni\u00F1o"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };

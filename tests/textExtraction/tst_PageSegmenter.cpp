@@ -545,6 +545,13 @@ void TestPageSegmenter::linesByColumn_data()
         { std::pair { 2, 10 }, { 2, 85 }, { 3, 35 }, { 2, 160 }, { 3, 110 } })
         names.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
     QTest::newRow("names in rows are read row by row") << names << wholeLines({ 0, 1, 2, 4, 3, 5 });
+    // Three names (1, 2, 4), the fourth (3) centred below them, a date (5) centred under it.
+    QVector<QVector<QRectF>> nameBelow = lineBoxes("S");
+    for (const auto &[row, left] :
+        { std::pair { 2, 10 }, { 2, 85 }, { 3, 80 }, { 2, 160 }, { 4, 80 } })
+        nameBelow.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
+    QTest::newRow("a name below a row, a line centred under it, is read after the row")
+        << nameBelow << wholeLines({ 0, 1, 2, 4, 3, 5 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
