@@ -756,10 +756,10 @@ bool readWholeColumnsInOrder(
 // Smith"), may be given by the layout by where they stand across the page, a name of the next
 // row before the rest of the row above. A run of such lines in the order (narrow, of one
 // height, two words or more, on rows no farther apart than two and a half lines) that goes back
-// up the page is read row by row, each row from left to right, when a row holds two lines or
-// more that stand apart and no row's lines each stand right under one of the row above,
-// aligned with it as the lines of authors' blocks side by side are (each address under its
-// name), where either row holds two lines or more. True when a part moved.
+// up the page, or back left along a row, is read row by row, each row from left to right, when
+// a row holds two lines or more that stand apart and no row's lines each stand right under one
+// of the row above, aligned with it as the lines of authors' blocks side by side are (each
+// address under its name), where either row holds two lines or more. True when a part moved.
 bool readRowsOfNamesInOrder(
     const QVector<QRectF> &boxes, const QVector<qsizetype> &wordCounts, QVector<qsizetype> *order)
 {
@@ -802,10 +802,15 @@ bool readRowsOfNamesInOrder(
             bottom = std::max(bottom, base);
         }
         QVector<qsizetype> run = order->mid(at, end - at);
+        // Back up the page, or back along a row: a line of the row left of the one before it.
         bool backUp = false;
-        for (qsizetype i = 1; i < run.size() && !backUp; ++i)
-            backUp = boxes.at(run.at(i)).bottom()
-                < boxes.at(run.at(i - 1)).bottom() - sameRow * height;
+        for (qsizetype i = 1; i < run.size() && !backUp; ++i) {
+            const QRectF &box = boxes.at(run.at(i));
+            const QRectF &before = boxes.at(run.at(i - 1));
+            backUp = box.bottom() < before.bottom() - sameRow * height
+                || (box.bottom() <= before.bottom() + sameRow * height
+                    && box.right() <= before.left());
+        }
         if (!backUp) {
             at = end;
             continue;
