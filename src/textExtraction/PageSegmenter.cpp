@@ -836,16 +836,19 @@ bool readRowsOfNamesInOrder(
             sideBySide = sideBySide || row.size() > 1;
             for (qsizetype i = 1; i < row.size() && apart; ++i)
                 apart = boxes.at(row.at(i)).left() > boxes.at(row.at(i - 1)).right();
-            // Blocks stand in rows of their lines, each line of a row under one of the row
-            // above, aligned with it. A row's one line centred under the one line of the row
-            // above (the date under the last row's one name) is read after it either way.
+            // Blocks stand in rows of their lines, each line of a row right under one of the
+            // row above (no more than half a line below it), aligned with it. A row's one line
+            // centred under the one line of the row above (the date under the last row's one
+            // name) is read after it either way.
             const auto alignedUnder = [&](qsizetype k) {
                 const QRectF &box = boxes.at(k);
                 return std::any_of(
                     rows.at(r - 1).cbegin(), rows.at(r - 1).cend(), [&](qsizetype j) {
                         const QRectF &over = boxes.at(j);
-                        return std::abs(box.left() - over.left()) <= aligned
-                            || std::abs(box.center().x() - over.center().x()) <= aligned;
+                        return box.top() - over.bottom()
+                            <= 0.5 * std::min(box.height(), over.height())
+                            && (std::abs(box.left() - over.left()) <= aligned
+                                || std::abs(box.center().x() - over.center().x()) <= aligned);
                     });
             };
             if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1)
