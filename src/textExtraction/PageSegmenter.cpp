@@ -756,10 +756,10 @@ bool readWholeColumnsInOrder(
 // Smith"), may be given by the layout by where they stand across the page, a name of the next
 // row before the rest of the row above. A run of such lines in the order (narrow, of one
 // height, two words or more, on rows no farther apart than two and a half lines) that goes back
-// up the page is read row by row, each row from left to right, when a row holds two lines or
-// more that stand apart and no row's lines each stand right under one of the row above,
-// aligned with it as the lines of authors' blocks side by side are (each address under its
-// name). True when a part moved.
+// up the page, or back left along a row, is read row by row, each row from left to right, when
+// a row holds two lines or more that stand apart and no row's lines each stand right under one
+// of the row above, aligned with it as the lines of authors' blocks side by side are (each
+// address under its name), where either row holds two lines or more. True when a part moved.
 bool readRowsOfNamesInOrder(
     const QVector<QRectF> &boxes, const QVector<qsizetype> &wordCounts, QVector<qsizetype> *order)
 {
@@ -802,10 +802,15 @@ bool readRowsOfNamesInOrder(
             bottom = std::max(bottom, base);
         }
         QVector<qsizetype> run = order->mid(at, end - at);
+        // Back up the page, or back along a row: a line of the row left of the one before it.
         bool backUp = false;
-        for (qsizetype i = 1; i < run.size() && !backUp; ++i)
-            backUp = boxes.at(run.at(i)).bottom()
-                < boxes.at(run.at(i - 1)).bottom() - sameRow * height;
+        for (qsizetype i = 1; i < run.size() && !backUp; ++i) {
+            const QRectF &box = boxes.at(run.at(i));
+            const QRectF &before = boxes.at(run.at(i - 1));
+            backUp = box.bottom() < before.bottom() - sameRow * height
+                || (box.bottom() <= before.bottom() + sameRow * height
+                    && box.right() <= before.left());
+        }
         if (!backUp) {
             at = end;
             continue;
@@ -831,18 +836,23 @@ bool readRowsOfNamesInOrder(
             sideBySide = sideBySide || row.size() > 1;
             for (qsizetype i = 1; i < row.size() && apart; ++i)
                 apart = boxes.at(row.at(i)).left() > boxes.at(row.at(i - 1)).right();
-            // Blocks stand in rows of their lines, each line of a row under one of the row
-            // above, aligned with it.
+            // Blocks stand in rows of their lines, each line of a row right under one of the
+            // row above (no more than half a line below it), aligned with it. A row's one line
+            // centred under the one line of the row above (the date under the last row's one
+            // name) is read after it either way.
             const auto alignedUnder = [&](qsizetype k) {
                 const QRectF &box = boxes.at(k);
                 return std::any_of(
                     rows.at(r - 1).cbegin(), rows.at(r - 1).cend(), [&](qsizetype j) {
                         const QRectF &over = boxes.at(j);
-                        return std::abs(box.left() - over.left()) <= aligned
-                            || std::abs(box.center().x() - over.center().x()) <= aligned;
+                        return box.top() - over.bottom()
+                            <= 0.5 * std::min(box.height(), over.height())
+                            && (std::abs(box.left() - over.left()) <= aligned
+                                || std::abs(box.center().x() - over.center().x()) <= aligned);
                     });
             };
-            if (r > 0 && std::all_of(row.cbegin(), row.cend(), alignedUnder))
+            if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1)
+                && std::all_of(row.cbegin(), row.cend(), alignedUnder))
                 apart = false;
         }
         if (sideBySide && apart) {

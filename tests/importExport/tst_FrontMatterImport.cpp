@@ -347,6 +347,23 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << QStringList { u"Francis Abernathy-Quist"_s, u"Bartholomew Quigley"_s,
                u"Ottokar von Neumann"_s, u"Kadri van \u2019t Hof"_s, u"Radka Visser"_s,
                u"Oisin de la Cruz"_s };
+    // The fourth name below the row of three, the date centred under it.
+    QTest::newRow("article-name-centred-below-row")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Fran\u00E7ois M\u00FCller"_s, u"Jos\u00E9 Rodr\u00EDguez"_s,
+               u"Bj\u00F6rn \u00C5berg"_s, u"Zo\u00EB Ni\u00F1o"_s };
+    // Rows of three names, three and one, the right name of each of the first two read last.
+    QTest::newRow("article-rows-of-names-right-names-last")
+        << u"Flowering Time of Alpine Meadow Plants"_s
+        << QStringList { u"Peter Y\u0131lmaz"_s, u"Ma\u00EBlle Br\u00FCckner"_s,
+               u"Bj\u00F6rn Y\u0131lmaz"_s, u"H\u00E9l\u00E8ne Andersson"_s, u"Oskar Fischer"_s,
+               u"Ji\u0159\u00ED Rodr\u00EDguez"_s, u"Kasia Garc\u00EDa"_s };
+    // Two rows of three names given by where they stand across the page, the date below them.
+    QTest::newRow("article-date-below-rows-of-names")
+        << u"Flowering Time of Alpine Meadow Plants"_s
+        << QStringList { u"\u00C1gnes Kj\u00E6r"_s, u"Jos\u00E9 Y\u0131lmaz"_s,
+               u"Nu\u00F1o Br\u00FCckner"_s, u"H\u00E9l\u00E8ne Nov\u00E1k"_s,
+               u"Peter Bront\u00EB"_s, u"H\u00E9l\u00E8ne \u00C5berg"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };

@@ -545,6 +545,30 @@ void TestPageSegmenter::linesByColumn_data()
         { std::pair { 2, 10 }, { 2, 85 }, { 3, 35 }, { 2, 160 }, { 3, 110 } })
         names.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
     QTest::newRow("names in rows are read row by row") << names << wholeLines({ 0, 1, 2, 4, 3, 5 });
+    // Three names (1, 2, 4), the fourth (3) centred below them, a date (5) centred under it.
+    QVector<QVector<QRectF>> nameBelow = lineBoxes("S");
+    for (const auto &[row, left] :
+        { std::pair { 2, 10 }, { 2, 85 }, { 3, 80 }, { 2, 160 }, { 4, 80 } })
+        nameBelow.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
+    QTest::newRow("a name below a row, a line centred under it, is read after the row")
+        << nameBelow << wholeLines({ 0, 1, 2, 4, 3, 5 });
+    // Two rows of three names (1, 3, 5 and 2, 4, 6) given by where they stand across the page,
+    // a date (7) a line below them, centred under the middle name.
+    QVector<QVector<QRectF>> dateBelow = lineBoxes("S");
+    for (const auto &[row, left] : { std::pair { 2, 10 }, { 3, 5 }, { 2, 85 }, { 3, 90 },
+             { 2, 160 }, { 3, 165 }, { 5, 90 } })
+        dateBelow.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
+    QTest::newRow("a date a line below rows of names is no line of a block")
+        << dateBelow << wholeLines({ 0, 1, 3, 5, 2, 4, 6, 7 });
+    // Rows of three names (1, 2, 7 and 3, 4, 8) and one (5) over the text (6), the right one of
+    // each of the two rows given last.
+    QVector<QVector<QRectF>> threeRows = lineBoxes("S");
+    for (const auto &[row, left] : { std::pair { 2, 10 }, { 2, 85 }, { 3, 5 }, { 3, 90 },
+             { 4, 85 }, { 2, 160 }, { 3, 165 } })
+        threeRows.append({ QRectF(left, row * 15, 22, 12), QRectF(left + 28, row * 15, 22, 12) });
+    threeRows.insert(6, placedLines({ { 'S', 6 } }).first());
+    QTest::newRow("rows of names given right names last are read row by row")
+        << threeRows << wholeLines({ 0, 1, 2, 7, 3, 4, 8, 5, 6 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
