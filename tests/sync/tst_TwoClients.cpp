@@ -1399,6 +1399,13 @@ void TestTwoClients::folderRenamedHereMovedThere_data()
         << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Second"_s },
                { u"parent"_s, u"First"_s } } }
         << u"First<,Second<First,Sub<First"_s;
+    // Here the listing's first move is one that only the second lets happen.
+    QTest::newRow("moved under each other, the other way round")
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Second"_s },
+               { u"parent"_s, u"First"_s } } }
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
+               { u"parent"_s, u"Second"_s } } }
+        << u"First<Second,Second<,Sub<First"_s;
     QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
         { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
                                      << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;
