@@ -1379,7 +1379,8 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
 }
 
 // A folder renamed on one computer and moved on the other keeps both changes, whichever
-// computer synchronises first; the same change on both keeps the one sent last.
+// computer synchronises first; the same change on both keeps the one sent last. A folder and
+// its subfolder swapped on one computer are swapped on the other too.
 void TestTwoClients::folderRenamedHereMovedThere_data()
 {
     QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
@@ -1406,6 +1407,11 @@ void TestTwoClients::folderRenamedHereMovedThere_data()
         << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
                { u"parent"_s, u"Second"_s } } }
         << u"First<Second,Second<,Sub<First"_s;
+    QTest::newRow("a folder and its subfolder swapped there")
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s } },
+               QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
+                   { u"parent"_s, u"Sub"_s } } }
+        << QJsonArray {} << u"First<Sub,Second<,Sub<"_s;
     QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
         { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
                                      << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;
