@@ -276,9 +276,19 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
 
     QList<RemoteFolder> newFolders;
     QList<RemoteFolder> existingFolders;
+    // Each listed folder's parent by its server id, also where the listing names it by UUID.
+    QHash<Quillery::Uuid, unsigned long long> listedIds;
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
+        if (remoteFolder.folder && !remoteFolder.folder->uuid().isNull())
+            listedIds.insert(remoteFolder.folder->uuid(), remoteFolder.remoteId);
+    }
     m_listedFolderParents.clear();
-    for (const RemoteFolder &remoteFolder : remoteGroup.folders)
-        m_listedFolderParents.insert(remoteFolder.remoteId, remoteFolder.parentRemoteId);
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
+        const unsigned long long parent = remoteFolder.parentRemoteId != 0
+            ? remoteFolder.parentRemoteId
+            : listedIds.value(remoteFolder.parentUuid, 0);
+        m_listedFolderParents.insert(remoteFolder.remoteId, parent);
+    }
     for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
         if (m_folderSyncMap->isRemoved(remoteFolder.remoteId))
             continue;
@@ -577,11 +587,16 @@ bool RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
         : nullptr;
     if (!parent && !remoteFolder.parentUuid.isNull())
         parent = folderFromUuid(remoteFolder.parentUuid);
-    if (!parent && parentById && m_folderSyncMap->isRemoved(remoteFolder.parentRemoteId)) {
+    // A parent gone here is known by the server id the listing gives it, whichever way the
+    // folder names it.
+    const unsigned long long parentServerId = parentById
+        ? remoteFolder.parentRemoteId
+        : m_listedFolderParents.value(remoteFolder.remoteId);
+    if (!parent && parentServerId != 0 && m_folderSyncMap->isRemoved(parentServerId)) {
         // Moved there into a folder removed here whose removal is still to go: the folder
         // stays, under the nearest of the listing's ancestors that stays, and goes back to the
         // server with that parent before the removal takes the folder along.
-        unsigned long long above = remoteFolder.parentRemoteId;
+        unsigned long long above = parentServerId;
         QSet<unsigned long long> seen;
         while (
             above != 0 && !seen.contains(above) && !folderFromId(m_folderSyncMap->localId(above))) {
