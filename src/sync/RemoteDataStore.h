@@ -336,9 +336,10 @@ public:
     // False for one of ours made here whose create was taken, its answer lost.
     bool processNewFolder(Group *group, const RemoteFolder &remoteFolder);
     void processMergedFolder(Group *group, Folder *folder, const RemoteFolder &remoteFolder);
-    void processModifiedFolder(
+    // Both false when the server's parent would put the folder below itself here.
+    bool processModifiedFolder(
         QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder);
-    void updateFolderParent(const RemoteFolder &remoteFolder);
+    bool updateFolderParent(const RemoteFolder &remoteFolder);
     void processRemovedFolder(unsigned long long serverId);
     void processFolderUpdates(const RemoteGroup &remoteGroup, Group *group);
 

@@ -276,9 +276,19 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
 
     QList<RemoteFolder> newFolders;
     QList<RemoteFolder> existingFolders;
+    // Each listed folder's parent by its server id, also where the listing names it by UUID.
+    QHash<Quillery::Uuid, unsigned long long> listedIds;
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
+        if (remoteFolder.folder && !remoteFolder.folder->uuid().isNull())
+            listedIds.insert(remoteFolder.folder->uuid(), remoteFolder.remoteId);
+    }
     m_listedFolderParents.clear();
-    for (const RemoteFolder &remoteFolder : remoteGroup.folders)
-        m_listedFolderParents.insert(remoteFolder.remoteId, remoteFolder.parentRemoteId);
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
+        const unsigned long long parent = remoteFolder.parentRemoteId != 0
+            ? remoteFolder.parentRemoteId
+            : listedIds.value(remoteFolder.parentUuid, 0);
+        m_listedFolderParents.insert(remoteFolder.remoteId, parent);
+    }
     for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
         if (m_folderSyncMap->isRemoved(remoteFolder.remoteId))
             continue;
@@ -299,11 +309,37 @@ bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGr
     });
     // Parents only once every new folder exists: a child may come before its parent. One made
     // here keeps where it is here.
-    for (const RemoteFolder &remoteFolder : std::as_const(madeThere))
-        updateFolderParent(remoteFolder);
+    QList<RemoteFolder> belowItself;
+    for (const RemoteFolder &remoteFolder : std::as_const(madeThere)) {
+        if (!updateFolderParent(remoteFolder))
+            belowItself.append(remoteFolder);
+    }
     for (const RemoteFolder &remoteFolder : std::as_const(existingFolders)) {
-        processModifiedFolder(&knownFolders, remoteFolder);
+        if (!processModifiedFolder(&knownFolders, remoteFolder))
+            belowItself.append(remoteFolder);
         knownFolders.remove(remoteFolder.remoteId);
+    }
+    // A move of the listing that would put a folder below itself may only wait for another move
+    // of the same listing (one folder went below the other there, the other comes out from
+    // below it): it is tried again while others succeed. What stays refused is the local tree,
+    // which goes back to the server.
+    ++m_applyingServerChanges;
+    for (bool moved = true; moved && !belowItself.isEmpty();) {
+        moved = false;
+        QList<RemoteFolder> refused;
+        for (const RemoteFolder &remoteFolder : std::as_const(belowItself)) {
+            if (updateFolderParent(remoteFolder))
+                moved = true;
+            else
+                refused.append(remoteFolder);
+        }
+        belowItself = refused;
+    }
+    --m_applyingServerChanges;
+    for (const RemoteFolder &remoteFolder : std::as_const(belowItself)) {
+        if (Folder *folder = folderFromId(m_folderSyncMap->localId(remoteFolder.remoteId)))
+            markFolderAsModified(folder);
+        m_foldersToResend = true;
     }
     const bool kept = processRemovedFolders(group, knownFolders);
 
@@ -491,19 +527,19 @@ void RemoteDataStore::processMergedFolder(
         markGroupAsModified(group);
 }
 
-void RemoteDataStore::processModifiedFolder(
+bool RemoteDataStore::processModifiedFolder(
     QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder)
 {
     Folder *folder = knownFolders->value(remoteFolder.remoteId);
-    LOG_ASSERT(folder, return );
+    LOG_ASSERT(folder, return true);
     const int folderId = idFromFolder(folder);
     if (remoteFolder.version == m_folderSyncMap->clientVersion(folderId))
-        return;
+        return true;
 
     LOG_STANDARD << "folder" << remoteFolder.remoteId << "was modified on server";
     m_folderSyncMap->updateVersion(folderId, remoteFolder.version);
     Folder *serverFolder = remoteFolder.folder.data();
-    LOG_ASSERT(serverFolder, return );
+    LOG_ASSERT(serverFolder, return true);
 
     ++m_applyingServerChanges;
     if (folder->uuid().isNull()) {
@@ -528,20 +564,20 @@ void RemoteDataStore::processModifiedFolder(
         if (serverFolder->syncPolicy() != SyncedFilter::SyncPolicyNotSet)
             folder->setSyncPolicy(serverFolder->syncPolicy());
     }
-    if (!(changedHere & FolderMoved))
-        updateFolderParent(remoteFolder);
+    const bool placed = (changedHere & FolderMoved) || updateFolderParent(remoteFolder);
     --m_applyingServerChanges;
+    return placed;
 }
 
-void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
+bool RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
 {
     Folder *folder = folderFromId(m_folderSyncMap->localId(remoteFolder.remoteId));
     if (!folder)
-        return;
+        return true;
     if (!remoteFolder.hasParent()) {
         if (Folder *parent = folder->parentFolder())
             parent->removeChild(folder);
-        return;
+        return true;
     }
     // A parent named by its uuid comes with no server id: the id 0 would find a folder made
     // here that the server does not know yet.
@@ -551,11 +587,16 @@ void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
         : nullptr;
     if (!parent && !remoteFolder.parentUuid.isNull())
         parent = folderFromUuid(remoteFolder.parentUuid);
-    if (!parent && parentById && m_folderSyncMap->isRemoved(remoteFolder.parentRemoteId)) {
+    // A parent gone here is known by the server id the listing gives it, whichever way the
+    // folder names it.
+    const unsigned long long parentServerId = parentById
+        ? remoteFolder.parentRemoteId
+        : m_listedFolderParents.value(remoteFolder.remoteId);
+    if (!parent && parentServerId != 0 && m_folderSyncMap->isRemoved(parentServerId)) {
         // Moved there into a folder removed here whose removal is still to go: the folder
         // stays, under the nearest of the listing's ancestors that stays, and goes back to the
         // server with that parent before the removal takes the folder along.
-        unsigned long long above = remoteFolder.parentRemoteId;
+        unsigned long long above = parentServerId;
         QSet<unsigned long long> seen;
         while (
             above != 0 && !seen.contains(above) && !folderFromId(m_folderSyncMap->localId(above))) {
@@ -572,18 +613,15 @@ void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
         m_folderChangesHere[idFromFolder(folder)] |= FolderMoved;
         markFolderAsModified(folder);
         m_foldersToResend = true;
-        return;
+        return true;
     }
     if (!parent) {
         LOG_STANDARD << "parent of folder" << remoteFolder.remoteId << "no longer exists";
         folder->remove();
-        return;
+        return true;
     }
-    // Refused for a move below itself: the local tree goes back to the server.
-    if (!folder->setParentFolder(parent)) {
-        markFolderAsModified(folder);
-        m_foldersToResend = true;
-    }
+    // Refused for a move below itself.
+    return folder->setParentFolder(parent);
 }
 
 void RemoteDataStore::processRemovedFolder(unsigned long long serverId)

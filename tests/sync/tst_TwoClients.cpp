@@ -303,6 +303,7 @@ private:
     QString m_email;
     QString m_dir;
     int m_account = 0;
+    bool m_bareAnswers = false; // SYNC_BARE_ANSWERS
 };
 
 void TestTwoClients::initTestCase()
@@ -314,9 +315,10 @@ void TestTwoClients::initTestCase()
     m_https = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
     QVERIFY(m_https->isListening());
     m_service = std::make_unique<SyncServiceStandIn>(m_https.get());
-    // SYNC_BARE_ANSWERS set: clashes name no UUIDs and files are named by a path on the
-    // service, as the API allows.
-    if (qEnvironmentVariableIntValue("SYNC_BARE_ANSWERS") > 0) {
+    // SYNC_BARE_ANSWERS set: clashes name no UUIDs, files are named by a path on the service
+    // and folders name their parents by UUID, as the API allows.
+    m_bareAnswers = qEnvironmentVariableIntValue("SYNC_BARE_ANSWERS") > 0;
+    if (m_bareAnswers) {
         m_service->setClashesNameUuids(false);
         m_service->setRelativeFileUris(true);
     }
@@ -328,6 +330,7 @@ void TestTwoClients::init()
     m_email = u"reader%1@example.org"_s.arg(++m_account);
     m_service->addAccount(m_email, passwordHash);
     m_service->clearFaults();
+    m_service->setParentsNamedByUuid(m_bareAnswers);
     m_dir = m_root.filePath(QString::number(m_account));
     QVERIFY(QDir().mkpath(m_dir));
 }
@@ -1298,6 +1301,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     QTest::addColumn<QString>("expected"); // the folders as name<parent
     QTest::addColumn<bool>("removalHeld"); // B's removal fails first and goes after A's move
     QTest::addColumn<QString>("movingSync"); // the run that sends A's edits
+    QTest::addColumn<bool>("parentsByUuid"); // the service names folders' parents by UUID
     const auto move = [](const QString &parent) {
         return QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
             { u"parent"_s, parent } };
@@ -1307,23 +1311,26 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
     };
     QTest::newRow("moved into the removed folder")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s << false << u"full"_s;
+        << u"First<,Sub<"_s << false << u"full"_s << false;
     QTest::newRow("moved out of the removed folder")
         << QJsonArray { remove(u"First"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"Second<,Sub<Second"_s << false << u"full"_s;
+        << u"Second<,Sub<Second"_s << false << u"full"_s << false;
     QTest::newRow("moved into the removed folder, its removal sent after the move")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s << true << u"full"_s;
+        << u"First<,Sub<"_s << true << u"full"_s << false;
+    QTest::newRow("moved into the removed folder, its removal sent after, parents by UUID")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"First<,Sub<"_s << true << u"full"_s << true;
     // A push run reads no listing: the move names a parent the web no longer has, and the
     // folder, kept for a change of its own, goes back to the web with what is in it.
     const QJsonObject rename { { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Second"_s },
         { u"name"_s, u"Renamed"_s } };
     QTest::newRow("moved into the removed folder, renamed there, by a push run")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s), rename }
-        << u"First<,Renamed<,Sub<Renamed"_s << false << u"push"_s;
+        << u"First<,Renamed<,Sub<Renamed"_s << false << u"push"_s << false;
     QTest::newRow("moved into the removed folder by a push run")
         << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
-        << u"First<,Sub<"_s << false << u"push"_s;
+        << u"First<,Sub<"_s << false << u"push"_s << false;
 }
 
 void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
@@ -1333,7 +1340,10 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QFETCH(QString, expected);
     QFETCH(bool, removalHeld);
     QFETCH(QString, movingSync);
+    QFETCH(bool, parentsByUuid);
 
+    if (parentsByUuid)
+        m_service->setParentsNamedByUuid(true);
     const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
     m_service->addFolder(m_email, 0, u"Second"_s);
     const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
@@ -1379,7 +1389,8 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
 }
 
 // A folder renamed on one computer and moved on the other keeps both changes, whichever
-// computer synchronises first; the same change on both keeps the one sent last.
+// computer synchronises first; the same change on both keeps the one sent last. A folder and
+// its subfolder swapped on one computer are swapped on the other too.
 void TestTwoClients::folderRenamedHereMovedThere_data()
 {
     QTest::addColumn<QJsonArray>("first"); // B's edits, sent first
@@ -1399,6 +1410,18 @@ void TestTwoClients::folderRenamedHereMovedThere_data()
         << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Second"_s },
                { u"parent"_s, u"First"_s } } }
         << u"First<,Second<First,Sub<First"_s;
+    // Here the listing's first move is one that only the second lets happen.
+    QTest::newRow("moved under each other, the other way round")
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Second"_s },
+               { u"parent"_s, u"First"_s } } }
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
+               { u"parent"_s, u"Second"_s } } }
+        << u"First<Second,Second<,Sub<First"_s;
+    QTest::newRow("a folder and its subfolder swapped there")
+        << QJsonArray { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s } },
+               QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
+                   { u"parent"_s, u"Sub"_s } } }
+        << QJsonArray {} << u"First<Sub,Second<,Sub<"_s;
     QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
         { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
                                      << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;

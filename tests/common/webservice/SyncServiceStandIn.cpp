@@ -317,6 +317,7 @@ struct SyncServiceStandIn::State
     quint64 nextId = 1001;
     bool clashesNameUuids = true;
     bool relativeFileUris = false;
+    bool parentsNamedByUuid = false;
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
     StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
@@ -585,8 +586,13 @@ QByteArray SyncServiceStandIn::State::groupXml(const StoredGroup &group) const
             + "</m:id><m:name>" + escaped(folder.name) + "</m:name><m:description>"
             + escaped(folder.description) + "</m:description><m:uuid>" + escaped(folder.uuid)
             + "</m:uuid><m:version>" + QByteArray::number(folder.version)
-            + "</m:version><m:parentId>" + QByteArray::number(folder.parent)
-            + "</m:parentId></m:folder>";
+            + "</m:version>";
+        const auto parent = group.folders.constFind(folder.parent);
+        if (parentsNamedByUuid && parent != group.folders.cend())
+            xml += "<m:parentUuid>" + escaped(parent->uuid) + "</m:parentUuid>";
+        else
+            xml += "<m:parentId>" + QByteArray::number(folder.parent) + "</m:parentId>";
+        xml += "</m:folder>";
     }
     return xml + "</m:folders></m:group>";
 }
@@ -1212,6 +1218,12 @@ void SyncServiceStandIn::setRelativeFileUris(bool relative)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->relativeFileUris = relative;
+}
+
+void SyncServiceStandIn::setParentsNamedByUuid(bool byUuid)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->parentsNamedByUuid = byUuid;
 }
 
 quint64 SyncServiceStandIn::addDocument(const QString &email, const QJsonObject &entry,

@@ -103,6 +103,9 @@ public:
     // Files are named by a path on the service ("/files/<hash>") instead of a full address.
     // Off by default.
     void setRelativeFileUris(bool relative);
+    // Listed folders name their parent by its UUID ("m:parentUuid") instead of its id. Off by
+    // default.
+    void setParentsNamedByUuid(bool byUuid);
 
     // Documents. entry: {"type": ..., "fields": {"TitleField": ..., ...}} as
     // XmlApiDocumentsStandIn::documentXml reads it; a UUID is made when the fields name none.

@@ -391,13 +391,28 @@ void TestSyncServiceStandIn::groupsWithFoldersAndVersions()
     QCOMPARE(folderClash.uuidList(), QStringList { u"dddddddd-0000-4000-8000-000000000001"_s });
 
     const quint64 adminGroup = m_service->addGroup(email, u"Admin's"_s);
-    QVERIFY(m_service->addFolder(email, adminGroup, u"Inbox"_s) != 0);
+    const quint64 inbox = m_service->addFolder(email, adminGroup, u"Inbox"_s);
+    QVERIFY(inbox != 0);
+    QVERIFY(m_service->addFolder(email, adminGroup, u"Old"_s, inbox) != 0);
     proxy.get();
     const QList<RemoteGroup> listed = firstArgument<QList<RemoteGroup>>(got);
     QCOMPARE(listed.size(), 3);
     QCOMPARE(listed[0].type, RemoteEnums::PersonalGroupType);
     QCOMPARE(listed[1].folders.first().folder->name(), u"Read"_s);
     QCOMPARE(listed[2].remoteId, adminGroup);
+    QCOMPARE(listed[2].folders.size(), 2);
+    QCOMPARE(listed[2].folders[1].parentRemoteId, inbox);
+    QVERIFY(listed[2].folders[1].parentUuid.isNull());
+
+    // A service may name a folder's parent by its UUID alone.
+    m_service->setParentsNamedByUuid(true);
+    proxy.get();
+    const QList<RemoteGroup> again = firstArgument<QList<RemoteGroup>>(got);
+    m_service->setParentsNamedByUuid(false);
+    QCOMPARE(again.size(), 3);
+    QCOMPARE(again[2].folders.size(), 2);
+    QCOMPARE(again[2].folders[1].parentRemoteId, 0u);
+    QCOMPARE(again[2].folders[1].parentUuid, listed[2].folders[0].folder->uuid());
 
     // Removing a group takes its documents along, and a retried removal is confirmed.
     m_service->addDocument(
