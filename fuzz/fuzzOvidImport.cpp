@@ -2,15 +2,19 @@
 // reader must end on every input, give no more documents than the input has record markers, and
 // give texts and name parts without blanks at their ends. The documents are then written as RIS
 // and read back: their people must come back as they were (other fields that change are listed
-// once, as the RIS round trip lists them).
+// once, as the RIS round trip lists them). The RIS reader takes a catalogue's dates or role after
+// a comma off a name, on purpose ("Austen, Jane, 1775-1817"): a last name that ends in such a
+// part after a comma of its own comes back without it.
 
 #include "RoundTripCheck.h"
 
+#include <importExport/ImportUtilities.h>
 #include <importExport/formats/OvidMedlarsFileParser.h>
 #include <importExport/formats/OvidMedlarsImportPlugin.h>
 #include <importExport/formats/ReferenceFileLinks.h>
 #include <importExport/formats/RisExportPlugin.h>
 #include <importExport/formats/RisImportPlugin.h>
+#include <shared/NameParser.h>
 
 #include <QRegularExpression>
 
@@ -62,6 +66,31 @@ void checkDocument(const Document::Pointer &document, const QByteArray &input)
     }
 }
 
+// The documents as the RIS reader gives them back: a person whose name as written has an ending
+// the reader takes off as a catalogue's heading addition is that name without it.
+QList<Document::Pointer> withoutHeadingAdditions(const QList<Document::Pointer> &documents)
+{
+    QList<Document::Pointer> result;
+    for (const Document::Pointer &document : documents) {
+        const Document::Pointer copy = document->clone();
+        for (const Document::Field field : { Document::AuthorsField, Document::EditorsField }) {
+            QList<QStringList> people = copy->fieldValue<QList<QStringList>>(field);
+            for (QStringList &person : people) {
+                const QString written = RisExportPlugin::formatName(person);
+                const QString read = ImportUtilities::withoutHeadingAdditions(written);
+                if (read != written) {
+                    person = NameParser::parseName(ImportUtilities::withSurnameComma(read),
+                        NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
+                }
+            }
+            if (!people.isEmpty())
+                copy->setFieldValue(field, QVariant::fromValue(people));
+        }
+        result.append(copy);
+    }
+    return result;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -81,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     written.open(QIODevice::WriteOnly);
     RisExportPlugin().exportDocuments(nullptr, &written, documents, {});
     RisImportPlugin ris;
-    RoundTripCheck::compare(documents, importThroughJob(&ris, written.data()), written.data(),
+    RoundTripCheck::compare(withoutHeadingAdditions(documents),
+        importThroughJob(&ris, written.data()), written.data(),
         { Document::UuidField, Document::AddedField, Document::ModifiedField,
             Document::ImporterField },
         { Document::AuthorsField, Document::EditorsField }, true);

@@ -111,10 +111,12 @@ T['fuzzSearchQuery'] = q + [a + b'\0' + b'lovely title\nSmith, John\nA study of 
 T['fuzzPageSearch'] = q + [a + b'\0' + b'Graphs of trees: lovely words, x^2 AND "quoted" NEAR/3 -minus, \xc3\x9cber B\xc3\xa4ume' for a in q[:300]]
 T['fuzzPageSearch'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzPageSearch/*')]
 # hand-written files: RIS with CRLF and Latin-1, EndNote XML with style runs and CDATA, packets
-# with alternatives and sequences in other encodings
-for t in ('fuzzRisRoundTrip', 'fuzzEndnoteXmlRoundTrip', 'fuzzXmpPacket'):
+# with alternatives and sequences in other encodings, pages of article numbers with their zeros
+for t in ('fuzzRisRoundTrip', 'fuzzEndnoteXmlRoundTrip', 'fuzzOvidImport', 'fuzzXmpPacket'):
     T[t] += [open(f,'rb').read() for f in files('fuzz/seeds/%s/*' % t)]
 T['fuzzPdfImport'] = [open(f,'rb').read() for f in files('tests/**/*.pdf') if os.path.getsize(f) < 65536]
+# and hand-made headings of author blocks in rows, their text given in several orders
+T['fuzzPdfImport'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzPdfImport/*')]
 # remote
 rem = lits(['tests/remote/*.cpp', 'tests/xmlapi/*.cpp']) + [open(f,'rb').read() for f in files('tests/remote/**/*.xml') + files('tests/xmlapi/**/*.xml')]
 rem = [r for r in rem if b'<' in r]

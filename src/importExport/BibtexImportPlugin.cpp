@@ -552,7 +552,15 @@ bool BibtexImportPlugin::isNoteOfNoteField(const Document &document)
     if (note.startsWith(oldNoteFieldRoot))
         return true;
     const QString read = document.fieldValue<QString>(Document::BibtexNoteField);
-    return !read.isEmpty() && comparableNoteText(note) == read.simplified();
+    if (read.isEmpty())
+        return false;
+    const QString text = comparableNoteText(note);
+    if (text == read.simplified())
+        return true;
+    // The note leaves out the control characters its markup cannot hold ("Page\fbreak"); the
+    // field as read keeps them.
+    return text
+        == comparableNoteText(NoteFormatter::format(ImportUtilities::noteMarkupOfText(read)));
 }
 
 QString BibtexImportPlugin::fromExtendedNameFormat(const QString &name)

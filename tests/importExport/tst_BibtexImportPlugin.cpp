@@ -42,6 +42,17 @@ QList<Document::Pointer> importBytes(const QByteArray &bytes)
     return plugin.importDocuments(nullptr, &buffer);
 }
 
+// Runs an import job over the bytes on this thread, as File › Import reads a file.
+QList<Document::Pointer> importBytesThroughJob(const QByteArray &bytes)
+{
+    BibtexImportPlugin plugin;
+    auto *buffer = new QBuffer; // owned by the job
+    buffer->setData(bytes);
+    ImportJob job(&plugin, buffer, QUrl());
+    job.run();
+    return job.documents();
+}
+
 // Runs an import job over a local .bib file on this thread; remoteUrl marks it as downloaded.
 QList<Document::Pointer> importFile(const QString &path, const QUrl &remoteUrl = QUrl())
 {
@@ -968,6 +979,9 @@ void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
     QTest::newRow("note with a tag-like text and a line break")
         << "@misc{k, note={Ask <a@b.org>\n& see}}"_ba << false
         << u"note = {Ask <a@b.org>\n\\& see}"_s;
+    // A character a note cannot hold is left out of the library's note, not out of the field.
+    QTest::newRow("note with a form feed")
+        << "@misc{k, note={Page\fbreak}}"_ba << false << u",\nnote = {Page"_s;
     QTest::newRow("annote") << "@misc{k, annote={Read twice}}"_ba << false
                             << u"annote = {Read twice}"_s;
     QTest::newRow("comment") << "@misc{k, comment={Good}}"_ba << false << u"annote = {Good}"_s;
@@ -982,7 +996,7 @@ void TestBibtexImportPlugin::noteWrittenWhereItWasRead()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, edited);
     QFETCH(QString, written);
-    const QList<Document::Pointer> read = importBytes(bytes);
+    const QList<Document::Pointer> read = importBytesThroughJob(bytes);
     QCOMPARE(read.size(), 1);
     if (edited)
         read.first()->setNote(NoteFormatter::format(u"In press, mine"_s));
@@ -992,7 +1006,7 @@ void TestBibtexImportPlugin::noteWrittenWhereItWasRead()
     const QString text = QString::fromUtf8(buffer.data());
     QVERIFY2(text.contains(written), qPrintable(text));
 
-    const QList<Document::Pointer> readAgain = importBytes(buffer.data());
+    const QList<Document::Pointer> readAgain = importBytesThroughJob(buffer.data());
     QCOMPARE(readAgain.size(), 1);
     QCOMPARE(NoteFormatter::noteXmlToPlainText(readAgain.first()->note()),
         NoteFormatter::noteXmlToPlainText(read.first()->note()));
