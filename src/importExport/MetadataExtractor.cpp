@@ -191,9 +191,14 @@ QString withParticlesInSurname(const QString &name)
             // A patronymic's "bin" or "ibn" follows the given names ("Muhammad Faiz bin
             // Abdullah"), as Malay "binti" does.
             static const QSet<QString> patronymics { u"bin"_s, u"ibn"_s };
+            // Dutch and German particles open the family name whatever stands before them
+            // ("Muhammad Faiz van \u2019t Veer", "Faiz" no given name of the lists).
+            static const QSet<QString> openingOnly { u"van"_s, u"von"_s, u"ten"_s, u"ter"_s,
+                u"zu"_s, u"zur"_s, u"'t"_s, u"\u2019t"_s };
             // In a name set in capitals a word is told from initials by its length.
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
                 && !patronymics.contains(words.at(i).toCaseFolded())
+                && !openingOnly.contains(words.at(i).toCaseFolded())
                 && (before != before.toUpper() || (capitals && before.size() > 2))
                 && !givenNames().contains(before.toCaseFolded());
             const qsizetype family = familyWord && i - 1 >= givenEnd ? i - 1 : i;

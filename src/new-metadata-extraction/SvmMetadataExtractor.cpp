@@ -1078,25 +1078,34 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (int j = i - 1; j >= highest; --j) {
                 const QStringList names
                     = parser.parse(annotated.lines.at(j), annotated.tokenFeatures);
-                if (names.size() != 1) {
-                    // Another block's names above: the address is theirs.
-                    if (!names.isEmpty() || !labelled)
+                if (names.isEmpty()) {
+                    if (!labelled)
                         break;
                     continue;
                 }
-                const QString lastWord = names.first().section(u' ', -1);
-                const QString family = folded(lastWord);
-                // Many addresses leave out the letters with accents ("Wr\u00F3blewska" as
-                // "wrblewska"); a short family name must be the whole run ("v.liu" for "V. Liu").
-                QString plain;
-                for (const QChar c : lastWord) {
-                    if (c.isLetter() && c.unicode() < 0x80)
-                        plain += c.toLower();
-                }
-                const bool spelled = run.size() >= shortestRun
-                    ? family.contains(run) || run.contains(family) || plain.contains(run)
-                        || (plain.size() >= shortestRun && run.contains(plain))
-                    : run == family;
+                const auto spells = [&](const QString &name) {
+                    const QString lastWord = name.section(u' ', -1);
+                    const QString family = folded(lastWord);
+                    // Many addresses leave out the letters with accents ("Wr\u00F3blewska" as
+                    // "wrblewska"); a short family name must be the whole run ("v.liu" for
+                    // "V. Liu").
+                    QString plain;
+                    for (const QChar c : lastWord) {
+                        if (c.isLetter() && c.unicode() < 0x80)
+                            plain += c.toLower();
+                    }
+                    return run.size() >= shortestRun
+                        ? family.contains(run) || run.contains(family) || plain.contains(run)
+                            || (plain.size() >= shortestRun && run.contains(plain))
+                        : run == family;
+                };
+                // Several names above are another block's, whose address it is, unless it is
+                // labelled and spells one of them: two names of one block over one address
+                // ("Sulev Becker and Kadri Beauch\u00EAne", "e-mail: s.becker@...").
+                if (names.size() > 1
+                    && (!labelled || std::none_of(names.cbegin(), names.cend(), spells)))
+                    break;
+                const bool spelled = std::any_of(names.cbegin(), names.cend(), spells);
                 // Below its address, the name is one of blocks whose other names the
                 // classifiers labelled in its size: an address list at the end of a paper
                 // repeats names already read.

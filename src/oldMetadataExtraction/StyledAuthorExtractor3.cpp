@@ -4,6 +4,7 @@
 #include "RecognitionUtil.h"
 #include "TextUtil.h"
 
+#include <QSet>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +103,42 @@ QVector<QVector<Line>> splitBlocks(const QVector<QVector<Line>> &blocks, const Q
     return result;
 }
 
+// Whether a word names an institution or a part of one ("University", "Universidade",
+// "Department", "Institution").
+bool isInstitutionWord(const QString &word)
+{
+    static const QSet<QString> words { u"Department"_s, u"Dept."_s, u"Institute"_s,
+        u"Institution"_s, u"Institut"_s, u"Instituto"_s, u"Istituto"_s, u"School"_s,
+        u"Faculty"_s, u"Faculdade"_s, u"Facultad"_s, u"College"_s, u"Laboratory"_s,
+        u"Laboratoire"_s, u"Laboratorio"_s, u"Centre"_s, u"Center"_s, u"Division"_s };
+    return words.contains(word) || word.startsWith(u"Univers"_s);
+}
+
+// The pieces of a line after the one that names an institution are the rest of its address
+// ("Woods Hole Oceanographic Institution, Woods Hole, MA"), no names, though a town's name
+// reads as one: the line ends with that piece.
+QVector<QVector<Line>> withoutAddressesAfterInstitutions(const QVector<QVector<Line>> &blocks)
+{
+    QVector<QVector<Line>> result = blocks;
+    for (QVector<Line> &block : result) {
+        for (Line &line : block) {
+            bool institution = false;
+            for (qsizetype w = 0; w < line.words.size(); ++w) {
+                QString text = line.words.at(w).text;
+                const bool pieceEnds = text.endsWith(u',') || text.endsWith(u';');
+                if (pieceEnds)
+                    text.chop(1);
+                institution = institution || isInstitutionWord(text);
+                if (institution && pieceEnds) {
+                    line.words.resize(w + 1);
+                    break;
+                }
+            }
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 StyledAuthorExtractor3::StyledAuthorExtractor3(const QVector<JournalInfo> &journals,
@@ -128,6 +165,7 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
     blocks = Delete2ndSizedFontBlock(blocks, found);
     if (!found)
         return {};
+    blocks = withoutAddressesAfterInstitutions(blocks);
     blocks = splitBlocks(blocks, u";|,"_s);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, m_stopWords);
     blocks = splitBlocks(blocks, u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s);

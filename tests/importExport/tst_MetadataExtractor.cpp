@@ -663,6 +663,9 @@ void TestMetadataExtractor::authorNames_data()
         << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
     QTest::newRow("a particle after two given names")
         << u"Jan Willem van der Berg"_s << QStringList { u"Jan"_s, u"Willem"_s, u"van der Berg"_s };
+    QTest::newRow("a Dutch particle after a given name no list holds")
+        << u"Muhammad Faiz van \u2019t Veer"_s
+        << QStringList { u"Muhammad"_s, u"Faiz"_s, u"van \u2019t Veer"_s };
     QTest::newRow("Arabic particles in capitals")
         << u"KARIM ABD EL AZIZ"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
     QTest::newRow("Ben as a given name") << u"Ben Salem"_s << QStringList { u"Ben"_s, u"Salem"_s };

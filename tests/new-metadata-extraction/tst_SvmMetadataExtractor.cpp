@@ -306,6 +306,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "\u0130stanbul, Turkey\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Elif Hansen"_s, u"Amara Xu"_s };
+    // Blocks stacked one below the other, the classifiers leaving the third's names out: its
+    // e-mail, the first name's, tells them.
+    QTest::newRow("two names of a block over its labelled e-mail address, left out")
+        << u"Deep learning\nYasmin Horv\u00E1th and Kazimiera Schwarz-Weber\n"
+           "Wageningen University & Research\nWageningen, The Netherlands\n"
+           "e-mail: y.horvath@riverbend.org\nTariku Ndlovu-Smit and Akiko Girard\nKAIST\n"
+           "Daejeon, Republic of Korea\ne-mail: t.ndlovusmit@riverbend.org\n"
+           "Sulev Becker and Kadri Beauch\u00EAne\nWageningen University & Research\n"
+           "Wageningen, The Netherlands\ne-mail: s.becker@lakeside.ac.uk\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, 1, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yasmin Horv\u00E1th"_s, u"Kazimiera Schwarz-Weber"_s,
+               u"Tariku Ndlovu-Smit"_s, u"Akiko Girard"_s, u"Sulev Becker"_s,
+               u"Kadri Beauch\u00EAne"_s };
     // An institution whose name opens with a place's words, no person's.
     QTest::newRow("an oceanographic institution below a name is no person")
         << u"Deep learning\nTakashi Venkatesan\nWoods Hole Oceanographic Institution\nbody"_s

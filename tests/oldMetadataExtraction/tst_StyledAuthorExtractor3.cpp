@@ -81,6 +81,19 @@ void TestStyledAuthorExtractor3::names_data()
                    12) }
         << Texts { u"Jo\u00e3o Gon\u00e7alves"_s, u"Eszter \u00c7elik"_s,
                u"\u0141ukasz \u017b\u00f3\u0142kiewski"_s, u"J\u00fcrgen M\u00fcller"_s };
+    // The town of an institution's address reads as a name.
+    QTest::newRow("an address's pieces after its institution's on the line")
+        << QVector<Line> { Title, line(u"Hakan Okafor"_s, 12),
+               line(u"Woods Hole Oceanographic Institution, Woods Hole, MA,"_s, 12),
+               line(u"USA"_s, 12), line(u"Natalia Anderson and Anna Bell"_s, 12) }
+        << Texts { u"Hakan Okafor"_s, u"Woods Hole Oceanographic Institution"_s,
+               u"Natalia Anderson"_s, u"Anna Bell"_s };
+    QTest::newRow("an address's pieces after its department's, broken over lines")
+        << QVector<Line> { Title, line(u"Mohammed Vainio"_s, 12),
+               line(u"Department of Chemistry, Woods Hole Oceanographic"_s, 12),
+               line(u"Institution, Woods Hole, MA, USA"_s, 12),
+               line(u"Thomas van \u2019t Hof"_s, 12) }
+        << Texts { u"Mohammed Vainio"_s, u"Thomas van \u2019t Hof"_s };
     QTest::newRow("names in capitals")
         << QVector<Line> { Title, line(u"JOHN SMITH, MARY JONES"_s, 12) }
         << Texts { u"JOHN SMITH"_s, u"MARY JONES"_s };
