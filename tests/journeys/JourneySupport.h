@@ -157,6 +157,21 @@ inline void useDataDirectory(const QString &path)
     Settings::global()->remove(Settings::View_SelectedFolder);
 }
 
+// A BibTeX list of a field's surveys, one author each ("Author0, Ruth" to "AuthorN, Ruth"), as
+// a bibliography of a whole field is: listed by author, "Author10" comes before "Author2".
+inline bool writeSurveyList(const QString &path, int entries)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (int i = 0; i < entries; ++i)
+        file.write("@article{k" + QByteArray::number(i) + ", title = {Survey number "
+            + QByteArray::number(i) + " of the field}, author = {Author" + QByteArray::number(i)
+            + ", Ruth}, journal = {Field Reviews}, year = {" + QByteArray::number(1950 + i % 70)
+            + "}}\n");
+    return true;
+}
+
 // The program between start and quit, with its questions and notices answered and noted.
 class Program
 {

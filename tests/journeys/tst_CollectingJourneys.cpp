@@ -1036,15 +1036,7 @@ void TestCollectingJourneys::longListComesInSelectedWhole()
     useDataDirectory(m_home.filePath(u"library-15"_s));
     const QString list = m_home.filePath(u"field-15.bib"_s);
     constexpr int entries = 10050;
-    {
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < entries; ++i)
-            file.write("@article{k" + QByteArray::number(i) + ", title = {Survey number "
-                + QByteArray::number(i) + " of the field}, author = {Author" + QByteArray::number(i)
-                + ", Ruth}, journal = {Field Reviews}, year = {" + QByteArray::number(1950 + i % 70)
-                + "}}\n");
-    }
+    QVERIFY(writeSurveyList(list, entries));
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();

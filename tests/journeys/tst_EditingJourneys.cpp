@@ -564,7 +564,10 @@ void TestEditingJourneys::ctrlZInTheNextFieldTakesBackTheFieldLeft()
     QVERIFY(titleEdit);
     const auto leave = [](QWidget *field) {
         QTest::keyClick(field, Qt::Key_Tab);
-        QTest::qWaitFor([field] { return !field->hasFocus() && QApplication::focusWidget(); });
+        // Null when the focus never moved on: the caller's check fails then.
+        if (!QTest::qWaitFor(
+                [field] { return !field->hasFocus() && QApplication::focusWidget(); }))
+            return static_cast<QWidget *>(nullptr);
         return QApplication::focusWidget();
     };
 

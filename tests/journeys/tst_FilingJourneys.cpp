@@ -339,15 +339,7 @@ void TestFilingJourneys::fullTrashEmptiedTakesTheSelectionAwayOnce()
     // Listed by author, "Author10" before "Author2": the trash shows them in another order
     // than they came in.
     constexpr int entries = 300;
-    {
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < entries; ++i)
-            file.write("@article{k" + QByteArray::number(i) + ", title = {Survey number "
-                + QByteArray::number(i) + " of the field}, author = {Author" + QByteArray::number(i)
-                + ", Ruth}, journal = {Field Reviews}, year = {" + QByteArray::number(1950 + i % 70)
-                + "}}\n");
-    }
+    QVERIFY(writeSurveyList(list, entries));
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
