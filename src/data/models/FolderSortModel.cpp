@@ -54,9 +54,26 @@ int rankOfName(const QString &name)
 
 FolderSortModel::FolderSortModel(QObject *parent)
     : QSortFilterProxyModel(parent)
+    , m_collator(labelCollator())
 {
-    m_collator.setNumericMode(true);
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+QCollator FolderSortModel::labelCollator()
+{
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+bool FolderSortModel::labelBefore(
+    const QCollator &collator, const QString &left, const QString &right)
+{
+    if (const int order = collator.compare(left, right))
+        return order < 0;
+    if (const int order = QString::compare(left, right, Qt::CaseInsensitive))
+        return order < 0;
+    return left < right;
 }
 
 void FolderSortModel::setSourceModel(QAbstractItemModel *model)
@@ -137,14 +154,8 @@ bool FolderSortModel::lessThan(const QModelIndex &left, const QModelIndex &right
             return rightRank == 0;
         return leftRank < rightRank;
     }
-    const QString leftLabel = leftEntry->data(Qt::DisplayRole).toString();
-    const QString rightLabel = rightEntry->data(Qt::DisplayRole).toString();
-    if (const int order = m_collator.compare(leftLabel, rightLabel))
-        return order < 0;
-    // Labels the collation takes as equal ("beta", "Beta") keep one order.
-    if (const int order = QString::compare(leftLabel, rightLabel, Qt::CaseInsensitive))
-        return order < 0;
-    return leftLabel < rightLabel;
+    return labelBefore(m_collator, leftEntry->data(Qt::DisplayRole).toString(),
+        rightEntry->data(Qt::DisplayRole).toString());
 }
 
 void FolderSortModel::sourceExtraDataChanged(const QModelIndex &index)

@@ -21,6 +21,13 @@ public:
     // 1 private, 2 ordinary, 3 read-only.
     int sharedGroupSortKey(const SharedGroup *group) const;
 
+    // The order of two labels of entries of one kind, with a collator from labelCollator():
+    // as the user's language orders them, numbers in them by value ("Vol. 9" before
+    // "Vol. 10"), without regard to case, and labels the collation takes as equal ("beta",
+    // "Beta") in one fixed order.
+    static QCollator labelCollator();
+    static bool labelBefore(const QCollator &collator, const QString &left, const QString &right);
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -33,7 +40,6 @@ private:
     // that has no place (it sorts after all that have one).
     static int kindRank(const Filter *filter);
 
-    // Labels as the user's language orders them, numbers in them by value ("Vol. 9" before
-    // "Vol. 10"), without regard to case.
+    // Labels as labelBefore orders them.
     QCollator m_collator;
 };

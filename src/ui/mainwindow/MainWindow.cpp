@@ -164,21 +164,12 @@ bool changesAnyOf(const QUndoCommand *command, const QSet<const Document *> &doc
     return false;
 }
 
-// Folders by name as the sidebar orders them: as the user's language sorts, numbers by value,
-// without regard to case, and names that sort as equal in one order.
+// Folders by name as the sidebar orders them.
 QList<Folder *> inSidebarOrder(QList<Folder *> folders)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = FolderSortModel::labelCollator();
     std::stable_sort(folders.begin(), folders.end(), [&collator](Folder *left, Folder *right) {
-        const QString leftName = left->name();
-        const QString rightName = right->name();
-        if (const int order = collator.compare(leftName, rightName))
-            return order < 0;
-        if (const int order = QString::compare(leftName, rightName, Qt::CaseInsensitive))
-            return order < 0;
-        return leftName < rightName;
+        return FolderSortModel::labelBefore(collator, left->name(), right->name());
     });
     return folders;
 }
