@@ -1099,13 +1099,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                             || (plain.size() >= shortestRun && run.contains(plain))
                         : run == family;
                 };
+                const bool spelled = std::any_of(names.cbegin(), names.cend(), spells);
                 // Several names above are another block's, whose address it is, unless it is
                 // labelled and spells one of them: two names of one block over one address
                 // ("Sulev Becker and Kadri Beauch\u00EAne", "e-mail: s.becker@...").
-                if (names.size() > 1
-                    && (!labelled || std::none_of(names.cbegin(), names.cend(), spells)))
+                if (names.size() > 1 && (!labelled || !spelled))
                     break;
-                const bool spelled = std::any_of(names.cbegin(), names.cend(), spells);
                 // Below its address, the name is one of blocks whose other names the
                 // classifiers labelled in its size: an address list at the end of a paper
                 // repeats names already read.
