@@ -1318,6 +1318,38 @@ QHash<QString, QString> mixedCaseWords(const QString &text)
     return words;
 }
 
+// One person's name written family name first, "Kessler, Marianne", as "Marianne Kessler": a
+// metadata packet may so give each of its items, which an author line's reading would take for
+// two surnames. Any other text is left as it is: more than one person ("Maria Garcia, John
+// Smith"), or a suffix after the comma ("Smith, Jr.").
+QString withGivenNamesFirst(const QString &name)
+{
+    const QStringList parts = name.split(u',');
+    if (parts.size() != 2)
+        return name;
+    const QStringList family = parts.at(0).simplified().split(u' ', Qt::SkipEmptyParts);
+    const QStringList given = parts.at(1).simplified().split(u' ', Qt::SkipEmptyParts);
+    if (family.isEmpty() || given.isEmpty() || family.size() > 4 || given.size() > 3)
+        return name;
+    const auto isNameWord = [](const QString &word) {
+        return word.front().isUpper() && std::all_of(word.cbegin(), word.cend(), [](QChar c) {
+            return c.isLetter() || c.isMark() || c == u'.' || c == u'-' || c == u'\'' || c == u'\u2019';
+        });
+    };
+    // Only particles stand before the family name: "van der Berg".
+    for (qsizetype i = 0; i + 1 < family.size(); ++i) {
+        if (!family.at(i).front().isLower())
+            return name;
+    }
+    if (!isNameWord(family.last()) || !std::all_of(given.cbegin(), given.cend(), isNameWord))
+        return name;
+    static const QSet<QString> suffixes { u"jr"_s, u"jr."_s, u"sr"_s, u"sr."_s, u"ii"_s,
+        u"iii"_s, u"iv"_s };
+    if (given.size() == 1 && suffixes.contains(given.first().toCaseFolded()))
+        return name;
+    return (given + family).join(u' ');
+}
+
 } // namespace
 
 QList<QStringList> MetadataExtractor::convertAuthors(
@@ -1691,8 +1723,13 @@ void MetadataExtractor::extractAuthors(Document::Pointer document, const QString
     if (!document->authors().isEmpty())
         return;
     QStringList candidates;
-    if (m_xmpQuality.acceptable() && hasXmp(u"dc:creator"_s))
-        candidates = filterAuthors(m_xmp->values().value(u"dc:creator"_s));
+    if (m_xmpQuality.acceptable() && hasXmp(u"dc:creator"_s)) {
+        // The packet's list gives one person an item.
+        QStringList creators = m_xmp->values().value(u"dc:creator"_s);
+        for (QString &creator : creators)
+            creator = withGivenNamesFirst(creator);
+        candidates = filterAuthors(creators);
+    }
     if (candidates.isEmpty()) {
         // "Author3" wins when it finds anyone; "Author2" is only worth its time otherwise.
         QVector<QString> found = ruleBased(u"Author3"_s);

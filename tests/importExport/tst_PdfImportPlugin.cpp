@@ -102,6 +102,8 @@ private Q_SLOTS:
     void doiIsTakenWhole();
     void volumeAndNumberOfTheXmpPacket_data();
     void volumeAndNumberOfTheXmpPacket();
+    void authorsOfTheXmpPacket_data();
+    void authorsOfTheXmpPacket();
     void coverSheetDoesNotBecomeTheTitle();
     void issueOfTheCoverSheetsCitation_data();
     void issueOfTheCoverSheetsCitation();
@@ -136,6 +138,18 @@ QString xmpCitation(const QString &type, const QString &volume, const QString &n
            "Lindqvist</rdf:li><rdf:li>Pedro Alvarez</rdf:li></rdf:Seq></dc:creator>"
            "<prism:aggregationType>%1</prism:aggregationType><prism:volume>%2</prism:volume>"
            "<prism:number>%3</prism:number>}\\input{xmp-doi}"_s.arg(type, volume, number);
+}
+
+// The source of a paper whose XMP packet names its title and its two authors, written as the
+// packet's items; the page prints the names only in a line of correspondence, which the author
+// lines' reading does not take.
+QString xmpCreators(const QString &first, const QString &second)
+{
+    return u"\\def\\xmpdoi{<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Gene regulatory "
+           "networks in yeast</rdf:li></rdf:Alt></dc:title><dc:creator><rdf:Seq><rdf:li>%1"
+           "</rdf:li><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>}\\def\\paperauthors{}"
+           "\\AtBeginDocument{\\noindent Correspondence to Anna Lindqvist and Pedro Alvarez, "
+           "Uppsala.\\par}\\input{xmp-doi}"_s.arg(first, second);
 }
 
 } // namespace
@@ -180,6 +194,8 @@ void TestPdfImportPlugin::initTestCase()
             u"\\AtBeginDocument{\\noindent Journal of Things 68 (1992) 1779--1790\\par}"_s
                 + xmpCitation(u"book"_s, u"1"_s, u"1"_s) },
         { u"xmp-journal"_s, xmpCitation(u"journal"_s, u"12"_s, u"3"_s) },
+        { u"xmp-creators"_s, xmpCreators(u"Anna Lindqvist"_s, u"Pedro Alvarez"_s) },
+        { u"xmp-creators-inverted"_s, xmpCreators(u"Lindqvist, Anna"_s, u"Alvarez, Pedro"_s) },
         { u"cover-citation"_s,
             u"\\def\\covercitation{Journal of Things, Volume 34, Number 6, February 2013}"
             "\\def\\paperhead{Journal of Things 34 (2013) 2079--2080}\\input{cover}"_s },
@@ -323,6 +339,23 @@ void TestPdfImportPlugin::volumeAndNumberOfTheXmpPacket()
         u"Gene regulatory networks in yeast"_s);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::VolumeField), volume);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::IssueField), issue);
+}
+
+void TestPdfImportPlugin::authorsOfTheXmpPacket_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("given names first") << u"xmp-creators"_s;
+    QTest::newRow("each item family name first") << u"xmp-creators-inverted"_s;
+}
+
+void TestPdfImportPlugin::authorsOfTheXmpPacket()
+{
+    QFETCH(QString, name);
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(name));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->authors(),
+        (QList<QStringList> { { u"Anna"_s, u"Lindqvist"_s }, { u"Pedro"_s, u"Alvarez"_s } }));
 }
 
 void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
