@@ -466,6 +466,27 @@ QString LatexCommandParser::accentedLetter(const QString &command, bool *found)
         letter = u"i";
     else if (letter == QStringView(u"\\j") || letter == QStringView(u"\\j{}"))
         letter = u"j";
+    // Two accents over one letter, as Vietnamese letters are written ("\\~{\\^e}", "\\'{\\u a}"):
+    // the inner accent goes on the letter first, and the outer one on what that gives.
+    QString innerAccented;
+    if (letter.size() > 2 && letter.front() == u'\\' && letter.at(1) != u'\\') {
+        qsizetype end = 2;
+        while (isAsciiLetter(letter.at(1)) && end < letter.size() && isAsciiLetter(letter.at(end)))
+            ++end;
+        QStringView innerLetter = letter.mid(end).trimmed();
+        if (innerLetter.size() == 3 && innerLetter.front() == u'{' && innerLetter.back() == u'}')
+            innerLetter = innerLetter.mid(1, 1);
+        // "\\u a" names its letter after a blank or in braces: "\\ua" is another command.
+        if (innerLetter.size() == 1 && innerLetter.front().isLetter() && end < letter.size()
+            && (!isAsciiLetter(letter.at(1)) || !isAsciiLetter(letter.at(end)))) {
+            innerAccented = accentedLetter(
+                letter.mid(1, end - 1).toString() + u'{' + innerLetter.toString() + u'}', found);
+        }
+    }
+    if (*found) {
+        *found = false;
+        letter = innerAccented;
+    }
     // Over nothing ("Journ\\'{}ees") an accent prints alone, as its spacing sign.
     if (letter.isEmpty()) {
         static constexpr std::pair<QLatin1StringView, char16_t> signs[] { { "'"_L1, 0x00B4 },

@@ -87,6 +87,9 @@ void TestLatexCommandParser::decode_data()
     QTest::newRow("Vietnamese and Lithuanian letters of the reviews")
         << u"Nguy\\cftil{e}n \\Dbar\\cftil o \\dbar{}\\polhk{a}"_s << true
         << u"Nguy\u1EC5n \u0110\u1ED7 \u0111\u0105"_s;
+    QTest::newRow("two accents over one letter")
+        << u"Nguy\\~{\\^e}n Tr\\`{\\^a}n \\d{\\^a} \\'{\\u a} \\~{\\u{a}} \\'{\\^{e}}"_s << true
+        << u"Nguy\u1EC5n Tr\u1EA7n \u1EAD \u1EAF \u1EB5 \u1EBF"_s;
     QTest::newRow("unmatched brace takes the rest")
         << u"\\'{e and more"_s << true << u"\\'{e and more"_s;
     QTest::newRow("optional argument") << u"\\cite[p.~3]{x} y"_s << true << u"\\cite[p.~3]{x} y"_s;
