@@ -776,7 +776,9 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
             ? eprint
             : primaryClass + u'/' + eprint;
     }
-    document->setFieldValue(Document::ArxivIdField, arxivId);
+    // Written with its label ("arXiv:2101.00001") or as its link, as typed into a file: the
+    // identifier is stored, as when it is typed into the program.
+    document->setFieldValue(Document::ArxivIdField, ImportUtilities::plainArxivId(arxivId));
     document->setFieldValue(Document::EditionField, field(u"edition"_s));
     document->setFieldValue(Document::MediumField, field(u"howpublished"_s));
     document->setFieldValue(Document::LanguageField, field(u"language"_s));

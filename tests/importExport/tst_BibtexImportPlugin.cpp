@@ -336,6 +336,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::ArxivIdField, u"1234.5678"_s);
     row("eprint of another archive", "@misc{k, eprint={x}, archiveprefix={JSTOR}, arxivid={a}}",
         Document::ArxivIdField, u"a"_s);
+    row("arXiv eprint with its label",
+        "@misc{k, eprint={arXiv:2101.00001v2}, archivePrefix={arXiv}}", Document::ArxivIdField,
+        u"2101.00001v2"_s);
+    row("arXiv identifier as its abstract's link",
+        "@misc{k, arxivid={https://arxiv.org/abs/hep-th/9901001}}", Document::ArxivIdField,
+        u"hep-th/9901001"_s);
     row("pages normalised", "@article{k, pages={123--45}}", Document::PagesField, u"123-145"_s);
     row("pages as written", "@article{k, pages={e1-e10}}", Document::PagesField, u"e1-e10"_s);
     row("pages that are no numbers, their range's dash one hyphen", "@article{k, pages={S12--S14}}",
