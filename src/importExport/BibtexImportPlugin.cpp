@@ -642,6 +642,9 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
         for (QString &part : parts)
             part.replace(QChar(0x00A0), u' ');
+        // "and et al.", as lists are written by hand for "and others".
+        if (NameParser::isNobody(parts))
+            continue;
         persons.append(parts);
     }
     return persons;

@@ -137,8 +137,15 @@ QList<QStringList> NameParser::parseNameList(
 
 bool NameParser::isNobody(const QStringList &nameParts)
 {
-    return std::all_of(nameParts.cbegin(), nameParts.cend(),
-        [](const QString &part) { return part.trimmed().isEmpty(); });
+    // "et al." written where a list of people is cut short names no one either.
+    QString letters;
+    for (const QString &part : nameParts) {
+        for (const QChar c : part) {
+            if (!c.isSpace() && c != u'.')
+                letters += c;
+        }
+    }
+    return letters.isEmpty() || letters.compare(u"etal"_s, Qt::CaseInsensitive) == 0;
 }
 
 QStringList NameParser::parseCommaSeparatedName(const QString &text)

@@ -47,7 +47,8 @@ public:
     static QList<QStringList> parseNameList(
         const QString &text, InputFormat format, QChar separator);
     static QStringList parseCommaSeparatedName(const QString &text);
-    // A name of blanks only is nobody, and no file written from it would name them again.
+    // A name of blanks only is nobody, and no file written from it would name them again; so
+    // is "et al.", which stands for the people left out.
     static bool isNobody(const QStringList &nameParts);
     // Whether a name without a comma has a word that names an organisation ("American
     // Mathematical Society", "The LaTeX3 Project Team").

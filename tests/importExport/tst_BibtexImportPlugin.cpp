@@ -397,6 +397,9 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("\"and others\" names no one", "@misc{k, author={Smith, John and others}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
+    row("\"and et al.\" names no one", "@misc{k, author={Smith, John and et al.}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
     row("dblp's number that tells people of one name apart",
         "@misc{k, author={Jian Sun 0001 and Wei Chen 0002 and Chen, Wei}}", Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> {

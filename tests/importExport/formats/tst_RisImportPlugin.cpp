@@ -472,6 +472,8 @@ void TestRisImportPlugin::names_data()
         << QStringList { u"not"_s, u"an"_s, u"author"_s, u"Chor"_s };
     QTest::newRow("a given name that is a role's abbreviation")
         << QByteArray("Hoang, Minh tr") << QStringList { u"Minh"_s, u"tr"_s, u"Hoang"_s };
+    QTest::newRow("et al. after the last author names no one")
+        << QByteArray("Curie, Marie\nAU  - et al.") << QStringList { u"Marie"_s, u"Curie"_s };
     // As this program wrote them before.
     QTest::newRow("a company's name written by an older version")
         << QByteArray(", , Timeworks, Inc") << QStringList { u"Timeworks, Inc"_s };
