@@ -69,11 +69,13 @@ struct LatexAccent
     char16_t secondMark = 0;
 };
 // The mathematical reviews' own accents for Vietnamese and Lithuanian names, which no file
-// defines: a tilde over the circumflex ("Nguy\cftil{e}n") and a hook below.
+// defines: a tilde over the circumflex ("Nguy\cftil{e}n") and a hook below. Romanian's comma
+// below ("\textcommabelow{s}") is read only.
 constexpr LatexAccent latexAccents[] = { { "`", 0x0300 }, { "'", 0x0301 }, { "^", 0x0302 },
     { "~", 0x0303 }, { "=", 0x0304 }, { "u", 0x0306 }, { ".", 0x0307 }, { "\"", 0x0308 },
     { "r", 0x030A }, { "H", 0x030B }, { "v", 0x030C }, { "d", 0x0323 }, { "c", 0x0327 },
-    { "k", 0x0328 }, { "b", 0x0331 }, { "cftil", 0x0302, 0x0303 }, { "polhk", 0x0328 } };
+    { "k", 0x0328 }, { "b", 0x0331 }, { "cftil", 0x0302, 0x0303 }, { "polhk", 0x0328 },
+    { "textcommabelow", 0x0326 } };
 
 } // namespace
 

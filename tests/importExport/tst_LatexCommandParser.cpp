@@ -90,6 +90,9 @@ void TestLatexCommandParser::decode_data()
     QTest::newRow("two accents over one letter")
         << u"Nguy\\~{\\^e}n Tr\\`{\\^a}n \\d{\\^a} \\'{\\u a} \\~{\\u{a}} \\'{\\^{e}}"_s << true
         << u"Nguy\u1EC5n Tr\u1EA7n \u1EAD \u1EAF \u1EB5 \u1EBF"_s;
+    QTest::newRow("Romanian comma below")
+        << u"Ionu\\textcommabelow{t} \\textcommabelow{S}tefan"_s << true
+        << u"Ionu\u021B \u0218tefan"_s;
     QTest::newRow("unmatched brace takes the rest")
         << u"\\'{e and more"_s << true << u"\\'{e and more"_s;
     QTest::newRow("optional argument") << u"\\cite[p.~3]{x} y"_s << true << u"\\cite[p.~3]{x} y"_s;
