@@ -639,6 +639,19 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
                     ? numbered.captured(1)
                     : withSuffixInBibtexPlace(ImportUtilities::withoutHeadingAdditions(name))),
             NameParser::BibtexInput);
+        // "Robert W. Hill, Jr.": the suffix after a name written given names first, which
+        // BibTeX reads as the given name of a last name "Robert W. Hill".
+        static const QRegularExpression suffixAfterWholeName(
+            u"^\\s*([^,{}]*\\S\\s+\\S[^,{}]*),\\s*(Jr\\.?|Sr\\.?|II|III|IV)\\s*$"_s);
+        if (const QRegularExpressionMatch suffixed = suffixAfterWholeName.match(name);
+            suffixed.hasMatch() && !numbered.hasMatch()) {
+            QStringList whole
+                = NameParser::parseName(suffixed.captured(1), NameParser::BibtexInput);
+            if (whole.size() >= 2) {
+                whole.last() += u' ' + suffixed.captured(2);
+                parts = whole;
+            }
+        }
         // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
         for (QString &part : parts)
             part.replace(QChar(0x00A0), u' ');

@@ -374,6 +374,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"Martin"_s, u"Luther"_s, u"King Jr."_s },
             { u"John"_s, u"Doe III"_s }, { u"Henry"_s, u"Ford Jr."_s } }));
+    row("a suffix after a name written given names first",
+        "@misc{k, author={Robert W. Hill, Jr. and Ludwig van Beethoven, III}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Robert"_s, u"W"_s, u"Hill Jr."_s },
+            { u"Ludwig"_s, u"van Beethoven III"_s } }));
     row("editors", "@book{k, editor={Jane Doe}}", Document::EditorsField,
         QVariant::fromValue(QList<QStringList> { { u"Jane"_s, u"Doe"_s } }));
     row("tags", "@misc{k, quillery-tags={read, todo}}", Document::TagsField,
