@@ -2750,6 +2750,11 @@ int BibtexParser::Entry::year() const
         return catalogueMark.match(text).hasMatch() ? ImportUtilities::yearOf(text) : 0;
     if (digits > 4)
         return 0;
+    // A year whose last digits are not known ("19xx", "198?", "19--", read as "19\u2013") is
+    // none.
+    if (digits < 4 && digits < text.size()
+        && QStringView(u"?xX_-\u2013\u2014").contains(text.at(digits)))
+        return 0;
     return QStringView(text).left(digits).toInt();
 }
 

@@ -356,6 +356,12 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("year after a month", "@misc{k, year={06/2019}}", Document::YearField, 2019);
     row("year after a month's name", "@misc{k, year={June 2019}}", Document::YearField, 2019);
     row("year of an ancient work", "@book{k, year={850 AD}}", Document::YearField, 850);
+    // A year whose last digits are not known is no year: "19xx" is not the year 19.
+    for (const char *year : { "19xx", "198?", "19--", "20__" }) {
+        QTest::addRow("a year with unknown digits %s", year)
+            << u"@misc{k, year={%1}}"_s.arg(QLatin1StringView(year)).toUtf8()
+            << int(Document::YearField) << QVariant();
+    }
     row("month", "@misc{k, month=aug}", Document::MonthField, 8);
     row("pmid", "@article{k, pmid={12345678901}}", Document::PmidField,
         QVariant::fromValue(quint64(12345678901ULL)));
