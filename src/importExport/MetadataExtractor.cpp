@@ -1333,7 +1333,8 @@ QString withGivenNamesFirst(const QString &name)
         return name;
     const auto isNameWord = [](const QString &word) {
         return word.front().isUpper() && std::all_of(word.cbegin(), word.cend(), [](QChar c) {
-            return c.isLetter() || c.isMark() || c == u'.' || c == u'-' || c == u'\'' || c == u'\u2019';
+            return c.isLetter() || c.isMark() || c == u'.' || c == u'-' || c == u'\''
+                || c == u'\u2019';
         });
     };
     // Only particles stand before the family name: "van der Berg".
