@@ -536,11 +536,15 @@ void EndnoteXmlReader::readPerson(QList<QStringList> *persons)
         skipUnexpectedElement();
         return;
     }
-    const QStringList person
-        = NameParser::parseName(ImportUtilities::withoutHeadingAdditions(readStyledText()),
-            NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
-    if (!NameParser::isNobody(person))
-        persons->append(person);
+    // One element may hold several people, a line each.
+    const QStringList lines = readStyledText().split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList person = NameParser::parseName(
+            ImportUtilities::withoutHeadingAdditions(line), NameParser::CommaSeparatedInput,
+            NameParser::KeepOrganisations);
+        if (!NameParser::isNobody(person))
+            persons->append(person);
+    }
 }
 
 void EndnoteXmlReader::readTitles(Document::Pointer document)

@@ -170,6 +170,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<contributors><authors><author>Austen, Jane, 1775-1817</author><author>"
                        "Dickens, Charles, 1812-1870, author.</author></authors></contributors>",
                Document::AuthorsField, u"Jane Austen;Charles Dickens"_s };
+    QTest::newRow("authors of one element, a line each")
+        << FieldCase { "<contributors><authors><author>Curie, Marie&#xD;Bohr, Niels</author>"
+                       "</authors></contributors>",
+               Document::AuthorsField, u"Marie Curie;Niels Bohr"_s };
     QTest::newRow("et al. among the authors names no one")
         << FieldCase { "<contributors><authors><author>Curie, Marie</author><author>et al."
                        "</author></authors></contributors>",
