@@ -328,6 +328,7 @@ private Q_SLOTS:
     void filesDroppedOnTheListAndTheSidebar();
     void papersOfAMergeUndoneAndRedoneClose();
     void mergingTheSelectedCopiesClosesTheirPapers();
+    void reviewOpenedOverTheNotesTellsItsConflicts();
 
 private:
     QTemporaryDir m_home;
@@ -1372,6 +1373,65 @@ void TestCollectingJourneys::mergingTheSelectedCopiesClosesTheirPapers()
     QTRY_COMPARE(table->model()->rowCount(), 1);
     QVERIFY(isInTrash(paper));
     QTRY_COMPARE(tabs->tabCount(), 1);
+}
+
+// The user was reading a paper's notes when they check for duplicates: the details pane stays on
+// its Notes tab, where the boxes of the fields are not to be seen. Two copies of one paper agree
+// on its title and disagree on its year: the pane's notice tells so, as it does on the Details
+// tab, and does not invite a merge as safe.
+void TestCollectingJourneys::reviewOpenedOverTheNotesTellsItsConflicts()
+{
+    useDataDirectory(m_home.filePath(u"library-review-over-notes"_s));
+    const QString list = m_home.filePath(u"review-over-notes.bib"_s);
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("@article{Howe1982, author = {Howe, Henry F. and Smallwood, Judith},\n"
+                   "  title = {Ecology of Seed Dispersal}, journal = {Annual Review of Ecology\n"
+                   "  and Systematics}, year = {1982}, volume = {13}, pages = {201--228}}\n"
+                   "@article{Howe1983, author = {Howe, Henry F. and Smallwood, Judith},\n"
+                   "  title = {Ecology of Seed Dispersal}, journal = {Annual Review of Ecology\n"
+                   "  and Systematics}, year = {1983}, volume = {13}, pages = {201--228}}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, list, 2));
+    QVERIFY(clickRow(program.table(), 0));
+    QTabWidget *tabs = window->detailsPane()->tabWidget();
+    const int notesTab = tabs->indexOf(tabs->findChild<QWidget *>(u"notesTab"_s));
+    QTRY_VERIFY(tabs->isTabEnabled(notesTab) && window->selectedDocuments().size() == 1);
+    QTRY_COMPARE(window->detailsPane()->documentEditor()->document(),
+        window->selectedDocuments().constFirst());
+    QTest::mouseClick(
+        tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(notesTab).center());
+    QTRY_COMPARE(tabs->currentIndex(), notesTab);
+
+    QAbstractItemView *review = checkForDuplicates(program);
+    QVERIFY(review);
+    QTRY_VERIFY_WITH_TIMEOUT(review->isVisible() && review->model(), 20000);
+    QTRY_COMPARE(review->model()->rowCount(), 1);
+    auto *panel = window->findChild<QWidget *>(u"deduplicationPane"_s);
+    QVERIFY(panel);
+    auto *title = panel->findChild<QLabel *>(u"titleLabel"_s);
+    QVERIFY(title);
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(tabs->currentIndex(), notesTab);
+    QTest::qWait(500);
+    QVERIFY(screenshot(window, u"journey-review-over-notes.png"_s));
+    QCOMPARE(title->text(), u"Duplicates have conflicting fields"_s);
+
+    // On the Details tab the boxes tell the same.
+    const int detailsTab = tabs->indexOf(tabs->findChild<QWidget *>(u"metadataTab"_s));
+    QTest::mouseClick(
+        tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(detailsTab).center());
+    auto *chooser = window->findChild<DocumentEditorDeduplication *>();
+    QVERIFY(chooser);
+    QPointer<QCheckBox> year;
+    QTRY_VERIFY((year = chooser->fieldCheckbox(Document::YearField)) && year->isVisible());
+    QVERIFY(!year->isChecked());
+    QCOMPARE(title->text(), u"Duplicates have conflicting fields"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

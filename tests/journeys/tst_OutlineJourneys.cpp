@@ -93,6 +93,7 @@ private Q_SLOTS:
     void outlineLeadsTheViewerAndKeysSwitchTabs();
     void returnOpensThePaperForThePageKeys();
     void fieldChoiceSurvivesRestart();
+    void wordFoundOnALaterPageOpensThePaperThere();
 
 private:
     QTemporaryDir m_home;
@@ -272,6 +273,38 @@ void TestOutlineJourneys::returnOpensThePaperForThePageKeys()
     QTRY_COMPARE(viewer->pageNumber(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::AltModifier);
     QTRY_COMPARE(viewer->pageNumber(), 2);
+}
+
+// The user searches the library for a word that only the third page of one of two papers holds:
+// the paper opened from its result stands at that page, with the word found.
+void TestOutlineJourneys::wordFoundOnALaterPageOpensThePaperThere()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-word-on-page-three"_s));
+    const QString other = m_home.filePath(u"meltwater.pdf"_s);
+    QFile::remove(other);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), other));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    QVERIFY(importList(program, other, 2));
+
+    typeSearch(window, u"floods"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { paperTitle }, 30000);
+    QVERIFY(screenshot(window, u"journey-word-on-page-three.png"_s));
+
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_COMPARE(viewer->searchString(), u"floods"_s);
+    QVERIFY(viewer->hasMatch());
+    QTRY_COMPARE(viewer->pageNumber(), 3);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 3 of 4"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)

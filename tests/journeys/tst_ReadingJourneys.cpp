@@ -187,6 +187,7 @@ private Q_SLOTS:
     void aPaperOpenedWithADoubleClickTakesTheKeyboard();
     void stickyNoteWrittenEditedRemovedAndKept();
     void lockedPaperOpensWithItsPasswordThenZoomsAndTurns();
+    void highlightRemovedFromItsMenuStaysRemoved();
 
 private:
     QTemporaryDir m_home;
@@ -837,6 +838,68 @@ void TestReadingJourneys::lockedPaperOpensWithItsPasswordThenZoomsAndTurns()
     QVERIFY(screenshot(window, u"journey-reading-locked-turned.png"_s));
     QTest::mouseClick(left, Qt::LeftButton);
     QTRY_COMPARE(viewer->rotation(), turned);
+}
+
+// The user highlights a word, then takes the highlight off with Remove Highlight from the menu
+// of the right mouse button on it; Ctrl+Z brings it back and Ctrl+Shift+Z takes it off again.
+// Closed and opened again, the paper carries no highlight.
+void TestReadingJourneys::highlightRemovedFromItsMenuStaysRemoved()
+{
+    useDataDirectory(m_home.filePath(u"library-highlight-removed"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program,
+        copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-highlight-removed"_s))));
+    MainWindow *window = program.window();
+    const QString meltwater = paperTitles().at(1);
+    PdfWidgetImpl *viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+
+    typeSearch(window, u"turbidity"_s);
+    QTRY_VERIFY(!viewer->currentMatchRects().isEmpty());
+    QTest::qWait(300);
+    const QRect found = viewer->currentMatchRects().constFirst();
+    const PdfPoint wordStart
+        = viewer->renderer()->mapViewportToPage(found.topLeft() + QPoint(0, found.height() / 2));
+    const PdfPoint wordEnd
+        = viewer->renderer()->mapViewportToPage(found.topRight() + QPoint(0, found.height() / 2));
+    typeSearch(window, QString());
+    QTRY_VERIFY(viewer->currentMatchRects().isEmpty());
+
+    const QPoint from = viewer->renderer()->mapPageToViewport(wordStart) + QPoint(-2, 0);
+    const QPoint to = viewer->renderer()->mapPageToViewport(wordEnd) + QPoint(2, 0);
+    QWidget *pages = viewer->viewport();
+    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(viewer->toolMode(), PdfWidget::HighlightTextMode);
+    QTest::mouseMove(pages, from + QPoint(0, 30));
+    QTest::mousePress(pages, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(pages, from + (to - from) * step / 4);
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
+    QTRY_COMPARE(shownHighlights(viewer).size(), 1);
+
+    const QPoint onWord = (from + to) / 2;
+    QTest::mousePress(pages, Qt::RightButton, {}, onWord);
+    QTest::mouseRelease(pages, Qt::RightButton, {}, onWord);
+    QMenu *menu = viewer->contextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    auto *remove = menu->findChild<QAction *>(u"removeHighlightAction"_s);
+    QVERIFY(remove && remove->isVisible() && remove->isEnabled());
+    QVERIFY(screenshot(menu, u"journey-highlight-menu.png"_s));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    QTRY_VERIFY(shownHighlights(viewer).isEmpty());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(shownHighlights(viewer).size(), 1);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(shownHighlights(viewer).isEmpty());
+
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->noteCollection());
+    QTest::qWait(500);
+    QVERIFY(shownHighlights(viewer).isEmpty());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

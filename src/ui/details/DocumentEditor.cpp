@@ -858,6 +858,17 @@ QList<DocumentEditor::DocumentFieldPosition> DocumentEditor::documentFieldsPosit
     return positions;
 }
 
+QList<Document::Field> DocumentEditor::captionedFields() const
+{
+    QList<Document::Field> fields;
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it) {
+        if (it.key() != Document::FilesField && !it.value()->isHidden())
+            fields.append(it.key());
+    }
+    fields.append(Document::TitleField);
+    return fields;
+}
+
 // Loading values and captions
 
 void DocumentEditor::initializeEditors(const QList<FieldDescriptor> &fields)

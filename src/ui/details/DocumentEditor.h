@@ -131,6 +131,9 @@ public:
     // A published document, or one in a public folder, cannot be excluded from the catalogue.
     void updateHideFromQuilleryWebEnabledState();
     virtual QList<DocumentFieldPosition> documentFieldsPositions();
+    // The fields documentFieldsPositions() gives once the editor stands laid out on screen: those
+    // with a caption shown for the document's type, and the title.
+    QList<Document::Field> captionedFields() const;
     virtual QList<DocumentFilePosition> documentFilesPositions();
 
     // Values and saving.

@@ -909,14 +909,29 @@ void DeduplicationView::updateDeduplicationPane()
     const QModelIndex cluster = currentClusterIndex();
     const QList<Document::Pointer> duplicates = tree->documentsOfChildren(cluster);
     bool allChecked = true;
-    if (m_documentEditorDeduplication && m_documentEditorDeduplication->isDeduplicationVisible()) {
+    // The chooser places its boxes beside the editor's fields as they stand on screen: while the
+    // pane shows another tab it would hold a box for the title alone.
+    if (m_documentEditorDeduplication && m_documentEditorDeduplication->isDeduplicationVisible()
+        && m_documentEditorDeduplication->isVisible()) {
         allChecked = m_documentEditorDeduplication->allCheckboxesChecked();
     } else {
-        // Without the chooser on screen, a cluster is ready when every field is settled.
+        // Without the chooser on screen, its boxes are worked out as it would tick them: a field
+        // the editor shows once it is settled, a file of the proposal once it is kept.
         const auto information = cluster.data(DeduplicationTreeModel::InformationRole)
                                      .value<DeduplicationItem::Information>();
-        for (const DocumentsMerger::MergedField &field : information.mergedFields)
-            allChecked = allChecked && field.selected;
+        if (m_documentEditor) {
+            const QList<Document::Field> fields = m_documentEditor->captionedFields();
+            for (const Document::Field field : fields)
+                allChecked = allChecked && information.mergedFields.value(field).selected;
+            if (const Document::Pointer proposal = DeduplicationTreeModel::document(cluster)) {
+                const QList<DocumentFile> files = proposal->files();
+                for (const DocumentFile &file : files)
+                    allChecked = allChecked && information.fileHashes.contains(file.hash());
+            }
+        } else {
+            for (const DocumentsMerger::MergedField &field : information.mergedFields)
+                allChecked = allChecked && field.selected;
+        }
     }
     m_deduplicationPanel->setClusterSelected(
         allChecked, hasRestrictedFiles(duplicates), int(tree->childCount(cluster)));
