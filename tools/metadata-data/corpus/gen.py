@@ -6210,10 +6210,11 @@ def new9_nrc(p):
     short = s[0] if len(s) == 1 else s[0] + " and " + s[1] if len(s) == 2 else s[0] + " et al."
     doi = "10.1139/" + code[1:] + str(p.year)[2:] + "-" + str(g.randint(100, 999))
     p.doi = doi
-    # The class gives its pages by labels that one run leaves unresolved: given; hyperref's
-    # caption skips the class's own, which sets the margins its layout of a caption reads.
-    pages = ("\\makeatletter\\@namedef{r@paper.start.page}{{}{" + str(p.first_page) + "}}"
-             "\\@namedef{r@paper.end.page}{{}{" + str(p.last_page) + "}}"
+    # The class gives its pages by labels that one run leaves unresolved (or a run before
+    # sets to the pages it saw): given; hyperref's caption skips the class's own, which sets the
+    # margins its layout of a caption reads.
+    pages = ("\\makeatletter\\AtBeginDocument{\\@namedef{r@paper.start.page}{{}{" + str(p.first_page) + "}}"
+             "\\@namedef{r@paper.end.page}{{}{" + str(p.last_page) + "}}}"
              "\\def\\NRC@capt@left{\\z@}\\def\\NRC@capt@right{\\z@}\\makeatother")
     doc = ["\\documentclass[type1fonts]{nrc2}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
            hyperref_lines(p), pages, "\\journalcode{" + code + "}",
