@@ -308,6 +308,21 @@ bool longerNameBefore(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, con
     static const QSet<QString> openers { u"The"_s, u"A"_s, u"An"_s, u"In"_s, u"On"_s, u"At"_s,
         u"See"_s, u"From"_s, u"Accepted"_s, u"Published"_s, u"Appeared"_s, u"Appears"_s,
         u"Forthcoming"_s, u"Reprinted"_s, u"Copyright"_s, u"Cite"_s, u"Citation"_s };
+    // A known abbreviation after an abbreviated word that is capitalised ends a longer
+    // abbreviation the list lacks ("Can. J. For. Res." names no "J. For. Res.").
+    if (QStringView(text).mid(start, end - start).contains(u'.')) {
+        qsizetype stop = start;
+        while (stop > line->first && text.at(stop - 1).isSpace())
+            --stop;
+        if (stop < start && stop > line->first && text.at(stop - 1) == u'.') {
+            qsizetype begin = stop - 1;
+            while (begin > line->first && text.at(begin - 1).isLetter())
+                --begin;
+            const QStringView abbreviated = QStringView(text).mid(begin, stop - 1 - begin);
+            if (capitalised(abbreviated) && !openers.contains(abbreviated.toString()))
+                return true;
+        }
+    }
     const QStringView before = wordBefore(start);
     if (before.isEmpty() || openers.contains(before.toString()))
         return false;
