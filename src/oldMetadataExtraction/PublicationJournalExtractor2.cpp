@@ -639,7 +639,20 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
         u"|vol|volume|pages?|article|issue|no|number|table|fig|figure|section|chapter|doi|see"
         u"|downloaded|printed|draft|version|please|in|from|issn|online|preprint)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = head.match(line.simplified());
+    // A foot set in small capitals reads in small letters: its name is parted from the volume
+    // by a bullet or a middle dot ("ingenier\u00eda \u2022 vol. 24 \u2022 no. 3 \u2022 issn ...").
+    static const QRegularExpression smallLetters(
+        u"^(?:\\d{1,4}\\s+)?(\\p{Ll}[\\p{Ll}'\\x{2019}\\-]*(?:\\s\\p{Ll}[\\p{Ll}'\\x{2019}\\-]*){0,7})"
+        u"\\s[\\x{2022}\\x{00b7}]\\s(?:vol\\.?|volume)\\s?\\d{1,4}\\b"_s);
+    const QString simplified = line.simplified();
+    const QRegularExpressionMatch lowered = smallLetters.match(simplified);
+    if (lowered.hasMatch()) {
+        const QString name = lowered.captured(1);
+        if (name.size() < 3 || notName.match(name).hasMatch())
+            return {};
+        return inTitleCase(name.toUpper());
+    }
+    const QRegularExpressionMatch match = head.match(simplified);
     if (!match.hasMatch() || (match.capturedLength(3) > 0 && match.capturedLength(1) == 0))
         return {};
     QString name = match.captured(2);
