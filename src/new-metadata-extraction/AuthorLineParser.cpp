@@ -417,6 +417,30 @@ bool AuthorLineParser::namesCourse(const TokenLine &line)
         && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':');
 }
 
+bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
+{
+    static const QRegularExpression labels(
+        u"^(?:(?:(?:thesis|research)\\s)?(?:co-?)?(?:advis[eo]r|supervisor)s?\\s?:?\\s*)+$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 0 && labels.match(tokenLineText(line)).hasMatch();
+}
+
+bool AuthorLineParser::opensWithAcademicTitle(const TokenLine &line)
+{
+    static const QRegularExpression title(
+        u"^(?:Prof\\.|Professor|Dr\\.|Assoc\\.\\s?Prof\\.|Asst\\.\\s?Prof\\.)\\s?\\p{Lu}"_s);
+    return line.count() > 1 && title.match(tokenLineText(line)).hasMatch();
+}
+
+bool AuthorLineParser::givesStudentNumber(const TokenLine &line)
+{
+    static const QRegularExpression number(
+        u"^(?:student\\s)?(?:id|student|matriculation|registration)\\s?(?:number|no\\.?|nr\\.?)?"
+        u"\\s?:?\\s?\\d{5,10}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && number.match(tokenLineText(line)).hasMatch();
+}
+
 // "Guo et al.": a running head or a citation names the first author and no list of names. A
 // running head in small capitals reads back in capitals ("GUO ET AL.").
 bool AuthorLineParser::citesEtAl(const TokenLine &line)

@@ -1034,6 +1034,32 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
     QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    // Lines that name a thesis' advisors, or label them: no authors, whatever the classifiers say.
+    QList<bool> teaches(lineCount, false);
+    // A thesis' title page labels its advisors ("Advisor", "Co-Advisor" side by side, then
+    // "Prof. Jane Doe" and "Dr. John Smith" below them): the labels and the titled names right
+    // below them name teachers, no authors.
+    for (int i = 0; i < lineCount; ++i) {
+        if (!AuthorLineParser::labelsAdvisors(annotated.lines.at(i)))
+            continue;
+        teaches[i] = true;
+        lineLabels[i] = LineClassifier::OtherLine;
+        for (int j = i + 1; j < lineCount
+             && (AuthorLineParser::labelsAdvisors(annotated.lines.at(j))
+                 || AuthorLineParser::opensWithAcademicTitle(annotated.lines.at(j)));
+             ++j) {
+            teaches[j] = true;
+            lineLabels[j] = LineClassifier::OtherLine;
+        }
+    }
+    // A thesis gives its student's name right above the student's number ("ID number
+    // 1770305"), which the classifiers may leave out.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        if (!teaches.at(i) && AuthorLineParser::givesStudentNumber(annotated.lines.at(i + 1))
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+            && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // An author's e-mail address alone on its line below the name, as small capitals break it
     // ("O. MULLER@ LAKESIDE. AC. UK"), names no one; the line above it that reads as a name
     // which the address's own part spells ("Ottokar M\u00FCller", "o.muller") is the author's.
@@ -3241,7 +3267,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // A student's paper gives its instructor below the course ("PHIL 240: Philosophy of
             // Mind" over "Professor Jane Doe"): a teacher, no author.
             const bool teachesCourse
-                = i > 0 && AuthorLineParser::namesCourse(annotated.lines.at(i - 1));
+                = (i > 0 && AuthorLineParser::namesCourse(annotated.lines.at(i - 1)))
+                || teaches.at(i);
             QStringList names = repeatsTitle || citesWork || teachesCourse
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);

@@ -362,6 +362,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Professor John Smith\nbody"_s
         << QList<int> { 2, -1, -1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // A thesis' title page: the department, the student's name over the student's number, the
+    // advisors side by side under their labels, read a row at a time.
+    QTest::newRow("a thesis' advisors under their labels are no authors")
+        << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
+           "Co-Advisor\nProf. Mthunzi Mabuza\nDr. Wei Zhang\nAcademic Year 2020/2021\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the student's name over the student's number that the classifiers left out")
+        << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
+           "Prof. Mthunzi Mabuza\nAcademic Year 2020/2021\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
