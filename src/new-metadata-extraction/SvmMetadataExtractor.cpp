@@ -1060,6 +1060,50 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // Names with the numbers of their affiliations over the numbered list of them ("Jane Doe 1 ,
+    // Wei Zhang 23 , ..." over "1 Aarhus Universitet, Aarhus, Denmark, 2 ..."), in one line or
+    // two, are the authors where the classifiers found none.
+    if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
+            [](LineClassifier::LineType label) { return label == LineClassifier::AuthorLine; })) {
+        const auto marked = [](const TokenLine &line) {
+            for (int t = 1; t < line.count(); ++t) {
+                const QString &text = line.at(t).text;
+                if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })
+                    && line.at(t - 1).text.front().isLetter())
+                    return true;
+            }
+            return false;
+        };
+        const auto opensNumberedAffiliation = [&annotated](const TokenLine &line) {
+            if (line.count() < 3 || line.at(0).text != "1"_L1 || !line.at(1).text.front().isUpper())
+                return false;
+            for (int t = line.first; t <= line.last; ++t) {
+                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        const auto names = [&](int i) {
+            return readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+                && marked(annotated.lines.at(i));
+        };
+        for (int i = 0; i + 1 < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::OtherLine || teaches.at(i) || !names(i))
+                continue;
+            // The list's second line may hold no more than a name's last word and its mark.
+            const TokenLine &next = annotated.lines.at(i + 1);
+            const int below = i + 2 < lineCount
+                    && (names(i + 1)
+                        || (marked(next) && holdsOnlyNameWords(next, annotated.tokenFeatures)))
+                ? i + 2
+                : i + 1;
+            if (!opensNumberedAffiliation(annotated.lines.at(below)))
+                continue;
+            for (int k = i; k < below; ++k)
+                lineLabels[k] = LineClassifier::AuthorLine;
+            break;
+        }
+    }
     // An author's e-mail address alone on its line below the name, as small capitals break it
     // ("O. MULLER@ LAKESIDE. AC. UK"), names no one; the line above it that reads as a name
     // which the address's own part spells ("Ottokar M\u00FCller", "o.muller") is the author's.

@@ -374,6 +374,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Prof. Mthunzi Mabuza\nAcademic Year 2020/2021\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // Names with the numbers of their affiliations over the numbered list of them, which the
+    // classifiers left out, a float above the title.
+    QTest::newRow("names with numbers over the numbered affiliations that the classifiers left out")
+        << u"Research\nMapping of Turbulent Flows\nJane Doe 1 , Wei Zhang 23 , Pedro Dos\nSantos 2\n"
+           "1 Department of Chemistry, ETH Z\u00FCrich, Z\u00FCrich, Switzerland, 2 Aarhus "
+           "Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan\nbody"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Pedro Dos Santos"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
