@@ -422,7 +422,13 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
     static const QRegularExpression labels(
         u"^(?:(?:(?:thesis|research)\\s)?(?:co-?)?(?:advis[eo]r|supervisor)s?\\s?:?\\s*)+$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return line.count() > 0 && labels.match(tokenLineText(line)).hasMatch();
+    // The line that introduces the examiners, "in front of a Board of Examiners composed by:",
+    // "Thesis committee:".
+    static const QRegularExpression examiners(
+        u"\\b(?:examiners|examination\\s+committee|thesis\\s+committee|jury)\\b[^.]{0,40}:$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = tokenLineText(line);
+    return line.count() > 0 && (labels.match(text).hasMatch() || examiners.match(text).hasMatch());
 }
 
 bool AuthorLineParser::opensWithAcademicTitle(const TokenLine &line)

@@ -73,7 +73,7 @@ public:
     // "PHIL 240: Philosophy of Mind": a student's paper names its course by its code and title.
     static bool namesCourse(const TokenLine &line);
     // Whether the line holds advisors' labels alone ("Advisor", "Co-Advisor Supervisor",
-    // "Thesis Supervisor:").
+    // "Thesis Supervisor:") or introduces the examiners ("Board of Examiners composed by:").
     static bool labelsAdvisors(const TokenLine &line);
     // Whether the line opens with an academic title before a name ("Prof. Jane Doe", "Dr. ...").
     static bool opensWithAcademicTitle(const TokenLine &line);

@@ -369,6 +369,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Co-Advisor\nProf. Mthunzi Mabuza\nDr. Wei Zhang\nAcademic Year 2020/2021\nbody"_s
         << QList<int> { 2, -1, 1, -1, 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a thesis' examiners below the line that introduces them are no authors")
+        << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
+           "in front of a Board of Examiners composed by:\nProf. Pedro Dos Santos (chairman)\n"
+           "Prof. Wei Zhang\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("the student's name over the student's number that the classifiers left out")
         << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
            "Prof. Mthunzi Mabuza\nAcademic Year 2020/2021\nbody"_s
