@@ -388,8 +388,20 @@ bool AuthorLineParser::namesInstitution(
     if (!text.contains(u'-'))
         return false;
     const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);
-    return std::any_of(parts.cbegin(), parts.cend(),
-        [](const QString &part) { return institutionCueWords().contains(part.toCaseFolded()); });
+    // A short word that opens the compound in mixed case abbreviates a saint's name, as family
+    // names and places keep it ("St-Pierre"), not a street's; an acronym opens an institution's
+    // ("ETH-Bibliothek").
+    const auto cue = [&parts](qsizetype i) {
+        const QString &part = parts.at(i);
+        if (i == 0 && parts.size() > 1 && part.size() <= 3 && part != part.toUpper())
+            return false;
+        return institutionCueWords().contains(part.toCaseFolded());
+    };
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (cue(i))
+            return true;
+    }
+    return false;
 }
 
 bool AuthorLineParser::namesAgency(

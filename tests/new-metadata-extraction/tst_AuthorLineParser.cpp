@@ -289,6 +289,8 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("hyphenated given name and surname")
         << u"Dong-hyun Nakashima-Oyelowo1,2, Akiko Quisbert3"_s
         << QStringList { u"Dong-hyun Nakashima-Oyelowo"_s, u"Akiko Quisbert"_s };
+    QTest::newRow("a name of two hyphenated words alone on its line")
+        << u"Marie-\u00C8ve St-Pierre"_s << QStringList { u"Marie-\u00C8ve St-Pierre"_s };
     // Small capitals may set a blank before the hyphen ("O KONKWO -B RIGHT").
     QTest::newRow("hyphenated surname with a blank before its hyphen")
         << u"Mar\u00EDa Jos\u00E9 Nakamura -Lindt and R. Okonkwo -Bright"_s
