@@ -950,6 +950,14 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     }
     if (parts.size() <= 3)
         return { segment };
+    // An Irish family name runs from its prefix on, of more words than one ("Aoife Nic Giolla
+    // Ph\u00E1draig", "Se\u00E1n Mac Giolla Easpaig"): after one to three given names, one person.
+    static const QSet<QString> irishPrefixes { u"Mac"_s, u"Nic"_s, u"N\u00ED"_s, u"\u00D3"_s,
+        u"Mhic"_s, u"U\u00ED"_s, u"Ua"_s };
+    for (qsizetype p = 1; p <= 3 && p + 1 < parts.size(); ++p) {
+        if (irishPrefixes.contains(segment.tokens.at(parts.at(p)).text))
+            return { segment };
+    }
     // Four words are one person with two given names and a family name of two words ("Jos\u00E9
     // Luis Rodr\u00EDguez Zapatero") or two persons ("Jane Doe John Smith"): the given names tell.
     // Between separators they are one person unless the third word alone is a given name.
