@@ -2072,13 +2072,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return tokens.count() > 2 && tokens.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0
             && readsAsNames(tokens, annotated.tokenFeatures);
     };
+    // A list set in capitals, its author line in capitals too ("PETRA QUISPE, ANA SOF\u00CDA"
+    // over "RAM\u00CDREZ DE ARELLANO, AND ANNELIES DE WIT"), reads as names as mixed case would.
+    const auto inCapitalsAlike = [&annotated](int line, int authorLine) {
+        const auto capitals = [](const TokenLine &tokens) {
+            const QString text = tokenLineText(tokens);
+            return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper(); })
+                && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); });
+        };
+        const TokenLine &tokens = annotated.lines.at(line);
+        return capitals(tokens) && capitals(annotated.lines.at(authorLine))
+            && !holdsTitleWordInCapitals(tokens)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+    };
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
                 || (line > authorLine && opensWithAnd(line))
                 || (holdsSeparator(line)
-                    && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
+                    && (readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
+                        || inCapitalsAlike(line, authorLine))
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
                     && !parser.parse(annotated.lines.at(authorLine), annotated.tokenFeatures)
                             .isEmpty()))

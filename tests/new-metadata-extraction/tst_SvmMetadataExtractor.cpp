@@ -388,6 +388,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan\nbody"_s
         << QList<int> { -1, -1, -1, -1, -1, -1 } << QString()
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Pedro Dos Santos"_s };
+    QTest::newRow("a list in capitals over its author line in capitals, a name broken between")
+        << u"Deep learning\nPETRA QUISPE, JEAN-S\u00C9BASTIEN L\u00C9VESQUE-GAGNON, ANA SOF\u00CDA\n"
+           "RAM\u00CDREZ DE ARELLANO, AND ANNELIES DE WIT\nUniversity of Alberta, Edmonton\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"PETRA QUISPE"_s, u"JEAN-S\u00C9BASTIEN L\u00C9VESQUE-GAGNON"_s,
+               u"ANA SOF\u00CDA RAM\u00CDREZ DE ARELLANO"_s, u"ANNELIES DE WIT"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
