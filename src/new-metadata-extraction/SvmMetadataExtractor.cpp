@@ -1202,6 +1202,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         if (lineLabels.at(i) == LineClassifier::TitleLine)
             lineLabels[i] = LineClassifier::OtherLine;
+        // A title page sets the title right above it, the page's first lines: where the
+        // classifiers labelled none of them, they are the title's.
+        constexpr int mostTitleLines = 3;
+        if (i > 0 && i <= mostTitleLines
+            && std::none_of(lineLabels.cbegin(), lineLabels.cbegin() + i,
+                [](LineClassifier::LineType label) { return label != LineClassifier::OtherLine; })
+            && std::none_of(annotated.lines.cbegin(), annotated.lines.cbegin() + i,
+                [](const TokenLine &line) { return line.count() == 0 || holdsNoWord(line); })) {
+            for (int k = 0; k < i; ++k)
+                lineLabels[k] = LineClassifier::TitleLine;
+        }
         if (lineLabels.at(i + 1) != LineClassifier::OtherLine
             && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;

@@ -394,6 +394,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"PETRA QUISPE"_s, u"JEAN-S\u00C9BASTIEN L\u00C9VESQUE-GAGNON"_s,
                u"ANA SOF\u00CDA RAM\u00CDREZ DE ARELLANO"_s, u"ANNELIES DE WIT"_s };
+    QTest::newRow("a title page's lines above a lone \"by\" that the classifiers left out")
+        << u"Global forecasting of medical images: A systematic\nreview\nby\nJane Doe\n"
+           "A thesis submitted in conformity with the requirements\nbody"_s
+        << QList<int> { -1, -1, 2, 1, -1, -1 }
+        << u"Global forecasting of medical images: A systematic review"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
