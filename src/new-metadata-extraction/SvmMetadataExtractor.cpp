@@ -303,15 +303,21 @@ bool isSectionHeading(const TokenLine &line)
 
 // The notice that some classes print above the title: how the paper was typeset ("Typeset
 // using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
-// 2024").
+// 2024"); a thesis' title page its defence ("Thesis not yet defended", "Thesis defended on 24
+// October 2019").
 bool isClassNotice(const TokenLine &line)
 {
     if (line.count() < 3)
         return false;
     const QString first = line.at(0).text.toLower();
     const QString second = line.at(1).text.toLower();
+    const QString third = line.at(2).text.toLower();
     return (first == "typeset"_L1 && second == "using"_L1)
-        || (first == "draft"_L1 && second == "version"_L1);
+        || (first == "draft"_L1 && second == "version"_L1)
+        || (first == "thesis"_L1
+            && (second == "defended"_L1
+                || (second == "not"_L1 && third == "yet"_L1 && line.count() > 3
+                    && line.at(3).text.toLower() == "defended"_L1)));
 }
 
 // A report's handling mark on its title page ("Company Confidential", "Internal use only",

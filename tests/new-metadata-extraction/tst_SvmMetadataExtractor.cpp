@@ -375,6 +375,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Prof. Wei Zhang\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a thesis' line of its defence labelled title is no title")
+        << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
+           "Thesis not yet defended\nbody"_s
+        << QList<int> { -1, 1, -1, -1, 2, -1 } << QString() << QStringList { u"Jane Doe"_s };
     QTest::newRow("the student's name over the student's number that the classifiers left out")
         << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
            "Prof. Mthunzi Mabuza\nAcademic Year 2020/2021\nbody"_s
