@@ -388,8 +388,20 @@ bool AuthorLineParser::namesInstitution(
     if (!text.contains(u'-'))
         return false;
     const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);
-    return std::any_of(parts.cbegin(), parts.cend(),
-        [](const QString &part) { return institutionCueWords().contains(part.toCaseFolded()); });
+    // A short word that opens the compound in mixed case abbreviates a saint's name, as family
+    // names and places keep it ("St-Pierre"), not a street's; an acronym opens an institution's
+    // ("ETH-Bibliothek").
+    const auto cue = [&parts](qsizetype i) {
+        const QString &part = parts.at(i);
+        if (i == 0 && parts.size() > 1 && part.size() <= 3 && part != part.toUpper())
+            return false;
+        return institutionCueWords().contains(part.toCaseFolded());
+    };
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (cue(i))
+            return true;
+    }
+    return false;
 }
 
 bool AuthorLineParser::namesAgency(
@@ -415,6 +427,36 @@ bool AuthorLineParser::namesCourse(const TokenLine &line)
     static const QRegularExpression number(u"^\\d{3,4}[A-Z]?$"_s);
     return line.count() > 3 && code.match(line.at(0).text).hasMatch()
         && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':');
+}
+
+bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
+{
+    static const QRegularExpression labels(
+        u"^(?:(?:(?:thesis|research)\\s)?(?:co-?)?(?:advis[eo]r|supervisor)s?\\s?:?\\s*)+$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    // The line that introduces the examiners, "in front of a Board of Examiners composed by:",
+    // "Thesis committee:".
+    static const QRegularExpression examiners(
+        u"\\b(?:examiners|examination\\s+committee|thesis\\s+committee|jury)\\b[^.]{0,40}:$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = tokenLineText(line);
+    return line.count() > 0 && (labels.match(text).hasMatch() || examiners.match(text).hasMatch());
+}
+
+bool AuthorLineParser::opensWithAcademicTitle(const TokenLine &line)
+{
+    static const QRegularExpression title(
+        u"^(?:Prof\\.|Professor|Dr\\.|Assoc\\.\\s?Prof\\.|Asst\\.\\s?Prof\\.)\\s?\\p{Lu}"_s);
+    return line.count() > 1 && title.match(tokenLineText(line)).hasMatch();
+}
+
+bool AuthorLineParser::givesStudentNumber(const TokenLine &line)
+{
+    static const QRegularExpression number(
+        u"^(?:student\\s)?(?:id|student|matriculation|registration)\\s?(?:number|no\\.?|nr\\.?)?"
+        u"\\s?:?\\s?\\d{5,10}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && number.match(tokenLineText(line)).hasMatch();
 }
 
 // "Guo et al.": a running head or a citation names the first author and no list of names. A
@@ -908,6 +950,14 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     }
     if (parts.size() <= 3)
         return { segment };
+    // An Irish family name runs from its prefix on, of more words than one ("Aoife Nic Giolla
+    // Ph\u00E1draig", "Se\u00E1n Mac Giolla Easpaig"): after one to three given names, one person.
+    static const QSet<QString> irishPrefixes { u"Mac"_s, u"Nic"_s, u"N\u00ED"_s, u"\u00D3"_s,
+        u"Mhic"_s, u"U\u00ED"_s, u"Ua"_s };
+    for (qsizetype p = 1; p <= 3 && p + 1 < parts.size(); ++p) {
+        if (irishPrefixes.contains(segment.tokens.at(parts.at(p)).text))
+            return { segment };
+    }
     // Four words are one person with two given names and a family name of two words ("Jos\u00E9
     // Luis Rodr\u00EDguez Zapatero") or two persons ("Jane Doe John Smith"): the given names tell.
     // Between separators they are one person unless the third word alone is a given name.

@@ -72,6 +72,13 @@ public:
     static bool citesEtAl(const TokenLine &line);
     // "PHIL 240: Philosophy of Mind": a student's paper names its course by its code and title.
     static bool namesCourse(const TokenLine &line);
+    // Whether the line holds advisors' labels alone ("Advisor", "Co-Advisor Supervisor",
+    // "Thesis Supervisor:") or introduces the examiners ("Board of Examiners composed by:").
+    static bool labelsAdvisors(const TokenLine &line);
+    // Whether the line opens with an academic title before a name ("Prof. Jane Doe", "Dr. ...").
+    static bool opensWithAcademicTitle(const TokenLine &line);
+    // Whether the line gives a student's number ("ID number 1770305", "Student ID: 20191234").
+    static bool givesStudentNumber(const TokenLine &line);
     // A sentence around names ("We thank Jane Doe for ...", "J. Doe is with the"): two words in
     // lower case that are neither particles nor an institution's small words.
     static bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features);

@@ -303,15 +303,21 @@ bool isSectionHeading(const TokenLine &line)
 
 // The notice that some classes print above the title: how the paper was typeset ("Typeset
 // using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
-// 2024").
+// 2024"); a thesis' title page its defence ("Thesis not yet defended", "Thesis defended on 24
+// October 2019").
 bool isClassNotice(const TokenLine &line)
 {
     if (line.count() < 3)
         return false;
     const QString first = line.at(0).text.toLower();
     const QString second = line.at(1).text.toLower();
+    const QString third = line.at(2).text.toLower();
     return (first == "typeset"_L1 && second == "using"_L1)
-        || (first == "draft"_L1 && second == "version"_L1);
+        || (first == "draft"_L1 && second == "version"_L1)
+        || (first == "thesis"_L1
+            && (second == "defended"_L1
+                || (second == "not"_L1 && third == "yet"_L1 && line.count() > 3
+                    && line.at(3).text.toLower() == "defended"_L1)));
 }
 
 // A report's handling mark on its title page ("Company Confidential", "Internal use only",
@@ -1034,6 +1040,76 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
     QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    // Lines that name a thesis' advisors, or label them: no authors, whatever the classifiers say.
+    QList<bool> teaches(lineCount, false);
+    // A thesis' title page labels its advisors ("Advisor", "Co-Advisor" side by side, then
+    // "Prof. Jane Doe" and "Dr. John Smith" below them): the labels and the titled names right
+    // below them name teachers, no authors.
+    for (int i = 0; i < lineCount; ++i) {
+        if (!AuthorLineParser::labelsAdvisors(annotated.lines.at(i)))
+            continue;
+        teaches[i] = true;
+        lineLabels[i] = LineClassifier::OtherLine;
+        for (int j = i + 1; j < lineCount
+             && (AuthorLineParser::labelsAdvisors(annotated.lines.at(j))
+                 || AuthorLineParser::opensWithAcademicTitle(annotated.lines.at(j)));
+             ++j) {
+            teaches[j] = true;
+            lineLabels[j] = LineClassifier::OtherLine;
+        }
+    }
+    // A thesis gives its student's name right above the student's number ("ID number
+    // 1770305"), which the classifiers may leave out.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        if (!teaches.at(i) && AuthorLineParser::givesStudentNumber(annotated.lines.at(i + 1))
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+            && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // Names with the numbers of their affiliations over the numbered list of them ("Jane Doe 1 ,
+    // Wei Zhang 23 , ..." over "1 Aarhus Universitet, Aarhus, Denmark, 2 ..."), in one line or
+    // two, are the authors where the classifiers found none.
+    if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
+            [](LineClassifier::LineType label) { return label == LineClassifier::AuthorLine; })) {
+        const auto marked = [](const TokenLine &line) {
+            for (int t = 1; t < line.count(); ++t) {
+                const QString &text = line.at(t).text;
+                if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })
+                    && line.at(t - 1).text.front().isLetter())
+                    return true;
+            }
+            return false;
+        };
+        const auto opensNumberedAffiliation = [&annotated](const TokenLine &line) {
+            if (line.count() < 3 || line.at(0).text != "1"_L1 || !line.at(1).text.front().isUpper())
+                return false;
+            for (int t = line.first; t <= line.last; ++t) {
+                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        const auto names = [&](int i) {
+            return readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+                && marked(annotated.lines.at(i));
+        };
+        for (int i = 0; i + 1 < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::OtherLine || teaches.at(i) || !names(i))
+                continue;
+            // The list's second line may hold no more than a name's last word and its mark.
+            const TokenLine &next = annotated.lines.at(i + 1);
+            const int below = i + 2 < lineCount
+                    && (names(i + 1)
+                        || (marked(next) && holdsOnlyNameWords(next, annotated.tokenFeatures)))
+                ? i + 2
+                : i + 1;
+            if (!opensNumberedAffiliation(annotated.lines.at(below)))
+                continue;
+            for (int k = i; k < below; ++k)
+                lineLabels[k] = LineClassifier::AuthorLine;
+            break;
+        }
+    }
     // An author's e-mail address alone on its line below the name, as small capitals break it
     // ("O. MULLER@ LAKESIDE. AC. UK"), names no one; the line above it that reads as a name
     // which the address's own part spells ("Ottokar M\u00FCller", "o.muller") is the author's.
@@ -1132,6 +1208,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         if (lineLabels.at(i) == LineClassifier::TitleLine)
             lineLabels[i] = LineClassifier::OtherLine;
+        // A title page sets the title right above it, the page's first lines: where the
+        // classifiers labelled none of them, they are the title's.
+        constexpr int mostTitleLines = 3;
+        if (i > 0 && i <= mostTitleLines
+            && std::none_of(lineLabels.cbegin(), lineLabels.cbegin() + i,
+                [](LineClassifier::LineType label) { return label != LineClassifier::OtherLine; })
+            && std::none_of(annotated.lines.cbegin(), annotated.lines.cbegin() + i,
+                [](const TokenLine &line) { return line.count() == 0 || holdsNoWord(line); })) {
+            for (int k = 0; k < i; ++k)
+                lineLabels[k] = LineClassifier::TitleLine;
+        }
         if (lineLabels.at(i + 1) != LineClassifier::OtherLine
             && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;
@@ -2002,13 +2089,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return tokens.count() > 2 && tokens.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0
             && readsAsNames(tokens, annotated.tokenFeatures);
     };
+    // A list set in capitals, its author line in capitals too ("PETRA QUISPE, ANA SOF\u00CDA"
+    // over "RAM\u00CDREZ DE ARELLANO, AND ANNELIES DE WIT"), reads as names as mixed case would.
+    const auto inCapitalsAlike = [&annotated](int line, int authorLine) {
+        const auto capitals = [](const TokenLine &tokens) {
+            const QString text = tokenLineText(tokens);
+            return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isUpper(); })
+                && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); });
+        };
+        const TokenLine &tokens = annotated.lines.at(line);
+        return capitals(tokens) && capitals(annotated.lines.at(authorLine))
+            && !holdsTitleWordInCapitals(tokens)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+    };
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
                 || (line > authorLine && opensWithAnd(line))
                 || (holdsSeparator(line)
-                    && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
+                    && (readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
+                        || inCapitalsAlike(line, authorLine))
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
                     && !parser.parse(annotated.lines.at(authorLine), annotated.tokenFeatures)
                             .isEmpty()))
@@ -3241,7 +3342,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // A student's paper gives its instructor below the course ("PHIL 240: Philosophy of
             // Mind" over "Professor Jane Doe"): a teacher, no author.
             const bool teachesCourse
-                = i > 0 && AuthorLineParser::namesCourse(annotated.lines.at(i - 1));
+                = (i > 0 && AuthorLineParser::namesCourse(annotated.lines.at(i - 1)))
+                || teaches.at(i);
             QStringList names = repeatsTitle || citesWork || teachesCourse
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);

@@ -1641,6 +1641,12 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     }
     if (n == 0 || !ordered.isEmpty())
         return ordered;
+    // A page of floats that the class set ahead of the title, with no date: the second page
+    // holds the front matter, read as the first page's would be.
+    if (holdsLittleText(lines, keywordMinLineLength) && GetNumberOfPages() > 1) {
+        const QVector<QString> second = KeptLinesAsText(2);
+        return withPublishedYearsFirst(extractor.Extract(second), second);
+    }
     // A title page without a date: the second page's citation line or dateline may give one.
     return PublicationYearExtractor::PublishedYears(
         JoinTextLines(KeptLinesAsText(2)));

@@ -308,6 +308,21 @@ bool longerNameBefore(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, con
     static const QSet<QString> openers { u"The"_s, u"A"_s, u"An"_s, u"In"_s, u"On"_s, u"At"_s,
         u"See"_s, u"From"_s, u"Accepted"_s, u"Published"_s, u"Appeared"_s, u"Appears"_s,
         u"Forthcoming"_s, u"Reprinted"_s, u"Copyright"_s, u"Cite"_s, u"Citation"_s };
+    // A known abbreviation after an abbreviated word that is capitalised ends a longer
+    // abbreviation the list lacks ("Can. J. For. Res." names no "J. For. Res.").
+    if (QStringView(text).mid(start, end - start).contains(u'.')) {
+        qsizetype stop = start;
+        while (stop > line->first && text.at(stop - 1).isSpace())
+            --stop;
+        if (stop < start && stop > line->first && text.at(stop - 1) == u'.') {
+            qsizetype begin = stop - 1;
+            while (begin > line->first && text.at(begin - 1).isLetter())
+                --begin;
+            const QStringView abbreviated = QStringView(text).mid(begin, stop - 1 - begin);
+            if (capitalised(abbreviated) && !openers.contains(abbreviated.toString()))
+                return true;
+        }
+    }
     const QStringView before = wordBefore(start);
     if (before.isEmpty() || openers.contains(before.toString()))
         return false;
@@ -624,7 +639,20 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
         u"|vol|volume|pages?|article|issue|no|number|table|fig|figure|section|chapter|doi|see"
         u"|downloaded|printed|draft|version|please|in|from|issn|online|preprint)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = head.match(line.simplified());
+    // A foot set in small capitals reads in small letters: its name is parted from the volume
+    // by a bullet or a middle dot ("ingenier\u00eda \u2022 vol. 24 \u2022 no. 3 \u2022 issn ...").
+    static const QRegularExpression smallLetters(
+        u"^(?:\\d{1,4}\\s+)?(\\p{Ll}[\\p{Ll}'\\x{2019}\\-]*(?:\\s\\p{Ll}[\\p{Ll}'\\x{2019}\\-]*){0,7})"
+        u"\\s[\\x{2022}\\x{00b7}]\\s(?:vol\\.?|volume)\\s?\\d{1,4}\\b"_s);
+    const QString simplified = line.simplified();
+    const QRegularExpressionMatch lowered = smallLetters.match(simplified);
+    if (lowered.hasMatch()) {
+        const QString name = lowered.captured(1);
+        if (name.size() < 3 || notName.match(name).hasMatch())
+            return {};
+        return inTitleCase(name.toUpper());
+    }
+    const QRegularExpressionMatch match = head.match(simplified);
     if (!match.hasMatch() || (match.capturedLength(3) > 0 && match.capturedLength(1) == 0))
         return {};
     QString name = match.captured(2);

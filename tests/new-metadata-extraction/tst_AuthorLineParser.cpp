@@ -289,6 +289,13 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("hyphenated given name and surname")
         << u"Dong-hyun Nakashima-Oyelowo1,2, Akiko Quisbert3"_s
         << QStringList { u"Dong-hyun Nakashima-Oyelowo"_s, u"Akiko Quisbert"_s };
+    QTest::newRow("an Irish family name of three words after a given name and an initial")
+        << u"Aoife J. Nic Giolla Ph\u00E1draig"_s << QStringList { u"Aoife J Nic Giolla Ph\u00E1draig"_s };
+    QTest::newRow("an Irish family name of three words after two given names")
+        << u"Ana Sof\u00EDa Nic Giolla Ph\u00E1draig"_s
+        << QStringList { u"Ana Sof\u00EDa Nic Giolla Ph\u00E1draig"_s };
+    QTest::newRow("a name of two hyphenated words alone on its line")
+        << u"Marie-\u00C8ve St-Pierre"_s << QStringList { u"Marie-\u00C8ve St-Pierre"_s };
     // Small capitals may set a blank before the hyphen ("O KONKWO -B RIGHT").
     QTest::newRow("hyphenated surname with a blank before its hyphen")
         << u"Mar\u00EDa Jos\u00E9 Nakamura -Lindt and R. Okonkwo -Bright"_s

@@ -362,6 +362,48 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Professor John Smith\nbody"_s
         << QList<int> { 2, -1, -1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // A thesis' title page: the department, the student's name over the student's number, the
+    // advisors side by side under their labels, read a row at a time.
+    QTest::newRow("a thesis' advisors under their labels are no authors")
+        << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
+           "Co-Advisor\nProf. Mthunzi Mabuza\nDr. Wei Zhang\nAcademic Year 2020/2021\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a thesis' examiners below the line that introduces them are no authors")
+        << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
+           "in front of a Board of Examiners composed by:\nProf. Pedro Dos Santos (chairman)\n"
+           "Prof. Wei Zhang\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a thesis' line of its defence labelled title is no title")
+        << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
+           "Thesis not yet defended\nbody"_s
+        << QList<int> { -1, 1, -1, -1, 2, -1 } << QString() << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the student's name over the student's number that the classifiers left out")
+        << u"Deep learning\nDepartment of Physics\nJane Doe\nID number 1770305\nAdvisor\n"
+           "Prof. Mthunzi Mabuza\nAcademic Year 2020/2021\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    // Names with the numbers of their affiliations over the numbered list of them, which the
+    // classifiers left out, a float above the title.
+    QTest::newRow("names with numbers over the numbered affiliations that the classifiers left out")
+        << u"Research\nMapping of Turbulent Flows\nJane Doe 1 , Wei Zhang 23 , Pedro Dos\nSantos 2\n"
+           "1 Department of Chemistry, ETH Z\u00FCrich, Z\u00FCrich, Switzerland, 2 Aarhus "
+           "Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan\nbody"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Pedro Dos Santos"_s };
+    QTest::newRow("a list in capitals over its author line in capitals, a name broken between")
+        << u"Deep learning\nPETRA QUISPE, JEAN-S\u00C9BASTIEN L\u00C9VESQUE-GAGNON, ANA SOF\u00CDA\n"
+           "RAM\u00CDREZ DE ARELLANO, AND ANNELIES DE WIT\nUniversity of Alberta, Edmonton\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"PETRA QUISPE"_s, u"JEAN-S\u00C9BASTIEN L\u00C9VESQUE-GAGNON"_s,
+               u"ANA SOF\u00CDA RAM\u00CDREZ DE ARELLANO"_s, u"ANNELIES DE WIT"_s };
+    QTest::newRow("a title page's lines above a lone \"by\" that the classifiers left out")
+        << u"Global forecasting of medical images: A systematic\nreview\nby\nJane Doe\n"
+           "A thesis submitted in conformity with the requirements\nbody"_s
+        << QList<int> { -1, -1, 2, 1, -1, -1 }
+        << u"Global forecasting of medical images: A systematic review"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s

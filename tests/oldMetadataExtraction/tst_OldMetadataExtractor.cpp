@@ -220,6 +220,8 @@ private Q_SLOTS:
     void yearOutsideTheAbstract();
     void yearOfAMeetingsPaper_data();
     void yearOfAMeetingsPaper();
+    void yearBehindAPageOfFloats_data();
+    void yearBehindAPageOfFloats();
     void keywordsWindow_data();
     void keywordsWindow();
     void keywordsInFrontMatter_data();
@@ -2044,6 +2046,39 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract()
     QStringList found = QStringList(driver.Extract(u"PublYear"_s).toList());
     found.sort();
     QCOMPARE(found, years);
+}
+
+void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("years");
+
+    const QStringList floats { u"DOE ET AL.: GENETIC DESIGN OF POWER GRIDS"_s,
+        u"Table 1. Parameters of the data sets used in this study."_s, u"Case A B C"_s,
+        u"89.61 57.92 49.94"_s, u"35.82 29.80 52.64"_s, u"1"_s };
+    QStringList front { u"Submitted to Geophysical Research Letters, January 2014"_s,
+        u"Genetic Design of Power Grids"_s, u"Jane Doe and Wei Zhang"_s };
+    front << QStringList(12, u"Body text of the paper that runs on and on in the column."_s);
+    QTest::newRow("a page of floats ahead of the title page's dateline")
+        << floats << front << QStringList { u"2014"_s };
+    QStringList text = QStringList(12, u"Body text of the paper that runs on and on in the column."_s);
+    text.prepend(u"Genetic Design of Power Grids"_s);
+    QStringList later = QStringList(12, u"Body text of the paper that runs on and on in the column."_s);
+    later[3] = u"The survey of 2014 gave the data."_s;
+    QTest::newRow("a first page of text: the second page's body names no date")
+        << text << later << QStringList {};
+}
+
+void TestOldMetadataExtractor::yearBehindAPageOfFloats()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, years);
+    const FakeReader reader({ plainLines(first), plainLines(second) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(QStringList(driver.Extract(u"PublYear"_s).toList()), years);
 }
 
 void TestOldMetadataExtractor::yearOfAMeetingsPaper_data()

@@ -219,6 +219,10 @@ void TestPublicationJournalExtractor2::joinsLines_data()
     QTest::newRow("a known name after a small word of a longer name")
         << QStringList { u"Hospitality and Physical Chemistry, 12(8),"_s, u"1675-1688."_s }
         << QStringList {};
+    QTest::newRow("a known abbreviation after an abbreviated word of a longer one")
+        << QStringList { u"Eur. Ann. Phys. 83: 451\u2013458 (2005)"_s } << QStringList {};
+    QTest::newRow("a known abbreviation opening its line")
+        << QStringList { u"Ann. Phys. 83: 451\u2013458 (2005)"_s } << QStringList { u"Annals of Physics"_s };
     QTest::newRow("a known name after a label in capitals")
         << QStringList { u"ORIGINAL ARTICLE Physical Chemistry 12 (2020) 101-117"_s }
         << QStringList { u"Physical Chemistry"_s };
@@ -360,6 +364,14 @@ void TestPublicationJournalExtractor2::runningHeadName_data()
     QTest::newRow("name, bar, the paper's DOI as a link")
         << u"Journal of the Royal Society of New Zealand | https://doi.org/10.3685/tac4138"_s
         << u"Journal of the Royal Society of New Zealand"_s;
+    QTest::newRow("a foot in small capitals: the name and its volume parted by bullets")
+        << u"ingenier\u00eda \u2022 vol. 24 \u2022 no. 3 \u2022 issn 0121-750 x \u2022 universidad "
+           u"distrital 215"_s
+        << u"Ingenier\u00eda"_s;
+    QTest::newRow("a foot in small capitals: a name of more words before a middle dot")
+        << u"revista de ingenier\u00eda \u00b7 vol. 24 \u00b7 no. 3"_s << u"Revista de Ingenier\u00eda"_s;
+    QTest::newRow("small letters before a volume with no bullet are no head")
+        << u"see the appendix, vol. 24, no. 3"_s << QString();
     QTest::newRow("a bar before no DOI is no head")
         << u"Research Article | Open Access 2019"_s << QString();
     QTest::newRow("a date without the cue is no head") << u"Quantum 2023-03-14"_s << QString();

@@ -105,8 +105,13 @@ void TestPublicationYearExtractor::years_data()
         << Texts {} << u"Award Number: N00014-00-1-1806"_s << Texts {};
     QTest::newRow("a contract's number with letters among its first group's digits")
         << Texts {} << u"under contract W911NF-19-1-2024 in 2019"_s << Texts { u"2019"_s };
+    QTest::newRow("a contract's number of hyphenated groups of digits, its year last")
+        << Texts {} << u"supported by Minciencias (contract 80740-492-2021) in 2019"_s
+        << Texts { u"2019"_s };
     QTest::newRow("a date with its year first keeps its year")
         << Texts {} << u"Received 2021/04/05"_s << Texts { u"2021"_s };
+    QTest::newRow("a date written with hyphens keeps its year")
+        << Texts {} << u"Published 2019-03-12"_s << Texts { u"2019"_s };
     QTest::newRow("no digits") << DriverWords << u"Abstract"_s << Texts {};
     QTest::newRow("empty") << DriverWords << QString() << Texts {};
 }

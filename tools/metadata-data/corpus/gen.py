@@ -108,6 +108,8 @@ class Paper:
             self.layout = r.choice(NEW7_CLASS_LAYOUTS)
         elif test == "classes-new8":
             self.layout = r.choice(NEW8_CLASS_LAYOUTS)
+        elif test == "classes-new9":
+            self.layout = r.choice(NEW9_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2499,7 +2501,7 @@ def class_quantum(p):
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
-               "classes-new8")
+               "classes-new8", "classes-new9")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -6110,6 +6112,284 @@ def new8_turabian(p):
     return doc, {"class": "turabian-researchpaper", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new9": a society's journal, an engineering journal, a preprint, two theses and a
+# submitted manuscript ------------------------------------------------------------------------------
+# nrc2 (a journal of a national research press: two columns, the names in a row over the
+# received and accepted dates, the addresses with the names repeated and the corresponding
+# author's e-mail at the foot of the first column, the journal's short name with the volume,
+# pages and year, the DOI), articleingud (an engineering journal: the type of paper, the title
+# and its translation, the names with the numbers of their affiliations, the affiliations in a
+# row, the corresponding author's e-mail, the journal's running foot with the volume and number),
+# aguplus (a preprint: "Submitted to" a journal, the names with the numbers of their
+# affiliations, the affiliations at the foot), ut-thesis (a thesis' title page: "by", the name,
+# the degree, the department, the copyright line with the year), sapthesis (a thesis' title page
+# with the student's number, the advisors and the examiners) and worlddev (a manuscript submitted
+# to a journal: the names in capitals joined by "and", the affiliation, the month and year).
+# Seeds quillery-classes-new9-1 and -3 are tuned on; quillery-classes-new9-2 is scored only in
+# totals.
+NEW9_CLASS_LAYOUTS = ["new9-nrc", "new9-ingud", "new9-agu", "new9-utthesis", "new9-sapthesis", "new9-worlddev"]
+# Papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW9_CLASS_PREPRINTS = {"new9-agu", "new9-utthesis", "new9-sapthesis", "new9-worlddev"}
+REAL_NAME_COUNTS["classes-new9"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 9, 11, 12], 5)
+COMPOUND_NAMES["classes-new9"] = [
+    ("Marie-Ève", "St-Pierre"), ("Jean-Sébastien", "Lévesque-Gagnon"), ("Ana Sofía", "Ramírez de Arellano"),
+    ("Luis Fernando", "Gómez Zapata"), ("Hendrik", "van der Merwe"), ("Annelies", "de Wit"),
+    ("Karl-Heinz", "von Hoyningen"), ("Nur Aina", "binti Hassan"), ("Mohd Hafiz", "bin Yusof"),
+    ("Aoife", "Nic Giolla Phádraig"), ("Yann", "Le Bihan"), ("María del Pilar", "Sánchez-Vizcaíno"),
+    ("Ásgeir", "Þórðarson"), ("Elif", "Kaya-Öztürk"), ("Duc Anh", "Tran"), ("Seo-yeon", "Kim"),
+    ("Chia-Hsuan", "Lin"), ("Camille", "Du Bois"), ("Francesca", "Lo Russo"), ("Pedro", "Dos Santos"),
+    ("Jan-Willem", "ter Steege"), ("Eun-ji", "Han"), ("Giovanni", "D'Alessandro"), ("Ricardo", "da Silva Lima"),
+]
+PLAIN_NAMES["classes-new9"] = (
+    ["Aigerim", "Bolat", "Caoimhe", "Dzmitry", "Eero", "Folasade", "Gunnhild", "Hrafnhildur", "Iolanthe",
+     "Jurgita", "Kalinda", "Lemlem", "Mthunzi", "Nnamdi", "Oddbjørn", "Pallavi", "Radomír", "Saoirse",
+     "Tsegaye", "Ulla-Maija", "Vesna", "Wiremu", "Xolani", "Yerlan", "Zbyněk", "Hamish", "Tui", "Mele",
+     "Rangi", "Sunniva"],
+    ["Abdrakhmanova", "Bjørnstad", "Cvetković", "Dąbrowska", "Ekström", "Fagerlund", "Grønvold", "Hämäläinen",
+     "Ilves", "Jakobsdóttir", "Kaczmarczyk", "Lukashenko", "Mabuza", "Nwachukwu", "Okonkwo", "Pietilä",
+     "Rautiainen", "Sæther", "Tesfaye", "Urbańska", "Vuorinen", "Wahlgren", "Yeboah", "Zhumabekova",
+     "Ngata", "Ruatapu", "Hill", "Young", "Price", "Lo"])
+AUTHOR_AFFILIATIONS["classes-new9"] = [
+    ("University of Alberta", "Edmonton, AB, Canada"), ("Université de Sherbrooke", "Sherbrooke, QC, Canada"),
+    ("Universidad Nacional de Colombia", "Bogotá, Colombia"), ("Universidad Distrital Francisco José de Caldas",
+                                                               "Bogotá, Colombia"),
+    ("Sapienza Università di Roma", "Roma, Italy"), ("University of Toronto", "Toronto, ON, Canada"),
+    ("Háskóli Íslands", "Reykjavík, Iceland"), ("Universiti Sains Malaysia", "Pulau Pinang, Malaysia"),
+    ("Seoul National University", "Seoul, Republic of Korea"), ("Victoria University of Wellington",
+                                                                "Wellington, New Zealand"),
+    ("Politechnika Gdańska", "Gdańsk, Poland"), ("Universidade Federal do Rio Grande do Sul", "Porto Alegre, Brazil"),
+    ("National Taiwan University", "Taipei, Taiwan"), ("Aarhus Universitet", "Aarhus, Denmark"),
+    ("University of Nairobi", "Nairobi, Kenya"), ("Woods Hole Oceanographic Institution", "Woods Hole, MA, USA"),
+    ("Geological Survey of Canada", "Ottawa, ON, Canada"), ("Boğaziçi Üniversitesi", "İstanbul, Turkey"),
+    ("ETH Zürich", "Zürich, Switzerland"), ("Pontificia Universidad Católica de Chile", "Santiago, Chile"),
+]
+AUTHOR_FUNDERS["classes-new9"] = [
+    "the Natural Sciences and Engineering Research Council of Canada (NSERC) Discovery Grant RGPIN-2019-04321",
+    "Minciencias, Colombia (contract 80740-492-2021)", "the Icelandic Research Fund (grant 228745-051)",
+    "the National Research Foundation of Korea (NRF-2021R1A2C1012345)",
+    "the Italian Ministry of University and Research (PRIN 2020ABCD12)",
+    "the Independent Research Fund Denmark (grant 0136-00123B)", "the Marsden Fund of New Zealand (VUW2003)",
+    "the National Science Foundation under Grant No. EAR-2012345"]
+
+NRC_JOURNALS = [("cjp", "Canadian Journal of Physics", "Can. J. Phys."),
+                ("cjc", "Canadian Journal of Chemistry", "Can. J. Chem."),
+                ("cjes", "Canadian Journal of Earth Sciences", "Can. J. Earth Sci."),
+                ("cjz", "Canadian Journal of Zoology", "Can. J. Zool."),
+                ("cjfr", "Canadian Journal of Forest Research", "Can. J. For. Res."),
+                ("cgj", "Canadian Geotechnical Journal", "Can. Geotech. J.")]
+
+
+def new9_nrc(p):
+    """nrc2: two columns, the names in a row, the received and accepted dates, the addresses
+    at the foot of the first column with the names of each repeated, the corresponding author's
+    e-mail, the journal's short name, volume, pages and year and the DOI at the foot."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new9-nrc")
+    code, p.journal, p.journal_short = g.choice(NRC_JOURNALS)
+    # Two columns of the journal's small type: a body long enough for a second page.
+    p.body_paragraphs = f.randint(5, 8)
+    p.authors = p.authors[:10]
+    order, affs = new_affiliations(p, g)
+    c = g.randrange(len(p.authors))
+    lines = []
+    given = set()
+    for k, a in enumerate(p.authors):
+        lines.append("\\author{" + tex(p.name(a)) + "}")
+        x = a["affiliations"][0]
+        if x in given:
+            lines.append("\\address[" + str(x) + "]")
+        else:
+            lines.append("\\address[" + str(x) + "]{" + tex(affs[x]) + ".}")
+            given.add(x)
+        if k == c:
+            lines.append("\\correspond{" + tex(real_email(p, a)) + "}")
+    before = p.year - (1 if g.random() < 0.6 else 0)
+    dates = ("\\received{" + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(before) + "}"
+             + "\\accepted{" + str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year) + "}")
+    s = [tex(a["surname"]) for a in p.authors]
+    short = s[0] if len(s) == 1 else s[0] + " and " + s[1] if len(s) == 2 else s[0] + " et al."
+    doi = "10.1139/" + code[1:] + str(p.year)[2:] + "-" + str(g.randint(100, 999))
+    p.doi = doi
+    # The class gives its pages by labels that one run leaves unresolved (or a run before
+    # sets to the pages it saw): given; hyperref's caption skips the class's own, which sets the
+    # margins its layout of a caption reads.
+    pages = ("\\makeatletter\\AtBeginDocument{\\@namedef{r@paper.start.page}{{}{" + str(p.first_page) + "}}"
+             "\\@namedef{r@paper.end.page}{{}{" + str(p.last_page) + "}}}"
+             "\\def\\NRC@capt@left{\\z@}\\def\\NRC@capt@right{\\z@}\\makeatother")
+    doc = ["\\documentclass[type1fonts]{nrc2}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), pages, "\\journalcode{" + code + "}",
+           "\\volyear{" + str(p.volume) + "}{" + str(p.year) + "}", "\\filenumber{" + doi[8:] + "}",
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", "\n".join(lines), dates,
+           "\\shortauthor{" + short + "}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "nrc2", "columns": 2, "cover": False}
+
+
+# The title's translation as the journal prints it under the title.
+INGUD_TITLES = ["Análisis de redes eléctricas bajo incertidumbre", "Evaluación experimental de celdas solares",
+                "Modelado estadístico del transporte urbano", "Un estudio comparativo de métodos de aprendizaje",
+                "Estimación robusta en sistemas de control", "Caracterización térmica de materiales compuestos",
+                "Revisión sistemática de sensores de bajo costo", "Optimización del consumo de agua en riego"]
+
+
+def new9_ingud(p):
+    """articleingud: the type of paper, the title and its Spanish translation, the names with
+    the numbers of their affiliations, the affiliations in a row, the corresponding author's
+    e-mail, the journal's running foot with the volume and number, the dates."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new9-ingud")
+    p.journal, p.journal_short = "Ingeniería", ""
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    c = g.randrange(len(p.authors))
+    shown = []
+    for k, a in enumerate(p.authors):
+        s = tex(p.name(a))
+        for x in a["affiliations"]:
+            note = "\\thanks{" + str(order.index(x) + 1) + "}{" + tex(affs[x]) + "}"
+            if k == c and x == a["affiliations"][0]:
+                note = ("\\thanks[" + g.choice(["", "Correspondence: ", "Correspondence e-mail: "])
+                        + tex(real_email(p, a)) + "]" + note[len("\\thanks"):])
+            s += note
+        shown.append(s)
+    kind = g.choice(["Research", "Review", "Research article", "Artículo de investigación"])
+    spanish = g.choice(INGUD_TITLES)
+    before = p.year - (1 if g.random() < 0.5 else 0)
+    date = ("Received: " + str(g.randint(1, 28)) + " " + MONTHS[g.randrange(12)] + " " + str(before)
+            + "; Accepted: " + str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year))
+    first = p.authors[0]
+    cite = (tex(first["given"][:1]) + ". " + tex(first["surname"]) + (" et al." if len(p.authors) > 1 else "")
+            + ": ``" + tex(p.title) + "''. Ingenier\\'ia, vol. " + str(p.volume) + ", no. " + str(p.issue)
+            + ", pp. " + str(p.first_page) + "--" + str(p.last_page) + ", " + str(p.year) + ".")
+    doc = ["\\documentclass{articleingud}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\INGUDsetvolume{" + str(p.volume) + "}\\INGUDsetnumber{" + str(p.issue) + "}",
+           "\\INGUDsetciteinfo{" + cite + "}",
+           "\\title{" + tex(p.title) + "}{" + spanish + "}{" + kind + "}",
+           "\\author{" + " \\and ".join(shown) + "}", "\\date{" + date + "}",
+           "\\begin{document}", "\\INGUDsetinitialpage{" + str(p.first_page) + "}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "articleingud", "columns": 1, "cover": False}
+
+
+AGU_JOURNALS = ["Journal of Geophysical Research", "Geophysical Research Letters", "Water Resources Research",
+                "Radio Science", "Tectonics", "Paleoceanography", "Global Biogeochemical Cycles"]
+
+
+def new9_agu(p):
+    """aguplus with agupp: a preprint "Submitted to" a journal (not where it appeared), the
+    names with the numbers of their affiliations, the affiliations as notes at the foot."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new9-agu")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1 or g.random() < 0.5
+    names = [tex(p.name(a)) + (("," if k < len(p.authors) - 1 and len(p.authors) > 2 else "")
+                               + "\\altaffilmark{" + ",".join(str(order.index(x) + 1) for x in a["affiliations"])
+                               + "}" if many else "")
+             for k, a in enumerate(p.authors)]
+    shown = " ".join(names[:-1]) + (" and " if len(names) > 1 else "") + names[-1] if many \
+        else new_join(names, g)
+    notes = "\n".join("\\altaffiltext{" + str(k + 1) + "}{" + tex(affs[x]) + ".}" for k, x in enumerate(order)) \
+        if many else "\\affil{" + tex(affs[order[0]]) + "}"
+    slug = "Submitted to " + g.choice(AGU_JOURNALS) + (", " + MONTHS[p.month] + " " + str(p.year)
+                                                       if g.random() < 0.5 else "")
+    short = tex(p.authors[0]["surname"].upper()) + (" ET AL." if len(p.authors) > 2 else "")
+    doc = ["\\documentclass[agupp]{aguplus}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\slugcomment{" + slug + "}", "\\lefthead{" + short + "}",
+           "\\righthead{" + tex(p.title[:40].upper()) + "}",
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", "\\author{" + shown + "}", notes,
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "aguplus", "columns": 2, "cover": False}
+
+
+UT_DEGREES = ["Doctor of Philosophy", "Master of Science", "Master of Applied Science", "Master of Arts"]
+UT_DEPARTMENTS = ["Physics", "Civil and Mineral Engineering", "Earth Sciences", "Computer Science",
+                  "Linguistics", "Ecology and Evolutionary Biology"]
+
+
+def new9_utthesis(p):
+    """ut-thesis: a thesis' title page, "by" and the name, the degree, the department, the
+    copyright line with the year; the abstract's page repeats name, degree and year."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new9-utthesis")
+    p.authors = p.authors[:1]
+    doc = ["\\documentclass[12pt]{ut-thesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\degree{" + g.choice(UT_DEGREES) + "}",
+           "\\department{" + g.choice(UT_DEPARTMENTS) + "}", "\\gradyear{" + str(p.year) + "}",
+           "\\author{" + tex(p.name(p.authors[0])) + "}", "\\title{" + tex(p.title) + "}",
+           "\\begin{document}", "\\frontmatter", "\\maketitle", "\\begin{abstract}", tex(p.abstract()),
+           "\\end{abstract}", "\\mainmatter", "\\chapter{Introduction}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ut-thesis", "columns": 1, "cover": False}
+
+
+SAP_COURSES = [("Physics", "Department of Physics"), ("Civil Engineering", "Department of Civil, Building and "
+                                                                             "Environmental Engineering"),
+               ("Computer Science", "Department of Computer Science"),
+               ("Earth Sciences", "Department of Earth Sciences")]
+
+
+def new9_sapthesis(p):
+    """sapthesis: a thesis' title page, the course and its department, the name and student
+    number, the advisors side by side, the academic year, the examiners, the copyright line."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new9-sapthesis")
+    p.authors = p.authors[:1]
+    people = COMPOUND_NAMES[p.author_set] + list(zip(*PLAIN_NAMES[p.author_set]))
+    advisor, coadvisor, chair, member = g.sample(people, 4)
+    course, dept = g.choice(SAP_COURSES)
+    lines = ["\\title{" + tex(p.title) + "}", "\\author{" + tex(p.name(p.authors[0])) + "}",
+             "\\IDnumber{" + str(g.randint(1500000, 1999999)) + "}", "\\course{" + tex(course) + "}",
+             "\\courseorganizer{" + tex(dept) + "}",
+             "\\submitdate{" + str(p.year - 1) + "/" + str(p.year) + "}", "\\copyyear{" + str(p.year) + "}",
+             "\\advisor{Prof. " + tex(advisor[0] + " " + advisor[1]) + "}"]
+    if g.random() < 0.6:
+        lines.append("\\coadvisor{Dr. " + tex(coadvisor[0] + " " + coadvisor[1]) + "}")
+    # The class wants the student's e-mail.
+    lines.append("\\authoremail{" + tex(real_email(p, p.authors[0])) + "}")
+    if g.random() < 0.5:
+        lines += ["\\examdate{" + str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year) + "}",
+                  "\\examiner[Chairman]{Prof. " + tex(chair[0] + " " + chair[1]) + "}",
+                  "\\examiner{Prof. " + tex(member[0] + " " + member[1]) + "}"]
+    doc = ["\\documentclass[english]{sapthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p)] + lines + [
+           "\\begin{document}", "\\frontmatter", "\\maketitle", "\\begin{abstract}", tex(p.abstract()),
+           "\\end{abstract}", "\\mainmatter", "\\chapter{Introduction}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "sapthesis", "columns": 1, "cover": False}
+
+
+def new9_worlddev(p):
+    """worlddev with its author and date options: a manuscript submitted to a journal, the
+    names in capitals joined by "and", the affiliation in italics, the month and year."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new9-worlddev")
+    p.authors = p.authors[:5]
+    order, affs = new_affiliations(p, g)
+    insts = [affs[x] if g.random() < 0.5 else affs[x].rsplit(", ", 2)[0] for x in order]
+    # The capitals print a dotless i as I: the names as they read back.
+    p.printed_authors = [{"given": a["given"].replace("ı", "i"), "surname": a["surname"].replace("ı", "i")}
+                         for a in p.authors]
+    doc = ["\\documentclass[author,date,noendfloat]{worlddev}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}",
+           "\\author{" + new_join([tex(p.name(a)) for a in p.authors], g) + "}",
+           "\\affiliation{" + "\\\\ ".join(tex(x) for x in insts) + "}",
+           "\\date{" + MONTHS[p.month] + " " + str(p.year) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\jelclass{" + ", ".join(g.sample(["O13", "Q56", "I15", "O15", "R11", "F63", "Q01"], 2)) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "worlddev", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -6169,6 +6449,8 @@ LAYOUTS = {
     "new7-onrannual": new7_onrannual, "new7-europroc": new7_europroc, "new7-estcpmm": new7_estcpmm,
     "new8-wlg": new8_wlg, "new8-apa": new8_apa, "new8-extarticle": new8_extarticle, "new8-refart": new8_refart,
     "new8-hitec": new8_hitec, "new8-turabian": new8_turabian,
+    "new9-nrc": new9_nrc, "new9-ingud": new9_ingud, "new9-agu": new9_agu, "new9-utthesis": new9_utthesis,
+    "new9-sapthesis": new9_sapthesis, "new9-worlddev": new9_worlddev,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -6296,7 +6578,7 @@ def pdf_info(path):
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-                "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8"}
+                "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -6323,7 +6605,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
-                                                     "classes-new6", "classes-new7", "classes-new8")
+                                                     "classes-new6", "classes-new7", "classes-new8",
+                                                     "classes-new9")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -6379,6 +6662,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
                 or p.layout in NEW5_CLASS_PREPRINTS or p.layout in NEW6_CLASS_PREPRINTS \
                 or p.layout in NEW7_CLASS_PREPRINTS or p.layout in NEW8_CLASS_PREPRINTS \
+                or p.layout in NEW9_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -6490,7 +6774,8 @@ def make_one(args):
                 first_pages, p, p.layout in NEW_CLASS_LAYOUTS or p.layout in NEW2_CLASS_LAYOUTS
                 or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS
                 or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS
-                or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS),
+                or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS
+                or p.layout in NEW9_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
