@@ -512,7 +512,8 @@ bool centredUnder(const QRectF &box, const QRectF &over)
 // line, one with no line over it within half a line but a title or a line over two blocks, and
 // the lines that follow it in the order each under the one before. A block's first line and a
 // line before it in the order are of one row when both are narrow (less than two fifths of all
-// lines' extent), stand side by side, end on one baseline and have about one height. A block
+// lines' extent, three fifths for a line of a block of centred lines, which may reach across
+// the middle), stand side by side, end on one baseline and have about one height. A block
 // goes right after the block of the row that stands nearest left of it, or before the first
 // block of its row that stands right of it, when a block of its row right of it or a line
 // below the whole row comes between. Only rows above the columns' text move: lines of the
@@ -569,9 +570,12 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     }
     if (columnsTop == std::numeric_limits<double>::max())
         return false;
+    // A line centred over or under the next or last line of its block may be wider, up to
+    // across the middle (two names joined by "and" over a short address).
     const auto inRowAboveColumns = [&](qsizetype k) {
         const QRectF &box = boxes.at(k);
-        return !box.isNull() && box.width() < 0.4 * extent && box.bottom() < columnsTop;
+        return !box.isNull() && box.bottom() < columnsTop
+            && (box.width() < 0.4 * extent || (inCentredBlock.at(k) && box.width() < 0.6 * extent));
     };
     const auto sameRow = [&](qsizetype a, qsizetype b) {
         const QRectF &boxA = boxes.at(a);

@@ -520,6 +520,26 @@ void TestPageSegmenter::linesByColumn_data()
     centred += placedLines({ { 'S', 4 }, { 'S', 5 }, { 'S', 6 } });
     QTest::newRow("a row's blocks with wide centred lines are read left to right")
         << centred << (wholeLines({ 0, 3, 4, 1, 2 }) + lineRange(5, 7));
+    // A title (0) over a row of two blocks of a name over three centred lines, the left one's
+    // name (1) across the middle; the right block (9-12) given after the left column's text
+    // (5-8).
+    const auto wordsFrom = [](int row, double left, double right) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(
+                                     QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
+            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) };
+    };
+    const QVector<QVector<QRectF>> acrossMiddle = lineBoxes("S")
+        + QVector<QVector<QRectF>> { wordsFrom(1, 15, 135), wordsFrom(2, 46, 104),
+              wordsFrom(3, 55, 95), wordsFrom(4, 38, 112) }
+        + placedLines({ column('L', 6, 9) })
+        + QVector<QVector<QRectF>> { wordsFrom(1, 146, 220), wordsFrom(2, 160, 206),
+              wordsFrom(3, 152, 214), wordsFrom(4, 163, 203) }
+        + placedLines({ column('R', 6, 9) });
+    QTest::newRow("a row's block goes back beside a wide name across the middle")
+        << acrossMiddle
+        << (wholeLines({ 0 }) + lineRange(1, 4) + lineRange(9, 12) + lineRange(5, 8)
+               + lineRange(13, 16));
     QTest::newRow("a row's blocks in order stay")
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
