@@ -546,12 +546,30 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
             inCentredBlock[a] = true;
         }
     }
+    // How many lines stand right under each. A block's first line may stand right under a line
+    // of no block of the row: a title across both columns, or a line over two blocks (a
+    // title's short last line over two names), which is over the first lines of both.
+    QVector<int> under(parts.size(), 0);
+    for (const qsizetype a : above) {
+        if (a >= 0)
+            ++under[a];
+    }
+    // A line of the page's head set in one column (a conference's dates and place) stands
+    // above every block of centred lines, with no line of a paragraph right under it: it is no
+    // line of the text.
+    double centredTop = std::numeric_limits<double>::max();
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (inCentredBlock.at(k))
+            centredTop = std::min(centredTop, boxes.at(k).top());
+    }
     double columnsTop = std::numeric_limits<double>::max();
     double firstWideTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
         const QRectF &box = boxes.at(k);
         if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent
-            || inCentredBlock.at(k))
+            || inCentredBlock.at(k)
+            || (under.at(k) == 0 && centredTop < std::numeric_limits<double>::max()
+                && box.bottom() < centredTop))
             continue;
         firstWideTop = std::min(firstWideTop, box.top());
         if (box.top() > acrossTop)
@@ -585,14 +603,6 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         return (boxA.right() <= boxB.left() || boxB.right() <= boxA.left())
             && std::abs(boxA.bottom() - boxB.bottom()) <= 0.2 * low && high <= 1.5 * low;
     };
-    // A block's first line may stand right under a line of no block of the row: a title
-    // across both columns, or a line over two blocks (a title's short last line over two
-    // names), which is over the first lines of both.
-    QVector<int> under(parts.size(), 0);
-    for (const qsizetype a : above) {
-        if (a >= 0)
-            ++under[a];
-    }
     const auto startsBlock = [&](qsizetype k) {
         const qsizetype a = above.at(k);
         return a < 0 || (parts.at(a).column == Column::Across && !inRowAboveColumns(a))

@@ -456,6 +456,21 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << (lineRange(2, 3) + lineRange(0, 1) + lineRange(4, 13));
+    const auto wordsFrom = [](int row, double left, double right) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(
+                                     QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
+            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) };
+    };
+    // A page's head across it (0) and its dates alone in the right column (1) above the title
+    // (2), then a row of two blocks of centred lines, the one across the middle (3-4) given
+    // before the left one (5-6): the dates are no line of the columns' text.
+    QTest::newRow("a row's blocks given right to left below a head in one column")
+        << (placedLines({ { 'S', -5 }, { 'R', -4 }, { 'S', -2 } })
+               + QVector<QVector<QRectF>> { wordsFrom(0, 85, 135), wordsFrom(1, 90, 130),
+                   wordsFrom(0, 5, 55), wordsFrom(1, 10, 50) }
+               + placedLines({ column('L', 3, 7) }) + placedLines({ column('R', 3, 7) }))
+        << (lineRange(0, 2) + lineRange(5, 6) + lineRange(3, 4) + lineRange(7, 16));
     // A title (0) over a row of two blocks of centred lines, as the layout gives them: the
     // left block's names (1-2), the right one's (3-5), then the left one's address (6-7) and
     // the right one's (8-9), then a paragraph across the page (10-12). The right address goes
@@ -523,12 +538,6 @@ void TestPageSegmenter::linesByColumn_data()
     // A title (0) over a row of two blocks of a name over three centred lines, the left one's
     // name (1) across the middle; the right block (9-12) given after the left column's text
     // (5-8).
-    const auto wordsFrom = [](int row, double left, double right) {
-        const double middle = (left + right) / 2;
-        return QVector<QRectF> { QRectF(
-                                     QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
-            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) };
-    };
     const QVector<QVector<QRectF>> acrossMiddle = lineBoxes("S")
         + QVector<QVector<QRectF>> { wordsFrom(1, 15, 135), wordsFrom(2, 46, 104),
               wordsFrom(3, 55, 95), wordsFrom(4, 38, 112) }
