@@ -786,6 +786,8 @@ bool readRowsOfNamesInOrder(
     constexpr double rowsApart = 2.5;
     constexpr double sameRow = 0.2;
     constexpr double aligned = 2.0;
+    // Names of a list set on one line stand no farther apart than this many heights.
+    constexpr double listGap = 3.0;
     // A name's raised marks make its box higher than one without them.
     constexpr double sameHeight = 0.4;
     const auto fits = [&](qsizetype k, qsizetype first) {
@@ -865,7 +867,25 @@ bool readRowsOfNamesInOrder(
                                 || std::abs(box.center().x() - over.center().x()) <= aligned);
                     });
             };
-            if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1)
+            // A row's one line flush left under the first of a row of several a few blanks
+            // apart, not centred under it, is the next row's first name, as a list of names set
+            // flush left wraps: a block's address stands under its own name, beside the others'
+            // addresses, and blocks stand wider apart.
+            const auto wrappedName = [&]() {
+                const QVector<qsizetype> &over = rows.at(r - 1);
+                if (r == 0 || row.size() != 1 || over.size() < 2)
+                    return false;
+                for (qsizetype i = 1; i < over.size(); ++i) {
+                    if (boxes.at(over.at(i)).left() - boxes.at(over.at(i - 1)).right()
+                        > listGap * height)
+                        return false;
+                }
+                const QRectF &box = boxes.at(row.first());
+                const QRectF &first = boxes.at(over.first());
+                return std::abs(box.left() - first.left()) <= aligned
+                    && std::abs(box.center().x() - first.center().x()) > aligned;
+            };
+            if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1) && !wrappedName()
                 && std::all_of(row.cbegin(), row.cend(), alignedUnder))
                 apart = false;
         }

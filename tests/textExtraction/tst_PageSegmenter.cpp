@@ -598,6 +598,16 @@ void TestPageSegmenter::linesByColumn_data()
     threeRows.insert(6, placedLines({ { 'S', 6 } }).first());
     QTest::newRow("rows of names given right names last are read row by row")
         << threeRows << wholeLines({ 0, 1, 2, 7, 3, 4, 8, 5, 6 });
+    // A row of three names set flush left (1, 3, 4) and the next row's one name (2) flush left
+    // under the first, given column by column.
+    QVector<QVector<QRectF>> wrapped = lineBoxes("S");
+    for (const auto &[row, left, width] :
+        { std::tuple { 2, 10, 22 }, { 3, 10, 30 }, { 2, 85, 22 }, { 2, 160, 22 } })
+        wrapped.append(
+            { QRectF(left, row * 15, width, 12), QRectF(left + width + 6, row * 15, width, 12) });
+    wrapped += placedLines({ { 'S', 5 } });
+    QTest::newRow("a name flush left under a row's first name is read after the row")
+        << wrapped << wholeLines({ 0, 1, 3, 4, 2, 5 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
