@@ -882,8 +882,14 @@ bool readRowsOfNamesInOrder(
                 }
                 const QRectF &box = boxes.at(row.first());
                 const QRectF &first = boxes.at(over.first());
-                return std::abs(box.left() - first.left()) <= aligned
-                    && std::abs(box.center().x() - first.center().x()) > aligned;
+                if (std::abs(box.left() - first.left()) <= aligned
+                    && std::abs(box.center().x() - first.center().x()) > aligned)
+                    return true;
+                // Or centred under the middle one of an odd number of names, as a centred list
+                // wraps.
+                return over.size() % 2 == 1
+                    && std::abs(box.center().x() - boxes.at(over.at(over.size() / 2)).center().x())
+                    <= aligned;
             };
             if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1) && !wrappedName()
                 && std::all_of(row.cbegin(), row.cend(), alignedUnder))

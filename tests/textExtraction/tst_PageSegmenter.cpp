@@ -608,6 +608,15 @@ void TestPageSegmenter::linesByColumn_data()
     wrapped += placedLines({ { 'S', 5 } });
     QTest::newRow("a name flush left under a row's first name is read after the row")
         << wrapped << wholeLines({ 0, 1, 3, 4, 2, 5 });
+    // The same rows centred, the next row's name (3) centred under the middle one (2).
+    QVector<QVector<QRectF>> wrappedCentred = lineBoxes("S");
+    for (const auto &[row, left, width] :
+        { std::tuple { 2, 10, 22 }, { 2, 85, 22 }, { 3, 89, 18 }, { 2, 160, 22 } })
+        wrappedCentred.append(
+            { QRectF(left, row * 15, width, 12), QRectF(left + width + 6, row * 15, width, 12) });
+    wrappedCentred += placedLines({ { 'S', 5 } });
+    QTest::newRow("a name centred under a row's middle name is read after the row")
+        << wrappedCentred << wholeLines({ 0, 1, 2, 4, 3, 5 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
