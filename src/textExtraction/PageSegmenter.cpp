@@ -1502,12 +1502,26 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             p = q;
         }
         bool moves = false;
-        for (qsizetype c = 2; c < runs.size() && !moves; ++c) {
+        for (qsizetype c = 1; c < runs.size() && !moves; ++c) {
             const auto [cFirst, cEnd] = runs.at(c);
             const QRectF &head = boxes.at(order.at(cFirst));
             if (cEnd - cFirst < 2 || head.width() >= 0.6 * extent
                 || lines.at(order.at(cFirst)).size() < 2) {
                 continue;
+            }
+            // A block given right after the block of its row right of it goes before that one.
+            const auto [bFirst, bEnd] = runs.at(c - 1);
+            const QRectF &besideHead = boxes.at(order.at(bFirst));
+            bool leftOfIt = bEnd - bFirst >= 2 && besideHead.width() < 0.6 * extent
+                && head.right() <= besideHead.left() && sideBySide(besideHead, head);
+            for (qsizetype i = cFirst; i < cEnd && leftOfIt; ++i) {
+                for (qsizetype j = bFirst; j < bEnd && leftOfIt; ++j)
+                    leftOfIt = apart(boxes.at(order.at(i)), boxes.at(order.at(j)));
+            }
+            if (leftOfIt) {
+                std::rotate(order.begin() + bFirst, order.begin() + cFirst, order.begin() + cEnd);
+                moved = moves = true;
+                break;
             }
             for (qsizetype a = c - 2; a >= 0; --a) {
                 const auto [aFirst, aEnd] = runs.at(a);

@@ -684,6 +684,10 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(306, 207, 118), centredLine(307, 221, 77), centredLine(452, 134, 89),
                centredLine(452, 148, 113), centredLine(454, 162, 79), textLine(300) }
         << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 4, 5, 6, 10 };
+    QTest::newRow("blocks given whole, the right one first")
+        << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
+               centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
+        << QVector<qsizetype> { 2, 3, 0, 1, 4 };
     QTest::newRow("blocks given whole, row by row, keep their order")
         << QVector<QVector<QRectF>> { centredLine(234, 134, 74), centredLine(234, 148, 113),
                centredLine(452, 134, 89), centredLine(452, 148, 113), centredLine(306, 192, 119),
