@@ -512,7 +512,8 @@ bool centredUnder(const QRectF &box, const QRectF &over)
 // line, one with no line over it within half a line but a title or a line over two blocks, and
 // the lines that follow it in the order each under the one before. A block's first line and a
 // line before it in the order are of one row when both are narrow (less than two fifths of all
-// lines' extent), stand side by side, end on one baseline and have about one height. A block
+// lines' extent, three fifths for a line of a block of centred lines, which may reach across
+// the middle), stand side by side, end on one baseline and have about one height. A block
 // goes right after the block of the row that stands nearest left of it, or before the first
 // block of its row that stands right of it, when a block of its row right of it or a line
 // below the whole row comes between. Only rows above the columns' text move: lines of the
@@ -545,12 +546,30 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
             inCentredBlock[a] = true;
         }
     }
+    // How many lines stand right under each. A block's first line may stand right under a line
+    // of no block of the row: a title across both columns, or a line over two blocks (a
+    // title's short last line over two names), which is over the first lines of both.
+    QVector<int> under(parts.size(), 0);
+    for (const qsizetype a : above) {
+        if (a >= 0)
+            ++under[a];
+    }
+    // A line of the page's head set in one column (a conference's dates and place) stands
+    // above every block of centred lines, with no line of a paragraph right under it: it is no
+    // line of the text.
+    double centredTop = std::numeric_limits<double>::max();
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (inCentredBlock.at(k))
+            centredTop = std::min(centredTop, boxes.at(k).top());
+    }
     double columnsTop = std::numeric_limits<double>::max();
     double firstWideTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
         const QRectF &box = boxes.at(k);
         if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent
-            || inCentredBlock.at(k))
+            || inCentredBlock.at(k)
+            || (under.at(k) == 0 && centredTop < std::numeric_limits<double>::max()
+                && box.bottom() < centredTop))
             continue;
         firstWideTop = std::min(firstWideTop, box.top());
         if (box.top() > acrossTop)
@@ -569,9 +588,12 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     }
     if (columnsTop == std::numeric_limits<double>::max())
         return false;
+    // A line centred over or under the next or last line of its block may be wider, up to
+    // across the middle (two names joined by "and" over a short address).
     const auto inRowAboveColumns = [&](qsizetype k) {
         const QRectF &box = boxes.at(k);
-        return !box.isNull() && box.width() < 0.4 * extent && box.bottom() < columnsTop;
+        return !box.isNull() && box.bottom() < columnsTop
+            && (box.width() < 0.4 * extent || (inCentredBlock.at(k) && box.width() < 0.6 * extent));
     };
     const auto sameRow = [&](qsizetype a, qsizetype b) {
         const QRectF &boxA = boxes.at(a);
@@ -581,14 +603,6 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         return (boxA.right() <= boxB.left() || boxB.right() <= boxA.left())
             && std::abs(boxA.bottom() - boxB.bottom()) <= 0.2 * low && high <= 1.5 * low;
     };
-    // A block's first line may stand right under a line of no block of the row: a title
-    // across both columns, or a line over two blocks (a title's short last line over two
-    // names), which is over the first lines of both.
-    QVector<int> under(parts.size(), 0);
-    for (const qsizetype a : above) {
-        if (a >= 0)
-            ++under[a];
-    }
     const auto startsBlock = [&](qsizetype k) {
         const qsizetype a = above.at(k);
         return a < 0 || (parts.at(a).column == Column::Across && !inRowAboveColumns(a))
@@ -772,6 +786,8 @@ bool readRowsOfNamesInOrder(
     constexpr double rowsApart = 2.5;
     constexpr double sameRow = 0.2;
     constexpr double aligned = 2.0;
+    // Names of a list set on one line stand no farther apart than this many heights.
+    constexpr double listGap = 3.0;
     // A name's raised marks make its box higher than one without them.
     constexpr double sameHeight = 0.4;
     const auto fits = [&](qsizetype k, qsizetype first) {
@@ -851,7 +867,31 @@ bool readRowsOfNamesInOrder(
                                 || std::abs(box.center().x() - over.center().x()) <= aligned);
                     });
             };
-            if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1)
+            // A row's one line flush left under the first of a row of several a few blanks
+            // apart, not centred under it, is the next row's first name, as a list of names set
+            // flush left wraps: a block's address stands under its own name, beside the others'
+            // addresses, and blocks stand wider apart.
+            const auto wrappedName = [&]() {
+                const QVector<qsizetype> &over = rows.at(r - 1);
+                if (r == 0 || row.size() != 1 || over.size() < 2)
+                    return false;
+                for (qsizetype i = 1; i < over.size(); ++i) {
+                    if (boxes.at(over.at(i)).left() - boxes.at(over.at(i - 1)).right()
+                        > listGap * height)
+                        return false;
+                }
+                const QRectF &box = boxes.at(row.first());
+                const QRectF &first = boxes.at(over.first());
+                if (std::abs(box.left() - first.left()) <= aligned
+                    && std::abs(box.center().x() - first.center().x()) > aligned)
+                    return true;
+                // Or centred under the middle one of an odd number of names, as a centred list
+                // wraps.
+                return over.size() % 2 == 1
+                    && std::abs(box.center().x() - boxes.at(over.at(over.size() / 2)).center().x())
+                    <= aligned;
+            };
+            if (r > 0 && (row.size() > 1 || rows.at(r - 1).size() > 1) && !wrappedName()
                 && std::all_of(row.cbegin(), row.cend(), alignedUnder))
                 apart = false;
         }
@@ -1462,12 +1502,26 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
             p = q;
         }
         bool moves = false;
-        for (qsizetype c = 2; c < runs.size() && !moves; ++c) {
+        for (qsizetype c = 1; c < runs.size() && !moves; ++c) {
             const auto [cFirst, cEnd] = runs.at(c);
             const QRectF &head = boxes.at(order.at(cFirst));
             if (cEnd - cFirst < 2 || head.width() >= 0.6 * extent
                 || lines.at(order.at(cFirst)).size() < 2) {
                 continue;
+            }
+            // A block given right after the block of its row right of it goes before that one.
+            const auto [bFirst, bEnd] = runs.at(c - 1);
+            const QRectF &besideHead = boxes.at(order.at(bFirst));
+            bool leftOfIt = bEnd - bFirst >= 2 && besideHead.width() < 0.6 * extent
+                && head.right() <= besideHead.left() && sideBySide(besideHead, head);
+            for (qsizetype i = cFirst; i < cEnd && leftOfIt; ++i) {
+                for (qsizetype j = bFirst; j < bEnd && leftOfIt; ++j)
+                    leftOfIt = apart(boxes.at(order.at(i)), boxes.at(order.at(j)));
+            }
+            if (leftOfIt) {
+                std::rotate(order.begin() + bFirst, order.begin() + cFirst, order.begin() + cEnd);
+                moved = moves = true;
+                break;
             }
             for (qsizetype a = c - 2; a >= 0; --a) {
                 const auto [aFirst, aEnd] = runs.at(a);

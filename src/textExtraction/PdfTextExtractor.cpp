@@ -396,6 +396,41 @@ void readT1Letters(const TextWord *word, FontStyles *fontStyles, QString *text)
     }
 }
 
+// How far a mark may start left of the letter it stands over, as a part of the font size.
+constexpr double markPlacement = 0.02;
+
+// Whether a combining mark that starts at x stands over the letter of the word at i.
+bool startsOverLetter(const TextWord *word, int i, double x)
+{
+    if (i < 0 || i >= word->getLength() || *word->getChar(i) > 0xFFFF
+        || !QChar(char16_t(*word->getChar(i))).isLetter())
+        return false;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    word->getCharBBox(i, &xMin, &yMin, &xMax, &yMax);
+    const double tolerance = markPlacement * word->getFontSize();
+    return x >= xMin - tolerance && x < xMax - tolerance;
+}
+
+// A font's Unicode map may give an accent as a combining mark that the text sets before the
+// letter it goes over: its box starts where that letter starts ("Fran\u0327cois", the cedilla
+// at the "c"). Such a mark follows its letter, as composing wants it. A mark that the layout
+// pass joined to its letter starts within it, halfway across, and stays.
+void moveMarksOverTheNextLetter(const TextWord *word, QString *text)
+{
+    for (int i = 0; i + 1 < int(text->size()); ++i) {
+        if (!isAccentMark(text->at(i)) || !text->at(i + 1).isLetter())
+            continue;
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        word->getCharBBox(i, &xMin, &yMin, &xMax, &yMax);
+        if (!startsOverLetter(word, i + 1, xMin))
+            continue;
+        const QChar mark = text->at(i);
+        (*text)[i] = text->at(i + 1);
+        (*text)[i + 1] = mark;
+        ++i;
+    }
+}
+
 OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles)
 {
     OldClient::Word result;
@@ -454,6 +489,8 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         }
     }
     result.text.resize(written);
+    if (marks && written == length && word->getRotation() == 0)
+        moveMarksOverTheNextLetter(word, &result.text);
     readT1Letters(word, fontStyles, &result.text);
     if (ligatures)
         PdfTextExtractor::expandLigatures(&result.text);
@@ -1151,6 +1188,131 @@ void placeLooseAccents(const TextWord *word, const LooseAccents &accents, OldCli
         [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
 }
 
+// Words that open with a combining mark which stands over a letter of another word: a font's
+// Unicode map that gives accents as combining marks, set before their letters, makes the layout
+// pass cut the word at the mark ("Mu" and "\u0308ller", "\u030A" over "Aberg").
+struct MarksBeforeLetters
+{
+    struct Join
+    {
+        int letter; // the position in the word of the letter under the mark
+        const TextWord *marks; // the word that opens with the mark
+        // The word that goes on from the marked letter where the marks stand alone ("stlund"
+        // after "O" under "\u0308").
+        const TextWord *following;
+    };
+    // The word of the letter -> the words joined to it.
+    QHash<const TextWord *, QVector<Join>> joins;
+    // The words joined to another.
+    QSet<const TextWord *> taken;
+};
+
+bool opensWithMark(const TextWord *word)
+{
+    return word->getLength() > 0 && *word->getChar(0) <= 0xFFFF
+        && isAccentMark(QChar(char16_t(*word->getChar(0))));
+}
+
+MarksBeforeLetters findMarksBeforeLetters(const TextPage *page)
+{
+    MarksBeforeLetters found;
+    QVector<const TextWord *> words;
+    QVector<const TextWord *> markWords;
+    // Most pages have no such word: the others are gathered only where one is found.
+    for (const bool others : { false, true }) {
+        for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
+            for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+                for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
+                    for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
+                        if (word->getRotation() != 0 || word->getLength() == 0)
+                            continue;
+                        if (opensWithMark(word) != others)
+                            (others ? words : markWords).append(word);
+                    }
+                }
+            }
+        }
+        if (markWords.isEmpty())
+            return found;
+    }
+    for (const TextWord *marks : std::as_const(markWords)) {
+        double x = 0, yMin = 0, xMax = 0, yMax = 0;
+        marks->getCharBBox(0, &x, &yMin, &xMax, &yMax);
+        bool onlyMarks = true;
+        for (int i = 0; i < marks->getLength() && onlyMarks; ++i) {
+            const Unicode c = *marks->getChar(i);
+            onlyMarks = c <= 0xFFFF && isAccentMark(QChar(char16_t(c)));
+        }
+        for (const TextWord *word : std::as_const(words)) {
+            // On the letter's line or raised over it (a capital's accent), in its size.
+            const double size = word->getFontSize();
+            const double raised = word->getBaseline() - marks->getBaseline();
+            if (raised < -0.15 * size || raised > 0.6 * size
+                || std::abs(marks->getFontSize() - size) > 0.2 * size || found.taken.contains(word))
+                continue;
+            // A mark and what follows it go on from the word's last letter; marks alone may
+            // also stand over its first.
+            const int last = word->getLength() - 1;
+            int letter = -1;
+            if (startsOverLetter(word, last, x))
+                letter = last;
+            else if (onlyMarks && startsOverLetter(word, 0, x))
+                letter = 0;
+            if (letter < 0)
+                continue;
+            MarksBeforeLetters::Join join { letter, marks, nullptr };
+            const TextWord *next = marks->getNext();
+            if (onlyMarks && letter == last && next && next->getRotation() == 0
+                && !opensWithMark(next) && !found.joins.contains(next)
+                && std::abs(next->getBaseline() - word->getBaseline()) <= 0.15 * size) {
+                double wordXMin = 0, wordXMax = 0, nextXMin = 0, nextXMax = 0;
+                word->getBBox(&wordXMin, &yMin, &wordXMax, &yMax);
+                next->getBBox(&nextXMin, &yMin, &nextXMax, &yMax);
+                if (std::abs(nextXMin - wordXMax) <= 0.1 * size) {
+                    join.following = next;
+                    found.taken.insert(next);
+                }
+            }
+            found.joins[word].append(join);
+            found.taken.insert(marks);
+            break;
+        }
+    }
+    return found;
+}
+
+// The word with the marks that stand over its letters and the words that go on from them;
+// box grows by theirs.
+void joinMarksBeforeLetters(const TextWord *word, const MarksBeforeLetters &marks,
+    FontStyles *fontStyles, OldClient::Word *contents, QRectF *box)
+{
+    const auto found = marks.joins.constFind(word);
+    if (found == marks.joins.cend() || contents->text.isEmpty())
+        return;
+    QVector<MarksBeforeLetters::Join> joins = *found;
+    std::sort(joins.begin(), joins.end(),
+        [](const auto &a, const auto &b) { return a.letter > b.letter; });
+    QString following;
+    const auto grow = [box](const TextWord *part) {
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        part->getBBox(&xMin, &yMin, &xMax, &yMax);
+        *box |= QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax));
+    };
+    for (const MarksBeforeLetters::Join &join : std::as_const(joins)) {
+        // The letter is the word's first or last, wherever composing left the others.
+        const qsizetype at = join.letter == word->getLength() - 1 ? contents->text.size() : 1;
+        contents->text.insert(at, extractWordContents(join.marks, fontStyles).text);
+        grow(join.marks);
+        if (join.following) {
+            following += extractWordContents(join.following, fontStyles).text;
+            grow(join.following);
+        }
+    }
+    contents->text += following;
+    PdfTextExtractor::composeAccents(&contents->text);
+    contents->allCaps = isUpperCaseLetters(contents->text);
+}
+
 // Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
 // The boxes of each line's words go to *boxes, a word joined to the one before it widening that
 // one's box.
@@ -1243,9 +1405,9 @@ QSet<const TextWord *> findMarginLineNumbers(const TextPage *page)
 }
 
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
-    const LooseAccents &accents, const QSet<const TextWord *> &marginNumbers,
-    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes,
-    bool *rotated)
+    const LooseAccents &accents, const MarksBeforeLetters &marks,
+    const QSet<const TextWord *> &marginNumbers, QVector<OldClient::Line> *lines,
+    QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes, bool *rotated)
 {
     // Centred title lines are blocks of their own: small capitals are known within the flow.
     const qsizetype flowStart = lines->size();
@@ -1261,6 +1423,12 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 onlyMarginNumbers = marginNumbers.contains(word);
             if (onlyMarginNumbers && textLine->getWords())
                 continue;
+            bool allJoinedElsewhere = !marks.taken.isEmpty() && textLine->getWords();
+            for (const TextWord *word = textLine->getWords(); word && allJoinedElsewhere;
+                 word = word->getNext())
+                allJoinedElsewhere = marks.taken.contains(word);
+            if (allJoinedElsewhere)
+                continue;
             OldClient::Line line;
             QVector<QRectF> wordBoxes;
             QVector<double> startSizes;
@@ -1272,7 +1440,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             // Whether the last word ends in small capitals read as small letters.
             bool inSmallLetters = false;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
-                if (marginNumbers.contains(word))
+                if (marginNumbers.contains(word) || marks.taken.contains(word))
                     continue;
                 const bool upright = word->getRotation() == 0;
                 *rotated = *rotated || !upright;
@@ -1283,10 +1451,12 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 double xMax = 0;
                 double yMax = 0;
                 word->getBBox(&xMin, &yMin, &xMax, &yMax);
-                const QRectF box(QPointF(xMin, yMin), QPointF(xMax, yMax));
+                QRectF box(QPointF(xMin, yMin), QPointF(xMax, yMax));
                 OldClient::Word contents = extractWordContents(word, fontStyles);
                 if (!accents.marks.isEmpty())
                     placeLooseAccents(word, accents, &contents);
+                if (!marks.joins.isEmpty())
+                    joinMarksBeforeLetters(word, marks, fontStyles, &contents, &box);
                 // The cedilla joins its letter; the rest of the word, touching the letters
                 // before the mark, joins them below.
                 const int underLetter
@@ -1603,9 +1773,10 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         FontStyles fontStyles(cached->fonts);
         bool rotated = false;
         const LooseAccents accents = findLooseAccents(cached->page);
+        const MarksBeforeLetters marks = findMarksBeforeLetters(cached->page);
         const QSet<const TextWord *> marginNumbers = findMarginLineNumbers(cached->page);
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {
-            extractFlowContents(flow, includeRotated, &fontStyles, accents, marginNumbers,
+            extractFlowContents(flow, includeRotated, &fontStyles, accents, marks, marginNumbers,
                 &converted, &boxes, &shapes, &rotated);
         }
         joinSplitLines(&converted, &boxes, &shapes);

@@ -364,6 +364,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << QStringList { u"\u00C1gnes Kj\u00E6r"_s, u"Jos\u00E9 Y\u0131lmaz"_s,
                u"Nu\u00F1o Br\u00FCckner"_s, u"H\u00E9l\u00E8ne Nov\u00E1k"_s,
                u"Peter Bront\u00EB"_s, u"H\u00E9l\u00E8ne \u00C5berg"_s };
+    // Each accent a combining mark set before its letter, which the layout cut the names at.
+    QTest::newRow("pdfx-accents-before-letters")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Fran\u00E7ois M\u00FCller"_s, u"Bj\u00F6rn \u00C5berg"_s,
+               u"Makana Vaitkevi\u010Di\u016Bt\u0117"_s };
     QTest::newRow("acm-capital-circumflex")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Nikos Beauch\u00EAne"_s, u"Anna Berg"_s };

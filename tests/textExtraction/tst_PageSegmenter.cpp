@@ -456,6 +456,21 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
         << (lineRange(2, 3) + lineRange(0, 1) + lineRange(4, 13));
+    const auto wordsFrom = [](int row, double left, double right) {
+        const double middle = (left + right) / 2;
+        return QVector<QRectF> { QRectF(
+                                     QPointF(left, row * 15), QPointF(middle - 3, row * 15 + 12)),
+            QRectF(QPointF(middle + 3, row * 15), QPointF(right, row * 15 + 12)) };
+    };
+    // A page's head across it (0) and its dates alone in the right column (1) above the title
+    // (2), then a row of two blocks of centred lines, the one across the middle (3-4) given
+    // before the left one (5-6): the dates are no line of the columns' text.
+    QTest::newRow("a row's blocks given right to left below a head in one column")
+        << (placedLines({ { 'S', -5 }, { 'R', -4 }, { 'S', -2 } })
+               + QVector<QVector<QRectF>> { wordsFrom(0, 85, 135), wordsFrom(1, 90, 130),
+                   wordsFrom(0, 5, 55), wordsFrom(1, 10, 50) }
+               + placedLines({ column('L', 3, 7) }) + placedLines({ column('R', 3, 7) }))
+        << (lineRange(0, 2) + lineRange(5, 6) + lineRange(3, 4) + lineRange(7, 16));
     // A title (0) over a row of two blocks of centred lines, as the layout gives them: the
     // left block's names (1-2), the right one's (3-5), then the left one's address (6-7) and
     // the right one's (8-9), then a paragraph across the page (10-12). The right address goes
@@ -520,6 +535,20 @@ void TestPageSegmenter::linesByColumn_data()
     centred += placedLines({ { 'S', 4 }, { 'S', 5 }, { 'S', 6 } });
     QTest::newRow("a row's blocks with wide centred lines are read left to right")
         << centred << (wholeLines({ 0, 3, 4, 1, 2 }) + lineRange(5, 7));
+    // A title (0) over a row of two blocks of a name over three centred lines, the left one's
+    // name (1) across the middle; the right block (9-12) given after the left column's text
+    // (5-8).
+    const QVector<QVector<QRectF>> acrossMiddle = lineBoxes("S")
+        + QVector<QVector<QRectF>> { wordsFrom(1, 15, 135), wordsFrom(2, 46, 104),
+              wordsFrom(3, 55, 95), wordsFrom(4, 38, 112) }
+        + placedLines({ column('L', 6, 9) })
+        + QVector<QVector<QRectF>> { wordsFrom(1, 146, 220), wordsFrom(2, 160, 206),
+              wordsFrom(3, 152, 214), wordsFrom(4, 163, 203) }
+        + placedLines({ column('R', 6, 9) });
+    QTest::newRow("a row's block goes back beside a wide name across the middle")
+        << acrossMiddle
+        << (wholeLines({ 0 }) + lineRange(1, 4) + lineRange(9, 12) + lineRange(5, 8)
+               + lineRange(13, 16));
     QTest::newRow("a row's blocks in order stay")
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
@@ -569,6 +598,25 @@ void TestPageSegmenter::linesByColumn_data()
     threeRows.insert(6, placedLines({ { 'S', 6 } }).first());
     QTest::newRow("rows of names given right names last are read row by row")
         << threeRows << wholeLines({ 0, 1, 2, 7, 3, 4, 8, 5, 6 });
+    // A row of three names set flush left (1, 3, 4) and the next row's one name (2) flush left
+    // under the first, given column by column.
+    QVector<QVector<QRectF>> wrapped = lineBoxes("S");
+    for (const auto &[row, left, width] :
+        { std::tuple { 2, 10, 22 }, { 3, 10, 30 }, { 2, 85, 22 }, { 2, 160, 22 } })
+        wrapped.append(
+            { QRectF(left, row * 15, width, 12), QRectF(left + width + 6, row * 15, width, 12) });
+    wrapped += placedLines({ { 'S', 5 } });
+    QTest::newRow("a name flush left under a row's first name is read after the row")
+        << wrapped << wholeLines({ 0, 1, 3, 4, 2, 5 });
+    // The same rows centred, the next row's name (3) centred under the middle one (2).
+    QVector<QVector<QRectF>> wrappedCentred = lineBoxes("S");
+    for (const auto &[row, left, width] :
+        { std::tuple { 2, 10, 22 }, { 2, 85, 22 }, { 3, 89, 18 }, { 2, 160, 22 } })
+        wrappedCentred.append(
+            { QRectF(left, row * 15, width, 12), QRectF(left + width + 6, row * 15, width, 12) });
+    wrappedCentred += placedLines({ { 'S', 5 } });
+    QTest::newRow("a name centred under a row's middle name is read after the row")
+        << wrappedCentred << wholeLines({ 0, 1, 2, 4, 3, 5 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
@@ -636,6 +684,10 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(306, 207, 118), centredLine(307, 221, 77), centredLine(452, 134, 89),
                centredLine(452, 148, 113), centredLine(454, 162, 79), textLine(300) }
         << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 4, 5, 6, 10 };
+    QTest::newRow("blocks given whole, the right one first")
+        << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
+               centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
+        << QVector<qsizetype> { 2, 3, 0, 1, 4 };
     QTest::newRow("blocks given whole, row by row, keep their order")
         << QVector<QVector<QRectF>> { centredLine(234, 134, 74), centredLine(234, 148, 113),
                centredLine(452, 134, 89), centredLine(452, 148, 113), centredLine(306, 192, 119),

@@ -165,6 +165,7 @@ private Q_SLOTS:
     void accentsComposed_data();
     void accentsComposed();
     void separateAccentMarksComposed();
+    void marksBeforeTheirLettersComposed();
     void bitmapFontLettersRead_data();
     void bitmapFontLettersRead();
     void bitmapFontSizesAsSet();
@@ -415,6 +416,18 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     QCOMPARE(lineTexts(lines).value(1), u"Vaidotas Ozoli\u0146\u0161"_s);
     QVERIFY(lines.size() > 3 && !lines.at(3).words.isEmpty());
     QVERIFY(lines.at(3).words.first().allCaps);
+}
+
+// A font's Unicode map may give an accent as a combining mark set before the letter it stands
+// over, which the layout puts after the letter before it ("Fran\u0327cois" read "Fra\u0146cois")
+// or cuts the word at ("Mu" and "\u0308ller" on lines of their own): each mark goes with the
+// letter under it, and the word stays whole.
+void TestPdfTextExtractor::marksBeforeTheirLettersComposed()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/marksbefore.pdf"));
+    QCOMPARE(pdf.text(0, 1),
+        u"Fran\u00E7ois M\u00FCller\nMakana Vaitkevi\u010Di\u016Bt\u0117\n"
+        "Bj\u00F6rn \u00C5berg, Zo\u00EB Ni\u00F1o, \u00D6stlund\n"_s);
 }
 
 // TeX's bitmap fonts carry no Unicode map: their T1 codes read as Latin-1 signs and control
