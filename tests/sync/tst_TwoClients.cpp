@@ -1422,6 +1422,12 @@ void TestTwoClients::folderRenamedHereMovedThere_data()
                QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
                    { u"parent"_s, u"Sub"_s } } }
         << QJsonArray {} << u"First<Sub,Second<,Sub<"_s;
+    QTest::newRow("a folder made there moved below one made after it")
+        << QJsonArray { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Early"_s } },
+               QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Late"_s } },
+               QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Early"_s },
+                   { u"parent"_s, u"Late"_s } } }
+        << QJsonArray {} << u"Early<Late,First<,Late<,Second<,Sub<First"_s;
     QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
         { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
                                      << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;

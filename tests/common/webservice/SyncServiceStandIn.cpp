@@ -205,6 +205,46 @@ StandInReply badRequest(const QString &why)
     return refusal(400, "INVALIDCOMMAND", why);
 }
 
+// Whether the folders a group element makes and moves, taken one by one in the order sent and
+// each parent looked up among the folders there are at that moment, never put a folder below
+// itself.
+bool movesKeepATree(const StoredGroup &group, const QDomElement &element)
+{
+    QHash<QString, QString> parents; // a folder's key to its parent's; empty for the top
+    QHash<QString, QString> byUuid;
+    for (const StoredFolder &folder : group.folders) {
+        const QString key = QString::number(folder.id);
+        parents.insert(key, folder.parent ? QString::number(folder.parent) : QString());
+        byUuid.insert(plainUuid(folder.uuid), key);
+    }
+    const auto parentOf = [&](const QDomElement &sent) {
+        const QString parentUuid = plainUuid(sent.firstChildElement(u"m:parentUuid"_s).text());
+        if (!parentUuid.isEmpty())
+            return byUuid.value(parentUuid);
+        const QString parent = sent.firstChildElement(u"m:parentId"_s).text().trimmed();
+        return parents.contains(parent) ? parent : QString();
+    };
+    for (const QDomElement &sent :
+        children(element.firstChildElement(u"m:createFolders"_s), u"m:folder"_s)) {
+        const QString key = u"new "_s + plainUuid(sent.firstChildElement(u"m:uuid"_s).text());
+        parents.insert(key, parentOf(sent));
+        byUuid.insert(key.mid(4), key);
+    }
+    for (const QDomElement &sent :
+        children(element.firstChildElement(u"m:updateFolders"_s), u"m:folder"_s)) {
+        const QString key = sent.firstChildElement(u"m:id"_s).text().trimmed();
+        if (!parents.contains(key))
+            continue;
+        const QString parent = parentOf(sent);
+        for (QString above = parent; !above.isEmpty(); above = parents.value(above)) {
+            if (above == key)
+                return false;
+        }
+        parents.insert(key, parent);
+    }
+    return true;
+}
+
 // A document element as a client sends it.
 struct SentDocument
 {
@@ -922,6 +962,10 @@ StandInReply SyncServiceStandIn::State::changeGroups(
             if (!version.isEmpty() && version.toInt() != found->version)
                 outOfDate = true;
         }
+        // The folders are moved one by one, in the order sent: a move that would put a folder
+        // below itself at that moment is refused, as the folder tree has no room for it.
+        if (group && !movesKeepATree(*group, element))
+            return refusal(400, "INVALIDCOMMAND", u"A folder cannot go below itself."_s);
     }
     if (!clashes.isEmpty())
         return clash(u"These objects exist already."_s, clashes);
