@@ -807,7 +807,8 @@ StandInReply SyncServiceStandIn::State::updateDocuments(
         sent.append(document);
     }
     if (!outOfDate.isEmpty()) {
-        return refusal(409, "OUTOFDATE", u"These documents were changed meanwhile."_s, outOfDate);
+        return refusal(409, "OUTOFDATE", u"These documents were changed meanwhile."_s,
+            clashesNameUuids ? outOfDate : QList<QByteArray>());
     }
 
     QByteArray inner = "<m:documents>";
