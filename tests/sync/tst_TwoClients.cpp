@@ -317,12 +317,14 @@ void TestTwoClients::initTestCase()
     m_https = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
     QVERIFY(m_https->isListening());
     m_service = std::make_unique<SyncServiceStandIn>(m_https.get());
-    // SYNC_BARE_ANSWERS set: clashes name no UUIDs, files are named by a path on the service
-    // and folders name their parents by UUID, as the API allows.
+    // SYNC_BARE_ANSWERS set: clashes name no UUIDs, files are named by a path on the service,
+    // folders name their parents by UUID and group updates are answered with the folders they
+    // changed alone, as the API allows.
     m_bareAnswers = qEnvironmentVariableIntValue("SYNC_BARE_ANSWERS") > 0;
     if (m_bareAnswers) {
         m_service->setClashesNameUuids(false);
         m_service->setRelativeFileUris(true);
+        m_service->setAnswersNameChangedFoldersOnly(true);
     }
 }
 

@@ -358,6 +358,7 @@ struct SyncServiceStandIn::State
     bool clashesNameUuids = true;
     bool relativeFileUris = false;
     bool parentsNamedByUuid = false;
+    bool changedFoldersOnly = false;
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
     StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
@@ -369,7 +370,7 @@ struct SyncServiceStandIn::State
 
     void touch(AccountState &account, StoredDocument &document);
     QByteArray documentXml(const StoredDocument &document) const;
-    QByteArray groupXml(const StoredGroup &group) const;
+    QByteArray groupXml(const StoredGroup &group, const QSet<quint64> *only = nullptr) const;
     QByteArray fileXml(const QString &hash) const;
     StoredGroup *groupOfFolder(AccountState &account, quint64 folderId);
     void dropFolders(AccountState &account, const QSet<quint64> &folderIds);
@@ -603,7 +604,8 @@ QByteArray SyncServiceStandIn::State::documentXml(const StoredDocument &document
         + "</m:version></m:document>";
 }
 
-QByteArray SyncServiceStandIn::State::groupXml(const StoredGroup &group) const
+QByteArray SyncServiceStandIn::State::groupXml(
+    const StoredGroup &group, const QSet<quint64> *only) const
 {
     QByteArray xml;
     if (group.id == 0) {
@@ -621,6 +623,8 @@ QByteArray SyncServiceStandIn::State::groupXml(const StoredGroup &group) const
         xml += "<m:statuses><m:status m:id=\"FROZEN\"/></m:statuses>";
     xml += "<m:folders>";
     for (const StoredFolder &folder : group.folders) {
+        if (only && !only->contains(folder.id))
+            continue;
         xml += "<m:folder m:type=\"" + escaped(folder.type) + "\" m:syncFiles=\""
             + escaped(folder.syncFiles) + "\"><m:id>" + QByteArray::number(folder.id)
             + "</m:id><m:name>" + escaped(folder.name) + "</m:name><m:description>"
@@ -991,6 +995,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
         if (!shared && element.hasAttribute(u"m:syncAllDocumentsFiles"_s))
             group.syncAllFiles = element.attribute(u"m:syncAllDocumentsFiles"_s);
 
+        QSet<quint64> answered; // the folders made or changed
         const auto applyFolder = [&group](StoredFolder &folder, const QDomElement &sent) {
             folder.name = sent.firstChildElement(u"m:name"_s).text();
             folder.description = sent.firstChildElement(u"m:description"_s).text();
@@ -1018,6 +1023,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
                 folder.uuid = newUuid();
             applyFolder(folder, sent);
             group.folders.insert(folder.id, folder);
+            answered.insert(folder.id);
         }
         for (const QDomElement &sent :
             children(element.firstChildElement(u"m:updateFolders"_s), u"m:folder"_s)) {
@@ -1026,6 +1032,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
                 continue;
             applyFolder(*found, sent);
             ++found->version;
+            answered.insert(found->id);
         }
         QSet<quint64> deleted;
         for (const QDomElement &sent :
@@ -1033,7 +1040,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
             deleted.insert(idOf(sent));
         if (!deleted.isEmpty())
             dropFolders(account, deleted);
-        inner += groupXml(account.groups[id]);
+        inner += groupXml(account.groups[id], changedFoldersOnly ? &answered : nullptr);
     }
     return XmlApiAnswers::ok(
         XmlApiAnswers::result(method.toLatin1(), "groups", inner + "</m:groups>"));
@@ -1263,6 +1270,12 @@ void SyncServiceStandIn::setRelativeFileUris(bool relative)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->relativeFileUris = relative;
+}
+
+void SyncServiceStandIn::setAnswersNameChangedFoldersOnly(bool changedOnly)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->changedFoldersOnly = changedOnly;
 }
 
 void SyncServiceStandIn::setParentsNamedByUuid(bool byUuid)

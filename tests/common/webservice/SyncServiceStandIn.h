@@ -107,6 +107,9 @@ public:
     // Listed folders name their parent by its UUID ("m:parentUuid") instead of its id. Off by
     // default.
     void setParentsNamedByUuid(bool byUuid);
+    // The answer to a group creation or update holds only the folders it made or changed, not
+    // all of the group's. Off by default.
+    void setAnswersNameChangedFoldersOnly(bool changedOnly);
 
     // Documents. entry: {"type": ..., "fields": {"TitleField": ..., ...}} as
     // XmlApiDocumentsStandIn::documentXml reads it; a UUID is made when the fields name none.
