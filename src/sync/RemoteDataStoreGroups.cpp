@@ -35,10 +35,10 @@ bool sameGroupUuid(const QString &a, const QString &b)
     return left.isNull() ? a == b : left == Quillery::Uuid::fromString(b);
 }
 
-// A group's folders, each after the folder it lies in and otherwise in the group's order. The
-// server makes and moves the folders of an update one by one in the order sent: a folder sent
+// A group's folders, each after the folder it lies in and otherwise in the group's order. A
+// server may make and move the folders of an update one by one in the order sent: a folder sent
 // before its new parent was made, or moved below a folder that is still below it there until a
-// later move of the same update, ends elsewhere or has the update refused.
+// later move of the same update, would end elsewhere or have the update refused.
 QList<Folder *> parentsFirst(const QList<Folder *> &folders)
 {
     const QSet<Folder *> inGroup(folders.cbegin(), folders.cend());
