@@ -35,6 +35,28 @@ bool sameGroupUuid(const QString &a, const QString &b)
     return left.isNull() ? a == b : left == Quillery::Uuid::fromString(b);
 }
 
+// A group's folders, each after the folder it lies in and otherwise in the group's order. A
+// server may make and move the folders of an update one by one in the order sent: a folder sent
+// before its new parent was made, or moved below a folder that is still below it there until a
+// later move of the same update, would end elsewhere or have the update refused.
+QList<Folder *> parentsFirst(const QList<Folder *> &folders)
+{
+    const QSet<Folder *> inGroup(folders.cbegin(), folders.cend());
+    QSet<Folder *> placed;
+    QList<Folder *> ordered;
+    ordered.reserve(folders.size());
+    for (Folder *folder : folders) {
+        QList<Folder *> chain;
+        for (Folder *above = folder; above && inGroup.contains(above) && !placed.contains(above);
+            above = above->parentFolder()) {
+            placed.insert(above);
+            chain.prepend(above);
+        }
+        ordered += chain;
+    }
+    return ordered;
+}
+
 } // namespace
 
 QList<Group *> RemoteDataStore::registeredGroupsInOrder() const
@@ -335,7 +357,7 @@ RemoteGroup RemoteDataStore::remoteGroupFromGroup(Group *group) const
         record.status = RemoteEnums::ObjectUnchanged;
 
     if (group) {
-        const QList<Folder *> folders = group->allFolders();
+        const QList<Folder *> folders = parentsFirst(group->allFolders());
         for (Folder *folder : folders) {
             RemoteFolder folderRecord = remoteFolderFromFolder(folder);
             // The writer names an unchanged folder by its id only.

@@ -275,6 +275,8 @@ private Q_SLOTS:
     void groupFolderChangedOnBothClients_data();
     void groupFolderChangedOnBothClients();
     void bothClientsAtOnce();
+    void removalRefused_data();
+    void removalRefused();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -315,12 +317,14 @@ void TestTwoClients::initTestCase()
     m_https = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
     QVERIFY(m_https->isListening());
     m_service = std::make_unique<SyncServiceStandIn>(m_https.get());
-    // SYNC_BARE_ANSWERS set: clashes name no UUIDs, files are named by a path on the service
-    // and folders name their parents by UUID, as the API allows.
+    // SYNC_BARE_ANSWERS set: clashes name no UUIDs, files are named by a path on the service,
+    // folders name their parents by UUID and group updates are answered with the folders they
+    // changed alone, as the API allows.
     m_bareAnswers = qEnvironmentVariableIntValue("SYNC_BARE_ANSWERS") > 0;
     if (m_bareAnswers) {
         m_service->setClashesNameUuids(false);
         m_service->setRelativeFileUris(true);
+        m_service->setAnswersNameChangedFoldersOnly(true);
     }
 }
 
@@ -1422,6 +1426,12 @@ void TestTwoClients::folderRenamedHereMovedThere_data()
                QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
                    { u"parent"_s, u"Sub"_s } } }
         << QJsonArray {} << u"First<Sub,Second<,Sub<"_s;
+    QTest::newRow("a folder made there moved below one made after it")
+        << QJsonArray { QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Early"_s } },
+               QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Late"_s } },
+               QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Early"_s },
+                   { u"parent"_s, u"Late"_s } } }
+        << QJsonArray {} << u"Early<Late,First<,Late<,Second<,Sub<First"_s;
     QTest::newRow("renamed on both") << QJsonArray { QJsonObject {
         { u"op"_s, u"renameFolder"_s }, { u"folder"_s, u"Sub"_s }, { u"name"_s, u"There"_s } } }
                                      << QJsonArray { rename } << u"First<,Renamed<First,Second<"_s;
@@ -2176,6 +2186,7 @@ void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
     file.close();
     const QString hash
         = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"a"_s, u"full"_s,
         { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, uuid },
             { u"path"_s, file.fileName() } } })
@@ -2184,6 +2195,7 @@ void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
     const Run fetched = run(u"b"_s, u"full"_s);
     QVERIFY2(describe(attachmentsOf(fetched.library)).contains(hash),
         qPrintable(describe(attachmentsOf(fetched.library))));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"a"_s, u"full"_s,
         { QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, uuid }, { u"hash"_s, hash } } })
                 .exitCode
@@ -3474,6 +3486,87 @@ void TestTwoClients::bothClientsAtOnce()
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     for (const QString &route : sending)
         QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
+}
+
+// A removal the server refuses, in two runs in a row, fails those runs; the next run sends it
+// again and both clients end alike with the web, the removed thing gone, and nothing more to
+// send.
+void TestTwoClients::removalRefused_data()
+{
+    QTest::addColumn<QJsonObject>("removal");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("status");
+    const QList<std::pair<QJsonObject, QString>> removals {
+        { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, u"Gone"_s } },
+            u"documents/unlink"_s },
+        { QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, u"Old"_s } },
+            u"groups/update"_s },
+        { QJsonObject { { u"op"_s, u"removeGroup"_s }, { u"group"_s, u"Lab"_s } },
+            u"groups/unlink"_s },
+        { QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"Paper"_s } },
+            u"files/unlink"_s },
+        { QJsonObject { { u"op"_s, u"removeAnnotation"_s } }, u"annotations/delete"_s },
+    };
+    for (const auto &[removal, route] : removals) {
+        for (const int status : { 403, 500 })
+            QTest::addRow("%s, %d", qPrintable(route), status) << removal << route << status;
+    }
+}
+
+void TestTwoClients::removalRefused()
+{
+    QFETCH(QJsonObject, removal);
+    QFETCH(QString, route);
+    QFETCH(int, status);
+
+    const QByteArray content = "%PDF-1.4 " + QByteArray(20000, 'p');
+    const QString hash = m_service->addFileContent(content, u"paper.pdf"_s);
+    const quint64 paper = m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    QVERIFY(m_service->linkFile(m_email, paper, hash));
+    m_service->addDocument(m_email, entry(newUuid(), u"Gone"_s));
+    m_service->addFolder(m_email, 0, u"Old"_s);
+    const quint64 lab = m_service->addGroup(m_email, u"Lab"_s);
+    m_service->addDocument(m_email, entry(newUuid(), u"In the lab"_s), lab);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const QString note = newUuid();
+    QVERIFY(run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Paper"_s }, { u"uuid"_s, note },
+            { u"note"_s, u"On the file"_s }, { u"file"_s, hash } } })
+                .exitCode
+        == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    QString gone = removal.value(u"doc"_s).toString();
+    if (removal.contains(u"folder"_s))
+        gone = removal.value(u"folder"_s).toString();
+    if (removal.contains(u"group"_s))
+        gone = removal.value(u"group"_s).toString();
+    if (route == u"files/unlink"_s)
+        removal.insert(u"hash"_s, gone = hash);
+    if (route == u"annotations/delete"_s) {
+        removal.insert(u"uuid"_s, note);
+        gone = plainUuid(note);
+    }
+    QVERIFY(QJsonDocument(m_service->state(m_email)).toJson().contains(gone.toUtf8()));
+    m_service->failNext(route, 2, Fault { FaultKind::Status, status }, m_email);
+    QCOMPARE(run(u"a"_s, u"full"_s, { removal }).exitCode, 3);
+    QCOMPARE(run(u"a"_s, u"push"_s).exitCode, 3);
+    QHash<QString, Run> runs;
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
+    const QJsonObject state = m_service->state(m_email);
+    QVERIFY(!QJsonDocument(state).toJson().contains(gone.toUtf8()));
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const QJsonObject library = runs.value(client).library;
+        QCOMPARE(describe(clientView(library)), describe(server()));
+        QCOMPARE(describe(attachmentsOf(library)), describe(serverAttachments(state)));
+        QVERIFY(!QJsonDocument(library).toJson().contains(gone.toUtf8()));
+    }
+    const int calls = m_service->callCount(route);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    QCOMPARE(m_service->callCount(route), calls);
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)

@@ -205,6 +205,46 @@ StandInReply badRequest(const QString &why)
     return refusal(400, "INVALIDCOMMAND", why);
 }
 
+// Whether the folders a group element makes and moves, taken one by one in the order sent and
+// each parent looked up among the folders there are at that moment, never put a folder below
+// itself.
+bool movesKeepATree(const StoredGroup &group, const QDomElement &element)
+{
+    QHash<QString, QString> parents; // a folder's key to its parent's; empty for the top
+    QHash<QString, QString> byUuid;
+    for (const StoredFolder &folder : group.folders) {
+        const QString key = QString::number(folder.id);
+        parents.insert(key, folder.parent ? QString::number(folder.parent) : QString());
+        byUuid.insert(plainUuid(folder.uuid), key);
+    }
+    const auto parentOf = [&](const QDomElement &sent) {
+        const QString parentUuid = plainUuid(sent.firstChildElement(u"m:parentUuid"_s).text());
+        if (!parentUuid.isEmpty())
+            return byUuid.value(parentUuid);
+        const QString parent = sent.firstChildElement(u"m:parentId"_s).text().trimmed();
+        return parents.contains(parent) ? parent : QString();
+    };
+    for (const QDomElement &sent :
+        children(element.firstChildElement(u"m:createFolders"_s), u"m:folder"_s)) {
+        const QString key = u"new "_s + plainUuid(sent.firstChildElement(u"m:uuid"_s).text());
+        parents.insert(key, parentOf(sent));
+        byUuid.insert(key.mid(4), key);
+    }
+    for (const QDomElement &sent :
+        children(element.firstChildElement(u"m:updateFolders"_s), u"m:folder"_s)) {
+        const QString key = sent.firstChildElement(u"m:id"_s).text().trimmed();
+        if (!parents.contains(key))
+            continue;
+        const QString parent = parentOf(sent);
+        for (QString above = parent; !above.isEmpty(); above = parents.value(above)) {
+            if (above == key)
+                return false;
+        }
+        parents.insert(key, parent);
+    }
+    return true;
+}
+
 // A document element as a client sends it.
 struct SentDocument
 {
@@ -318,6 +358,7 @@ struct SyncServiceStandIn::State
     bool clashesNameUuids = true;
     bool relativeFileUris = false;
     bool parentsNamedByUuid = false;
+    bool changedFoldersOnly = false;
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
     StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
@@ -329,7 +370,7 @@ struct SyncServiceStandIn::State
 
     void touch(AccountState &account, StoredDocument &document);
     QByteArray documentXml(const StoredDocument &document) const;
-    QByteArray groupXml(const StoredGroup &group) const;
+    QByteArray groupXml(const StoredGroup &group, const QSet<quint64> *only = nullptr) const;
     QByteArray fileXml(const QString &hash) const;
     StoredGroup *groupOfFolder(AccountState &account, quint64 folderId);
     void dropFolders(AccountState &account, const QSet<quint64> &folderIds);
@@ -563,7 +604,8 @@ QByteArray SyncServiceStandIn::State::documentXml(const StoredDocument &document
         + "</m:version></m:document>";
 }
 
-QByteArray SyncServiceStandIn::State::groupXml(const StoredGroup &group) const
+QByteArray SyncServiceStandIn::State::groupXml(
+    const StoredGroup &group, const QSet<quint64> *only) const
 {
     QByteArray xml;
     if (group.id == 0) {
@@ -581,6 +623,8 @@ QByteArray SyncServiceStandIn::State::groupXml(const StoredGroup &group) const
         xml += "<m:statuses><m:status m:id=\"FROZEN\"/></m:statuses>";
     xml += "<m:folders>";
     for (const StoredFolder &folder : group.folders) {
+        if (only && !only->contains(folder.id))
+            continue;
         xml += "<m:folder m:type=\"" + escaped(folder.type) + "\" m:syncFiles=\""
             + escaped(folder.syncFiles) + "\"><m:id>" + QByteArray::number(folder.id)
             + "</m:id><m:name>" + escaped(folder.name) + "</m:name><m:description>"
@@ -767,7 +811,8 @@ StandInReply SyncServiceStandIn::State::updateDocuments(
         sent.append(document);
     }
     if (!outOfDate.isEmpty()) {
-        return refusal(409, "OUTOFDATE", u"These documents were changed meanwhile."_s, outOfDate);
+        return refusal(409, "OUTOFDATE", u"These documents were changed meanwhile."_s,
+            clashesNameUuids ? outOfDate : QList<QByteArray>());
     }
 
     QByteArray inner = "<m:documents>";
@@ -922,6 +967,10 @@ StandInReply SyncServiceStandIn::State::changeGroups(
             if (!version.isEmpty() && version.toInt() != found->version)
                 outOfDate = true;
         }
+        // The folders are moved one by one, in the order sent: a move that would put a folder
+        // below itself at that moment is refused, as the folder tree has no room for it.
+        if (group && !movesKeepATree(*group, element))
+            return refusal(400, "INVALIDCOMMAND", u"A folder cannot go below itself."_s);
     }
     if (!clashes.isEmpty())
         return clash(u"These objects exist already."_s, clashes);
@@ -946,6 +995,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
         if (!shared && element.hasAttribute(u"m:syncAllDocumentsFiles"_s))
             group.syncAllFiles = element.attribute(u"m:syncAllDocumentsFiles"_s);
 
+        QSet<quint64> answered; // the folders made or changed
         const auto applyFolder = [&group](StoredFolder &folder, const QDomElement &sent) {
             folder.name = sent.firstChildElement(u"m:name"_s).text();
             folder.description = sent.firstChildElement(u"m:description"_s).text();
@@ -973,6 +1023,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
                 folder.uuid = newUuid();
             applyFolder(folder, sent);
             group.folders.insert(folder.id, folder);
+            answered.insert(folder.id);
         }
         for (const QDomElement &sent :
             children(element.firstChildElement(u"m:updateFolders"_s), u"m:folder"_s)) {
@@ -981,6 +1032,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
                 continue;
             applyFolder(*found, sent);
             ++found->version;
+            answered.insert(found->id);
         }
         QSet<quint64> deleted;
         for (const QDomElement &sent :
@@ -988,7 +1040,7 @@ StandInReply SyncServiceStandIn::State::changeGroups(
             deleted.insert(idOf(sent));
         if (!deleted.isEmpty())
             dropFolders(account, deleted);
-        inner += groupXml(account.groups[id]);
+        inner += groupXml(account.groups[id], changedFoldersOnly ? &answered : nullptr);
     }
     return XmlApiAnswers::ok(
         XmlApiAnswers::result(method.toLatin1(), "groups", inner + "</m:groups>"));
@@ -1218,6 +1270,12 @@ void SyncServiceStandIn::setRelativeFileUris(bool relative)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->relativeFileUris = relative;
+}
+
+void SyncServiceStandIn::setAnswersNameChangedFoldersOnly(bool changedOnly)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->changedFoldersOnly = changedOnly;
 }
 
 void SyncServiceStandIn::setParentsNamedByUuid(bool byUuid)

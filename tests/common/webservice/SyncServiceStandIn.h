@@ -98,7 +98,8 @@ public:
 
     // Forms of answer that the service's API leaves open. A UUIDCLASH names the clashing UUIDs
     // in "m:uuids" unless this is off: the API's error documents have no element for them, so
-    // a service may name none. On by default.
+    // a service may name none; off, an OUTOFDATE of documents names no documents either. On by
+    // default.
     void setClashesNameUuids(bool named);
     // Files are named by a path on the service ("/files/<hash>") instead of a full address.
     // Off by default.
@@ -106,6 +107,9 @@ public:
     // Listed folders name their parent by its UUID ("m:parentUuid") instead of its id. Off by
     // default.
     void setParentsNamedByUuid(bool byUuid);
+    // The answer to a group creation or update holds only the folders it made or changed, not
+    // all of the group's. Off by default.
+    void setAnswersNameChangedFoldersOnly(bool changedOnly);
 
     // Documents. entry: {"type": ..., "fields": {"TitleField": ..., ...}} as
     // XmlApiDocumentsStandIn::documentXml reads it; a UUID is made when the fields name none.

@@ -414,6 +414,36 @@ void TestSyncServiceStandIn::groupsWithFoldersAndVersions()
     QCOMPARE(again[2].folders[1].parentRemoteId, 0u);
     QCOMPARE(again[2].folders[1].parentUuid, listed[2].folders[0].folder->uuid());
 
+    // Folders are moved in the order sent: Inbox below Old while Old is still below Inbox is
+    // refused, and the same swap sent the other way round passes.
+    SharedGroup admins(u"Admin's"_s, nullptr, nullptr, nullptr);
+    Folder inboxFolder(u"Inbox"_s, nullptr, nullptr, nullptr);
+    Folder oldFolder(u"Old"_s, nullptr, nullptr, nullptr);
+    RemoteFolder inboxMoved;
+    inboxMoved.folder = &inboxFolder;
+    inboxMoved.remoteId = inbox;
+    inboxMoved.status = RemoteEnums::ObjectModified;
+    inboxMoved.parentRemoteId = listed[2].folders[1].remoteId;
+    inboxMoved.version = 1;
+    RemoteFolder oldMoved = inboxMoved;
+    oldMoved.folder = &oldFolder;
+    oldMoved.remoteId = listed[2].folders[1].remoteId;
+    oldMoved.parentRemoteId = 0;
+    RemoteGroup swapped;
+    swapped.group = &admins;
+    swapped.remoteId = adminGroup;
+    swapped.type = RemoteEnums::SharedGroupType;
+    swapped.status = RemoteEnums::ObjectModified;
+    swapped.folders = { inboxMoved, oldMoved };
+    proxy.update(swapped);
+    QCOMPARE(firstArgument<ApiError>(updateFailed).errorType(), ApiError::INVALIDCOMMAND);
+    swapped.folders = { oldMoved, inboxMoved };
+    proxy.update(swapped);
+    const RemoteGroup afterSwap = firstArgument<QList<RemoteGroup>>(updated).first();
+    QCOMPARE(afterSwap.folders.size(), 2);
+    QCOMPARE(afterSwap.folders[0].parentRemoteId, oldMoved.remoteId);
+    QCOMPARE(afterSwap.folders[1].parentRemoteId, 0u);
+
     // Removing a group takes its documents along, and a retried removal is confirmed.
     m_service->addDocument(
         email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In"_s } } } }, adminGroup);
