@@ -1,9 +1,12 @@
-// A library file changed behind the program's back, then opened as the library: the steps of the
-// input set cells of its tables to values of any type (NULL, numbers, huge texts, blobs), remove
-// rows, columns and tables, and mark the schema with other versions. The library made first holds
-// documents with people, tags, keywords, links, files and folders. The store must answer, and
-// either refuse the library or read every document whose own row the steps left alone, with its
-// title; whatever the store did, those rows are still in the file once it has closed.
+// A library file changed behind the program's back, then opened as the library. The first byte
+// says whether its tables keep their constraints while they change (a file written by anything
+// else may hold a NULL where none may stand); the steps after it set cells of its tables to
+// values of any type (NULL, numbers, huge texts, blobs), remove rows, columns and tables, copy
+// rows, and set settings and versions. The library made first holds documents with people,
+// tags, keywords, links, files and folders. The store must answer, and either refuse the library
+// or read every document whose own row the steps left alone, with its title, and with its lists
+// and folders where their rows were left alone too; whatever the store did, those rows are still
+// in the file once it has closed.
 
 #include "RoundTripCheck.h"
 
@@ -117,6 +120,39 @@ bool openStore(LocalDataStore *store)
     return result;
 }
 
+// A document's lists as read: its people, tags, keywords, links and files.
+QString listsOf(const Document::Pointer &document)
+{
+    QStringList parts;
+    for (const QStringList &person : document->authors())
+        parts.append(person.join(u'|'));
+    for (const QStringList &person :
+        document->fieldValue<QList<QStringList>>(Document::EditorsField))
+        parts.append(u"editor "_s + person.join(u'|'));
+    parts.append(document->tags().join(u','));
+    parts.append(document->keywords().join(u','));
+    for (const QUrl &url : document->urls())
+        parts.append(url.toString());
+    for (const DocumentFile &file : document->files())
+        parts.append(file.hash());
+    return parts.join(u'\n');
+}
+
+QString foldersOf(const Document::Pointer &document)
+{
+    QStringList names;
+    for (Folder *folder : document->folders())
+        names.append(folder ? folder->name() : QString());
+    return names.join(u'/');
+}
+
+// The lists and folders of the documents of the library made, by uuid.
+QHash<QString, std::pair<QString, QString>> &madeLists()
+{
+    static QHash<QString, std::pair<QString, QString>> lists;
+    return lists;
+}
+
 // The library every input starts from, written once for the process.
 void makeTemplate()
 {
@@ -164,6 +200,13 @@ void makeTemplate()
     QFile::remove(templatePath());
     if (!QFile::copy(QString::fromUtf8(path), templatePath()))
         fail("cannot keep the library made");
+    LocalDataStore store;
+    if (!openStore(&store))
+        fail("the library made does not open");
+    for (const Document::Pointer &document : store.libraryGroup()->documents())
+        madeLists().insert(document->uuid(), { listsOf(document), foldersOf(document) });
+    if (madeLists().size() != 6)
+        fail("the library made does not read back");
 }
 
 QList<Table> tablesOf(sqlite3 *handle)
@@ -274,10 +317,36 @@ void bindValue(sqlite3_stmt *statement, int index, Input *in)
     }
 }
 
-// Changes the copy as the steps say; the ids of the documents whose own row changed are put in
-// touched, all of them when the table or a column of it went.
-void damage(sqlite3 *handle, Input *in, QSet<qint64> *touched, bool *allTouched)
+// What the steps changed: the documents whose own row changed (all of them when the table or a
+// column of it went), those whose rows of people, tags, keywords, links, files or folders
+// changed, and whether all such rows, the folders or the versions may have.
+struct Damage
 {
+    QSet<qint64> rows;
+    bool allRows = false;
+    QSet<qint64> lists;
+    bool allLists = false;
+    bool folders = false;
+};
+
+// The document a row of a table of a document's lists names, or -1.
+qint64 documentOfRow(sqlite3 *handle, const QByteArray &table, qint64 rowid)
+{
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql
+        = "SELECT documentId FROM \"" + table + "\" WHERE rowid = " + QByteArray::number(rowid);
+    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 id = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return id;
+}
+
+// Changes the copy as the steps say, and tells what they changed.
+void damage(sqlite3 *handle, Input *in, Damage *damage)
+{
+    QSet<qint64> *touched = &damage->rows;
+    bool *allTouched = &damage->allRows;
     const QList<Table> tables = tablesOf(handle);
     const auto exec = [handle](const QByteArray &sql) {
         sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr);
@@ -289,12 +358,21 @@ void damage(sqlite3 *handle, Input *in, QSet<qint64> *touched, bool *allTouched)
         const QByteArray column
             = table.columns.isEmpty() ? "rowid" : table.columns.at(in->byte() % table.columns.size());
         const bool documents = table.name == "Documents";
+        const bool lists = table.columns.contains("documentId");
+        const bool others = !documents && !lists && table.name != "Settings"
+            && table.name != "EventLog" && table.name != "EventAttributes";
+        if (table.name == "Folders" || table.name == "DocumentFolders")
+            damage->folders = true;
         if (operation <= 2) { // a cell, or the column of every row
             const int row = in->byte();
             const bool everyRow = row == 255;
             const qint64 rowid = everyRow ? 0 : rowidAt(handle, table.name, row);
             if (!everyRow && rowid < 0)
                 continue;
+            if (lists && !everyRow)
+                damage->lists.insert(documentOfRow(handle, table.name, rowid));
+            if ((lists && (everyRow || column == "documentId")) || others)
+                damage->allLists = true;
             const QByteArray sql = "UPDATE " + name + " SET \"" + column + "\" = ?"
                 + (everyRow ? QByteArray() : " WHERE rowid = " + QByteArray::number(rowid));
             sqlite3_stmt *statement = nullptr;
@@ -312,6 +390,10 @@ void damage(sqlite3 *handle, Input *in, QSet<qint64> *touched, bool *allTouched)
                 *allTouched = true; // a row may now stand under another's id
         } else if (operation == 3) { // a row removed
             const qint64 rowid = rowidAt(handle, table.name, in->byte());
+            if (lists && rowid >= 0)
+                damage->lists.insert(documentOfRow(handle, table.name, rowid));
+            if (others)
+                damage->allLists = true;
             if (rowid >= 0)
                 exec("DELETE FROM " + name + " WHERE rowid = " + QByteArray::number(rowid));
             if (documents)
@@ -323,6 +405,8 @@ void damage(sqlite3 *handle, Input *in, QSet<qint64> *touched, bool *allTouched)
                 exec("DROP TABLE " + name);
             if (documents)
                 *allTouched = true;
+            if (lists || others)
+                damage->allLists = true;
         } else if (operation == 6) { // a setting of the library, of any key
             const QMetaEnum keys = QMetaEnum::fromType<Settings::Key>();
             const int key = (in->byte() * 256 + in->byte()) % keys.keyCount();
@@ -338,8 +422,13 @@ void damage(sqlite3 *handle, Input *in, QSet<qint64> *touched, bool *allTouched)
             sqlite3_step(statement);
             sqlite3_finalize(statement);
         } else { // a row copied
+            const int offset = in->byte() % 8;
+            if (lists)
+                damage->lists.insert(documentOfRow(handle, table.name, rowidAt(handle, table.name, offset)));
+            if (others)
+                damage->allLists = true;
             exec("INSERT INTO " + name + " SELECT * FROM " + name + " LIMIT 1 OFFSET "
-                + QByteArray::number(in->byte() % 8));
+                + QByteArray::number(offset));
         }
     }
 }
@@ -372,18 +461,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
     Input in(data, size);
-    QSet<qint64> touched;
-    bool allTouched = false;
+    Damage damaged;
     QHash<qint64, std::pair<QString, QString>> kept;
     {
+        // A file written by anything else holds what its tables' constraints forbid: a NULL
+        // where none may stand. The steps change the tables without those constraints, and the
+        // tables they left as they were are given them back.
+        const QByteArray file = path.toUtf8();
         sqlite3 *handle = nullptr;
-        if (sqlite3_open(path.toUtf8().constData(), &handle) != SQLITE_OK)
+        if (sqlite3_open(file.constData(), &handle) != SQLITE_OK)
             fail("cannot open the copy");
-        damage(handle, &in, &touched, &allTouched);
-        if (!allTouched) {
+        const bool loose = in.byte() % 2;
+        QHash<QByteArray, QByteArray> strict;
+        if (loose) {
+            sqlite3_stmt *statement = nullptr;
+            sqlite3_prepare_v2(handle, "SELECT name, sql FROM sqlite_master WHERE type = 'table'",
+                -1, &statement, nullptr);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                strict.insert(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
+                    reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
+            }
+            sqlite3_finalize(statement);
+            sqlite3_exec(handle,
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+                "'NOT NULL', '') WHERE type = 'table'; PRAGMA writable_schema = OFF",
+                nullptr, nullptr, nullptr);
+            sqlite3_close(handle);
+            if (sqlite3_open(file.constData(), &handle) != SQLITE_OK)
+                fail("cannot open the copy again");
+        }
+        damage(handle, &in, &damaged);
+        if (!damaged.allRows) {
             kept = documentRows(handle);
-            for (const qint64 id : std::as_const(touched))
+            for (const qint64 id : std::as_const(damaged.rows))
                 kept.remove(id);
+        }
+        if (loose) {
+            sqlite3_exec(handle, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+            for (auto table = strict.cbegin(); table != strict.cend(); ++table) {
+                sqlite3_stmt *statement = nullptr;
+                sqlite3_prepare_v2(handle,
+                    "UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2 "
+                    "AND sql = replace(?1, 'NOT NULL', '')",
+                    -1, &statement, nullptr);
+                sqlite3_bind_text(statement, 1, table->constData(), int(table->size()),
+                    SQLITE_TRANSIENT);
+                sqlite3_bind_text(statement, 2, table.key().constData(), int(table.key().size()),
+                    SQLITE_TRANSIENT);
+                sqlite3_step(statement);
+                sqlite3_finalize(statement);
+            }
+            sqlite3_exec(handle, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
         }
         sqlite3_close(handle);
     }
@@ -430,6 +558,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                         fail("a document left alone was read with another title",
                             row->first + u" / "_s
                                 + document->fieldValue<QString>(Document::TitleField));
+                    const auto made = madeLists().constFind(row->first);
+                    if (made == madeLists().cend())
+                        continue;
+                    if (!damaged.allLists && !damaged.lists.contains(row.key())
+                        && listsOf(document) != made->first)
+                        fail("a document whose lists were left alone was read with other lists",
+                            row->first + u"\n"_s + listsOf(document) + u"\n/\n"_s
+                                + made->first);
+                    if (!damaged.allLists && !damaged.folders && !damaged.lists.contains(row.key())
+                        && foldersOf(document) != made->second)
+                        fail("a document whose folders were left alone is in other folders",
+                            row->first + u" "_s + foldersOf(document) + u" / "_s + made->second);
                 }
             }
         }

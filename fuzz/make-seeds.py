@@ -172,10 +172,10 @@ T['fuzzNoteMarkup'] = [b'\0' + n for n in notes] + [b'\1' + n.decode('utf-8', 'r
 # of their tests
 T['fuzzScenarioFile'] = [open(f, 'rb').read() for f in files('data/speechBubbles_scenarios.json') + files('tests/ui/speechBubbles/data/*.json')]
 T['fuzzScenarioFile'] += [l for l in lits(['tests/ui/speechBubbles/*.cpp']) if l.lstrip().startswith((b'[', b'{'))]
-# Library file: steps (operation, table, column, row, then a value's kind and bytes) over the
-# tables in name order: a uuid, title column or folder parent of NULL, a number, a blob or a huge
-# text, a removed row, column or table, a copied row, other schema versions, settings of each
-# key.
+# Library file: with and without the tables' constraints, steps (operation, table, column, row,
+# then a value's kind and bytes) over the tables in name order: a uuid, title column or folder
+# parent of NULL, a number, a blob or a huge text, a removed row, column or table, a copied row,
+# other schema versions, settings of each key.
 def n64(v): return (v & (2**64 - 1)).to_bytes(8, 'big')
 lib = [[0, 9, 1, 0, 0], [0, 9, 1, 1, 1] + list(n64(7)), [0, 9, 30, 255, 6, 1, 65], [0, 9, 40, 2, 7, 3, 0, 255, 1],
     [0, 17, 3, 0, 1] + list(n64(1)), [0, 17, 3, 1, 1] + list(n64(-1)), [0, 17, 2, 0, 0], [0, 1, 1, 0, 7, 2, 1, 2],
@@ -185,7 +185,7 @@ lib = [[0, 9, 1, 0, 0], [0, 9, 1, 1, 1] + list(n64(7)), [0, 9, 30, 255, 6, 1, 65
     [0, 7, 1, 0, 2] + list(n64(0x7ff8000000000001)), [0, 2, 3, 0, 4, 3, 121, 101, 115], [0, 2, 1, 1, 0],
     [0, 6, 1, 255, 6, 2, 0xc3, 0xa9], [0, 3, 1, 0, 1] + list(n64(99)), [0, 22, 0, 0, 4, 5, 49, 50, 58, 48, 48]]
 lib += [[6, 0, 0, 0, k, kind] + tail for k in range(0, 160, 8) for kind, tail in ((0, []), (4, [3, 45, 49, 120]), (7, [2, 0, 1]), (1, list(n64(-2**63))))]
-T['fuzzLibraryFile'] = [bytes(l) for l in lib] + [bytes(a + b) for a in lib[:8] for b in lib[10:20]]
+T['fuzzLibraryFile'] = [bytes([k] + l) for l in lib for k in range(2)] + [bytes([1] + a + b) for a in lib[:8] for b in lib[10:20]]
 # Value order: the values of the value lists' tests, some at a time, and hand-written ones
 # (accents, marks alone, numbers with leading zeros, case variants, a lone surrogate), as UTF-8
 # and as UTF-16.
