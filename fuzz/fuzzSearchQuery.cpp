@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The engine's tokenizer knows the characters of Unicode 6.1 and reads a later one, or one
     // for private use, as part of a word, where the toolkit may know it as a mark; the index's
     // own check reads the words of the Basic Multilingual Plane only. The tokenizer takes the
-    // accent off a letter of one accent only ("\u1ec5" keeps both), where the check folds all.
+    // accent off a Latin letter of one accent only ("\u1ec5" keeps both).
     const auto lateCharacter = [](const QString &value) {
         return std::any_of(value.cbegin(), value.cend(), [](QChar c) {
             return c.isSurrogate() || QString(c).normalized(QString::NormalizationForm_D).size() > 2

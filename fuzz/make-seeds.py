@@ -172,6 +172,33 @@ T['fuzzNoteMarkup'] = [b'\0' + n for n in notes] + [b'\1' + n.decode('utf-8', 'r
 # of their tests
 T['fuzzScenarioFile'] = [open(f, 'rb').read() for f in files('data/speechBubbles_scenarios.json') + files('tests/ui/speechBubbles/data/*.json')]
 T['fuzzScenarioFile'] += [l for l in lits(['tests/ui/speechBubbles/*.cpp']) if l.lstrip().startswith((b'[', b'{'))]
+# Library file: with and without the tables' constraints, steps (operation, table, column, row,
+# then a value's kind and bytes) over the tables in name order: a uuid, title column or folder
+# parent of NULL, a number, a blob or a huge text, a removed row, column or table, a copied row,
+# other schema versions, settings of each key.
+def n64(v): return (v & (2**64 - 1)).to_bytes(8, 'big')
+lib = [[0, 9, 1, 0, 0], [0, 9, 1, 1, 1] + list(n64(7)), [0, 9, 30, 255, 6, 1, 65], [0, 9, 40, 2, 7, 3, 0, 255, 1],
+    [0, 17, 3, 0, 1] + list(n64(1)), [0, 17, 3, 1, 1] + list(n64(-1)), [0, 17, 2, 0, 0], [0, 1, 1, 0, 7, 2, 1, 2],
+    [0, 1, 4, 3, 0], [0, 1, 3, 255, 1] + list(n64(2**63 - 1)), [4, 1, 0, 0], [4, 3, 0, 0], [4, 17, 3, 1], [4, 9, 5, 1],
+    [0, 23, 1, 0, 1] + list(n64(0)), [0, 23, 1, 1, 4, 3, 97, 98, 99], [0, 23, 1, 2, 8, 200], [3, 9, 0, 2],
+    [3, 17, 0, 0], [5, 3, 0, 1], [5, 6, 0, 0], [0, 24, 1, 0, 7, 4, 1, 2, 3, 4], [0, 16, 1, 0, 3],
+    [0, 7, 1, 0, 2] + list(n64(0x7ff8000000000001)), [0, 2, 3, 0, 4, 3, 121, 101, 115], [0, 2, 1, 1, 0],
+    [0, 6, 1, 255, 6, 2, 0xc3, 0xa9], [0, 3, 1, 0, 1] + list(n64(99)), [0, 22, 0, 0, 4, 5, 49, 50, 58, 48, 48]]
+lib += [[6, 0, 0, 0, k, kind] + tail for k in range(0, 160, 8) for kind, tail in ((0, []), (4, [3, 45, 49, 120]), (7, [2, 0, 1]), (1, list(n64(-2**63))))]
+T['fuzzLibraryFile'] = [bytes([k] + l) for l in lib for k in range(2)] + [bytes([1] + a + b) for a in lib[:8] for b in lib[10:20]]
+# Value order: the values of the value lists' tests, some at a time, and hand-written ones
+# (accents, marks alone, numbers with leading zeros, case variants, a lone surrogate), as UTF-8
+# and as UTF-16.
+vals = [v for v in lits(['tests/data/models/tst_FieldsModel.cpp'], 1) if len(v) < 40]
+hand = ['Vol. 10', 'Vol. 9', 'Vol. 009', '\u00c9mile', 'emile', 'Emile', 'Elm', 'Zola', 'a\u0301', '\u0301',
+    '\u01d8', 'U\u0308\u0300', '0', '00', '0a', 'a0b', 'a00b', '\u212b', '\u00df', 'SS', 'ss', '\u0130', 'i\u0307',
+    '\ufb01', 'fi', '12345678901234567890', '9', ':', '/', '\U0001d400', 'x\U0001d7ce', '\uac00\ub098', '\uace0\uae30',
+    '\uac01', '\u1100\u1161', '\u1100', '\u304b\u3099', '\u304c']
+hand = [h.encode('utf-8') for h in hand]
+groups = [vals[k:k + 8] for k in range(0, len(vals), 8)] + [hand[k:k + 8] for k in range(0, len(hand), 4)]
+T['fuzzValueOrder'] = [b'\0' + b'\0'.join(g) for g in groups]
+T['fuzzValueOrder'] += [b'\1' + '\0'.join(x.decode('utf-8', 'replace') for x in g).encode('utf-16-le') for g in groups]
+T['fuzzValueOrder'] += [b'\1' + b'a\0\xd8\0\0b\0\x00\xdc' + b'\0\0' + 'A'.encode('utf-16-le')]
 for t, vals in T.items():
     if not vals: continue
     for v in vals: put(t, v)

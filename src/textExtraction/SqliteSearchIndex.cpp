@@ -72,22 +72,34 @@ bool isWordBreakingMark(QChar c)
     return c.category() == QChar::Mark_NonSpacing && !SqliteFtsUtils::isWordDiacritic(c.unicode());
 }
 
+// The letter the tokenizer reads a character as: a Latin letter with one accent as its letter,
+// any other (a Greek or Cyrillic letter with its accent, one of two accents) as it stands.
+QChar withoutLatinAccent(QChar c)
+{
+    if (c.unicode() < 0xC0 || c.decompositionTag() != QChar::Canonical)
+        return c;
+    const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+    if (parts.size() == 2 && parts.at(0).unicode() < 0x80 && parts.at(0).isLetter()
+        && parts.at(1).category() == QChar::Mark_NonSpacing)
+        return parts.at(0);
+    return c;
+}
+
 QString foldForMatch(const QString &text)
 {
     if (isAscii(text))
         return text.toLower();
-    // A mark standing on its own in the text parts words where the tokenizer parts them;
-    // the marks decomposed out of a letter below are dropped with the letter kept.
+    // A mark standing on its own in the text parts words where the tokenizer parts them, or
+    // is dropped; a Latin letter with one accent is read as its letter.
     QString marked = text;
     if (std::any_of(text.cbegin(), text.cend(), isWordBreakingMark))
         std::replace_if(marked.begin(), marked.end(), isWordBreakingMark, QChar(u' '));
-    const QString decomposed = marked.normalized(QString::NormalizationForm_D);
     QString folded;
-    folded.reserve(decomposed.size());
-    for (QChar c : decomposed) {
+    folded.reserve(marked.size());
+    for (QChar c : std::as_const(marked)) {
         if (c.category() == QChar::Mark_NonSpacing)
             continue;
-        folded.append(c);
+        folded.append(withoutLatinAccent(c));
     }
     return folded.toCaseFolded();
 }

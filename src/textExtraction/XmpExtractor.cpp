@@ -292,8 +292,10 @@ void XmpExtractor::addValue(const QString &name, const QString &text)
             decoded = out + decoded.mid(last);
     }
     // Composed, as the page's text is that the values are checked against and taken beside.
+    // Trimmed once it reads as it was: a blank of the text in UTF-8 (a no-break space) came in
+    // as two characters, one of them a blank.
     const QString value
-        = withUtf8Undone(decoded.trimmed()).normalized(QString::NormalizationForm_C);
+        = withUtf8Undone(decoded).trimmed().normalized(QString::NormalizationForm_C);
     if (!value.isEmpty())
         m_values[name].append(value);
 }

@@ -609,6 +609,13 @@ void TestSqliteSearchIndex::verifiesWordsPartedByMarks_data()
     QTest::newRow("Arabic vowels part the word")
         << u"\u0643\u064e\u062a\u064e\u0628\u064e"_s << u"\u062a"_s << true;
     QTest::newRow("virama parts the word") << u"\u0915\u094d\u0937"_s << u"\u0937"_s << true;
+    // The engine takes an accent off a Latin letter alone: a Greek or Cyrillic letter keeps it.
+    QTest::newRow("Greek tonos kept") << u"\u03ac\u03bb\u03c6\u03b1"_s << u"\u03b1\u03bb\u03c6\u03b1"_s
+                                      << false;
+    QTest::newRow("Cyrillic short i kept") << u"\u043c\u043e\u0439"_s << u"\u043c\u043e\u0438"_s
+                                           << false;
+    QTest::newRow("Greek tonos found as written")
+        << u"\u03ac\u03bb\u03c6\u03b1"_s << u"\u0386\u03bb\u03c6\u03b1"_s << true;
 }
 
 void TestSqliteSearchIndex::verifiesWordsPartedByMarks()

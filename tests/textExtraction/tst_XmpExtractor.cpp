@@ -104,6 +104,14 @@ void TestXmpExtractor::parsePacket_data()
                   "<my:rights>\xa9 2020</my:rights></rdf:Description>")
         << Values { { u"dc:title"_s, { u"Café au lait"_s } },
                { u"dc:creator"_s, { u"Jürgen Müller"_s } } };
+    // Blanks in UTF-8 at an end (a no-break space, a next-line character) are blanks of the
+    // text once it reads as it was.
+    QTest::newRow("UTF-8 blanks at an end beside a Latin-1 byte")
+        << packet("<rdf:Description><dc:title>Caf\xc3\xa9 au lait\xc2\xa0</dc:title><dc:creator>"
+                  "<rdf:Seq><rdf:li>\xc2\x85Sara \xc3\x96" "dmark</rdf:li></rdf:Seq></dc:creator>"
+                  "<my:rights>\xa9 2020</my:rights></rdf:Description>")
+        << Values { { u"dc:title"_s, { u"Café au lait"_s } },
+               { u"dc:creator"_s, { u"Sara Ödmark"_s } } };
     // TeX's packages write a journal's name as its UTF-8 bytes read as PDFDocEncoding and
     // then written in UTF-8.
     QTest::newRow("UTF-8 written as 8-bit characters")

@@ -56,12 +56,19 @@ private:
         char32_t folded = QChar::toCaseFolded(c);
         if (QChar::isMark(folded))
             return 0;
-        // A few steps at most: "ǘ" is "ü" and a grave accent, "ü" is "u" and a diaeresis.
+        // A few steps at most: "ǘ" is "ü" and a grave accent, "ü" is "u" and a diaeresis. A
+        // character made of letters (a Hangul syllable) stays whole.
         for (int step = 0; step < 4 && QChar::decompositionTag(folded) == QChar::Canonical;
              ++step) {
             const QString parts = QChar::decomposition(folded);
             qsizetype at = 0;
-            folded = next(parts, at);
+            const char32_t base = next(parts, at);
+            bool accents = true;
+            while (at < parts.size())
+                accents = QChar::isMark(next(parts, at)) && accents;
+            if (!accents)
+                break;
+            folded = base;
         }
         return folded;
     }

@@ -184,6 +184,12 @@ void TestFieldsModel::listsDistinctValues_data()
         << QStringList { All, u"Elm"_s, u"Emile"_s, u"\u00c9mile"_s, u"emu"_s, u"Vol. 009"_s,
                u"Vol. 9"_s,
                u"Vol. 10"_s, u"Zola"_s };
+    // A Hangul syllable is its letters, not a letter and accents: its vowel orders it.
+    QTest::newRow("Hangul syllables by all their letters")
+        << FieldList { Document::TagsField }
+        << QList<Values> { { { Document::TagsField,
+               QStringList { u"\uace0\uae30"_s, u"\uac00\ub098"_s, u"\uae30\ucc28"_s } } } }
+        << QStringList { All, u"\uac00\ub098"_s, u"\uace0\uae30"_s, u"\uae30\ucc28"_s };
     QTest::newRow("title lists nothing")
         << FieldList { Document::TitleField }
         << QList<Values> { { { Document::TitleField, u"Title"_s } } } << QStringList { All };
