@@ -73,20 +73,29 @@ public:
                 job->command = nullptr;
         }
     }
+    // The documents' own steps are taken in one batch, as the change was written: one
+    // transaction, and the lists take them as one, instead of a commit and a list update for
+    // each document.
     void undo() override
     {
-        if (m_writer)
-            m_writer->finish();
-        QUndoCommand::undo();
+        if (!m_writer) {
+            QUndoCommand::undo();
+            return;
+        }
+        m_writer->finish();
+        m_writer->inOneBatch([this] { QUndoCommand::undo(); });
     }
     void redo() override
     {
         // The push: the documents are written by the writer.
         if (!std::exchange(m_pushed, true))
             return;
-        if (m_writer)
-            m_writer->finish();
-        QUndoCommand::redo();
+        if (!m_writer) {
+            QUndoCommand::redo();
+            return;
+        }
+        m_writer->finish();
+        m_writer->inOneBatch([this] { QUndoCommand::redo(); });
     }
 
 private:
@@ -199,6 +208,18 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
         m_store->endModificationBatch();
     Q_EMIT batchEnded();
     return changes;
+}
+
+void DocumentBatchWriter::inOneBatch(const std::function<void()> &work)
+{
+    DataStore::Transaction transaction(m_store.data());
+    Q_EMIT batchStarted();
+    if (m_store)
+        m_store->startModificationBatch();
+    work();
+    if (m_store)
+        m_store->endModificationBatch();
+    Q_EMIT batchEnded();
 }
 
 void DocumentBatchWriter::writeSlice(bool mayWait)

@@ -87,6 +87,8 @@ private:
     struct Job;
     class Command;
 
+    // Runs work in one store transaction and modification batch, announced as one batch.
+    void inOneBatch(const std::function<void()> &work);
     // A slice the event loop runs waits for the hold; one written at once does not.
     void writeSlice(bool mayWait = false);
     void scheduleSlice(int delayMilliseconds = 0);

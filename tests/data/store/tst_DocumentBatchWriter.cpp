@@ -230,12 +230,18 @@ void TestDocumentBatchWriter::largeChangeIsWrittenOnceInSlices()
     QCOMPARE(batches, documentCount); // one document a slice
     QCOMPARE(stack.count(), 1);
 
+    // Undo and redo take the whole change back and again as one batch each.
     stack.undo();
     QCOMPARE(int(std::count_if(library.documents.cbegin(), library.documents.cend(), isOld)),
         documentCount);
     QCOMPARE(library.storedWith(u"Old"_s), documentCount);
+    QCOMPARE(changedOutsideBatch, 0);
+    QCOMPARE(batches, documentCount + 1);
     stack.redo();
     QCOMPARE(countEdited(library.documents), documentCount);
+    QCOMPARE(library.storedWith(u"New"_s), documentCount);
+    QCOMPARE(changedOutsideBatch, 0);
+    QCOMPARE(batches, documentCount + 2);
 }
 
 void TestDocumentBatchWriter::undoWhileWritingTakesBackTheWhole_data()
