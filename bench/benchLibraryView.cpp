@@ -54,7 +54,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <functional>
@@ -743,8 +742,7 @@ void timeBatchCommands(MainWindow *window, TimingApplication *app)
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
     DocumentEditor *editor = window->detailsPane()->documentEditor();
     auto *tags = window->findChild<FieldsModel *>(u"fieldsModel%1"_s.arg(int(Document::TagsField)));
-    auto *undoStack = window->findChild<QUndoStack *>();
-    if (!writer || !mapper || !tags || !undoStack) {
+    if (!writer || !mapper || !tags) {
         BenchUtils::printLine(u"the window lacks a writer, details or tag list: no batch timed"_s);
         return;
     }
@@ -816,12 +814,13 @@ void timeBatchCommands(MainWindow *window, TimingApplication *app)
     time(
         u"a tag added in the details pane"_s, [&] { setTags(true); },
         [&] { return written() && tagListed(tag); });
+    // As the Edit menu's Undo and Redo do, the details pane showing the documents again.
     time(
-        u"the tag's addition undone"_s, [&] { undoStack->undo(); },
-        [&] { return written() && tagGone(tag); });
+        u"the tag's addition undone"_s, [&] { window->undo(); },
+        [&] { return written() && tagGone(tag) && !mapper->isCombining(); });
     time(
-        u"the tag's addition redone"_s, [&] { undoStack->redo(); },
-        [&] { return written() && tagListed(tag); });
+        u"the tag's addition redone"_s, [&] { window->redo(); },
+        [&] { return written() && tagListed(tag) && !mapper->isCombining(); });
     selectAll();
     time(
         u"the tag removed in the details pane"_s, [&] { setTags(false); },
