@@ -520,7 +520,7 @@ void TestSelectingJourneys::editOfAllUndoneRedoneAndClosedWhileWritten()
     QString undone;
     const auto undoAndRedo = [window, table, writer, &undone] {
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
-        QTest::qWaitFor([writer] { return !writer->isRestoring(); }, 30000);
+        QVERIFY(QTest::qWaitFor([writer] { return !writer->isRestoring(); }, 30000));
         undone = publishersOf(window);
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     };
