@@ -30,6 +30,7 @@
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/PeopleTextEdit.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/mainwindow/MainWindow.h>
@@ -55,6 +56,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -725,6 +727,143 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
             .arg(app->mostName));
 }
 
+// The commands that change every document of the list at once, all of All Documents selected:
+// a tag added and removed in the details pane, the tag's addition undone and redone, read and
+// unread from the document menu, the list filed into a folder through Add to Folder, then taken
+// out of it with Remove from Folder. For each, the call itself, the time until its documents are
+// written and the sidebar shows the change, the longest stand-still and the costliest turn.
+void timeBatchCommands(MainWindow *window, TimingApplication *app)
+{
+    DocumentsView *view = window->form()->documentsView;
+    LibraryGroup *library = window->dataStore()->libraryGroup();
+    switchTo(window, library->allDocumentsFilter());
+    watchUntil(app, [&] { return view->model()->rowCount() > 0; });
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    auto *tags = window->findChild<FieldsModel *>(u"fieldsModel%1"_s.arg(int(Document::TagsField)));
+    if (!writer || !mapper || !tags) {
+        BenchUtils::printLine(u"the window lacks a writer, details or tag list: no batch timed"_s);
+        return;
+    }
+    QComboBox *fields = window->fieldsComboBox();
+    fields->setCurrentIndex(fields->findData(int(Document::TagsField)));
+    const auto tagListed = [tags](const QString &tag) {
+        return !tags->needsUpdate() && !tags->isUpdating()
+            && tags->displayedStrings().contains(tag);
+    };
+    const auto tagGone = [tags](const QString &tag) {
+        return !tags->needsUpdate() && !tags->isUpdating()
+            && !tags->displayedStrings().contains(tag);
+    };
+    const auto written = [writer] { return !writer->isWriting(); };
+    const auto selectAll = [&] {
+        view->selectAll();
+        const int rows = view->model()->rowCount();
+        watchUntil(
+            app, [&] { return mapper->documents(0).size() == rows && !mapper->isCombining(); },
+            120000);
+        watchUntil(
+            app, [] { return false; }, 300);
+    };
+    const QString tag = u"bench-batch"_s;
+    const auto setTags = [&](bool withTag) {
+        QStringList shown = editor->document() ? editor->document()->tags() : QStringList();
+        shown.removeAll(tag);
+        if (withTag)
+            shown.append(tag);
+        editor->setEditorFieldValue(
+            Document::TagsField, QVariant(shown), DocumentEditor::ManualReason);
+        mapper->saveChanges();
+    };
+    // Runs the command in a turn of its own and the loop until done() or two minutes.
+    const auto time = [&](const QString &name, const std::function<void()> &command,
+                          const std::function<bool()> &done) {
+        const int rows = view->model()->rowCount();
+        BenchUtils::StillnessMeter meter;
+        double callCpu = 0;
+        qint64 callMs = -1;
+        QElapsedTimer clock;
+        meter.start();
+        clock.start();
+        QTimer::singleShot(0, window, [&] {
+            const double cpu = BenchUtils::threadCpuMs();
+            command();
+            callCpu = BenchUtils::threadCpuMs() - cpu;
+            callMs = clock.elapsed();
+        });
+        const qint64 doneMs = watchUntil(
+            app, [&] { return callMs >= 0 && done(); }, 120000);
+        watchFurther(app, 300);
+        const qint64 still = meter.stop();
+        BenchUtils::printLine(
+            u"%1, %2 rows: the call %3 ms (%4 ms of processor time), done and shown after %5 ms; "
+            "event loop still for %6 ms at most (%7 ms of processor time; goal 100 ms), the "
+            "costliest turn %8 ms of processor time (%9)"_s.arg(name)
+                .arg(rows)
+                .arg(callMs)
+                .arg(callCpu, 0, 'f', 0)
+                .arg(doneMs)
+                .arg(still)
+                .arg(meter.longestCpuMs(), 0, 'f', 0)
+                .arg(app->mostCpu, 0, 'f', 0)
+                .arg(app->mostName));
+    };
+
+    selectAll();
+    time(
+        u"a tag added in the details pane"_s, [&] { setTags(true); },
+        [&] { return written() && tagListed(tag); });
+    // As the Edit menu's Undo and Redo do, the details pane showing the documents again.
+    time(
+        u"the tag's addition undone"_s, [&] { window->undo(); },
+        [&] { return written() && tagGone(tag) && !mapper->isCombining(); });
+    time(
+        u"the tag's addition redone"_s, [&] { window->redo(); },
+        [&] { return written() && tagListed(tag) && !mapper->isCombining(); });
+    selectAll();
+    time(
+        u"the tag removed in the details pane"_s, [&] { setTags(false); },
+        [&] { return written() && tagGone(tag); });
+    time(
+        u"marked read from the document menu"_s, [&] { window->markContextDocumentsAsRead(); },
+        written);
+    time(
+        u"marked unread from the document menu"_s, [&] { window->markContextDocumentsAsUnread(); },
+        written);
+
+    // A new folder, so that every document goes in.
+    auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
+    Folder *folder = store ? BenchUtils::largestFolder(*store) : nullptr;
+    if (!folder) {
+        BenchUtils::printLine(u"the library has no folders: no filing timed"_s);
+        return;
+    }
+    const QList<Document::Pointer> everything = [&] {
+        QList<Document::Pointer> documents;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            documents.append(DocumentsModel::document(view->model()->index(row, 0)));
+        return documents;
+    }();
+    const auto filed = [&] {
+        return std::all_of(
+            everything.cbegin(), everything.cend(), [folder](const Document::Pointer &document) {
+                return document->folders().contains(folder);
+            });
+    };
+    time(
+        u"filed into \"%1\" through Add to Folder"_s.arg(folder->name()),
+        [&] { window->fileDocuments(everything, folder); }, [&] { return written() && filed(); });
+    switchTo(window, folder);
+    watchUntil(app, [&] { return view->model()->rowCount() == everything.size(); });
+    selectAll();
+    time(
+        u"taken out of \"%1\" with Remove from Folder"_s.arg(folder->name()),
+        [&] { window->removeCurrentDocumentsFromFolder(); },
+        [&] { return written() && view->model()->rowCount() == 0; });
+    switchTo(window, library->allDocumentsFilter());
+}
+
 int main(int argc, char *argv[])
 {
     BenchUtils::keepHomeInRunFolder();
@@ -771,6 +910,12 @@ int main(int argc, char *argv[])
         u"After the opening, times renaming in the sidebar's value list the tag, then the "
         "author, that the most documents hold, then closes the window."_s);
     parser.addOption(rename);
+    const QCommandLineOption batch(u"batch"_s,
+        u"After the opening, times the commands that change every document of the list at once "
+        "(a tag added, undone, redone and removed in the details pane, read and unread marks, a "
+        "folder's Add and Remove), then closes the window. Writes into the library: run it on a "
+        "copy."_s);
+    parser.addOption(batch);
     const QCommandLineOption searchWords(u"words"_s,
         u"The words searched, apart by commas (default r,m,the,plant,growth); with "
         "--searches-only and a word given more than once, a run to profile one search."_s,
@@ -833,8 +978,13 @@ int main(int argc, char *argv[])
         timeRename(window, &app, Document::AuthorsField);
         app.listing = false;
     }
+    if (parser.isSet(batch)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeBatchCommands(window, &app);
+        app.listing = false;
+    }
     if (parser.isSet(openingOnly) || parser.isSet(fieldLists) || parser.isSet(authorTyping)
-        || parser.isSet(rename)) {
+        || parser.isSet(rename) || parser.isSet(batch)) {
         BenchWindow::closeWindow(window);
         return 0;
     }

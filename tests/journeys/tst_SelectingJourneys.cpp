@@ -495,9 +495,10 @@ void TestSelectingJourneys::allUnmarkedInFavoritesLeaveTheList()
 }
 
 // All of the library selected and a publisher typed into the details pane: Ctrl+Z pressed a few
-// slices into its writing takes the edit back from every document, Ctrl+Shift+Z right after
-// gives it to every one again, and a second edit whose writing the window's closing interrupts
-// is kept whole. The documents and the file on disk agree each time, and after a restart.
+// slices into its writing takes the edit back from every document, written over the next turns
+// as the edit was, Ctrl+Shift+Z then gives it to every one again, and a second edit whose writing
+// the window's closing interrupts is kept whole. The documents and the file on disk agree each
+// time, and after a restart.
 void TestSelectingJourneys::editOfAllUndoneRedoneAndClosedWhileWritten()
 {
     useGeneratedLibrary(u"library-undo-writing"_s);
@@ -515,10 +516,11 @@ void TestSelectingJourneys::editOfAllUndoneRedoneAndClosedWhileWritten()
     selectAll(window, table);
     QTRY_COMPARE_WITH_TIMEOUT(shownPane(window), u"%1 documents"_s.arg(LibrarySize), 10000);
 
-    // Ctrl+Z a few slices into the writing, and Ctrl+Shift+Z right after.
+    // Ctrl+Z a few slices into the writing, and Ctrl+Shift+Z once it is taken back.
     QString undone;
-    const auto undoAndRedo = [window, table, &undone] {
+    const auto undoAndRedo = [window, table, writer, &undone] {
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([writer] { return !writer->isRestoring(); }, 30000));
         undone = publishersOf(window);
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     };

@@ -203,17 +203,22 @@ int Folder::documentRemovalType() const
 
 void Folder::accept(const QList<Document::Pointer> &documents)
 {
-    if (Group *group = ascendToGroup())
+    Group *group = ascendToGroup();
+    if (group)
         group->accept(documents);
     m_accepting = true;
     QList<Document::Pointer> added;
-    for (const Document::Pointer &document : documents) {
-        if (!document->folders().contains(this)) {
-            document->addToFolder(this);
-            added.append(document);
+    {
+        // The entries are counted once the documents are filed, not after each of them.
+        const Group::FilingBatch filing(group);
+        for (const Document::Pointer &document : documents) {
+            if (!document->folders().contains(this)) {
+                document->addToFolder(this);
+                added.append(document);
+            }
+            if (accessType() == PublicAccess)
+                document->setFieldValue(Document::HideFromQuilleryWebIndexField, false);
         }
-        if (accessType() == PublicAccess)
-            document->setFieldValue(Document::HideFromQuilleryWebIndexField, false);
     }
     m_accepting = false;
     if (!added.isEmpty())
@@ -226,9 +231,13 @@ void Folder::stopAccepting(const QList<Document::Pointer> &documents)
     const QList<Folder *> children = m_childFolders;
     for (Folder *child : children)
         child->stopAccepting(documents);
-    for (const Document::Pointer &document : documents) {
-        if (document->folders().contains(this))
-            document->removeFromFolder(this);
+    {
+        // Each subfolder's counts are whole before it tells of its documents, and so are these.
+        const Group::FilingBatch filing(ascendToGroup());
+        for (const Document::Pointer &document : documents) {
+            if (document->folders().contains(this))
+                document->removeFromFolder(this);
+        }
     }
     m_accepting = false;
     Q_EMIT documentsRemoved(documents);

@@ -260,10 +260,45 @@ bool Group::collectPlainEntries(Filter *entry, QList<Filter *> *entries)
     return true;
 }
 
+Group::FilingBatch::FilingBatch(Group *group)
+    : m_group(group)
+{
+    if (m_group)
+        ++m_group->m_filingBatches;
+}
+
+Group::FilingBatch::~FilingBatch()
+{
+    if (!m_group || --m_group->m_filingBatches > 0)
+        return;
+    const QList<Document::Pointer> filed = std::exchange(m_group->m_filed, {});
+    m_group->m_filedSet.clear();
+    if (!filed.isEmpty())
+        m_group->adjustCount(filed);
+}
+
+bool Group::holdFiled(const Document::Pointer &document)
+{
+    if (m_filingBatches == 0)
+        return false;
+    if (!m_filedSet.contains(document.data())) {
+        m_filedSet.insert(document.data());
+        m_filed.append(document);
+    }
+    return true;
+}
+
 void Group::documentAddedToFolder(Document::Pointer document, Folder *folder)
 {
     addFolder(folder);
-    Filter::documentAddedToFolder(document, folder);
+    if (!holdFiled(document))
+        Filter::documentAddedToFolder(document, folder);
+}
+
+void Group::documentRemovedFromFolder(Document::Pointer document, Folder *folder)
+{
+    if (!holdFiled(document))
+        Filter::documentRemovedFromFolder(document, folder);
 }
 
 void Group::documentModified(

@@ -72,7 +72,24 @@ public:
     // entry's sets on one. Each part is told on this thread as after addDocuments.
     bool countOpeningDocuments(const QList<Document::Pointer> &documents, qsizetype *next,
         const QDeadlineTimer &deadline);
+    // Holds the entries' counts while many documents are filed into folders or taken out of
+    // them, then counts those documents once for every entry when the last batch ends: one
+    // change of each count for the whole batch instead of a walk over every entry and a
+    // change for each document. Batches nest.
+    class FilingBatch
+    {
+    public:
+        explicit FilingBatch(Group *group);
+        ~FilingBatch();
+        FilingBatch(const FilingBatch &) = delete;
+        FilingBatch &operator=(const FilingBatch &) = delete;
+
+    private:
+        QPointer<Group> m_group;
+    };
+
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
+    void documentRemovedFromFolder(Document::Pointer document, Folder *folder) override;
     void documentModified(
         Document::Pointer document, Document::Field field, const QVariant &newValue) override;
     void documentRemovalRequested(Document::Pointer document) override;
@@ -162,7 +179,15 @@ private:
     void countInSteps(const QList<Document::Pointer> &documents);
     void countNextStep();
 
+    // Holds back the count of a filed document while a filing batch is open.
+    bool holdFiled(const Document::Pointer &document);
+
     QSet<Document::Pointer> m_documents;
+    // Open filing batches, and the documents filed or taken out of folders meanwhile, in
+    // order and without repeats.
+    int m_filingBatches = 0;
+    QList<Document::Pointer> m_filed;
+    QSet<const Document *> m_filedSet;
     // Documents still to be counted in steps, in order; empty when no count is under way.
     QList<Document::Pointer> m_uncounted;
     QList<QPointer<Folder>> m_folders;

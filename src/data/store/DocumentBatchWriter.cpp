@@ -3,6 +3,8 @@
 #include "DataStore.h"
 #include "DocumentUndoObserver.h"
 
+#include <data/models/DocumentChangeCommand.h>
+
 #include <quillery/ThreadCpuTimer.h>
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,11 @@ struct DocumentBatchWriter::Job
     QHash<const Document *, qsizetype> positions;
     // Written ahead of their turn, to be shown.
     QSet<const Document *> writtenEarly;
+    // For the steps of an undo or redo: the values each document takes again, in the order of
+    // the documents, in place of the change.
+    std::vector<QHash<Document::Field, QVariant>> restores;
+
+    bool isRestoring() const { return !restores.empty(); }
 
     void index()
     {
@@ -73,20 +81,31 @@ public:
                 job->command = nullptr;
         }
     }
+    // The documents' own steps are written as the change was, a slice at a time; steps of
+    // another kind are taken in one batch: one transaction, and the lists take them as one,
+    // instead of a commit and a list update for each document.
     void undo() override
     {
-        if (m_writer)
-            m_writer->finish();
-        QUndoCommand::undo();
+        if (!m_writer) {
+            QUndoCommand::undo();
+            return;
+        }
+        m_writer->finish();
+        if (!m_writer->queueSteps(*this, true))
+            m_writer->inOneBatch([this] { QUndoCommand::undo(); });
     }
     void redo() override
     {
         // The push: the documents are written by the writer.
         if (!std::exchange(m_pushed, true))
             return;
-        if (m_writer)
-            m_writer->finish();
-        QUndoCommand::redo();
+        if (!m_writer) {
+            QUndoCommand::redo();
+            return;
+        }
+        m_writer->finish();
+        if (!m_writer->queueSteps(*this, false))
+            m_writer->inOneBatch([this] { QUndoCommand::redo(); });
     }
 
 private:
@@ -139,6 +158,37 @@ void DocumentBatchWriter::write(
         job->command = new Command(this);
         undoStack->push(job->command); // the stack owns it
     }
+    queue(std::move(job));
+}
+
+bool DocumentBatchWriter::queueSteps(const QUndoCommand &command, bool undo)
+{
+    auto job = std::make_unique<Job>();
+    const int steps = command.childCount();
+    job->documents.reserve(steps);
+    job->restores.reserve(size_t(steps));
+    for (int i = 0; i < steps; ++i) {
+        // Undone last first, as the stack undoes the steps of a command.
+        const auto *step
+            = dynamic_cast<const DocumentChangeCommand *>(command.child(undo ? steps - 1 - i : i));
+        if (!step || !step->document())
+            return false;
+        job->documents.append(step->document());
+        job->restores.push_back(undo ? step->oldValues() : step->newValues());
+    }
+    if (!job->documents.isEmpty())
+        queue(std::move(job));
+    return true;
+}
+
+bool DocumentBatchWriter::isRestoring() const
+{
+    return std::any_of(m_jobs.cbegin(), m_jobs.cend(),
+        [](const std::unique_ptr<Job> &job) { return job->isRestoring(); });
+}
+
+void DocumentBatchWriter::queue(std::unique_ptr<Job> job)
+{
     m_jobs.push_back(std::move(job));
     if (!m_writing) {
         m_writing = true;
@@ -169,10 +219,13 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
         // not taken yet are all the same to it, and the representative takes them in order.
         for (const std::unique_ptr<Job> &job : m_jobs) {
             job->index();
-            const bool covered = std::all_of(
-                documents.cbegin(), documents.cend(), [&job](const Document::Pointer &document) {
-                    return job->positions.contains(document.data());
-                });
+            // The steps of an undo give each document values of its own, which no change
+            // of a representative stands for.
+            const bool covered = !job->isRestoring()
+                && std::all_of(documents.cbegin(), documents.cend(),
+                    [&job](const Document::Pointer &document) {
+                        return job->positions.contains(document.data());
+                    });
             if (!covered)
                 break;
             changes.append(&job->change);
@@ -192,13 +245,25 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
             if (!job->isPending(document.data()) || m_removed.contains(document))
                 continue;
             job->writtenEarly.insert(document.data());
-            writeOne(*job, document);
+            writeOne(*job, job->positions.value(document.data()));
         }
     }
     if (m_store)
         m_store->endModificationBatch();
     Q_EMIT batchEnded();
     return changes;
+}
+
+void DocumentBatchWriter::inOneBatch(const std::function<void()> &work)
+{
+    DataStore::Transaction transaction(m_store.data());
+    Q_EMIT batchStarted();
+    if (m_store)
+        m_store->startModificationBatch();
+    work();
+    if (m_store)
+        m_store->endModificationBatch();
+    Q_EMIT batchEnded();
 }
 
 void DocumentBatchWriter::writeSlice(bool mayWait)
@@ -256,9 +321,10 @@ void DocumentBatchWriter::writeSlice(bool mayWait)
         while (!m_jobs.empty() && !yield) {
             Job &job = *m_jobs.front();
             while (job.next < job.documents.size() && !yield) {
-                const Document::Pointer &document = job.documents.at(job.next++);
+                const qsizetype index = job.next++;
+                const Document::Pointer &document = job.documents.at(index);
                 if (!m_removed.contains(document) && !job.writtenEarly.contains(document.data()))
-                    writeOne(job, document);
+                    writeOne(job, index);
                 yield = m_sliceMilliseconds >= 0
                     && (clock.nsecsElapsed() >= changesNs
                         || clock.wallNsecsElapsed() >= changesWallNs);
@@ -299,8 +365,15 @@ void DocumentBatchWriter::scheduleSlice(int delayMilliseconds)
     QTimer::singleShot(delayMilliseconds, this, [this] { writeSlice(true); });
 }
 
-void DocumentBatchWriter::writeOne(Job &job, const Document::Pointer &document)
+void DocumentBatchWriter::writeOne(Job &job, qsizetype index)
 {
+    const Document::Pointer &document = job.documents.at(index);
+    if (job.isRestoring()) {
+        const QHash<Document::Field, QVariant> &values = job.restores.at(size_t(index));
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            document->restoreFieldValue(it.key(), it.value());
+        return;
+    }
     std::optional<DocumentUndoObserver> observer;
     if (job.command)
         observer.emplace(document);

@@ -15,14 +15,17 @@
 #include <memory>
 
 class DataStore;
+class QUndoCommand;
 class QUndoStack;
 
 // Writes one change into many documents a slice at a time, so that a large selection never
 // holds the window: the first slice is written at once, the rest one slice per turn of the
 // event loop, each in a store transaction and modification batch of its own. Changes run in
 // the order they were asked for. An undoable change is one step of its undo stack from the
-// start; undoing or redoing it first writes whatever is still queued. GUI thread only; the
-// store and the stack are not owned.
+// start; undoing or redoing it first writes whatever is still queued, then takes the documents
+// back, or writes them again, a slice at a time too. Whoever steps the stack past other
+// commands writes what is queued first (finish()). GUI thread only; the store and the stack
+// are not owned.
 class DocumentBatchWriter final : public QObject
 {
     Q_OBJECT
@@ -53,6 +56,9 @@ public:
     void write(
         const QList<Document::Pointer> &documents, Change change, QUndoStack *undoStack = nullptr);
     bool isWriting() const { return !m_jobs.empty(); }
+    // True while an undo or redo of a change is still being written: the documents then take
+    // values of their own, which prepareToShow() answers with no change.
+    bool isRestoring() const;
     // Writes everything queued now.
     void finish();
 
@@ -87,10 +93,16 @@ private:
     struct Job;
     class Command;
 
+    // Runs work in one store transaction and modification batch, announced as one batch.
+    void inOneBatch(const std::function<void()> &work);
+    // Queues the documents' steps of the command, their old values (undo) or new ones; false,
+    // queueing nothing, when a step is not one document's field change.
+    bool queueSteps(const QUndoCommand &command, bool undo);
+    void queue(std::unique_ptr<Job> job);
     // A slice the event loop runs waits for the hold; one written at once does not.
     void writeSlice(bool mayWait = false);
     void scheduleSlice(int delayMilliseconds = 0);
-    void writeOne(Job &job, const Document::Pointer &document);
+    void writeOne(Job &job, qsizetype index);
     void forgetRemoved(const QList<Document::Pointer> &documents);
     void rememberAdded(const QList<Document::Pointer> &documents);
 

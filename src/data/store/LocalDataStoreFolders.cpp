@@ -9,6 +9,8 @@
 #include <data/sidebar/SyncedFilter.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
@@ -317,9 +319,12 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
     LOG_ASSERT(folder, return );
     storeUnsavedFolder(folder);
     SqlTransaction transaction(m_database);
-    // Only the links the library holds are announced.
-    QList<Document::Pointer> linked;
-    for (const Document::Pointer &document : documents) {
+    // Only the links the library holds are announced. They are written in the order of their
+    // key, as they are taken out.
+    std::vector<std::pair<int, qsizetype>> ids;
+    ids.reserve(size_t(documents.size()));
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Document::Pointer &document = documents.at(i);
         LOG_ASSERT(document, return );
         if (!m_folderIdMap.containsKey(folder)) {
             LOG_STANDARD << "ASSERT: (m_folderIdMap.contains(folder))";
@@ -328,14 +333,24 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
         addDocument(document);
         const int documentId = idFromDocument(document);
         // A document the store could not take has no row to link; storing it later links it.
-        if (documentId < 1)
-            continue;
-        if (!m_documentMapper->linkDocumentAndFolder(documentId, m_folderIdMap.value(folder))) {
-            LOG_STANDARD << "document" << document->uuid() << "not filed in folder"
-                         << m_folderIdMap.value(folder) << "in the library";
+        if (documentId >= 1)
+            ids.emplace_back(documentId, i);
+    }
+    std::sort(ids.begin(), ids.end());
+    const int folderId = m_folderIdMap.value(folder);
+    std::vector<bool> done(size_t(documents.size()), false);
+    for (const auto &[documentId, index] : ids) {
+        if (!m_documentMapper->linkDocumentAndFolder(documentId, folderId)) {
+            LOG_STANDARD << "document" << documents.at(index)->uuid() << "not filed in folder"
+                         << folderId << "in the library";
             continue;
         }
-        linked.append(document);
+        done[size_t(index)] = true;
+    }
+    QList<Document::Pointer> linked;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (done[size_t(i)])
+            linked.append(documents.at(i));
     }
     // The folder is checked per document, so an empty list goes on as it came, from any folder.
     if (!linked.isEmpty() || documents.isEmpty())
@@ -351,19 +366,34 @@ void LocalDataStore::handleDocumentsRemovedFromFolder(const QList<Document::Poin
         LOG_STANDARD << "ASSERT: (m_folderIdMap.contains(folder))";
         return;
     }
-    QList<Document::Pointer> unlinked;
-    for (const Document::Pointer &document : documents) {
+    // The links go in the order of their key, the document first: a long list then walks the
+    // table's index once, where a list in the table's order sought a page of it for each
+    // document, most of them read from the disk again in a large library.
+    std::vector<std::pair<int, qsizetype>> ids;
+    ids.reserve(size_t(documents.size()));
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Document::Pointer &document = documents.at(i);
         LOG_ASSERT(document, continue);
         addDocument(document);
         const int documentId = idFromDocument(document);
-        if (documentId < 1)
-            continue;
-        if (!m_documentMapper->unlinkDocumentAndFolder(documentId, m_folderIdMap.value(folder))) {
-            LOG_STANDARD << "document" << document->uuid() << "still filed in folder"
-                         << m_folderIdMap.value(folder) << "in the library";
+        if (documentId >= 1)
+            ids.emplace_back(documentId, i);
+    }
+    std::sort(ids.begin(), ids.end());
+    const int folderId = m_folderIdMap.value(folder);
+    std::vector<bool> done(size_t(documents.size()), false);
+    for (const auto &[documentId, index] : ids) {
+        if (!m_documentMapper->unlinkDocumentAndFolder(documentId, folderId)) {
+            LOG_STANDARD << "document" << documents.at(index)->uuid() << "still filed in folder"
+                         << folderId << "in the library";
             continue;
         }
-        unlinked.append(document);
+        done[size_t(index)] = true;
+    }
+    QList<Document::Pointer> unlinked;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (done[size_t(i)])
+            unlinked.append(documents.at(i));
     }
     if (!unlinked.isEmpty())
         Q_EMIT documentsRemovedFromFolder(folder, unlinked);

@@ -97,6 +97,9 @@ public:
 
     // Changes queued for every one of the documents, in their order.
     QList<DocumentBatchWriter::Change> pending;
+    // Made while an undo's steps were still being written into the documents: it is taken
+    // again from them once that is done.
+    bool waitsForWriter = false;
 
 private:
     void take(const Document &theirs)
@@ -297,14 +300,18 @@ void PropertiesContextMapper::removeAt(int tabIndex)
 void PropertiesContextMapper::showDocuments(const QList<Document::Pointer> &documents)
 {
     m_combination.reset();
+    // Several documents an undo is still being written into are shown once it is written:
+    // each takes values of its own, which no representative's change stands for, and writing
+    // all of them at once would hold the window.
+    const bool restoring = documents.size() > 1 && m_writer && m_writer->isRestoring();
     // Documents a save is still being written into are shown as the save leaves them.
-    const QList<const DocumentBatchWriter::Change *> pending = m_writer
+    const QList<const DocumentBatchWriter::Change *> pending = m_writer && !restoring
         ? m_writer->prepareToShow(documents)
         : QList<const DocumentBatchWriter::Change *>();
     if (documents.size() > 1) {
         // The selection shown last, back after a tab switch or an empty selection, is shown
         // at once when nothing of it has changed since.
-        if (m_kept && pending.isEmpty() && m_kept->documents() == documents) {
+        if (m_kept && !restoring && pending.isEmpty() && m_kept->documents() == documents) {
             m_combination = std::move(m_kept);
             m_combination->readReadOnlyAgain();
             m_combinationKeepable = true;
@@ -314,11 +321,12 @@ void PropertiesContextMapper::showDocuments(const QList<Document::Pointer> &docu
         }
         m_kept.reset();
         // One with changes still to be written is as they will be, not as they are.
-        m_combinationKeepable = pending.isEmpty();
+        m_combinationKeepable = pending.isEmpty() && !restoring;
         m_combination = std::make_unique<Combination>(documents);
+        m_combination->waitsForWriter = restoring;
         for (const DocumentBatchWriter::Change *change : pending)
             m_combination->pending.append(*change);
-        if (m_combination->narrow(m_combineMilliseconds)) {
+        if (!restoring && m_combination->narrow(m_combineMilliseconds)) {
             showRepresentative();
         } else {
             // Until the representative is whole the pane shows no document, so that nothing
@@ -346,6 +354,22 @@ void PropertiesContextMapper::combineSlice()
     m_combineScheduled = false;
     if (!m_combination)
         return;
+    if (m_combination->waitsForWriter) {
+        if (m_writer && m_writer->isRestoring()) {
+            m_combineScheduled = true;
+            QTimer::singleShot(10, this, &PropertiesContextMapper::combineSlice);
+            return;
+        }
+        // Taken again from the documents as the undo left them.
+        const QList<Document::Pointer> documents = m_combination->documents();
+        const QList<const DocumentBatchWriter::Change *> pending = m_writer
+            ? m_writer->prepareToShow(documents)
+            : QList<const DocumentBatchWriter::Change *>();
+        m_combinationKeepable = pending.isEmpty();
+        m_combination = std::make_unique<Combination>(documents);
+        for (const DocumentBatchWriter::Change *change : pending)
+            m_combination->pending.append(*change);
+    }
     if (!m_combination->narrow(m_combineMilliseconds)) {
         m_combineScheduled = true;
         QTimer::singleShot(0, this, &PropertiesContextMapper::combineSlice);

@@ -19,6 +19,7 @@
 
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/models/DocumentsModel.h>
+#include <data/store/DocumentBatchWriter.h>
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +76,10 @@ void MainWindow::stepUndoStack(bool forward)
         focused->clearFocus();
     if (m_propertiesContextMapper)
         m_propertiesContextMapper->saveChanges();
+    // What is still being written goes first, an undo's steps included: a step of another kind
+    // taken back beneath them would be overwritten by them.
+    if (m_documentWriter)
+        m_documentWriter->finish();
     // A merge taken back removes its merged document for good, and one made again puts its
     // copies in the trash: their papers close with them, as a deleted document's do, rather
     // than take notes and edits that are kept nowhere. A viewer lets go of a document that

@@ -540,13 +540,15 @@ void TestFieldsModel::mergesALargeSourceOverSeveralTurns()
     QVERIFY(tagsOf({ u"keep"_s, u"c"_s }));
     QCOMPARE(stack.count(), 2);
 
+    // Undo and redo are written a document a turn too.
     stack.undo();
-    QVERIFY(tagsOf({ u"keep"_s, u"b"_s }));
+    QTRY_VERIFY(tagsOf({ u"keep"_s, u"b"_s }));
     stack.undo();
+    QTRY_VERIFY(!writer.isWriting());
     for (int i = 0; i < documents.size(); ++i)
         QCOMPARE(documents.at(i)->tags(), (QStringList { u"keep"_s, i % 2 ? u"A"_s : u"a"_s }));
     stack.redo();
-    QVERIFY(tagsOf({ u"keep"_s, u"b"_s }));
+    QTRY_VERIFY(tagsOf({ u"keep"_s, u"b"_s }));
     QCOMPARE(DocumentsModel::document(source.index(1, 0))->tags(), QStringList { u"other"_s });
 }
 

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void documentInSubfolderIsCountedUpTheTree();
     void oneDocumentChangingInALargeFolderIsCounted();
     void droppingDocumentsFilesOnlyTheNewOnes();
+    void filingManyDocumentsChangesEachCountOnce();
     void removingDocumentsEmptiesTheSubtree();
     void folderTreeFollowsMoves();
     void cyclesAreRefused();
@@ -117,6 +118,50 @@ void TestFolder::droppingDocumentsFilesOnlyTheNewOnes()
         QCOMPARE(document->group(), &group);
     }
     QCOMPARE(folder.count(), 3);
+}
+
+// Documents filed into a folder or taken out of it together change the counts of the folder and
+// of those above it once, naming them all, and the counts are whole by the time the folder tells
+// of the documents.
+void TestFolder::filingManyDocumentsChangesEachCountOnce()
+{
+    Group group(u"Group"_s, nullptr, nullptr);
+    Folder parent(u"parent"_s, &group, nullptr, nullptr);
+    Folder child(u"child"_s, &parent, nullptr, nullptr);
+    Folder sibling(u"sibling"_s, &group, nullptr, nullptr);
+    DocumentList documents;
+    for (int i = 0; i < 5; ++i)
+        documents.append(Document::create());
+    group.addDocuments(documents);
+    documents.at(0)->addToFolder(&sibling);
+
+    QSignalSpy parentCounts(&parent, &Filter::countChanged);
+    QSignalSpy childCounts(&child, &Filter::countChanged);
+    QSignalSpy childMembers(&child, &Filter::membersChanged);
+    QSignalSpy siblingCounts(&sibling, &Filter::countChanged);
+    int countWhenAdded = -1;
+    connect(&child, &Filter::documentsAdded, this, [&] { countWhenAdded = parent.count(); });
+    child.accept(documents);
+    QCOMPARE(parentCounts.count(), 1);
+    QCOMPARE(childCounts.count(), 1);
+    QCOMPARE(childMembers.count(), 1);
+    QCOMPARE(documentsOf(childMembers, 0), documents);
+    QCOMPARE(siblingCounts.count(), 0);
+    QCOMPARE(countWhenAdded, 5);
+    QCOMPARE(child.count(), 5);
+    QCOMPARE(parent.count(), 5);
+    QCOMPARE(sibling.count(), 1);
+
+    int countWhenRemoved = -1;
+    connect(&parent, &Filter::documentsRemoved, this, [&] { countWhenRemoved = parent.count(); });
+    parent.stopAccepting(documents);
+    QCOMPARE(parentCounts.count(), 2);
+    QCOMPARE(childCounts.count(), 2);
+    QCOMPARE(countWhenRemoved, 0);
+    QCOMPARE(child.count(), 0);
+    QCOMPARE(parent.count(), 0);
+    QCOMPARE(sibling.count(), 1);
+    QCOMPARE(documents.at(0)->folders(), QList<Folder *> { &sibling });
 }
 
 void TestFolder::removingDocumentsEmptiesTheSubtree()

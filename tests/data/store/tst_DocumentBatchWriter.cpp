@@ -230,12 +230,25 @@ void TestDocumentBatchWriter::largeChangeIsWrittenOnceInSlices()
     QCOMPARE(batches, documentCount); // one document a slice
     QCOMPARE(stack.count(), 1);
 
+    // Undo and redo take the whole change back and again in slices too, the first at once.
+    const auto isOldNow = [&library] {
+        return int(std::count_if(library.documents.cbegin(), library.documents.cend(), isOld));
+    };
     stack.undo();
-    QCOMPARE(int(std::count_if(library.documents.cbegin(), library.documents.cend(), isOld)),
-        documentCount);
+    QCOMPARE(isOldNow(), 1);
+    QVERIFY(writer.isRestoring());
+    QTRY_COMPARE(writing.count(), 4);
+    QCOMPARE(isOldNow(), documentCount);
     QCOMPARE(library.storedWith(u"Old"_s), documentCount);
+    QCOMPARE(batches, 2 * documentCount);
     stack.redo();
+    QCOMPARE(countEdited(library.documents), 1);
+    QTRY_COMPARE(writing.count(), 6);
     QCOMPARE(countEdited(library.documents), documentCount);
+    QCOMPARE(library.storedWith(u"New"_s), documentCount);
+    QCOMPARE(changedOutsideBatch, 0);
+    QCOMPARE(openBatches, 0);
+    QCOMPARE(stack.count(), 1);
 }
 
 void TestDocumentBatchWriter::undoWhileWritingTakesBackTheWhole_data()
@@ -258,9 +271,10 @@ void TestDocumentBatchWriter::undoWhileWritingTakesBackTheWhole()
     QVERIFY(writer.isWriting());
 
     stack.undo();
-    QVERIFY(!writer.isWriting());
+    QVERIFY(!writer.isWriting() || writer.isRestoring());
     if (redo)
         stack.redo();
+    QTRY_VERIFY(!writer.isWriting());
     QTest::qWait(50);
     QCOMPARE(countEdited(library.documents), redo ? documentCount : 0);
     QCOMPARE(library.storedWith(u"Old"_s), redo ? 0 : documentCount);
@@ -323,6 +337,7 @@ void TestDocumentBatchWriter::documentsAreReadyToShow()
     // Undoing both steps takes every document back, those written early too.
     while (stack.canUndo())
         stack.undo();
+    QTRY_VERIFY(!writer.isWriting());
     QCOMPARE(int(std::count_if(library.documents.cbegin(), library.documents.cend(), isOld)),
         documentCount);
 }
@@ -529,8 +544,8 @@ void TestDocumentBatchWriter::heldSlicesWaitButWhatIsAskedForNow_data()
 }
 
 // While the hold answers true, the slices after the first wait, the event loop running; the
-// first slice, finish() and an undo write at once, and a hold that never ends delays each
-// slice only for a while.
+// first slice, finish() and the rest of a change that is undone write at once, and a hold that
+// never ends delays each slice only for a while.
 void TestDocumentBatchWriter::heldSlicesWaitButWhatIsAskedForNow()
 {
     QFETCH(HoldEnd, end);
@@ -564,8 +579,11 @@ void TestDocumentBatchWriter::heldSlicesWaitButWhatIsAskedForNow()
         QVERIFY(!writer.isWriting());
         break;
     case HoldEnd::Undone:
+        // The rest of the change is written at once, then taken back as a change is written.
         stack.undo();
-        QVERIFY(!writer.isWriting());
+        QVERIFY(writer.isRestoring());
+        QCOMPARE(library.storedWith(u"New"_s), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 5000);
         QCOMPARE(library.storedWith(u"Old"_s), documentCount);
         return;
     }

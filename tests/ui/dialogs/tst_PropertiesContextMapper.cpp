@@ -12,8 +12,10 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QUndoStack>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -331,19 +333,23 @@ void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined_data()
 {
     QTest::addColumn<bool>("queuedChange");
     QTest::addColumn<bool>("leaveTab");
-    QTest::newRow("combined") << false << false;
-    QTest::newRow("with a change still being written") << true << false;
-    QTest::newRow("tab left while combining") << false << true;
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("combined") << false << false << false;
+    QTest::newRow("with a change still being written") << true << false << false;
+    QTest::newRow("tab left while combining") << false << true << false;
+    QTest::newRow("with an undo still being written") << false << false << true;
 }
 
 // The representative of a selection too large for one turn is put together over several:
 // meanwhile the pane shows no document and is disabled, so that a save finds nothing to write
 // back; then it shows what the documents share, as they will be once the queued changes are
-// written. A tab left before then never shows it.
+// written. A tab left before then never shows it. Documents an undo is still being written into
+// are left to the writer's slices and shown once it is written.
 void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined()
 {
     QFETCH(bool, queuedChange);
     QFETCH(bool, leaveTab);
+    QFETCH(bool, undone);
     QList<Document::Pointer> documents;
     for (int i = 0; i < 20; ++i) {
         const Document::Pointer each
@@ -361,6 +367,15 @@ void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined()
         change.fields = { { Document::PublisherField, u"New"_s } };
         writer.write(documents, change);
         QVERIFY(writer.isWriting());
+    }
+    QUndoStack stack;
+    if (undone) {
+        DocumentBatchWriter::Change change;
+        change.fields = { { Document::PublisherField, u"Undone"_s } };
+        writer.write(documents, change, &stack);
+        QTRY_VERIFY(!writer.isWriting());
+        stack.undo();
+        QVERIFY(writer.isRestoring());
     }
     TestTabs tabs(2);
     QWidget pane;
@@ -380,6 +395,13 @@ void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined()
     mapper.saveChanges();
     QCOMPARE(saves.count(), 1);
     QVERIFY(!saves.at(0).at(2).value<Document::Pointer>());
+    // The undo is not written all at once for the showing.
+    const auto undoneLeft = [&documents] {
+        return std::count_if(documents.cbegin(), documents.cend(), [](const Document::Pointer &d) {
+            return d->fieldValue<QString>(Document::PublisherField) == u"Undone"_s;
+        });
+    };
+    QCOMPARE(undoneLeft() > 0, undone);
 
     if (leaveTab) {
         mapper.setCurrentTabIndex(1);
@@ -390,6 +412,7 @@ void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined()
         return;
     }
     QTRY_VERIFY(!mapper.isCombining());
+    QCOMPARE(undoneLeft(), 0);
     QVERIFY(pane.isEnabled());
     QCOMPARE(active.count(), 2);
     const Document::Pointer shown = mapper.shownDocument();

@@ -185,6 +185,7 @@ private Q_SLOTS:
     void paneEditIsOneUndoStep_data();
     void paneEditIsOneUndoStep();
     void largeSelectionSaveWritesEachDocumentOnce();
+    void undoAfterALargeUndoKeepsTheOrder();
     void noteAddedToSeveralDocumentsIsKeptAtClose();
     void paneEditorsCompleteFromTheWholeLibrary_data();
     void paneEditorsCompleteFromTheWholeLibrary();
@@ -621,9 +622,55 @@ void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
     }
     QCOMPARE(editorText(publication), u"Journal of Letters"_s);
     QCOMPARE(mapper->undoStack()->count(), 1);
+    // The undo is written over several turns too.
     mapper->undoStack()->undo();
+    QTRY_COMPARE_WITH_TIMEOUT(writing.count(), 4, 30000);
     for (const Document::Pointer &document : documents)
         QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
+}
+
+// Undo pressed twice, the second time while the first is still being written into a large
+// selection: the earlier step, an edit of one of those documents, is taken back after the whole
+// of the first, and nothing the first still had to write comes over it.
+void TestMainWindowDetails::undoAfterALargeUndoKeepsTheOrder()
+{
+    const int count = 200;
+    writeLargeLibrary(count);
+    MainWindow *window = openWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), count, 30000);
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    QVERIFY(writer);
+    writer->setSliceMilliseconds(0);
+    QWidget *publication
+        = window->detailsPane()->documentEditor()->fieldEditor(Document::PublicationField);
+    QVERIFY(publication);
+
+    // The first row's document is the last an undo of the whole selection takes back.
+    view->selectRow(0);
+    QTRY_COMPARE(mapper->documents(-1).size(), 1);
+    const Document::Pointer first = mapper->documents(-1).first();
+    setEditorText(publication, u"One Journal"_s);
+    QTRY_COMPARE(first->fieldValue<QString>(Document::PublicationField), u"One Journal"_s);
+    view->selectAll();
+    QTRY_VERIFY_WITH_TIMEOUT(mapper->documents(-1).size() == count && !mapper->isCombining()
+            && window->detailsPane()->isEnabled(),
+        30000);
+    QSignalSpy writing(writer, &DocumentBatchWriter::writingChanged);
+    setEditorText(publication, u"Every Journal"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(writing.count(), 2, 30000);
+    QCOMPARE(first->fieldValue<QString>(Document::PublicationField), u"Every Journal"_s);
+    QCOMPARE(mapper->undoStack()->count(), 2);
+
+    window->undo();
+    QVERIFY(writer->isRestoring());
+    window->undo();
+    QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
+    QCOMPARE(first->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
+    QTRY_COMPARE(editorText(publication), u"Journal of Tests"_s);
 }
 
 // A note added to several documents is written into each of them, and closing the window with
