@@ -1009,7 +1009,9 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     // column's run (a page's foot line, below both, stays where it is), the left column's
     // runs are read before the right one's. A left column's first run needs four lines too:
     // blocks of names and addresses side by side, which the layout may give block by block,
-    // keep their order.
+    // keep their order. A shorter one is the column's heading when its text, four lines at
+    // least, goes on right below it, within a line and a half ("Introduction" over the first
+    // column's paragraphs, beside the rest of the other column's list).
     constexpr qsizetype minimumRunLines = 4;
     struct Run
     {
@@ -1044,9 +1046,13 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
             const Run &text = runs.at(r - 2);
             const Run &beside = runs.at(r - 1);
             const Run &foot = runs.at(r);
+            const double headingHeight = boxes.at(order.at(text.end - 1)).height();
+            const bool headingOverText = foot.end - foot.start >= minimumRunLines
+                && foot.top - text.bottom <= 1.5 * headingHeight;
             if (foot.column == Column::Across || foot.column != text.column
                 || beside.column == Column::Across || beside.column == text.column
-                || (text.column == Column::Left && text.end - text.start < minimumRunLines)
+                || (text.column == Column::Left && text.end - text.start < minimumRunLines
+                    && !headingOverText)
                 || beside.end - beside.start < minimumRunLines || foot.top < text.bottom
                 || foot.top >= beside.bottom || beside.top >= text.bottom
                 || beside.bottom <= text.top)

@@ -112,9 +112,10 @@ public:
     // column's footnote. Where a column's run, a run of the other column beside it (of four
     // parts or more) and a run of the first column below its first run but beside the second
     // (its footnote, or its list below its heading) follow each other, the left column's runs
-    // go first; a left column's first run needs four parts too. Short blocks side by side,
-    // such as authors' names and addresses, keep the layout's order, but for the rows they
-    // stand in above the columns: a row's block given after a block of its row right of it,
+    // go first; a left column's first run needs four parts too, but for a heading that its
+    // column's text of four parts or more follows within a line and a half. Short blocks side
+    // by side, such as authors' names and addresses, keep the layout's order, but for the rows
+    // they stand in above the columns: a row's block given after a block of its row right of it,
     // or after lines below the row (the first column's text), goes right after the block left
     // of it in its row, or before the row's first block. A page with no line across its
     // columns, given block by block across them down the page (a journal's cover sheet), is

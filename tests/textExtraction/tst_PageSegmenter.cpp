@@ -410,6 +410,15 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
         << (lineRange(0, 5) + lineRange(16, 17) + lineRange(6, 15));
+    // The left column's heading (0) given alone before the right column (1-10), its text
+    // (11-16) after it: the text goes on under its heading. Four lines below the heading, the
+    // text is not its own (a name over the other column's block of lines), and nothing moves.
+    QTest::newRow("a column's heading given before the other column goes on with its text")
+        << placedLines({ { { 'L', 0 } }, column('R', 0, 9), column('L', 1, 6) })
+        << (lineRange(0, 0) + lineRange(11, 16) + lineRange(1, 10));
+    QTest::newRow("a short line far above its column's text keeps the layout's order")
+        << placedLines({ { { 'L', 0 } }, column('R', 0, 9), column('L', 4, 9) })
+        << QVector<LinePart>();
     // A running head (0) run off the page's left edge and over the gutter, as a head of many
     // names is: the columns below it are still told apart.
     QVector<QVector<QRectF>> overfull { { QRectF(QPointF(-120, -30), QPointF(2, -18)),
