@@ -423,6 +423,8 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     // Columns hold lines of a column's width; a table's cells or a heading's word beside the
     // middle are no column of their own.
     constexpr double columnLineWidth = 0.3;
+    // A blank this many times the widest other blank of its line parts two columns' lines.
+    constexpr double overfullBlankRatio = 1.5;
 
     double middle = 0;
     double gutterLeft = 0;
@@ -474,6 +476,22 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
                 if (words.at(w - 1).right() <= gutterLeft + tolerance
                     && words.at(w).left() >= gutterRight - tolerance)
+                    at = w;
+            }
+            // A left column's line overfull into the gutter ("..., Wellington, New Zealand."),
+            // run into the right column's line: the right one's first word stands at that
+            // column's left edge, after a blank clearly wider than the line's others.
+            for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
+                const double blank = words.at(w).left() - words.at(w - 1).right();
+                if (std::abs(words.at(w).left() - gutterRight) > tolerance
+                    || words.at(w - 1).right() >= gutterRight - tolerance || blank <= 0)
+                    continue;
+                double widest = 0;
+                for (qsizetype v = 1; v < words.size(); ++v) {
+                    if (v != w)
+                        widest = std::max(widest, words.at(v).left() - words.at(v - 1).right());
+                }
+                if (blank > overfullBlankRatio * widest)
                     at = w;
             }
             if (at == 0) {
