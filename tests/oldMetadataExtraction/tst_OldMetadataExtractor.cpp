@@ -198,6 +198,8 @@ private Q_SLOTS:
     void referenceEntriesBesideBodyText();
     void citedAddressesElsewhereOnThePage_data();
     void citedAddressesElsewhereOnThePage();
+    void entryGoesOnPastNumberedNotes_data();
+    void entryGoesOnPastNumberedNotes();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -486,6 +488,48 @@ void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage()
     for (const Line &rest :
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
         QVERIFY2(!rest.GetText().contains(u"10."_s), qPrintable(rest.GetText()));
+}
+
+// A column's numbered notes, set smaller than the list, between an entry's start at the
+// column's foot and its rest atop the next column, as the reading of columns gives them.
+void TestOldMetadataExtractor::entryGoesOnPastNumberedNotes_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    QTest::addColumn<QStringList>("kept");
+    const QVector<Line> list { line(u"Body text of the introduction."_s),
+        line(u"References"_s, 10, true),
+        line(u"1. Brown, F., Ozolins, A., Protein folding of glacier"_s, 8),
+        line(u"retreat, Nature 114 (1987) 635\u2013638."_s, 8),
+        line(u"2. Lopez-Garcia, M., Jankauskas, T., Bird"_s, 8) };
+    const QVector<Line> notes { line(u"1 National Taiwan University, Taipei, Taiwan."_s, 7),
+        line(u"2 Department of Mathematics, Universiti Sains Malaysia, Pulau"_s, 7),
+        line(u"Pinang, Malaysia."_s, 7),
+        line(u"3 Department of Electrical and Computer Engineering,"_s, 7),
+        line(u"Sapienza Universit\u00e0 di Roma, Roma, Italy."_s, 7) };
+    QStringList keptNotes;
+    for (const Line &note : notes)
+        keptNotes.append(note.GetText());
+    QTest::newRow("the entry's rest below the notes is the list's")
+        << list + notes
+            + QVector<Line> { line(u"Migration of peatland carbon, Chemical Biology Letters"_s, 8),
+                  line(u"86 (1959) 1454\u20131468."_s, 8),
+                  line(u"3. Pacheco-Quispe, J., Mamani, K., Tidal energy,"_s, 8),
+                  line(u"Communication Education 80 (1959) 278\u2013295."_s, 8) }
+        << QStringList { u"Body text of the introduction."_s, u"References"_s } + keptNotes;
+    QTest::newRow("notes below the list's open last entry are the page's")
+        << list + notes
+        << QStringList { u"Body text of the introduction."_s, u"References"_s } + keptNotes;
+}
+
+void TestOldMetadataExtractor::entryGoesOnPastNumberedNotes()
+{
+    QFETCH(QVector<Line>, lines);
+    QFETCH(QStringList, kept);
+    QStringList texts;
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
+        texts.append(rest.GetText());
+    QCOMPARE(texts, kept);
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
