@@ -1440,10 +1440,11 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
         const QVector<Line> lines = GetLines(page, -1, true);
         if (lines.size() <= 3)
             continue;
-        // A page that ends in a reference list has no foot of its own to repeat.
-        const QVector<bool> list = ReferenceListLines(
-            textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines),
-            largestSizesOf(lines));
+        // A page that ends in a reference list has no foot of its own to repeat, also where
+        // the list goes on from the page before.
+        const QVector<bool> list = ReferenceListLines(textsOf(lines),
+            knowledgeBase->GetReferencesNames(), sizesOf(lines), largestSizesOf(lines),
+            page > 1 && EndsInEntry(page - 1));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
             // A heading after its section's number that ends the page is no foot.
             if (list.at(i) || isSectionNumber(lines.at(i - 1).GetText()))

@@ -1938,6 +1938,20 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
                                                            << u"Pages"_s << u"724-725"_s;
     const QVector<Line> body { line(u"Body text of the paper."_s),
         line(u"More body text of the paper."_s) };
+    // The list goes on from the page before: the cited entry that ends the page is no foot.
+    const QVector<Line> open = front
+        + QVector<Line> { line(u"Moreau, N., Harris, D. (1997). Urban Traffic"_s, 8),
+              line(u"Networks. Development Engineering, 125(1), 1444\u20131447."_s, 8),
+              line(u"Ng, W., Dvo\u0159\u00e1k, K. (1997). Turbulent Flows of urban"_s, 8),
+              line(u"1"_s, 9) };
+    QTest::newRow("a cited entry that ends the list's next page names no journal")
+        << QVector<QVector<Line>> { open,
+               QVector<Line> { line(u"BERG AND LIND: GROWTH OF ALPINE MEADOW PLANTS"_s, 9),
+                   line(u"traffic networks. Laryngo-Rhino-Otologie, 25(12), 1532\u20131535."_s, 8),
+                   line(u"Kamau, H., Watanabe, A., Lind, T."_s, 8),
+                   line(u"(1979). Wind Turbines of social networks. Journal of"_s, 8),
+                   line(u"Applied Things, 38(10), 244\u2013269."_s, 8), line(u"2"_s, 9) } }
+        << u"PublJournal3"_s << QString();
     QTest::newRow("issue after the volume's year on page 2")
         << QVector<QVector<Line>> { front.mid(0, 4),
                QVector<Line> { line(u"TUGboat, Volume 24 (2003), No. 2 \u2014 Proceedings of the "
