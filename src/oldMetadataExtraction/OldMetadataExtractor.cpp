@@ -947,6 +947,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         QRegularExpression::CaseInsensitiveOption);
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
     static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
+    // A numbered note's first line ("1 National Taiwan University, ...").
+    static const QRegularExpression numberedNote(u"^\\d{1,2}\\s\\p{Lu}\\p{Ll}"_s);
+    int noteSize = -1; // the size of the numbered notes right above, -1 after any other line
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
@@ -1037,6 +1040,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (inList && !open && endsPage && entrySize > 0 && sizeAt(i) > 0 && sizeAt(i) != entrySize)
             runningFeet.append(i);
         if (inList) {
+            noteSize = -1;
             if (open)
                 cut.append({ entrySize, entryYear, false, entryAwaitsAddress, hasAddress,
                     entryAwaitsVolume });
@@ -1052,6 +1056,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // Lines that end the page, all set smaller than the entry, are the page's foot.
             const bool foot = entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize;
+            // Numbered notes set smaller than the entry, a line or more each (the front
+            // matter's affiliations, "1 National Taiwan University, ..."), which the reading
+            // of columns puts between the entry's start at a column's foot and its rest atop
+            // the next column, part nothing: the entry goes on below them.
+            if (open && !foot && entrySize > 0 && sizeAt(i) > 0 && sizeAt(i) < entrySize
+                && (numberedNote.match(text).hasMatch() || sizeAt(i) == noteSize)) {
+                noteSize = sizeAt(i);
+                continue;
+            }
+            noteSize = -1;
             // A heading or body text set larger than the entry is no part of it: the entry
             // goes on where the layout put its rest (the next column or page).
             const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;
@@ -1426,10 +1440,11 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
         const QVector<Line> lines = GetLines(page, -1, true);
         if (lines.size() <= 3)
             continue;
-        // A page that ends in a reference list has no foot of its own to repeat.
-        const QVector<bool> list = ReferenceListLines(
-            textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines),
-            largestSizesOf(lines));
+        // A page that ends in a reference list has no foot of its own to repeat, also where
+        // the list goes on from the page before.
+        const QVector<bool> list = ReferenceListLines(textsOf(lines),
+            knowledgeBase->GetReferencesNames(), sizesOf(lines), largestSizesOf(lines),
+            page > 1 && EndsInEntry(page - 1));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
             // A heading after its section's number that ends the page is no foot.
             if (list.at(i) || isSectionNumber(lines.at(i - 1).GetText()))

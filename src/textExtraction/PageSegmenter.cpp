@@ -423,6 +423,8 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
     // Columns hold lines of a column's width; a table's cells or a heading's word beside the
     // middle are no column of their own.
     constexpr double columnLineWidth = 0.3;
+    // A blank this many times the widest other blank of its line parts two columns' lines.
+    constexpr double overfullBlankRatio = 1.5;
 
     double middle = 0;
     double gutterLeft = 0;
@@ -474,6 +476,22 @@ QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *spl
             for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
                 if (words.at(w - 1).right() <= gutterLeft + tolerance
                     && words.at(w).left() >= gutterRight - tolerance)
+                    at = w;
+            }
+            // A left column's line overfull into the gutter ("..., Wellington, New Zealand."),
+            // run into the right column's line: the right one's first word stands at that
+            // column's left edge, after a blank clearly wider than the line's others.
+            for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
+                const double blank = words.at(w).left() - words.at(w - 1).right();
+                if (std::abs(words.at(w).left() - gutterRight) > tolerance
+                    || words.at(w - 1).right() >= gutterRight - tolerance || blank <= 0)
+                    continue;
+                double widest = 0;
+                for (qsizetype v = 1; v < words.size(); ++v) {
+                    if (v != w)
+                        widest = std::max(widest, words.at(v).left() - words.at(v - 1).right());
+                }
+                if (blank > overfullBlankRatio * widest)
                     at = w;
             }
             if (at == 0) {
@@ -1009,7 +1027,9 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     // column's run (a page's foot line, below both, stays where it is), the left column's
     // runs are read before the right one's. A left column's first run needs four lines too:
     // blocks of names and addresses side by side, which the layout may give block by block,
-    // keep their order.
+    // keep their order. A shorter one is the column's heading when its text, four lines at
+    // least, goes on right below it, within a line and a half ("Introduction" over the first
+    // column's paragraphs, beside the rest of the other column's list).
     constexpr qsizetype minimumRunLines = 4;
     struct Run
     {
@@ -1044,9 +1064,13 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
             const Run &text = runs.at(r - 2);
             const Run &beside = runs.at(r - 1);
             const Run &foot = runs.at(r);
+            const double headingHeight = boxes.at(order.at(text.end - 1)).height();
+            const bool headingOverText = foot.end - foot.start >= minimumRunLines
+                && foot.top - text.bottom <= 1.5 * headingHeight;
             if (foot.column == Column::Across || foot.column != text.column
                 || beside.column == Column::Across || beside.column == text.column
-                || (text.column == Column::Left && text.end - text.start < minimumRunLines)
+                || (text.column == Column::Left && text.end - text.start < minimumRunLines
+                    && !headingOverText)
                 || beside.end - beside.start < minimumRunLines || foot.top < text.bottom
                 || foot.top >= beside.bottom || beside.top >= text.bottom
                 || beside.bottom <= text.top)

@@ -95,11 +95,13 @@ public:
     // entries). A line stands in the left column when it ends left of the middle of all lines'
     // extent, in the right one when it starts right of it (within a unit, for columns that
     // meet at the middle with no white space between them); a line across the middle whose
-    // words leave a gap over the gutter between the columns is split there. In a run of such
-    // lines and parts with no line across the middle, where the column changes three times or
-    // more and at least every fourth part, the left column's parts are read before the right
-    // one's. A line without words ends a run. Every word of every line is in one part; empty
-    // when no run is reordered, the lines being read as given.
+    // words leave a gap over the gutter between the columns is split there, and so is a left
+    // column's line overfull into the gutter where the right column's line it runs into starts
+    // at that column's edge, after a blank clearly wider than the line's others. In a run of
+    // such lines and parts with no line across the middle, where the column changes three
+    // times or more and at least every fourth part, the left column's parts are read before
+    // the right one's. A line without words ends a run. Every word of every line is in one
+    // part; empty when no run is reordered, the lines being read as given.
     static QVector<LinePart> linesInColumnOrder(const QVector<QVector<QRectF>> &lines);
     // The lines of a page of two columns as they are to be read, given as a layout pass that
     // may join lines of both columns on one baseline gives them (boxes with the y axis
@@ -112,9 +114,10 @@ public:
     // column's footnote. Where a column's run, a run of the other column beside it (of four
     // parts or more) and a run of the first column below its first run but beside the second
     // (its footnote, or its list below its heading) follow each other, the left column's runs
-    // go first; a left column's first run needs four parts too. Short blocks side by side,
-    // such as authors' names and addresses, keep the layout's order, but for the rows they
-    // stand in above the columns: a row's block given after a block of its row right of it,
+    // go first; a left column's first run needs four parts too, but for a heading that its
+    // column's text of four parts or more follows within a line and a half. Short blocks side
+    // by side, such as authors' names and addresses, keep the layout's order, but for the rows
+    // they stand in above the columns: a row's block given after a block of its row right of it,
     // or after lines below the row (the first column's text), goes right after the block left
     // of it in its row, or before the row's first block. A page with no line across its
     // columns, given block by block across them down the page (a journal's cover sheet), is

@@ -198,6 +198,8 @@ private Q_SLOTS:
     void referenceEntriesBesideBodyText();
     void citedAddressesElsewhereOnThePage_data();
     void citedAddressesElsewhereOnThePage();
+    void entryGoesOnPastNumberedNotes_data();
+    void entryGoesOnPastNumberedNotes();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -486,6 +488,48 @@ void TestOldMetadataExtractor::citedAddressesElsewhereOnThePage()
     for (const Line &rest :
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
         QVERIFY2(!rest.GetText().contains(u"10."_s), qPrintable(rest.GetText()));
+}
+
+// A column's numbered notes, set smaller than the list, between an entry's start at the
+// column's foot and its rest atop the next column, as the reading of columns gives them.
+void TestOldMetadataExtractor::entryGoesOnPastNumberedNotes_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    QTest::addColumn<QStringList>("kept");
+    const QVector<Line> list { line(u"Body text of the introduction."_s),
+        line(u"References"_s, 10, true),
+        line(u"1. Brown, F., Ozolins, A., Protein folding of glacier"_s, 8),
+        line(u"retreat, Nature 114 (1987) 635\u2013638."_s, 8),
+        line(u"2. Lopez-Garcia, M., Jankauskas, T., Bird"_s, 8) };
+    const QVector<Line> notes { line(u"1 National Taiwan University, Taipei, Taiwan."_s, 7),
+        line(u"2 Department of Mathematics, Universiti Sains Malaysia, Pulau"_s, 7),
+        line(u"Pinang, Malaysia."_s, 7),
+        line(u"3 Department of Electrical and Computer Engineering,"_s, 7),
+        line(u"Sapienza Universit\u00e0 di Roma, Roma, Italy."_s, 7) };
+    QStringList keptNotes;
+    for (const Line &note : notes)
+        keptNotes.append(note.GetText());
+    QTest::newRow("the entry's rest below the notes is the list's")
+        << list + notes
+            + QVector<Line> { line(u"Migration of peatland carbon, Chemical Biology Letters"_s, 8),
+                  line(u"86 (1959) 1454\u20131468."_s, 8),
+                  line(u"3. Pacheco-Quispe, J., Mamani, K., Tidal energy,"_s, 8),
+                  line(u"Communication Education 80 (1959) 278\u2013295."_s, 8) }
+        << QStringList { u"Body text of the introduction."_s, u"References"_s } + keptNotes;
+    QTest::newRow("notes below the list's open last entry are the page's")
+        << list + notes
+        << QStringList { u"Body text of the introduction."_s, u"References"_s } + keptNotes;
+}
+
+void TestOldMetadataExtractor::entryGoesOnPastNumberedNotes()
+{
+    QFETCH(QVector<Line>, lines);
+    QFETCH(QStringList, kept);
+    QStringList texts;
+    for (const Line &rest :
+        OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
+        texts.append(rest.GetText());
+    QCOMPARE(texts, kept);
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
@@ -1894,6 +1938,20 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage_data()
                                                            << u"Pages"_s << u"724-725"_s;
     const QVector<Line> body { line(u"Body text of the paper."_s),
         line(u"More body text of the paper."_s) };
+    // The list goes on from the page before: the cited entry that ends the page is no foot.
+    const QVector<Line> open = front
+        + QVector<Line> { line(u"Moreau, N., Harris, D. (1997). Urban Traffic"_s, 8),
+              line(u"Networks. Development Engineering, 125(1), 1444\u20131447."_s, 8),
+              line(u"Ng, W., Dvo\u0159\u00e1k, K. (1997). Turbulent Flows of urban"_s, 8),
+              line(u"1"_s, 9) };
+    QTest::newRow("a cited entry that ends the list's next page names no journal")
+        << QVector<QVector<Line>> { open,
+               QVector<Line> { line(u"BERG AND LIND: GROWTH OF ALPINE MEADOW PLANTS"_s, 9),
+                   line(u"traffic networks. Laryngo-Rhino-Otologie, 25(12), 1532\u20131535."_s, 8),
+                   line(u"Kamau, H., Watanabe, A., Lind, T."_s, 8),
+                   line(u"(1979). Wind Turbines of social networks. Journal of"_s, 8),
+                   line(u"Applied Things, 38(10), 244\u2013269."_s, 8), line(u"2"_s, 9) } }
+        << u"PublJournal3"_s << QString();
     QTest::newRow("issue after the volume's year on page 2")
         << QVector<QVector<Line>> { front.mid(0, 4),
                QVector<Line> { line(u"TUGboat, Volume 24 (2003), No. 2 \u2014 Proceedings of the "

@@ -410,6 +410,33 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("a footnote given after the other column follows its column's text")
         << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
         << (lineRange(0, 5) + lineRange(16, 17) + lineRange(6, 15));
+    // The left column's heading (0) given alone before the right column (1-10), its text
+    // (11-16) after it: the text goes on under its heading. Four lines below the heading, the
+    // text is not its own (a name over the other column's block of lines), and nothing moves.
+    QTest::newRow("a column's heading given before the other column goes on with its text")
+        << placedLines({ { { 'L', 0 } }, column('R', 0, 9), column('L', 1, 6) })
+        << (lineRange(0, 0) + lineRange(11, 16) + lineRange(1, 10));
+    QTest::newRow("a short line far above its column's text keeps the layout's order")
+        << placedLines({ { { 'L', 0 } }, column('R', 0, 9), column('L', 4, 9) })
+        << QVector<LinePart>();
+    // Lines 0-4 of the left column, 5-9 of the right one, then line 10: a line of the left
+    // column overfull into the gutter (to 110), run into the right column's line (from 120).
+    QVector<QVector<QRectF>> overfullLine = placedLines({ column('L', 0, 4), column('R', 0, 4) });
+    overfullLine.append({ QRectF(QPointF(0, 75), QPointF(52, 87)),
+        QRectF(QPointF(56, 75), QPointF(110, 87)), QRectF(QPointF(120, 75), QPointF(166, 87)),
+        QRectF(QPointF(170, 75), QPointF(220, 87)) });
+    QTest::newRow("a line overfull into the gutter is cut from the other column's line")
+        << overfullLine
+        << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
+               + QVector<LinePart> { { 10, 2, 2 } });
+    // The same line with blanks as wide as the one before the right column's edge: a line
+    // across both columns, whole.
+    QVector<QVector<QRectF>> evenLine = placedLines({ column('L', 0, 4), column('R', 0, 4) });
+    evenLine.append({ QRectF(QPointF(0, 75), QPointF(54, 87)),
+        QRectF(QPointF(64, 75), QPointF(110, 87)), QRectF(QPointF(120, 75), QPointF(164, 87)),
+        QRectF(QPointF(174, 75), QPointF(220, 87)) });
+    QTest::newRow("a line across whose word starts at the right column's edge stays whole")
+        << evenLine << QVector<LinePart>();
     // A running head (0) run off the page's left edge and over the gutter, as a head of many
     // names is: the columns below it are still told apart.
     QVector<QVector<QRectF>> overfull { { QRectF(QPointF(-120, -30), QPointF(2, -18)),
