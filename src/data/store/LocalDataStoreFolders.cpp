@@ -9,6 +9,7 @@
 #include <data/sidebar/SyncedFilter.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -313,6 +314,27 @@ void LocalDataStore::senderGroupRenamed()
     groupRenamed(group);
 }
 
+namespace {
+
+// Writes the links of the documents (each stored document's id with its place in the list) in
+// the order of their key, and gives the documents whose link was written, in the list's order.
+QList<Document::Pointer> writtenInKeyOrder(const QList<Document::Pointer> &documents,
+    std::vector<std::pair<int, qsizetype>> ids, const std::function<bool(int, qsizetype)> &write)
+{
+    std::sort(ids.begin(), ids.end());
+    std::vector<bool> done(size_t(documents.size()), false);
+    for (const auto &[documentId, index] : ids)
+        done[size_t(index)] = write(documentId, index);
+    QList<Document::Pointer> written;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (done[size_t(i)])
+            written.append(documents.at(i));
+    }
+    return written;
+}
+
+} // namespace
+
 void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer> &documents)
 {
     auto *folder = qobject_cast<Folder *>(sender());
@@ -336,22 +358,15 @@ void LocalDataStore::handleDocumentsAddedToFolder(const QList<Document::Pointer>
         if (documentId >= 1)
             ids.emplace_back(documentId, i);
     }
-    std::sort(ids.begin(), ids.end());
     const int folderId = m_folderIdMap.value(folder);
-    std::vector<bool> done(size_t(documents.size()), false);
-    for (const auto &[documentId, index] : ids) {
-        if (!m_documentMapper->linkDocumentAndFolder(documentId, folderId)) {
+    const QList<Document::Pointer> linked = writtenInKeyOrder(
+        documents, std::move(ids), [&](int documentId, qsizetype index) {
+            if (m_documentMapper->linkDocumentAndFolder(documentId, folderId))
+                return true;
             LOG_STANDARD << "document" << documents.at(index)->uuid() << "not filed in folder"
                          << folderId << "in the library";
-            continue;
-        }
-        done[size_t(index)] = true;
-    }
-    QList<Document::Pointer> linked;
-    for (qsizetype i = 0; i < documents.size(); ++i) {
-        if (done[size_t(i)])
-            linked.append(documents.at(i));
-    }
+            return false;
+        });
     // The folder is checked per document, so an empty list goes on as it came, from any folder.
     if (!linked.isEmpty() || documents.isEmpty())
         Q_EMIT documentsAddedToFolder(folder, linked);
@@ -379,22 +394,15 @@ void LocalDataStore::handleDocumentsRemovedFromFolder(const QList<Document::Poin
         if (documentId >= 1)
             ids.emplace_back(documentId, i);
     }
-    std::sort(ids.begin(), ids.end());
     const int folderId = m_folderIdMap.value(folder);
-    std::vector<bool> done(size_t(documents.size()), false);
-    for (const auto &[documentId, index] : ids) {
-        if (!m_documentMapper->unlinkDocumentAndFolder(documentId, folderId)) {
+    const QList<Document::Pointer> unlinked = writtenInKeyOrder(
+        documents, std::move(ids), [&](int documentId, qsizetype index) {
+            if (m_documentMapper->unlinkDocumentAndFolder(documentId, folderId))
+                return true;
             LOG_STANDARD << "document" << documents.at(index)->uuid() << "still filed in folder"
                          << folderId << "in the library";
-            continue;
-        }
-        done[size_t(index)] = true;
-    }
-    QList<Document::Pointer> unlinked;
-    for (qsizetype i = 0; i < documents.size(); ++i) {
-        if (done[size_t(i)])
-            unlinked.append(documents.at(i));
-    }
+            return false;
+        });
     if (!unlinked.isEmpty())
         Q_EMIT documentsRemovedFromFolder(folder, unlinked);
 }
