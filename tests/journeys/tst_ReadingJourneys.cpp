@@ -121,6 +121,23 @@ PdfWidgetImpl *openPaper(MainWindow *window, DocumentsView *table, const QString
     return viewer;
 }
 
+// Where a word of the text stands, the middle of its first match's left and right edges on the
+// page: found with the search field, which is then emptied.
+bool findWord(MainWindow *window, PdfWidgetImpl *viewer, const QString &word, PdfPoint *start,
+    PdfPoint *end)
+{
+    typeSearch(window, word);
+    if (!QTest::qWaitFor([viewer] { return !viewer->currentMatchRects().isEmpty(); }))
+        return false;
+    QTest::qWait(300);
+    const QRect found = viewer->currentMatchRects().constFirst();
+    *start
+        = viewer->renderer()->mapViewportToPage(found.topLeft() + QPoint(0, found.height() / 2));
+    *end = viewer->renderer()->mapViewportToPage(found.topRight() + QPoint(0, found.height() / 2));
+    typeSearch(window, QString());
+    return QTest::qWaitFor([viewer] { return viewer->currentMatchRects().isEmpty(); });
+}
+
 void clickTab(MainWindow *window, int index)
 {
     MainTabBar *tabs = window->form()->mainTabBar;
@@ -346,17 +363,10 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     QVERIFY(viewer);
     QVERIFY(shownHighlights(viewer).isEmpty());
 
-    // Where a word of the text stands: found with the search field, which is then emptied.
-    typeSearch(window, u"turbidity"_s);
-    QTRY_VERIFY(!viewer->currentMatchRects().isEmpty());
-    QTest::qWait(300);
-    const QRect found = viewer->currentMatchRects().constFirst();
-    const PdfPoint wordStart
-        = viewer->renderer()->mapViewportToPage(found.topLeft() + QPoint(0, found.height() / 2));
-    const PdfPoint wordEnd
-        = viewer->renderer()->mapViewportToPage(found.topRight() + QPoint(0, found.height() / 2));
-    typeSearch(window, QString());
-    QTRY_VERIFY(viewer->currentMatchRects().isEmpty());
+    // Where a word of the text stands.
+    PdfPoint wordStart;
+    PdfPoint wordEnd;
+    QVERIFY(findWord(window, viewer, u"turbidity"_s, &wordStart, &wordEnd));
 
     // Ctrl+T picks text selection; the word dragged over, Ctrl+C copies it, not the citation.
     const QPoint from = viewer->renderer()->mapPageToViewport(wordStart) + QPoint(-2, 0);
@@ -855,16 +865,9 @@ void TestReadingJourneys::highlightRemovedFromItsMenuStaysRemoved()
     PdfWidgetImpl *viewer = openPaper(window, program.table(), meltwater);
     QVERIFY(viewer);
 
-    typeSearch(window, u"turbidity"_s);
-    QTRY_VERIFY(!viewer->currentMatchRects().isEmpty());
-    QTest::qWait(300);
-    const QRect found = viewer->currentMatchRects().constFirst();
-    const PdfPoint wordStart
-        = viewer->renderer()->mapViewportToPage(found.topLeft() + QPoint(0, found.height() / 2));
-    const PdfPoint wordEnd
-        = viewer->renderer()->mapViewportToPage(found.topRight() + QPoint(0, found.height() / 2));
-    typeSearch(window, QString());
-    QTRY_VERIFY(viewer->currentMatchRects().isEmpty());
+    PdfPoint wordStart;
+    PdfPoint wordEnd;
+    QVERIFY(findWord(window, viewer, u"turbidity"_s, &wordStart, &wordEnd));
 
     const QPoint from = viewer->renderer()->mapPageToViewport(wordStart) + QPoint(-2, 0);
     const QPoint to = viewer->renderer()->mapPageToViewport(wordEnd) + QPoint(2, 0);
