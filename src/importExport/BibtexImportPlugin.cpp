@@ -642,9 +642,10 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         // "Robert W. Hill, Jr.": the suffix after a name written given names first, which
         // BibTeX reads as the given name of a last name "Robert W. Hill".
         static const QRegularExpression suffixAfterWholeName(
-            u"^\\s*([^,{}]*\\S\\s+\\S[^,{}]*),\\s*(Jr\\.?|Sr\\.?|II|III|IV)\\s*$"_s);
+            u"^\\s*([^,{}]*\\S\\s+\\S[^,{}]*),\\s*([^,{}\\s]+)\\s*$"_s);
         if (const QRegularExpressionMatch suffixed = suffixAfterWholeName.match(name);
-            suffixed.hasMatch() && !numbered.hasMatch()) {
+            suffixed.hasMatch() && !numbered.hasMatch()
+            && NameParser::isNameSuffix(suffixed.captured(2))) {
             QStringList whole
                 = NameParser::parseName(suffixed.captured(1), NameParser::BibtexInput);
             if (whole.size() >= 2) {

@@ -1344,9 +1344,7 @@ QString withGivenNamesFirst(const QString &name)
     }
     if (!isNameWord(family.last()) || !std::all_of(given.cbegin(), given.cend(), isNameWord))
         return name;
-    static const QSet<QString> suffixes { u"jr"_s, u"jr."_s, u"sr"_s, u"sr."_s, u"ii"_s,
-        u"iii"_s, u"iv"_s };
-    if (given.size() == 1 && suffixes.contains(given.first().toCaseFolded()))
+    if (given.size() == 1 && NameParser::isNameSuffix(given.first(), Qt::CaseInsensitive))
         return name;
     return (given + family).join(u' ');
 }

@@ -46,15 +46,6 @@ std::optional<QStringList> initialsOf(const QString &element)
     return letters;
 }
 
-// A generational suffix written after a name without its own comma ("Smith, John III",
-// "John Smith Jr."); it belongs to the last name, as after a second comma.
-bool isNameSuffix(const QString &word)
-{
-    static const QStringList suffixes { u"Jr."_s, u"Jr"_s, u"Sr."_s, u"Sr"_s, u"II"_s, u"III"_s,
-        u"IV"_s };
-    return suffixes.contains(word);
-}
-
 // A company's name with the comma before its form, as other writers give it bare ("Timeworks,
 // Inc"): no person's given names are "Inc". Forms that could be initials ("AG", "LLC") are
 // none. The forms with more commas are the ones this program wrote for such names before
@@ -133,6 +124,13 @@ QList<QStringList> NameParser::parseNameList(
     for (const QString &piece : pieces)
         names.append(parseName(piece, format));
     return names;
+}
+
+bool NameParser::isNameSuffix(const QString &word, Qt::CaseSensitivity sensitivity)
+{
+    static const QStringList suffixes { u"Jr."_s, u"Jr"_s, u"Sr."_s, u"Sr"_s, u"II"_s, u"III"_s,
+        u"IV"_s };
+    return suffixes.contains(word, sensitivity);
 }
 
 bool NameParser::isNobody(const QStringList &nameParts)

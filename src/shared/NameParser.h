@@ -47,6 +47,10 @@ public:
     static QList<QStringList> parseNameList(
         const QString &text, InputFormat format, QChar separator);
     static QStringList parseCommaSeparatedName(const QString &text);
+    // A generational suffix written after a name ("Smith, John III", "John Smith Jr."); it
+    // belongs to the last name.
+    static bool isNameSuffix(
+        const QString &word, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
     // A name of blanks only is nobody, and no file written from it would name them again; so
     // is "et al.", which stands for the people left out.
     static bool isNobody(const QStringList &nameParts);

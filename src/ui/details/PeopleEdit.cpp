@@ -433,9 +433,7 @@ namespace {
 
 bool isNameSuffix(const QString &word)
 {
-    static const QRegularExpression suffix(
-        u"^(Jr\\.?|Sr\\.?|II|III|IV)$"_s, QRegularExpression::CaseInsensitiveOption);
-    return suffix.match(word).hasMatch();
+    return NameParser::isNameSuffix(word, Qt::CaseInsensitive);
 }
 
 // A suffix typed in small letters ("jr", "iii") is written as it is printed ("Jr", "III"), so
