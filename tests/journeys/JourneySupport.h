@@ -489,6 +489,17 @@ inline int rowOfDocument(const DocumentsView *table, const Document::Pointer &do
 }
 
 // A click on the row; with Ctrl the row joins the selection.
+// A drag with the left button from one point of a widget to another, in steps as a hand moves,
+// coming in from below the start as the pointer would.
+inline void dragAcross(QWidget *widget, QPoint from, QPoint to)
+{
+    QTest::mouseMove(widget, from + QPoint(0, 30));
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(widget, from + (to - from) * step / 4);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+}
+
 inline bool clickRow(DocumentsView *table, int row, Qt::KeyboardModifiers modifiers = {})
 {
     if (row < 0)

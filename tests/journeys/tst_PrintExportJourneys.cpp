@@ -149,11 +149,7 @@ void TestPrintExportJourneys::printAndExportTheOpenPaper()
     const QPoint from = viewer->renderer()->mapPageToViewport(wordStart) + QPoint(-2, 0);
     const QPoint to = viewer->renderer()->mapPageToViewport(wordEnd) + QPoint(2, 0);
     QWidget *pages = viewer->viewport();
-    QTest::mouseMove(pages, from + QPoint(0, 30));
-    QTest::mousePress(pages, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(pages, from + (to - from) * step / 4);
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
+    dragAcross(pages, from, to);
     QTRY_COMPARE(shownHighlights(viewer).size(), 1);
 
     // Print: without a printer only the message shows; with one, the dialog offers the

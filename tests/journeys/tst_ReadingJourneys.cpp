@@ -374,11 +374,7 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     QWidget *pages = viewer->viewport();
     QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
     QTRY_COMPARE(viewer->toolMode(), PdfWidget::FlowSelectionMode);
-    QTest::mouseMove(pages, from + QPoint(0, 30));
-    QTest::mousePress(pages, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(pages, from + (to - from) * step / 4);
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
+    dragAcross(pages, from, to);
     QTRY_VERIFY(viewer->hasSelection());
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
@@ -388,11 +384,7 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     // Ctrl+Shift+H picks the text highlighter; a drag over the word highlights it.
     QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(viewer->toolMode(), PdfWidget::HighlightTextMode);
-    QTest::mouseMove(pages, from + QPoint(0, 30));
-    QTest::mousePress(pages, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(pages, from + (to - from) * step / 4);
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
+    dragAcross(pages, from, to);
     QTRY_COMPARE(shownHighlights(viewer).size(), 1);
     QVERIFY(screenshot(window, u"journey-5-highlight.png"_s));
 
@@ -431,11 +423,7 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     const int lineY = viewer->renderer()->mapPageToViewport(wordStart).y();
     const QPoint margin(page.left() + 3, lineY);
     const QPoint otherMargin(page.right() - 3, lineY);
-    QTest::mouseMove(pages, margin + QPoint(0, 30));
-    QTest::mousePress(pages, Qt::LeftButton, {}, margin);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(pages, margin + (otherMargin - margin) * step / 4);
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, otherMargin);
+    dragAcross(pages, margin, otherMargin);
     QTRY_COMPARE(shownHighlights(viewer).size(), 2);
     QList<PdfRect> line;
     for (const Annotation::Pointer &highlight : shownHighlights(viewer)) {
@@ -874,11 +862,7 @@ void TestReadingJourneys::highlightRemovedFromItsMenuStaysRemoved()
     QWidget *pages = viewer->viewport();
     QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(viewer->toolMode(), PdfWidget::HighlightTextMode);
-    QTest::mouseMove(pages, from + QPoint(0, 30));
-    QTest::mousePress(pages, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(pages, from + (to - from) * step / 4);
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
+    dragAcross(pages, from, to);
     QTRY_COMPARE(shownHighlights(viewer).size(), 1);
 
     const QPoint onWord = (from + to) / 2;
