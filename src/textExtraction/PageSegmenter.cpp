@@ -786,12 +786,13 @@ bool readWholeColumnsInOrder(
 
 // Names set in rows below a title, a few to a row and each row centred ("Jane Doe *   John
 // Smith"), may be given by the layout by where they stand across the page, a name of the next
-// row before the rest of the row above. A run of such lines in the order (narrow, of one
-// height, two words or more, on rows no farther apart than two and a half lines) that goes back
-// up the page, or back left along a row, is read row by row, each row from left to right, when
-// a row holds two lines or more that stand apart and no row's lines each stand right under one
-// of the row above, aligned with it as the lines of authors' blocks side by side are (each
-// address under its name), where either row holds two lines or more. True when a part moved.
+// row before the rest of the row above. A run of such lines in the order (narrow, or a long
+// name of a list set flush left as below; of one height, two words or more, on rows no farther
+// apart than two and a half lines) that goes back up the page, or back left along a row, is
+// read row by row, each row from left to right, when a row holds two lines or more that stand
+// apart and no row's lines each stand right under one of the row above, aligned with it as the
+// lines of authors' blocks side by side are (each address under its name), where either row
+// holds two lines or more. True when a part moved.
 bool readRowsOfNamesInOrder(
     const QVector<QRectF> &boxes, const QVector<qsizetype> &wordCounts, QVector<qsizetype> *order)
 {
@@ -808,17 +809,70 @@ bool readRowsOfNamesInOrder(
     constexpr double listGap = 3.0;
     // A name's raised marks make its box higher than one without them.
     constexpr double sameHeight = 0.4;
-    const auto fits = [&](qsizetype k, qsizetype first) {
+    const auto ofHeight = [&](qsizetype k, qsizetype first) {
         const QRectF &box = boxes.at(k);
         const QRectF &start = boxes.at(first);
-        return !box.isNull() && box.width() < narrow * extent && wordCounts.at(k) >= 2
+        return !box.isNull() && wordCounts.at(k) >= 2
             && std::abs(box.height() - start.height()) <= sameHeight * start.height();
+    };
+    const auto isNarrow = [&](qsizetype k) { return boxes.at(k).width() < narrow * extent; };
+    // A list of long names set flush left holds wider lines: a line with a narrow name beside
+    // it on its baseline, a few blanks apart (the row's first name, "JANE Q. DOE-SMITH 1     JOHN
+    // ROE 2"), or a line set flush left under the first line that the next line goes back up
+    // from (the wrapped row's name, given before the rest of the row above it).
+    constexpr double wideName = 0.6;
+    // Looked up by their bottoms, so that a page of many lines is not read once for each line.
+    QVector<qsizetype> byBottom;
+    const auto hasNameBeside = [&](qsizetype k) {
+        if (byBottom.isEmpty()) {
+            for (qsizetype j = 0; j < boxes.size(); ++j) {
+                if (!boxes.at(j).isNull())
+                    byBottom.append(j);
+            }
+            std::stable_sort(byBottom.begin(), byBottom.end(), [&boxes](qsizetype a, qsizetype b) {
+                return boxes.at(a).bottom() < boxes.at(b).bottom();
+            });
+        }
+        const QRectF &box = boxes.at(k);
+        const double low = box.bottom() - sameRow * box.height();
+        const auto from = std::lower_bound(byBottom.cbegin(), byBottom.cend(), low,
+            [&boxes](qsizetype j, double y) { return boxes.at(j).bottom() < y; });
+        for (auto it = from; it != byBottom.cend(); ++it) {
+            const qsizetype j = *it;
+            const QRectF &other = boxes.at(j);
+            if (other.bottom() > box.bottom() + sameRow * box.height())
+                break;
+            if (j == k || !ofHeight(j, k) || !isNarrow(j))
+                continue;
+            const double gap = std::max(other.left() - box.right(), box.left() - other.right());
+            if (gap > 0 && gap <= listGap * box.height())
+                return true;
+        }
+        return false;
+    };
+    const auto fitsAt = [&](qsizetype at, qsizetype first) {
+        const qsizetype k = order->at(at);
+        if (!ofHeight(k, first))
+            return false;
+        if (isNarrow(k))
+            return true;
+        const QRectF &box = boxes.at(k);
+        if (box.width() >= wideName * extent)
+            return false;
+        if (hasNameBeside(k))
+            return true;
+        if (at + 1 >= order->size() || k == first
+            || std::abs(box.left() - boxes.at(first).left()) > aligned)
+            return false;
+        const qsizetype next = order->at(at + 1);
+        return ofHeight(next, first) && isNarrow(next)
+            && boxes.at(next).bottom() < box.bottom() - sameRow * box.height();
     };
     bool moved = false;
     qsizetype at = 0;
     while (at < order->size()) {
         const qsizetype first = order->at(at);
-        if (!fits(first, first)) {
+        if (!fitsAt(at, first)) {
             ++at;
             continue;
         }
@@ -829,7 +883,7 @@ bool readRowsOfNamesInOrder(
         for (; end < order->size(); ++end) {
             const qsizetype k = order->at(end);
             const double base = boxes.at(k).bottom();
-            if (!fits(k, first) || base < top - rowsApart * height
+            if (!fitsAt(end, first) || base < top - rowsApart * height
                 || base > bottom + rowsApart * height)
                 break;
             top = std::min(top, base);

@@ -644,6 +644,22 @@ void TestPageSegmenter::linesByColumn_data()
     wrappedCentred += placedLines({ { 'S', 5 } });
     QTest::newRow("a name centred under a row's middle name is read after the row")
         << wrappedCentred << wholeLines({ 0, 1, 2, 4, 3, 5 });
+    // Long names of a list set flush left, wider than the names of a row usually are: a row
+    // whose first name is long (1) beside a short one (3), the next row's name (2) under it;
+    // and a row of a long line of two names and a short one (1, 3), the next row's long name
+    // (2) under it. Each given column by column.
+    const auto flushLeftNames = [](std::initializer_list<std::tuple<int, int, int>> names) {
+        QVector<QVector<QRectF>> lines = lineBoxes("S");
+        for (const auto &[row, left, width] : names)
+            lines.append({ QRectF(left, row * 15, width, 12),
+                QRectF(left + width + 6, row * 15, width, 12) });
+        return lines + placedLines({ { 'S', 5 } });
+    };
+    QTest::newRow("a row's long first name beside a short one is read with its row")
+        << flushLeftNames({ { 2, 10, 45 }, { 3, 10, 22 }, { 2, 120, 22 } })
+        << wholeLines({ 0, 1, 3, 2, 4 });
+    QTest::newRow("a long name wrapped to the next row is read after the row") << flushLeftNames(
+        { { 2, 10, 56 }, { 3, 10, 42 }, { 2, 140, 22 } }) << wholeLines({ 0, 1, 3, 2, 4 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
