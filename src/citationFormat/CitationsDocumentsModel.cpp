@@ -11,6 +11,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What a citation's formatting changes: the text of the citation column, which data() gives.
+// The rows' documents stay, and so does the column's sort key (the people line), so that the
+// lists above keep their rows' keys and order.
+QList<int> citationRoles()
+{
+    return { Qt::DisplayRole, Qt::EditRole };
+}
+
+} // namespace
+
 CitationsDocumentsModel::CitationsDocumentsModel(
     DataStore *store, CslStyles *styles, QObject *parent)
     : DocumentsModel(store, parent)
@@ -46,7 +58,7 @@ void CitationsDocumentsModel::updateStyle()
     const int column = columnForField(Document::CitationField);
     if (column < 0 || rowCount() == 0)
         return;
-    Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+    Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column), citationRoles());
 }
 
 void CitationsDocumentsModel::updateCitations(const QList<Document::Pointer> &documents)
@@ -65,7 +77,8 @@ void CitationsDocumentsModel::updateCitations(const QList<Document::Pointer> &do
         qsizetype last = first;
         while (last + 1 < rows.size() && rows.at(last + 1) <= rows.at(last) + 1)
             ++last;
-        Q_EMIT dataChanged(index(rows.at(first), column), index(rows.at(last), column));
+        Q_EMIT dataChanged(
+            index(rows.at(first), column), index(rows.at(last), column), citationRoles());
         first = last + 1;
     }
 }

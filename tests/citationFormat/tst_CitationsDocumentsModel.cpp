@@ -179,6 +179,10 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
     QVERIFY(waitForCitations(model, ieeeNumber()));
     QVERIFY2(citation(model, documents.at(1)).contains(u"“Ice,”"_s),
         qPrintable(citation(model, documents.at(1))));
+    // Only the citations' text changed, not the rows' documents: the lists above keep what
+    // they know of each row.
+    for (const QList<QVariant> &change : std::as_const(changed))
+        QCOMPARE(change.at(2).value<QList<int>>(), (QList<int> { Qt::DisplayRole, Qt::EditRole }));
     view.viewport()->update();
     QTest::qWait(200);
     view.grab().save(

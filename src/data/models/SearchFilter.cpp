@@ -199,7 +199,8 @@ void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
             connect(sourceModel, &QAbstractItemModel::modelAboutToBeReset, this, forget),
             connect(sourceModel, &QAbstractItemModel::modelReset, this, forget),
             connect(sourceModel, &QAbstractItemModel::dataChanged, this,
-                qOverload<const QModelIndex &, const QModelIndex &>(&SearchFilter::forgetRows)),
+                qOverload<const QModelIndex &, const QModelIndex &, const QList<int> &>(
+                    &SearchFilter::forgetRows)),
         };
     }
     AbstractSortFilterProxyModel::setSourceModel(sourceModel);
@@ -949,9 +950,15 @@ void SearchFilter::forgetRowsByKey() const
     scheduleReadingRowsByKey();
 }
 
-void SearchFilter::forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+void SearchFilter::forgetRows(
+    const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
     if (topLeft.parent().isValid())
+        return;
+    // Such as a citation formatted for a row shown: the rows hold the documents they held, and
+    // a change of a document's own fields names no roles. Forgetting would read every row's
+    // key again and put a search's rows in order anew at its next part.
+    if (!roles.isEmpty() && !roles.contains(DocumentsModel::DocumentRole))
         return;
     forgetRowsByKey();
     m_rowMatchesWhole = false;

@@ -177,7 +177,9 @@ private:
     void scheduleReadingRowsByKey() const;
     void forgetRows() const;
     void forgetRowsByKey() const;
-    void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // A change that names its roles, none of them the row's document, leaves the rows' keys.
+    void forgetRows(
+        const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     // Starts finding the query's first rows ahead of the engine when it is one word.
     // The word, folded as the index folds it, that rows are found ahead by while the job
     // searches, and whether it is a prefix; false when rows are not found ahead.

@@ -287,6 +287,7 @@ private Q_SLOTS:
     void orderMadeAboveIsTheSortsOrder();
     void partsOfAResultComeInPlace_data();
     void partsOfAResultComeInPlace();
+    void partsComeInPlaceAfterACellsTextChanged();
     void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
     void partsOfANewSearchReplaceTheRows();
@@ -825,6 +826,48 @@ void TestSearchFilter::partsOfAResultComeInPlace()
     engine.job->end();
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(filter.rowCount(), int(found.size()));
+}
+
+// A cell's shown text that changes between two parts (a citation formatted for a row shown)
+// leaves the rows' documents as they were: the next part still comes in place.
+void TestSearchFilter::partsComeInPlaceAfterACellsTextChanged()
+{
+    PartsLibrary library(numberedTitles(60));
+    DocumentsModel &model = *library.model;
+    SearchFilter &filter = library.filter;
+    const auto keyAt
+        = [&model](int row) { return DocumentsModel::document(model.index(row, 0))->uuid(); };
+    const auto partOf = [&keyAt](int first, int end) {
+        SearchResult part;
+        for (int row = first; row < end; ++row)
+            part.addResult(keyAt(row), {}, 1 + row % 3);
+        return part;
+    };
+
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(library.engine.job);
+    library.engine.job->addToResult(partOf(0, 30));
+    QTRY_COMPARE(filter.rowCount(), 30);
+    QSignalSpy layoutChanged(&filter, &QAbstractItemModel::layoutChanged);
+    const int title = model.columnForField(Document::TitleField);
+    Q_EMIT model.dataChanged(model.index(5, title), model.index(7, title), { Qt::DisplayRole });
+    library.engine.job->addToResult(partOf(30, 60));
+    QTRY_COMPARE(filter.rowCount(), 60);
+    QVERIFY(layoutChanged.isEmpty());
+    QStringList expected;
+    for (const int score : { 3, 2, 1 }) {
+        for (int row = 0; row < 60; ++row) {
+            if (1 + row % 3 == score)
+                expected.append(DocumentsModel::document(model.index(row, 0))
+                                    ->fieldValue<QString>(Document::TitleField));
+        }
+    }
+    QStringList shown;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        shown.append(DocumentsModel::document(filter.index(row, 0))
+                         ->fieldValue<QString>(Document::TitleField));
+    QCOMPARE(shown, expected);
+    library.engine.job->end();
 }
 
 void TestSearchFilter::currentRowKeptWhileRowsComeIn_data()
