@@ -1068,9 +1068,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // Names with the numbers of their affiliations over the numbered list of them ("Jane Doe 1 ,
     // Wei Zhang 23 , ..." over "1 Aarhus Universitet, Aarhus, Denmark, 2 ..."), in one line or
-    // two, are the authors where the classifiers found none.
-    if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
-            [](LineClassifier::LineType label) { return label == LineClassifier::AuthorLine; })) {
+    // more, are the authors where the classifiers found none above the list.
+    {
         const auto marked = [](const TokenLine &line) {
             for (int t = 1; t < line.count(); ++t) {
                 const QString &text = line.at(t).text;
@@ -1094,17 +1093,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && marked(annotated.lines.at(i));
         };
         for (int i = 0; i + 1 < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::AuthorLine)
+                break;
             if (lineLabels.at(i) != LineClassifier::OtherLine || teaches.at(i) || !names(i))
                 continue;
-            // The list's second line may hold no more than a name's last word and its mark.
-            const TokenLine &next = annotated.lines.at(i + 1);
-            const int below = i + 2 < lineCount
-                    && (names(i + 1)
-                        || (marked(next) && holdsOnlyNameWords(next, annotated.tokenFeatures)))
-                ? i + 2
-                : i + 1;
+            int below = i + 1;
+            while (below + 1 < lineCount && names(below)
+                   && !opensNumberedAffiliation(annotated.lines.at(below)))
+                ++below;
+            // The list's last line may hold no more than a name's last word and its mark.
+            const TokenLine &last = annotated.lines.at(below);
+            if (below + 1 < lineCount && !opensNumberedAffiliation(last) && marked(last)
+                && holdsOnlyNameWords(last, annotated.tokenFeatures))
+                ++below;
             if (!opensNumberedAffiliation(annotated.lines.at(below)))
                 continue;
+            if (std::any_of(lineLabels.cbegin() + i, lineLabels.cbegin() + below,
+                    [](LineClassifier::LineType label) { return label == LineClassifier::AuthorLine; }))
+                break;
             for (int k = i; k < below; ++k)
                 lineLabels[k] = LineClassifier::AuthorLine;
             break;

@@ -404,6 +404,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 2, 1, -1, -1 }
         << u"Global forecasting of medical images: A systematic review"_s
         << QStringList { u"Jane Doe"_s };
+    // Three lines of names over the list, the last with a name's last word alone; the running
+    // head of page 2, cut short, was labelled a name.
+    QTest::newRow("three lines of names with numbers over the numbered affiliations")
+        << u"Research\nMapping of Turbulent Flows\nJane Doe 1 , Wei Zhang 23 , Kofi Mensah 13 , Ingvild\n"
+           "J\u00E4rvinen-Lahti 34 , Bolat Zhumabekova 24 , Mihai Oyelaran *,1 , Pedro Dos\nSantos 2\n"
+           "1 Department of Chemistry, ETH Z\u00FCrich, Z\u00FCrich, Switzerland, 2 Aarhus "
+           "Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan, 4 Universitetet i Oslo, "
+           "Oslo, Norway\nbody\nJane Doe \u2022 Wei Zhang \u2022 Kofi Mensah \u2022 Ingvild "
+           "J\u00E4rvinen-Lahti \u2022 Bolat Zhumabekova \u2022 Mihai Oyelaran \u2022 Pedro Dos Sant"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, 1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Kofi Mensah"_s, u"Ingvild J\u00E4rvinen-Lahti"_s,
+                         u"Bolat Zhumabekova"_s, u"Mihai Oyelaran"_s, u"Pedro Dos Santos"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
