@@ -582,6 +582,28 @@ bool isPaperNumber(const TokenLine &line)
     return line.count() > 0 && line.count() <= 3 && number.match(tokenLineText(line)).hasMatch();
 }
 
+// A report's number alone on its line above the title ("Technical Note 21-02-55", "Report
+// 13-01-43", "Internal Report No. DESY-19-042").
+bool isReportNumber(const TokenLine &line)
+{
+    static const QRegularExpression number(
+        u"^(?:(?:Technical|Internal|Research|Working|Project)\\s)?(?:Note|Report|Memo|Memorandum)"
+        u"\\s(?:No\\.\\s?)?(?:\\p{Lu}{2,}\\s?-\\s?)?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && line.count() <= 12 && number.match(tokenLineText(line)).hasMatch();
+}
+
+// A collaboration's or consortium's name over its members' names ("IceFlux Collaboration", "for
+// the ATLAS Collaboration"): a group, no person.
+bool namesCollaboration(const TokenLine &line)
+{
+    static const QRegularExpression group(
+        u"^(?:on behalf of |for )?(?:the )?(?:[\\p{L}\\d][\\p{L}\\d-]*\\s){1,4}"
+        u"(?:Collaborations?|Consortium)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && line.count() <= 9 && group.match(tokenLineText(line)).hasMatch();
+}
+
 // Lower-case words other than separators and particles are no part of a list of names: a
 // subtitle or a sentence read as names ("Evidence from Panel Data") has them.
 bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
@@ -1229,7 +1251,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;
         const TokenLine &next = annotated.lines.at(i + 1);
-        if (readsAsNames(next, annotated.tokenFeatures)
+        // A title page in capitals sets the name below its "BY" in them too ("JANE DOE").
+        const bool inCapitals = annotated.lines.at(i).at(0).text == "BY"_L1 && next.count() <= 8
+            && tokenLineText(next).isUpper() && !holdsTitleWordInCapitals(next);
+        if ((inCapitals || readsAsNames(next, annotated.tokenFeatures))
             && !parser.parse(next, annotated.tokenFeatures).isEmpty())
             lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
@@ -1582,7 +1607,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
             || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
-            || isHandlingMark(annotated.lines.at(i));
+            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -3236,6 +3261,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citation[i] = true;
         }
     }
+    // A collaboration's name above its members' names is no name.
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            && namesCollaboration(annotated.lines.at(i)))
+            lineLabels[i] = LineClassifier::OtherLine;
+    }
     QList<bool> joinedAcross(lineCount, false);
     // A line of names labelled title, set in the size of an author line, is one more of them;
     // a suggested citation's is not.
@@ -3736,7 +3767,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
-            && !isSectionHeading(tokens) && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+            && !isSectionHeading(tokens) && !namesCollaboration(tokens)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
     // University of Glasgow", "Jane Doe and John Smith, Kyushu University"): the names before

@@ -1065,6 +1065,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
           "approach performs well across a wide range of conditions, while remaining simple."_s;
     const QStringList andBlockNames { u"Thandeka Gunnlaugsson"_s, u"Wanjiru Weber"_s,
         u"Milica Kamau"_s, u"Folake Esposito"_s };
+    // A dissertation's title page in capitals, its copyright line above the title.
+    QTest::newRow("the name in capitals below a lone \"BY\" labelled title is read")
+        << u"\u00A9 1995 by Jane Doe. All rights reserved.\nEQUIVARIANT DIFFUSION FOR WIRELESS "
+           "CHANNELS\nFROM NOISY OBSERVATIONS\nBY\nJANE DOE\nTHESIS\nbody"_s
+        << QList<int> { -1, 2, 2, 2, 2, -1, -1 }
+        << u"EQUIVARIANT DIFFUSION FOR WIRELESS CHANNELS FROM NOISY OBSERVATIONS"_s
+        << QStringList { u"JANE DOE"_s };
+    QTest::newRow("a dissertation's committee below its heading names no authors")
+        << u"Deep learning\nJane Doe\nCOMMITTEE ON FINAL EXAMINATION*\nProfessor Wei Zhang, Chair\n"
+           "Professor Antonella La Rosa\nbody"_s
+        << QList<int> { 2, 1, -1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a doctoral committee below its heading names no authors")
+        << u"Deep learning\nJane Doe\nDoctoral Committee:\nProfessor Wei Zhang, Chair\n"
+           "Professor Antonella La Rosa\nbody"_s
+        << QList<int> { 2, 1, -1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    // A collaboration's report: its name over the members' names, the report's number above
+    // the title.
+    QTest::newRow("a collaboration's name labelled a name is no author")
+        << u"Deep learning\nIceFlux Collaboration\nJane Doe 1 , Wei Zhang 2\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a report's number above the title labelled title is no title's")
+        << u"Internal Note 17-11-56\nDeep learning of glaciers\nJane Doe\nbody"_s
+        << QList<int> { 2, 2, 1, -1 } << u"Deep learning of glaciers"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a name below a lone \"AND\" between blocks of names is read")
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }
