@@ -6517,13 +6517,15 @@ def new10_proc(p):
     shown = " \\and ".join(blocks)
     name, short = g.choice(PROC_MEETINGS)
     if g.random() < 0.6:
-        ordinal = str(g.randint(3, 19)) + "th"
-        p.journal = "Proceedings of the " + ordinal + " " + name
+        n = g.randint(3, 19)
+        ordinal = str(n) + ("rd" if n in (3, 23) else "th")
+        # The truth's name is the foot's, with the meeting's short name and year.
+        p.journal = ("Proceedings of the " + ordinal + " " + name
+                     + ((" (" + short + " " + str(p.year) + ")") if short else ""))
         p.journal_short = (short + " " + str(p.year)) if short else ""
         place = new10_affiliation(p, order[0])[1]
         foot = ("{\\renewcommand\\thefootnote{}\\footnotetext{" + g.choice(["", "In: "]) + tex(p.journal)
-                + ((" (" + short + " " + str(p.year) + ")") if short else "") + ", " + tex(place) + ", "
-                + MONTHS[p.month] + " " + str(p.year) + ".}}")
+                + ", " + tex(place) + ", " + MONTHS[p.month] + " " + str(p.year) + ".}}")
     else:
         foot = ""
     doc = ["\\documentclass{proc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
