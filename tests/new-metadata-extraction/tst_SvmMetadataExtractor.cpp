@@ -301,6 +301,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Reykjav\u00EDk, Iceland\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Saoirse \u0160t\u011Bp\u00E1nek"_s };
+    QTest::newRow("a university named in Icelandic by its definite form below a name is no person")
+        << u"Deep learning\nSaoirse M\u00FCller\nH\u00E1sk\u00F3linn \u00ED Reykjav\u00EDk\n"
+           "Reykjav\u00EDk, Iceland\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Saoirse M\u00FCller"_s };
+    QTest::newRow("a university named in Norwegian by its definite form below a name is no person")
+        << u"Deep learning\nSaoirse M\u00FCller\nUniversitetet i Bergen\nBergen, Norway\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Saoirse M\u00FCller"_s };
+    QTest::newRow("a laboratory named by its machine below a name is no person")
+        << u"Deep learning\nM. T. Ng\nDeutsches Elektronen-Synchrotron DESY\nHamburg, Germany\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"M T Ng"_s };
     QTest::newRow("a university named in Turkish below names is no person")
         << u"Deep learning\nElif Hansen and Amara Xu\nBo\u011Fazi\u00E7i \u00DCniversitesi\n"
            "\u0130stanbul, Turkey\nbody"_s
