@@ -6589,7 +6589,28 @@ def new10_collab(p):
     many = len(order) > 1
     names = [tex(p.name(a)) + new_marks(a, order, many) for a in p.authors]
     shown = new_join(names, g) if g.random() < 0.5 else ", ".join(names)
-    insts = "\\\\ ".join("{\\small " + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) + "}"
+    # The title page sets the names and institutes in a tabular's cell, which breaks no line:
+    # its users break them where the line is full.
+    rows = [[]]
+    width = 0
+    for a, name in zip(p.authors, names):
+        n = len(p.name(a)) + 6
+        if rows[-1] and width + n > 60:
+            rows.append([])
+            width = 0
+        rows[-1].append(name)
+        width += n
+    if len(rows) > 1:
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 else "and " + rows[-1][0]
+        shown = ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
+
+    def broken(text):
+        if len(text) <= 60 or ", " not in text:
+            return [text]
+        head, rest = text.split(", ", 1)
+        return [head + ",", rest]
+    insts = "\\\\ ".join("\\\\ ".join("{\\small " + ("$^{" + str(k + 1) + "}$" if many and i == 0 else "")
+                                      + tex(line) + "}" for i, line in enumerate(broken(affs[x])))
                         for k, x in enumerate(order))
     collab = g.choice(COLLAB_NAMES)
     number = g.choice(["Technical Note", "Internal Note", "Report"]) + " " + str(g.randint(1, 40)) + "-" + str(
