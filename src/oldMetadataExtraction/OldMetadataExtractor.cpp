@@ -1865,11 +1865,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // The paper's own citation in a footnote of the first page's column ("In Proceedings
         // of the ... (FMAS 2019), Istanbul, Turkey, June 2019, pages 1407-1408."), which the
         // reading of columns puts amid the page's text: a note that opens its line with the
-        // name and gives the paper's pages.
+        // name, maybe after "In:", and ends with the paper's pages or the meeting's month and
+        // year ("..., Reykjavik, Iceland, March 2016.").
         static const QRegularExpression ownNote(
-            u"^(?:Published\\s+|Appeared\\s+)?[Ii]n\\s+Proceedings\\s+of\\b"_s);
+            u"^(?:Published\\s+|Appeared\\s+)?(?:[Ii]n:?\\s+)?Proceedings\\s+of\\b"_s);
         static const QRegularExpression pagesGiven(
-            u"\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?$"_s);
+            u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?"
+            u"|,\\s(?:January|February|March|April|May|June|July|August|September|October"
+            u"|November|December)\\s(?:19|20)\\d\\d\\.)$"_s);
         constexpr qsizetype noteLines = 3;
         for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
             if (!ownNote.match(first.at(i).trimmed()).hasMatch())

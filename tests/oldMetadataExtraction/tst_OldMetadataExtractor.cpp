@@ -1653,6 +1653,21 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
             + body
         << QStringList {}
         << u"Proceedings of the Workshop on Formal Methods for Autonomous Systems (FMAS 2019)"_s;
+    QTest::newRow("proceedings of the paper's own footnote after \"In:\", ending with its month")
+        << body
+            + QStringList { u"In: Proceedings of the 15th International Conference on"_s,
+                  u"Structural Health Monitoring of Intelligent Infrastructure"_s,
+                  u"(SHMII 2016), Reykjav\u00EDk, Iceland, March 2016."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 15th International Conference on Structural Health Monitoring "
+           "of Intelligent Infrastructure (SHMII 2016)"_s;
+    QTest::newRow("proceedings of the paper's own footnote opening with their name")
+        << body
+            + QStringList { u"Proceedings of the 7th International Conference on Wind"_s,
+                  u"Engineering (ICWE 2024), Lund, Sweden, May 2024."_s }
+            + body
+        << QStringList {} << u"Proceedings of the 7th International Conference on Wind Engineering (ICWE 2024)"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "
