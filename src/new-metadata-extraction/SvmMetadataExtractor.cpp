@@ -1247,6 +1247,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (int k = 0; k < i; ++k)
                 lineLabels[k] = LineClassifier::TitleLine;
         }
+        // The title's last line right above it, in the title's size, that the classifiers left
+        // out ("HOW EQUIVARIANT IS LEARNING OF MICROBIAL" then "COMMUNITIES?") is the title's.
+        if (i >= 2 && lineLabels.at(i - 1) == LineClassifier::OtherLine
+            && lineLabels.at(i - 2) == LineClassifier::TitleLine
+            && std::abs(fontSize(i - 1) - fontSize(i - 2)) < sameSize
+            && annotated.lines.at(i - 1).count() > 0 && !holdsNoWord(annotated.lines.at(i - 1))
+            && !readsAsNames(annotated.lines.at(i - 1), annotated.tokenFeatures))
+            lineLabels[i - 1] = LineClassifier::TitleLine;
         if (lineLabels.at(i + 1) != LineClassifier::OtherLine
             && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;
@@ -1599,15 +1607,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
         }
     }
-    // Captions, table cells, section headings, a class's notices and a conference paper's
-    // number are neither title nor names.
+    // Captions, table cells, section headings, a class's notices, a conference paper's or a
+    // report's number and a collaboration's name are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
             || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
-            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i));
+            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
+            || namesCollaboration(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line

@@ -1097,6 +1097,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a collaboration's name labelled title below the title is no title's")
+        << u"Deep learning of glaciers\nLUMEN Collaboration\nJane Doe 1 , Wei Zhang 2\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("the title's last line above a lone \"BY\" that the classifiers left out")
+        << u"\u00A9 2012 by Jane Doe. All rights reserved.\nHOW EQUIVARIANT IS LEARNING OF "
+           "MICROBIAL\nCOMMUNITIES?\nBY\nJANE DOE\nDISSERTATION\nbody"_s
+        << QList<int> { -1, 2, -1, 2, -1, -1, -1 }
+        << u"HOW EQUIVARIANT IS LEARNING OF MICROBIAL COMMUNITIES?"_s << QStringList { u"JANE DOE"_s };
     QTest::newRow("a report's number above the title labelled title is no title's")
         << u"Internal Note 17-11-56\nDeep learning of glaciers\nJane Doe\nbody"_s
         << QList<int> { 2, 2, 1, -1 } << u"Deep learning of glaciers"_s << QStringList { u"Jane Doe"_s };
