@@ -1662,9 +1662,28 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         const QVector<QString> second = KeptLinesAsText(2);
         return withPublishedYearsFirst(extractor.Extract(second), second);
     }
-    // A title page without a date: the second page's citation line or dateline may give one.
-    return PublicationYearExtractor::PublishedYears(
-        JoinTextLines(KeptLinesAsText(2)));
+    // A title page without a date: the second page's citation line or dateline may give one,
+    // or else the manuscript's history that opens a line there ("Received by the editor March
+    // 12, 1999, and in revised form June 3, 2000."), its latest year.
+    const QVector<QString> second = KeptLinesAsText(2);
+    const QVector<QString> published = PublicationYearExtractor::PublishedYears(JoinTextLines(second));
+    if (!published.isEmpty())
+        return published;
+    static const QRegularExpression history(
+        u"^(?:received|accepted)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression year(u"\\b(?:1[89]|20)\\d\\d\\b"_s);
+    QVector<QString> received;
+    for (const QString &text : second) {
+        if (!history.match(text.trimmed()).hasMatch())
+            continue;
+        for (auto it = year.globalMatch(text); it.hasNext();) {
+            const QString found = it.next().captured();
+            if (PublicationYearExtractor::IsYearCorrect(found.toInt()) && !received.contains(found))
+                received.append(found);
+        }
+    }
+    std::sort(received.begin(), received.end(), std::greater<QString>());
+    return received;
 }
 
 // The first page's texts without the lines that print only its sheet's number ("1801", "Page

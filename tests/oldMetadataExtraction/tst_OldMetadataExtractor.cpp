@@ -2141,6 +2141,22 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
     later[3] = u"The survey of 2014 gave the data."_s;
     QTest::newRow("a first page of text: the second page's body names no date")
         << text << later << QStringList {};
+    // A monograph's title page with its authors' addresses, undated; the page after it gives
+    // the subject classification's edition and the manuscript's history.
+    QStringList titlePage { u"On the Measurement of Freight Rail: Stochastic"_s,
+        u"Sampling over Decades of Records"_s, u"I. D. Featherstonehaugh"_s, u"U. Kowalczyk"_s };
+    for (int i = 0; i < 5; ++i)
+        titlePage << u"Department of Mathematics, EPFL, Lausanne, Switzerland"_s
+                  << u"Email address: i.featherstonehaugh@kitano-u.ac.jp"_s;
+    QStringList verso { u"1991 Mathematics Subject Classification. Primary 55A25; Secondary 15B36"_s,
+        u"Key words and phrases. control theory, finite elements, remote sensing,"_s,
+        u"spectroscopy"_s, u"Received by the editor March 12, 1999, and in revised form June 3, 2000."_s };
+    verso << QStringList(8, u"Abstract. Body text of the paper that runs on and on in the column."_s);
+    QTest::newRow("an undated title page, the manuscript's history on the next page")
+        << titlePage << verso << QStringList { u"2000"_s, u"1999"_s };
+    verso[3] = u"The survey of 2014 gave the data."_s;
+    QTest::newRow("an undated title page, a year in the next page's text")
+        << titlePage << verso << QStringList {};
 }
 
 void TestOldMetadataExtractor::yearBehindAPageOfFloats()
