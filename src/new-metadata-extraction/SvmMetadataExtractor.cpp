@@ -3270,6 +3270,80 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citation[i] = true;
         }
     }
+    // A monograph's title page sets the names one a line below the title in its size, which the
+    // classifiers read as the title's last lines ("Missing Data", "Wiremu Nkosi", "Hartmut
+    // Vainio" over "Waltraud Oyelaran"): from the title's last line up, a line of one name that
+    // holds a word no dictionary has is a name, where an e-mail address on the page spells the
+    // family name of one of them or of a name labelled so right below. The title keeps its
+    // first line, and a line that the line above goes on to.
+    {
+        QStringList mailboxes;
+        static const QRegularExpression mailbox(u"([\\w.\\-]+)\\s?@"_s);
+        for (int i = 0; i < lineCount; ++i) {
+            const QString text = tokenLineText(annotated.lines.at(i));
+            for (auto it = mailbox.globalMatch(text); it.hasNext();)
+                mailboxes.append(it.next().captured(1).toLower());
+        }
+        const auto folded = [](const QString &word) {
+            QString letters;
+            for (QChar c : word.normalized(QString::NormalizationForm_KD)) {
+                if (c.isLetter() && c.unicode() < 128)
+                    letters += c.toLower();
+            }
+            return letters;
+        };
+        const auto spelled = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            const QString family = folded(tokens.at(tokens.count() - 1).text);
+            return family.size() >= 3
+                && std::any_of(mailboxes.cbegin(), mailboxes.cend(),
+                    [&family](const QString &box) { return box.contains(family); });
+        };
+        const auto oneName = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            return tokens.count() <= 6 && readsAsNames(tokens, annotated.tokenFeatures)
+                && parser.parse(tokens, annotated.tokenFeatures).size() == 1;
+        };
+        // A title's line that ends in an article, a preposition or a hyphen goes on below
+        // ("...: A" then "Field Study").
+        const auto goesOn = [&](int line) {
+            static const QSet<QString> smallWords { u"a"_s, u"an"_s, u"the"_s, u"of"_s, u"on"_s,
+                u"and"_s, u"for"_s, u"in"_s, u"with"_s, u"to"_s, u"at"_s, u"by"_s, u"from"_s };
+            const TokenLine &tokens = annotated.lines.at(line);
+            if (tokens.count() == 0)
+                return false;
+            const QString &end = tokens.at(tokens.count() - 1).text;
+            return smallWords.contains(end.toLower()) || end.endsWith(u'-');
+        };
+        int first = 0;
+        while (first < lineCount && lineLabels.at(first) != LineClassifier::TitleLine)
+            ++first;
+        int last = first;
+        while (last + 1 < lineCount && lineLabels.at(last + 1) == LineClassifier::TitleLine)
+            ++last;
+        const bool namedBelow = last + 1 < lineCount
+            && lineLabels.at(last + 1) == LineClassifier::AuthorLine
+            && std::abs(fontSize(last + 1) - fontSize(last)) < sameSize && oneName(last + 1);
+        if (!mailboxes.isEmpty() && first < lineCount && last > first
+            && (namedBelow || spelled(last))) {
+            bool confirmed = namedBelow && spelled(last + 1);
+            int top = last + 1;
+            while (top - 1 > first && oneName(top - 1) && !goesOn(top - 2)
+                && std::abs(fontSize(top - 1) - fontSize(last)) < sameSize) {
+                const auto [words, dictionaryWords]
+                    = wordsOfTheDictionary(annotated.lines.at(top - 1), annotated.tokenFeatures);
+                const bool spells = spelled(top - 1);
+                if (!spells && dictionaryWords >= words)
+                    break;
+                confirmed = confirmed || spells;
+                --top;
+            }
+            if (confirmed) {
+                for (int k = top; k <= last; ++k)
+                    lineLabels[k] = LineClassifier::AuthorLine;
+            }
+        }
+    }
     // A collaboration's name above its members' names is no name.
     for (int i = 0; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::AuthorLine

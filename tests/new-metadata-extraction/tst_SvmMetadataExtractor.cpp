@@ -1107,6 +1107,28 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "MICROBIAL\nCOMMUNITIES?\nBY\nJANE DOE\nDISSERTATION\nbody"_s
         << QList<int> { -1, 2, -1, 2, -1, -1, -1 }
         << u"HOW EQUIVARIANT IS LEARNING OF MICROBIAL COMMUNITIES?"_s << QStringList { u"JANE DOE"_s };
+    // A monograph's title page: the names one a line in the title's size, the addresses and
+    // e-mails below.
+    QTest::newRow("names one a line in the title's size below it, labelled title")
+        << u"Rainfall Extremes: Distributed Assessment with\nMissing Data\nWiremu Nkosi\n"
+           "Hartmut Vainio\nWaltraud Oyelaran\nUniversidade de S\u00E3o Paulo, S\u00E3o Paulo, Brazil\n"
+           "Email address: h.vainio@southport.edu.au\nEmail address: w.oyelaran@southport.edu.au\nbody"_s
+        << QList<int> { 2, 2, 2, 2, 1, -1, -1, -1, -1 }
+        << u"Rainfall Extremes: Distributed Assessment with Missing Data"_s
+        << QStringList { u"Wiremu Nkosi"_s, u"Hartmut Vainio"_s, u"Waltraud Oyelaran"_s };
+    QTest::newRow("names one a line in the title's size, none labelled a name")
+        << u"Freight Rail: A Field Study\nXiulan Pham\nSigr\u00FAn Pacheco-Quispe\n"
+           "Universidade de S\u00E3o Paulo, S\u00E3o Paulo, Brazil\n"
+           "Email address: s.pachecoquispe@southport.edu.au\nbody"_s
+        << QList<int> { 2, 2, 2, -1, -1, -1 } << u"Freight Rail: A Field Study"_s
+        << QStringList { u"Xiulan Pham"_s, u"Sigr\u00FAn Pacheco-Quispe"_s };
+    QTest::newRow("names one a line in the title's size below a title line that goes on")
+        << u"Supply Chains with Missing Data Using Bayesian Triangulation: A\nField Study\n"
+           "Liesel Villeneuve-Aubert\nAnanya Ruiz-Tagle\nUniversit\u00E9 de Rennes, Rennes, France\n"
+           "Email address: l.villeneuveaubert@southport.edu.au\nbody"_s
+        << QList<int> { 2, 2, 2, 1, -1, -1, -1 }
+        << u"Supply Chains with Missing Data Using Bayesian Triangulation: A Field Study"_s
+        << QStringList { u"Liesel Villeneuve-Aubert"_s, u"Ananya Ruiz-Tagle"_s };
     QTest::newRow("a report's number above the title labelled title is no title's")
         << u"Internal Note 17-11-56\nDeep learning of glaciers\nJane Doe\nbody"_s
         << QList<int> { 2, 2, 1, -1 } << u"Deep learning of glaciers"_s << QStringList { u"Jane Doe"_s };
