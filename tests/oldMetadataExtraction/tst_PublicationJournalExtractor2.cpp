@@ -219,6 +219,10 @@ void TestPublicationJournalExtractor2::joinsLines_data()
     QTest::newRow("a known name after a small word of a longer name")
         << QStringList { u"Hospitality and Physical Chemistry, 12(8),"_s, u"1675-1688."_s }
         << QStringList {};
+    QTest::newRow("a known name that ends a department's name broken before it")
+        << QStringList { u"Dr. Jane Doe, Assistant Professor, Department of Pure and Applied"_s,
+               u"Mathematics"_s }
+        << QStringList {};
     QTest::newRow("a known abbreviation after an abbreviated word of a longer one")
         << QStringList { u"Eur. Ann. Phys. 83: 451\u2013458 (2005)"_s } << QStringList {};
     QTest::newRow("a known abbreviation opening its line")
