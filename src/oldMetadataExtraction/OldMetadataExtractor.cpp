@@ -1885,12 +1885,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // of the ... (FMAS 2019), Istanbul, Turkey, June 2019, pages 1407-1408."), which the
         // reading of columns puts amid the page's text: a note that opens its line with the
         // name, maybe after "In:", and ends with the paper's pages or the meeting's month and
-        // year ("..., Reykjavik, Iceland, March 2016.").
+        // year ("..., Reykjavik, Iceland, March 2016.", the joined lines maybe giving no blank
+        // after the comma).
         static const QRegularExpression ownNote(
             u"^(?:Published\\s+|Appeared\\s+)?(?:[Ii]n:?\\s+)?Proceedings\\s+of\\b"_s);
         static const QRegularExpression pagesGiven(
             u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?"
-            u"|,\\s(?:January|February|March|April|May|June|July|August|September|October"
+            u"|,\\s?(?:January|February|March|April|May|June|July|August|September|October"
             u"|November|December)\\s(?:19|20)\\d\\d\\.)$"_s);
         constexpr qsizetype noteLines = 3;
         for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {

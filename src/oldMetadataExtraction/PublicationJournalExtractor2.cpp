@@ -825,7 +825,17 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
             joined += u' ';
         joined += texts.last();
     }
+    // A meeting's name with commas of its own ("... on Power Electronics, Electrical Drives,
+    // Automation and Motion (SPEEDAM 2016)") runs on to its short name and year in parentheses.
+    static const QString nameWord
+        = u"(?:\\p{Lu}[\\p{L}\\d&'\\x{2019}\\-/.]*|\\d{1,4}(?:st|nd|rd|th)?|of|on|and|for|the|in)"_s;
+    static const QRegularExpression withCommas(u"\\b(Proceedings\\s+of(?:\\s+the)?\\s+"_s + nameWord
+        + u"(?:,?\\s+"_s + nameWord
+        + u"){1,25}\\s\\(\\p{Lu}[\\p{Lu}\\d&\\-/]*\\s?['\\x{2019}]?(?:19|20)?\\d\\d\\))"_s);
     const QString named = cleaned(proceedings.match(joined).captured(1));
+    const QString whole = withCommas.match(joined).captured(1);
+    if (!named.isEmpty() && whole.contains(u',') && whole.startsWith(named))
+        return whole;
     if (!named.isEmpty())
         return named;
     // A name that a sentence goes on after ("The 14th ... Conference takes place on ...") is

@@ -1668,6 +1668,20 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"Engineering (ICWE 2024), Lund, Sweden, May 2024."_s }
             + body
         << QStringList {} << u"Proceedings of the 7th International Conference on Wind Engineering (ICWE 2024)"_s;
+    QTest::newRow("proceedings of the paper's own footnote, a word broken at a line's end")
+        << body
+            + QStringList { u"In: Proceedings of the 13th Annual Conference of the Prog-"_s,
+                  u"nostics and Health Management Society, Kampala, Uganda,"_s, u"May 2017."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 13th Annual Conference of the Prognostics and Health Management Society"_s;
+    QTest::newRow("proceedings of the paper's own footnote, commas in their name")
+        << body
+            + QStringList { u"Proceedings of the 8th Conference on Design, Automation"_s,
+                  u"and Test in Europe (DATE 1993), Kampala, Uganda, September 1993."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 8th Conference on Design, Automation and Test in Europe (DATE 1993)"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "
