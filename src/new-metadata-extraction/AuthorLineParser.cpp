@@ -439,8 +439,16 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
     static const QRegularExpression examiners(
         u"\\b(?:examiners|examination\\s+committee|thesis\\s+committee|jury)\\b[^.]{0,40}:$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // The heading of a dissertation's committee: "Doctoral Committee:", "COMMITTEE ON FINAL
+    // EXAMINATION*".
+    static const QRegularExpression committee(
+        u"^(?:(?:doctoral|dissertation|thesis|advisory|examining)\\s)?committee"
+        u"(?:\\son\\s(?:final\\s)?(?:oral\\s)?examination)?\\s?[*:]?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     const QString text = tokenLineText(line);
-    return line.count() > 0 && (labels.match(text).hasMatch() || examiners.match(text).hasMatch());
+    return line.count() > 0
+        && (labels.match(text).hasMatch() || examiners.match(text).hasMatch()
+            || committee.match(text).hasMatch());
 }
 
 bool AuthorLineParser::opensWithAcademicTitle(const TokenLine &line)

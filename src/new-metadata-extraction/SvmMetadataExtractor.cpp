@@ -582,6 +582,28 @@ bool isPaperNumber(const TokenLine &line)
     return line.count() > 0 && line.count() <= 3 && number.match(tokenLineText(line)).hasMatch();
 }
 
+// A report's number alone on its line above the title ("Technical Note 21-02-55", "Report
+// 13-01-43", "Internal Report No. DESY-19-042").
+bool isReportNumber(const TokenLine &line)
+{
+    static const QRegularExpression number(
+        u"^(?:(?:Technical|Internal|Research|Working|Project)\\s)?(?:Note|Report|Memo|Memorandum)"
+        u"\\s(?:No\\.\\s?)?(?:\\p{Lu}{2,}\\s?-\\s?)?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && line.count() <= 12 && number.match(tokenLineText(line)).hasMatch();
+}
+
+// A collaboration's or consortium's name over its members' names ("IceFlux Collaboration", "for
+// the ATLAS Collaboration"): a group, no person.
+bool namesCollaboration(const TokenLine &line)
+{
+    static const QRegularExpression group(
+        u"^(?:on behalf of |for )?(?:the )?(?:[\\p{L}\\d][\\p{L}\\d-]*\\s){1,4}"
+        u"(?:Collaborations?|Consortium)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && line.count() <= 9 && group.match(tokenLineText(line)).hasMatch();
+}
+
 // Lower-case words other than separators and particles are no part of a list of names: a
 // subtitle or a sentence read as names ("Evidence from Panel Data") has them.
 bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
@@ -1068,9 +1090,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     // Names with the numbers of their affiliations over the numbered list of them ("Jane Doe 1 ,
     // Wei Zhang 23 , ..." over "1 Aarhus Universitet, Aarhus, Denmark, 2 ..."), in one line or
-    // two, are the authors where the classifiers found none.
-    if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
-            [](LineClassifier::LineType label) { return label == LineClassifier::AuthorLine; })) {
+    // more, are the authors where the classifiers found none above the list.
+    {
         const auto marked = [](const TokenLine &line) {
             for (int t = 1; t < line.count(); ++t) {
                 const QString &text = line.at(t).text;
@@ -1094,17 +1115,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && marked(annotated.lines.at(i));
         };
         for (int i = 0; i + 1 < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::AuthorLine)
+                break;
             if (lineLabels.at(i) != LineClassifier::OtherLine || teaches.at(i) || !names(i))
                 continue;
-            // The list's second line may hold no more than a name's last word and its mark.
-            const TokenLine &next = annotated.lines.at(i + 1);
-            const int below = i + 2 < lineCount
-                    && (names(i + 1)
-                        || (marked(next) && holdsOnlyNameWords(next, annotated.tokenFeatures)))
-                ? i + 2
-                : i + 1;
+            int below = i + 1;
+            while (below + 1 < lineCount && names(below)
+                   && !opensNumberedAffiliation(annotated.lines.at(below)))
+                ++below;
+            // The list's last line may hold no more than a name's last word and its mark.
+            const TokenLine &last = annotated.lines.at(below);
+            if (below + 1 < lineCount && !opensNumberedAffiliation(last) && marked(last)
+                && holdsOnlyNameWords(last, annotated.tokenFeatures))
+                ++below;
             if (!opensNumberedAffiliation(annotated.lines.at(below)))
                 continue;
+            if (std::any_of(lineLabels.cbegin() + i, lineLabels.cbegin() + below,
+                    [](LineClassifier::LineType label) { return label == LineClassifier::AuthorLine; }))
+                break;
             for (int k = i; k < below; ++k)
                 lineLabels[k] = LineClassifier::AuthorLine;
             break;
@@ -1219,11 +1247,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             for (int k = 0; k < i; ++k)
                 lineLabels[k] = LineClassifier::TitleLine;
         }
+        // The title's last line right above it, in the title's size, that the classifiers left
+        // out ("HOW EQUIVARIANT IS LEARNING OF MICROBIAL" then "COMMUNITIES?") is the title's.
+        if (i >= 2 && lineLabels.at(i - 1) == LineClassifier::OtherLine
+            && lineLabels.at(i - 2) == LineClassifier::TitleLine
+            && std::abs(fontSize(i - 1) - fontSize(i - 2)) < sameSize
+            && annotated.lines.at(i - 1).count() > 0 && !holdsNoWord(annotated.lines.at(i - 1))
+            && !readsAsNames(annotated.lines.at(i - 1), annotated.tokenFeatures))
+            lineLabels[i - 1] = LineClassifier::TitleLine;
         if (lineLabels.at(i + 1) != LineClassifier::OtherLine
             && lineLabels.at(i + 1) != LineClassifier::TitleLine)
             continue;
         const TokenLine &next = annotated.lines.at(i + 1);
-        if (readsAsNames(next, annotated.tokenFeatures)
+        // A title page in capitals sets the name below its "BY" in them too ("JANE DOE").
+        const bool inCapitals = annotated.lines.at(i).at(0).text == "BY"_L1 && next.count() <= 8
+            && tokenLineText(next).isUpper() && !holdsTitleWordInCapitals(next);
+        if ((inCapitals || readsAsNames(next, annotated.tokenFeatures))
             && !parser.parse(next, annotated.tokenFeatures).isEmpty())
             lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
@@ -1568,15 +1607,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
         }
     }
-    // Captions, table cells, section headings, a class's notices and a conference paper's
-    // number are neither title nor names.
+    // Captions, table cells, section headings, a class's notices, a conference paper's or a
+    // report's number and a collaboration's name are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
             || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
-            || isHandlingMark(annotated.lines.at(i));
+            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
+            || namesCollaboration(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -3230,6 +3270,86 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 citation[i] = true;
         }
     }
+    // A monograph's title page sets the names one a line below the title in its size, which the
+    // classifiers read as the title's last lines ("Missing Data", "Wiremu Nkosi", "Hartmut
+    // Vainio" over "Waltraud Oyelaran"): from the title's last line up, a line of one name that
+    // holds a word no dictionary has is a name, where an e-mail address on the page spells the
+    // family name of one of them or of a name labelled so right below. The title keeps its
+    // first line, and a line that the line above goes on to.
+    {
+        QStringList mailboxes;
+        static const QRegularExpression mailbox(u"([\\w.\\-]+)\\s?@"_s);
+        for (int i = 0; i < lineCount; ++i) {
+            const QString text = tokenLineText(annotated.lines.at(i));
+            for (auto it = mailbox.globalMatch(text); it.hasNext();)
+                mailboxes.append(it.next().captured(1).toLower());
+        }
+        const auto folded = [](const QString &word) {
+            QString letters;
+            for (QChar c : word.normalized(QString::NormalizationForm_KD)) {
+                if (c.isLetter() && c.unicode() < 128)
+                    letters += c.toLower();
+            }
+            return letters;
+        };
+        const auto spelled = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            const QString family = folded(tokens.at(tokens.count() - 1).text);
+            return family.size() >= 3
+                && std::any_of(mailboxes.cbegin(), mailboxes.cend(),
+                    [&family](const QString &box) { return box.contains(family); });
+        };
+        const auto oneName = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            return tokens.count() <= 6 && readsAsNames(tokens, annotated.tokenFeatures)
+                && parser.parse(tokens, annotated.tokenFeatures).size() == 1;
+        };
+        // A title's line that ends in an article, a preposition or a hyphen goes on below
+        // ("...: A" then "Field Study").
+        const auto goesOn = [&](int line) {
+            static const QSet<QString> smallWords { u"a"_s, u"an"_s, u"the"_s, u"of"_s, u"on"_s,
+                u"and"_s, u"for"_s, u"in"_s, u"with"_s, u"to"_s, u"at"_s, u"by"_s, u"from"_s };
+            const TokenLine &tokens = annotated.lines.at(line);
+            if (tokens.count() == 0)
+                return false;
+            const QString &end = tokens.at(tokens.count() - 1).text;
+            return smallWords.contains(end.toLower()) || end.endsWith(u'-');
+        };
+        int first = 0;
+        while (first < lineCount && lineLabels.at(first) != LineClassifier::TitleLine)
+            ++first;
+        int last = first;
+        while (last + 1 < lineCount && lineLabels.at(last + 1) == LineClassifier::TitleLine)
+            ++last;
+        const bool namedBelow = last + 1 < lineCount
+            && lineLabels.at(last + 1) == LineClassifier::AuthorLine
+            && std::abs(fontSize(last + 1) - fontSize(last)) < sameSize && oneName(last + 1);
+        if (!mailboxes.isEmpty() && first < lineCount && last > first
+            && (namedBelow || spelled(last))) {
+            bool confirmed = namedBelow && spelled(last + 1);
+            int top = last + 1;
+            while (top - 1 > first && oneName(top - 1) && !goesOn(top - 2)
+                && std::abs(fontSize(top - 1) - fontSize(last)) < sameSize) {
+                const auto [words, dictionaryWords]
+                    = wordsOfTheDictionary(annotated.lines.at(top - 1), annotated.tokenFeatures);
+                const bool spells = spelled(top - 1);
+                if (!spells && dictionaryWords >= words)
+                    break;
+                confirmed = confirmed || spells;
+                --top;
+            }
+            if (confirmed) {
+                for (int k = top; k <= last; ++k)
+                    lineLabels[k] = LineClassifier::AuthorLine;
+            }
+        }
+    }
+    // A collaboration's name above its members' names is no name.
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            && namesCollaboration(annotated.lines.at(i)))
+            lineLabels[i] = LineClassifier::OtherLine;
+    }
     QList<bool> joinedAcross(lineCount, false);
     // A line of names labelled title, set in the size of an author line, is one more of them;
     // a suggested citation's is not.
@@ -3730,7 +3850,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
-            && !isSectionHeading(tokens) && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+            && !isSectionHeading(tokens) && !namesCollaboration(tokens)
+            && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
     // University of Glasgow", "Jane Doe and John Smith, Kyushu University"): the names before

@@ -147,9 +147,17 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         // Every match starts on a marker word or on the character before it.
         WordPlaces places(text, m_markerWords);
         // A grant agreement's or report's number after its marker ("grant agreement No
-        // 101003606") has more digits than any issue.
-        forEachMatchNear(places, marker + u"(\\d+))"_s, text, [&result](const QRegExp &expression) {
-            if (expression.cap(5).size() <= longestIssue)
+        // 101003606") has more digits than any issue. A grant's, a contract's or an award's
+        // number right after its word and the marker ("Grant No. 18/CRT/6049") is no issue
+        // whatever its digits.
+        const auto numbersFunding = [&text](int markerStart) {
+            static const QRegularExpression funding(u"\\b(?:grant|contract|award|agreement)\\s*$"_s,
+                QRegularExpression::CaseInsensitiveOption);
+            const int from = qMax(0, markerStart - 12);
+            return funding.match(text.mid(from, markerStart - from)).hasMatch();
+        };
+        forEachMatchNear(places, marker + u"(\\d+))"_s, text, [&](const QRegExp &expression) {
+            if (expression.cap(5).size() <= longestIssue && !numbersFunding(expression.pos(3)))
                 result.append(expression.cap(5));
         });
         places.restart();

@@ -1662,9 +1662,28 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         const QVector<QString> second = KeptLinesAsText(2);
         return withPublishedYearsFirst(extractor.Extract(second), second);
     }
-    // A title page without a date: the second page's citation line or dateline may give one.
-    return PublicationYearExtractor::PublishedYears(
-        JoinTextLines(KeptLinesAsText(2)));
+    // A title page without a date: the second page's citation line or dateline may give one,
+    // or else the manuscript's history that opens a line there ("Received by the editor March
+    // 12, 1999, and in revised form June 3, 2000."), its latest year.
+    const QVector<QString> second = KeptLinesAsText(2);
+    const QVector<QString> published = PublicationYearExtractor::PublishedYears(JoinTextLines(second));
+    if (!published.isEmpty())
+        return published;
+    static const QRegularExpression history(
+        u"^(?:received|accepted)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression year(u"\\b(?:1[89]|20)\\d\\d\\b"_s);
+    QVector<QString> received;
+    for (const QString &text : second) {
+        if (!history.match(text.trimmed()).hasMatch())
+            continue;
+        for (auto it = year.globalMatch(text); it.hasNext();) {
+            const QString found = it.next().captured();
+            if (PublicationYearExtractor::IsYearCorrect(found.toInt()) && !received.contains(found))
+                received.append(found);
+        }
+    }
+    std::sort(received.begin(), received.end(), std::greater<QString>());
+    return received;
 }
 
 // The first page's texts without the lines that print only its sheet's number ("1801", "Page
@@ -1865,11 +1884,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // The paper's own citation in a footnote of the first page's column ("In Proceedings
         // of the ... (FMAS 2019), Istanbul, Turkey, June 2019, pages 1407-1408."), which the
         // reading of columns puts amid the page's text: a note that opens its line with the
-        // name and gives the paper's pages.
+        // name, maybe after "In:", and ends with the paper's pages or the meeting's month and
+        // year ("..., Reykjavik, Iceland, March 2016.", the joined lines maybe giving no blank
+        // after the comma).
         static const QRegularExpression ownNote(
-            u"^(?:Published\\s+|Appeared\\s+)?[Ii]n\\s+Proceedings\\s+of\\b"_s);
+            u"^(?:Published\\s+|Appeared\\s+)?(?:[Ii]n:?\\s+)?Proceedings\\s+of\\b"_s);
         static const QRegularExpression pagesGiven(
-            u"\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?$"_s);
+            u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?"
+            u"|,\\s?(?:January|February|March|April|May|June|July|August|September|October"
+            u"|November|December)\\s(?:19|20)\\d\\d\\.)$"_s);
         constexpr qsizetype noteLines = 3;
         for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
             if (!ownNote.match(first.at(i).trimmed()).hasMatch())

@@ -237,6 +237,16 @@ bool followsSmallWord(const QString &text, qsizetype start)
     return endsTheTextBefore(smallWord, text, start);
 }
 
+// "Department of Civil and Environmental" then "Engineering": a name that ends the name of an
+// institution's unit, maybe on a line of its own where the unit's name broke.
+bool endsUnitName(const QString &text, qsizetype start)
+{
+    static const QRegularExpression unit(
+        uR"(\b(?:Department|School|Faculty|Institute|College|Division|Centre|Center|Laboratory)\s+(?:of|for)\s+(?:(?:\p{Lu}[\p{L}\-]*|and|&)\s+){1,5}$)"_s);
+    const qsizetype from = qMax<qsizetype>(0, start - 100);
+    return unit.match(QStringView(text).mid(from, start - from)).hasMatch();
+}
+
 // A name that is a line of its own, perhaps with a full stop: a banner or a running head.
 bool standsAlone(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
     qsizetype start, qsizetype end)
@@ -477,7 +487,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);
                 if (!cited && !candidate.contains(u' ') && !standsAlone(lineSpans, text, y, e))
                     continue;
-                if (!cited && followsSmallWord(text, y))
+                if (!cited && (followsSmallWord(text, y) || endsUnitName(text, y)))
                     continue;
                 if (!cited && !lineSpans.isEmpty() && !partedInLine(lineSpans, text, y, e))
                     continue;
@@ -815,7 +825,17 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
             joined += u' ';
         joined += texts.last();
     }
+    // A meeting's name with commas of its own ("... on Power Electronics, Electrical Drives,
+    // Automation and Motion (SPEEDAM 2016)") runs on to its short name and year in parentheses.
+    static const QString nameWord
+        = u"(?:\\p{Lu}[\\p{L}\\d&'\\x{2019}\\-/.]*|\\d{1,4}(?:st|nd|rd|th)?|of|on|and|for|the|in)"_s;
+    static const QRegularExpression withCommas(u"\\b(Proceedings\\s+of(?:\\s+the)?\\s+"_s + nameWord
+        + u"(?:,?\\s+"_s + nameWord
+        + u"){1,25}\\s\\(\\p{Lu}[\\p{Lu}\\d&\\-/]*\\s?['\\x{2019}]?(?:19|20)?\\d\\d\\))"_s);
     const QString named = cleaned(proceedings.match(joined).captured(1));
+    const QString whole = withCommas.match(joined).captured(1);
+    if (!named.isEmpty() && whole.contains(u',') && whole.startsWith(named))
+        return whole;
     if (!named.isEmpty())
         return named;
     // A name that a sentence goes on after ("The 14th ... Conference takes place on ...") is

@@ -301,6 +301,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Reykjav\u00EDk, Iceland\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Saoirse \u0160t\u011Bp\u00E1nek"_s };
+    QTest::newRow("a university named in Icelandic by its definite form below a name is no person")
+        << u"Deep learning\nSaoirse M\u00FCller\nH\u00E1sk\u00F3linn \u00ED Reykjav\u00EDk\n"
+           "Reykjav\u00EDk, Iceland\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Saoirse M\u00FCller"_s };
+    QTest::newRow("a university named in Norwegian by its definite form below a name is no person")
+        << u"Deep learning\nSaoirse M\u00FCller\nUniversitetet i Bergen\nBergen, Norway\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Saoirse M\u00FCller"_s };
+    QTest::newRow("a laboratory named by its machine below a name is no person")
+        << u"Deep learning\nM. T. Ng\nDeutsches Elektronen-Synchrotron DESY\nHamburg, Germany\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"M T Ng"_s };
     QTest::newRow("a university named in Turkish below names is no person")
         << u"Deep learning\nElif Hansen and Amara Xu\nBo\u011Fazi\u00E7i \u00DCniversitesi\n"
            "\u0130stanbul, Turkey\nbody"_s
@@ -404,6 +414,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 2, 1, -1, -1 }
         << u"Global forecasting of medical images: A systematic review"_s
         << QStringList { u"Jane Doe"_s };
+    // Three lines of names over the list, the last with a name's last word alone; the running
+    // head of page 2, cut short, was labelled a name.
+    QTest::newRow("three lines of names with numbers over the numbered affiliations")
+        << u"Research\nMapping of Turbulent Flows\nJane Doe 1 , Wei Zhang 23 , Kofi Mensah 13 , Ingvild\n"
+           "J\u00E4rvinen-Lahti 34 , Bolat Zhumabekova 24 , Mihai Oyelaran *,1 , Pedro Dos\nSantos 2\n"
+           "1 Department of Chemistry, ETH Z\u00FCrich, Z\u00FCrich, Switzerland, 2 Aarhus "
+           "Universitet, Aarhus, Denmark, 3 Kyoto University, Kyoto, Japan, 4 Universitetet i Oslo, "
+           "Oslo, Norway\nbody\nJane Doe \u2022 Wei Zhang \u2022 Kofi Mensah \u2022 Ingvild "
+           "J\u00E4rvinen-Lahti \u2022 Bolat Zhumabekova \u2022 Mihai Oyelaran \u2022 Pedro Dos Sant"_s
+        << QList<int> { -1, -1, -1, -1, -1, -1, -1, 1 } << QString()
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Kofi Mensah"_s, u"Ingvild J\u00E4rvinen-Lahti"_s,
+                         u"Bolat Zhumabekova"_s, u"Mihai Oyelaran"_s, u"Pedro Dos Santos"_s };
     QTest::newRow("an instructor named without a title below the course is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\nHIST 455: Seminar in Early Modern Europe\n"
            "Anna Berg\nbody"_s
@@ -1053,6 +1075,63 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
           "approach performs well across a wide range of conditions, while remaining simple."_s;
     const QStringList andBlockNames { u"Thandeka Gunnlaugsson"_s, u"Wanjiru Weber"_s,
         u"Milica Kamau"_s, u"Folake Esposito"_s };
+    // A dissertation's title page in capitals, its copyright line above the title.
+    QTest::newRow("the name in capitals below a lone \"BY\" labelled title is read")
+        << u"\u00A9 1995 by Jane Doe. All rights reserved.\nEQUIVARIANT DIFFUSION FOR WIRELESS "
+           "CHANNELS\nFROM NOISY OBSERVATIONS\nBY\nJANE DOE\nTHESIS\nbody"_s
+        << QList<int> { -1, 2, 2, 2, 2, -1, -1 }
+        << u"EQUIVARIANT DIFFUSION FOR WIRELESS CHANNELS FROM NOISY OBSERVATIONS"_s
+        << QStringList { u"JANE DOE"_s };
+    QTest::newRow("a dissertation's committee below its heading names no authors")
+        << u"Deep learning\nJane Doe\nCOMMITTEE ON FINAL EXAMINATION*\nProfessor Wei Zhang, Chair\n"
+           "Professor Antonella La Rosa\nbody"_s
+        << QList<int> { 2, 1, -1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a doctoral committee below its heading names no authors")
+        << u"Deep learning\nJane Doe\nDoctoral Committee:\nProfessor Wei Zhang, Chair\n"
+           "Professor Antonella La Rosa\nbody"_s
+        << QList<int> { 2, 1, -1, 1, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    // A collaboration's report: its name over the members' names, the report's number above
+    // the title.
+    QTest::newRow("a collaboration's name labelled a name is no author")
+        << u"Deep learning\nIceFlux Collaboration\nJane Doe 1 , Wei Zhang 2\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a collaboration's name labelled title below the title is no title's")
+        << u"Deep learning of glaciers\nLUMEN Collaboration\nJane Doe 1 , Wei Zhang 2\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("the title's last line above a lone \"BY\" that the classifiers left out")
+        << u"\u00A9 2012 by Jane Doe. All rights reserved.\nHOW EQUIVARIANT IS LEARNING OF "
+           "MICROBIAL\nCOMMUNITIES?\nBY\nJANE DOE\nDISSERTATION\nbody"_s
+        << QList<int> { -1, 2, -1, 2, -1, -1, -1 }
+        << u"HOW EQUIVARIANT IS LEARNING OF MICROBIAL COMMUNITIES?"_s << QStringList { u"JANE DOE"_s };
+    // A monograph's title page: the names one a line in the title's size, the addresses and
+    // e-mails below.
+    QTest::newRow("names one a line in the title's size below it, labelled title")
+        << u"Rainfall Extremes: Distributed Assessment with\nMissing Data\nWiremu Nkosi\n"
+           "Hartmut Vainio\nWaltraud Oyelaran\nUniversidade de S\u00E3o Paulo, S\u00E3o Paulo, Brazil\n"
+           "Email address: h.vainio@southport.edu.au\nEmail address: w.oyelaran@southport.edu.au\nbody"_s
+        << QList<int> { 2, 2, 2, 2, 1, -1, -1, -1, -1 }
+        << u"Rainfall Extremes: Distributed Assessment with Missing Data"_s
+        << QStringList { u"Wiremu Nkosi"_s, u"Hartmut Vainio"_s, u"Waltraud Oyelaran"_s };
+    QTest::newRow("names one a line in the title's size, none labelled a name")
+        << u"Freight Rail: A Field Study\nXiulan Pham\nSigr\u00FAn Pacheco-Quispe\n"
+           "Universidade de S\u00E3o Paulo, S\u00E3o Paulo, Brazil\n"
+           "Email address: s.pachecoquispe@southport.edu.au\nbody"_s
+        << QList<int> { 2, 2, 2, -1, -1, -1 } << u"Freight Rail: A Field Study"_s
+        << QStringList { u"Xiulan Pham"_s, u"Sigr\u00FAn Pacheco-Quispe"_s };
+    QTest::newRow("names one a line in the title's size below a title line that goes on")
+        << u"Supply Chains with Missing Data Using Bayesian Triangulation: A\nField Study\n"
+           "Liesel Villeneuve-Aubert\nAnanya Ruiz-Tagle\nUniversit\u00E9 de Rennes, Rennes, France\n"
+           "Email address: l.villeneuveaubert@southport.edu.au\nbody"_s
+        << QList<int> { 2, 2, 2, 1, -1, -1, -1 }
+        << u"Supply Chains with Missing Data Using Bayesian Triangulation: A Field Study"_s
+        << QStringList { u"Liesel Villeneuve-Aubert"_s, u"Ananya Ruiz-Tagle"_s };
+    QTest::newRow("a report's number above the title labelled title is no title's")
+        << u"Internal Note 17-11-56\nDeep learning of glaciers\nJane Doe\nbody"_s
+        << QList<int> { 2, 2, 1, -1 } << u"Deep learning of glaciers"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a name below a lone \"AND\" between blocks of names is read")
         << andBlocks
         << QList<int> { 2, 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1 }

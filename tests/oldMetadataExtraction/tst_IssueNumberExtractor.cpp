@@ -77,6 +77,9 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("a grant agreement's number after the marker")
         << Texts { u"No"_s } << u"Horizon 2020 under grant agreement No 101003606. No 4"_s
         << Texts { u"4"_s };
+    QTest::newRow("a grant's number after its word and the marker")
+        << no << u"Science Foundation Ireland under Grant No. 18/CRT/6049. No. 4"_s
+        << Texts { u"4"_s };
     QTest::newRow("a season and year")
         << Texts {} << u"Vol. 3 (Spring 2004)"_s << Texts { u"Spring 2004"_s };
     // An author and year in parentheses cite a work in the text.

@@ -1653,6 +1653,35 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
             + body
         << QStringList {}
         << u"Proceedings of the Workshop on Formal Methods for Autonomous Systems (FMAS 2019)"_s;
+    QTest::newRow("proceedings of the paper's own footnote after \"In:\", ending with its month")
+        << body
+            + QStringList { u"In: Proceedings of the 15th International Conference on"_s,
+                  u"Structural Health Monitoring of Intelligent Infrastructure"_s,
+                  u"(SHMII 2016), Reykjav\u00EDk, Iceland, March 2016."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 15th International Conference on Structural Health Monitoring "
+           "of Intelligent Infrastructure (SHMII 2016)"_s;
+    QTest::newRow("proceedings of the paper's own footnote opening with their name")
+        << body
+            + QStringList { u"Proceedings of the 7th International Conference on Wind"_s,
+                  u"Engineering (ICWE 2024), Lund, Sweden, May 2024."_s }
+            + body
+        << QStringList {} << u"Proceedings of the 7th International Conference on Wind Engineering (ICWE 2024)"_s;
+    QTest::newRow("proceedings of the paper's own footnote, a word broken at a line's end")
+        << body
+            + QStringList { u"In: Proceedings of the 13th Annual Conference of the Prog-"_s,
+                  u"nostics and Health Management Society, Kampala, Uganda,"_s, u"May 2017."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 13th Annual Conference of the Prognostics and Health Management Society"_s;
+    QTest::newRow("proceedings of the paper's own footnote, commas in their name")
+        << body
+            + QStringList { u"Proceedings of the 8th Conference on Design, Automation"_s,
+                  u"and Test in Europe (DATE 1993), Kampala, Uganda, September 1993."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 8th Conference on Design, Automation and Test in Europe (DATE 1993)"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "
@@ -2126,6 +2155,22 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
     later[3] = u"The survey of 2014 gave the data."_s;
     QTest::newRow("a first page of text: the second page's body names no date")
         << text << later << QStringList {};
+    // A monograph's title page with its authors' addresses, undated; the page after it gives
+    // the subject classification's edition and the manuscript's history.
+    QStringList titlePage { u"On the Measurement of Freight Rail: Stochastic"_s,
+        u"Sampling over Decades of Records"_s, u"I. D. Featherstonehaugh"_s, u"U. Kowalczyk"_s };
+    for (int i = 0; i < 5; ++i)
+        titlePage << u"Department of Mathematics, EPFL, Lausanne, Switzerland"_s
+                  << u"Email address: i.featherstonehaugh@kitano-u.ac.jp"_s;
+    QStringList verso { u"1991 Mathematics Subject Classification. Primary 55A25; Secondary 15B36"_s,
+        u"Key words and phrases. control theory, finite elements, remote sensing,"_s,
+        u"spectroscopy"_s, u"Received by the editor March 12, 1999, and in revised form June 3, 2000."_s };
+    verso << QStringList(8, u"Abstract. Body text of the paper that runs on and on in the column."_s);
+    QTest::newRow("an undated title page, the manuscript's history on the next page")
+        << titlePage << verso << QStringList { u"2000"_s, u"1999"_s };
+    verso[3] = u"The survey of 2014 gave the data."_s;
+    QTest::newRow("an undated title page, a year in the next page's text")
+        << titlePage << verso << QStringList {};
 }
 
 void TestOldMetadataExtractor::yearBehindAPageOfFloats()

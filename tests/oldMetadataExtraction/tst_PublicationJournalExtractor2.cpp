@@ -219,6 +219,10 @@ void TestPublicationJournalExtractor2::joinsLines_data()
     QTest::newRow("a known name after a small word of a longer name")
         << QStringList { u"Hospitality and Physical Chemistry, 12(8),"_s, u"1675-1688."_s }
         << QStringList {};
+    QTest::newRow("a known name that ends a department's name broken before it")
+        << QStringList { u"Dr. Jane Doe, Assistant Professor, Department of Pure and Applied"_s,
+               u"Mathematics"_s }
+        << QStringList {};
     QTest::newRow("a known abbreviation after an abbreviated word of a longer one")
         << QStringList { u"Eur. Ann. Phys. 83: 451\u2013458 (2005)"_s } << QStringList {};
     QTest::newRow("a known abbreviation opening its line")
@@ -531,6 +535,15 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("meeting with its year, before a separator")
         << QStringList { u"2023 IEEE International Conference on Robotics (ICRA) | May 29, 2023"_s }
         << u"2023 IEEE International Conference on Robotics (ICRA)"_s;
+    QTest::newRow("proceedings whose name holds commas of its own, up to its short name")
+        << QStringList { u"In: Proceedings of the 15th International Symposium on"_s,
+               u"Power Electronics, Electrical Drives, Automation and Motion"_s,
+               u"(SPEEDAM 2016), Reykjav\u00EDk, Iceland, March 2016."_s }
+        << u"Proceedings of the 15th International Symposium on Power Electronics, Electrical "
+           "Drives, Automation and Motion (SPEEDAM 2016)"_s;
+    QTest::newRow("proceedings whose name ends at a comma where no short name follows")
+        << QStringList { u"Proceedings of the 8th Conference on Design, Lund, Sweden, May 1993."_s }
+        << u"Proceedings of the 8th Conference on Design"_s;
     QTest::newRow("proceedings whose short name gives the year after an apostrophe")
         << QStringList { u"Published in the Proceedings of the 2023 International Conference on "
                          u"Supercomputing (ICS \u201923), pages 2009\u20132010"_s }

@@ -110,6 +110,8 @@ class Paper:
             self.layout = r.choice(NEW8_CLASS_LAYOUTS)
         elif test == "classes-new9":
             self.layout = r.choice(NEW9_CLASS_LAYOUTS)
+        elif test == "classes-new10":
+            self.layout = r.choice(NEW10_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2501,7 +2503,7 @@ def class_quantum(p):
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
-               "classes-new8", "classes-new9")
+               "classes-new8", "classes-new9", "classes-new10")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -6390,6 +6392,305 @@ def new9_worlddev(p):
     return doc, {"class": "worlddev", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new10": a mathematics monograph, a conference's proceedings, a biology
+# preprint, a collaboration's report and two dissertations -----------------------------------------
+# amsbook (a monograph of a mathematics series: the title page with the names, the addresses,
+# e-mails, the subject classification and the date received on the page after it), proc (a
+# conference paper in two columns: the author blocks in rows, each name over its institution,
+# place and e-mail, now and then the proceedings' foot), skbarticle with authblk (a biology
+# preprint: the names in a row with the numbers of their affiliations, the numbered affiliations,
+# "* Correspondence:" and the date), extreport (a collaboration's technical report: the title
+# page with the collaboration's name, a long list of names with the numbers of their institutes,
+# the institutes, the report's number and the date), pittetd (a dissertation's title page: "by",
+# the name, the earlier degrees, the school, the university and year; the committee's page with
+# the members' names over their departments) and uiucthesis (a dissertation in capitals, "BY"
+# and the name, the degree, the year, the doctoral committee; the copyright line).
+# Seeds quillery-classes-new10-1 and -3 are tuned on; quillery-classes-new10-2 and -4 are scored
+# only in totals.
+NEW10_CLASS_LAYOUTS = ["new10-amsbook", "new10-proc", "new10-bio", "new10-collab", "new10-pittetd",
+                       "new10-uiuc"]
+# Papers as their authors post them: no volume, issue, pages or DOI of their own.
+NEW10_CLASS_PREPRINTS = set(NEW10_CLASS_LAYOUTS)
+REAL_NAME_COUNTS["classes-new10"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 9, 10, 11, 12], 5)
+COMPOUND_NAMES["classes-new10"] = [
+    ("Anne-Laure", "Vander Elst"), ("Pierre-Yves", "Le Goff"), ("Juan Pablo", "Ortiz de Zárate"),
+    ("María José", "Fernández-Peña"), ("Willem", "van den Bosch"), ("Sanne", "de Groot"),
+    ("Lars-Erik", "af Klint"), ("Siti Nurhaliza", "binti Ismail"), ("Ahmad Faiz", "bin Rahman"),
+    ("Niamh", "Ní Bhriain"), ("Giulia", "Dalla Costa"), ("Jean-Baptiste", "Saint-Amour"),
+    ("Þóra", "Guðmundsdóttir"), ("Ayşe", "Demir-Aksoy"), ("Thanh Huong", "Nguyen"), ("Min-jun", "Park"),
+    ("Yu-Ting", "Chen"), ("Louis", "De Smet"), ("Antonella", "La Rosa"), ("Rui", "dos Reis"),
+    ("Karl", "zu Putlitz"), ("Ji-hoon", "Yoo"), ("Francesco", "D'Angelo"), ("Beatriz", "de la Fuente Ruiz"),
+]
+PLAIN_NAMES["classes-new10"] = (
+    ["Akosua", "Bakhyt", "Ciarán", "Dobromir", "Eldbjørg", "Fenella", "Gudrun", "Haukur", "Ifeoluwa",
+     "Jelena", "Kirra", "Liudvikas", "Mpho", "Nneka", "Oisín", "Priyanka", "Rasmus", "Sigrún",
+     "Tadesse", "Ursula", "Vaiva", "Wahid", "Xiadani", "Yevgenia", "Zdenka", "Ewan", "Aroha", "Losa",
+     "Tamati", "Brynhild"],
+    ["Abenova", "Brænne", "Čapek", "Domańska", "Engström", "Fjeldstad", "Grímsson", "Heikkilä",
+     "Ivaškevičius", "Jónsdóttir", "Kowalczyk", "Lindqvist", "Mokoena", "Nkemelu", "Obiora", "Paasikivi",
+     "Ruohonen", "Skjærvø", "Tekle", "Ulrychová", "Virtanen", "Wikström", "Yiadom", "Zhaksylykov",
+     "Parata", "Tūhoe", "Wood", "Long", "Page", "Ma"])
+AUTHOR_AFFILIATIONS["classes-new10"] = [
+    ("Katholieke Universiteit Leuven", "Leuven, Belgium"), ("Université de Rennes", "Rennes, France"),
+    ("Universidad de Salamanca", "Salamanca, Spain"), ("Universidade de Lisboa", "Lisboa, Portugal"),
+    ("University of Pittsburgh", "Pittsburgh, PA, USA"), ("Universiti Malaya", "Kuala Lumpur, Malaysia"),
+    ("Háskólinn í Reykjavík", "Reykjavík, Iceland"), ("Trinity College Dublin", "Dublin, Ireland"),
+    ("Korea Advanced Institute of Science and Technology", "Daejeon, Republic of Korea"),
+    ("University of Otago", "Dunedin, New Zealand"), ("Uniwersytet Jagielloński", "Kraków, Poland"),
+    ("Universidade de São Paulo", "São Paulo, Brazil"), ("National Cheng Kung University", "Tainan, Taiwan"),
+    ("Lunds universitet", "Lund, Sweden"), ("Makerere University", "Kampala, Uganda"),
+    ("Fermi National Accelerator Laboratory", "Batavia, IL, USA"), ("Deutsches Elektronen-Synchrotron DESY",
+                                                                  "Hamburg, Germany"),
+    ("Orta Doğu Teknik Üniversitesi", "Ankara, Turkey"), ("EPFL", "Lausanne, Switzerland"),
+    ("Universidad de Chile", "Santiago, Chile"),
+]
+AUTHOR_FUNDERS["classes-new10"] = [
+    "the Research Foundation -- Flanders (FWO) under grant G0A1219N",
+    "the Agence Nationale de la Recherche (ANR-19-CE40-0012)", "the Icelandic Research Fund (grant 207061-051)",
+    "Science Foundation Ireland under Grant No. 18/CRT/6049",
+    "the Polish National Science Centre (2019/35/B/ST1/01234)",
+    "the São Paulo Research Foundation (FAPESP 2019/12345-6)", "the Swedish Research Council (2018-04290)",
+    "the U.S. Department of Energy under Contract No. DE-AC02-07CH11359"]
+
+
+def new10_affiliation(p, x):
+    """An affiliation's institution and place as the set's pool holds them."""
+    return random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)[x]
+
+
+def new10_amsbook(p):
+    """amsbook: the title page with the names; the page after it with each author's address and
+    e-mail, the date received, the subject classification and key words."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new10-amsbook")
+    p.authors = p.authors[:4]
+    order, affs = new_affiliations(p, g)
+    lines = []
+    for a in p.authors:
+        lines.append("\\author{" + tex(p.name(a)) + "}")
+        lines.append("\\address{" + tex(affs[a["affiliations"][0]]) + "}")
+        if g.random() < 0.8:
+            lines.append("\\email{" + tex(real_email(p, a)) + "}")
+    received = ("Received by the editor " + MONTHS[g.randrange(12)] + " " + str(g.randint(1, 28)) + ", "
+                + str(p.year) + g.choice(["", "", ", and in revised form " + MONTHS[p.month] + " "
+                                          + str(g.randint(1, 28)) + ", " + str(p.year)]) + ".")
+    msc = g.choice(["2000", "2010", "2020"]) if p.year > 2000 else "1991"
+    doc = ["\\documentclass{amsbook}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}", "\n".join(lines),
+           "\\thanks{" + received + "}" if g.random() < 0.85 else "",
+           "\\thanks{" + new_funding(p, g) + "}" if p.funding else "",
+           "\\subjclass[" + msc + "]{Primary " + str(g.randint(11, 60)) + "A" + str(g.randint(10, 99))
+           + "; Secondary " + str(g.randint(11, 60)) + "B" + str(g.randint(10, 99)) + "}",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\frontmatter", "\\maketitle", "\\begin{abstract}", tex(p.abstract()),
+           "\\end{abstract}", "\\mainmatter", "\\chapter{Introduction}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "amsbook", "columns": 1, "cover": False}
+
+
+PROC_MEETINGS = [("International Conference on Structural Health Monitoring of Intelligent Infrastructure", "SHMII"),
+                 ("European Conference on Computational Fluid Dynamics", "ECCOMAS CFD"),
+                 ("International Symposium on Power Electronics, Electrical Drives, Automation and Motion",
+                  "SPEEDAM"),
+                 ("Conference on Design, Automation and Test in Europe", "DATE"),
+                 ("International Conference on Wind Engineering", "ICWE"),
+                 ("Annual Conference of the Prognostics and Health Management Society", "")]
+
+
+def new10_proc(p):
+    """proc: the author blocks in rows, each name over its institution, place
+    and now and then e-mail; the proceedings' foot on some papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new10-proc")
+    # The title's box, set across both columns, does not break: a taller one runs into the text
+    # below it, so five blocks at most.
+    p.authors = p.authors[:5]
+    order, affs = new_affiliations(p, g)
+    blocks = []
+    for a in p.authors:
+        inst, place = new10_affiliation(p, a["affiliations"][0])
+        b = tex(p.name(a)) + "\\\\ " + tex(inst) + "\\\\ " + tex(place)
+        if g.random() < 0.6:
+            b += "\\\\ {\\small\\tt " + tex(real_email(p, a)) + "}"
+        blocks.append(b)
+    # "\\and" closes one block's tabular and opens the next; the rows break where the line is full.
+    shown = " \\and ".join(blocks)
+    name, short = g.choice(PROC_MEETINGS)
+    if g.random() < 0.6:
+        n = g.randint(3, 19)
+        ordinal = str(n) + ("rd" if n in (3, 23) else "th")
+        # The truth's name is the foot's, with the meeting's short name and year.
+        p.journal = ("Proceedings of the " + ordinal + " " + name
+                     + ((" (" + short + " " + str(p.year) + ")") if short else ""))
+        p.journal_short = (short + " " + str(p.year)) if short else ""
+        place = new10_affiliation(p, order[0])[1]
+        foot = ("{\\renewcommand\\thefootnote{}\\footnotetext{" + g.choice(["", "In: "]) + tex(p.journal)
+                + ", " + tex(place) + ", " + MONTHS[p.month] + " " + str(p.year) + ".}}")
+    else:
+        foot = ""
+    doc = ["\\documentclass{proc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + shown + "}", "\\date{}",
+           "\\begin{document}", "\\maketitle", foot, "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "proc", "columns": 2, "cover": False}
+
+
+def new10_bio(p):
+    """skbarticle with authblk: the names in a row with the numbers of their affiliations, an
+    ORCID mark now and then, the numbered affiliations, "* Correspondence:" with the e-mail, the
+    equal contribution's note, the date."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new10-bio")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    c = g.randrange(len(p.authors))
+    equal = len(p.authors) > 2 and g.random() < 0.3
+    lines = []
+    for k, a in enumerate(p.authors):
+        marks = [str(order.index(x) + 1) for x in a["affiliations"]] if many else []
+        if k == c:
+            marks.append("*")
+        if equal and k < 2:
+            marks.append("\\textdagger")
+        lines.append("\\author[" + ",".join(marks) + "]{" + tex(p.name(a)) + new5_orcid(p, g, 0.15) + "}")
+    for k, x in enumerate(order):
+        lines.append("\\affil[" + (str(k + 1) if many else "") + "]{" + tex(affs[x]) + "}")
+    corr = g.choice(["* Correspondence: ", "*Correspondence: ", "* Corresponding author: "]) + \
+        tex(real_email(p, p.authors[c]))
+    lines.append("\\affil[ ]{" + corr + ("\\\\ \\textdagger These authors contributed equally to this work."
+                                           if equal else "") + "}")
+    date = g.choice([MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year),
+                     str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year),
+                     "Preprint, " + MONTHS[p.month] + " " + str(p.year)])
+    doc = ["\\documentclass{skbarticle}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           "\\usepackage{authblk}\\renewcommand\\Affilfont{\\small}",
+           # The class loads hyperref itself.
+           hyperref_lines(p, loaded_by_class=True),
+           "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           "\\title{" + tex(p.title) + "}", "\n".join(lines), "\\date{" + date + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "skbarticle", "columns": 1, "cover": False}
+
+
+COLLAB_NAMES = ["the NOvA-X Collaboration", "the LUMEN Collaboration", "the IceFlux Collaboration",
+                "the ORCA-T Collaboration", "the Southern Sky Survey Team"]
+
+
+def new10_collab(p):
+    """extreport as a collaboration's technical report: the title page with the report's number,
+    the title, the collaboration's name, the names in a run with the numbers of their institutes,
+    the institutes, the date."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new10-collab")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new_marks(a, order, many) for a in p.authors]
+    shown = new_join(names, g) if g.random() < 0.5 else ", ".join(names)
+    # The title page sets the names and institutes in a tabular's cell, which breaks no line:
+    # its users break them where the line is full.
+    rows = [[]]
+    width = 0
+    for a, name in zip(p.authors, names):
+        n = len(p.name(a)) + 6
+        if rows[-1] and width + n > 60:
+            rows.append([])
+            width = 0
+        rows[-1].append(name)
+        width += n
+    if len(rows) > 1:
+        last = new_join(rows[-1], g) if len(rows[-1]) > 1 else "and " + rows[-1][0]
+        shown = ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
+
+    def broken(text):
+        if len(text) <= 60 or ", " not in text:
+            return [text]
+        head, rest = text.split(", ", 1)
+        return [head + ",", rest]
+    insts = "\\\\ ".join("\\\\ ".join("{\\small " + ("$^{" + str(k + 1) + "}$" if many and i == 0 else "")
+                                      + tex(line) + "}" for i, line in enumerate(broken(affs[x])))
+                        for k, x in enumerate(order))
+    collab = g.choice(COLLAB_NAMES)
+    number = g.choice(["Technical Note", "Internal Note", "Report"]) + " " + str(g.randint(1, 40)) + "-" + str(
+        p.year)[2:] + "-" + str(g.randint(10, 99))
+    date = g.choice([MONTHS[p.month] + " " + str(p.year), str(g.randint(1, 28)) + " " + MONTHS[p.month] + " "
+                     + str(p.year)])
+    top = "\\begin{flushright}" + tex(number) + "\\end{flushright}\\vspace{2em}"
+    doc = ["\\documentclass[" + g.choice(["10pt", "11pt", "12pt"]) + "]{extreport}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + top + tex(p.title) + "}",
+           "\\author{" + ("{\\large " + tex(collab[4:].replace("Collaboration", "Collaboration")) + "}\\\\[2ex] "
+                          if g.random() < 0.7 else "") + shown + "\\\\[2ex] " + insts + "}",
+           "\\date{" + date + "}", "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()),
+           "\\end{abstract}", "\\chapter{Introduction}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "extreport", "columns": 1, "cover": False}
+
+
+PITT_SCHOOLS = [("Dietrich School of Arts and Sciences", "Department of History"),
+                ("Dietrich School of Arts and Sciences", "Department of Philosophy"),
+                ("Dietrich School of Arts and Sciences", "Department of English"),
+                ("School of Education", "Department of Teaching, Learning and Leading"),
+                ("Swanson School of Engineering", "Department of Civil and Environmental Engineering")]
+PITT_DEGREES = ["B.A., Universidad de Salamanca, {y}", "B.A., Trinity College Dublin, {y}",
+                "M.A., Universiteit Leiden, {y}", "B.S., Makerere University, {y}"]
+
+
+def new10_pittetd(p):
+    """pittetd: the title in capitals, "by", the name, the earlier degrees, the school, the
+    university and year; the committee's page with the defence's date and the members' names,
+    each with its title and department."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new10-pittetd")
+    p.authors = p.authors[:1]
+    school, dept = g.choice(PITT_SCHOOLS)
+    kind = g.choice(["phd", "phd", "ma"])
+    degrees = "\\\\ ".join(d.format(y=p.year - g.randint(3, 8)) for d in g.sample(PITT_DEGREES, g.choice([1, 2])))
+    people = COMPOUND_NAMES[p.author_set] + list(zip(*PLAIN_NAMES[p.author_set]))
+    members = g.sample(people, 4 if kind == "phd" else 3)
+    lines = []
+    for k, m in enumerate(members):
+        title = g.choice(["Dr. ", "", ""])
+        role = g.choice(["Professor", "Associate Professor", "Assistant Professor"])
+        lines.append("\\committeemember{" + title + tex(m[0] + " " + m[1]) + ", " + role + ", " + tex(dept) + "}")
+    doc = ["\\documentclass[" + kind + ",nohyperref]{pittetd}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           "\\title{" + tex(p.title) + "}", "\\author{" + tex(p.name(p.authors[0])) + "}",
+           "\\degree{" + degrees + "}", "\\school[the]{" + school + "}", "\\year{" + str(p.year) + "}",
+           "\\date{" + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}",
+           "\n".join(lines), "\\begin{document}", "\\maketitle", "\\makecommittee",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", "\\chapter{Introduction}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "pittetd", "columns": 1, "cover": False}
+
+
+UIUC_DEPARTMENTS = ["Physics", "Mechanical Engineering", "Linguistics", "Chemistry", "Agricultural and Biological Engineering"]
+
+
+def new10_uiuc(p):
+    """uiucthesis with its e-deposit option: the copyright line, the title in capitals, "BY" and
+    the name in capitals, the degree, department and year, the doctoral committee."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new10-uiuc")
+    p.authors = p.authors[:1]
+    people = COMPOUND_NAMES[p.author_set] + list(zip(*PLAIN_NAMES[p.author_set]))
+    members = g.sample(people, 4)
+    roles = [", Chair", ", Director of Research", "", ""]
+    committee = "\\\\ ".join("Professor " + tex(m[0] + " " + m[1]) + r for m, r in zip(members, roles))
+    # The capitals print a dotless i as I: the names as they read back.
+    a = p.authors[0]
+    p.printed_authors = [{"given": a["given"].replace("ı", "i"), "surname": a["surname"].replace("ı", "i")}]
+    doc = ["\\documentclass[edeposit]{uiucthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}", "\\author{" + tex(p.name(a)) + "}",
+           "\\department{" + g.choice(UIUC_DEPARTMENTS) + "}", "\\degreeyear{" + str(p.year) + "}",
+           "\\phdthesis" if g.random() < 0.7 else "\\msthesis", "\\committee{" + committee + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\chapter{Introduction}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "uiucthesis", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -6451,6 +6752,8 @@ LAYOUTS = {
     "new8-hitec": new8_hitec, "new8-turabian": new8_turabian,
     "new9-nrc": new9_nrc, "new9-ingud": new9_ingud, "new9-agu": new9_agu, "new9-utthesis": new9_utthesis,
     "new9-sapthesis": new9_sapthesis, "new9-worlddev": new9_worlddev,
+    "new10-amsbook": new10_amsbook, "new10-proc": new10_proc, "new10-bio": new10_bio,
+    "new10-collab": new10_collab, "new10-pittetd": new10_pittetd, "new10-uiuc": new10_uiuc,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -6578,7 +6881,8 @@ def pdf_info(path):
 
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
-                "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9"}
+                "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
+                "classes-new10"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -6606,7 +6910,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
                                                      "classes-new6", "classes-new7", "classes-new8",
-                                                     "classes-new9")
+                                                     "classes-new9", "classes-new10")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -6662,7 +6966,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
                 or p.layout in NEW5_CLASS_PREPRINTS or p.layout in NEW6_CLASS_PREPRINTS \
                 or p.layout in NEW7_CLASS_PREPRINTS or p.layout in NEW8_CLASS_PREPRINTS \
-                or p.layout in NEW9_CLASS_PREPRINTS \
+                or p.layout in NEW9_CLASS_PREPRINTS or p.layout in NEW10_CLASS_PREPRINTS \
                 or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -6775,7 +7079,7 @@ def make_one(args):
                 or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS
                 or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS
                 or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS
-                or p.layout in NEW9_CLASS_LAYOUTS),
+                or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
