@@ -430,8 +430,8 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
     for (const QString &value : values) {
         const QStringList numbers = ReferenceFileLinks::serialNumbers(value);
         for (const QString &serialNumber : numbers) {
-            const Document::Field field = ReferenceFileLinks::serialNumberField(
-                serialNumber, document->type() == Document::JournalArticle);
+            const Document::Field field
+                = ReferenceFileLinks::serialNumberField(serialNumber, *document);
             if (document->fieldValue<QString>(field).isEmpty())
                 document->setFieldValue(field, serialNumber);
         }

@@ -334,6 +334,18 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("SN of an article, ISBNs in one value with what they are")
         << FieldCase { "JOUR", "SN  - 0253339162 (cloth) 0253214556 (paper)\n", Document::IsbnField,
                u"0253339162 (cloth) 0253214556 (paper)"_s };
+    // A report's or a patent's number, where catalogues and EndNote write it.
+    QTest::newRow("SN of a report that is no ISBN is its number")
+        << FieldCase { "RPRT", "SN  - w4509\n", Document::RevisionNumberField, u"w4509"_s };
+    QTest::newRow("SN of a report that is no ISBN is not its ISBN")
+        << FieldCase { "RPRT", "SN  - w4509\n", Document::IsbnField, QString() };
+    QTest::newRow("SN of a patent that is no ISBN is its number") << FieldCase { "PAT",
+        "SN  - US6868123B1\n", Document::RevisionNumberField, u"US6868123B1"_s };
+    QTest::newRow("SN of a report that has an ISBN's shape is its ISBN") << FieldCase { "RPRT",
+        "SN  - 978-92-4-001313-1\n", Document::IsbnField, u"978-92-4-001313-1"_s };
+    QTest::newRow("SN of a report beside its number in IS leaves that number")
+        << FieldCase { "RPRT", "IS  - TR-12\nSN  - w4509\n", Document::RevisionNumberField,
+               u"TR-12"_s };
     QTest::newRow("AD, an author's address as most writers use it, leaves CY the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Dept. of Physics, Univ. of Lyon, France\n",
                Document::CityField, u"Paris"_s };
