@@ -79,6 +79,13 @@ bool counted(Document::Field field)
     }
 }
 
+// The title that names a record in the changes, with its type.
+QString titleOf(const Document::Pointer &document)
+{
+    return u"%1 [%2]"_s.arg(document->fieldValue<QString>(Document::TitleField),
+        QString::fromLatin1(QMetaEnum::fromType<Document::Type>().valueToKey(document->type())));
+}
+
 // Runs one program with its standard output into a file; an empty text when it went well.
 QString runTool(const QString &program, const QStringList &arguments, const QString &output)
 {
@@ -172,9 +179,8 @@ ReferenceFormatRoundTrip::Result ReferenceFormatRoundTrip::run(
                 ++count.equal;
                 ++result.equal;
             } else {
-                result.changes.append(
-                    u"%1 / %2: %3 => %4"_s.arg(before->fieldValue<QString>(Document::TitleField),
-                        name, shown(it.key(), it.value()),
+                result.changes.append(u"%1 / %2: %3 => %4"_s.arg(titleOf(before), name,
+                        shown(it.key(), it.value()),
                         after ? shown(it.key(), value) : u"(record lost)"_s));
             }
             if (viaBibutils) {
@@ -185,8 +191,8 @@ ReferenceFormatRoundTrip::Result ReferenceFormatRoundTrip::run(
                     ++count.bibutilsEqual;
                     ++result.bibutilsEqual;
                 } else {
-                    result.bibutilsChanges.append(u"%1 / %2: %3 => %4"_s.arg(
-                        before->fieldValue<QString>(Document::TitleField), name,
+                    result.bibutilsChanges.append(u"%1 / %2: %3 => %4"_s.arg(titleOf(before),
+                        name,
                         shown(it.key(), it.value()), shown(it.key(), other)));
                 }
             }

@@ -2,8 +2,10 @@
 // whose example files of apacite and biblatex-apa come compressed) through our BibTeX import,
 // writes the documents as RIS and as EndNote XML, reads each file back through our import and
 // through bibutils, and prints per format and per field how many values came back equal.
+// With --every-type, a small library of every document type instead (EveryTypeLibrary).
 
 #include "BenchUtils.h"
+#include "EveryTypeLibrary.h"
 #include "ReferenceFormatRoundTrip.h"
 
 #include <QCommandLineParser>
@@ -41,11 +43,20 @@ int main(int argc, char **argv)
     parser.addOption({ u"no-bibutils"_s, u"Read the files back through our import only."_s });
     parser.addOption(
         { u"keep"_s, u"Write the files into this folder and keep them there."_s, u"folder"_s });
+    parser.addOption({ u"every-type"_s,
+        u"Write the library of every document type instead of .bib files: its tuning part, or "
+        "with held-out its other part."_s,
+        u"tuning|held-out"_s });
     parser.addPositionalArgument(u"files"_s, u"The .bib files; all installed ones when none."_s);
     parser.process(app);
 
     QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
+    const QString everyType = parser.value(u"every-type"_s);
+    if (!everyType.isEmpty() && everyType != "tuning"_L1 && everyType != "held-out"_L1)
+        parser.showHelp(1);
+    if (!everyType.isEmpty()) {
+        files = { everyType };
+    } else if (files.isEmpty()) {
         for (const QString &root : { u"/usr/share/texlive/texmf-dist/bibtex/bib"_s,
                  u"/usr/share/texmf/bibtex/bib"_s, u"/usr/share/doc/texlive-doc"_s }) {
             QDirIterator it(
@@ -74,7 +85,9 @@ int main(int argc, char **argv)
     int bibutilsFailures[2] = { 0, 0 };
     for (int i = 0; i < files.size(); ++i) {
         QString path = files.at(i);
-        if (path.endsWith(u".gz"_s)) {
+        if (!everyType.isEmpty()) {
+            path.clear();
+        } else if (path.endsWith(u".gz"_s)) {
             path = work.filePath(QString::number(i) + u"-source.bib"_s);
             QProcess gunzip;
             gunzip.setStandardOutputFile(path);
@@ -82,7 +95,11 @@ int main(int argc, char **argv)
             if (!gunzip.waitForFinished() || gunzip.exitCode() != 0)
                 continue;
         }
-        const QList<Document::Pointer> documents = ReferenceFormatRoundTrip::readBibtex(path);
+        const QList<Document::Pointer> documents = everyType.isEmpty()
+            ? ReferenceFormatRoundTrip::readBibtex(path)
+            : EveryTypeLibrary::documents(everyType == "tuning"_L1
+                    ? EveryTypeLibrary::Part::Tuning
+                    : EveryTypeLibrary::Part::HeldOut);
         if (documents.isEmpty())
             continue;
         for (int f = 0; f < 2; ++f) {

@@ -530,7 +530,7 @@ bool BibtexImportPlugin::isKnownField(const QString &name)
         u"urldate"_s, u"institution"_s, u"school"_s, u"organization"_s, u"address"_s, u"annote"_s,
         u"note"_s, u"comment"_s, u"keywords"_s, u"pmid"_s, u"arxivid"_s, u"eprint"_s,
         u"primaryclass"_s, u"archiveprefix"_s, u"edition"_s, u"howpublished"_s, u"language"_s,
-        u"local-url"_s, u"file"_s, u"pdf"_s, u"sentelink"_s, u"quillery-tags"_s,
+        u"langid"_s, u"local-url"_s, u"file"_s, u"pdf"_s, u"sentelink"_s, u"quillery-tags"_s,
         u"quillery-groups"_s, u"crossref"_s, u"subtitle"_s, u"location"_s, u"annotation"_s,
         u"eprinttype"_s, u"eprintclass"_s, u"eventtitle"_s, u"xdata"_s };
     return names.contains(name);
@@ -798,7 +798,11 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::ArxivIdField, ImportUtilities::plainArxivId(arxivId));
     document->setFieldValue(Document::EditionField, field(u"edition"_s));
     document->setFieldValue(Document::MediumField, field(u"howpublished"_s));
-    document->setFieldValue(Document::LanguageField, field(u"language"_s));
+    // biblatex's language of the entry (its hyphenation) is the work's language, as reference
+    // managers write it, where no language field gives one.
+    const QString language = field(u"language"_s);
+    document->setFieldValue(
+        Document::LanguageField, language.isEmpty() ? field(u"langid"_s) : language);
 
     if (!bibFilePath.isEmpty())
         readLocalFileFields(document, entry, bibFilePath, outsideFiles);

@@ -163,11 +163,14 @@ QString ImportUtilities::withSurnameComma(const QString &name)
     return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
 }
 
-QString ImportUtilities::withoutHeadingAdditions(const QString &name)
+namespace {
+
+// The catalogues' terms of a person's role in the work, in English, in lower case as the
+// cataloguing rules write them, at the end of a heading. The first stands after a comma or after
+// the dates ("b. 1928 author, illustrator."): given names that are such words stay ("Hoang, Minh
+// tr").
+const QRegularExpression &headingRoles()
 {
-    // The catalogues' terms of a person's role in the work, in English, in lower case as the
-    // cataloguing rules write them. The first stands after a comma or after the dates ("b. 1928
-    // author, illustrator."): given names that are such words stay ("Hoang, Minh tr").
     static const QString roleTerm = u"(?:joint\\s+)?(?:author|editor|translator|illustrator|"
                                     "compiler|contributor|photographer|composer|narrator|"
                                     "interviewer|interviewee|ed|eds|tr|trans|comp|ill|"
@@ -175,6 +178,30 @@ QString ImportUtilities::withoutHeadingAdditions(const QString &name)
                                     "afterword)|editor of compilation)\\.?"_s;
     static const QRegularExpression roles(u"(?:,|(?<=[\\d?-]))\\s+"_s + roleTerm + u"(?:,?\\s+"_s
         + roleTerm + u")*\\s*$"_s);
+    return roles;
+}
+
+} // namespace
+
+bool ImportUtilities::isTranslatorHeading(const QString &name)
+{
+    const qsizetype comma = name.indexOf(u',');
+    if (comma < 0)
+        return false;
+    // A role's word right after the comma is the given name, as withoutHeadingAdditions keeps it.
+    const QRegularExpressionMatch match = headingRoles().match(name, comma);
+    if (!match.hasMatch() || match.capturedStart() <= comma)
+        return false;
+    static const QRegularExpression separators(u"[\\s,.]+"_s);
+    const QStringList words = match.captured().split(separators, Qt::SkipEmptyParts);
+    static const QStringList translatorWords { u"joint"_s, u"translator"_s, u"tr"_s, u"trans"_s };
+    return std::all_of(words.cbegin(), words.cend(),
+        [](const QString &word) { return translatorWords.contains(word); });
+}
+
+QString ImportUtilities::withoutHeadingAdditions(const QString &name)
+{
+    const QRegularExpression &roles = headingRoles();
     // Born, died, flourished or a span of years, after a comma ("1775-1817", "1950-",
     // "b. 1928", "ca. 1500-1560").
     static const QRegularExpression dates(

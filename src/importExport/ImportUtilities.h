@@ -44,6 +44,9 @@ public:
     // names: the roles, the life dates and, beside those, the given names in full ("Tolkien, J.
     // R. R."). Any other name comes back unchanged.
     static QString withoutHeadingAdditions(const QString &name);
+    // Whether such a heading gives the person the role of a translator alone ("Maude, Louise,
+    // 1855-1939, translator.", "Garnett, Constance, tr.").
+    static bool isTranslatorHeading(const QString &name);
     // The year a reference file's year field gives: its number, or the four digits it starts
     // with before a letter or a range ("2003a", "1965-1981", "1959–1963"); 0 for anything
     // else.

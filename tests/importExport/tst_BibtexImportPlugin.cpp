@@ -392,6 +392,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("url date as written", "@misc{k, urldate={2020-01-31}}", Document::DateAccessedField,
         u"2020-01-31"_s);
     row("address is the city", "@book{k, address={Paris}}", Document::CityField, u"Paris"_s);
+    // biblatex's language of the entry, as reference managers write a work's language.
+    row("language of a biblatex entry", "@book{k, langid={german}}", Document::LanguageField,
+        u"german"_s);
+    row("language field before the entry's language",
+        "@book{k, langid={german}, language={Deutsch}}", Document::LanguageField, u"Deutsch"_s);
     row("howpublished is the medium", "@misc{k, howpublished={Online}}", Document::MediumField,
         u"Online"_s);
     row("day", "@misc{k, day={17}}", Document::DayField, 17);

@@ -456,8 +456,8 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         // "1476-4687 (Electronic)", "0028-0836 (Linking)".
         const QStringList numbers = ReferenceFileLinks::serialNumbers(readStyledText());
         for (const QString &number : numbers) {
-            const Document::Field field = ReferenceFileLinks::serialNumberField(
-                number, document->type() == Document::JournalArticle);
+            const Document::Field field
+                = ReferenceFileLinks::serialNumberField(number, *document);
             if (document->fieldValue<QString>(field).isEmpty())
                 document->setFieldValue(field, number);
         }

@@ -1,5 +1,6 @@
 #include "ReferenceFileLinks.h"
 
+#include <data/records/FieldDescriptor.h>
 #include <importExport/BibtexParser.h>
 #include <importExport/ImportUtilities.h>
 #include <shared/DebugLog.h>
@@ -71,22 +72,46 @@ bool ReferenceFileLinks::looksLikeIsbn(const QString &number)
     return isbn.match(QString(number).remove(u'-').remove(u' ')).hasMatch();
 }
 
-Document::Field ReferenceFileLinks::serialNumberField(const QString &number, bool journalArticle)
+namespace {
+
+// The ISSN or the ISBN field by the number's shape; NullField for a number of neither shape.
+Document::Field serialNumberFieldByShape(const QString &number)
 {
-    if (looksLikeIssn(number))
+    if (ReferenceFileLinks::looksLikeIssn(number))
         return Document::IssnField;
-    if (looksLikeIsbn(number))
+    if (ReferenceFileLinks::looksLikeIsbn(number))
         return Document::IsbnField;
     // Several numbers in one value, or one with what it is ("0302-9743 (print), 1611-3349
     // (electronic)", "0253339162 (cloth) 0253214556 (paper)"): the first of them tells.
     static const QRegularExpression firstNumber(u"^\\s*([0-9Xx-]+)[\\s(,;]"_s);
     if (const QRegularExpressionMatch first = firstNumber.match(number); first.hasMatch()) {
-        if (looksLikeIssn(first.captured(1)))
+        if (ReferenceFileLinks::looksLikeIssn(first.captured(1)))
             return Document::IssnField;
-        if (looksLikeIsbn(first.captured(1)))
+        if (ReferenceFileLinks::looksLikeIsbn(first.captured(1)))
             return Document::IsbnField;
     }
+    return Document::NullField;
+}
+
+} // namespace
+
+Document::Field ReferenceFileLinks::serialNumberField(const QString &number, bool journalArticle)
+{
+    const Document::Field field = serialNumberFieldByShape(number);
+    if (field != Document::NullField)
+        return field;
     return journalArticle ? Document::IssnField : Document::IsbnField;
+}
+
+Document::Field ReferenceFileLinks::serialNumberField(
+    const QString &number, const Document &document)
+{
+    const Document::Field ownNumber = FieldDescriptor::numberField(document.type());
+    if (ownNumber == Document::RevisionNumberField
+        && serialNumberFieldByShape(number) == Document::NullField
+        && document.fieldValue<QString>(ownNumber).isEmpty())
+        return ownNumber;
+    return serialNumberField(number, document.type() == Document::JournalArticle);
 }
 
 QStringList ReferenceFileLinks::serialNumbers(const QString &text)

@@ -45,6 +45,10 @@ public:
     // The field a serial number belongs in, by its shape or that of the first number it starts
     // with, else by the record being a journal article (ISSN) or not (ISBN).
     static Document::Field serialNumberField(const QString &number, bool journalArticle);
+    // The field a record's serial number belongs in: that above, except that a number of
+    // neither shape is the own number of a report, a working paper or a patent that has none
+    // yet, as EndNote and catalogues write a report's number where other works hold an ISBN.
+    static Document::Field serialNumberField(const QString &number, const Document &document);
     // The serial numbers of a field's text: one a line, or ISSNs one after another each
     // followed by what it is in brackets, as PubMed records give them ("1476-4687 (Electronic)
     // 0028-0836 (Linking)"). The bracket goes from an ISSN, and from an ISBN among several.

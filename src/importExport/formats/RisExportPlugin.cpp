@@ -89,7 +89,9 @@ QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)
     // into SP, as other writers put it: readers that join SP and EP with a dash of their own
     // made "B20" into "B20--B20" and "1.3--1.52" into "1.3---1.52".
     // A page is one word: text with blanks inside a side ("27 N - Scottish National Gallery")
-    // is no range, and the reader would join its sides without their blanks.
+    // is no range, and the reader would join its sides without their blanks. A range whose
+    // ends are the same ("??-??" for pages not known, "c2-c2") goes whole too: readers take an
+    // equal start and end page for that one page.
     const QString clean = ExportUtilities::cleanPageRange(pages);
     const qsizetype dash = clean.indexOf(u'-');
     const auto oneWord = [](QStringView side) {
@@ -99,7 +101,8 @@ QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)
     };
     if (dash <= 0 || dash == clean.size() - 1 || clean.indexOf(u'-', dash + 1) >= 0
         || clean.contains(u',') || clean.contains(u';') || !oneWord(QStringView(clean).left(dash))
-        || !oneWord(QStringView(clean).mid(dash + 1)))
+        || !oneWord(QStringView(clean).mid(dash + 1))
+        || QStringView(clean).left(dash).trimmed() == QStringView(clean).mid(dash + 1).trimmed())
         return { clean, QString() };
     return { clean.left(dash), clean.mid(dash + 1) };
 }

@@ -253,13 +253,27 @@ void RisImportPlugin::convertTitleFields(
 void RisImportPlugin::convertAuthorFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    const QList<QStringList> authors = personsOf(entry.fieldValues({ u"A1"_s, u"AU"_s }));
+    // Library catalogues name each person with the role they had in the work: one named a
+    // translator among the authors or the editors is a translator.
+    QStringList translatorNames = entry.fieldValues(u"A4"_s);
+    const auto withoutTranslators = [&translatorNames](QStringList names) {
+        names.removeIf([&translatorNames](const QString &name) {
+            if (!ImportUtilities::isTranslatorHeading(name))
+                return false;
+            translatorNames.append(name);
+            return true;
+        });
+        return names;
+    };
+    const QList<QStringList> authors
+        = personsOf(withoutTranslators(entry.fieldValues({ u"A1"_s, u"AU"_s })));
     if (!authors.isEmpty())
         document->setAuthors(authors);
-    const QList<QStringList> editors = personsOf(entry.fieldValues({ u"A2"_s, u"ED"_s }));
+    const QList<QStringList> editors
+        = personsOf(withoutTranslators(entry.fieldValues({ u"A2"_s, u"ED"_s })));
     if (!editors.isEmpty())
         document->setFieldValue(Document::EditorsField, editors);
-    const QList<QStringList> translators = personsOf(entry.fieldValues(u"A4"_s));
+    const QList<QStringList> translators = personsOf(translatorNames);
     if (!translators.isEmpty())
         document->setFieldValue(Document::TranslatorsField, translators);
 }
@@ -430,8 +444,8 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
     for (const QString &value : values) {
         const QStringList numbers = ReferenceFileLinks::serialNumbers(value);
         for (const QString &serialNumber : numbers) {
-            const Document::Field field = ReferenceFileLinks::serialNumberField(
-                serialNumber, document->type() == Document::JournalArticle);
+            const Document::Field field
+                = ReferenceFileLinks::serialNumberField(serialNumber, *document);
             if (document->fieldValue<QString>(field).isEmpty())
                 document->setFieldValue(field, serialNumber);
         }

@@ -218,6 +218,20 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<ref-type name=\"Book\">6</ref-type>"
                        "<isbn>0302-9743 (print), 1611-3349 (electronic)</isbn>",
                Document::IssnField, u"0302-9743 (print), 1611-3349 (electronic)"_s };
+    // EndNote's report holds its report number where other works hold their ISBN.
+    QTest::newRow("an ISBN of a report that is no ISBN is its number")
+        << FieldCase { "<ref-type name=\"Report\">27</ref-type><isbn>WHO/CDS/TB/2020.1</isbn>",
+               Document::RevisionNumberField, u"WHO/CDS/TB/2020.1"_s };
+    QTest::newRow("an ISBN of a report that is no ISBN is not its ISBN")
+        << FieldCase { "<ref-type name=\"Report\">27</ref-type><isbn>WHO/CDS/TB/2020.1</isbn>",
+               Document::IsbnField, QString() };
+    QTest::newRow("an ISBN of a report beside its number leaves that number")
+        << FieldCase { "<ref-type name=\"Report\">27</ref-type><number>TRS 1021</number>"
+                       "<isbn>WHO/CDS/TB/2020.1</isbn>",
+               Document::RevisionNumberField, u"TRS 1021"_s };
+    QTest::newRow("an ISBN of a report")
+        << FieldCase { "<ref-type name=\"Report\">27</ref-type><isbn>978-92-4-001313-1</isbn>",
+               Document::IsbnField, u"978-92-4-001313-1"_s };
     QTest::newRow("lines of a note ended by carriage returns")
         << FieldCase { "<research-notes><style>one&#xD;two&#xD;&#xA;three</style></research-notes>",
                Document::NoteField, u"one\ntwo\nthree"_s };

@@ -347,6 +347,9 @@ void TestRisExportPlugin::pagesReadBack_data()
     QTest::newRow("words") << u"inside back cover"_s << u"inside back cover"_s;
     QTest::newRow("doubled dash") << u"1.3--1.52"_s << u"1.3--1.52"_s;
     QTest::newRow("open range") << u"12-"_s << u"12-"_s;
+    // A range whose ends are the same: the reader takes an equal start and end page for one.
+    QTest::newRow("unknown pages") << u"?\?-?\?"_s << u"?\?-?\?"_s;
+    QTest::newRow("one column as a range") << u"c2-c2"_s << u"c2-c2"_s;
     QTest::newRow("words on both sides of a dash")
         << u"27 N - Scottish National Gallery"_s << u"27 N - Scottish National Gallery"_s;
 }

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void fields();
     void englishMonthNamesInAnyLanguage();
     void peopleInFileOrder();
+    void translatorsByTheirRole_data();
+    void translatorsByTheirRole();
     void names_data();
     void names();
     void notesJoinedByEmptyLines();
@@ -334,6 +336,18 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("SN of an article, ISBNs in one value with what they are")
         << FieldCase { "JOUR", "SN  - 0253339162 (cloth) 0253214556 (paper)\n", Document::IsbnField,
                u"0253339162 (cloth) 0253214556 (paper)"_s };
+    // A report's or a patent's number, where catalogues and EndNote write it.
+    QTest::newRow("SN of a report that is no ISBN is its number")
+        << FieldCase { "RPRT", "SN  - w4509\n", Document::RevisionNumberField, u"w4509"_s };
+    QTest::newRow("SN of a report that is no ISBN is not its ISBN")
+        << FieldCase { "RPRT", "SN  - w4509\n", Document::IsbnField, QString() };
+    QTest::newRow("SN of a patent that is no ISBN is its number") << FieldCase { "PAT",
+        "SN  - US6868123B1\n", Document::RevisionNumberField, u"US6868123B1"_s };
+    QTest::newRow("SN of a report that has an ISBN's shape is its ISBN") << FieldCase { "RPRT",
+        "SN  - 978-92-4-001313-1\n", Document::IsbnField, u"978-92-4-001313-1"_s };
+    QTest::newRow("SN of a report beside its number in IS leaves that number")
+        << FieldCase { "RPRT", "IS  - TR-12\nSN  - w4509\n", Document::RevisionNumberField,
+               u"TR-12"_s };
     QTest::newRow("AD, an author's address as most writers use it, leaves CY the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Dept. of Physics, Univ. of Lyon, France\n",
                Document::CityField, u"Paris"_s };
@@ -410,6 +424,45 @@ void TestRisImportPlugin::peopleInFileOrder()
     QCOMPARE(document->authors(), authors);
     const QList<QStringList> editors { { u"Max"_s, u"Born"_s }, { u"Emmy"_s, u"Noether"_s } };
     QCOMPARE(document->fieldValue<QList<QStringList>>(Document::EditorsField), editors);
+}
+
+void TestRisImportPlugin::translatorsByTheirRole_data()
+{
+    QTest::addColumn<QByteArray>("people");
+    // Family names of the authors, the editors and the translators, each list between "|".
+    QTest::addColumn<QString>("roles");
+    QTest::newRow("a catalogue's translator among the editors")
+        << QByteArray("A1  - Tolstoy, Leo, 1828-1910.\nA2  - Maude, Louise, 1855-1939, translator."
+                      "\nA2  - Smith, Jane, editor.\n")
+        << u"Tolstoy|Smith|Maude"_s;
+    QTest::newRow("a catalogue's translator among the authors, beside A4")
+        << QByteArray("AU  - Homer\nAU  - Fagles, Robert, tr.\nA4  - Knox, Bernard\n")
+        << u"Homer||Knox,Fagles"_s;
+    QTest::newRow("a translator who is an author too stays an author")
+        << QByteArray("AU  - Pevear, Richard, author, translator.\n") << u"Pevear||"_s;
+    QTest::newRow("a given name that is a role's abbreviation names no translator")
+        << QByteArray("AU  - Hoang, Minh tr\n") << u"Hoang||"_s;
+    QTest::newRow("a given name that is a role's word names no translator")
+        << QByteArray("AU  - Smith, translator\n") << u"Smith||"_s;
+}
+
+// Each person comes in with the role the record gives them.
+void TestRisImportPlugin::translatorsByTheirRole()
+{
+    QFETCH(QByteArray, people);
+    QFETCH(QString, roles);
+    const Document::Pointer document = importRecord(people);
+    QVERIFY(document);
+    QStringList lists;
+    for (const QList<QStringList> &persons : { document->authors(),
+             document->fieldValue<QList<QStringList>>(Document::EditorsField),
+             document->fieldValue<QList<QStringList>>(Document::TranslatorsField) }) {
+        QStringList families;
+        for (const QStringList &person : persons)
+            families.append(person.constLast());
+        lists.append(families.join(u','));
+    }
+    QCOMPARE(lists.join(u'|'), roles);
 }
 
 void TestRisImportPlugin::names_data()
