@@ -329,6 +329,7 @@ private Q_SLOTS:
     void papersOfAMergeUndoneAndRedoneClose();
     void mergingTheSelectedCopiesClosesTheirPapers();
     void reviewOpenedOverTheNotesTellsItsConflicts();
+    void listOfSomeHundredsTellsWhatCameIn();
 
 private:
     QTemporaryDir m_home;
@@ -1432,6 +1433,29 @@ void TestCollectingJourneys::reviewOpenedOverTheNotesTellsItsConflicts()
     QTRY_VERIFY((year = chooser->fieldCheckbox(Document::YearField)) && year->isVisible());
     QVERIFY(!year->isChecked());
     QCOMPARE(title->text(), u"Duplicates have conflicting fields"_s);
+}
+
+// A researcher's list of some hundred references brought in through File › Add Files: once the
+// work is done and the new documents are selected, the status line says how many came in, and
+// it still says so a while later.
+void TestCollectingJourneys::listOfSomeHundredsTellsWhatCameIn()
+{
+    useDataDirectory(m_home.filePath(u"library-hundreds"_s));
+    const QString list = m_home.filePath(u"hundreds.bib"_s);
+    constexpr int entries = 300;
+    QVERIFY(writeSurveyList(list, entries));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, list, entries));
+    waitForJobs(window);
+    QTRY_COMPARE(program.table()->selectionModel()->selectedRows().size(), entries);
+    const QString told = u"%1 documents successfully imported"_s.arg(entries);
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(), told, 10000);
+    QTest::qWait(1000);
+    QVERIFY(screenshot(window, u"journey-hundreds-told.png"_s));
+    QCOMPARE(window->statusBar()->currentMessage(), told);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

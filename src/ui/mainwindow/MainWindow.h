@@ -736,6 +736,13 @@ private:
     // Counts the jobs of an import command towards that message; call before the jobs are
     // tracked, so that their documents are counted before the tracker reports its end.
     void countImports(const QList<ImportJob *> &jobs);
+    // The last documents of a long list go into the library, and are selected, in turns after
+    // its jobs have ended: the message waits for them, or the selection's count would take its
+    // place at once.
+    bool importedDocumentsStillComing() const;
+    bool m_importSummaryWaiting = false;
+    // Selections of imported documents waiting for the table to take in its new rows.
+    int m_importHighlightsWaiting = 0;
 
     // Members of word-processor plug-ins and citation styles.
     void setupPluginServer();

@@ -620,13 +620,34 @@ void MainWindow::highlightImportedDocuments(const QList<Document::Pointer> &docu
     // A long list of new documents becomes rows a slice a turn: they are selected once all of
     // them are rows, or only those of the first slices would be.
     if (m_documentsModel->isTakingIn()) {
+        ++m_importHighlightsWaiting;
         connect(
             m_documentsModel, &DocumentsModel::documentsTakenIn, this,
-            [this, documents] { highlightImportedDocuments(documents); }, Qt::SingleShotConnection);
+            [this, documents] {
+                --m_importHighlightsWaiting;
+                highlightImportedDocuments(documents);
+            },
+            Qt::SingleShotConnection);
         return;
     }
     m_documentsFilter->ensureUpToDate();
     highlightAndScrollTo(documents);
+    // The message that waited for these documents is told now, over their count.
+    if (m_importSummaryWaiting && !importedDocumentsStillComing()) {
+        m_importSummaryWaiting = false;
+        if (m_jobTracker->activeJobs() == 0)
+            allImportJobsFinished();
+    }
+}
+
+bool MainWindow::importedDocumentsStillComing() const
+{
+    if (m_importHighlightsWaiting > 0)
+        return true;
+    const QList<ImportJobCollection *> collections
+        = findChildren<ImportJobCollection *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(collections.cbegin(), collections.cend(),
+        [](const ImportJobCollection *collection) { return !collection->allTasksFinished(); });
 }
 
 void MainWindow::countImports(const QList<ImportJob *> &jobs)
@@ -725,6 +746,10 @@ void MainWindow::allImportJobsFinished()
 {
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
+    if (m_importCounter > 0 && importedDocumentsStillComing()) {
+        m_importSummaryWaiting = true;
+        return;
+    }
     // Documents whose import the user cancelled were read, not imported.
     const int canceled = std::min(m_documentsNotImported, m_importedDocuments);
     const int imported = m_importedDocuments - canceled;
