@@ -330,6 +330,7 @@ private Q_SLOTS:
     void mergingTheSelectedCopiesClosesTheirPapers();
     void reviewOpenedOverTheNotesTellsItsConflicts();
     void listOfSomeHundredsTellsWhatCameIn();
+    void listComingInWhenTheWindowClosesIsKeptOnce();
 
 private:
     QTemporaryDir m_home;
@@ -1456,6 +1457,36 @@ void TestCollectingJourneys::listOfSomeHundredsTellsWhatCameIn()
     QTest::qWait(1000);
     QVERIFY(screenshot(window, u"journey-hundreds-told.png"_s));
     QCOMPARE(window->statusBar()->currentMessage(), told);
+}
+
+// A long list still coming in when the researcher closes the window: started again, the library
+// holds all of the list or none of it, each reference once, and adding the list again makes it
+// whole without a second copy of any.
+void TestCollectingJourneys::listComingInWhenTheWindowClosesIsKeptOnce()
+{
+    useDataDirectory(m_home.filePath(u"library-closed-while-adding"_s));
+    const QString list = m_home.filePath(u"closed-while-adding.bib"_s);
+    constexpr int entries = 1000;
+    QVERIFY(writeSurveyList(list, entries));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    QTRY_VERIFY(window->jobTracker()->activeJobs() > 0 || program.table()->model()->rowCount() > 0);
+    QVERIFY(program.restart());
+    window = program.window();
+    const qsizetype kept = window->dataStore()->libraryGroup()->documents().size();
+    QVERIFY2(kept == 0 || kept == entries, qPrintable(QString::number(kept)));
+    QCOMPARE(libraryByTitle(window).size(), kept);
+
+    QVERIFY(importList(program, list, entries));
+    waitForJobs(window);
+    QVERIFY(screenshot(window, u"journey-closed-while-adding.png"_s));
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), entries);
+    QCOMPARE(libraryByTitle(window).size(), entries);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)
