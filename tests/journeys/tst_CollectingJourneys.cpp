@@ -331,6 +331,7 @@ private Q_SLOTS:
     void reviewOpenedOverTheNotesTellsItsConflicts();
     void listOfSomeHundredsTellsWhatCameIn();
     void listComingInWhenTheWindowClosesIsKeptOnce();
+    void paperThatCannotBeOpenedIsToldSo();
 
 private:
     QTemporaryDir m_home;
@@ -1487,6 +1488,39 @@ void TestCollectingJourneys::listComingInWhenTheWindowClosesIsKeptOnce()
     QVERIFY(screenshot(window, u"journey-closed-while-adding.png"_s));
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), entries);
     QCOMPARE(libraryByTitle(window).size(), entries);
+}
+
+// Two papers added at once, one of which the user may not read: the notice names that one as a
+// file that could not be opened, not as a damaged one, and the other paper comes in.
+void TestCollectingJourneys::paperThatCannotBeOpenedIsToldSo()
+{
+    useDataDirectory(m_home.filePath(u"library-unopened"_s));
+    const QString folder = m_home.filePath(u"unopened"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString readable = folder + u"/meltwater.pdf"_s;
+    const QString locked = folder + u"/retrieval.pdf"_s;
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), readable));
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/retrieval.pdf"), locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    // The administrator reads whatever the mode says: for that user the file goes away after
+    // it was chosen, which leaves it just as unreadable.
+    if (QFile(locked).open(QIODevice::ReadOnly))
+        QVERIFY(QFile::remove(locked));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { readable, locked };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE(program.table()->model()->rowCount(), 1);
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification(), 10000);
+    QVERIFY(screenshot(window, u"journey-unopened-paper.png"_s));
+    const QString text = bar->currentNotification()->text();
+    QVERIFY2(text.startsWith(u"\"retrieval.pdf\" could not be opened"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"damaged"_s), qPrintable(text));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

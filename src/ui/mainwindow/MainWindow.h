@@ -728,6 +728,8 @@ private:
     QStringList m_titlesAlreadyInLibrary;
     // Names of the files of those jobs that gave no document although read.
     QStringList m_unreadImports;
+    // Names of the files of those jobs that could not be opened at all.
+    QStringList m_unopenedImports;
     // Folders whose scan found nothing to import, told once the jobs have ended.
     QStringList m_foldersWithNothingToImport;
     // What those jobs could not read or attach as it stood, in their own words, each with the

@@ -691,13 +691,17 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
                     = job->error() != ImportJob::NoError && !job->isCanceled() && !toldByReader
                     ? name
                     : QString();
+                // A file that could not be opened was never read: it is named as such, not as
+                // one whose content is at fault.
+                const bool unopened = job->error() == ImportJob::CannotReadFile;
                 const QString source = warnings.isEmpty() ? QString() : name;
                 const bool canceled = job->isCanceled();
-                const auto add = [this, unread, warnings, source, canceled, oneDocument] {
+                const auto add = [this, unread, unopened, warnings, source, canceled,
+                                     oneDocument] {
                     m_importCanceled = m_importCanceled || canceled;
                     m_importsOfOneDocument += oneDocument ? 1 : 0;
                     if (!unread.isEmpty())
-                        m_unreadImports.append(unread);
+                        (unopened ? m_unopenedImports : m_unreadImports).append(unread);
                     for (const QString &warning : warnings)
                         m_importWarnings.append({ warning, source });
                 };
@@ -768,6 +772,16 @@ void MainWindow::allImportJobsFinished()
     // A file that gave nothing, and a record that a library document stands in for, are named:
     // a count alone would not tell the user which to look at.
     QStringList problems;
+    const int unopened = m_importCounter > 0 ? int(m_unopenedImports.size()) : 0;
+    if (unopened == 1)
+        problems.append(tr("\"%1\" could not be opened: it may have been moved or deleted, or "
+                           "you may not have permission to read it.")
+                            .arg(asPlainText(m_unopenedImports.constFirst())));
+    else if (unopened > 1)
+        problems.append(tr("%n files could not be opened: %1. They may have been moved or "
+                           "deleted, or you may not have permission to read them.",
+            nullptr, unopened)
+                            .arg(quotedList(m_unopenedImports)));
     const int unread = m_importCounter > 0 ? int(m_unreadImports.size()) : 0;
     if (unread == 1)
         problems.append(tr("Nothing was imported from \"%1\": it holds no references in a "
@@ -840,6 +854,7 @@ void MainWindow::allImportJobsFinished()
     m_importCanceled = false;
     m_titlesAlreadyInLibrary.clear();
     m_unreadImports.clear();
+    m_unopenedImports.clear();
     m_importWarnings.clear();
 }
 
