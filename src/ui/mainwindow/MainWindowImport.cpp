@@ -696,8 +696,7 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
                 const bool unopened = job->error() == ImportJob::CannotReadFile;
                 const QString source = warnings.isEmpty() ? QString() : name;
                 const bool canceled = job->isCanceled();
-                const auto add = [this, unread, unopened, warnings, source, canceled,
-                                     oneDocument] {
+                const auto add = [this, unread, unopened, warnings, source, canceled, oneDocument] {
                     m_importCanceled = m_importCanceled || canceled;
                     m_importsOfOneDocument += oneDocument ? 1 : 0;
                     if (!unread.isEmpty())
