@@ -329,6 +329,9 @@ private Q_SLOTS:
     void papersOfAMergeUndoneAndRedoneClose();
     void mergingTheSelectedCopiesClosesTheirPapers();
     void reviewOpenedOverTheNotesTellsItsConflicts();
+    void listOfSomeHundredsTellsWhatCameIn();
+    void listComingInWhenTheWindowClosesIsKeptOnce();
+    void paperThatCannotBeOpenedIsToldSo();
 
 private:
     QTemporaryDir m_home;
@@ -1432,6 +1435,92 @@ void TestCollectingJourneys::reviewOpenedOverTheNotesTellsItsConflicts()
     QTRY_VERIFY((year = chooser->fieldCheckbox(Document::YearField)) && year->isVisible());
     QVERIFY(!year->isChecked());
     QCOMPARE(title->text(), u"Duplicates have conflicting fields"_s);
+}
+
+// A researcher's list of some hundred references brought in through File › Add Files: once the
+// work is done and the new documents are selected, the status line says how many came in, and
+// it still says so a while later.
+void TestCollectingJourneys::listOfSomeHundredsTellsWhatCameIn()
+{
+    useDataDirectory(m_home.filePath(u"library-hundreds"_s));
+    const QString list = m_home.filePath(u"hundreds.bib"_s);
+    constexpr int entries = 300;
+    QVERIFY(writeSurveyList(list, entries));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, list, entries));
+    waitForJobs(window);
+    QTRY_COMPARE(program.table()->selectionModel()->selectedRows().size(), entries);
+    const QString told = u"%1 documents successfully imported"_s.arg(entries);
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(), told, 10000);
+    QTest::qWait(1000);
+    QVERIFY(screenshot(window, u"journey-hundreds-told.png"_s));
+    QCOMPARE(window->statusBar()->currentMessage(), told);
+}
+
+// A long list still coming in when the researcher closes the window: started again, the library
+// holds all of the list or none of it, each reference once, and adding the list again makes it
+// whole without a second copy of any.
+void TestCollectingJourneys::listComingInWhenTheWindowClosesIsKeptOnce()
+{
+    useDataDirectory(m_home.filePath(u"library-closed-while-adding"_s));
+    const QString list = m_home.filePath(u"closed-while-adding.bib"_s);
+    constexpr int entries = 1000;
+    QVERIFY(writeSurveyList(list, entries));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    QTRY_VERIFY(window->jobTracker()->activeJobs() > 0 || program.table()->model()->rowCount() > 0);
+    QVERIFY(program.restart());
+    window = program.window();
+    const qsizetype kept = window->dataStore()->libraryGroup()->documents().size();
+    QVERIFY2(kept == 0 || kept == entries, qPrintable(QString::number(kept)));
+    QCOMPARE(libraryByTitle(window).size(), kept);
+
+    QVERIFY(importList(program, list, entries));
+    waitForJobs(window);
+    QVERIFY(screenshot(window, u"journey-closed-while-adding.png"_s));
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), entries);
+    QCOMPARE(libraryByTitle(window).size(), entries);
+}
+
+// Two papers added at once, one of which the user may not read: the notice names that one as a
+// file that could not be opened, not as a damaged one, and the other paper comes in.
+void TestCollectingJourneys::paperThatCannotBeOpenedIsToldSo()
+{
+    useDataDirectory(m_home.filePath(u"library-unopened"_s));
+    const QString folder = m_home.filePath(u"unopened"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString readable = folder + u"/meltwater.pdf"_s;
+    const QString locked = folder + u"/retrieval.pdf"_s;
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), readable));
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/retrieval.pdf"), locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    // The administrator reads whatever the mode says: for that user the file goes away after
+    // it was chosen, which leaves it just as unreadable.
+    if (QFile(locked).open(QIODevice::ReadOnly))
+        QVERIFY(QFile::remove(locked));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { readable, locked };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE(program.table()->model()->rowCount(), 1);
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification(), 10000);
+    QVERIFY(screenshot(window, u"journey-unopened-paper.png"_s));
+    const QString text = bar->currentNotification()->text();
+    QVERIFY2(text.startsWith(u"\"retrieval.pdf\" could not be opened"_s), qPrintable(text));
+    QVERIFY2(!text.contains(u"damaged"_s), qPrintable(text));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

@@ -728,6 +728,8 @@ private:
     QStringList m_titlesAlreadyInLibrary;
     // Names of the files of those jobs that gave no document although read.
     QStringList m_unreadImports;
+    // Names of the files of those jobs that could not be opened at all.
+    QStringList m_unopenedImports;
     // Folders whose scan found nothing to import, told once the jobs have ended.
     QStringList m_foldersWithNothingToImport;
     // What those jobs could not read or attach as it stood, in their own words, each with the
@@ -736,6 +738,13 @@ private:
     // Counts the jobs of an import command towards that message; call before the jobs are
     // tracked, so that their documents are counted before the tracker reports its end.
     void countImports(const QList<ImportJob *> &jobs);
+    // The last documents of a long list go into the library, and are selected, in turns after
+    // its jobs have ended: the message waits for them, or the selection's count would take its
+    // place at once.
+    bool importedDocumentsStillComing() const;
+    bool m_importSummaryWaiting = false;
+    // Selections of imported documents waiting for the table to take in its new rows.
+    int m_importHighlightsWaiting = 0;
 
     // Members of word-processor plug-ins and citation styles.
     void setupPluginServer();

@@ -620,13 +620,34 @@ void MainWindow::highlightImportedDocuments(const QList<Document::Pointer> &docu
     // A long list of new documents becomes rows a slice a turn: they are selected once all of
     // them are rows, or only those of the first slices would be.
     if (m_documentsModel->isTakingIn()) {
+        ++m_importHighlightsWaiting;
         connect(
             m_documentsModel, &DocumentsModel::documentsTakenIn, this,
-            [this, documents] { highlightImportedDocuments(documents); }, Qt::SingleShotConnection);
+            [this, documents] {
+                --m_importHighlightsWaiting;
+                highlightImportedDocuments(documents);
+            },
+            Qt::SingleShotConnection);
         return;
     }
     m_documentsFilter->ensureUpToDate();
     highlightAndScrollTo(documents);
+    // The message that waited for these documents is told now, over their count.
+    if (m_importSummaryWaiting && !importedDocumentsStillComing()) {
+        m_importSummaryWaiting = false;
+        if (m_jobTracker->activeJobs() == 0)
+            allImportJobsFinished();
+    }
+}
+
+bool MainWindow::importedDocumentsStillComing() const
+{
+    if (m_importHighlightsWaiting > 0)
+        return true;
+    const QList<ImportJobCollection *> collections
+        = findChildren<ImportJobCollection *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(collections.cbegin(), collections.cend(),
+        [](const ImportJobCollection *collection) { return !collection->allTasksFinished(); });
 }
 
 void MainWindow::countImports(const QList<ImportJob *> &jobs)
@@ -670,13 +691,16 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
                     = job->error() != ImportJob::NoError && !job->isCanceled() && !toldByReader
                     ? name
                     : QString();
+                // A file that could not be opened was never read: it is named as such, not as
+                // one whose content is at fault.
+                const bool unopened = job->error() == ImportJob::CannotReadFile;
                 const QString source = warnings.isEmpty() ? QString() : name;
                 const bool canceled = job->isCanceled();
-                const auto add = [this, unread, warnings, source, canceled, oneDocument] {
+                const auto add = [this, unread, unopened, warnings, source, canceled, oneDocument] {
                     m_importCanceled = m_importCanceled || canceled;
                     m_importsOfOneDocument += oneDocument ? 1 : 0;
                     if (!unread.isEmpty())
-                        m_unreadImports.append(unread);
+                        (unopened ? m_unopenedImports : m_unreadImports).append(unread);
                     for (const QString &warning : warnings)
                         m_importWarnings.append({ warning, source });
                 };
@@ -725,6 +749,10 @@ void MainWindow::allImportJobsFinished()
 {
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
+    if (m_importCounter > 0 && importedDocumentsStillComing()) {
+        m_importSummaryWaiting = true;
+        return;
+    }
     // Documents whose import the user cancelled were read, not imported.
     const int canceled = std::min(m_documentsNotImported, m_importedDocuments);
     const int imported = m_importedDocuments - canceled;
@@ -743,6 +771,16 @@ void MainWindow::allImportJobsFinished()
     // A file that gave nothing, and a record that a library document stands in for, are named:
     // a count alone would not tell the user which to look at.
     QStringList problems;
+    const int unopened = m_importCounter > 0 ? int(m_unopenedImports.size()) : 0;
+    if (unopened == 1)
+        problems.append(tr("\"%1\" could not be opened: it may have been moved or deleted, or "
+                           "you may not have permission to read it.")
+                            .arg(asPlainText(m_unopenedImports.constFirst())));
+    else if (unopened > 1)
+        problems.append(tr("%n files could not be opened: %1. They may have been moved or "
+                           "deleted, or you may not have permission to read them.",
+            nullptr, unopened)
+                            .arg(quotedList(m_unopenedImports)));
     const int unread = m_importCounter > 0 ? int(m_unreadImports.size()) : 0;
     if (unread == 1)
         problems.append(tr("Nothing was imported from \"%1\": it holds no references in a "
@@ -815,6 +853,7 @@ void MainWindow::allImportJobsFinished()
     m_importCanceled = false;
     m_titlesAlreadyInLibrary.clear();
     m_unreadImports.clear();
+    m_unopenedImports.clear();
     m_importWarnings.clear();
 }
 

@@ -675,15 +675,16 @@ void TestMainWindowImport::everyDocumentOfALongImportIsSelected()
     QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
     window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
     QVERIFY(finished.wait(120000));
-    QCOMPARE(window->statusBar()->currentMessage(),
-        u"%1 documents successfully imported"_s.arg(entries));
     QAbstractItemView *view = window->form()->documentsView;
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), entries, 30000);
     QTRY_COMPARE(view->selectionModel()->selectedRows().size(), entries);
+    // Told once they are all in and selected, over their count.
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        u"%1 documents successfully imported"_s.arg(entries));
 }
 
-// A long list goes into the library a part a turn after the import is told as done; the user
-// who closes the window at once still finds every document in the library.
+// A long list goes into the library a part a turn after its jobs have ended; the user who
+// closes the window at once still finds every document in the library.
 void TestMainWindowImport::documentsOfALongImportAreAllInOnceTheWindowCloses()
 {
     MainWindow *window = openWindow();
@@ -692,8 +693,6 @@ void TestMainWindowImport::documentsOfALongImportAreAllInOnceTheWindowCloses()
     QSignalSpy finished(window->jobTracker(), &JobTracker::allJobsFinished);
     window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
     QVERIFY(finished.wait(120000));
-    QCOMPARE(window->statusBar()->currentMessage(),
-        u"%1 documents successfully imported"_s.arg(entries));
     window->close();
     QCOMPARE(libraryDocuments().size(), entries);
 }
