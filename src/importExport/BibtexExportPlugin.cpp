@@ -150,9 +150,10 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(institutionName, text(Document::InstitutionField));
     f.insert(u"urldate"_s, text(Document::DateAccessedField));
     f.insert(u"address"_s, text(Document::CityField));
-    const QString note = doc.note();
-    f.insert(BibtexImportPlugin::isNoteOfNoteField(doc) ? u"note"_s : u"annote"_s,
-        NoteFormatter::noteXmlToPlainText(note));
+    if (BibtexImportPlugin::isNoteOfNoteField(doc))
+        f.insert(u"note"_s, BibtexImportPlugin::noteFieldText(doc));
+    else
+        f.insert(u"annote"_s, NoteFormatter::noteXmlToPlainText(doc.note()));
     f.insert(u"publisher"_s, text(Document::PublisherField));
     f.insert(u"abstract"_s, text(Document::AbstractField));
     f.insert(u"doi"_s, text(Document::DoiField));

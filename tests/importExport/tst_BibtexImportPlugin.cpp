@@ -1002,6 +1002,9 @@ void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
     // A character a note cannot hold is left out of the library's note, not out of the field.
     QTest::newRow("note with a form feed")
         << "@misc{k, note={Page\fbreak}}"_ba << false << u",\nnote = {Page"_s;
+    QTest::newRow("note with a form feed over lines goes back with it")
+        << "@misc{k, note={Page\fbreak\nand a line}}"_ba << false
+        << u"note = {Page\fbreak\nand a line}"_s;
     QTest::newRow("annote") << "@misc{k, annote={Read twice}}"_ba << false
                             << u"annote = {Read twice}"_s;
     QTest::newRow("comment") << "@misc{k, comment={Good}}"_ba << false << u"annote = {Good}"_s;
