@@ -1221,6 +1221,10 @@ void TestBibtexImportPlugin::roundTrip_data()
     row("issn", Document::JournalArticle, Document::IssnField, u"0028-0836"_s);
     row("doi verbatim", Document::JournalArticle, Document::DoiField,
         u"10.1002/(SICI)1097-4571_x%y~z"_s);
+    row("doi with a brace that closes none", Document::JournalArticle, Document::DoiField,
+        u"10.1000/a}b%7D"_s);
+    row("doi with a brace left open", Document::JournalArticle, Document::DoiField,
+        u"10.1000/{a"_s);
     row("abstract with a line break", Document::JournalArticle, Document::AbstractField,
         u"First line.\nSecond {line} \u00e9t\u00e9."_s);
     row("journal", Document::JournalArticle, Document::PublicationField, u"Nature Physics"_s);
