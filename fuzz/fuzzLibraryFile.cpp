@@ -111,7 +111,12 @@ bool openStore(LocalDataStore *store)
         result = open;
         loop.quit();
     });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    // A timer of this call's own: a single shot stays queued for its minute after each opening,
+    // which made the process grow with every input.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(60000);
     store->open(libraryFolder(), u"lib"_s);
     if (!answered)
         loop.exec();
