@@ -8,6 +8,7 @@
 // and folders where their rows were left alone too; whatever the store did, those rows are still
 // in the file once it has closed.
 
+#include "FuzzInput.h"
 #include "RoundTripCheck.h"
 
 #include <data/records/DocumentFile.h>
@@ -42,37 +43,6 @@ namespace {
     std::fprintf(stderr, "%s: %s\n", what, qPrintable(detail));
     std::abort();
 }
-
-class Input
-{
-public:
-    Input(const uint8_t *data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
-    bool atEnd() const { return m_pos >= m_size; }
-    int byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    QByteArray bytes()
-    {
-        const size_t count = std::min<size_t>(size_t(byte()), m_size - m_pos);
-        QByteArray text(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(count));
-        m_pos += count;
-        return text;
-    }
-    qint64 number()
-    {
-        qint64 value = 0;
-        for (int i = 0; i < 8; ++i)
-            value = (value << 8) | byte();
-        return value;
-    }
-
-private:
-    const uint8_t *m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-};
 
 struct Table
 {
@@ -111,7 +81,12 @@ bool openStore(LocalDataStore *store)
         result = open;
         loop.quit();
     });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    // A timer of this call's own: a single shot stays queued for its minute after each opening,
+    // which made the process grow with every input.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(60000);
     store->open(libraryFolder(), u"lib"_s);
     if (!answered)
         loop.exec();
@@ -273,7 +248,7 @@ qint64 rowidAt(sqlite3 *handle, const QByteArray &table, int index)
 }
 
 // Binds a value of the kind the input chooses.
-void bindValue(sqlite3_stmt *statement, int index, Input *in)
+void bindValue(sqlite3_stmt *statement, int index, FuzzInput *in)
 {
     switch (in->byte() % 9) {
     case 0:
@@ -343,7 +318,7 @@ qint64 documentOfRow(sqlite3 *handle, const QByteArray &table, qint64 rowid)
 }
 
 // Changes the copy as the steps say, and tells what they changed.
-void damage(sqlite3 *handle, Input *in, Damage *damage)
+void damage(sqlite3 *handle, FuzzInput *in, Damage *damage)
 {
     QSet<qint64> *touched = &damage->rows;
     bool *allTouched = &damage->allRows;
@@ -460,7 +435,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("cannot copy the library");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
-    Input in(data, size);
+    FuzzInput in(data, size);
     Damage damaged;
     QHash<qint64, std::pair<QString, QString>> kept;
     {

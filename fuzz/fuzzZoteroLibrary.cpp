@@ -7,6 +7,7 @@
 // the download folder, take a file from elsewhere only where a linked file (mode 2) names it,
 // and leave no copy of the database behind.
 
+#include "FuzzInput.h"
 #include "RoundTripCheck.h"
 
 #include <data/records/DocumentFile.h>
@@ -152,37 +153,6 @@ struct Fixture
     }
 };
 
-// The fuzzer's bytes, read from the front.
-class Input
-{
-public:
-    Input(const uint8_t *data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
-    bool atEnd() const { return m_pos >= m_size; }
-    int byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    // A length byte and as many bytes; a length of 255 repeats the text after it to about
-    // 100,000 bytes.
-    QByteArray bytes()
-    {
-        const int length = byte();
-        const size_t count = std::min<size_t>(length == 255 ? byte() : length, m_size - m_pos);
-        QByteArray text(reinterpret_cast<const char *>(m_data + m_pos), qsizetype(count));
-        m_pos += count;
-        if (length == 255)
-            text = text.isEmpty() ? QByteArray(100000, 'x') : text.repeated(100000 / text.size());
-        return text;
-    }
-    QString text() { return QString::fromUtf8(bytes()); }
-
-private:
-    const uint8_t *m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-};
-
 // What the copy's tables are called, as the plug-in looks them up.
 struct Names
 {
@@ -281,7 +251,7 @@ private:
 const int ItemTypes[] = { 1, 2, 4, 14, 20, 40, 99 };
 
 // A path for an attachment, as the step's byte chooses.
-QVariant attachmentPath(Input *in, const Fixture &fixture, const QString &key)
+QVariant attachmentPath(FuzzInput *in, const Fixture &fixture, const QString &key)
 {
     const int form = in->byte();
     QString path;
@@ -326,7 +296,7 @@ QVariant attachmentPath(Input *in, const Fixture &fixture, const QString &key)
     return path;
 }
 
-void fill(sqlite3 *database, Input *in, const Fixture &fixture, QSet<QString> *linkedPaths)
+void fill(sqlite3 *database, FuzzInput *in, const Fixture &fixture, QSet<QString> *linkedPaths)
 {
     Writer writer(database);
     const Names &names = writer.names();
@@ -475,7 +445,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString download = Locations::downloadLocation();
     QDir(download).removeRecursively();
 
-    Input in(data, size);
+    FuzzInput in(data, size, FuzzInput::LongTexts);
     const int layout = in.byte() % Layouts.size();
     const QString database = fixture.zotero + u"/zotero.sqlite"_s;
     for (const QString &name : { database, database + u"-wal"_s, database + u"-journal"_s })

@@ -7,6 +7,7 @@
 #include <data/records/DocumentFile.h>
 #include <data/records/FieldDescriptor.h>
 #include <data/records/Folder.h>
+#include <shared/ExportUtilities.h>
 #include <shared/GlobalSettings.h>
 #include <shared/NoteFormatter.h>
 #include <shared/Settings.h>
@@ -64,6 +65,27 @@ static QString folderPath(const Folder *folder)
     for (; folder; folder = folder->parentFolder())
         names.prepend(folder->name());
     return names.join(u'/');
+}
+
+// A DOI goes out as it is, but one whose braces do not pair would come back with the brace
+// that pairs them: it goes out as a resolver's link, its braces and percent signs
+// percent-encoded, which the reader takes as the DOI it names.
+static QString doiText(const QString &doi)
+{
+    if (ExportUtilities::balanceBibtexBraces(doi) == doi)
+        return doi;
+    QString link = u"https://doi.org/"_s;
+    for (const QChar c : doi) {
+        if (c == u'{')
+            link += u"%7B"_s;
+        else if (c == u'}')
+            link += u"%7D"_s;
+        else if (c == u'%')
+            link += u"%25"_s;
+        else
+            link += c;
+    }
+    return link;
 }
 
 void BibtexExportPlugin::entryFor(const Document::Pointer &document,
@@ -150,12 +172,13 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
     f.insert(institutionName, text(Document::InstitutionField));
     f.insert(u"urldate"_s, text(Document::DateAccessedField));
     f.insert(u"address"_s, text(Document::CityField));
-    const QString note = doc.note();
-    f.insert(BibtexImportPlugin::isNoteOfNoteField(doc) ? u"note"_s : u"annote"_s,
-        NoteFormatter::noteXmlToPlainText(note));
+    if (BibtexImportPlugin::isNoteOfNoteField(doc))
+        f.insert(u"note"_s, BibtexImportPlugin::noteFieldText(doc));
+    else
+        f.insert(u"annote"_s, NoteFormatter::noteXmlToPlainText(doc.note()));
     f.insert(u"publisher"_s, text(Document::PublisherField));
     f.insert(u"abstract"_s, text(Document::AbstractField));
-    f.insert(u"doi"_s, text(Document::DoiField));
+    f.insert(u"doi"_s, doiText(text(Document::DoiField)));
     f.insert(u"howpublished"_s, text(Document::MediumField));
     const qulonglong pmid = doc.fieldValue<qulonglong>(Document::PmidField);
     if (pmid != 0)

@@ -563,6 +563,19 @@ bool BibtexImportPlugin::isNoteOfNoteField(const Document &document)
         == comparableNoteText(NoteFormatter::format(ImportUtilities::noteMarkupOfText(read)));
 }
 
+QString BibtexImportPlugin::noteFieldText(const Document &document)
+{
+    const QString text = NoteFormatter::noteXmlToPlainText(document.note());
+    const QString read = document.fieldValue<QString>(Document::BibtexNoteField);
+    if (read.isEmpty() || read == text)
+        return text;
+    // The note leaves out the control characters its markup cannot hold: while it is the note
+    // the field gave, the field as read goes back.
+    const QString readAsNote = NoteFormatter::noteXmlToPlainText(
+        NoteFormatter::format(ImportUtilities::noteMarkupOfText(read)));
+    return readAsNote == text ? read : text;
+}
+
 QString BibtexImportPlugin::fromExtendedNameFormat(const QString &name)
 {
     // biblatex's "family=Vries, given=Hugo, prefix=de, useprefix=false", as biber reads it and

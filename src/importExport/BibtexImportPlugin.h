@@ -50,6 +50,9 @@ public:
     // Whether the document's note is one read from a "note" field alone and its text has not
     // changed since.
     static bool isNoteOfNoteField(const Document &document);
+    // The text a note field is written with: the note's, or the field as read while the note
+    // is the one it gave.
+    static QString noteFieldText(const Document &document);
     // A new document; bibFilePath is the local .bib file whose folder holds the attached
     // files, empty when the entry's files must not be followed.
     // Files found that lie outside that folder go to outsideFiles, when given.

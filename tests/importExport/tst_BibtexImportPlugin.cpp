@@ -1007,6 +1007,9 @@ void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
     // A character a note cannot hold is left out of the library's note, not out of the field.
     QTest::newRow("note with a form feed")
         << "@misc{k, note={Page\fbreak}}"_ba << false << u",\nnote = {Page"_s;
+    QTest::newRow("note with a form feed over lines goes back with it")
+        << "@misc{k, note={Page\fbreak\nand a line}}"_ba << false
+        << u"note = {Page\fbreak\nand a line}"_s;
     QTest::newRow("annote") << "@misc{k, annote={Read twice}}"_ba << false
                             << u"annote = {Read twice}"_s;
     QTest::newRow("comment") << "@misc{k, comment={Good}}"_ba << false << u"annote = {Good}"_s;
@@ -1223,6 +1226,10 @@ void TestBibtexImportPlugin::roundTrip_data()
     row("issn", Document::JournalArticle, Document::IssnField, u"0028-0836"_s);
     row("doi verbatim", Document::JournalArticle, Document::DoiField,
         u"10.1002/(SICI)1097-4571_x%y~z"_s);
+    row("doi with a brace that closes none", Document::JournalArticle, Document::DoiField,
+        u"10.1000/a}b%7D"_s);
+    row("doi with a brace left open", Document::JournalArticle, Document::DoiField,
+        u"10.1000/{a"_s);
     row("abstract with a line break", Document::JournalArticle, Document::AbstractField,
         u"First line.\nSecond {line} \u00e9t\u00e9."_s);
     row("journal", Document::JournalArticle, Document::PublicationField, u"Nature Physics"_s);

@@ -57,7 +57,7 @@ public:
         m_out->append(u'\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QString &line = lines.at(i);
-            if (m_parser.endsField(line))
+            if (m_parser.readsAsFieldAfterBlanks(line))
                 m_out->append(u' ');
             m_out->append(line);
             m_out->append(u'\n');

@@ -138,6 +138,14 @@ bool RisFileParser::endsField(const QString &line) const
     return isFieldLine(line) || isEndOfRecordLine(line) || foreignTagLine.match(line).hasMatch();
 }
 
+bool RisFileParser::readsAsFieldAfterBlanks(const QString &line) const
+{
+    qsizetype indent = 0;
+    while (indent < line.size() && line.at(indent) == u' ')
+        ++indent;
+    return endsField(indent == 0 ? line : line.mid(indent));
+}
+
 QPair<QString, QString> RisFileParser::parseField(
     RisTextStream *stream, NewLinesPolicy policy) const
 {
@@ -195,7 +203,7 @@ QPair<QString, QString> RisFileParser::parseField(
             value += u'\n';
             // Writers keep a line that would read as a field or the record's end in the value
             // by putting one blank before it (ours does); the blank is not part of the text.
-            if (next.startsWith(u' ') && endsField(next.mid(1)))
+            if (next.startsWith(u' ') && readsAsFieldAfterBlanks(next))
                 value += QStringView(next).mid(1);
             else
                 value += next;

@@ -90,6 +90,9 @@ public:
     static bool isEndOfRecordLine(const QString &line);
     // Whether a line met while reading continuation text ends the field instead.
     virtual bool endsField(const QString &line) const;
+    // Whether the line, after the blanks it starts with, would end the field: a note's or an
+    // abstract's line of that kind is written behind one blank, which reading takes off.
+    bool readsAsFieldAfterBlanks(const QString &line) const;
 
 protected:
     void addWarning(const QString &text) const;

@@ -237,6 +237,12 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("a title over lines stays on one")
         << title << QByteArray("TY  - JOUR\nT1  - A study of TY  - renal function\nER  - \n");
 
+    // A line of an abstract that reads as a field after its blanks goes out behind one more.
+    const Document::Pointer abstract = typed(Document::JournalArticle);
+    abstract->setFieldValue(Document::AbstractField, u"first\n TY - BOOK\nER  - x"_s);
+    QTest::newRow("an abstract's lines that read as fields after their blanks")
+        << abstract << QByteArray("TY  - JOUR\nN2  - first\n  TY - BOOK\n ER  - x\nER  - \n");
+
     // A reader takes the first SN of a journal article as its ISSN.
     const Document::Pointer article = typed(Document::JournalArticle);
     article->setFieldValue(Document::IssnField, u"1234-5678"_s);

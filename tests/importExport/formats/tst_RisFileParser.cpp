@@ -88,10 +88,14 @@ void TestRisFileParser::records_data()
         << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"N1"_s, u"first\n\nsecond"_s },
                { u"ER"_s, {} } } };
     QTest::newRow("a note's line kept from reading as a tag by one blank loses that blank")
-        << QByteArray("TY  - JOUR\nN2  - first\n ER -\n TY  - BOOK\n  AU  - two blanks\n "
+        << QByteArray("TY  - JOUR\nN2  - first\n ER -\n TY  - BOOK\n   AU  - two blanks\n "
                       "plain\nER  - \n")
         << QList<Record> { { { u"TY"_s, u"JOUR"_s },
                { u"N2"_s, u"first\nER -\nTY  - BOOK\n  AU  - two blanks\n plain"_s },
+               { u"ER"_s, {} } } };
+    QTest::newRow("a note's line of one blank before a tag, kept by one blank more")
+        << QByteArray("TY  - JOUR\nN2  - first\n  TY - BOOK\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"N2"_s, u"first\n TY - BOOK"_s },
                { u"ER"_s, {} } } };
     QTest::newRow("wrapped lines that begin with two-letter words stay in the field")
         << QByteArray("TY  - JOUR\nAB  - Effects measured\nin vivo and\nan effect of\nde la "
