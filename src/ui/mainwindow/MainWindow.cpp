@@ -958,6 +958,17 @@ void MainWindow::setupDataStore()
     });
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
+    // A change of many documents shows its progress beside the other long work, and is
+    // cancelled from there.
+    connect(m_documentWriter, &DocumentBatchWriter::jobStarted, m_jobTracker,
+        [this](WorkerJob *job) { m_jobTracker->addJobs({ job }, tr("Saving Documents")); });
+    // The pane showed the selection as the save would leave it: it shows it again as the
+    // documents are, with an edit typed meanwhile saved first, as an undo does.
+    connect(m_documentWriter, &DocumentBatchWriter::cancelled, this, [this] {
+        if (m_propertiesContextMapper)
+            m_propertiesContextMapper->saveChanges();
+        reloadDetailsPane();
+    });
     setupDocumentsModelView();
     // A batch's changes reach the lists as one: documents leaving Favorites then leave it
     // together instead of a row at a time.
