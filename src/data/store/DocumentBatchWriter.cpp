@@ -27,6 +27,8 @@ namespace {
 // How often a held slice looks whether it may be written.
 constexpr int HoldMilliseconds = 2;
 constexpr qint64 MaxHoldMilliseconds = 250;
+// The documents of a change's run (Change::eachRun).
+constexpr qsizetype RunDocuments = 64;
 
 } // namespace
 
@@ -36,8 +38,10 @@ struct DocumentBatchWriter::Job
     Change change;
     // The next document of the list to write; those before it are written.
     qsizetype next = 0;
-    // Owned by the undo stack; null for a change without undo.
+    // Owned by the undo stack; null for a change without undo. A change that files documents
+    // owns it until it is written, and then pushes it onto this stack if it holds a step.
     Command *command = nullptr;
+    QPointer<QUndoStack> pushWhenWritten;
     // Made on first use: where each document stands in the list.
     QHash<const Document *, qsizetype> positions;
     // Written ahead of their turn, to be shown.
@@ -200,7 +204,10 @@ void DocumentBatchWriter::write(
     job->change = std::move(change);
     if (undoStack) {
         job->command = new Command(this, undoStack);
-        undoStack->push(job->command); // the stack owns it
+        if (job->change.eachRun)
+            job->pushWhenWritten = undoStack;
+        else
+            undoStack->push(job->command); // the stack owns it
     }
     queue(std::move(job));
 }
@@ -369,16 +376,26 @@ void DocumentBatchWriter::writeSlice(bool mayWait)
         while (!m_jobs.empty() && !yield) {
             Job &job = *m_jobs.front();
             while (job.next < job.documents.size() && !yield) {
-                const qsizetype index = job.next++;
-                const Document::Pointer &document = job.documents.at(index);
-                if (!m_removed.contains(document) && !job.writtenEarly.contains(document.data()))
-                    writeOne(job, index);
+                const qsizetype end = job.change.eachRun && !job.isRestoring()
+                    ? std::min(job.documents.size(), job.next + RunDocuments)
+                    : job.next + 1;
+                QList<qsizetype> run;
+                for (; job.next < end; ++job.next) {
+                    const Document::Pointer &document = job.documents.at(job.next);
+                    if (!m_removed.contains(document)
+                        && !job.writtenEarly.contains(document.data()))
+                        run.append(job.next);
+                }
+                if (!run.isEmpty())
+                    writeRun(job, run);
                 yield = m_sliceMilliseconds >= 0
                     && (clock.nsecsElapsed() >= changesNs
                         || clock.wallNsecsElapsed() >= changesWallNs);
             }
-            if (job.next >= job.documents.size())
+            if (job.next >= job.documents.size()) {
+                jobDone(job);
                 m_jobs.pop_front();
+            }
         }
         changedNs = clock.nsecsElapsed();
         if (m_store)
@@ -413,8 +430,10 @@ void DocumentBatchWriter::cancel()
     std::vector<std::pair<Command *, bool>> stepsBack;
     for (std::unique_ptr<Job> &job : jobs) {
         // A change keeps what it wrote: its step holds just those documents.
-        if (!job->isRestoring())
+        if (!job->isRestoring()) {
+            jobDone(*job);
             continue;
+        }
         if (job->keepGoing || !job->step || !job->step->canStepBack(job->undoing)) {
             // A step the stack has dropped (a change made meanwhile) is undone or redone for
             // good: it is written to its end, as its stack describes it.
@@ -510,21 +529,54 @@ void DocumentBatchWriter::scheduleSlice(int delayMilliseconds)
 
 void DocumentBatchWriter::writeOne(Job &job, qsizetype index)
 {
-    const Document::Pointer &document = job.documents.at(index);
+    writeRun(job, { index });
+}
+
+void DocumentBatchWriter::writeRun(Job &job, const QList<qsizetype> &indexes)
+{
     if (job.isRestoring()) {
-        const QHash<Document::Field, QVariant> &values = job.restores.at(size_t(index));
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            document->restoreFieldValue(it.key(), it.value());
+        for (const qsizetype index : indexes) {
+            const Document::Pointer &document = job.documents.at(index);
+            const QHash<Document::Field, QVariant> &values = job.restores.at(size_t(index));
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                document->restoreFieldValue(it.key(), it.value());
+        }
         return;
     }
-    std::optional<DocumentUndoObserver> observer;
+    std::vector<std::unique_ptr<DocumentUndoObserver>> observers;
     if (job.command)
-        observer.emplace(document);
-    job.change.applyTo(document);
-    if (job.change.eachDocument)
-        job.change.eachDocument(document);
-    if (observer && job.command)
+        observers.reserve(size_t(indexes.size()));
+    QList<Document::Pointer> run;
+    if (job.change.eachRun)
+        run.reserve(indexes.size());
+    for (const qsizetype index : indexes) {
+        const Document::Pointer &document = job.documents.at(index);
+        if (job.command)
+            observers.push_back(std::make_unique<DocumentUndoObserver>(document));
+        job.change.applyTo(document);
+        if (job.change.eachDocument)
+            job.change.eachDocument(document);
+        if (job.change.eachRun)
+            run.append(document);
+    }
+    if (job.change.eachRun)
+        job.change.eachRun(run);
+    if (!job.command)
+        return;
+    for (const std::unique_ptr<DocumentUndoObserver> &observer : observers)
         observer->createDocumentChangeCommand(job.command);
+}
+
+void DocumentBatchWriter::jobDone(Job &job)
+{
+    // Only a change that files documents holds its step until it is written.
+    if (!job.change.eachRun || !job.command)
+        return;
+    Command *command = std::exchange(job.command, nullptr);
+    if (job.pushWhenWritten && command->childCount() > 0)
+        job.pushWhenWritten->push(command); // the stack owns it
+    else
+        delete command;
 }
 
 void DocumentBatchWriter::forgetRemoved(const QList<Document::Pointer> &documents)

@@ -40,13 +40,17 @@ public:
         QStringList removedTags;
         // Runs for each document after the fields and tags (a note added to each own note).
         std::function<void(const Document::Pointer &)> eachDocument;
+        // Runs for a few documents at a time, in their order, after each of them took the
+        // above (filing into a folder, each run filed together). Its undo step is pushed once
+        // the whole change is written, and only when a field changed.
+        std::function<void(const QList<Document::Pointer> &)> eachRun;
 
         // The fields and tags only.
         void applyTo(const Document::Pointer &document) const;
         bool isEmpty() const
         {
-            return fields.isEmpty() && addedTags.isEmpty() && removedTags.isEmpty()
-                && !eachDocument;
+            return fields.isEmpty() && addedTags.isEmpty() && removedTags.isEmpty() && !eachDocument
+                && !eachRun;
         }
     };
 
@@ -123,6 +127,10 @@ private:
     void writeSlice(bool mayWait = false);
     void scheduleSlice(int delayMilliseconds = 0);
     void writeOne(Job &job, qsizetype index);
+    // The documents of the job at those places, in that order: one run.
+    void writeRun(Job &job, const QList<qsizetype> &indexes);
+    // A job written to its end or dropped: its undo step, when pushed at the end.
+    void jobDone(Job &job);
     // After a slice: the progress of the run, and its job once the run proves long.
     void reportProgress();
     // The run is over: whatever was written, and whatever was dropped.

@@ -184,6 +184,8 @@ private Q_SLOTS:
     void heldSlicesWaitButWhatIsAskedForNow();
     void longWritingShowsProgressAndCancels_data();
     void longWritingShowsProgressAndCancels();
+    void runsAreWrittenInOrderWithTheirStepOnceWritten_data();
+    void runsAreWrittenInOrderWithTheirStepOnceWritten();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -686,6 +688,61 @@ void TestDocumentBatchWriter::longWritingShowsProgressAndCancels()
         QCOMPARE(library.storedWith(u"New"_s), documentCount);
         return;
     }
+}
+
+void TestDocumentBatchWriter::runsAreWrittenInOrderWithTheirStepOnceWritten_data()
+{
+    QTest::addColumn<bool>("changesField");
+    QTest::newRow("no field changed") << false;
+    QTest::newRow("a field changed") << true;
+}
+
+// A change made of runs (filing into a folder) hands every document to one run, in the order
+// given, each run after its documents took the fields, over several slices; its undo step
+// comes once it is written, and only where a field changed.
+void TestDocumentBatchWriter::runsAreWrittenInOrderWithTheirStepOnceWritten()
+{
+    QFETCH(bool, changesField);
+    constexpr int count = 500;
+    QTemporaryDir dir;
+    std::unique_ptr<LocalDataStore> store = openLibraryStore(dir);
+    store->disableFsync();
+    const QList<Document::Pointer> documents = titledDocuments(count);
+    store->libraryGroup()->addDocuments(documents);
+    DocumentBatchWriter writer(store.get());
+    writer.setSliceMilliseconds(0);
+    QUndoStack stack;
+    int slices = 0;
+    connect(&writer, &DocumentBatchWriter::batchEnded, this, [&slices] { ++slices; });
+    QList<Document::Pointer> ran;
+    bool tookFieldsFirst = true;
+    DocumentBatchWriter::Change change;
+    if (changesField)
+        change.fields = { { Document::PublisherField, u"New"_s } };
+    change.eachRun = [&](const QList<Document::Pointer> &run) {
+        QVERIFY(!run.isEmpty());
+        for (const Document::Pointer &document : run) {
+            if (changesField && document->fieldValue<QString>(Document::PublisherField) != u"New"_s)
+                tookFieldsFirst = false;
+        }
+        ran.append(run);
+    };
+    writer.write(documents, change, &stack);
+    QVERIFY(writer.isWriting());
+    QCOMPARE(stack.count(), 0);
+    QTRY_VERIFY(!writer.isWriting());
+    QCOMPARE(ran, documents);
+    QVERIFY(tookFieldsFirst);
+    QVERIFY(slices > 1);
+    QCOMPARE(stack.count(), changesField ? 1 : 0);
+    if (!changesField)
+        return;
+    stack.undo();
+    QTRY_VERIFY(!writer.isWriting());
+    QVERIFY(
+        std::none_of(documents.cbegin(), documents.cend(), [](const Document::Pointer &document) {
+            return document->fieldValue<QString>(Document::PublisherField) == u"New"_s;
+        }));
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)
