@@ -479,10 +479,13 @@ void DocumentBatchWriter::reportProgress()
     if (!m_progressJob) {
         if (m_progressOffered || m_progressAfterMilliseconds < 0 || written == 0)
             return;
-        // The whole run at the pace of what it has written.
-        const double runMilliseconds
-            = double(m_runClock.elapsed()) * double(m_runDocuments) / double(written);
-        if (runMilliseconds < m_progressAfterMilliseconds)
+        // The whole run at the pace of what it has written, once it has run for half of that
+        // bound: the first slices' pace says little, and a bar that comes and goes at once
+        // tells nothing.
+        const qint64 elapsed = m_runClock.elapsed();
+        const double runMilliseconds = double(elapsed) * double(m_runDocuments) / double(written);
+        if (2 * elapsed < m_progressAfterMilliseconds
+            || runMilliseconds < m_progressAfterMilliseconds)
             return;
         m_progressOffered = true;
         auto *job = new ProgressJob(this);

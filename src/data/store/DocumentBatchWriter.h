@@ -23,11 +23,11 @@ class WorkerJob;
 // holds the window: the first slice is written at once, the rest one slice per turn of the
 // event loop, each in a store transaction and modification batch of its own. Changes run in
 // the order they were asked for. An undoable change is one step of its undo stack from the
-// start; undoing or redoing it first writes whatever is still queued, then takes the documents
-// back, or writes them again, a slice at a time too. Whoever steps the stack past other
-// commands writes what is queued first (finish()). A long run of writing is offered as a job
-// that shows its progress and can be cancelled (jobStarted()). GUI thread only; the store and
-// the stack are not owned.
+// start (one that files documents in runs, once it is written); undoing or redoing it first
+// writes whatever is still queued, then takes the documents back, or writes them again, a
+// slice at a time too. Whoever steps the stack past other commands writes what is queued first
+// (finish()). A long run of writing is offered as a job that shows its progress and can be
+// cancelled (jobStarted()). GUI thread only; the store and the stack are not owned.
 class DocumentBatchWriter final : public QObject
 {
     Q_OBJECT
@@ -91,7 +91,8 @@ public:
     // nor a slice that waited 250 ms.
     void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
     // A run of writing that would take longer than this on the wall, by what its slices have
-    // taken so far, is offered as a job (jobStarted()); negative offers none.
+    // taken so far, is offered as a job (jobStarted()) once it has run for half of it; negative
+    // offers none.
     void setProgressAfterMilliseconds(int milliseconds)
     {
         m_progressAfterMilliseconds = milliseconds;
