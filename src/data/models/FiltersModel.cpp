@@ -330,7 +330,15 @@ bool FiltersModel::dropMimeData(
 bool FiltersModel::dropDocuments(const QMimeData *data, Filter *target)
 {
     DataStore::Transaction transaction(m_dataStore);
-    m_pendingDocuments = DocumentsModel::documentListFromMimeData(data);
+    return fileDocuments(DocumentsModel::documentListFromMimeData(data), target);
+}
+
+bool FiltersModel::fileDocuments(const QList<Document::Pointer> &documents, Filter *target)
+{
+    if (!target)
+        return false;
+    DataStore::Transaction transaction(m_dataStore);
+    m_pendingDocuments = documents;
     if (m_pendingDocuments.isEmpty())
         return false;
 

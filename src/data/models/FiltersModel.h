@@ -89,6 +89,9 @@ public:
     bool isFilterInModel(Filter *filter) const;
     Qt::DropAction dropAction(Filter *target, const QMimeData *data) const;
 
+    // Files the documents on the entry as a drop of them does (Add to Folder, a paste): the
+    // copy and move rules, the question of the receivers of aboutToAddDocuments.
+    bool fileDocuments(const QList<Document::Pointer> &documents, Filter *target);
     QList<Document::Pointer> pendingDocuments() const { return m_pendingDocuments; }
     // Called by a receiver of aboutToAddDocuments to refuse the drop in progress.
     void dontAcceptPendingDocuments() { m_acceptPendingDocuments = false; }

@@ -97,8 +97,12 @@ bool DocumentCopyMovePolicy::addToFilter(const QList<Document::Pointer> &documen
         }
     }
 
-    MassDocumentUndoObserver observer(acceptList + copyList + moveList);
-    filter->accept(acceptList);
+    MassDocumentUndoObserver observer(
+        m_filer ? copyList + moveList : acceptList + copyList + moveList);
+    if (m_filer)
+        m_filer(filter, acceptList);
+    else
+        filter->accept(acceptList);
     copyToFilter(copyList, filter, copies);
     moveToFilter(moveList, filter, copies);
     if (m_undoStack) {

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Filter;
 class QUndoStack;
 
@@ -39,6 +41,10 @@ public:
 
     // Rules are tried in the order they were added; the first matching one decides.
     void addPolicy(const QString &sourcePattern, const QString &targetPattern, Action action);
+    // Takes the documents an entry accepts as they are, in place of its accept(): it may file
+    // them later, a few at a time, and records their undo step itself.
+    using Filer = std::function<void(Filter *filter, const QList<Document::Pointer> &documents)>;
+    void setFiler(Filer filer) { m_filer = std::move(filer); }
 
     // copies, when given, receives each copied or moved document with its new copy. Returns
     // false when documents were not added: the entry takes none, or its group is read-only;
@@ -55,4 +61,5 @@ public:
 private:
     QList<Policy> m_policies;
     QUndoStack *m_undoStack;
+    Filer m_filer;
 };

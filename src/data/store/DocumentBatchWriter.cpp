@@ -4,6 +4,7 @@
 #include "DocumentUndoObserver.h"
 
 #include <data/models/DocumentChangeCommand.h>
+#include <shared/WorkerJob.h>
 
 #include <quillery/ThreadCpuTimer.h>
 
@@ -19,11 +20,15 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // How often a held slice looks whether it may be written.
 constexpr int HoldMilliseconds = 2;
 constexpr qint64 MaxHoldMilliseconds = 250;
+// The documents of a change's run (Change::eachRun).
+constexpr qsizetype RunDocuments = 64;
 
 } // namespace
 
@@ -33,8 +38,10 @@ struct DocumentBatchWriter::Job
     Change change;
     // The next document of the list to write; those before it are written.
     qsizetype next = 0;
-    // Owned by the undo stack; null for a change without undo.
+    // Owned by the undo stack; null for a change without undo. A change that files documents
+    // owns it until it is written, and then pushes it onto this stack if it holds a step.
     Command *command = nullptr;
+    QPointer<QUndoStack> pushWhenWritten;
     // Made on first use: where each document stands in the list.
     QHash<const Document *, qsizetype> positions;
     // Written ahead of their turn, to be shown.
@@ -42,6 +49,11 @@ struct DocumentBatchWriter::Job
     // For the steps of an undo or redo: the values each document takes again, in the order of
     // the documents, in place of the change.
     std::vector<QHash<Document::Field, QVariant>> restores;
+    // The step an undo or redo writes, null once the stack has dropped it, and which of the two.
+    Command *step = nullptr;
+    bool undoing = false;
+    // Written to its end whatever is cancelled: what a cancel takes back.
+    bool keepGoing = false;
 
     bool isRestoring() const { return !restores.empty(); }
 
@@ -66,8 +78,9 @@ struct DocumentBatchWriter::Job
 class DocumentBatchWriter::Command final : public QUndoCommand
 {
 public:
-    explicit Command(DocumentBatchWriter *writer)
+    Command(DocumentBatchWriter *writer, QUndoStack *stack)
         : m_writer(writer)
+        , m_stack(stack)
     {
         // Named as the edit of one document is: the stack reads the name when it is pushed.
         setText(QCoreApplication::translate("DocumentChangeCommand", "Document Edit"));
@@ -79,13 +92,37 @@ public:
         for (const std::unique_ptr<Job> &job : m_writer->m_jobs) {
             if (job->command == this)
                 job->command = nullptr;
+            if (job->step == this)
+                job->step = nullptr;
         }
+    }
+    // Whether the stack stands just past this step undone, or just after it redone, so that
+    // stepBack() puts it back where it was before.
+    bool canStepBack(bool undone) const
+    {
+        if (!m_stack)
+            return false;
+        const int index = m_stack->index();
+        return undone ? index < m_stack->count() && m_stack->command(index) == this
+                      : index > 0 && m_stack->command(index - 1) == this;
+    }
+    // Moves the stack back over this step without writing: the writer takes the documents back.
+    void stepBack(bool undone)
+    {
+        m_silent = true;
+        if (undone)
+            m_stack->redo();
+        else
+            m_stack->undo();
+        m_silent = false;
     }
     // The documents' own steps are written as the change was, a slice at a time; steps of
     // another kind are taken in one batch: one transaction, and the lists take them as one,
     // instead of a commit and a list update for each document.
     void undo() override
     {
+        if (m_silent)
+            return;
         if (!m_writer) {
             QUndoCommand::undo();
             return;
@@ -97,7 +134,7 @@ public:
     void redo() override
     {
         // The push: the documents are written by the writer.
-        if (!std::exchange(m_pushed, true))
+        if (!std::exchange(m_pushed, true) || m_silent)
             return;
         if (!m_writer) {
             QUndoCommand::redo();
@@ -110,7 +147,18 @@ public:
 
 private:
     QPointer<DocumentBatchWriter> m_writer;
+    QPointer<QUndoStack> m_stack;
     bool m_pushed = false;
+    bool m_silent = false;
+};
+
+// Stands for a long run of writing in the window's list of long work; the writer reports its
+// progress and ends it.
+class DocumentBatchWriter::ProgressJob final : public WorkerJob
+{
+public:
+    using WorkerJob::WorkerJob;
+    void run() override { }
 };
 
 void DocumentBatchWriter::Change::applyTo(const Document::Pointer &document) const
@@ -155,15 +203,20 @@ void DocumentBatchWriter::write(
     job->documents = documents;
     job->change = std::move(change);
     if (undoStack) {
-        job->command = new Command(this);
-        undoStack->push(job->command); // the stack owns it
+        job->command = new Command(this, undoStack);
+        if (job->change.eachRun)
+            job->pushWhenWritten = undoStack;
+        else
+            undoStack->push(job->command); // the stack owns it
     }
     queue(std::move(job));
 }
 
-bool DocumentBatchWriter::queueSteps(const QUndoCommand &command, bool undo)
+bool DocumentBatchWriter::queueSteps(Command &command, bool undo)
 {
     auto job = std::make_unique<Job>();
+    job->step = &command;
+    job->undoing = undo;
     const int steps = command.childCount();
     job->documents.reserve(steps);
     job->restores.reserve(size_t(steps));
@@ -189,8 +242,10 @@ bool DocumentBatchWriter::isRestoring() const
 
 void DocumentBatchWriter::queue(std::unique_ptr<Job> job)
 {
+    m_runDocuments += job->documents.size();
     m_jobs.push_back(std::move(job));
     if (!m_writing) {
+        m_runClock.start();
         m_writing = true;
         Q_EMIT writingChanged(true);
     }
@@ -321,16 +376,26 @@ void DocumentBatchWriter::writeSlice(bool mayWait)
         while (!m_jobs.empty() && !yield) {
             Job &job = *m_jobs.front();
             while (job.next < job.documents.size() && !yield) {
-                const qsizetype index = job.next++;
-                const Document::Pointer &document = job.documents.at(index);
-                if (!m_removed.contains(document) && !job.writtenEarly.contains(document.data()))
-                    writeOne(job, index);
+                const qsizetype end = job.change.eachRun && !job.isRestoring()
+                    ? std::min(job.documents.size(), job.next + RunDocuments)
+                    : job.next + 1;
+                QList<qsizetype> run;
+                for (; job.next < end; ++job.next) {
+                    const Document::Pointer &document = job.documents.at(job.next);
+                    if (!m_removed.contains(document)
+                        && !job.writtenEarly.contains(document.data()))
+                        run.append(job.next);
+                }
+                if (!run.isEmpty())
+                    writeRun(job, run);
                 yield = m_sliceMilliseconds >= 0
                     && (clock.nsecsElapsed() >= changesNs
                         || clock.wallNsecsElapsed() >= changesWallNs);
             }
-            if (job.next >= job.documents.size())
+            if (job.next >= job.documents.size()) {
+                jobDone(job);
                 m_jobs.pop_front();
+            }
         }
         changedNs = clock.nsecsElapsed();
         if (m_store)
@@ -348,12 +413,112 @@ void DocumentBatchWriter::writeSlice(bool mayWait)
     }
     if (!m_jobs.empty()) {
         m_sinceLastSlice.start();
+        reportProgress();
         scheduleSlice();
         return;
     }
+    endRun();
+}
+
+void DocumentBatchWriter::cancel()
+{
+    if (m_jobs.empty() || m_inSlice)
+        return;
+    m_progressOffered = true;
+    std::deque<std::unique_ptr<Job>> jobs;
+    jobs.swap(m_jobs);
+    std::vector<std::pair<Command *, bool>> stepsBack;
+    for (std::unique_ptr<Job> &job : jobs) {
+        // A change keeps what it wrote: its step holds just those documents.
+        if (!job->isRestoring()) {
+            jobDone(*job);
+            continue;
+        }
+        if (job->keepGoing || !job->step || !job->step->canStepBack(job->undoing)) {
+            // A step the stack has dropped (a change made meanwhile) is undone or redone for
+            // good: it is written to its end, as its stack describes it.
+            job->keepGoing = true;
+            m_jobs.push_back(std::move(job));
+            continue;
+        }
+        // The documents restored so far, last first, take the values they held before.
+        auto back = std::make_unique<Job>();
+        back->keepGoing = true;
+        const int steps = job->step->childCount();
+        for (qsizetype i = job->documents.size() - 1; i >= 0; --i) {
+            const Document::Pointer &document = job->documents.at(i);
+            if (i >= job->next && !job->writtenEarly.contains(document.data()))
+                continue;
+            const auto *step = static_cast<const DocumentChangeCommand *>(
+                job->step->child(job->undoing ? steps - 1 - int(i) : int(i)));
+            back->documents.append(document);
+            back->restores.push_back(job->undoing ? step->newValues() : step->oldValues());
+        }
+        stepsBack.emplace_back(job->step, job->undoing);
+        if (!back->documents.isEmpty()) {
+            m_runDocuments += back->documents.size();
+            m_jobs.push_back(std::move(back));
+        }
+    }
+    // Once the queue holds what is left: a window that follows the stack may write it now.
+    for (const auto &[step, undone] : stepsBack)
+        step->stepBack(undone);
+    if (m_jobs.empty())
+        endRun();
+    else if (!m_sliceScheduled)
+        scheduleSlice();
+    Q_EMIT cancelled();
+}
+
+void DocumentBatchWriter::reportProgress()
+{
+    qsizetype left = 0;
+    for (const std::unique_ptr<Job> &job : m_jobs)
+        left += job->documents.size() - job->next;
+    const qsizetype written = std::max(qsizetype(0), m_runDocuments - left);
+    if (!m_progressJob) {
+        if (m_progressOffered || m_progressAfterMilliseconds < 0 || written == 0)
+            return;
+        // The whole run at the pace of what it has written, once it has run for half of that
+        // bound: the first slices' pace says little, and a bar that comes and goes at once
+        // tells nothing.
+        const qint64 elapsed = m_runClock.elapsed();
+        const double runMilliseconds = double(elapsed) * double(m_runDocuments) / double(written);
+        if (2 * elapsed < m_progressAfterMilliseconds
+            || runMilliseconds < m_progressAfterMilliseconds)
+            return;
+        m_progressOffered = true;
+        auto *job = new ProgressJob(this);
+        job->setObjectName(u"documentBatchWriterJob"_s);
+        m_progressJob = job;
+        // After the click that cancels, and only this run.
+        connect(
+            job, &WorkerJob::canceled, this,
+            [this, job] {
+                if (m_progressJob == job)
+                    cancel();
+            },
+            Qt::QueuedConnection);
+        Q_EMIT jobStarted(job);
+    }
+    m_progressJob->setProgress(int(written), int(m_runDocuments));
+    m_progressJob->setProgressMessage(
+        tr("Saved %L1 of %L2 documents").arg(qint64(written)).arg(qint64(m_runDocuments)));
+}
+
+void DocumentBatchWriter::endRun()
+{
     m_lastEndNs = 0;
     m_lastChangedNs = 0;
     m_removed.clear();
+    if (ProgressJob *job = m_progressJob.data()) {
+        m_progressJob.clear();
+        job->setProgress(int(m_runDocuments), int(m_runDocuments));
+        Q_EMIT job->finished();
+        job->deleteLater();
+    }
+    m_runDocuments = 0;
+    m_progressOffered = false;
     if (std::exchange(m_writing, false))
         Q_EMIT writingChanged(false);
 }
@@ -367,21 +532,54 @@ void DocumentBatchWriter::scheduleSlice(int delayMilliseconds)
 
 void DocumentBatchWriter::writeOne(Job &job, qsizetype index)
 {
-    const Document::Pointer &document = job.documents.at(index);
+    writeRun(job, { index });
+}
+
+void DocumentBatchWriter::writeRun(Job &job, const QList<qsizetype> &indexes)
+{
     if (job.isRestoring()) {
-        const QHash<Document::Field, QVariant> &values = job.restores.at(size_t(index));
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            document->restoreFieldValue(it.key(), it.value());
+        for (const qsizetype index : indexes) {
+            const Document::Pointer &document = job.documents.at(index);
+            const QHash<Document::Field, QVariant> &values = job.restores.at(size_t(index));
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                document->restoreFieldValue(it.key(), it.value());
+        }
         return;
     }
-    std::optional<DocumentUndoObserver> observer;
+    std::vector<std::unique_ptr<DocumentUndoObserver>> observers;
     if (job.command)
-        observer.emplace(document);
-    job.change.applyTo(document);
-    if (job.change.eachDocument)
-        job.change.eachDocument(document);
-    if (observer && job.command)
+        observers.reserve(size_t(indexes.size()));
+    QList<Document::Pointer> run;
+    if (job.change.eachRun)
+        run.reserve(indexes.size());
+    for (const qsizetype index : indexes) {
+        const Document::Pointer &document = job.documents.at(index);
+        if (job.command)
+            observers.push_back(std::make_unique<DocumentUndoObserver>(document));
+        job.change.applyTo(document);
+        if (job.change.eachDocument)
+            job.change.eachDocument(document);
+        if (job.change.eachRun)
+            run.append(document);
+    }
+    if (job.change.eachRun)
+        job.change.eachRun(run);
+    if (!job.command)
+        return;
+    for (const std::unique_ptr<DocumentUndoObserver> &observer : observers)
         observer->createDocumentChangeCommand(job.command);
+}
+
+void DocumentBatchWriter::jobDone(Job &job)
+{
+    // Only a change that files documents holds its step until it is written.
+    if (!job.change.eachRun || !job.command)
+        return;
+    Command *command = std::exchange(job.command, nullptr);
+    if (job.pushWhenWritten && command->childCount() > 0)
+        job.pushWhenWritten->push(command); // the stack owns it
+    else
+        delete command;
 }
 
 void DocumentBatchWriter::forgetRemoved(const QList<Document::Pointer> &documents)

@@ -140,6 +140,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Files the documents into the folder, or takes them out of it and its subfolders, a run of
+// them at a time, as the writer's slices come.
+DocumentBatchWriter::Change filingChange(Folder *folder, bool into)
+{
+    DocumentBatchWriter::Change change;
+    change.eachRun
+        = [folder = QPointer<Folder>(folder), into](const QList<Document::Pointer> &documents) {
+              if (!folder)
+                  return;
+              if (into)
+                  folder->accept(documents);
+              else
+                  folder->stopAccepting(documents);
+          };
+    return change;
+}
+
 // Whether an undo step, or a step inside it, sets fields of one of the documents or merges
 // them.
 bool changesAnyOf(const QUndoCommand *command, const QSet<const Document *> &documents)
@@ -698,11 +715,10 @@ bool MainWindow::fileDocuments(const QList<Document::Pointer> &documents, Filter
 {
     if (documents.isEmpty() || !collection)
         return false;
-    const QModelIndex target = m_filtersModel->index(collection);
-    if (!target.isValid())
+    if (!m_filtersModel->index(collection).isValid())
         return false;
-    const std::unique_ptr<QMimeData> data(m_documentsModel->mimeData(documents));
-    return m_filtersModel->dropMimeData(data.get(), Qt::CopyAction, -1, -1, target);
+    // The documents themselves, not their list written into a drag's data and read back.
+    return m_filtersModel->fileDocuments(documents, collection);
 }
 
 // The sidebar presenter keeps the rename, remove and edit-settings entries right for the entry.
@@ -958,6 +974,17 @@ void MainWindow::setupDataStore()
     });
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
+    // A change of many documents shows its progress beside the other long work, and is
+    // cancelled from there.
+    connect(m_documentWriter, &DocumentBatchWriter::jobStarted, m_jobTracker,
+        [this](WorkerJob *job) { m_jobTracker->addJobs({ job }, tr("Saving Documents")); });
+    // The pane showed the selection as the save would leave it: it shows it again as the
+    // documents are, with an edit typed meanwhile saved first, as an undo does.
+    connect(m_documentWriter, &DocumentBatchWriter::cancelled, this, [this] {
+        if (m_propertiesContextMapper)
+            m_propertiesContextMapper->saveChanges();
+        reloadDetailsPane();
+    });
     setupDocumentsModelView();
     // A batch's changes reach the lists as one: documents leaving Favorites then leave it
     // together instead of a row at a time.
@@ -1005,6 +1032,15 @@ void MainWindow::setupDocumentsModelView()
 void MainWindow::setupFoldersModelView()
 {
     m_copyMovePolicy = std::make_unique<DocumentCopyMovePolicy>(m_undoStack);
+    // Many documents filed into a folder at once are filed in the writer's slices, the window
+    // free meanwhile, and the step of their field changes is the writer's.
+    m_copyMovePolicy->setFiler([this](Filter *filter, const QList<Document::Pointer> &documents) {
+        auto *folder = qobject_cast<Folder *>(filter);
+        if (folder && m_documentWriter)
+            m_documentWriter->write(documents, filingChange(folder, true), m_undoStack);
+        else
+            filter->accept(documents);
+    });
     m_filtersModel = new FiltersModel(m_unionDataStore, m_copyMovePolicy.get(), this);
     connect(
         m_filtersModel, &FiltersModel::attachmentCopyRequested, this, &MainWindow::copyAttachments);
@@ -1878,8 +1914,18 @@ void MainWindow::removeCurrentDocumentsFromFolder()
     Filter *collection = currentCollection();
     if (documents.isEmpty() || !collection)
         return;
-    DataStore::Transaction transaction(m_unionDataStore);
-    collection->stopAccepting(documents);
+    auto *folder = qobject_cast<Folder *>(collection);
+    if (!folder || !m_documentWriter) {
+        DataStore::Transaction transaction(m_unionDataStore);
+        collection->stopAccepting(documents);
+        return;
+    }
+    // The selection goes before its rows do, as when documents go to the trash: left on them,
+    // it would be taken away at each slice, and each time the window would read all that is
+    // still selected.
+    if (!m_ui->deduplicationView->isVisible())
+        m_ui->documentsView->selectionModel()->clear();
+    m_documentWriter->write(documents, filingChange(folder, false));
 }
 
 void MainWindow::restoreCurrentDocuments()

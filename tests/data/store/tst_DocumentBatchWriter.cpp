@@ -3,6 +3,7 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DocumentBatchWriter.h>
 #include <quillery/ThreadCpuTimer.h>
+#include <shared/WorkerJob.h>
 
 #include <QHash>
 #include <QSet>
@@ -181,6 +182,10 @@ private Q_SLOTS:
     void batchesAreSizedByProcessorTime();
     void heldSlicesWaitButWhatIsAskedForNow_data();
     void heldSlicesWaitButWhatIsAskedForNow();
+    void longWritingShowsProgressAndCancels_data();
+    void longWritingShowsProgressAndCancels();
+    void runsAreWrittenInOrderWithTheirStepOnceWritten_data();
+    void runsAreWrittenInOrderWithTheirStepOnceWritten();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -589,6 +594,155 @@ void TestDocumentBatchWriter::heldSlicesWaitButWhatIsAskedForNow()
     }
     QCOMPARE(countEdited(documents), 3);
     QCOMPARE(library.storedWith(u"New"_s), 3);
+}
+
+// What is being written when the writing is cancelled.
+enum class Cancelled { Change, Undo, Redo };
+Q_DECLARE_METATYPE(Cancelled)
+
+void TestDocumentBatchWriter::longWritingShowsProgressAndCancels_data()
+{
+    QTest::addColumn<Cancelled>("cancelled");
+    QTest::newRow("a change") << Cancelled::Change;
+    QTest::newRow("its undo") << Cancelled::Undo;
+    QTest::newRow("its redo") << Cancelled::Redo;
+}
+
+// A long run of writing is offered as a job that counts the documents written; cancelling it
+// a third of the way through leaves one state that the undo stack describes: a change keeps
+// the documents it wrote, and undoing it takes back just those; an undo or redo is taken back
+// whole, its step where it stood before it.
+void TestDocumentBatchWriter::longWritingShowsProgressAndCancels()
+{
+    QFETCH(Cancelled, cancelled);
+    Library library;
+    DocumentBatchWriter writer(library.store.get());
+    writer.setSliceMilliseconds(0);
+    writer.setProgressAfterMilliseconds(0);
+    QUndoStack stack;
+    QList<WorkerJob *> jobs;
+    connect(&writer, &DocumentBatchWriter::jobStarted, this,
+        [&jobs](WorkerJob *job) { jobs.append(job); });
+    writer.write(library.documents, edit(), &stack);
+    if (cancelled != Cancelled::Change) {
+        writer.finish();
+        stack.undo();
+        if (cancelled == Cancelled::Redo) {
+            writer.finish();
+            stack.redo();
+        }
+    }
+    // One a run: the change's, the undo's, the redo's.
+    QCOMPARE(jobs.size(), qsizetype(cancelled) + 1);
+    const QPointer<WorkerJob> job = jobs.last();
+    QVERIFY(job);
+    QCOMPARE(job->totalSteps(), documentCount);
+    QCOMPARE(job->completedSteps(), 1);
+    QSignalSpy finished(job.data(), &WorkerJob::finished);
+    while (job->completedSteps() < documentCount / 3)
+        QCoreApplication::processEvents();
+    QVERIFY(writer.isWriting());
+
+    job->cancel();
+    QTRY_VERIFY(!writer.isWriting());
+    QCOMPARE(finished.count(), 1);
+    QTRY_VERIFY(!job);
+    const QList<Document::Pointer> &documents = library.documents;
+    const int edited = countEdited(documents);
+    const int old = int(std::count_if(documents.cbegin(), documents.cend(), isOld));
+    QCOMPARE(edited + old, documentCount);
+    QCOMPARE(library.storedWith(u"New"_s), edited);
+    QCOMPARE(stack.count(), 1);
+    switch (cancelled) {
+    case Cancelled::Change: {
+        QVERIFY(edited > 1 && edited < documentCount);
+        QVERIFY(stack.canUndo());
+        QList<Document::Pointer> written;
+        for (const Document::Pointer &document : documents) {
+            if (isEdited(document))
+                written.append(document);
+        }
+        stack.undo();
+        QTRY_VERIFY(!writer.isWriting());
+        QCOMPARE(countEdited(documents), 0);
+        stack.redo();
+        QTRY_VERIFY(!writer.isWriting());
+        QCOMPARE(countEdited(written), int(written.size()));
+        QCOMPARE(countEdited(documents), int(written.size()));
+        return;
+    }
+    case Cancelled::Undo:
+        QCOMPARE(edited, documentCount);
+        QVERIFY(stack.canUndo() && !stack.canRedo());
+        stack.undo();
+        QTRY_VERIFY(!writer.isWriting());
+        QCOMPARE(countEdited(documents), 0);
+        QCOMPARE(library.storedWith(u"Old"_s), documentCount);
+        return;
+    case Cancelled::Redo:
+        QCOMPARE(old, documentCount);
+        QVERIFY(!stack.canUndo() && stack.canRedo());
+        stack.redo();
+        QTRY_VERIFY(!writer.isWriting());
+        QCOMPARE(countEdited(documents), documentCount);
+        QCOMPARE(library.storedWith(u"New"_s), documentCount);
+        return;
+    }
+}
+
+void TestDocumentBatchWriter::runsAreWrittenInOrderWithTheirStepOnceWritten_data()
+{
+    QTest::addColumn<bool>("changesField");
+    QTest::newRow("no field changed") << false;
+    QTest::newRow("a field changed") << true;
+}
+
+// A change made of runs (filing into a folder) hands every document to one run, in the order
+// given, each run after its documents took the fields, over several slices; its undo step
+// comes once it is written, and only where a field changed.
+void TestDocumentBatchWriter::runsAreWrittenInOrderWithTheirStepOnceWritten()
+{
+    QFETCH(bool, changesField);
+    constexpr int count = 500;
+    QTemporaryDir dir;
+    std::unique_ptr<LocalDataStore> store = openLibraryStore(dir);
+    store->disableFsync();
+    const QList<Document::Pointer> documents = titledDocuments(count);
+    store->libraryGroup()->addDocuments(documents);
+    DocumentBatchWriter writer(store.get());
+    writer.setSliceMilliseconds(0);
+    QUndoStack stack;
+    int slices = 0;
+    connect(&writer, &DocumentBatchWriter::batchEnded, this, [&slices] { ++slices; });
+    QList<Document::Pointer> ran;
+    bool tookFieldsFirst = true;
+    DocumentBatchWriter::Change change;
+    if (changesField)
+        change.fields = { { Document::PublisherField, u"New"_s } };
+    change.eachRun = [&](const QList<Document::Pointer> &run) {
+        QVERIFY(!run.isEmpty());
+        for (const Document::Pointer &document : run) {
+            if (changesField && document->fieldValue<QString>(Document::PublisherField) != u"New"_s)
+                tookFieldsFirst = false;
+        }
+        ran.append(run);
+    };
+    writer.write(documents, change, &stack);
+    QVERIFY(writer.isWriting());
+    QCOMPARE(stack.count(), 0);
+    QTRY_VERIFY(!writer.isWriting());
+    QCOMPARE(ran, documents);
+    QVERIFY(tookFieldsFirst);
+    QVERIFY(slices > 1);
+    QCOMPARE(stack.count(), changesField ? 1 : 0);
+    if (!changesField)
+        return;
+    stack.undo();
+    QTRY_VERIFY(!writer.isWriting());
+    QVERIFY(
+        std::none_of(documents.cbegin(), documents.cend(), [](const Document::Pointer &document) {
+            return document->fieldValue<QString>(Document::PublisherField) == u"New"_s;
+        }));
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)

@@ -1,6 +1,8 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <LibraryTestSupport.h>
+
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
@@ -10,6 +12,7 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
 #include <ui/catalog/CatalogSearchViewPresenter.h>
@@ -154,6 +157,7 @@ private Q_SLOTS:
     void keyOfARecordInTheTrashIsFree();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
+    void manyDocumentsAreFiledAndTakenOutInSlices();
     void checkWithoutDuplicatesKeepsTheDetailsOfTheSelection();
 
 private:
@@ -1012,6 +1016,63 @@ void TestMainWindowCommands::documentsAreFiledWithoutDragging()
     QCOMPARE(reading->count(), 1);
     // Filed, not copied: the library still holds the same two records.
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 2);
+}
+
+// Many documents filed into a folder with Add to Folder, then taken out of it with Remove from
+// Folder, are written in the writer's slices, the window's loop turning between them: the
+// folder counts them all at the end, the library keeps the links, and a filing that changes no
+// field leaves no undo step.
+void TestMainWindowCommands::manyDocumentsAreFiledAndTakenOutInSlices()
+{
+    const int count = 300;
+    writeLibrary(count);
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        store.libraryGroup()->addFolder(new Folder(u"Reading"_s, nullptr, &store, &store));
+        store.commitAutoTransaction();
+    }
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    QTableView *view = window->form()->documentsView;
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), count, 30000);
+    Folder *reading = folderNamed(window, u"Reading"_s);
+    QVERIFY(reading);
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    QVERIFY(writer);
+    writer->setSliceMilliseconds(0);
+    const QUndoStack *undo = window->propertiesContextMapper()->undoStack();
+    const int steps = undo->count();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(documents.size(), count);
+
+    QVERIFY(window->fileDocuments(documents, reading));
+    QVERIFY(writer->isWriting());
+    QVERIFY(reading->count() < count);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
+    QCOMPARE(reading->count(), count);
+    QVERIFY(std::all_of(documents.cbegin(), documents.cend(),
+        [reading](const Document::Pointer &document) { return reading->accepts(document); }));
+    QCOMPARE(undo->count(), steps);
+    auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
+    QVERIFY(store);
+    const QString links = u"SELECT COUNT(*) FROM DocumentFolders"_s;
+    QCOMPARE(queryCell(store, links).toInt(), count);
+
+    window->selectFilter(reading);
+    QTRY_COMPARE(view->model()->rowCount(), count);
+    view->selectAll();
+    QTRY_COMPARE(window->selectedDocuments().size(), count);
+    window->removeCurrentDocumentsFromFolder();
+    QVERIFY(writer->isWriting());
+    QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
+    QTRY_COMPARE(view->model()->rowCount(), 0);
+    QCOMPARE(reading->count(), 0);
+    QCOMPARE(undo->count(), steps);
+    QCOMPARE(queryCell(store, links).toInt(), 0);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), count);
 }
 
 // A check that finds nothing leaves the table as it was: the selected row is still the one the

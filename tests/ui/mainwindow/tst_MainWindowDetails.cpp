@@ -14,6 +14,7 @@
 #include <shared/Locations.h>
 #include <shared/SettingStore.h>
 #include <shared/Settings.h>
+#include <shared/widgets/JobTracker.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
@@ -33,6 +34,7 @@
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/LoopbackTls.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
 #include <QHash>
@@ -40,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -186,6 +189,7 @@ private Q_SLOTS:
     void paneEditIsOneUndoStep();
     void largeSelectionSaveWritesEachDocumentOnce();
     void undoAfterALargeUndoKeepsTheOrder();
+    void longSaveShowsProgressAndIsCancelled();
     void noteAddedToSeveralDocumentsIsKeptAtClose();
     void paneEditorsCompleteFromTheWholeLibrary_data();
     void paneEditorsCompleteFromTheWholeLibrary();
@@ -671,6 +675,70 @@ void TestMainWindowDetails::undoAfterALargeUndoKeepsTheOrder()
     QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
     QCOMPARE(first->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
     QTRY_COMPARE(editorText(publication), u"Journal of Tests"_s);
+}
+
+// A save into a large selection that takes long shows its progress beside the other long work
+// in the status bar; its cancel button stops it, the documents written keeping the edit, the
+// pane showing the selection as it then is, and one undo takes back just those.
+void TestMainWindowDetails::longSaveShowsProgressAndIsCancelled()
+{
+    const int count = 200;
+    writeLargeLibrary(count);
+    MainWindow *window = openWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), count, 30000);
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    QVERIFY(writer);
+    // One document a turn, and any run counts as long.
+    writer->setSliceMilliseconds(0);
+    writer->setProgressAfterMilliseconds(0);
+    QWidget *publication
+        = window->detailsPane()->documentEditor()->fieldEditor(Document::PublicationField);
+    QVERIFY(publication);
+    view->selectAll();
+    QTRY_VERIFY_WITH_TIMEOUT(mapper->documents(-1).size() == count && !mapper->isCombining()
+            && window->detailsPane()->isEnabled(),
+        30000);
+    const QList<Document::Pointer> documents = mapper->documents(-1);
+    const auto published = [&documents](const QString &publication) {
+        return int(std::count_if(documents.cbegin(), documents.cend(),
+            [&publication](const Document::Pointer &document) {
+                return document->fieldValue<QString>(Document::PublicationField) == publication;
+            }));
+    };
+
+    JobTracker *tracker = window->jobTracker();
+    setEditorText(publication, u"Every Journal"_s);
+    QTRY_VERIFY(tracker->isVisible() && tracker->activeJobs() == 1);
+    auto *label = tracker->findChild<QLabel *>(u"jobStatusLabel"_s);
+    QVERIFY(label);
+    auto *bar = tracker->findChild<QProgressBar *>(u"jobProgressBar"_s);
+    QVERIFY(bar);
+    QTRY_VERIFY(label->text().startsWith(u"Saved "_s));
+    QCOMPARE(bar->maximum(), count);
+    // A turn of the event loop at a time, so that the click comes between two slices.
+    while (published(u"Every Journal"_s) < count / 3 && writer->isWriting())
+        QCoreApplication::processEvents();
+    QVERIFY(bar->value() > 0 && bar->value() < count);
+    auto *cancel = tracker->findChild<QAbstractButton *>(u"cancelJobsButton"_s);
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
+    QTRY_VERIFY(!tracker->isVisible());
+    const int written = published(u"Every Journal"_s);
+    QVERIFY(written < count);
+    QCOMPARE(written + published(u"Journal of Tests"_s), count);
+    QCOMPARE(mapper->undoStack()->count(), 1);
+    // The pane shows the selection as it is: two publications, so none.
+    QTRY_VERIFY(!mapper->isCombining() && window->detailsPane()->isEnabled());
+    QCOMPARE(editorText(publication), QString());
+
+    window->undo();
+    QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
+    QCOMPARE(published(u"Journal of Tests"_s), count);
 }
 
 // A note added to several documents is written into each of them, and closing the window with
