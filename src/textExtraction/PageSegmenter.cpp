@@ -682,6 +682,34 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         moved = true;
         at = end - 1;
     }
+    // A line set smaller right below a block's last line, centred under it (a name's e-mail
+    // address), but given after the row's blocks beside it, goes on after its block. The gap
+    // over it is a little more than half its own height, but less than the line's over it. The
+    // block is one of a row, narrow, of two lines at least: a title's last line, as wide as the
+    // names below it, is none.
+    for (qsizetype at = 2; at < order->size(); ++at) {
+        const qsizetype k = order->at(at);
+        const QRectF &box = boxes.at(k);
+        if (above.at(k) >= 0 || !inRowAboveColumns(k))
+            continue;
+        qsizetype last = -1;
+        for (qsizetype i = at - 2; i >= 0 && last < 0; --i) {
+            const qsizetype j = order->at(i);
+            const QRectF &over = boxes.at(j);
+            if (over.isNull() || over.top() >= box.top())
+                break;
+            const double gap = box.top() - over.bottom();
+            if (under.at(j) == 0 && above.at(j) >= 0 && inRowAboveColumns(j)
+                && over.width() < 0.4 * extent && box.height() < over.height()
+                && gap >= 0 && gap <= 0.8 * over.height() && centredUnder(box, over))
+                last = i;
+        }
+        if (last < 0)
+            continue;
+        order->remove(at);
+        order->insert(last + 1, k);
+        moved = true;
+    }
     return moved;
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -811,11 +812,14 @@ void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
     }
 }
 
-// The baseline and font size of a line's first upright word; a size of 0 when it has none.
+// The baseline and font size of a line's first upright word; a size of 0 when it has none. A
+// line that opens with raised marks, set smaller above the next word's baseline ("1,4 , Pieter"),
+// takes that word's, and says so.
 struct LineShape
 {
     double baseline = 0;
     double size = 0;
+    bool opensWithRaisedMarks = false;
 };
 
 QRectF unitedBox(const QVector<QRectF> &words)
@@ -849,6 +853,18 @@ void joinSplitLines(
     bool anyJoined = false;
     constexpr double baselineTolerance = 0.15;
     constexpr double largestGap = 0.6;
+    // Raised marks that an icon's width sets apart from their name ("Elst [iD] 1,4 , Pieter")
+    // go on after it, but for a gap over the middle of the lines' extent, a gutter's place.
+    constexpr double largestGapBeforeMarks = 1.2;
+    double extentLeft = std::numeric_limits<double>::infinity();
+    double extentRight = -std::numeric_limits<double>::infinity();
+    for (const QRectF &box : std::as_const(united)) {
+        if (box.isNull())
+            continue;
+        extentLeft = std::min(extentLeft, box.left());
+        extentRight = std::max(extentRight, box.right());
+    }
+    const double middle = (extentLeft + extentRight) / 2;
     // Only lines near a line's baseline can join it: they are looked up by their baselines,
     // so that a page of many thousand lines is not read once for each of its lines. The
     // largest size of any line bounds how far apart two baselines may be; a line whose
@@ -930,7 +946,9 @@ void joinSplitLines(
                 const QRectF &b = united.at(j);
                 const bool jBehind = b.left() >= a.right();
                 const double gap = jBehind ? b.left() - a.right() : a.left() - b.right();
-                if (gap < 0 || gap > largestGap * size)
+                const bool beforeMarks = jBehind && shapes->at(j).opensWithRaisedMarks
+                    && !(a.right() <= middle && b.left() >= middle);
+                if (gap < 0 || gap > (beforeMarks ? largestGapBeforeMarks : largestGap) * size)
                     continue;
                 OldClient::Line &line = (*lines)[i];
                 QVector<QRectF> &words = (*boxes)[i];
@@ -1555,11 +1573,17 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 previous = word;
             }
             LineShape shape;
-            for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
-                if (word->getRotation() == 0) {
-                    shape = { word->getBaseline(), word->getFontSize() };
-                    break;
-                }
+            const TextWord *first = textLine->getWords();
+            while (first && first->getRotation() != 0)
+                first = first->getNext();
+            if (first) {
+                shape = { first->getBaseline(), first->getFontSize() };
+                const TextWord *next = first->getNext();
+                while (next && next->getRotation() != 0)
+                    next = next->getNext();
+                if (next && first->getFontSize() < 0.85 * next->getFontSize()
+                    && next->getBaseline() - first->getBaseline() > 0.15 * next->getFontSize())
+                    shape = { next->getBaseline(), next->getFontSize(), true };
             }
             lines->append(std::move(line));
             boxes->append(std::move(wordBoxes));

@@ -330,6 +330,13 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Haruka \u2019t Hart"_s, u"Abebe Demir"_s, u"Sulev Zhang"_s,
                u"Tupac ter Horst"_s };
+    // An ORCID icon between a name and its marks, the row's line broken inside the next name:
+    // the marks and that given name stand on the name's baseline past the icon's width.
+    QTest::newRow("authblk-orcid-icon-before-marks")
+        << u"A Multiscale Scheduling Approach to Microbial Communities: Evidence from Panel Data"_s
+        << QStringList { u"Anna Maria Vander Elst"_s, u"Jean-Baptiste Saint-Amour"_s,
+               u"Rasmus Ulrychov\u00E1"_s, u"Pieter Quigley"_s,
+               u"Wei Vaitkevi\u010Di\u016Bt\u0117"_s };
     QTest::newRow("llncs-orcid-marks-between-names")
         << u"Towards Unsupervised Sampling of Hearing Aids and Permafrost Thaw in Developing "
            "Countries Using Robust Routing"_s

@@ -576,6 +576,23 @@ void TestPageSegmenter::linesByColumn_data()
         << acrossMiddle
         << (wholeLines({ 0 }) + lineRange(1, 4) + lineRange(9, 12) + lineRange(5, 8)
                + lineRange(13, 16));
+    // A title (0) over a row of three blocks of a name over its place, centred, given whole
+    // (1-2, 3-4, 5-6), then their e-mail addresses set smaller below them (7-9), a little
+    // more than half their height apart from the places, then the columns' text.
+    QVector<QVector<QRectF>> addressesBelow = lineBoxes("S");
+    const auto centredAt = [](double top, double height, double centre, double half) {
+        return QVector<QRectF> { QRectF(QPointF(centre - half, top), QPointF(centre - 2, top + height)),
+            QRectF(QPointF(centre + 2, top), QPointF(centre + half, top + height)) };
+    };
+    for (const double centre : { 35.0, 110.0, 185.0 }) {
+        addressesBelow.append(centredAt(30, 12, centre, 25));
+        addressesBelow.append(centredAt(45, 12, centre, 30));
+    }
+    for (const double centre : { 35.0, 110.0, 185.0 })
+        addressesBelow.append(centredAt(62, 8, centre, 34));
+    addressesBelow += placedLines({ column('L', 6, 9), column('R', 6, 9) });
+    QTest::newRow("e-mail lines given after a row's blocks follow their blocks")
+        << addressesBelow << (wholeLines({ 0, 1, 2, 7, 3, 4, 8, 5, 6, 9 }) + lineRange(10, 17));
     QTest::newRow("a row's blocks in order stay")
         << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))
