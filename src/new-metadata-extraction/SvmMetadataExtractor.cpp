@@ -593,13 +593,13 @@ bool isReportNumber(const TokenLine &line)
     return line.count() > 1 && line.count() <= 12 && number.match(tokenLineText(line)).hasMatch();
 }
 
-// A collaboration's or consortium's name over its members' names ("IceFlux Collaboration", "for
-// the ATLAS Collaboration"): a group, no person.
+// A collaboration's, consortium's or team's name over its members' names ("IceFlux
+// Collaboration", "for the ATLAS Collaboration", "Southern Sky Survey Team"): a group, no person.
 bool namesCollaboration(const TokenLine &line)
 {
     static const QRegularExpression group(
         u"^(?:on behalf of |for )?(?:the )?(?:[\\p{L}\\d][\\p{L}\\d-]*\\s){1,4}"
-        u"(?:Collaborations?|Consortium)$"_s,
+        u"(?:Collaborations?|Consortium|Team)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     return line.count() > 1 && line.count() <= 9 && group.match(tokenLineText(line)).hasMatch();
 }
@@ -3904,7 +3904,8 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                 break;
             }
         }
-        if (holdsNoWord(annotated.lines.at(line)))
+        // A collaboration's name over its members' names may be set larger than they are.
+        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)
             names = namesOf(line);

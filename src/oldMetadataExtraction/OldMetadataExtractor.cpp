@@ -1452,6 +1452,14 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
             const Line &line = lines.at(i);
             if (line.GetText().size() > footerLineMaxLength)
                 continue;
+            // A long line that breaks off in its size before one word ("..., Department of
+            // Civil and Environmental" then "Engineering") wraps that word: no foot.
+            const Line &above = lines.at(i - 1);
+            constexpr qsizetype wrappedLineWords = 6;
+            if (line.words.size() == 1 && above.words.size() >= wrappedLineWords
+                && above.words.last().style.fontSize == line.words.first().style.fontSize
+                && !above.words.last().text.isEmpty() && above.words.last().text.back().isLetter())
+                continue;
             candidates.append(line);
             for (const Word &word : line.words) {
                 if (isFooterWord(word.text))

@@ -1102,6 +1102,39 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning of glaciers"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a survey team's name labelled a name is no author")
+        << u"Deep learning\nSouthern Sky Survey Team\nJane Doe 1 , Wei Zhang 2\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("a survey team's name labelled title below the title is no title's")
+        << u"Deep learning of glaciers\nSouthern Sky Survey Team\nJane Doe 1\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("names below a survey team's name set larger than they are")
+        << u"<size 17>Internal Note 3-86-55\nDeep learning\n<size 12>Southern Sky Survey Team\n"
+           "<size 11>Hemi M\u00FCller 1 , Eero Fontaine 2 ,\nand Seo-yeon Vaitkevi\u010Di\u016Bt\u0117 1\n"
+           "<size 5>1\n<size 9>University of Otago, Dunedin, New Zealand\n<size 5>2\n<size 9>Makerere "
+           "University, Kampala, Uganda\n<size 12>May 1986\n<size 10>Abstract\nbody text"_s
+        << QList<int> { 2, 2, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hemi M\u00FCller"_s, u"Eero Fontaine"_s,
+               u"Seo-yeon Vaitkevi\u010Di\u016Bt\u0117"_s };
+    // Three blocks of a name, its institution and its city and country, read one after the
+    // other: the country that ends a block is no part of the next block's name.
+    const QString blocks = u"<size 14>Seismic Waves: Federated Diffusion\n<size 10>Wikitoria L. "
+                           "Uusitalo\nH\u00E1sk\u00F3li \u00CDslands\nReykjav\u00EDk, Iceland\nN. H. "
+                           "binti Hassan\nBo\u011Fazi\u00E7i \u00DCniversitesi\n\u0130stanbul, Turkey\n"
+                           "K. Al-Mansouri\nYonsei University, Seoul, Republic of Korea\n<size 12>"
+                           "Abstract\n<size 9>body"_s;
+    const QStringList blockNames { u"Wikitoria L Uusitalo"_s, u"N H binti Hassan"_s,
+        u"K Al-Mansouri"_s };
+    QTest::newRow("a block's country above the next block's name")
+        << blocks << QList<int> { 2, 1, -1, -1, 1, -1, -1, 1, -1, -1, -1 }
+        << u"Seismic Waves: Federated Diffusion"_s << blockNames;
+    QTest::newRow("a block's country labelled a name above the next block's name")
+        << blocks << QList<int> { 2, 1, -1, -1, 1, -1, 1, 1, -1, -1, -1 }
+        << u"Seismic Waves: Federated Diffusion"_s << blockNames;
     QTest::newRow("the title's last line above a lone \"BY\" that the classifiers left out")
         << u"\u00A9 2012 by Jane Doe. All rights reserved.\nHOW EQUIVARIANT IS LEARNING OF "
            "MICROBIAL\nCOMMUNITIES?\nBY\nJANE DOE\nDISSERTATION\nbody"_s

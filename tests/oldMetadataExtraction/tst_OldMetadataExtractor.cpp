@@ -1075,6 +1075,19 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         plainLines(QStringList(8, u"More body text."_s) + QStringList { u"2"_s, u"Nature"_s }) };
     QTest::newRow("a section heading at the page's foot")
         << headingAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
+    // A committee's list on page 2 whose last line wraps its affiliation's last word above the
+    // page's number: the word ends the line above, no running foot.
+    const QStringList committee { u"and approved by"_s,
+        u"Anna Berg, Assistant Professor, Department of Earth, Environment and"_s };
+    QTest::newRow("a wrapped line's last word above the page's number")
+        << QVector<QVector<Line>> { plainLines(QStringList(8, u"Body text."_s)),
+               plainLines(QStringList(8, u"More body text."_s) + committee
+                   + QStringList { u"Nature"_s, u"ii"_s }) }
+        << u"PublJournal3"_s << QVector<QString> { QString() };
+    QTest::newRow("a foot's one word below a sentence's end")
+        << QVector<QVector<Line>> { plainLines(QStringList(8, u"Body text."_s)),
+               plainLines(QStringList(8, u"More body text."_s) + QStringList { u"Nature"_s, u"2"_s }) }
+        << u"PublJournal3"_s << QVector<QString> { u"Nature"_s };
     // So is one without its number above the first page's number.
     QVector<Line> endsInHeading = plainLines(QStringList(8, u"Body text of the paper."_s));
     endsInHeading.prepend(line(u"Meadows of the Alps"_s, 18, true));
