@@ -1493,10 +1493,19 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
     if (!horizontalExtent(boxes, &left, &right))
         return {};
     const double extent = right - left;
-    // Only the lines above the text, which starts at the first line of nearly the page's width.
+    // Only the lines above the text, which starts at the first line of nearly the page's width,
+    // set in about the size most lines have: a wide title set larger stands above the rows.
+    QVector<double> heights;
+    heights.reserve(count);
+    for (const QRectF &box : boxes) {
+        if (!box.isNull())
+            heights.append(box.height());
+    }
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    const double usualHeight = heights.at(heights.size() / 2);
     double textTop = std::numeric_limits<double>::max();
     for (const QRectF &box : boxes) {
-        if (!box.isNull() && box.width() >= 0.8 * extent)
+        if (!box.isNull() && box.width() >= 0.8 * extent && box.height() <= 1.25 * usualHeight)
             textTop = std::min(textTop, box.top());
     }
     // The next line of a block: right below the one before, centred under it.

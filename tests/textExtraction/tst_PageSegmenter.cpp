@@ -748,6 +748,12 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
                centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
         << QVector<qsizetype> { 2, 3, 0, 1, 4 };
+    // The same below a title across the page set larger than the names: no line of the text.
+    QTest::newRow("blocks given whole below a wide title, the right one first")
+        << QVector<QVector<QRectF>> { { QRectF(60, 100, 236, 17), QRectF(304, 100, 236, 17) },
+               centredLine(450, 134, 120), centredLine(450, 148, 86), centredLine(222, 134, 80),
+               centredLine(226, 148, 86), textLine(300) }
+        << QVector<qsizetype> { 0, 3, 4, 1, 2, 5 };
     QTest::newRow("blocks given whole, row by row, keep their order")
         << QVector<QVector<QRectF>> { centredLine(234, 134, 74), centredLine(234, 148, 113),
                centredLine(452, 134, 89), centredLine(452, 148, 113), centredLine(306, 192, 119),
