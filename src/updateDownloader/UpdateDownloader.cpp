@@ -230,11 +230,12 @@ void addChannelQueryItem(QUrl *url, UpdateDownloader::UpdateChannel channel)
 NetworkReply *UpdateDownloader::sendGet(const QUrl &url)
 {
     QNetworkRequest request(url);
-    // A server that stops sending would otherwise leave the check or the download running
-    // for good.
-    request.setTransferTimeout(m_transferTimeout);
     QuilleryWebQueryFactory::addUserAgentHeader(&request);
     auto *reply = new NetworkReply(m_network->get(NetworkReply::withManualRedirects(request)));
+    // A server that stops sending would otherwise leave the check or the download running
+    // for good. The reply's own timer, not the request's: the request's ends as "Operation
+    // canceled", which tells the user they stopped it.
+    reply->setTransferTimeout(m_transferTimeout);
     // What an update brings runs with the user's rights: its server must prove who it is.
     reply->setSslErrorsIgnorable(false);
     m_openReplies.append(reply);

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void styleAskedForByThePluginShowsItsOpenDialogOnTop();
     void styleDialogTakesTheKeysAndEscapeClosesIt();
     void citationEditorAnswersEscapeAndReturnInItsOptions();
+    void citationPickedThenFormattedInTwoStyles();
 
 private:
     QTemporaryDir m_home;
@@ -339,6 +340,87 @@ void TestCitingJourneys::citationEditorAnswersEscapeAndReturnInItsOptions()
     // The first suggestion: a paper that cites the name in its text may come before his own.
     QVERIFY2(libraryByTitle(window).contains(title),
         QJsonDocument(sent.first().toObject()).toJson().constData());
+}
+
+// What a plug-in does for one citation: the user picks the paper in the citation editor, then the
+// plug-in asks for the citation and the bibliography in one style and again in another, as after
+// a change of style in the word processor.
+void TestCitingJourneys::citationPickedThenFormattedInTwoStyles()
+{
+    useDataDirectory(m_home.filePath(u"library-citation-formatting"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(program,
+        copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-citation-formatting"_s))));
+    skipTips(program.window());
+
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> chosen(postFromPlugin(
+        &network, u"/citation/choose/interactive"_s, { { u"citationEditorHint"_s, QString() } }));
+    QWidget *editor = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == u"CitationEditorClass"_s && top->isVisible())
+                    editor = top;
+            }
+            return editor != nullptr;
+        },
+        30000));
+    auto *references = editor->findChild<QLineEdit *>(u"referencesEdit"_s);
+    auto *suggestions = editor->findChild<QListView *>(u"searchResultsList"_s);
+    QTest::keyClicks(references, u"Bascompte"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(suggestions->isVisible(), 10000);
+    QTest::keyClick(references, Qt::Key_Return); // takes the suggestion
+    QTest::keyClick(references, Qt::Key_Return); // sends the citation
+    QTRY_VERIFY_WITH_TIMEOUT(chosen->isFinished(), 10000);
+    const QJsonObject cluster
+        = QJsonDocument::fromJson(chosen->readAll()).object().value(u"citationCluster"_s).toObject();
+    QCOMPARE(cluster.value(u"citationItems"_s).toArray().size(), 1);
+    // The first suggestion: a paper that cites the name in its text may come before his own.
+    const QString author = cluster.value(u"citationItems"_s)
+                               .toArray()
+                               .first()
+                               .toObject()
+                               .value(u"itemData"_s)
+                               .toObject()
+                               .value(u"author"_s)
+                               .toArray()
+                               .first()
+                               .toObject()
+                               .value(u"family"_s)
+                               .toString();
+    QVERIFY(!author.isEmpty());
+
+    const auto formatted = [&](const QString &style) {
+        std::unique_ptr<QNetworkReply> reply(postFromPlugin(&network,
+            u"/formattedCitationsAndBibliography/interactive"_s,
+            { { u"citationStyleUrl"_s, style },
+                { u"citationClusters"_s,
+                    QJsonArray { QJsonObject { { u"citationCluster"_s, cluster } } } } }));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, programTimeout))
+            return QStringList { u"no answer"_s };
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonArray clusters = answer.value(u"citationClusters"_s).toArray();
+        QFile bibliography(answer.value(u"bibliography"_s).toString());
+        if (clusters.size() != 1 || !bibliography.open(QIODevice::ReadOnly))
+            return QStringList { u"no citation or bibliography"_s };
+        const QString entry = plainText(QString::fromUtf8(bibliography.readAll()));
+        bibliography.close();
+        bibliography.remove();
+        return QStringList { clusters.first().toObject().value(u"formattedText"_s).toString(),
+            entry };
+    };
+    const QStringList apa = formatted(u"http://www.zotero.org/styles/apa"_s);
+    QCOMPARE(apa.size(), 2);
+    QVERIFY2(apa.at(0).startsWith(u'(' + author), qPrintable(apa.join(u" | "_s)));
+    QVERIFY2(apa.at(1).startsWith(author), qPrintable(apa.join(u" | "_s)));
+    const QStringList ieee = formatted(u"http://www.zotero.org/styles/ieee"_s);
+    QCOMPARE(ieee.size(), 2);
+    QCOMPARE(ieee.at(0), u"[1]"_s);
+    QVERIFY2(ieee.at(1).startsWith(u"[1]"_s) && ieee.at(1).contains(author),
+        qPrintable(ieee.join(u" | "_s)));
+    QVERIFY(program.warnings.isEmpty());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitingJourneys)

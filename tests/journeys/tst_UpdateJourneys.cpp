@@ -24,10 +24,11 @@ class TestUpdateJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void checkNowTellsWhatItFound();
+    void checkNowWhenTheServerNeverAnswers();
 
 private:
     // Check Now from the menu bar; the dialog once it says more than "checking".
-    UpdateFoundDialog *checkNow(MainWindow *window);
+    UpdateFoundDialog *checkNow(MainWindow *window, int waitMs = 20000);
     bool screenshotOf(QWidget *dialog, const QString &name);
     void closeWithButton(UpdateFoundDialog *dialog);
 
@@ -47,7 +48,7 @@ void TestUpdateJourneys::initTestCase()
         u"127.0.0.1:%1"_s.arg(m_server->port()), Settings::SessionOnly);
 }
 
-UpdateFoundDialog *TestUpdateJourneys::checkNow(MainWindow *window)
+UpdateFoundDialog *TestUpdateJourneys::checkNow(MainWindow *window, int waitMs)
 {
     auto *updates = window->findChild<QMenu *>(u"checkForUpdatesMenu"_s);
     auto *help = updates ? qobject_cast<QMenu *>(updates->parent()) : nullptr;
@@ -60,7 +61,7 @@ UpdateFoundDialog *TestUpdateJourneys::checkNow(MainWindow *window)
             return controller->updateDialog() && controller->updateDialog()->isVisible()
                 && controller->updateDialog()->state() != UpdateFoundDialog::Checking;
         },
-        20000);
+        waitMs);
     return answered ? controller->updateDialog() : nullptr;
 }
 
@@ -147,6 +148,32 @@ void TestUpdateJourneys::checkNowTellsWhatItFound()
                 request.path.startsWith(u"/autoupdates/from-1.19/"_s), qPrintable(request.path));
     }
     QVERIFY(screenshotOf(dialog, u"update-check-unreachable.png"_s));
+    closeWithButton(dialog);
+    QVERIFY(program.warnings.isEmpty());
+}
+
+// A server that takes the connection and never answers (a captive portal, a proxy that holds
+// the line): the check gives up after its half minute and says the server did not answer, not
+// that the user stopped it.
+void TestUpdateJourneys::checkNowWhenTheServerNeverAnswers()
+{
+    useDataDirectory(m_home.filePath(u"silent-library"_s));
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(silent.serverPort()), Settings::SessionOnly);
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+
+    UpdateFoundDialog *dialog = checkNow(window, 30000 + programTimeout);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->state(), UpdateFoundDialog::CheckFailed);
+    auto *message = dialog->findChild<QLabel *>(u"updateMessageLabel"_s);
+    QVERIFY2(message->text().contains(u"did not answer"_s), qPrintable(message->text()));
+    QVERIFY2(!message->text().contains(u"cancel"_s, Qt::CaseInsensitive),
+        qPrintable(message->text()));
+    QVERIFY(screenshotOf(dialog, u"update-check-no-answer.png"_s));
     closeWithButton(dialog);
     QVERIFY(program.warnings.isEmpty());
 }

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void watchedFolderAndDocumentDetails();
     void otherPdfsOfAFolderAreOffered();
     void folderAddedThroughTheFolderDialog();
+    void paperAddedWhileClosedAndTwoCopiesOfOne();
 
 private:
     // Runs the journey's steps on the preferences window once it shows.
@@ -438,6 +439,45 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
     save(window, u"add-folder-journey-empty.png"_s);
     QVERIFY2(toldNothing, qPrintable(window->statusBar()->currentMessage()));
     QCOMPARE(program.table()->model()->rowCount(), 1);
+}
+
+// The watched folder between two sessions: a paper put there while the program is closed is in
+// the library at the next start, two copies of one paper put there make one document, and
+// another start adds none of them again.
+void TestWatchedFoldersJourneys::paperAddedWhileClosedAndTwoCopiesOfOne()
+{
+    useDataDirectory(m_home.filePath(u"library-closed"_s));
+    Settings::global()->setValue(Settings::FolderMonitoring_Enabled, true);
+    const QString watched = m_home.filePath(u"Shared papers"_s);
+    QVERIFY(QDir().mkpath(watched));
+    QVERIFY(MonitoredFolders(u"monitor"_s).setFolderStatusList(
+        { { QDir::fromNativeSeparators(watched) + u'/', int(Qt::Checked) } }));
+    const QString papers = QFINDTESTDATA("data/papers");
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(clickSidebarEntry(program.window(), u"All Documents"_s));
+    QCOMPARE(program.table()->model()->rowCount(), 0);
+    program.quit();
+
+    QVERIFY(QFile::copy(papers + u"/meltwater.pdf"_s, watched + u"/meltwater.pdf"_s));
+    QVERIFY(program.start());
+    QVERIFY(clickSidebarEntry(program.window(), u"All Documents"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 1, 60000);
+    waitForJobs(program.window());
+
+    QVERIFY(QFile::copy(papers + u"/retrieval.pdf"_s, watched + u"/retrieval.pdf"_s));
+    QVERIFY(QFile::copy(papers + u"/retrieval.pdf"_s, watched + u"/retrieval (copy).pdf"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 2, 60000);
+    waitForJobs(program.window());
+    QTest::qWait(3000); // a second document for the copy would come within this
+    QCOMPARE(program.table()->model()->rowCount(), 2);
+    QVERIFY(screenshot(program.window(), u"watched-folders-journey-between-sessions.png"_s));
+
+    QVERIFY(program.restart());
+    QVERIFY(clickSidebarEntry(program.window(), u"All Documents"_s));
+    waitForJobs(program.window());
+    QTest::qWait(3000);
+    QCOMPARE(program.table()->model()->rowCount(), 2);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestWatchedFoldersJourneys)

@@ -47,6 +47,7 @@ void UpdateCheckController::startUpdateCheck(UpdateDownloader::UpdateCheckMode m
     if (isDownloading())
         return;
     m_checkMode = mode;
+    m_checkRunning = true;
     if (m_downloader) {
         m_downloader->disconnect(this);
         m_downloader->deleteLater();
@@ -93,6 +94,10 @@ void UpdateCheckController::checkForUpdates()
 
 void UpdateCheckController::silentCheckForUpdates()
 {
+    // The check a user asked for answers the same question; replaced, it would never answer
+    // and its dialog would say "checking" for good.
+    if (m_checkRunning && m_checkMode == UpdateDownloader::ExplicitCheck)
+        return;
     startUpdateCheck(UpdateDownloader::SilentCheck);
 }
 
@@ -108,6 +113,7 @@ UpdateFoundDialog *UpdateCheckController::ensureDialog()
 
 void UpdateCheckController::updateFound(const QUrl &changelogUrl, const QByteArray &content)
 {
+    m_checkRunning = false;
     m_releaseNotes = changelogUrl;
     const bool explicitCheck = m_checkMode == UpdateDownloader::ExplicitCheck;
     if (changelogUrl.isEmpty()) {
@@ -131,6 +137,7 @@ void UpdateCheckController::updateFound(const QUrl &changelogUrl, const QByteArr
 
 void UpdateCheckController::noUpdateFound()
 {
+    m_checkRunning = false;
     if (m_checkMode != UpdateDownloader::ExplicitCheck)
         return;
     ensureDialog()->setState(UpdateFoundDialog::UpToDate, QUrl(), QString());
@@ -138,6 +145,7 @@ void UpdateCheckController::noUpdateFound()
 
 void UpdateCheckController::updateChangelogFailed(const QString &errorString)
 {
+    m_checkRunning = false;
     LOG_STANDARD << "update check failed:" << errorString;
     if (m_checkMode != UpdateDownloader::ExplicitCheck)
         return;

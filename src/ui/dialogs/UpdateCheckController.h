@@ -60,6 +60,8 @@ private:
     QString m_downloadedUpdate;
     bool m_installOnExit = false;
     UpdateDownloader::UpdateCheckMode m_checkMode = UpdateDownloader::SilentCheck;
+    // Between the start of a check and its answer.
+    bool m_checkRunning = false;
     QUrl m_releaseNotes;
     QPointer<UpdateFoundDialog> m_dialog;
 };
