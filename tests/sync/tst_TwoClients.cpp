@@ -277,6 +277,8 @@ private Q_SLOTS:
     void bothClientsAtOnce();
     void removalRefused_data();
     void removalRefused();
+    void runEndings_data();
+    void runEndings();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -3567,6 +3569,86 @@ void TestTwoClients::removalRefused()
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     QCOMPARE(m_service->callCount(route), calls);
+}
+
+void TestTwoClients::runEndings_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("notice");
+
+    const QString limit = u"Your plan allows 5 shared collections."_s;
+    QTest::newRow("stopped by the server with its message")
+        << u"documents/create"_s
+        << Fault { FaultKind::Status, 403, 0, 0, "SHAREDCOLLECTIONLIMITEXCEEDED", limit } << 3
+        << limit;
+    QTest::newRow("over quota: the run goes on")
+        << u"documents/create"_s
+        << Fault { FaultKind::Status, 403, 0, 0, "OVERQUOTA", u"Your storage is full."_s } << 0
+        << u"Your storage is full."_s;
+    QTest::newRow("sign-in refused")
+        << u"documents/get"_s << Fault { FaultKind::Status, 401 } << 3
+        << u"The e-mail address and password combination you provided are incorrect."_s;
+    QTest::newRow("banned") << u"members/information"_s
+                            << Fault { FaultKind::Status, 403, 0, 0, "BANNEDUSER", {} } << 3
+                            << u"has been deactivated"_s;
+    QTest::newRow("service unavailable")
+        << u"documents/get"_s << Fault { FaultKind::Status, 503 } << 3
+        << u"There was a temporary problem syncing with the server."_s;
+    QTest::newRow("server error on a listing")
+        << u"documents/get"_s << Fault { FaultKind::Status, 500 } << 3
+        << u"Internal Server Error"_s;
+    QTest::newRow("the server's own words")
+        << u"documents/update"_s
+        << Fault { FaultKind::Status, 500, 0, 0, "SERVERMESSAGE", u"Down for upkeep."_s } << 3
+        << u"Down for upkeep."_s;
+    QTest::newRow("connection gone") << u"groups/get"_s << Fault { FaultKind::Drop } << 3
+                                     << u"Please check your network connection."_s;
+}
+
+void TestTwoClients::runEndings()
+{
+    QFETCH(QString, route);
+    QFETCH(Fault, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, notice);
+
+    const quint64 known = m_service->addDocument(m_email, entry(newUuid(), u"Known"_s));
+    // A message of the server's that only informs fails no run.
+    m_service->setInformation(m_email,
+        "<m:policy><m:limits><m:sharedCollections>5</m:sharedCollections></m:limits></m:policy>"
+        "<m:actions><m:action m:id=\"ShowMessage\"><m:message m:id=\"HELLO\">Welcome back."
+        "</m:message></m:action></m:actions>");
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    QVERIFY2(first.errors.contains(u"notice: Welcome back."_s), qPrintable(first.errors));
+
+    QVERIFY(
+        m_service->editDocument(m_email, known, { { u"TitleField"_s, u"Known, edited there"_s } }));
+    const QJsonArray edits {
+        QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } },
+        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Known"_s },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Edited here"_s } } } },
+    };
+    m_service->failNext(route, 1, fault, m_email);
+    const Run ended = run(u"a"_s, u"full"_s, edits);
+    QVERIFY2(m_service->callCount(route) > 0, qPrintable(ended.errors));
+    QVERIFY2(ended.exitCode == exitCode, qPrintable(ended.errors));
+    // The client says what the window shows, and a run that stopped says so with it.
+    const QStringList lines = ended.errors.split(u'\n');
+    const auto says = [&](const QString &start) {
+        return std::any_of(lines.cbegin(), lines.cend(),
+            [&](const QString &line) { return line.startsWith(start) && line.contains(notice); });
+    };
+    QVERIFY2(says(u"syncClient: notice: "_s), qPrintable(ended.errors));
+    QVERIFY2(says(u"syncClient: the run stopped: "_s) == (exitCode != 0), qPrintable(ended.errors));
+    // The next run ends well and leaves the server as the client.
+    m_service->clearFaults();
+    const Run next = run(u"a"_s, u"full"_s);
+    QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
+    QCOMPARE(describe(clientView(next.library)), describe(server()));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
