@@ -1160,6 +1160,13 @@ void TestTwoClients::firstSyncOfABigLibraryKilled()
     QFETCH(int, onServer);
     QFETCH(int, here);
     QFETCH(QString, route);
+    // SYNC_BIG_SCALE=N: libraries N times as big, killed twice as often, for a soak.
+    const int scale = qMax(1, qEnvironmentVariableIntValue("SYNC_BIG_SCALE"));
+    onServer *= scale;
+    here *= scale;
+    QList<int> waits { 300, 2000, 4000 };
+    if (scale > 1)
+        waits += { 1000, 6000, 9000 };
 
     QList<quint64> folders { m_service->addFolder(m_email, 0, u"Reading"_s) };
     folders.append(m_service->addFolder(m_email, 0, u"Later"_s, folders.first()));
@@ -1186,7 +1193,7 @@ void TestTwoClients::firstSyncOfABigLibraryKilled()
         QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
     }
 
-    for (const int wait : { 300, 2000, 4000 }) {
+    for (const int wait : std::as_const(waits)) {
         const int before = m_service->callCount(route);
         // Every answer of the route comes slowly.
         m_service->failNext(route, 1000, Fault { FaultKind::Slow, 100, 0, 512 }, m_email);
