@@ -3597,6 +3597,9 @@ void TestTwoClients::runEndings_data()
     QTest::newRow("sign-in refused")
         << u"documents/get"_s << Fault { FaultKind::Status, 401 } << 3
         << u"The e-mail address and password combination you provided are incorrect."_s;
+    QTest::newRow("password no longer taken")
+        << QString() << Fault {} << 3
+        << u"The e-mail address and password combination you provided are incorrect."_s;
     QTest::newRow("banned") << u"members/information"_s
                             << Fault { FaultKind::Status, 403, 0, 0, "BANNEDUSER", {} } << 3
                             << u"has been deactivated"_s;
@@ -3639,9 +3642,15 @@ void TestTwoClients::runEndings()
         QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Known"_s },
             { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Edited here"_s } } } },
     };
-    m_service->failNext(route, 1, fault, m_email);
-    const Run ended = run(u"a"_s, u"full"_s, edits);
-    QVERIFY2(m_service->callCount(route) > 0, qPrintable(ended.errors));
+    // No route: the client signs in with a password the web no longer takes, whose challenge
+    // it answers once.
+    QStringList extra;
+    if (route.isEmpty())
+        extra = QStringList { u"--password-hash"_s, QString(passwordHash).replace(u'0', u'1') };
+    else
+        m_service->failNext(route, 1, fault, m_email);
+    const Run ended = run(u"a"_s, u"full"_s, edits, extra);
+    QVERIFY2(route.isEmpty() || m_service->callCount(route) > 0, qPrintable(ended.errors));
     QVERIFY2(ended.exitCode == exitCode, qPrintable(ended.errors));
     // The client says what the window shows, and a run that stopped says so with it.
     const QStringList lines = ended.errors.split(u'\n');
