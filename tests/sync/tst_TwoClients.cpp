@@ -2568,6 +2568,20 @@ void TestTwoClients::randomEditsKillsAndFaults()
         faults += { Fault { FaultKind::ApplyThenStatus, 500 },
             Fault { FaultKind::ApplyThenStatus, 503 }, Fault { FaultKind::Page } };
     }
+    // SYNC_SOAK_REFUSALS set: refusals of other statuses, and error documents of the service's
+    // kinds with its words; added last, so that the other runs of a seed replay as before.
+    if (qEnvironmentVariableIntValue("SYNC_SOAK_REFUSALS") > 0) {
+        for (const int status : { 401, 404, 409, 410, 412, 429 })
+            faults.append(Fault { FaultKind::Status, status });
+        faults += { Fault { FaultKind::ApplyThenStatus, 409 },
+            Fault { FaultKind::Status, 403, 0, 0, "OVERQUOTA", u"Your storage is full."_s },
+            Fault { FaultKind::Status, 403, 0, 0, "SHAREDCOLLECTIONLIMITEXCEEDED",
+                u"Your plan allows 5 shared collections."_s },
+            Fault { FaultKind::Status, 500, 0, 0, "COMMANDFAILED", u"The command failed."_s },
+            Fault { FaultKind::Status, 503, 0, 0, "SERVICEUNAVAILABLE", u"Down for upkeep."_s },
+            Fault { FaultKind::ApplyThenStatus, 500, 0, 0, "SERVERERROR", u"Stored, then lost."_s },
+            Fault { FaultKind::Status, 400, 0, 0, "FILESIZELIMITEXCEEDED", u"Too big."_s } };
+    }
 
     for (int i = 0; i < 3; ++i)
         m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
