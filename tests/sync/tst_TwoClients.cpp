@@ -3090,12 +3090,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     notMade(after.errors);
                 }
             } else {
+                const int before = m_service->callCount(route);
                 const Run faulty = run(client, sync, edits, extra);
                 if (mishap == 0 && faulty.exitCode == 0)
                     unansweredGroups.remove(client);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
-                if (mishap == 1)
-                    qInfo() << client << "fault" << faultKind << route << faulty.exitCode;
+                if (mishap == 1) {
+                    qInfo() << client << "fault" << faultKind << route << faulty.exitCode
+                            << "calls" << m_service->callCount(route) - before;
+                }
             }
             m_service->clearFaults();
             seeServerDocuments(m_service->state(m_email));
