@@ -3006,11 +3006,14 @@ void TestTwoClients::randomEditsKillsAndFaults()
             if (hard && mishap != 1 && mishap != 2)
                 mishap = 1 + random.bounded(2);
             const QString route = pick(routes);
-            QString faultKind; // as the log tells it: the kind's number and the status
+            // As the log tells it: the kind's number, the status and the error document's type.
+            QString faultKind;
             if (mishap == 1) {
                 const Fault fault = pick(faults);
                 const int calls = hard ? 1 + random.bounded(3) : 1;
                 faultKind = u"%1/%2x%3"_s.arg(int(fault.kind)).arg(fault.status).arg(calls);
+                if (!fault.errorType.isEmpty())
+                    faultKind += u'/' + QString::fromLatin1(fault.errorType);
                 m_service->failNext(route, calls, fault, m_email);
             }
             const QStringList extra { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s };
