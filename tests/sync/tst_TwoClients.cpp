@@ -2583,7 +2583,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
             Fault { FaultKind::Status, 400, 0, 0, "FILESIZELIMITEXCEEDED", u"Too big."_s } };
     }
 
-    for (int i = 0; i < 3; ++i)
+    // SYNC_SOAK_START=N: the web holds N documents at the start, not 3, for a bigger library.
+    const int startDocuments = qEnvironmentVariableIsSet("SYNC_SOAK_START")
+        ? qEnvironmentVariableIntValue("SYNC_SOAK_START")
+        : 3;
+    for (int i = 0; i < startDocuments; ++i)
         m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
     m_service->addFolder(m_email, 0, u"Start folder"_s);
     const Run first = run(u"a"_s, u"full"_s);
