@@ -34,7 +34,7 @@
 // the run failed, was stopped or timed out, each with a message on stderr. Each notice the
 // program's window would show (the run's errors, the server's messages) goes to stderr as
 // "syncClient: notice: TEXT"; a run that did not end well adds "syncClient: the run stopped:
-// TEXT" with the last of them, the one that stopped it.
+// TEXT" with the notice of the step that stopped it.
 #include "LibraryTestSupport.h"
 
 #include <common/webservice/LoopbackTls.h>
@@ -150,10 +150,12 @@ public:
             opened();
         });
         connect(m_store.get(), &RemoteDataStore::error, this,
-            [this](const RemoteMessage &, const QString &debug, int severity) {
+            [this](const RemoteMessage &message, const QString &debug, int severity) {
                 m_errors.append(u"severity %1: %2"_s.arg(severity).arg(debug));
-                if (severity != RemoteDataStore::NonFatalError)
+                if (severity != RemoteDataStore::NonFatalError) {
                     m_failed = true;
+                    m_failure = message.text;
+                }
             });
         // What the window shows: a run's errors as notices or dialogs, and the server's messages,
         // which may only inform.
@@ -166,6 +168,9 @@ public:
             [this](const NotificationTemplateMap::NotificationTemplate &message) {
                 notice(message.text);
             });
+        // A step starts or ends: the notices before it are not what stops a run now.
+        connect(m_store.get(), &RemoteDataStore::progressChanged, this,
+            [this] { m_stepNotices.clear(); });
         connect(m_store.get(), &RemoteDataStore::conflictResolutionRequested, this,
             [this](DocumentConflictResolver *resolver) { resolve(resolver); },
             Qt::DirectConnection);
@@ -188,7 +193,7 @@ private:
     void notice(const QString &text)
     {
         std::fprintf(stderr, "syncClient: notice: %s\n", qPrintable(text));
-        m_notices.append(text);
+        m_stepNotices.append(text);
     }
 
     void opened()
@@ -276,8 +281,11 @@ private:
             std::fprintf(stderr, "syncClient: %s\n", qPrintable(error));
         const bool failed = m_failed || m_stopped;
         if (failed) {
-            std::fprintf(stderr, "syncClient: the run stopped: %s\n",
-                qPrintable(m_notices.isEmpty() ? u"no reason given"_s : m_notices.last()));
+            // The notice of the step that stopped the run, else the error's own words.
+            QString reason = m_stepNotices.isEmpty() ? m_failure : m_stepNotices.last();
+            if (reason.isEmpty())
+                reason = u"no reason given"_s;
+            std::fprintf(stderr, "syncClient: the run stopped: %s\n", qPrintable(reason));
         }
         m_store.reset();
         QCoreApplication::exit(failed ? 3 : 0);
@@ -629,7 +637,8 @@ private:
     const QCommandLineParser &m_args;
     std::unique_ptr<RemoteDataStore> m_store;
     QStringList m_errors;
-    QStringList m_notices;
+    QStringList m_stepNotices; // those since the last step started or ended
+    QString m_failure; // the words of the last error that failed the run
     bool m_failed = false;
     bool m_stopped = false;
     bool m_started = false;
