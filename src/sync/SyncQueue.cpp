@@ -92,6 +92,7 @@ void SyncQueue::abortSync()
 {
     LOG_VERBOSE << "sync queue: run stopped";
     m_syncing = false;
+    m_lastRunStopped = true;
     for (SyncAction *running : std::as_const(m_runningActions))
         running->setInProgress(false);
     m_runningActions.clear();
@@ -295,6 +296,7 @@ void SyncQueue::checkForSyncFinish()
     deleteOneOffSteps(m_finishedActions);
     m_finishedActions.clear();
     m_syncing = false;
+    m_lastRunStopped = false;
     LOG_VERBOSE << "sync queue: run finished";
     releaseSyncJob();
     Q_EMIT synchronising(false, nullptr);

@@ -51,6 +51,9 @@ public:
 
     QQueue<SyncAction *> queuedActions() const { return m_queue; }
     int restartCount() const { return m_restartCount; }
+    // Whether the last run was stopped (by an error, a step or a cancel) before its steps were
+    // all done; false while none has ended.
+    bool lastRunStopped() const { return m_lastRunStopped; }
 
 public Q_SLOTS:
     void dataFetched(qint64 receivedBytes, qint64 estimatedTotalBytes) override;
@@ -84,6 +87,7 @@ private:
     bool m_syncing = false;
     int m_restartCount = 0;
     int m_maxRestartCount = 50;
+    bool m_lastRunStopped = false;
     SynchronizeJob *m_syncJob = nullptr;
     QSet<SynchronizeJob::Action> m_doneActions;
     QSet<SynchronizeJob::Action> m_doingActions;

@@ -31,7 +31,10 @@
 //   {"op": "addNote", "doc": D, "uuid": U, "note": T, "file": HASH}
 //   {"op": "editNote", "uuid": U, "note": T}   {"op": "removeAnnotation", "uuid": U}
 // Exits 0 on success; 1 for bad arguments or edits, 2 when the library does not open, 3 when
-// the run failed or timed out, each with a message on stderr.
+// the run failed, was stopped or timed out, each with a message on stderr. Each notice the
+// program's window would show (the run's errors, the server's messages) goes to stderr as
+// "syncClient: notice: TEXT"; a run that did not end well adds "syncClient: the run stopped:
+// TEXT" with the notice of the step that stopped it.
 #include "LibraryTestSupport.h"
 
 #include <common/webservice/LoopbackTls.h>
@@ -50,6 +53,8 @@
 #include <shared/SqliteQuery.h>
 #include <sync/DocumentConflictResolver.h>
 #include <sync/RemoteDataStore.h>
+#include <sync/SyncNotification.h>
+#include <sync/SyncQueue.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -145,25 +150,52 @@ public:
             opened();
         });
         connect(m_store.get(), &RemoteDataStore::error, this,
-            [this](const RemoteMessage &, const QString &debug, int severity) {
+            [this](const RemoteMessage &message, const QString &debug, int severity) {
                 m_errors.append(u"severity %1: %2"_s.arg(severity).arg(debug));
-                if (severity != RemoteDataStore::NonFatalError)
+                if (severity != RemoteDataStore::NonFatalError) {
                     m_failed = true;
+                    m_failure = message.text;
+                }
             });
+        // What the window shows: a run's errors as notices or dialogs, and the server's messages,
+        // which may only inform.
+        connect(m_store.get(), &RemoteDataStore::firstError, this,
+            [this](SyncNotification *notification) {
+                const std::unique_ptr<SyncNotification> owned(notification);
+                notice(owned->text());
+            });
+        connect(m_store.get(), &RemoteDataStore::showMessage, this,
+            [this](const NotificationTemplateMap::NotificationTemplate &message) {
+                notice(message.text);
+            });
+        // A step starts or ends: the notices before it are not what stops a run now.
+        connect(m_store.get(), &RemoteDataStore::progressChanged, this,
+            [this] { m_stepNotices.clear(); });
         connect(m_store.get(), &RemoteDataStore::conflictResolutionRequested, this,
             [this](DocumentConflictResolver *resolver) { resolve(resolver); },
             Qt::DirectConnection);
         connect(m_store.get(), &RemoteDataStore::synchronising, this,
             [this](bool running, SynchronizeJob *) {
                 std::fprintf(stderr, "syncClient: run %s\n", running ? "started" : "ended");
-                if (running)
+                if (running) {
                     m_started = true;
-                else if (m_started)
+                    return;
+                }
+                // A run the server stopped with a message of its own sends no error.
+                if (m_store->syncQueue()->lastRunStopped())
+                    m_stopped = true;
+                if (m_started)
                     finish();
             });
     }
 
 private:
+    void notice(const QString &text)
+    {
+        std::fprintf(stderr, "syncClient: notice: %s\n", qPrintable(text));
+        m_stepNotices.append(text);
+    }
+
     void opened()
     {
         connect(m_store->annotationService(), &AnnotationService::conflictResolutionRequested, this,
@@ -247,7 +279,14 @@ private:
         }
         for (const QString &error : std::as_const(m_errors))
             std::fprintf(stderr, "syncClient: %s\n", qPrintable(error));
-        const bool failed = m_failed;
+        const bool failed = m_failed || m_stopped;
+        if (failed) {
+            // The notice of the step that stopped the run, else the error's own words.
+            QString reason = m_stepNotices.isEmpty() ? m_failure : m_stepNotices.last();
+            if (reason.isEmpty())
+                reason = u"no reason given"_s;
+            std::fprintf(stderr, "syncClient: the run stopped: %s\n", qPrintable(reason));
+        }
         m_store.reset();
         QCoreApplication::exit(failed ? 3 : 0);
     }
@@ -598,7 +637,10 @@ private:
     const QCommandLineParser &m_args;
     std::unique_ptr<RemoteDataStore> m_store;
     QStringList m_errors;
+    QStringList m_stepNotices; // those since the last step started or ended
+    QString m_failure; // the words of the last error that failed the run
     bool m_failed = false;
+    bool m_stopped = false;
     bool m_started = false;
     bool m_finished = false;
 };

@@ -277,6 +277,8 @@ private Q_SLOTS:
     void bothClientsAtOnce();
     void removalRefused_data();
     void removalRefused();
+    void runEndings_data();
+    void runEndings();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -1158,6 +1160,13 @@ void TestTwoClients::firstSyncOfABigLibraryKilled()
     QFETCH(int, onServer);
     QFETCH(int, here);
     QFETCH(QString, route);
+    // SYNC_BIG_SCALE=N: libraries N times as big, killed twice as often, for a soak.
+    const int scale = qMax(1, qEnvironmentVariableIntValue("SYNC_BIG_SCALE"));
+    onServer *= scale;
+    here *= scale;
+    QList<int> waits { 300, 2000, 4000 };
+    if (scale > 1)
+        waits += { 1000, 6000, 9000 };
 
     QList<quint64> folders { m_service->addFolder(m_email, 0, u"Reading"_s) };
     folders.append(m_service->addFolder(m_email, 0, u"Later"_s, folders.first()));
@@ -1184,7 +1193,7 @@ void TestTwoClients::firstSyncOfABigLibraryKilled()
         QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
     }
 
-    for (const int wait : { 300, 2000, 4000 }) {
+    for (const int wait : std::as_const(waits)) {
         const int before = m_service->callCount(route);
         // Every answer of the route comes slowly.
         m_service->failNext(route, 1000, Fault { FaultKind::Slow, 100, 0, 512 }, m_email);
@@ -2559,8 +2568,26 @@ void TestTwoClients::randomEditsKillsAndFaults()
         faults += { Fault { FaultKind::ApplyThenStatus, 500 },
             Fault { FaultKind::ApplyThenStatus, 503 }, Fault { FaultKind::Page } };
     }
+    // SYNC_SOAK_REFUSALS set: refusals of other statuses, and error documents of the service's
+    // kinds with its words; added last, so that the other runs of a seed replay as before.
+    if (qEnvironmentVariableIntValue("SYNC_SOAK_REFUSALS") > 0) {
+        for (const int status : { 401, 404, 409, 410, 412, 429 })
+            faults.append(Fault { FaultKind::Status, status });
+        faults += { Fault { FaultKind::ApplyThenStatus, 409 },
+            Fault { FaultKind::Status, 403, 0, 0, "OVERQUOTA", u"Your storage is full."_s },
+            Fault { FaultKind::Status, 403, 0, 0, "SHAREDCOLLECTIONLIMITEXCEEDED",
+                u"Your plan allows 5 shared collections."_s },
+            Fault { FaultKind::Status, 500, 0, 0, "COMMANDFAILED", u"The command failed."_s },
+            Fault { FaultKind::Status, 503, 0, 0, "SERVICEUNAVAILABLE", u"Down for upkeep."_s },
+            Fault { FaultKind::ApplyThenStatus, 500, 0, 0, "SERVERERROR", u"Stored, then lost."_s },
+            Fault { FaultKind::Status, 400, 0, 0, "FILESIZELIMITEXCEEDED", u"Too big."_s } };
+    }
 
-    for (int i = 0; i < 3; ++i)
+    // SYNC_SOAK_START=N: the web holds N documents at the start, not 3, for a bigger library.
+    const int startDocuments = qEnvironmentVariableIsSet("SYNC_SOAK_START")
+        ? qEnvironmentVariableIntValue("SYNC_SOAK_START")
+        : 3;
+    for (int i = 0; i < startDocuments; ++i)
         m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
     m_service->addFolder(m_email, 0, u"Start folder"_s);
     const Run first = run(u"a"_s, u"full"_s);
@@ -2983,11 +3010,14 @@ void TestTwoClients::randomEditsKillsAndFaults()
             if (hard && mishap != 1 && mishap != 2)
                 mishap = 1 + random.bounded(2);
             const QString route = pick(routes);
-            QString faultKind; // as the log tells it: the kind's number and the status
+            // As the log tells it: the kind's number, the status and the error document's type.
+            QString faultKind;
             if (mishap == 1) {
                 const Fault fault = pick(faults);
                 const int calls = hard ? 1 + random.bounded(3) : 1;
                 faultKind = u"%1/%2x%3"_s.arg(int(fault.kind)).arg(fault.status).arg(calls);
+                if (!fault.errorType.isEmpty())
+                    faultKind += u'/' + QString::fromLatin1(fault.errorType);
                 m_service->failNext(route, calls, fault, m_email);
             }
             const QStringList extra { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s };
@@ -3067,12 +3097,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     notMade(after.errors);
                 }
             } else {
+                const int before = m_service->callCount(route);
                 const Run faulty = run(client, sync, edits, extra);
                 if (mishap == 0 && faulty.exitCode == 0)
                     unansweredGroups.remove(client);
                 QVERIFY2(faulty.exitCode == 0 || faulty.exitCode == 3, qPrintable(faulty.errors));
-                if (mishap == 1)
-                    qInfo() << client << "fault" << faultKind << route << faulty.exitCode;
+                if (mishap == 1) {
+                    qInfo() << client << "fault" << faultKind << route << faulty.exitCode
+                            << "calls" << m_service->callCount(route) - before;
+                }
             }
             m_service->clearFaults();
             seeServerDocuments(m_service->state(m_email));
@@ -3567,6 +3600,95 @@ void TestTwoClients::removalRefused()
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     QCOMPARE(m_service->callCount(route), calls);
+}
+
+void TestTwoClients::runEndings_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("notice");
+
+    const QString limit = u"Your plan allows 5 shared collections."_s;
+    QTest::newRow("stopped by the server with its message")
+        << u"documents/create"_s
+        << Fault { FaultKind::Status, 403, 0, 0, "SHAREDCOLLECTIONLIMITEXCEEDED", limit } << 3
+        << limit;
+    QTest::newRow("over quota: the run goes on")
+        << u"documents/create"_s
+        << Fault { FaultKind::Status, 403, 0, 0, "OVERQUOTA", u"Your storage is full."_s } << 0
+        << u"Your storage is full."_s;
+    QTest::newRow("sign-in refused")
+        << u"documents/get"_s << Fault { FaultKind::Status, 401 } << 3
+        << u"The e-mail address and password combination you provided are incorrect."_s;
+    QTest::newRow("password no longer taken")
+        << QString() << Fault {} << 3
+        << u"The e-mail address and password combination you provided are incorrect."_s;
+    QTest::newRow("banned") << u"members/information"_s
+                            << Fault { FaultKind::Status, 403, 0, 0, "BANNEDUSER", {} } << 3
+                            << u"has been deactivated"_s;
+    QTest::newRow("service unavailable")
+        << u"documents/get"_s << Fault { FaultKind::Status, 503 } << 3
+        << u"There was a temporary problem syncing with the server."_s;
+    QTest::newRow("server error on a listing")
+        << u"documents/get"_s << Fault { FaultKind::Status, 500 } << 3
+        << u"Internal Server Error"_s;
+    QTest::newRow("the server's own words")
+        << u"documents/update"_s
+        << Fault { FaultKind::Status, 500, 0, 0, "SERVERMESSAGE", u"Down for upkeep."_s } << 3
+        << u"Down for upkeep."_s;
+    QTest::newRow("connection gone") << u"groups/get"_s << Fault { FaultKind::Drop } << 3
+                                     << u"Please check your network connection."_s;
+}
+
+void TestTwoClients::runEndings()
+{
+    QFETCH(QString, route);
+    QFETCH(Fault, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, notice);
+
+    const quint64 known = m_service->addDocument(m_email, entry(newUuid(), u"Known"_s));
+    // A message of the server's that only informs fails no run.
+    m_service->setInformation(m_email,
+        "<m:policy><m:limits><m:sharedCollections>5</m:sharedCollections></m:limits></m:policy>"
+        "<m:actions><m:action m:id=\"ShowMessage\"><m:message m:id=\"HELLO\">Welcome back."
+        "</m:message></m:action></m:actions>");
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    QVERIFY2(first.errors.contains(u"notice: Welcome back."_s), qPrintable(first.errors));
+
+    QVERIFY(
+        m_service->editDocument(m_email, known, { { u"TitleField"_s, u"Known, edited there"_s } }));
+    const QJsonArray edits {
+        QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } },
+        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Known"_s },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Edited here"_s } } } },
+    };
+    // No route: the client signs in with a password the web no longer takes, whose challenge
+    // it answers once.
+    QStringList extra;
+    if (route.isEmpty())
+        extra = QStringList { u"--password-hash"_s, QString(passwordHash).replace(u'0', u'1') };
+    else
+        m_service->failNext(route, 1, fault, m_email);
+    const Run ended = run(u"a"_s, u"full"_s, edits, extra);
+    QVERIFY2(route.isEmpty() || m_service->callCount(route) > 0, qPrintable(ended.errors));
+    QVERIFY2(ended.exitCode == exitCode, qPrintable(ended.errors));
+    // The client says what the window shows, and a run that stopped says so with it.
+    const QStringList lines = ended.errors.split(u'\n');
+    const auto says = [&](const QString &start) {
+        return std::any_of(lines.cbegin(), lines.cend(),
+            [&](const QString &line) { return line.startsWith(start) && line.contains(notice); });
+    };
+    QVERIFY2(says(u"syncClient: notice: "_s), qPrintable(ended.errors));
+    QVERIFY2(says(u"syncClient: the run stopped: "_s) == (exitCode != 0), qPrintable(ended.errors));
+    // The next run ends well and leaves the server as the client.
+    m_service->clearFaults();
+    const Run next = run(u"a"_s, u"full"_s);
+    QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
+    QCOMPARE(describe(clientView(next.library)), describe(server()));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)

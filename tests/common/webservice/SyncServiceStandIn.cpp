@@ -200,6 +200,17 @@ StandInReply refusal(int status, const QByteArray &type, const QString &message,
     return XmlApiAnswers::failed(status, error);
 }
 
+// The error document of a fault: a type and a message only where the fault gives them.
+XmlApiAnswers::Error errorOf(const SyncServiceStandIn::Fault &fault)
+{
+    XmlApiAnswers::Error error;
+    if (!fault.errorType.isEmpty())
+        error.type = fault.errorType;
+    if (!fault.message.isEmpty())
+        error.message = fault.message;
+    return error;
+}
+
 StandInReply badRequest(const QString &why)
 {
     return refusal(400, "INVALIDCOMMAND", why);
@@ -482,7 +493,7 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
     ++calls[route];
     const std::optional<Fault> fault = takeFault(route, email);
     if (fault && fault->kind == FaultKind::Status) {
-        StandInReply failed = XmlApiAnswers::failed(fault->status, {});
+        StandInReply failed = XmlApiAnswers::failed(fault->status, errorOf(*fault));
         failed.delayMs = fault->delayMs;
         return failed;
     }
@@ -497,7 +508,7 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
     if (fault && fault->kind == FaultKind::ApplyThenDrop)
         return drop();
     if (fault && fault->kind == FaultKind::ApplyThenStatus) {
-        StandInReply failed = XmlApiAnswers::failed(fault->status, {});
+        StandInReply failed = XmlApiAnswers::failed(fault->status, errorOf(*fault));
         failed.delayMs = fault->delayMs;
         return failed;
     }

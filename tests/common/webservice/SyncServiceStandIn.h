@@ -56,7 +56,8 @@ class SyncServiceStandIn final
 {
 public:
     enum class FaultKind {
-        // The status and an error document without a type, after delayMs; nothing is changed.
+        // The status and an error document (of errorType with message, when given) after
+        // delayMs; nothing is changed.
         Status,
         Drop, // the connection closes before the request is handled; nothing is changed
         CutBody, // the request is handled, then half of the answer's body is sent
@@ -64,8 +65,8 @@ public:
         // The request is handled, and its answer starts after delayMs and goes out trickleBytes
         // at a time, 50 ms apart: a client can be stopped while it waits or reads.
         Slow,
-        // The request is handled, then answered with the status and an error document without a
-        // type, as a server failing after its change was stored.
+        // The request is handled, then answered with the status and an error document as Status
+        // sends it, as a server failing after its change was stored.
         ApplyThenStatus,
         // Nothing is changed; a 200 answer holds an HTML page, as a network's login page or a
         // proxy gives.
@@ -77,6 +78,8 @@ public:
         int status = 503;
         int delayMs = 0;
         int trickleBytes = 0; // 0: the whole answer at once
+        QByteArray errorType {}; // the error document's m:type ("OVERQUOTA"); none when empty
+        QString message {}; // its m:message; none when empty
     };
 
     // Routes the service on service.
