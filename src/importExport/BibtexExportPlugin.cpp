@@ -1,5 +1,6 @@
 #include "BibtexExportPlugin.h"
 
+#include "ArxivIdExtractor.h"
 #include "BibtexGenerator.h"
 #include "BibtexImportPlugin.h"
 
@@ -185,8 +186,11 @@ void BibtexExportPlugin::entryFor(const Document::Pointer &document,
         f.insert(u"pmid"_s, QString::number(pmid));
 
     const QString arxivId = text(Document::ArxivIdField);
-    if (!arxivId.isEmpty()) {
+    if (!arxivId.isEmpty())
         f.insert(u"arxivId"_s, arxivId);
+    // Only an identifier is an e-print of the archive; another value (a link to a mirror, say)
+    // would be cut at its first slash into a class and a number it does not have.
+    if (ArxivIdExtractor::isArxivId(arxivId)) {
         f.insert(u"archivePrefix"_s, u"arXiv"_s);
         const qsizetype slash = arxivId.indexOf(u'/');
         if (slash >= 0)

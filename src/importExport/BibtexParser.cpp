@@ -200,10 +200,42 @@ bool BibtexParser::containsWord(QLatin1StringView word) const
     if (word.isEmpty())
         return true;
     bool found = false;
-    forEachOccurrence(m_data, word, [&found](qsizetype) {
+    const auto stop = [&found](qsizetype) {
         found = true;
         return false;
-    });
+    };
+    forEachOccurrence(m_data, word, stop);
+    if (found)
+        return true;
+    // A field's name loses its control characters when read ("cro\x18ssref" is crossref): the
+    // word is looked for again without them, in the rare file that holds any.
+    const qsizetype size = m_data.size();
+    const auto controlLength = [this, size](qsizetype i) -> qsizetype {
+        const uchar c = uchar(m_data.at(i));
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
+            return 1;
+        if (c == 0xc2 && i + 1 < size && uchar(m_data.at(i + 1)) >= 0x80
+            && uchar(m_data.at(i + 1)) < 0xa0)
+            return 2;
+        return 0;
+    };
+    QByteArray plain;
+    bool anyControl = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (const qsizetype length = controlLength(i); length > 0) {
+            if (!anyControl) {
+                anyControl = true;
+                plain.reserve(size);
+                plain.append(m_data.constData(), i);
+            }
+            i += length - 1;
+        } else if (anyControl) {
+            plain.append(m_data.at(i));
+        }
+    }
+    if (!anyControl)
+        return false;
+    forEachOccurrence(plain, word, stop);
     return found;
 }
 

@@ -229,6 +229,9 @@ void TestBibtexExportPlugin::fields_data()
         { Document::Generic, Document::ArxivIdField, u"1501.00001"_s,
             u"archivePrefix = {arXiv}\narxivId = {1501.00001}\n"
             u"eprint = {1501.00001}"_s });
+    add("link to an arXiv mirror kept whole, no e-print",
+        { Document::Generic, Document::ArxivIdField, u"https://mirror.example/abs/1501.00001"_s,
+            u"arxivId = {https://mirror.example/abs/1501.00001}"_s });
     add("braces of the text escaped and balanced",
         { Document::Generic, Document::TitleField, u"a} b {c"_s, u"title = {{a\\} b \\{c}}"_s });
     add("no-break space is a tie",

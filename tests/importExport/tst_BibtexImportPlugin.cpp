@@ -565,6 +565,13 @@ void TestBibtexImportPlugin::childFindsItsParent_data()
     QTest::newRow("key with an accent command")
         << "@inproceedings{c, crossref={M\\\"uller}}\n@proceedings{M\xc3\xbcller, booktitle={Proc}}"_ba
         << u"Proc"_s;
+    // The field's name is read without the control characters inside it.
+    QTest::newRow("field name with a control character inside")
+        << "@inproceedings{c, cro\x18ssref={p}}\n@proceedings{p, booktitle={Proc}}"_ba
+        << u"Proc"_s;
+    QTest::newRow("field name with a C1 control character inside")
+        << "@inproceedings{c, cross\xc2\x85ref={p}}\n@proceedings{p, booktitle={Proc}}"_ba
+        << u"Proc"_s;
     QTest::newRow("parent with a parent of its own")
         << "@inproceedings{c, crossref={b}}\n@incollection{b, crossref={a}, booktitle={B}}\n"
            "@proceedings{a, booktitle={A}}"_ba

@@ -110,11 +110,15 @@ QIODevice *withoutControlCharacters(QIODevice *device, QBuffer *buffer)
     const QByteArray head = bytes.left(4);
     const bool wide
         = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || head.contains('\0');
-    static const QRegularExpression reference(u"&#(?:[xX]0*([0-9a-fA-F]{1,2})|0*([0-9]{1,2}));"_s);
+    static const QRegularExpression reference(
+        u"&#(?:[xX]0*([0-9a-fA-F]{1,15})|0*([0-9]{1,18}));"_s);
+    // Nor may a reference name half of a surrogate pair, U+FFFE, U+FFFF or a number past the
+    // last character.
     const auto forbiddenReference = [](const QRegularExpressionMatch &match) {
-        const uint c = match.hasCaptured(1) ? match.captured(1).toUInt(nullptr, 16)
-                                            : match.captured(2).toUInt();
-        return isForbiddenControl(c);
+        const qulonglong c = match.hasCaptured(1) ? match.captured(1).toULongLong(nullptr, 16)
+                                                  : match.captured(2).toULongLong();
+        return (c < 0x20 && isForbiddenControl(uint(c))) || (c >= 0xD800 && c <= 0xDFFF)
+            || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF;
     };
     bool dirty = false;
     if (!wide) {

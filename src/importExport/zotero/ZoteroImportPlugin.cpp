@@ -769,7 +769,11 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
             if (document->fieldValue<QString>(Document::PagesField).isEmpty())
                 document->setFieldValue(Document::PagesField, value);
         } else if (const auto field = fieldTable.constFind(name); field != fieldTable.cend()) {
-            document->setFieldValue(*field, value);
+            // Zotero keeps control characters pasted into a field, which no text shows and
+            // exports leave out; a DOI may be written with its label or as a resolver's link.
+            const QString text = ImportUtilities::withoutControlCharacters(value);
+            document->setFieldValue(
+                *field, *field == Document::DoiField ? DocumentIdentifiers::plainDoi(text) : text);
         }
     }
 
@@ -1079,7 +1083,7 @@ QStringList ZoteroImportPlugin::getDocumentTags(int itemId)
     if (!execute(select))
         return tags;
     while (select->next()) {
-        QString tag = select->value(0).toString();
+        QString tag = ImportUtilities::withoutControlCharacters(select->value(0).toString());
         tag.replace(u',', u'-');
         tag.replace(u';', u'-');
         if (!tag.isEmpty())

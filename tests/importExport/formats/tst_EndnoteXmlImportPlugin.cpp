@@ -457,6 +457,16 @@ void TestEndnoteXmlImportPlugin::containersAndWarnings_data()
     QTest::newRow("a control character written as a reference")
         << xmlOf("<record><titles><title>A&#x0B;B</title></titles></record><record/>") << 2
         << QStringList();
+    // Nor can it hold a half of a surrogate pair, U+FFFE or U+FFFF, or a number past Unicode's.
+    QTest::newRow("a reference to half a surrogate pair")
+        << xmlOf("<record><titles><title>A&#xD800;B</title></titles></record><record/>") << 2
+        << QStringList();
+    QTest::newRow("a reference to a non-character")
+        << xmlOf("<record><titles><title>A&#65534;B</title></titles></record><record/>") << 2
+        << QStringList();
+    QTest::newRow("a reference past the last character")
+        << xmlOf("<record><titles><title>A&#x110000;B</title></titles></record><record/>") << 2
+        << QStringList();
     QTest::newRow("a byte-order mark before a file in Windows-1252") << QByteArray("\xEF\xBB\xBF")
             + xmlOf("<record><titles><title>Caf\xe9</title></titles></record>")
                                                                      << 1 << QStringList();

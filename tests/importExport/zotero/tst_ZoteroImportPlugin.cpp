@@ -69,6 +69,7 @@ private Q_SLOTS:
     void caseAndActNamesAreTheirTitles();
     void fieldsOfTheirOwnTypes_data();
     void fieldsOfTheirOwnTypes();
+    void tagsLoseControlCharacters();
     void creatorsOfEveryType_data();
     void creatorsOfEveryType();
     void namesLoseBlanksAtTheirEnds();
@@ -535,6 +536,14 @@ void TestZoteroImportPlugin::fieldsOfTheirOwnTypes_data()
     QTest::newRow("an arXiv identifier among the extra lines")
         << u"journalArticle"_s << u"extra"_s << u"arXiv: 2101.00001"_s << Document::ArxivIdField
         << u"2101.00001"_s;
+    QTest::newRow("control characters of an abstract left out")
+        << u"journalArticle"_s << u"abstractNote"_s << u"One\u0002 line\nand\u0005 the \u000Eother"_s
+        << Document::AbstractField << u"One line\nand the other"_s;
+    QTest::newRow("control characters of a publication left out")
+        << u"journalArticle"_s << u"publicationTitle"_s << u"Nature\u000E"_s
+        << Document::PublicationField << u"Nature"_s;
+    QTest::newRow("a DOI with its label")
+        << u"journalArticle"_s << u"DOI"_s << u"doi:10.1/2"_s << Document::DoiField << u"10.1/2"_s;
     QTest::newRow("a film's running time")
         << u"film"_s << u"runningTime"_s << u"98 min"_s << Document::LengthField << u"98 min"_s;
 }
@@ -568,6 +577,26 @@ void TestZoteroImportPlugin::fieldsOfTheirOwnTypes()
     QVERIFY(document);
     QCOMPARE(document->type(), ZoteroImportPlugin::documentType(itemType));
     QCOMPARE(document->fieldValue<QString>(field), expected);
+}
+
+void TestZoteroImportPlugin::tagsLoseControlCharacters()
+{
+    const QString path = library(u"zotero-current.sql"_s,
+        "INSERT INTO itemTypes (itemTypeID, typeName) VALUES (70, 'journalArticle');"
+        "INSERT INTO items VALUES (30, 70, '2020-01-05 00:00:00', '2020-01-05 00:00:00',"
+        "    '2020-01-05 00:00:00', 1, 'ITEM30AA', 0, 0);"
+        "INSERT INTO itemDataValues VALUES (30, 'Tagged');"
+        "INSERT INTO itemData VALUES (30, 1, 30);"
+        "INSERT INTO tags VALUES (30, 'deep\x02 learning\x0E');"
+        "INSERT INTO itemTags VALUES (30, 30, 0);");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer document = withTitle(documents, u"Tagged"_s);
+    QVERIFY(document);
+    QCOMPARE(document->tags(), QStringList { u"deep learning"_s });
 }
 
 void TestZoteroImportPlugin::creatorsOfEveryType_data()
