@@ -199,6 +199,14 @@ private Q_SLOTS:
 
 private:
     MainWindow *openWindow();
+    // A window over a library of count documents, active (an edit is taken as its field loses
+    // the focus, which only an active window gives) and listing every row; its batch writer
+    // writes one document a turn. Null when it is not so within the wait.
+    MainWindow *openLargeLibrary(int count);
+    static DocumentBatchWriter *batchWriter(MainWindow *window)
+    {
+        return window->findChild<DocumentBatchWriter *>();
+    }
     DocumentsView *selectRow(MainWindow *window, int row);
     // Every row of the three, once the pane's mapper has taken them.
     DocumentsView *selectAllRows(MainWindow *window);
@@ -232,6 +240,20 @@ MainWindow *TestMainWindowDetails::openWindow()
     m_window = window;
     window->resize(1280, 760);
     window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    return window;
+}
+
+MainWindow *TestMainWindowDetails::openLargeLibrary(int count)
+{
+    writeLargeLibrary(count);
+    MainWindow *window = openWindow();
+    window->activateWindow();
+    DocumentsView *view = window->form()->documentsView;
+    auto *writer = batchWriter(window);
+    if (!QTest::qWaitForWindowActive(window) || !writer
+        || !QTest::qWaitFor([view, count] { return view->model()->rowCount() == count; }, 30000))
+        return nullptr;
+    writer->setSliceMilliseconds(0);
     return window;
 }
 
@@ -587,14 +609,10 @@ void TestMainWindowDetails::paneEditIsOneUndoStep()
 void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
 {
     const int count = 600;
-    writeLargeLibrary(count);
-    MainWindow *window = openWindow();
-    // The edit is taken as the field loses the focus, which only an active window gives.
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    MainWindow *window = openLargeLibrary(count);
+    QVERIFY(window);
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
     DocumentsView *view = window->form()->documentsView;
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), count, 30000);
     // One document a turn: the selection is combined over many turns, as on a slow machine.
     mapper->setCombineMilliseconds(0);
     view->selectAll();
@@ -602,9 +620,7 @@ void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
     // The pane stays disabled while the selection's values are combined over several turns.
     QTRY_VERIFY_WITH_TIMEOUT(!mapper->isCombining() && window->detailsPane()->isEnabled(), 30000);
     const QList<Document::Pointer> documents = mapper->documents(-1);
-    auto *writer = window->findChild<DocumentBatchWriter *>();
-    QVERIFY(writer);
-    writer->setSliceMilliseconds(0);
+    DocumentBatchWriter *writer = batchWriter(window);
     QSignalSpy writing(writer, &DocumentBatchWriter::writingChanged);
     QHash<const Document *, int> changes;
     connect(window->dataStore(), &DataStore::documentsChanged, this,
@@ -639,16 +655,11 @@ void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
 void TestMainWindowDetails::undoAfterALargeUndoKeepsTheOrder()
 {
     const int count = 200;
-    writeLargeLibrary(count);
-    MainWindow *window = openWindow();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    MainWindow *window = openLargeLibrary(count);
+    QVERIFY(window);
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
     DocumentsView *view = window->form()->documentsView;
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), count, 30000);
-    auto *writer = window->findChild<DocumentBatchWriter *>();
-    QVERIFY(writer);
-    writer->setSliceMilliseconds(0);
+    DocumentBatchWriter *writer = batchWriter(window);
     QWidget *publication
         = window->detailsPane()->documentEditor()->fieldEditor(Document::PublicationField);
     QVERIFY(publication);
@@ -683,17 +694,12 @@ void TestMainWindowDetails::undoAfterALargeUndoKeepsTheOrder()
 void TestMainWindowDetails::longSaveShowsProgressAndIsCancelled()
 {
     const int count = 200;
-    writeLargeLibrary(count);
-    MainWindow *window = openWindow();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    MainWindow *window = openLargeLibrary(count);
+    QVERIFY(window);
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
     DocumentsView *view = window->form()->documentsView;
-    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), count, 30000);
-    auto *writer = window->findChild<DocumentBatchWriter *>();
-    QVERIFY(writer);
-    // One document a turn, and any run counts as long.
-    writer->setSliceMilliseconds(0);
+    DocumentBatchWriter *writer = batchWriter(window);
+    // Any run counts as long.
     writer->setProgressAfterMilliseconds(0);
     QWidget *publication
         = window->detailsPane()->documentEditor()->fieldEditor(Document::PublicationField);
