@@ -1142,11 +1142,11 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         }
         // "La Sapienza", "De Gruyter": a particle and one word, no given name nor initial before
         // them, are a family name alone or a place's name. Among other names, a particle that
-        // is a given name too ("Van Cooper", "VAN COOPER", the Vietnamese "V\u0103n" without its
-        // accent) is that name's; the word lists hold it as a particle only. So it is before a
-        // word that only the surnames' list holds ("Van Ito" alone in its block): no place's
-        // name, whose words stand in the dictionary.
-        static const QSet<QString> givenParticles { u"van"_s };
+        // is a given name too ("Van Cooper", "VAN COOPER", the Vietnamese "V\u0103n" or "L\u00EA"
+        // without its accent) is that name's; the word lists hold it as a particle only. So it
+        // is before a word that only the surnames' list holds ("Van Ito" alone in its block): no
+        // place's name, whose words stand in the dictionary.
+        static const QSet<QString> givenParticles { u"van"_s, u"le"_s };
         const int firstWord = candidate.first;
         int words = 0;
         int secondWord = -1;

@@ -714,6 +714,13 @@ bool breaksInsideName(
         --part;
     if (part == 0)
         return false;
+    // The raised marks of the name before the separator may follow it ("H\u00E4m\u00E4l\u00E4inen,
+    // 3,1 Am\u00E9lie"): they are no part of the broken name.
+    while (part + 1 < line.count()
+        && std::none_of(line.at(part).text.cbegin(), line.at(part).text.cend(),
+            [](QChar c) { return c.isLetter(); })
+        && line.at(part).relativeSize < line.at(part + 1).relativeSize - nearlySameSize)
+        ++part;
     // A next line that holds a name and its affiliation after its comma ("S. von Hoff,
     // Statistics Canada") is a whole name; the line before ends in an affiliation of its own.
     int comma = 0;
@@ -767,9 +774,14 @@ bool breaksInsideName(
             --words;
         ++particlesAfter;
     }
-    const bool givenNames = words == 2 && line.count() - part - particlesAfter == 2
+    // Also with a particle between them ("Mar\u00EDa del Pilar" then "S\u00E1nchez-Vizca\u00EDno,
+    // ...").
+    const int givenEnd = line.count() - particlesAfter;
+    const bool particleBetween = givenEnd - part == 3 && particle(part + 1)
+        && line.at(part + 1).text.front().isLower();
+    const bool givenNames = words == 2 && (givenEnd - part == 2 || particleBetween)
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
-        && features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName);
+        && features.hasFeature(line.first + givenEnd - 1, FeatureEnum::WordList_FirstName);
     // A given name alone before a second one that opens the next line ("Mehmet" then "Ali
     // \u00D6zt\u00FCrk e"): the family name follows them there.
     const bool givenThenGiven = words == 1 && line.count() - part == 1

@@ -205,6 +205,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a given name that a particle spells, after a particle's name and and")
         << u"Eyvindur van 't Veer and Van Ito"_s
         << QStringList { u"Eyvindur van 't Veer"_s, u"Van Ito"_s };
+    QTest::newRow("the Vietnamese given name Le before a surname, among names")
+        << u"Le Pietil\u00E4inen and Nguyen M. Quispe"_s
+        << QStringList { u"Le Pietil\u00E4inen"_s, u"Nguyen M Quispe"_s };
+    QTest::newRow("a town named with its article is no person")
+        << u"Universit\u00E9 du Maine, Le Mans, France"_s << QStringList {};
     QTest::newRow("a given name that a particle spells, before one word alone, is no person")
         << u"Van Ito"_s << QStringList {};
     QTest::newRow("a given name that a particle spells, alone before a surname, is a person")

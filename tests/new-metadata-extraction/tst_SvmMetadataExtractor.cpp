@@ -543,6 +543,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Ida Schmidt"_s, u"R\u016Bta Vaitkevi\u010Di\u016Bt\u0117"_s,
                u"Vera Nagy"_s, u"Ewa Nowak"_s, u"J\u00FCrgen Nielsen"_s, u"Femi King"_s,
                u"Aurimas Wrothesley"_s };
+    // A given name at a line's end after another name's marks, its family name opening the
+    // next line of the list ("3,1 Am\u00E9lie" then "Anderson,4 ...").
+    QTest::newRow("a given name after marks goes on with the family name below it")
+        << u"<size 10>JAKOBSD\u00D3TTIR ET AL.: URBAN TRAFFIC NETWORKS\n<size 14>Urban Traffic "
+           "Networks\n<size 11>Zbyn\u011Bk Jakobsd\u00F3ttir,<size "
+           "7>1 <size 11>Ulla-Maija Price,<size 7>2 <size 11>Pallavi H\u00E4m\u00E4l\u00E4inen,"
+           "<size 7>3,1 <size 11>Am\u00E9lie\nAnderson,<size 7>4 <size 11>Ioana Moreau,<size 7>1 "
+           "<size 11>Jan-Willem ter Steege,<size 7>4,3 <size 11>Mar\u00EDa del Pilar\n"
+           "S\u00E1nchez-Vizca\u00EDno,<size 7>4,1 <size 11>Annelies de Wit,<size 7>4 <size "
+           "11>Folasade Ruatapu,<size 7>3,2\n<size 11>and Mele Pietil\u00E4 <size 7>5"_s
+            + body
+        << QList<int> { -1, 2, -1, -1, -1, -1, -1, -1 } << u"Urban Traffic Networks"_s
+        << QStringList { u"Zbyn\u011Bk Jakobsd\u00F3ttir"_s, u"Ulla-Maija Price"_s,
+               u"Pallavi H\u00E4m\u00E4l\u00E4inen"_s, u"Am\u00E9lie Anderson"_s,
+               u"Ioana Moreau"_s, u"Jan-Willem ter Steege"_s,
+               u"Mar\u00EDa del Pilar S\u00E1nchez-Vizca\u00EDno"_s, u"Annelies de Wit"_s,
+               u"Folasade Ruatapu"_s, u"Mele Pietil\u00E4"_s };
     // An affiliation's letter run together with the number of the corresponding author's
     // footnote ("b1"), also after another mark ("c,b1"), on a line that goes on after "and".
     QTest::newRow("a mark of a letter and a footnote's number after a name is no word of it")
