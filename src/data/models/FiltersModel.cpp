@@ -329,7 +329,6 @@ bool FiltersModel::dropMimeData(
 
 bool FiltersModel::dropDocuments(const QMimeData *data, Filter *target)
 {
-    DataStore::Transaction transaction(m_dataStore);
     return fileDocuments(DocumentsModel::documentListFromMimeData(data), target);
 }
 
