@@ -112,6 +112,8 @@ class Paper:
             self.layout = r.choice(NEW9_CLASS_LAYOUTS)
         elif test == "classes-new10":
             self.layout = r.choice(NEW10_CLASS_LAYOUTS)
+        elif test == "classes-new11":
+            self.layout = r.choice(NEW11_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2503,7 +2505,7 @@ def class_quantum(p):
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
-               "classes-new8", "classes-new9", "classes-new10")
+               "classes-new8", "classes-new9", "classes-new10", "classes-new11")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -6691,6 +6693,359 @@ def new10_uiuc(p):
     return doc, {"class": "uiucthesis", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new11": a statistics journal, a chemistry journal, a student's paper in
+# linguistics, a workshop's proceedings, a chapter of lecture notes and a preprint's title page --
+# artikel1 (a statistics or economics journal: the names in small capitals joined by "and", each
+# with its affiliation and e-mail in a footnote, the journal's head with volume, number, pages
+# and year, or a working paper's number; the JEL codes and key words), artikel2 (a chemistry or
+# materials journal: the names in a row with letters of their affiliations and "*", the lettered
+# affiliations, the corresponding author's e-mail, the received and accepted dates, a graphical
+# abstract's box, the journal's head with year, volume and first page), coursepaper (a student's
+# paper in linguistics or philosophy: one or two names, the student numbers, the date, the
+# university, the course and its instructor), ncc (a workshop's paper: the author blocks in a
+# grid of two columns, the names of one institution together over it and their e-mails in
+# braces, "{a.b, c.d}@host"; the workshop's footnote on some papers), book (a chapter of lecture
+# notes: "Chapter N", the title, the names below it, the institutions, a date line) and scrreprt
+# (a preprint's title page: "Preprint", the title, the names with footnotes, the date, the
+# institute; "Abstract" on a page of its own).
+# Seeds quillery-classes-new11-1 and -3 are tuned on; quillery-classes-new11-2 and -4 are scored
+# only in totals.
+NEW11_CLASS_LAYOUTS = ["new11-econ", "new11-chem", "new11-ling", "new11-workshop", "new11-chapter",
+                       "new11-preprint"]
+# The journals' papers are published or posted as working papers and preprints; the others
+# print no volume, issue, pages or DOI of their own.
+NEW11_CLASS_SOMETIMES_PREPRINTS = {"new11-econ", "new11-chem"}
+NEW11_CLASS_PREPRINTS = set(NEW11_CLASS_LAYOUTS) - NEW11_CLASS_SOMETIMES_PREPRINTS
+REAL_NAME_COUNTS["classes-new11"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 7, 8, 9, 10, 11, 12], 5)
+COMPOUND_NAMES["classes-new11"] = [
+    ("Marie-Hélène", "Van Damme"), ("Jean-Marc", "de Villiers"), ("Ana Lucía", "Gómez de la Serna"),
+    ("José Manuel", "Sánchez-Vidal"), ("Joost", "van 't Hoff"), ("Femke", "ter Haar"),
+    ("Carl-Johan", "von Platen"), ("Nur Aisyah", "binti Othman"), ("Mohd Hafiz", "bin Abdullah"),
+    ("Siobhán", "Mac Giolla Phádraig"), ("Matteo", "Della Valle"), ("Anne-Sophie", "Saint-Pierre"),
+    ("Guðrún", "Sigurðardóttir"), ("Elif", "Yılmaz-Özkan"), ("Van Long", "Tran"), ("Seo-yeon", "Kang"),
+    ("Hsin-Yi", "Lin"), ("Pieter", "De Wilde"), ("Rosaria", "Lo Bianco"), ("Inês", "da Silva Santos"),
+    ("Friedrich", "zur Nedden"), ("Dong-hyun", "Baek"), ("Luca", "D'Ambrosio"), ("Carmen", "del Río Pardo"),
+]
+PLAIN_NAMES["classes-new11"] = (
+    ["Adaeze", "Bolat", "Caoimhe", "Dragoslav", "Eirik", "Folasade", "Grétar", "Hjördis", "Ikenna",
+     "Jovana", "Kaimana", "Ludvig", "Masego", "Nnamdi", "Odhrán", "Parisa", "Ragnhild", "Solveig",
+     "Tsegaye", "Ulrika", "Vytautas", "Wairimu", "Ximena", "Yerlan", "Zoltán", "Ailsa", "Manaia",
+     "Tavita", "Kealoha", "Sunniva"],
+    ["Akhmetova", "Bjørnstad", "Dvořák", "Grabowska", "Ekström", "Fagerholm", "Gunnarsson", "Hämäläinen",
+     "Jankauskas", "Kristjánsdóttir", "Wiśniewska", "Sandqvist", "Dlamini", "Okonkwo", "Eze", "Tuominen",
+     "Rautiainen", "Haugland", "Gebremedhin", "Novotná", "Laaksonen", "Söderberg", "Boateng",
+     "Nurmagambetov", "Tuhiwai", "Faleolo", "Hill", "Short", "Young", "Xu"])
+AUTHOR_AFFILIATIONS["classes-new11"] = [
+    ("Universiteit Gent", "Gent, Belgium"), ("Université de Lorraine", "Nancy, France"),
+    ("Universidad Complutense de Madrid", "Madrid, Spain"), ("Universidade do Porto", "Porto, Portugal"),
+    ("University of Wisconsin--Madison", "Madison, WI, USA"), ("Universiti Putra Malaysia", "Serdang, Malaysia"),
+    ("Háskóli Íslands", "Reykjavík, Iceland"), ("University College Cork", "Cork, Ireland"),
+    ("Seoul National University", "Seoul, Republic of Korea"), ("University of Canterbury",
+                                                                "Christchurch, New Zealand"),
+    ("Uniwersytet Warszawski", "Warszawa, Poland"), ("Universidade Estadual de Campinas", "Campinas, Brazil"),
+    ("National Taiwan University", "Taipei, Taiwan"), ("Uppsala universitet", "Uppsala, Sweden"),
+    ("University of Ghana", "Accra, Ghana"), ("Argonne National Laboratory", "Lemont, IL, USA"),
+    ("Karlsruher Institut für Technologie", "Karlsruhe, Germany"), ("Boğaziçi Üniversitesi", "İstanbul, Turkey"),
+    ("ETH Zürich", "Zürich, Switzerland"), ("Pontificia Universidad Católica de Chile", "Santiago, Chile"),
+]
+AUTHOR_FUNDERS["classes-new11"] = [
+    "the Research Foundation -- Flanders (FWO) under grant G0B2420N",
+    "the Agence Nationale de la Recherche (ANR-20-CE23-0005)", "the Icelandic Research Fund (grant 228953-051)",
+    "Science Foundation Ireland under Grant No. 20/FFP-P/8853",
+    "the National Science Centre, Poland (2020/37/B/HS2/00123)",
+    "the São Paulo Research Foundation (FAPESP 2021/04567-8)", "the Swedish Research Council (2020-03117)",
+    "the U.S. Department of Energy under Contract No. DE-AC02-06CH11357"]
+ECON_JOURNALS = [("Scandinavian Journal of Statistics", "Scand. J. Stat."),
+                 ("Journal of Applied Econometrics", "J. Appl. Econ."),
+                 ("Oxford Bulletin of Economics and Statistics", "Oxf. Bull. Econ. Stat."),
+                 ("Statistica Neerlandica", "Stat. Neerl."),
+                 ("Journal of Time Series Analysis", "J. Time Ser. Anal."),
+                 ("Canadian Journal of Statistics", "Can. J. Stat.")]
+CHEM_JOURNALS = [("Journal of Materials Chemistry A", "J. Mater. Chem. A"),
+                 ("Physical Chemistry Chemical Physics", "Phys. Chem. Chem. Phys."),
+                 ("Dalton Transactions", "Dalton Trans."), ("Nanoscale", ""),
+                 ("Materials Horizons", "Mater. Horiz."), ("Catalysis Science & Technology", "Catal. Sci. Technol.")]
+
+
+def new11_affiliation(p, x):
+    """An affiliation's institution and place as the set's pool holds them."""
+    return random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)[x]
+
+
+def new11_day(g, month, year):
+    return str(g.randint(1, 28)) + " " + MONTHS[month] + " " + str(year)
+
+
+def new11_rows(names, widths, g, limit=60):
+    """The names joined as a row that a tabular's cell sets, broken by hand where the line is
+    full (the cell breaks no line)."""
+    rows, width = [[]], 0
+    for name, n in zip(names, widths):
+        if rows[-1] and width + n + 2 > limit:
+            rows.append([])
+            width = 0
+        rows[-1].append(name)
+        width += n + 2
+    if len(rows) == 1:
+        return new_join(names, g)
+    last = new_join(rows[-1], g) if len(rows[-1]) > 1 else "and " + rows[-1][0]
+    return ",\\\\ ".join([", ".join(r) for r in rows[:-1]] + [last])
+
+
+def new11_first_page(head, foot):
+    """A page style for the paper's first page with the journal's head and foot; \\maketitle sets
+    its own page, so the style is given after it."""
+    return ("\\makeatletter\\def\\ps@newfirst{\\def\\@oddhead{" + head + "}\\let\\@evenhead\\@oddhead"
+            "\\def\\@oddfoot{" + foot + "\\hfil\\thepage}\\let\\@evenfoot\\@oddfoot}\\makeatother")
+
+
+def new11_econ(p):
+    """artikel1 as a statistics or economics journal prints it: the names in small capitals, each
+    with a footnote of its affiliation and e-mail; the journal's head or a working paper's
+    number; the JEL codes and key words below the abstract."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new11-econ")
+    p.authors = p.authors[:6]
+    order, affs = new_affiliations(p, g)
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        note = tex(affs[a["affiliations"][0]]) + "."
+        if k == c or g.random() < 0.4:
+            note += " E-mail: " + tex(real_email(p, a)) + "."
+        if k == c and len(p.authors) > 1:
+            note = "Corresponding author. " + note
+        names.append("\\textsc{" + tex(p.name(a)) + "}\\thanks{" + note + "}")
+    shown = (" \\and ".join(names) if g.random() < 0.5
+             else new11_rows(names, [len(p.name(a)) * 1.2 for a in p.authors], g))
+    foot = ""
+    if p.preprint:
+        inst = new11_affiliation(p, order[0])[0]
+        head = ("{\\small " + g.choice(["Working Paper No. ", "Discussion Paper ", "Working Paper Series, No. "])
+                + str(p.year) + "-" + "%02d" % g.randint(1, 40) + ", " + tex(inst) + "}\\hfil")
+        date = g.choice(["This version: ", "First version: ", ""]) + MONTHS[p.month] + " " + str(p.year)
+    else:
+        p.journal, p.journal_short = g.choice(ECON_JOURNALS)
+        head = g.choice([
+            "{\\small\\itshape " + tex(p.journal) + "}\\hfill{\\small Vol. " + str(p.volume) + ", No. "
+            + str(p.issue) + " (" + str(p.year) + "), pp. " + str(p.first_page) + "--" + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal) + " " + str(p.volume) + "(" + str(p.issue) + "): " + str(p.first_page)
+            + "--" + str(p.last_page) + ", " + str(p.year) + "}"])
+        foot = "{\\small DOI: " + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+        date = ("Received " + MONTHS[g.randrange(12)] + " " + str(p.year - 1) + "; revised "
+                + MONTHS[p.month] + " " + str(p.year))
+    jel = "C" + str(g.randint(10, 58)) + ", " + g.choice(["E", "J", "D", "G"]) + str(g.randint(10, 59))
+    doc = ["\\documentclass[" + g.choice(["10pt", "11pt", "12pt"]) + "]{artikel1}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + shown + "}", "\\date{" + date + "}",
+           new11_first_page(head, foot), "\\begin{document}", "\\maketitle\\thispagestyle{newfirst}",
+           "\\begin{abstract}", tex(p.abstract()),
+           "\\par\\medskip\\noindent\\textit{JEL classification:} " + jel
+           + "\\par\\noindent\\textit{Keywords:} " + tex(", ".join(p.keywords)), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "artikel1", "columns": 1, "cover": False}
+
+
+def new11_chem(p):
+    """artikel2 as a chemistry or materials journal prints it: the names in a row with the
+    letters of their affiliations and "*", the lettered affiliations, the corresponding author's
+    e-mail, the dates, a graphical abstract's box; the journal's head with year, volume and first
+    page on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new11-chem")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    corr = {g.randrange(len(p.authors))}
+    if len(p.authors) > 3 and g.random() < 0.3:
+        corr.add(len(p.authors) - 1)
+    equal = len(p.authors) > 2 and g.random() < 0.25
+    names = []
+    for k, a in enumerate(p.authors):
+        marks = [("abcde"[order.index(x)]) for x in a["affiliations"]] if many else []
+        if k in corr:
+            marks.append("*")
+        if equal and k < 2:
+            marks.append("\\dagger")
+        names.append(tex(p.name(a)) + ("$^{" + ",".join(marks) + "}$" if marks else "")
+                     + new5_orcid(p, g, 0.15))
+    shown = new11_rows(names, [len(p.name(a)) + 3 for a in p.authors], g)
+    aff_lines = "\\\\ ".join(("$^{" + "abcde"[k] + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    mails = ", ".join(tex(real_email(p, p.authors[k])) for k in sorted(corr))
+    notes = ("$^*$" + g.choice(["Corresponding author. E-mail: ", "E-mail: ", "Corresponding authors: "]) + mails
+             + ("\\\\ $^\\dagger$These authors contributed equally." if equal else ""))
+    received = p.year - (1 if p.month < 3 else 0)
+    dates = ("Received " + new11_day(g, (p.month - 2) % 12, received) + ", Accepted "
+             + new11_day(g, p.month, p.year))
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CHEM_JOURNALS)
+        head = ("{\\small\\bfseries " + tex(p.journal) + "}\\hfill{\\small " + str(p.year) + ", "
+                + str(p.volume) + ", " + str(p.first_page) + "--" + str(p.last_page) + "}")
+        foot = "{\\small DOI: " + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    box = ("\\begin{center}\\fbox{\\parbox{0.9\\textwidth}{\\textbf{Graphical abstract}\\\\[0.5ex]"
+           "\\rule{3cm}{1.5cm}\\hfill\\parbox[b]{0.6\\textwidth}{\\small " + tex(p.abstract()[:160].rsplit(" ", 1)[0])
+           + ".}}}\\end{center}")
+    doc = ["\\documentclass{artikel2}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           "\\title{" + tex(p.title) + "}",
+           # The class sets the names in a tabular: each row takes its own size.
+           "\\author{" + shown + "\\\\[1ex] " + "\\\\ ".join("{\\small\\normalfont " + row + "}" for row in
+                                               aff_lines.split("\\\\ ") + notes.split("\\\\ ")) + "}",
+           "\\date{{\\small " + dates + "}}",
+           new11_first_page(head, foot), "\\begin{document}", "\\maketitle\\thispagestyle{newfirst}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", box,
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "artikel2", "columns": 1, "cover": False}
+
+
+LING_COURSES = [("LING", "Syntactic Theory"), ("LING", "Phonology II"), ("PHIL", "Philosophy of Language"),
+                ("PHIL", "Topics in Epistemology"), ("LING", "Semantics and Pragmatics"),
+                ("PHIL", "Ethics and Moral Psychology")]
+
+
+def new11_ling(p):
+    """coursepaper as a student of linguistics or philosophy fills it in: one or two names, the
+    student numbers, the date, the university, the course and its instructor."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new11-ling")
+    p.authors = p.authors[:2]
+    people = COMPOUND_NAMES[p.author_set] + list(zip(*PLAIN_NAMES[p.author_set]))
+    teacher = g.choice(people)
+    code, course = g.choice(LING_COURSES)
+    inst = new11_affiliation(p, p.authors[0]["affiliations"][0])[0]
+    names = " and ".join(tex(p.name(a)) for a in p.authors)
+    numbers = ", ".join(str(g.randint(10000000, 99999999)) for _ in p.authors)
+    date = g.choice([MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year),
+                     new11_day(g, p.month, p.year)])
+    doc = ["\\documentclass[" + g.choice(["draft", "final"]) + "]{coursepaper}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}", "\\author{" + names + "}",
+           "\\studentnumber{" + numbers + "}", "\\date{" + date + "}", "\\college{" + tex(inst) + "}",
+           "\\coursenumber{" + code + str(g.randint(2000, 4999)) + "}", "\\coursesection{L0" + str(g.randint(1, 4)) + "}",
+           "\\coursename{" + course + "}",
+           "\\instructor{" + g.choice(["Professor ", "Prof. ", "Dr. "]) + tex(teacher[0] + " " + teacher[1]) + "}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "coursepaper", "columns": 1, "cover": False}
+
+
+WORKSHOPS = [("Workshop on Machine Learning for Systems", "MLSys-W"),
+             ("International Workshop on Software Engineering for Science", "SE4Science"),
+             ("Workshop on Programming Languages and Operating Systems", "PLOS"),
+             ("International Workshop on Big Data Software Engineering", "BIGDSE"),
+             ("Workshop on Hot Topics in Privacy Enhancing Technologies", "HotPETs")]
+
+
+def new11_workshop(p):
+    """ncc as a workshop's authors fill it in: the blocks of each institution in a grid of two
+    columns, the names of the institution together, its place, their e-mails in braces; the
+    workshop's footnote on some papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new11-workshop")
+    p.authors = p.authors[:8]
+    # One institution to an author, the blocks in the order of their first authors.
+    groups = []
+    for a in p.authors:
+        x = a["affiliations"][0]
+        for grp in groups:
+            if grp[0] == x:
+                grp[1].append(a)
+                break
+        else:
+            groups.append((x, [a]))
+    p.authors = [a for _, grp in groups for a in grp]
+    domain = {x: g.choice(pools.EMAIL_DOMAINS) for x, _ in groups}
+    cells = []
+    for x, grp in groups:
+        inst, place = new11_affiliation(p, x)
+        locals_ = [real_email(p, a).split("@")[0] for a in grp]
+        mail = ("\\{" + ", ".join(locals_) + "\\}" if len(locals_) > 1 else locals_[0]) + "@" + domain[x]
+        # A block takes half the line; the e-mails' line breaks after a comma where it is full.
+        cells.append("\\parbox[t]{0.46\\textwidth}{\\centering " + " \\\\ ".join(tex(p.name(a)) for a in grp)
+                     + " \\\\ {\\small " + tex(inst) + "} \\\\ {\\small " + tex(place) + "} \\\\ {\\footnotesize\\tt "
+                     + mail + "}}")
+    rows = [cells[k:k + 2] for k in range(0, len(cells), 2)]
+    grid = "\\\\[2ex]\n".join(" \\hfill ".join(r) for r in rows)
+    foot = ""
+    if g.random() < 0.5:
+        name, short = g.choice(WORKSHOPS)
+        n = g.randint(2, 12)
+        ordinal = str(n) + {1: "st", 2: "nd", 3: "rd"}.get(n, "th")
+        p.journal = "Proceedings of the " + ordinal + " " + name + " (" + short + " " + str(p.year) + ")"
+        p.journal_short = short + " " + str(p.year)
+        place = new11_affiliation(p, groups[0][0])[1]
+        foot = ("{\\renewcommand\\thefootnote{}\\footnotetext{" + tex(p.journal) + ", " + tex(place) + ", "
+                + MONTHS[p.month] + " " + str(p.year) + ".}}")
+    doc = ["\\documentclass{ncc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\author{" + grid + "}", "\\date{}",
+           "\\begin{document}", "\\maketitle", foot, "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ncc", "columns": 1, "cover": False}
+
+
+def new11_chapter(p):
+    """book as a chapter of lecture notes: "Chapter N", the title, the names below it in a row
+    or one a line, the institutions in italics, a date line, the abstract in a paragraph."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new11-chapter")
+    p.authors = p.authors[:4]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    if g.random() < 0.5:
+        names = new_join([tex(p.name(a)) + new_marks(a, order, many) for a in p.authors], g)
+    else:
+        names = " \\\\ ".join(tex(p.name(a)) + new_marks(a, order, many) for a in p.authors)
+    insts = " \\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    date = g.choice(["Lecture notes, " + MONTHS[p.month] + " " + str(p.year),
+                     "Draft of " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year),
+                     "\\copyright\\ " + str(p.year) + " the authors"])
+    doc = ["\\documentclass{book}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\begin{document}", "\\mainmatter", "\\setcounter{chapter}{" + str(g.randint(0, 11)) + "}",
+           "\\chapter{" + tex(p.title) + "}",
+           "\\begin{center}{\\large " + names + "}\\\\[1ex] {\\small\\itshape " + insts + "}\\\\[1ex] {\\small "
+           + date + "}\\end{center}",
+           "\\noindent\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\medskip",
+           "\\noindent\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\par",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "book", "columns": 1, "cover": False}
+
+
+def new11_preprint(p):
+    """scrreprt's title page as a preprint's: "Preprint" or a report's number above the title,
+    the names with the footnotes of their affiliations, the date, the institute; "Abstract" on a
+    page of its own."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new11-preprint")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    notes = {}
+    names = []
+    for a in p.authors:
+        x = a["affiliations"][0]
+        if x in notes:
+            names.append(tex(p.name(a)) + "\\footnotemark[" + str(notes[x]) + "]")
+        else:
+            notes[x] = len(notes) + 1
+            names.append(tex(p.name(a)) + "\\thanks{" + tex(affs[x]) + "}")
+    c = g.randrange(len(p.authors))
+    subject = g.choice(["Preprint", "Preprint", "Technical Report TR-" + str(p.year) + "-" + str(g.randint(1, 30)),
+                        "Working draft"])
+    doc = ["\\documentclass[abstract=true]{scrreprt}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), "\\subject{" + subject + "}", "\\title{" + tex(p.title) + "}",
+           "\\author{" + " \\and ".join(names) + "}",
+           "\\date{" + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}",
+           "\\publishers{" + tex(g.choice(["Corresponding author: ", "Contact: "]) + real_email(p, p.authors[c])) + "}"
+           if g.random() < 0.6 else "",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\chapter{Introduction}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "scrreprt", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -6754,6 +7109,8 @@ LAYOUTS = {
     "new9-sapthesis": new9_sapthesis, "new9-worlddev": new9_worlddev,
     "new10-amsbook": new10_amsbook, "new10-proc": new10_proc, "new10-bio": new10_bio,
     "new10-collab": new10_collab, "new10-pittetd": new10_pittetd, "new10-uiuc": new10_uiuc,
+    "new11-econ": new11_econ, "new11-chem": new11_chem, "new11-ling": new11_ling,
+    "new11-workshop": new11_workshop, "new11-chapter": new11_chapter, "new11-preprint": new11_preprint,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -6882,7 +7239,7 @@ def pdf_info(path):
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
-                "classes-new10"}
+                "classes-new10", "classes-new11"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -6910,7 +7267,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
                                                      "classes-new6", "classes-new7", "classes-new8",
-                                                     "classes-new9", "classes-new10")
+                                                     "classes-new9", "classes-new10", "classes-new11")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -6960,14 +7317,16 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
               and mrng.random() < (0.5 if set_name == "heldout4" else 0.12)):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
-        if p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS:
+        if p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS:
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
                 or p.layout in NEW5_CLASS_PREPRINTS or p.layout in NEW6_CLASS_PREPRINTS \
                 or p.layout in NEW7_CLASS_PREPRINTS or p.layout in NEW8_CLASS_PREPRINTS \
                 or p.layout in NEW9_CLASS_PREPRINTS or p.layout in NEW10_CLASS_PREPRINTS \
-                or (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS and p.preprint):
+                or p.layout in NEW11_CLASS_PREPRINTS \
+                or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS)
+                    and p.preprint):
             p.preprint = True
             p.doi_printed = False
             p.doi_footnote = False
@@ -7079,7 +7438,8 @@ def make_one(args):
                 or p.layout in NEW3_CLASS_LAYOUTS or p.layout in NEW4_CLASS_LAYOUTS
                 or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS
                 or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS
-                or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS),
+                or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS
+                or p.layout in NEW11_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
