@@ -425,8 +425,15 @@ bool AuthorLineParser::namesCourse(const TokenLine &line)
 {
     static const QRegularExpression code(u"^\\p{Lu}{2,5}$"_s);
     static const QRegularExpression number(u"^\\d{3,4}[A-Z]?$"_s);
-    return line.count() > 3 && code.match(line.at(0).text).hasMatch()
-        && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':');
+    if (line.count() > 3 && code.match(line.at(0).text).hasMatch()
+        && number.match(line.at(1).text).hasMatch() && line.at(2).text.startsWith(u':'))
+        return true;
+    // The code run together with its number, or followed by the section, before the course's
+    // name: "PHIL3461 L02 Ethics and Moral Psychology", "LING 3142 L03 Syntactic Theory".
+    static const QRegularExpression withSection(
+        u"^\\p{Lu}{2,5}(?:\\d{3,4}[A-Z]?(?:\\s[A-Z]?\\d{1,3})?|\\s\\d{3,4}[A-Z]?\\s[A-Z]?\\d{1,3})"
+        u"\\s\\p{Lu}\\p{Ll}+"_s);
+    return line.count() > 2 && withSection.match(tokenLineText(line)).hasMatch();
 }
 
 bool AuthorLineParser::labelsAdvisors(const TokenLine &line)

@@ -116,6 +116,10 @@ void TestAuthorLineParser::parse_data()
         << u"Smith AS, Doe JD"_s << QStringList { u"Smith AS"_s, u"Doe JD"_s };
     QTest::newRow("a course's code and name")
         << u"PHIL 240: Philosophy of Mind"_s << QStringList {};
+    QTest::newRow("a course's code run together, its section and name")
+        << u"PHIL3461 L02 Ethics and Moral Psychology"_s << QStringList {};
+    QTest::newRow("a course's code, number, section and name")
+        << u"LING 3142 L03 Syntactic Theory"_s << QStringList {};
     QTest::newRow("an instructor's label")
         << u"Instructor: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("institution and country")
