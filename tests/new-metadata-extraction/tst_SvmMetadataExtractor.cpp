@@ -367,6 +367,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 12>Journal of Things\nGenetic Design of Power Grids\nJane Doe\nbody"_s
         << QList<int> { -1, 2, 1, -1 } << u"Genetic Design of Power Grids"_s
         << QStringList { u"Jane Doe"_s };
+    // German family names with the article joined to the particle.
+    QTest::newRow("a family name after zur or zum keeps its particle")
+        << u"Deep learning\nFriedrich zur Nedden, Jane Doe and Karl zum Felde\nbody"_s
+        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Friedrich zur Nedden"_s, u"Jane Doe"_s, u"Karl zum Felde"_s };
+    // A course paper's title page: the course's code and number run together, its section.
+    QTest::newRow("an instructor below a course by its code, section and name is no author")
+        << u"Deep learning\nJane Doe and Wei Zhang\n10184713, 91093021\nMay 4, 2019\n"
+           "Uniwersytet Warszawski\nLING3142 L03 Syntactic Theory\nFor: Professor Anna von Platen\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("the names above the course that the classifiers left out")
         << u"Deep learning\nJane Doe and Wei Zhang\nPHIL 240: Philosophy of Mind\n"
            "Professor John Smith\nbody"_s
