@@ -6794,8 +6794,9 @@ def new11_rows(names, widths, g, limit=60):
 
 def new11_first_page(head, foot):
     """A page style for the paper's first page with the journal's head and foot; \\maketitle sets
-    its own page, so the style is given after it."""
-    return ("\\makeatletter\\def\\ps@newfirst{\\def\\@oddhead{" + head + "}\\let\\@evenhead\\@oddhead"
+    its own page, so the style is given after it. The head is set flush left, not spread over the
+    line."""
+    return ("\\makeatletter\\def\\ps@newfirst{\\def\\@oddhead{" + head + "\\hfil}\\let\\@evenhead\\@oddhead"
             "\\def\\@oddfoot{" + foot + "\\hfil\\thepage}\\let\\@evenfoot\\@oddfoot}\\makeatother")
 
 
@@ -6822,7 +6823,7 @@ def new11_econ(p):
     if p.preprint:
         inst = new11_affiliation(p, order[0])[0]
         head = ("{\\small " + g.choice(["Working Paper No. ", "Discussion Paper ", "Working Paper Series, No. "])
-                + str(p.year) + "-" + "%02d" % g.randint(1, 40) + ", " + tex(inst) + "}\\hfil")
+                + str(p.year) + "-" + "%02d" % g.randint(1, 40) + ", " + tex(inst) + "}")
         date = g.choice(["This version: ", "First version: ", ""]) + MONTHS[p.month] + " " + str(p.year)
     else:
         p.journal, p.journal_short = g.choice(ECON_JOURNALS)
