@@ -596,7 +596,9 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"December)\\s(?:1[89]|20)\\d\\d,\\s(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+)?\\s?"
         u"\\((?:1[89]|20)\\d\\d\\)"
-        u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d)"_s);
+        // "Statistica Neerlandica 20(9): 1174\u20131175, 1989": volume(issue): pages.
+        u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d"
+        u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d)"_s);
     // Lines that open with these words are dates, labels and notes, not journal names.
     static const QRegularExpression notName(
         u"^(received|accepted|published|submitted|revised|available|copyright|citation|cite"

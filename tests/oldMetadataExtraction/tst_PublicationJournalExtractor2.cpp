@@ -308,6 +308,8 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Plant Methods (2019) 12:345\u2013367"_s << u"Plant Methods"_s;
     QTest::newRow("year;volume(issue):article")
         << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
+    QTest::newRow("volume(issue): pages, year")
+        << u"Statistica Neerlandica 20(9): 1174\u20131175, 1989"_s << u"Statistica Neerlandica"_s;
     QTest::newRow("volume word") << u"AI & Society, Vol. 12, No. 3, pp. 4\u20139"_s
                                  << u"AI & Society"_s;
     QTest::newRow("after a footnote's mark")
