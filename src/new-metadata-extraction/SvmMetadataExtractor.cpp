@@ -321,7 +321,8 @@ bool isClassNotice(const TokenLine &line)
 }
 
 // A report's handling mark on its title page ("Company Confidential", "Internal use only",
-// "Approved for public release"): the line as a whole, no title.
+// "Approved for public release"), or a preprint's draft label ("Working draft"): the line as a
+// whole, no title.
 bool isHandlingMark(const TokenLine &line)
 {
     QStringList words;
@@ -333,7 +334,8 @@ bool isHandlingMark(const TokenLine &line)
     static const QSet<QString> marks { u"confidential"_s, u"company confidential"_s,
         u"strictly confidential"_s, u"internal use only"_s, u"for internal use only"_s,
         u"public release"_s, u"approved for public release"_s, u"proprietary"_s,
-        u"unclassified"_s, u"for official use only"_s, u"restricted"_s };
+        u"unclassified"_s, u"for official use only"_s, u"restricted"_s, u"draft"_s,
+        u"working draft"_s, u"preliminary draft"_s, u"first draft"_s };
     return marks.contains(words.join(u' '));
 }
 

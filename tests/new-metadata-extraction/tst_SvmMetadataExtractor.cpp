@@ -363,6 +363,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Kestrel Photonics GmbH\nbody"_s
         << QList<int> { 2, -1, 1, -1, -1 } << u"Genetic Design of Power Grids"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a preprint's draft label labelled title above the title")
+        << u"<size 14>Working draft\n<size 17>Genetic Design of Power Grids\n<size 12>Jane Doe\n"
+           "body"_s
+        << QList<int> { 2, 2, 1, -1 } << u"Genetic Design of Power Grids"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a line above a title that opens in capitals")
         << u"<size 12>Journal of Things\nGenetic Design of Power Grids\nJane Doe\nbody"_s
         << QList<int> { -1, 2, 1, -1 } << u"Genetic Design of Power Grids"_s
