@@ -29,12 +29,19 @@ bool isSeparator(const QString &text)
 }
 
 // "Texas A&M University", "AT&T Labs": an ampersand with no blank on either side is a word's.
+// A footnote's mark between a word and a capitalised one ends a name where names stand side by
+// side with no comma ("Radka Park \u2217 Jos\u00E9 Manuel S\u00E1nchez-Vidal \u2020").
 bool isSeparatorAt(const TokenLine &line, int index)
 {
     const bool inWord = line.at(index).text == "&"_L1 && index + 1 < line.count()
         && (line.at(index).layout & Token::Attached)
         && (line.at(index + 1).layout & Token::Attached);
-    return !inWord && isSeparator(line.at(index).text);
+    static const QSet<QString> marks { u"*"_s, u"\u2217"_s, u"\u2020"_s, u"\u2021"_s, u"\u00A7"_s,
+        u"\u00B6"_s, u"\u2016"_s };
+    const bool markBetween = index > 0 && index + 1 < line.count()
+        && marks.contains(line.at(index).text) && line.at(index - 1).text.back().isLetter()
+        && line.at(index + 1).text.front().isUpper();
+    return !inWord && (isSeparator(line.at(index).text) || markBetween);
 }
 
 // The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow", "ASAE

@@ -2111,10 +2111,22 @@ QString OldMetadataExtractor::citationLineJournal(
     const QString name = opening.first();
     const QString lowered = name.toLower();
     // A known name broken over two lines, "Learning and" "Individual Differences 12 (2019)":
-    // the line opens with its second part.
+    // the line opens with its second part. So does a known abbreviation of a name the page
+    // prints ("Cancer" then "Chemother Pharmacol 16(11): 328").
     for (const QString &journal : printed) {
         if (journal.size() > name.size() && journal.toLower().endsWith(lowered))
             return {};
+    }
+    if (!printed.isEmpty()) {
+        for (const JournalInfo &info : GetJournals()) {
+            if (!printed.contains(info.GetName()))
+                continue;
+            for (const QString &abbreviation : info.GetAbbreviations()) {
+                if (abbreviation.size() > name.size()
+                    && abbreviation.toLower().endsWith(u' ' + lowered))
+                    return {};
+            }
+        }
     }
     // The name stands before its volume and year: given them, a one-word name inside it counts.
     const QVector<QString> known = extractor.ExtractWithPublicationData({ name + u" 1 (2000)"_s });

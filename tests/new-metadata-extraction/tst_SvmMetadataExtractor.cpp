@@ -377,6 +377,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nFriedrich zur Nedden, Jane Doe and Karl zum Felde\nbody"_s
         << QList<int> { 2, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Friedrich zur Nedden"_s, u"Jane Doe"_s, u"Karl zum Felde"_s };
+    // A title page's names side by side, parted by their footnotes' marks alone.
+    QTest::newRow("names parted by marks alone, a family name of two words among them")
+        << u"Deep learning\nRadka Park \u2217 Wairimu S\u00F6derberg \u2217 Jos\u00E9 Manuel S\u00E1nchez-Vidal \u2020\nZolt\u00E1n Gunnarsson \u2020\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Radka Park"_s, u"Wairimu S\u00F6derberg"_s, u"Jos\u00E9 Manuel S\u00E1nchez-Vidal"_s, u"Zolt\u00E1n Gunnarsson"_s };
     // A course paper's title page: the course's code and number run together, its section.
     QTest::newRow("an instructor below a course by its code, section and name is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\n10184713, 91093021\nMay 4, 2019\n"

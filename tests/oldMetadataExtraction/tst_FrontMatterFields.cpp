@@ -317,6 +317,11 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("known name broken over two lines")
         << QStringList { u"Learning and"_s, u"Individual Differences 12 (2019) 1\u20135"_s, body }
         << u"Learning and Individual Differences"_s;
+    QTest::newRow("known abbreviation broken over two lines below the name")
+        << QStringList { u"Cancer Chemotherapy and Pharmacology"_s,
+               u"Citation: Lind A (2001) On Wind Turbines. Cancer"_s,
+               u"Chemother Pharmacol 16(11): 328\u2013329"_s, body }
+        << u"Cancer Chemotherapy and Pharmacology"_s;
     QTest::newRow("one-word name in a banner line")
         << QStringList { u"Sensors"_s, body } << u"Sensors"_s;
     QTest::newRow("one-word name in an affiliation is no journal")
