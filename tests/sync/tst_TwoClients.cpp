@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -2521,6 +2522,7 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // not in every test run. One seed's edits show in the log, for a failure to be followed. Some
 // runs take the script's last edits while they go on. SYNC_SOAK_HARD=1 gives every run a fault
 // or a kill, and faults that leave the change made with an error answered, or answer with a page.
+// SYNC_SOAK_RESENDS=1 has the service take the network library's resend of a dropped request.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -2550,6 +2552,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
     // client, which cannot tell the removal from a creation that never reached the server.
     QHash<QString, QSet<QString>> unansweredGroups;
     QSet<QString> removedUnanswered;
+    // SYNC_SOAK_RESENDS set: the network library's resend of a dropped request reaches the
+    // service, which makes a change whose answer was lost a second time and answers it.
+    m_service->setResendsHandled(qEnvironmentVariableIntValue("SYNC_SOAK_RESENDS") > 0);
+    const auto resends = qScopeGuard([this] { m_service->setResendsHandled(false); });
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
     QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
