@@ -3645,6 +3645,13 @@ void TestTwoClients::runEndings_data()
         << u"Down for upkeep."_s;
     QTest::newRow("connection gone") << u"groups/get"_s << Fault { FaultKind::Drop } << 3
                                      << u"Please check your network connection."_s;
+    // Neither is tried again within the run: the next run sends what this one could not.
+    QTest::newRow("too many requests")
+        << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3
+        << u"Too Many Requests"_s;
+    QTest::newRow("a change made, its answer lost")
+        << u"documents/update"_s << Fault { FaultKind::ApplyThenDrop } << 3
+        << u"Please check your network connection."_s;
 }
 
 void TestTwoClients::runEndings()
