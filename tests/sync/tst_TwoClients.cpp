@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <QVersionNumber>
 
 #include <memory>
 
@@ -280,6 +281,7 @@ private Q_SLOTS:
     void removalRefused();
     void runEndings_data();
     void runEndings();
+    void identifiesItselfAsTheProgram();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -3702,6 +3704,34 @@ void TestTwoClients::runEndings()
     const Run next = run(u"a"_s, u"full"_s);
     QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
     QCOMPARE(describe(clientView(next.library)), describe(server()));
+}
+
+// The client names itself to the service as the program does, by its name and version in the
+// User-Agent header and the version in the query item "cv" of every call.
+void TestTwoClients::identifiesItselfAsTheProgram()
+{
+    const QVersionNumber number = QVersionNumber::fromString(QStringLiteral(QUILLERY_VERSION));
+    const QString version = u"%1.%2"_s.arg(number.majorVersion()).arg(number.minorVersion());
+    m_service->addDocument(m_email, entry(newUuid(), u"Listed"_s));
+    m_https->clearRequests();
+    const Run first = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Sent"_s } } } } });
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    int calls = 0;
+    for (const RecordedRequest &request : m_https->requests()) {
+        if (!request.path.startsWith(u"/api/"_s))
+            continue;
+        ++calls;
+        QString sent;
+        for (const auto &[key, value] : request.queryItems) {
+            if (key == u"cv"_s)
+                sent = value;
+        }
+        QCOMPARE(sent, version);
+        QCOMPARE(request.header("User-Agent"), (u"Quillery Desktop/"_s + version).toLatin1());
+    }
+    QVERIFY(calls > 0);
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
