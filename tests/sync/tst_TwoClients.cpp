@@ -3387,7 +3387,8 @@ void TestTwoClients::groupFolderChangedOnBothClients()
 // change made with its answer lost and one of the two runs killed: once they ran in turn, both
 // libraries and the server are alike, every document made by a run that was not killed is
 // there unless someone removed it, and a further run sends nothing. SYNC_SEED and
-// SYNC_SOAK_ROUNDS give other seeds and longer runs.
+// SYNC_SOAK_ROUNDS give other seeds and longer runs; SYNC_SOAK_ATTACHMENTS=1 adds files and
+// notes, which end alike on both and on the server, no note twice.
 void TestTwoClients::bothClientsAtOnce()
 {
     const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
@@ -3396,10 +3397,16 @@ void TestTwoClients::bothClientsAtOnce()
     const int rounds = qEnvironmentVariableIsSet("SYNC_SOAK_ROUNDS")
         ? qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS")
         : 8;
+    // SYNC_SOAK_ATTACHMENTS set: the clients also attach and detach files and add, edit and
+    // remove notes, and the calls of files and notes meet the lost answers too.
+    const bool attachments = qEnvironmentVariableIntValue("SYNC_SOAK_ATTACHMENTS") > 0;
     qInfo() << "seed" << seed;
     QRandomGenerator random(seed);
-    const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
+    QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
         u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s };
+    if (attachments)
+        routes += { u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
+            u"annotations/update"_s, u"annotations/delete"_s };
 
     for (int i = 0; i < 3; ++i)
         m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
@@ -3426,12 +3433,55 @@ void TestTwoClients::bothClientsAtOnce()
                 folders.append(folder[u"name"_s].toString());
             QJsonArray edits;
             QSet<QString> gone; // removed by this script
+            QSet<QString> touched; // files detached and notes removed by this script
             for (int e = 1 + random.bounded(3); e > 0; --e) {
-                const int kind = random.bounded(8);
+                const int kind = random.bounded(attachments ? 11 : 8);
                 const QString title = u"%1 %2"_s.arg(client).arg(++counter);
-                const QString doc
-                    = documents.isEmpty() ? QString() : pick(documents)[u"uuid"_s].toString();
-                if (kind == 0 || doc.isEmpty() || gone.contains(doc)) {
+                const QJsonObject picked
+                    = documents.isEmpty() ? QJsonObject() : pick(documents).toObject();
+                const QString doc = picked.value(u"uuid"_s).toString();
+                QStringList files; // the document's files, as this client last showed them
+                for (const QJsonValue &file : picked.value(u"files"_s).toArray()) {
+                    if (!file[u"unlinked"_s].toBool() && !touched.contains(file[u"hash"_s].toString()))
+                        files.append(file[u"hash"_s].toString());
+                }
+                QStringList notes; // the notes on those files
+                for (const QJsonValue &note : picked.value(u"annotations"_s).toArray()) {
+                    if (files.contains(note[u"file"_s].toString())
+                        && !touched.contains(note[u"uuid"_s].toString()))
+                        notes.append(note[u"uuid"_s].toString());
+                }
+                if (kind >= 8 && !doc.isEmpty() && !gone.contains(doc)) {
+                    if (kind == 8 || files.isEmpty()) {
+                        const QByteArray content = "%PDF-1.4 " + title.toUtf8();
+                        QFile file(m_dir + u"/file-"_s + QString::number(counter) + u".pdf"_s);
+                        QVERIFY(file.open(QIODevice::WriteOnly)
+                            && file.write(content) == content.size());
+                        edits.append(QJsonObject { { u"op"_s, u"attachFile"_s },
+                            { u"doc"_s, doc }, { u"path"_s, file.fileName() } });
+                    } else if (kind == 9 && random.bounded(4) == 0) {
+                        const QString hash = pick(files);
+                        touched.insert(hash);
+                        for (const QJsonValue &note : picked.value(u"annotations"_s).toArray()) {
+                            if (note[u"file"_s].toString() == hash)
+                                touched.insert(note[u"uuid"_s].toString());
+                        }
+                        edits.append(QJsonObject { { u"op"_s, u"detachFile"_s },
+                            { u"doc"_s, doc }, { u"hash"_s, hash } });
+                    } else if (kind == 9 || notes.isEmpty()) {
+                        edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, doc },
+                            { u"uuid"_s, newUuid() }, { u"note"_s, u"N "_s + title },
+                            { u"file"_s, pick(files) } });
+                    } else if (random.bounded(3)) {
+                        edits.append(QJsonObject { { u"op"_s, u"editNote"_s },
+                            { u"uuid"_s, pick(notes) }, { u"note"_s, u"N "_s + title } });
+                    } else {
+                        const QString note = pick(notes);
+                        touched.insert(note);
+                        edits.append(QJsonObject {
+                            { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } });
+                    }
+                } else if (kind == 0 || kind >= 8 || doc.isEmpty() || gone.contains(doc)) {
                     const QString uuid = newUuid();
                     added.insert(uuid);
                     addedNow[c].insert(uuid);
@@ -3514,6 +3564,17 @@ void TestTwoClients::bothClientsAtOnce()
     QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(onServer));
     QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(onServer));
     QCOMPARE(folderNames(runs.value(u"a"_s).library), folderNames(runs.value(u"b"_s).library));
+    if (attachments) {
+        const QJsonObject state = m_service->state(m_email);
+        for (const QString &client : { u"a"_s, u"b"_s }) {
+            QCOMPARE(describe(attachmentsOf(runs.value(client).library)),
+                describe(serverAttachments(state)));
+        }
+        QStringList notes;
+        for (const QJsonValue &note : state.value(u"annotations"_s).toArray())
+            notes.append(note[u"note"_s].toString());
+        QCOMPARE(QSet<QString>(notes.cbegin(), notes.cend()).size(), notes.size());
+    }
     for (const QString &uuid : std::as_const(added)) {
         if (!removed.contains(uuid))
             QVERIFY2(onServer.contains(uuid), qPrintable(u"lost document "_s + uuid));
