@@ -3442,8 +3442,9 @@ void TestTwoClients::bothClientsAtOnce()
                 const QString doc = picked.value(u"uuid"_s).toString();
                 QStringList files; // the document's files, as this client last showed them
                 for (const QJsonValue &file : picked.value(u"files"_s).toArray()) {
-                    if (!file[u"unlinked"_s].toBool() && !touched.contains(file[u"hash"_s].toString()))
-                        files.append(file[u"hash"_s].toString());
+                    const QString hash = file[u"hash"_s].toString();
+                    if (!file[u"unlinked"_s].toBool() && !touched.contains(hash))
+                        files.append(hash);
                 }
                 QStringList notes; // the notes on those files
                 for (const QJsonValue &note : picked.value(u"annotations"_s).toArray()) {
@@ -3457,8 +3458,8 @@ void TestTwoClients::bothClientsAtOnce()
                         QFile file(m_dir + u"/file-"_s + QString::number(counter) + u".pdf"_s);
                         QVERIFY(file.open(QIODevice::WriteOnly)
                             && file.write(content) == content.size());
-                        edits.append(QJsonObject { { u"op"_s, u"attachFile"_s },
-                            { u"doc"_s, doc }, { u"path"_s, file.fileName() } });
+                        edits.append(QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, doc },
+                            { u"path"_s, file.fileName() } });
                     } else if (kind == 9 && random.bounded(4) == 0) {
                         const QString hash = pick(files);
                         touched.insert(hash);
@@ -3466,8 +3467,8 @@ void TestTwoClients::bothClientsAtOnce()
                             if (note[u"file"_s].toString() == hash)
                                 touched.insert(note[u"uuid"_s].toString());
                         }
-                        edits.append(QJsonObject { { u"op"_s, u"detachFile"_s },
-                            { u"doc"_s, doc }, { u"hash"_s, hash } });
+                        edits.append(QJsonObject {
+                            { u"op"_s, u"detachFile"_s }, { u"doc"_s, doc }, { u"hash"_s, hash } });
                     } else if (kind == 9 || notes.isEmpty()) {
                         edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, doc },
                             { u"uuid"_s, newUuid() }, { u"note"_s, u"N "_s + title },
@@ -3710,8 +3711,7 @@ void TestTwoClients::runEndings_data()
                                      << u"Please check your network connection."_s;
     // Neither is tried again within the run: the next run sends what this one could not.
     QTest::newRow("too many requests")
-        << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3
-        << u"Too Many Requests"_s;
+        << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3 << u"Too Many Requests"_s;
     QTest::newRow("a change made, its answer lost")
         << u"documents/update"_s << Fault { FaultKind::ApplyThenDrop } << 3
         << u"Please check your network connection."_s;
