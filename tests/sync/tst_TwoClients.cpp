@@ -3388,7 +3388,8 @@ void TestTwoClients::groupFolderChangedOnBothClients()
 // libraries and the server are alike, every document made by a run that was not killed is
 // there unless someone removed it, and a further run sends nothing. SYNC_SEED and
 // SYNC_SOAK_ROUNDS give other seeds and longer runs; SYNC_SOAK_ATTACHMENTS=1 adds files and
-// notes, which end alike on both and on the server, no note twice.
+// notes, which end alike on both and on the server, no note twice; SYNC_SOAK_RESENDS=1 as in
+// the soak above.
 void TestTwoClients::bothClientsAtOnce()
 {
     const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
@@ -3400,6 +3401,8 @@ void TestTwoClients::bothClientsAtOnce()
     // SYNC_SOAK_ATTACHMENTS set: the clients also attach and detach files and add, edit and
     // remove notes, and the calls of files and notes meet the lost answers too.
     const bool attachments = qEnvironmentVariableIntValue("SYNC_SOAK_ATTACHMENTS") > 0;
+    m_service->setResendsHandled(qEnvironmentVariableIntValue("SYNC_SOAK_RESENDS") > 0);
+    const auto resends = qScopeGuard([this] { m_service->setResendsHandled(false); });
     qInfo() << "seed" << seed;
     QRandomGenerator random(seed);
     QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
