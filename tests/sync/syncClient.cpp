@@ -46,6 +46,7 @@
 #include <data/store/StickyNoteConflictResolver.h>
 #include <localData/PdfNote.h>
 #include <quillery/Uuid.h>
+#include <quillery/Version.h>
 #include <shared/Account.h>
 #include <shared/DebugLog.h>
 #include <shared/FileDebugLog.h>
@@ -681,6 +682,11 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Named to the service as the program is: by the User-Agent header and the version item of
+    // every call.
+    const Version version(QString::fromLatin1(QUILLERY_VERSION));
+    QCoreApplication::setApplicationName(u"Quillery Desktop"_s);
+    QCoreApplication::setApplicationVersion(u"%1.%2"_s.arg(version.major()).arg(version.minor()));
     // Into the home the test gives the client, not the working folder, which is the build
     // folder's.
     if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))

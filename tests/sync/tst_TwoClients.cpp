@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <QVersionNumber>
 
 #include <memory>
 
@@ -279,6 +281,7 @@ private Q_SLOTS:
     void removalRefused();
     void runEndings_data();
     void runEndings();
+    void identifiesItselfAsTheProgram();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -2521,6 +2524,7 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // not in every test run. One seed's edits show in the log, for a failure to be followed. Some
 // runs take the script's last edits while they go on. SYNC_SOAK_HARD=1 gives every run a fault
 // or a kill, and faults that leave the change made with an error answered, or answer with a page.
+// SYNC_SOAK_RESENDS=1 has the service take the network library's resend of a dropped request.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -2550,6 +2554,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
     // client, which cannot tell the removal from a creation that never reached the server.
     QHash<QString, QSet<QString>> unansweredGroups;
     QSet<QString> removedUnanswered;
+    // SYNC_SOAK_RESENDS set: the network library's resend of a dropped request reaches the
+    // service, which makes a change whose answer was lost a second time and answers it.
+    m_service->setResendsHandled(qEnvironmentVariableIntValue("SYNC_SOAK_RESENDS") > 0);
+    const auto resends = qScopeGuard([this] { m_service->setResendsHandled(false); });
     qInfo() << "seed" << seed << (hard ? "hard" : "");
     QRandomGenerator random(seed);
     QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
@@ -3379,7 +3387,9 @@ void TestTwoClients::groupFolderChangedOnBothClients()
 // change made with its answer lost and one of the two runs killed: once they ran in turn, both
 // libraries and the server are alike, every document made by a run that was not killed is
 // there unless someone removed it, and a further run sends nothing. SYNC_SEED and
-// SYNC_SOAK_ROUNDS give other seeds and longer runs.
+// SYNC_SOAK_ROUNDS give other seeds and longer runs; SYNC_SOAK_ATTACHMENTS=1 adds files and
+// notes, which end alike on both and on the server, no note twice; SYNC_SOAK_RESENDS=1 as in
+// the soak above.
 void TestTwoClients::bothClientsAtOnce()
 {
     const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
@@ -3388,10 +3398,18 @@ void TestTwoClients::bothClientsAtOnce()
     const int rounds = qEnvironmentVariableIsSet("SYNC_SOAK_ROUNDS")
         ? qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS")
         : 8;
+    // SYNC_SOAK_ATTACHMENTS set: the clients also attach and detach files and add, edit and
+    // remove notes, and the calls of files and notes meet the lost answers too.
+    const bool attachments = qEnvironmentVariableIntValue("SYNC_SOAK_ATTACHMENTS") > 0;
+    m_service->setResendsHandled(qEnvironmentVariableIntValue("SYNC_SOAK_RESENDS") > 0);
+    const auto resends = qScopeGuard([this] { m_service->setResendsHandled(false); });
     qInfo() << "seed" << seed;
     QRandomGenerator random(seed);
-    const QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
+    QStringList routes { u"groups/get"_s, u"groups/update"_s, u"documents/get"_s,
         u"documents/create"_s, u"documents/update"_s, u"documents/unlink"_s };
+    if (attachments)
+        routes += { u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
+            u"annotations/update"_s, u"annotations/delete"_s };
 
     for (int i = 0; i < 3; ++i)
         m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i)));
@@ -3418,12 +3436,56 @@ void TestTwoClients::bothClientsAtOnce()
                 folders.append(folder[u"name"_s].toString());
             QJsonArray edits;
             QSet<QString> gone; // removed by this script
+            QSet<QString> touched; // files detached and notes removed by this script
             for (int e = 1 + random.bounded(3); e > 0; --e) {
-                const int kind = random.bounded(8);
+                const int kind = random.bounded(attachments ? 11 : 8);
                 const QString title = u"%1 %2"_s.arg(client).arg(++counter);
-                const QString doc
-                    = documents.isEmpty() ? QString() : pick(documents)[u"uuid"_s].toString();
-                if (kind == 0 || doc.isEmpty() || gone.contains(doc)) {
+                const QJsonObject picked
+                    = documents.isEmpty() ? QJsonObject() : pick(documents).toObject();
+                const QString doc = picked.value(u"uuid"_s).toString();
+                QStringList files; // the document's files, as this client last showed them
+                for (const QJsonValue &file : picked.value(u"files"_s).toArray()) {
+                    const QString hash = file[u"hash"_s].toString();
+                    if (!file[u"unlinked"_s].toBool() && !touched.contains(hash))
+                        files.append(hash);
+                }
+                QStringList notes; // the notes on those files
+                for (const QJsonValue &note : picked.value(u"annotations"_s).toArray()) {
+                    if (files.contains(note[u"file"_s].toString())
+                        && !touched.contains(note[u"uuid"_s].toString()))
+                        notes.append(note[u"uuid"_s].toString());
+                }
+                if (kind >= 8 && !doc.isEmpty() && !gone.contains(doc)) {
+                    if (kind == 8 || files.isEmpty()) {
+                        const QByteArray content = "%PDF-1.4 " + title.toUtf8();
+                        QFile file(m_dir + u"/file-"_s + QString::number(counter) + u".pdf"_s);
+                        QVERIFY(file.open(QIODevice::WriteOnly)
+                            && file.write(content) == content.size());
+                        edits.append(QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, doc },
+                            { u"path"_s, file.fileName() } });
+                    } else if (kind == 9 && random.bounded(4) == 0) {
+                        const QString hash = pick(files);
+                        touched.insert(hash);
+                        for (const QJsonValue &note : picked.value(u"annotations"_s).toArray()) {
+                            if (note[u"file"_s].toString() == hash)
+                                touched.insert(note[u"uuid"_s].toString());
+                        }
+                        edits.append(QJsonObject {
+                            { u"op"_s, u"detachFile"_s }, { u"doc"_s, doc }, { u"hash"_s, hash } });
+                    } else if (kind == 9 || notes.isEmpty()) {
+                        edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, doc },
+                            { u"uuid"_s, newUuid() }, { u"note"_s, u"N "_s + title },
+                            { u"file"_s, pick(files) } });
+                    } else if (random.bounded(3)) {
+                        edits.append(QJsonObject { { u"op"_s, u"editNote"_s },
+                            { u"uuid"_s, pick(notes) }, { u"note"_s, u"N "_s + title } });
+                    } else {
+                        const QString note = pick(notes);
+                        touched.insert(note);
+                        edits.append(QJsonObject {
+                            { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } });
+                    }
+                } else if (kind == 0 || kind >= 8 || doc.isEmpty() || gone.contains(doc)) {
                     const QString uuid = newUuid();
                     added.insert(uuid);
                     addedNow[c].insert(uuid);
@@ -3506,6 +3568,17 @@ void TestTwoClients::bothClientsAtOnce()
     QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(onServer));
     QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(onServer));
     QCOMPARE(folderNames(runs.value(u"a"_s).library), folderNames(runs.value(u"b"_s).library));
+    if (attachments) {
+        const QJsonObject state = m_service->state(m_email);
+        for (const QString &client : { u"a"_s, u"b"_s }) {
+            QCOMPARE(describe(attachmentsOf(runs.value(client).library)),
+                describe(serverAttachments(state)));
+        }
+        QStringList notes;
+        for (const QJsonValue &note : state.value(u"annotations"_s).toArray())
+            notes.append(note[u"note"_s].toString());
+        QCOMPARE(QSet<QString>(notes.cbegin(), notes.cend()).size(), notes.size());
+    }
     for (const QString &uuid : std::as_const(added)) {
         if (!removed.contains(uuid))
             QVERIFY2(onServer.contains(uuid), qPrintable(u"lost document "_s + uuid));
@@ -3639,6 +3712,12 @@ void TestTwoClients::runEndings_data()
         << u"Down for upkeep."_s;
     QTest::newRow("connection gone") << u"groups/get"_s << Fault { FaultKind::Drop } << 3
                                      << u"Please check your network connection."_s;
+    // Neither is tried again within the run: the next run sends what this one could not.
+    QTest::newRow("too many requests")
+        << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3 << u"Too Many Requests"_s;
+    QTest::newRow("a change made, its answer lost")
+        << u"documents/update"_s << Fault { FaultKind::ApplyThenDrop } << 3
+        << u"Please check your network connection."_s;
 }
 
 void TestTwoClients::runEndings()
@@ -3689,6 +3768,34 @@ void TestTwoClients::runEndings()
     const Run next = run(u"a"_s, u"full"_s);
     QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
     QCOMPARE(describe(clientView(next.library)), describe(server()));
+}
+
+// The client names itself to the service as the program does, by its name and version in the
+// User-Agent header and the version in the query item "cv" of every call.
+void TestTwoClients::identifiesItselfAsTheProgram()
+{
+    const QVersionNumber number = QVersionNumber::fromString(QStringLiteral(QUILLERY_VERSION));
+    const QString version = u"%1.%2"_s.arg(number.majorVersion()).arg(number.minorVersion());
+    m_service->addDocument(m_email, entry(newUuid(), u"Listed"_s));
+    m_https->clearRequests();
+    const Run first = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Sent"_s } } } } });
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    int calls = 0;
+    for (const RecordedRequest &request : m_https->requests()) {
+        if (!request.path.startsWith(u"/api/"_s))
+            continue;
+        ++calls;
+        QString sent;
+        for (const auto &[key, value] : request.queryItems) {
+            if (key == u"cv"_s)
+                sent = value;
+        }
+        QCOMPARE(sent, version);
+        QCOMPARE(request.header("User-Agent"), (u"Quillery Desktop/"_s + version).toLatin1());
+    }
+    QVERIFY(calls > 0);
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)

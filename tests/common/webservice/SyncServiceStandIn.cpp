@@ -370,6 +370,7 @@ struct SyncServiceStandIn::State
     bool relativeFileUris = false;
     bool parentsNamedByUuid = false;
     bool changedFoldersOnly = false;
+    bool resendsHandled = false;
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
     StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
@@ -485,8 +486,9 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
         }
     }
     const auto drop = [&] {
-        dropped.append(
-            { email, request.method, request.target, request.body, NetworkResends, now });
+        if (!resendsHandled)
+            dropped.append(
+                { email, request.method, request.target, request.body, NetworkResends, now });
         return StandInReply::failing(StandInReply::Fault::Drop);
     };
 
@@ -1287,6 +1289,12 @@ void SyncServiceStandIn::setAnswersNameChangedFoldersOnly(bool changedOnly)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->changedFoldersOnly = changedOnly;
+}
+
+void SyncServiceStandIn::setResendsHandled(bool handled)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->resendsHandled = handled;
 }
 
 void SyncServiceStandIn::setParentsNamedByUuid(bool byUuid)

@@ -93,7 +93,7 @@ public:
     // The next calls of route ("documents/create") answer with fault; email limits it to one
     // account's calls. Faults of one route are used up in the order set. The network library
     // sends a request again at once when its connection closes before any answer: that resend
-    // of a dropped request is dropped too and not counted as a call.
+    // of a dropped request is dropped too and not counted as a call, unless resends are handled.
     void failNext(const QString &route, int calls, const Fault &fault, const QString &email = {});
     void clearFaults();
     // Calls of the route handled or failed so far, after their credentials were accepted.
@@ -113,6 +113,10 @@ public:
     // The answer to a group creation or update holds only the folders it made or changed, not
     // all of the group's. Off by default.
     void setAnswersNameChangedFoldersOnly(bool changedOnly);
+    // The network library's resend of a dropped request is handled as a call of its own, as by
+    // a server that knows nothing of the connection before: a change made before its answer was
+    // lost is then made a second time, and the resend answered. Off by default.
+    void setResendsHandled(bool handled);
 
     // Documents. entry: {"type": ..., "fields": {"TitleField": ..., ...}} as
     // XmlApiDocumentsStandIn::documentXml reads it; a UUID is made when the fields name none.

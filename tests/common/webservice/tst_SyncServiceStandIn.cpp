@@ -116,6 +116,7 @@ private Q_SLOTS:
     void annotationsWithRevisions();
     void faults_data();
     void faults();
+    void resendsHandled();
 
 private:
     Account account(const QString &who = email, bool tls = true) const
@@ -729,6 +730,25 @@ void TestSyncServiceStandIn::faults()
         QVERIFY(passed->wait(10000));
     }
     QCOMPARE(service->callCount(route), 2);
+}
+
+// With resends handled, the network library's resend of a create whose answer was dropped
+// reaches the service, which finds the document it made and refuses it as a clash.
+void TestSyncServiceStandIn::resendsHandled()
+{
+    RemoteDocumentsProxy documents(account(email, true));
+    QSignalSpy createFailed(&documents, &RemoteDocumentsProxy::createFailed);
+    const int before = m_service->state(email)[u"documents"_s].toArray().size();
+    const int calls = m_service->callCount(u"documents/create"_s);
+    m_service->setResendsHandled(true);
+    m_service->failNext(u"documents/create"_s, 1, { FaultKind::ApplyThenDrop, 0 });
+    documents.create(newDocument(u"Twice"_s, u"{eeeeeeee-0000-4000-8000-000000000002}"_s));
+    const bool failed = createFailed.wait(10000);
+    m_service->setResendsHandled(false);
+    QVERIFY(failed);
+    QCOMPARE(createFailed.first().at(0).value<ApiError>().errorType(), ApiError::UUIDCLASH);
+    QCOMPARE(m_service->callCount(u"documents/create"_s), calls + 2);
+    QCOMPARE(m_service->state(email)[u"documents"_s].toArray().size(), before + 1);
 }
 
 QTEST_GUILESS_MAIN(TestSyncServiceStandIn)
