@@ -149,6 +149,20 @@ QVariant plainSortData(const Document::Pointer &document, Document::Field field)
     }
 }
 
+// The field whose sort keys plainSortData() makes as it makes this field's: the author column
+// and the citation layout's column both order by the people line, a text of every row.
+Document::Field sortKeyTwin(Document::Field field)
+{
+    switch (field) {
+    case Document::AuthorsField:
+        return Document::CitationField;
+    case Document::CitationField:
+        return Document::AuthorsField;
+    default:
+        return Document::NullField;
+    }
+}
+
 } // namespace
 
 DocumentsModel::DocumentsModel(DataStore *store, QObject *parent)
@@ -626,7 +640,8 @@ QVariant DocumentsModel::data(const QModelIndex &index, int role) const
             takeFinishedSortKeys(index.column());
         std::optional<QVariant> &key = keys[index.row()];
         if (!key)
-            key = sortData(document, field);
+            key = keptSortKey(
+                sortData(document, field), twinSortKeys(index.column()), index.row());
         return *key;
     }
     default:
@@ -933,6 +948,7 @@ void DocumentsModel::takeSortKeys(int column) const
     LOG_ASSERT(pending.batch, return );
     std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
     keys.resize(m_documents.size());
+    const std::vector<std::optional<QVariant>> *twin = twinSortKeys(column);
     std::vector<QVariant> &made = pending.batch->keys;
     const std::vector<int> &madeRanks = pending.batch->ranks;
     const std::vector<char> &madeEmpty = pending.batch->empty;
@@ -960,7 +976,7 @@ void DocumentsModel::takeSortKeys(int column) const
         }
         // Rows gone or changed meanwhile are left to be made when asked for.
         if (row >= 0 && !keys[size_t(row)] && !pending.changed.contains(document))
-            keys[size_t(row)] = std::move(made[size_t(i)]);
+            keys[size_t(row)] = keptSortKey(std::move(made[size_t(i)]), twin, row);
         if (ranked && row >= 0) {
             ranks.ranks[size_t(row)] = madeRanks[size_t(i)];
             ranks.empty[size_t(row)] = madeEmpty[size_t(i)];
@@ -976,6 +992,28 @@ void DocumentsModel::takeSortKeys(int column) const
     // The field lists share their data with the documents, whose counts are atomic.
     QThreadPool::globalInstance()->start(
         [batch = std::move(pending.batch)]() mutable { batch.reset(); });
+}
+
+const std::vector<std::optional<QVariant>> *DocumentsModel::twinSortKeys(int column) const
+{
+    const Document::Field twin = sortKeyTwin(m_columns.value(column, Document::NullField));
+    if (twin == Document::NullField)
+        return nullptr;
+    const auto keys = m_sortKeys.constFind(columnForField(twin));
+    return keys != m_sortKeys.cend() ? &*keys : nullptr;
+}
+
+QVariant DocumentsModel::keptSortKey(
+    QVariant key, const std::vector<std::optional<QVariant>> *twin, int row)
+{
+    // Every key of a row is dropped when the row changes: a twin's key still held was made
+    // from the row's present values, and compared it costs less than a second copy of its text.
+    if (twin && row >= 0 && size_t(row) < twin->size()) {
+        const std::optional<QVariant> &other = (*twin)[size_t(row)];
+        if (other && *other == key)
+            return *other;
+    }
+    return key;
 }
 
 const std::vector<int> *DocumentsModel::sortKeyRanks(int column) const

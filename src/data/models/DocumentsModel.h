@@ -201,6 +201,13 @@ private:
     void takeSortKeys(int column) const;
     // Takes the column's batch in when it is finished but its end has not been heard yet.
     void takeFinishedSortKeys(int column) const;
+    // The keys of the column whose keys are made as this column's are; null when there is
+    // none.
+    const std::vector<std::optional<QVariant>> *twinSortKeys(int column) const;
+    // The key, or the twin column's key of the row where it is equal, which then holds its
+    // text once for both.
+    static QVariant keptSortKey(QVariant key, const std::vector<std::optional<QVariant>> *twin,
+        int row);
     void sortKeysReadyFor(int column);
 
     using CitationKeyCallback = std::function<void(const QString &key)>;

@@ -192,6 +192,8 @@ private Q_SLOTS:
     void sortingFollowsChangedValues();
     void sortKeysOfALargeLibrary_data();
     void sortKeysOfALargeLibrary();
+    void authorAndCitationColumnsHoldOneKeyText_data();
+    void authorAndCitationColumnsHoldOneKeyText();
     void sortKeysAreMadeWhileTheEventLoopTurns();
     void latestSortRequestWins();
     void sortBeforeTheKeysEndIsHeardTakesThemIn();
@@ -1170,6 +1172,63 @@ void TestDocumentsModel::sortKeysOfALargeLibrary()
                  .data(DocumentsModel::SortRole)
                  .toString(),
         u"changed"_s);
+}
+
+void TestDocumentsModel::authorAndCitationColumnsHoldOneKeyText_data()
+{
+    QTest::addColumn<bool>("prepared");
+    QTest::addColumn<bool>("citationFirst");
+    QTest::newRow("made as the sort asks, authors first") << false << false;
+    QTest::newRow("made as the sort asks, citations first") << false << true;
+    QTest::newRow("made on workers, authors first") << true << false;
+    QTest::newRow("made on workers, citations first") << true << true;
+}
+
+// Both columns order by the people line: a row's key text is held once for both, as it is
+// a text of every row of a large library, and a changed row gets the new line in both.
+void TestDocumentsModel::authorAndCitationColumnsHoldOneKeyText()
+{
+    QFETCH(bool, prepared);
+    QFETCH(bool, citationFirst);
+    Library library(0);
+    const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
+    library.group.addDocuments(documents);
+    DocumentsModel model(&library.store, nullptr);
+    const int authors = model.columnForField(Document::AuthorsField);
+    const int citation = model.columnForField(Document::CitationField);
+    QVERIFY(authors >= 0 && citation >= 0);
+    const int first = citationFirst ? citation : authors;
+    const int second = citationFirst ? authors : citation;
+    const auto keysOf = [&](int column) {
+        QList<QString> keys;
+        if (prepared) {
+            QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+            model.prepareSortKeys(column);
+            if (!QTest::qWaitFor([&] { return ready.size() == 1; }))
+                return keys;
+        }
+        for (int row = 0; row < model.rowCount(); ++row)
+            keys.append(model.index(row, column).data(DocumentsModel::SortRole).toString());
+        return keys;
+    };
+    const QList<QString> firstKeys = keysOf(first);
+    const QList<QString> secondKeys = keysOf(second);
+    QCOMPARE(firstKeys.size(), LargeLibrarySize);
+    QCOMPARE(secondKeys, firstKeys);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const int i = int(documents.indexOf(DocumentsModel::document(model.index(row, 0))));
+        QCOMPARE(firstKeys.at(row), i % 4 != 0 ? u"last%1, given"_s.arg(i) : QString());
+        if (!firstKeys.at(row).isEmpty())
+            QVERIFY2(firstKeys.at(row).constData() == secondKeys.at(row).constData(),
+                qPrintable(u"row %1"_s.arg(row)));
+    }
+
+    const Document::Pointer changed = documents.at(5);
+    changed->setAuthors({ { u"New"_s, u"Name"_s } });
+    const int row = model.rowOfDocument(changed.data());
+    for (int column : { second, first })
+        QCOMPARE(model.index(row, column).data(DocumentsModel::SortRole).toString(),
+            u"name, new"_s);
 }
 
 namespace {
