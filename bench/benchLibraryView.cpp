@@ -364,6 +364,57 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
     Q_EMIT field->searchUpdated(QString());
 }
 
+// A search typed as soon as the window shows its library, as a user who types at once does: the
+// time from the key to the first rows shown and to the whole result, and the longest stand-still
+// of the event loop meanwhile, with the look-ups the start still makes beside it. The index is
+// the one the home keeps: in a new home the search waits for its first pass instead.
+void timeFirstSearch(MainWindow *window, TimingApplication *app, const QString &word)
+{
+    const SearchBox box = findSearchBox(window);
+    if (!box.engine) {
+        BenchUtils::printLine(u"the window has no search box: no first search timed"_s);
+        return;
+    }
+    const bool indexing = box.engine->isIndexing();
+    int updates = 0;
+    qint64 firstRows = -1;
+    TurnWatch searching;
+    const QMetaObject::Connection counting
+        = QObject::connect(box.filter, &SearchFilter::updated, [&] {
+              ++updates;
+              if (firstRows < 0 && box.filter->rowCount() > 0)
+                  firstRows = searching.elapsed();
+          });
+    app->mostCpu = 0;
+    app->mostName.clear();
+    app->watching = true;
+    Q_EMIT box.field->searchUpdated(word);
+    searching.takeTurn();
+    qint64 whole = -1;
+    while ((box.filter->searchInProgress() || searching.elapsed() < 300)
+        && searching.elapsed() < 60000) {
+        searching.turn();
+        if (whole < 0 && !box.filter->searchInProgress())
+            whole = searching.elapsed();
+    }
+    app->watching = false;
+    QObject::disconnect(counting);
+    BenchUtils::printLine(
+        u"first search \"%1\" as the library shows%2: first rows %3 ms, whole result %4 ms "
+        "(%5 rows, %6 changes of the list), event loop still for %7 ms at most (goal 100 ms; "
+        "%8 ms processor time), one turn's processor time %9 ms at most (%10)"_s.arg(word)
+            .arg(indexing ? u" (the index being filled)"_s : QString())
+            .arg(firstRows)
+            .arg(whole)
+            .arg(box.filter->rowCount())
+            .arg(updates)
+            .arg(searching.longestStill())
+            .arg(searching.longestStillCpu(), 0, 'f', 0)
+            .arg(searching.mostCpu(), 0, 'f', 0)
+            .arg(app->mostName));
+    Q_EMIT box.field->searchUpdated(QString());
+}
+
 // A selection made in a search result that matches most of the library, and the search then
 // cleared: all of the result selected as soon as its first rows show, so that the later parts
 // split it, and every other row of the first 20,000 selected, as Ctrl+clicks make it. The
@@ -916,6 +967,12 @@ int main(int argc, char *argv[])
         "folder's Add and Remove), then closes the window. Writes into the library: run it on a "
         "copy."_s);
     parser.addOption(batch);
+    const QCommandLineOption firstSearch(u"first-search"_s,
+        u"Types the word into the search box as soon as the window shows its library and times "
+        "it to the first rows and the whole result, then closes the window. Use a kept home "
+        "whose index is filled (BENCH_LIBRARY_VIEW_HOME)."_s,
+        u"word"_s);
+    parser.addOption(firstSearch);
     const QCommandLineOption searchWords(u"words"_s,
         u"The words searched, apart by commas (default r,m,the,plant,growth); with "
         "--searches-only and a word given more than once, a run to profile one search."_s,
@@ -936,6 +993,13 @@ int main(int argc, char *argv[])
     QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
     if (!window)
         return 1;
+    if (parser.isSet(firstSearch)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeFirstSearch(window, &app, parser.value(firstSearch));
+        app.listing = false;
+        BenchWindow::closeWindow(window);
+        return 0;
+    }
     // The turns right after the library is shown belong to the opening too.
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

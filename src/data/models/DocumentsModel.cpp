@@ -369,6 +369,21 @@ bool DocumentsModel::lookUpPendingUuids(QDeadlineTimer deadline) const
     return true;
 }
 
+bool DocumentsModel::lookUpUuidsOf(qsizetype rows) const
+{
+    if (m_uuidsPending.size() - m_uuidsPendingNext <= rows)
+        return lookUpPendingUuids();
+    if (m_uuidsPendingNext == 0)
+        m_documentsByUuid.reserve(m_documentsByUuid.size() + m_uuidsPending.size());
+    const qsizetype end = m_uuidsPendingNext + rows;
+    for (qsizetype i = m_uuidsPendingNext; i < end; ++i) {
+        const Document::Pointer &document = m_uuidsPending.at(i);
+        m_documentsByUuid.insert(document->uuid(), document);
+    }
+    m_uuidsPendingNext = end;
+    return false;
+}
+
 void DocumentsModel::completeUuidLookUpInSlices()
 {
     if (m_uuidSlicesRunning || rowsAwaitingUuidLookUp() == 0)

@@ -80,6 +80,8 @@ public:
     void completeUuidLookUpInSlices();
     // Rows whose UUIDs the look-up does not hold yet.
     qsizetype rowsAwaitingUuidLookUp() const { return m_uuidsPending.size() - m_uuidsPendingNext; }
+    // Goes on with the look-up by at most this many rows; true once it holds every row.
+    bool lookUpUuidsOf(qsizetype rows) const;
     QStringList documentsFromContentHash(const QString &hash) const;
     // -1 when no row holds the document.
     int rowOfDocument(const Document *document) const { return rowOf(document); }

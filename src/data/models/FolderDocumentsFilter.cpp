@@ -318,8 +318,12 @@ void FolderDocumentsFilter::refilter()
 {
     // A re-filter announces each run of rows that comes or goes, and every proxy and view
     // above reworks its rows per announcement. When many rows change, one layout change is
-    // far cheaper; a few changes keep the finer announcements.
+    // far cheaper; a few changes keep the finer announcements. Each announcement costs the
+    // lists above a pass over their rows (about 10 ns a row), so in a long list fewer changes
+    // make them cost more than the layout change: 400 documents leaving a folder's list of
+    // 150,000 rows, one run each, held the window 650-780 ms.
     constexpr qsizetype ManyChanges = 500;
+    constexpr qsizetype ManyRowPasses = 4000000;
     if (std::exchange(m_entriesChanged, false))
         rebuildFilters();
     const QList<Document::Pointer> documents = std::exchange(m_changedDocuments, {});
@@ -373,12 +377,13 @@ void FolderDocumentsFilter::refilter()
     }
     if (changes == 0)
         return;
+    const bool oneLayoutChange = changes >= ManyChanges || changes * rowCount() >= ManyRowPasses;
 
     // The base asks for every row again; it gets the answers found above instead of each
     // document looked at once more.
     m_rowAnswers = std::move(answers);
     m_answering = true;
-    if (changes >= ManyChanges) {
+    if (oneLayoutChange) {
         invalidate();
         // The rows are mapped now, while the answers stand.
         rowCount();

@@ -512,6 +512,11 @@ bool SearchFilter::takeParts()
     QElapsedTimer clock;
     clock.start();
     if (!m_takingParts) {
+        // Right after a long list is shown its table's look-up by UUID is still being made in
+        // slices: the entries wait for it, a share a turn, where finding the keys would make
+        // the rest at once (150-200 ms at 300,000 documents).
+        if (!tableLookUpDone())
+            return false;
         // Making room for the rows' matches of most of a large library can take a slice's
         // time of its own on a busy machine: the entries come in the next turn then.
         beginTakingParts();
@@ -1004,6 +1009,8 @@ void SearchFilter::readRowsByKey(int ms) const
 {
     if (m_rowsByKeyMade || !sourceModel())
         return;
+    if (ms >= 0 && !tableLookUpDone())
+        return;
     if (m_nextRowByKey == 0 && findKeysInTable()) {
         m_rowsByKeyMade = true;
         // The table's rows are mapped through the proxies in slices of a still list.
@@ -1033,6 +1040,19 @@ void SearchFilter::readRowsByKey(int ms) const
     m_rowsByKeyTimer.stop();
     if (m_rowKeysShared)
         m_rowsByKey.clear();
+}
+
+bool SearchFilter::tableLookUpDone() const
+{
+    // A few milliseconds of a turn.
+    constexpr qsizetype RowsATurn = 16384;
+    if (m_rowsByKeyMade || m_nextRowByKey > 0)
+        return true;
+    const QAbstractItemModel *model = sourceModel();
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    const auto *table = qobject_cast<const DocumentsModel *>(model);
+    return !table || table->rowsAwaitingUuidLookUp() == 0 || table->lookUpUuidsOf(RowsATurn);
 }
 
 bool SearchFilter::findKeysInTable() const

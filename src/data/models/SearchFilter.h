@@ -170,6 +170,9 @@ private:
     void forgetTableRows() const;
     // Rows are found through a document table under the source: m_keysTable is set.
     bool findKeysInTable() const;
+    // The table under the proxies has its look-up by UUID, which finding its keys needs, whole,
+    // or goes on with it by a turn's share; true without such a table.
+    bool tableLookUpDone() const;
     // Makes m_rowsByKey; false when two rows share a key.
     bool makeRowsByKey() const;
     // Goes on making m_rowsByKey for at most ms milliseconds, or until made for ms < 0.

@@ -230,6 +230,8 @@ private Q_SLOTS:
     void listsTheMembersThroughBatchesOfChanges_data();
     void listsTheMembersThroughBatchesOfChanges();
     void aNamedChangeLooksAtItsRowsOnly();
+    void scatteredChangesOfALongListComeInOneLayoutChange_data();
+    void scatteredChangesOfALongListComeInOneLayoutChange();
     void aPreparedEntryShowsItsMembersThroughChanges_data();
     void aPreparedEntryShowsItsMembersThroughChanges();
     void drops_data();
@@ -480,6 +482,51 @@ void TestFolderDocumentsFilter::aNamedChangeLooksAtItsRowsOnly()
     Q_EMIT sidebar.library.favouritesFilter()->countChanged();
     QTRY_VERIFY(!timer->isUpdatePending());
     QCOMPARE_GE(filter.asked, 1980);
+}
+
+void TestFolderDocumentsFilter::scatteredChangesOfALongListComeInOneLayoutChange_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("leaving");
+    QTest::addColumn<bool>("oneLayoutChange");
+    QTest::newRow("a few of a short list") << 2000 << 20 << false;
+    QTest::newRow("hundreds of a long list") << 12000 << 400 << true;
+}
+
+// Documents taken out of a folder while it is listed, every thirtieth, each a run of its own:
+// a long list takes them in one layout change instead of one removal a run, each of which costs
+// every list above a pass over its rows.
+void TestFolderDocumentsFilter::scatteredChangesOfALongListComeInOneLayoutChange()
+{
+    QFETCH(int, rows);
+    QFETCH(int, leaving);
+    QFETCH(bool, oneLayoutChange);
+    Sidebar sidebar(rows);
+    sidebar.parent.accept(sidebar.documents);
+    for (const Document::Pointer &document : std::as_const(sidebar.documents))
+        sidebar.inParent.insert(document.data());
+    sidebar.filter.setFilterObject(&sidebar.parent);
+    QCOMPARE(sidebar.filter.rowCount(), rows);
+    auto *timer = sidebar.filter.findChild<UpdateTimer *>();
+    QVERIFY(timer);
+    QSignalSpy removed(&sidebar.filter, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy laidOut(&sidebar.filter, &QAbstractItemModel::layoutChanged);
+
+    DocumentList leavingDocuments;
+    for (int i = 0; i < leaving; ++i)
+        leavingDocuments.append(sidebar.documents.at(i * 30 + 1));
+    sidebar.parent.stopAccepting(leavingDocuments);
+    for (const Document::Pointer &document : std::as_const(leavingDocuments))
+        sidebar.inParent.remove(document.data());
+    QTRY_VERIFY(!timer->isUpdatePending());
+    QCOMPARE(sidebar.shown(), sidebar.members(u"parent"_s));
+    if (oneLayoutChange) {
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(laidOut.count(), 1);
+    } else {
+        QCOMPARE(removed.count(), leaving);
+        QCOMPARE(laidOut.count(), 0);
+    }
 }
 
 void TestFolderDocumentsFilter::aPreparedEntryShowsItsMembersThroughChanges_data()

@@ -13,6 +13,7 @@
 #include <quillery/Uuid.h>
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -293,6 +294,7 @@ private Q_SLOTS:
     void partsOfANewSearchReplaceTheRows();
     void entriesFindTheirRowsByKey_data();
     void entriesFindTheirRowsByKey();
+    void entriesWaitForTheTablesLookUpByUuid();
     void partsTakenWhileTheLibraryChanges_data();
     void partsTakenWhileTheLibraryChanges();
     void rowsFoundThroughAProxyAfterAHiddenRowLeft_data();
@@ -960,6 +962,57 @@ void TestSearchFilter::entriesFindTheirRowsByKey()
     engine.job->end();
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s }));
+}
+
+// Right after a long list is shown the table's look-up by UUID is still to be made: a search's
+// entries wait for it while it is made a share a turn, where finding their rows by key made it
+// whole in one turn, and then find their rows.
+void TestSearchFilter::entriesWaitForTheTablesLookUpByUuid()
+{
+    FakeDataStore store;
+    Group group(u"Group"_s, nullptr, nullptr);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    constexpr int Loaded = 30000;
+    Group loaded(u"Loaded"_s, nullptr, nullptr);
+    DocumentList documents;
+    for (int i = 0; i < Loaded; ++i)
+        documents.append(makeDocument(u"Document %1"_s.arg(i)));
+    loaded.addDocuments(documents);
+    store.setGroups({ &group, &loaded });
+    QSignalSpy takenIn(&model, &DocumentsModel::documentsTakenIn);
+    Q_EMIT store.groupsAdded({ &loaded });
+    QVERIFY(takenIn.wait());
+    QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(Loaded));
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    PartsEngine engine;
+    SearchFilter filter;
+    filter.setSourceModel(&proxy);
+    filter.setSearchEngine(&engine);
+    filter.setDynamicSortFilter(true);
+    filter.sort(Document::SearchResultField);
+    QCOMPARE(filter.rowCount(), Loaded);
+
+    filter.setFilterFixedString(u"Document 29999"_s);
+    QVERIFY(engine.job);
+    SearchResult part;
+    part.addResult(documents.last()->uuid(), {}, 1);
+    engine.job->addToResult(part);
+    QList<qsizetype> awaiting;
+    QElapsedTimer clock;
+    clock.start();
+    while (filter.rowCount() != 1 && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        awaiting.append(model.rowsAwaitingUuidLookUp());
+    }
+    QVERIFY(std::any_of(awaiting.cbegin(), awaiting.cend(),
+        [](qsizetype rows) { return rows > 0 && rows < Loaded; }));
+    QCOMPARE(filter.rowCount(), 1);
+    QCOMPARE(DocumentsModel::document(filter.index(0, 0)), documents.last());
+    QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(0));
+    engine.job->end();
+    QTRY_VERIFY(!filter.searchInProgress());
 }
 
 void TestSearchFilter::partsOfANewSearchReplaceTheRows()
