@@ -524,7 +524,13 @@ void TestFolderDocumentsFilter::scatteredChangesOfALongListComeInOneLayoutChange
         QCOMPARE(removed.count(), 0);
         QCOMPARE(laidOut.count(), 1);
     } else {
-        QCOMPARE(removed.count(), leaving);
+        // The source's rows follow no fixed order, so two of the documents may stand together
+        // and leave in one run: count the rows, not the announcements.
+        int rowsRemoved = 0;
+        for (const QList<QVariant> &arguments : std::as_const(removed))
+            rowsRemoved += arguments.at(2).toInt() - arguments.at(1).toInt() + 1;
+        QCOMPARE(rowsRemoved, leaving);
+        QVERIFY(removed.count() > leaving / 2);
         QCOMPARE(laidOut.count(), 0);
     }
 }
