@@ -1569,10 +1569,16 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                 opening = false;
                 continue;
             }
-            bool opens = opening && box.width() < 0.6 * extent && lines.at(end).size() >= 2
+            // A block may also open after the next lines of the blocks beside it (its name on
+            // one line beside a name wrapped to two): beside each block's first line, clear of
+            // all their lines.
+            bool opens = box.width() < 0.6 * extent && lines.at(end).size() >= 2
                 && blocks.size() < mostBlocks;
-            for (qsizetype b = 0; b < blocks.size() && opens; ++b)
+            for (qsizetype b = 0; b < blocks.size() && opens; ++b) {
                 opens = sideBySide(box, boxes.at(blocks.at(b).first()));
+                for (qsizetype i = 1; i < blocks.at(b).size() && opens && !opening; ++i)
+                    opens = apart(box, boxes.at(blocks.at(b).at(i)));
+            }
             if (!opens)
                 break;
             blocks.append(QVector<qsizetype> { end });

@@ -744,6 +744,14 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(306, 207, 118), centredLine(307, 221, 77), centredLine(452, 134, 89),
                centredLine(452, 148, 113), centredLine(454, 162, 79), textLine(300) }
         << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 4, 5, 6, 10 };
+    // The left block's names wrapped to a second line, then the right block, whose address
+    // stands half a line lower than the left one's and ends within a point of it, then the
+    // rest of the left block.
+    QTest::newRow("a row whose right block is given after the left one's second line")
+        << QVector<QVector<QRectF>> { centredLine(182, 120, 214), centredLine(182, 131.5, 154),
+               centredLine(423, 120, 138), centredLine(423, 133, 240), centredLine(423, 144, 91),
+               centredLine(182, 144, 240), centredLine(182, 155, 91), textLine(240) }
+        << QVector<qsizetype> { 0, 1, 5, 6, 2, 3, 4, 7 };
     QTest::newRow("blocks given whole, the right one first")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
                centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
