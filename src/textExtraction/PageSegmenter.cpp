@@ -1688,6 +1688,9 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
     QVector<qsizetype> order(count);
     std::iota(order.begin(), order.end(), qsizetype(0));
     bool moved = false;
+    // A column and the text after it are looked at once: no line is walked over again for a
+    // later text, so that a page of many thousand lines, each left of the next, takes one walk.
+    qsizetype walked = 0;
     for (qsizetype textFirst = 1; textFirst < count; ++textFirst) {
         const QRectF &textHead = boxes.at(textFirst);
         if (textHead.isNull())
@@ -1696,14 +1699,17 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
         qsizetype columnFirst = textFirst;
         double columnLeft = std::numeric_limits<double>::max();
         double columnRight = std::numeric_limits<double>::lowest();
-        while (columnFirst > 0 && !boxes.at(columnFirst - 1).isNull()
+        while (columnFirst > walked && !boxes.at(columnFirst - 1).isNull()
             && boxes.at(columnFirst - 1).right() < textHead.left()) {
             --columnFirst;
             columnLeft = std::min(columnLeft, boxes.at(columnFirst).left());
             columnRight = std::max(columnRight, boxes.at(columnFirst).right());
         }
+        if (textFirst - columnFirst < fewestColumnLines)
+            continue;
+        walked = textFirst;
         const QRectF &columnLast = boxes.at(textFirst - 1);
-        if (textFirst - columnFirst < fewestColumnLines || textHead.top() >= columnLast.bottom())
+        if (textHead.top() >= columnLast.bottom())
             continue;
         double widestGap = 0;
         for (qsizetype k = columnFirst + 1; k < textFirst; ++k)
@@ -1734,6 +1740,7 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
         }
         if (below.size() < fewestLinesBelow
             || columnRight - columnLeft > widestColumn * textBox.width()) {
+            textFirst = end - 1;
             continue;
         }
         const QVector<qsizetype> given = order.mid(textFirst, end - textFirst);
