@@ -754,6 +754,13 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(423, 120, 138), centredLine(423, 133, 240), centredLine(423, 144, 91),
                centredLine(182, 144, 240), centredLine(182, 155, 91), textLine(240) }
         << QVector<qsizetype> { 0, 1, 5, 6, 2, 3, 4, 7 };
+    // The same but for the left block's second line, wide enough to reach under the right
+    // one's first line: no blocks side by side.
+    QTest::newRow("a line beside a row's first line over another's next line opens no block")
+        << QVector<QVector<QRectF>> { centredLine(182, 120, 80), centredLine(182, 131.5, 300),
+               centredLine(400, 120, 160), centredLine(400, 133, 100), centredLine(182, 144, 200),
+               textLine(240) }
+        << QVector<qsizetype>();
     QTest::newRow("blocks given whole, the right one first")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
                centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
