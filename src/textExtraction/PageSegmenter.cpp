@@ -1569,10 +1569,16 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
                 opening = false;
                 continue;
             }
-            bool opens = opening && box.width() < 0.6 * extent && lines.at(end).size() >= 2
+            // A block may also open after the next lines of the blocks beside it (its name on
+            // one line beside a name wrapped to two): beside each block's first line, clear of
+            // all their lines.
+            bool opens = box.width() < 0.6 * extent && lines.at(end).size() >= 2
                 && blocks.size() < mostBlocks;
-            for (qsizetype b = 0; b < blocks.size() && opens; ++b)
+            for (qsizetype b = 0; b < blocks.size() && opens; ++b) {
                 opens = sideBySide(box, boxes.at(blocks.at(b).first()));
+                for (qsizetype i = 1; i < blocks.at(b).size() && opens && !opening; ++i)
+                    opens = apart(box, boxes.at(blocks.at(b).at(i)));
+            }
             if (!opens)
                 break;
             blocks.append(QVector<qsizetype> { end });
@@ -1658,6 +1664,96 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
         }
         if (!moves)
             break;
+    }
+    return moved ? order : QVector<qsizetype>();
+}
+
+QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRectF>> &lines)
+{
+    const qsizetype count = lines.size();
+    QVector<QRectF> boxes(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        for (const QRectF &word : lines.at(k))
+            boxes[k] |= word;
+    }
+    // A column narrower than half the text beside it: two columns of a page's text, of one
+    // width, are no margin and its text.
+    constexpr double widestColumn = 0.5;
+    constexpr qsizetype fewestColumnLines = 3;
+    constexpr qsizetype fewestLinesBelow = 2;
+    // The column goes on below the text's first lines at about the spacing of its own blocks.
+    constexpr double gapTolerance = 1.1;
+    constexpr double tolerance = 1.0;
+
+    QVector<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    bool moved = false;
+    // A column and the text after it are looked at once: no line is walked over again for a
+    // later text, so that a page of many thousand lines, each left of the next, takes one walk.
+    qsizetype walked = 0;
+    for (qsizetype textFirst = 1; textFirst < count; ++textFirst) {
+        const QRectF &textHead = boxes.at(textFirst);
+        if (textHead.isNull())
+            continue;
+        // The column: the lines given right before the text, each left of the text's first.
+        qsizetype columnFirst = textFirst;
+        double columnLeft = std::numeric_limits<double>::max();
+        double columnRight = std::numeric_limits<double>::lowest();
+        while (columnFirst > walked && !boxes.at(columnFirst - 1).isNull()
+            && boxes.at(columnFirst - 1).right() < textHead.left()) {
+            --columnFirst;
+            columnLeft = std::min(columnLeft, boxes.at(columnFirst).left());
+            columnRight = std::max(columnRight, boxes.at(columnFirst).right());
+        }
+        if (textFirst - columnFirst < fewestColumnLines)
+            continue;
+        walked = textFirst;
+        const QRectF &columnLast = boxes.at(textFirst - 1);
+        if (textHead.top() >= columnLast.bottom())
+            continue;
+        double widestGap = 0;
+        for (qsizetype k = columnFirst + 1; k < textFirst; ++k)
+            widestGap = std::max(widestGap, boxes.at(k).top() - boxes.at(k - 1).bottom());
+        // The text's lines, each wholly right of the column, and among them the column's lines
+        // that go on below its part given, each right below the one before.
+        QVector<qsizetype> below;
+        QVector<qsizetype> text;
+        QRectF textBox;
+        QRectF over = columnLast;
+        qsizetype end = textFirst;
+        for (; end < count; ++end) {
+            const QRectF &box = boxes.at(end);
+            if (box.isNull())
+                break;
+            if (box.left() > columnRight) {
+                text.append(end);
+                textBox |= box;
+                continue;
+            }
+            if (box.right() >= textBox.left() || box.left() < columnLeft - tolerance
+                || box.top() < over.bottom() - tolerance
+                || box.top() - over.bottom() > gapTolerance * widestGap + tolerance) {
+                break;
+            }
+            below.append(end);
+            over = box;
+        }
+        if (below.size() < fewestLinesBelow
+            || columnRight - columnLeft > widestColumn * textBox.width()) {
+            textFirst = end - 1;
+            continue;
+        }
+        const QVector<qsizetype> given = order.mid(textFirst, end - textFirst);
+        const QVector<QRectF> givenBoxes = boxes.mid(textFirst, end - textFirst);
+        qsizetype to = textFirst;
+        for (const QVector<qsizetype> &part : { below, text }) {
+            for (const qsizetype k : part) {
+                order[to] = given.at(k - textFirst);
+                boxes[to++] = givenBoxes.at(k - textFirst);
+            }
+        }
+        moved = true;
+        textFirst = end - 1;
     }
     return moved ? order : QVector<qsizetype>();
 }

@@ -130,7 +130,8 @@ public:
     // given with its lines taken across the blocks: each block whole, from left to right. A row
     // opens with its blocks' first lines, each of two words or more, all side by side with
     // overlapping heights, though not always on one baseline, and three lines' heights apart or
-    // more; a block's next line stands right below its line before, centred under it, and clear
+    // more (one may come after the next lines of the blocks before it, clear of them: a name on
+    // one line beside a name wrapped to two); a block's next line stands right below its line before, centred under it, and clear
     // of the other blocks, unless the line after it stands beside it below none of the blocks
     // (the next row's first names); each block has two lines or more. The text starts at the
     // first line of nearly the lines' whole extent. Blocks given whole, one after the other,
@@ -139,6 +140,15 @@ public:
     // between below its first), have that block moved up to follow the first one; only where
     // the text's first line is found. Empty when no line moves.
     static QVector<qsizetype> rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines);
+    // The order of a page's lines (word boxes as for linesByColumn) where a column in the
+    // margin (authors' blocks left of the title and the abstract) is given in parts, the text
+    // beside it between them: the column's lines that the layout gave among or after the text's,
+    // below the column's part given before, each right below the one before at about the
+    // spacing of the column's own lines, follow that part. The part given before has three
+    // lines or more, each left of the text's first line, which starts beside it; the text's
+    // lines all stand right of the column, which is narrower than half the text; the lines that
+    // move are two or more. Empty when no line moves.
+    static QVector<qsizetype> marginColumnInOrder(const QVector<QVector<QRectF>> &lines);
 };
 
 // Parents before children, children in block order; false when the visitor stopped the walk.

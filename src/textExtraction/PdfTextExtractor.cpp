@@ -1055,7 +1055,8 @@ void joinSplitLines(
 
 // A line the layout joined across the gutter of two columns becomes one line in each column,
 // and lines of one column that the layout gave among the other's lines join their own.
-// Then a row of blocks side by side above the text is read block by block.
+// Then a row of blocks side by side above the text is read block by block, and a column of
+// blocks in the margin whole.
 void readByColumn(
     QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes)
 {
@@ -1078,24 +1079,28 @@ void readByColumn(
         *boxes = std::move(keptBoxes);
         *shapes = std::move(keptShapes);
     }
+    const auto reorder = [&](const QVector<qsizetype> &order) {
+        if (order.isEmpty())
+            return;
+        QVector<OldClient::Line> keptLines;
+        QVector<QVector<QRectF>> keptBoxes;
+        QVector<LineShape> keptShapes;
+        keptLines.reserve(order.size());
+        keptBoxes.reserve(order.size());
+        keptShapes.reserve(order.size());
+        for (const qsizetype k : order) {
+            keptLines.append(lines->at(k));
+            keptBoxes.append(boxes->at(k));
+            keptShapes.append(shapes->at(k));
+        }
+        *lines = std::move(keptLines);
+        *boxes = std::move(keptBoxes);
+        *shapes = std::move(keptShapes);
+    };
     // Blocks side by side above the text may still be given line by line across the row.
-    const QVector<qsizetype> rows = PageSegmenter::rowsOfBlocksInOrder(*boxes);
-    if (rows.isEmpty())
-        return;
-    QVector<OldClient::Line> keptLines;
-    QVector<QVector<QRectF>> keptBoxes;
-    QVector<LineShape> keptShapes;
-    keptLines.reserve(rows.size());
-    keptBoxes.reserve(rows.size());
-    keptShapes.reserve(rows.size());
-    for (const qsizetype k : rows) {
-        keptLines.append(lines->at(k));
-        keptBoxes.append(boxes->at(k));
-        keptShapes.append(shapes->at(k));
-    }
-    *lines = std::move(keptLines);
-    *boxes = std::move(keptBoxes);
-    *shapes = std::move(keptShapes);
+    reorder(PageSegmenter::rowsOfBlocksInOrder(*boxes));
+    // A column of blocks in the margin may be given in two parts, the text beside it between.
+    reorder(PageSegmenter::marginColumnInOrder(*boxes));
 }
 
 // The accents that TeX's original encoding sets over a capital as signs of their own, which

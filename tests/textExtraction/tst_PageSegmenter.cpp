@@ -148,6 +148,8 @@ private Q_SLOTS:
     void linesByColumn();
     void rowsOfBlocksInOrder_data();
     void rowsOfBlocksInOrder();
+    void marginColumnInOrder_data();
+    void marginColumnInOrder();
 };
 
 void TestPageSegmenter::readingOrder_data()
@@ -744,6 +746,21 @@ void TestPageSegmenter::rowsOfBlocksInOrder_data()
                centredLine(306, 207, 118), centredLine(307, 221, 77), centredLine(452, 134, 89),
                centredLine(452, 148, 113), centredLine(454, 162, 79), textLine(300) }
         << QVector<qsizetype> { 0, 1, 2, 3, 7, 8, 9, 4, 5, 6, 10 };
+    // The left block's names wrapped to a second line, then the right block, whose address
+    // stands half a line lower than the left one's and ends within a point of it, then the
+    // rest of the left block.
+    QTest::newRow("a row whose right block is given after the left one's second line")
+        << QVector<QVector<QRectF>> { centredLine(182, 120, 214), centredLine(182, 131.5, 154),
+               centredLine(423, 120, 138), centredLine(423, 133, 240), centredLine(423, 144, 91),
+               centredLine(182, 144, 240), centredLine(182, 155, 91), textLine(240) }
+        << QVector<qsizetype> { 0, 1, 5, 6, 2, 3, 4, 7 };
+    // The same but for the left block's second line, wide enough to reach under the right
+    // one's first line: no blocks side by side.
+    QTest::newRow("a line beside a row's first line over another's next line opens no block")
+        << QVector<QVector<QRectF>> { centredLine(182, 120, 80), centredLine(182, 131.5, 300),
+               centredLine(400, 120, 160), centredLine(400, 133, 100), centredLine(182, 144, 200),
+               textLine(240) }
+        << QVector<qsizetype>();
     QTest::newRow("blocks given whole, the right one first")
         << QVector<QVector<QRectF>> { centredLine(450, 134, 120), centredLine(450, 148, 86),
                centredLine(222, 134, 80), centredLine(226, 148, 86), textLine(300) }
@@ -786,6 +803,63 @@ void TestPageSegmenter::rowsOfBlocksInOrder()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<qsizetype>, order);
     QCOMPARE(PageSegmenter::rowsOfBlocksInOrder(lines), order);
+}
+
+// A line of two words set flush right against right, its top at top (y pointing down).
+QVector<QRectF> flushRightLine(double right, double top, double width)
+{
+    return { QRectF(right - width, top, width / 2 - 3, 11),
+        QRectF(right - width / 2 + 3, top, width / 2 - 3, 11) };
+}
+
+void TestPageSegmenter::marginColumnInOrder_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<qsizetype>>("order");
+    // Blocks of names and addresses flush right in the left margin (lines 0 to 14, nine points
+    // between blocks), the title and the abstract right of them (15 to 19), then a block below
+    // the column at blockTop (a line of the text beside its first line where keywordsBeside),
+    // then the first line of the text below.
+    const auto marginPage = [](double blockTop, bool keywordsBeside) {
+        QVector<QVector<QRectF>> lines;
+        for (const double top : { 55, 66, 77, 88, 108, 119, 130, 141, 161, 172, 183, 194, 214,
+                 225, 236 }) {
+            lines.append(flushRightLine(197, top, 120));
+        }
+        lines.append({ QRectF(228, 139, 130, 22), QRectF(365, 139, 136, 22) });
+        for (double top = 206; top < 240; top += 10)
+            lines.append(centredLine(390, top, 323));
+        lines.append(flushRightLine(197, blockTop, 93));
+        if (keywordsBeside)
+            lines.append(centredLine(390, blockTop, 323));
+        lines += { flushRightLine(197, blockTop + 11, 100), centredLine(180, 445, 240) };
+        return lines;
+    };
+    QTest::newRow("a margin's block given after the text beside it follows the column")
+        << marginPage(250, false)
+        << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 15, 16,
+               17, 18, 19, 22 };
+    QTest::newRow("a margin's block given among the text's last lines follows the column")
+        << marginPage(250, true)
+        << QVector<qsizetype> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 22, 15, 16,
+               17, 18, 19, 21, 23 };
+    QTest::newRow("a block far below the margin's column keeps its order")
+        << marginPage(290, false) << QVector<qsizetype>();
+    // Two columns of the text's width: the left one's line below its first lines, given after
+    // the right column, is no margin's.
+    QTest::newRow("columns of one width keep their order")
+        << QVector<QVector<QRectF>> { centredLine(175, 100, 230), centredLine(175, 111, 230),
+               centredLine(175, 122, 230), centredLine(425, 100, 230),
+               centredLine(425, 111, 230), centredLine(175, 133, 230),
+               centredLine(175, 144, 230) }
+        << QVector<qsizetype>();
+}
+
+void TestPageSegmenter::marginColumnInOrder()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<qsizetype>, order);
+    QCOMPARE(PageSegmenter::marginColumnInOrder(lines), order);
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)

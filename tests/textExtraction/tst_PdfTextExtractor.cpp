@@ -177,6 +177,7 @@ private Q_SLOTS:
     void infoTitle_data();
     void infoTitle();
     void twoColumnsReadColumnByColumn();
+    void marginColumnReadWhole();
     void marginLineNumbersLeftOut_data();
     void marginLineNumbersLeftOut();
     void unreadableFilesGiveNoDocument_data();
@@ -564,6 +565,22 @@ void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
             expected.append(u"%1 line %2"_s.arg(column).arg(i));
     }
     QCOMPARE(lines, expected);
+}
+
+// Blocks of names in a column left of the title and the abstract, whose last two the layout
+// gives among and after the abstract's lines.
+void TestPdfTextExtractor::marginColumnReadWhole()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/margincolumn.pdf"));
+    const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
+    const QStringList expected { u"Haruka Tanaka"_s, u"Lakeside University"_s, u"Bergen"_s,
+        u"Norway"_s, u"Abebe Demir and"_s, u"Sulev Zhang"_s, u"Faculty of Medicine"_s,
+        u"Riverbend College"_s, u"C\u00E1diz, Spain"_s, u"Tupac ter Horst"_s,
+        u"National Institute of"_s, u"Marine Sciences"_s, u"Curitiba"_s, u"Brazil"_s,
+        u"Oskar Fischer"_s, u"Lakeside University"_s, u"Bergen"_s, u"Norway"_s,
+        u"Flowering Time of Alpine"_s, u"Meadow Plants"_s };
+    QCOMPARE(lines.mid(0, expected.size()), expected);
+    QCOMPARE(lines.indexOf(u"Keywords: alpine plants, phenology, snow"_s), expected.size() + 4);
 }
 
 // Twelve lines of text at x 72 with a number beside each, in Helvetica 10 (digits 5.56 wide):

@@ -4,8 +4,8 @@ set -e
 cd "$(dirname "$0")"
 export SOURCE_DATE_EPOCH=1600000000 FORCE_SOURCE_DATE=1
 work=$(mktemp -d)
-for tex in styled twocolumn accents marksbefore smallcaps smallcaps-kerned infotitle infotitle-pdfdoc \
-    scripts; do
+for tex in styled twocolumn margincolumn accents marksbefore smallcaps smallcaps-kerned infotitle \
+    infotitle-pdfdoc scripts; do
     pdflatex -interaction=batchmode -output-directory "$work" "$tex.tex" >/dev/null
     cp "$work/$tex.pdf" .
 done
