@@ -1,5 +1,7 @@
 #include "BenchUtils.h"
 
+#include "BenchLibraryCopy.h"
+
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
 #include <data/search/SqliteSearchEngine.h>
@@ -231,7 +233,19 @@ bool libraryFileArgument(
         printLine(u"usage: %1 FILE.sqlite (an existing library)"_s.arg(program));
         return false;
     }
-    return true;
+    const QString copy = runLibraryCopy(arguments.first());
+    return !copy.isEmpty() && splitLibraryPath(copy, dataDirectory, key);
+}
+
+QString runLibraryCopy(const QString &libraryFile)
+{
+    const QString folder = runFolder() + u"/library"_s;
+    QString error;
+    const QString copy
+        = QDir().mkpath(folder) ? freshLibraryCopy(libraryFile, folder, &error) : QString();
+    if (copy.isEmpty())
+        printLine(error.isEmpty() ? u"could not make %1"_s.arg(folder) : error);
+    return copy;
 }
 
 void registerLibraryTypes()

@@ -114,8 +114,14 @@ void printLine(const QString &line);
 // the store names its file; false when the name does not end in ".sqlite".
 bool splitLibraryPath(const QString &filePath, QString *dataDirectory, QString *key);
 
-// Takes the one positional argument, an existing library file, apart as splitLibraryPath()
-// does; prints the program's usage line and returns false when there is no such argument.
+// The run's own copy of a library file in runFolder() (freshLibraryCopy()), which the run opens
+// in place of the file: no earlier run has opened it, and the file is never written. Empty, with
+// the reason printed, when it could not be made.
+QString runLibraryCopy(const QString &libraryFile);
+
+// Takes the one positional argument, an existing library file, makes the run's copy of it
+// (runLibraryCopy()) and takes the copy apart as splitLibraryPath() does. Prints the program's
+// usage line and returns false when there is no such argument, or false when the copy failed.
 bool libraryFileArgument(
     const QCommandLineParser &parser, const QString &program, QString *dataDirectory, QString *key);
 

@@ -33,9 +33,12 @@ void BenchWindow::useHome(const QString &home)
 QPointer<MainWindow> BenchWindow::openWindow(const QString &libraryFile)
 {
     QDir().mkpath(Locations::dataLocation());
+    const QString copy = BenchUtils::runLibraryCopy(libraryFile);
+    if (copy.isEmpty())
+        return {};
     const QString linked = Locations::dataLocation() + u"/online.sqlite"_s;
     QFile::remove(linked);
-    if (!QFile::link(QFileInfo(libraryFile).absoluteFilePath(), linked)) {
+    if (!QFile::link(copy, linked)) {
         BenchUtils::printLine(
             u"could not link the library into %1"_s.arg(Locations::dataLocation()));
         return {};

@@ -13,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 
@@ -66,11 +67,12 @@ int main(int argc, char *argv[])
         u"stages"_s, u"Also time the document readers one by one, after the store is closed."_s);
     parser.addOption(stagesOption);
     parser.process(app);
-    const QStringList arguments = parser.positionalArguments();
     QString dataDirectory;
     QString key;
     if (!BenchUtils::libraryFileArgument(parser, u"benchOpenLibrary"_s, &dataDirectory, &key))
         return 2;
+    // The run's copy, which the store and the baseline read alike.
+    const QString libraryFile = QDir(dataDirectory).filePath(key + u".sqlite"_s);
 
     BenchUtils::registerLibraryTypes();
 
@@ -95,7 +97,7 @@ int main(int argc, char *argv[])
     timer.restart();
     store.reset();
     BenchUtils::printLine(u"closing: %1 ms"_s.arg(timer.elapsed()));
-    const double commandLineMs = BenchUtils::timeCommandLineRead(arguments.first());
+    const double commandLineMs = BenchUtils::timeCommandLineRead(libraryFile);
     if (commandLineMs >= 0) {
         BenchUtils::printLine(u"sqlite3 -readonly reading the nine tables the store loads: %1 ms "
                               "(open to loaded %2 times that)"_s.arg(commandLineMs, 0, 'f', 0)
@@ -103,6 +105,6 @@ int main(int argc, char *argv[])
     }
 
     if (parser.isSet(stagesOption))
-        printReaderStages(arguments.first());
+        printReaderStages(libraryFile);
     return 0;
 }

@@ -526,9 +526,13 @@ int main(int argc, char *argv[])
             "[--rounds N] | [--rounds N] [--compare PROGRAM]] [--returning-user] FILE.sqlite"_s);
         return 2;
     }
+    // Every start of the run opens the run's own copy.
+    const QString library = BenchUtils::runLibraryCopy(arguments.first());
+    if (library.isEmpty())
+        return 1;
 
     if (parser.isSet(tipsOption)) {
-        return timeWithAndWithoutTips(parser.value(programOption), arguments.first(),
+        return timeWithAndWithoutTips(parser.value(programOption), library,
             std::max(1, parser.value(roundsOption).toInt()));
     }
 
@@ -539,12 +543,12 @@ int main(int argc, char *argv[])
             contenders.append({ u"compared"_s, parser.value(compareOption), {}, {} });
         for (const Contender &contender : std::as_const(contenders))
             BenchUtils::printLine(u"%1: %2"_s.arg(contender.label, contender.program));
-        return timeRounds(contenders, arguments.first(), parser.isSet(returningOption),
+        return timeRounds(contenders, library, parser.isSet(returningOption),
             std::max(1, parser.value(roundsOption).toInt()));
     }
 
     Home home;
-    if (!home.prepare(arguments.first(), parser.isSet(returningOption)))
+    if (!home.prepare(library, parser.isSet(returningOption)))
         return 1;
     if (parser.isSet(secondStartOption)) {
         QProcess program;

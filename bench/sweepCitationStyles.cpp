@@ -13,6 +13,7 @@
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
 #include <importExport/BibtexImportPlugin.h>
+#include <shared/CitationNumbers.h>
 #include <shared/Locations.h>
 
 #include <QApplication>
@@ -531,6 +532,12 @@ int runSweep(const QCommandLineParser &parser)
             ? std::optional(expectedOf(answer.value(u"byDefaultComparison"_s).toObject()))
             : std::nullopt;
         QStringList pageTexts = page.result.citations;
+        // A numbered style's document formatted alone holds the mark of its number, which the
+        // lists and copies fill; node numbers an item formatted alone 1.
+        if (page.mode == u"each"_s) {
+            for (QString &text : pageTexts)
+                text = CitationNumbers::withNumber(text, 1);
+        }
         QStringList nodeTexts = expected.citations;
         QStringList defaultTexts = byDefault ? byDefault->citations : QStringList();
         if (page.mode == u"clusters"_s) {
