@@ -168,11 +168,13 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"ST"_s, text(Document::ShortTitleField));
     writer.writeField(u"M3"_s, text(Document::UserTypeField));
     // IS is a report's number, a book's in its series and a periodical's issue; the issue
-    // beside another number goes in CP.
+    // beside another number goes in CP, also when the two are the same (IS reads back as the
+    // number alone). An issue standing for a missing number goes in IS alone.
+    const Document::Field numberField = FieldDescriptor::numberField(document->type());
     const QString number = FieldDescriptor::numberOf(*document);
     const QString issue = text(Document::IssueField);
     writer.writeField(u"IS"_s, number);
-    if (number != issue)
+    if (number != issue || (numberField != Document::IssueField && !text(numberField).isEmpty()))
         writer.writeField(u"CP"_s, issue);
     if (document->type() == Document::BookSection)
         writer.writeField(u"SE"_s, text(Document::ChapterField));

@@ -164,6 +164,12 @@ void TestRisExportPlugin::lines_data()
     numbered->setFieldValue(Document::IssueField, u"Spring"_s);
     QTest::newRow("number of a report, its issue apart")
         << numbered << QByteArray("TY  - RPRT\nIS  - 99-02\nCP  - Spring\nER  - \n");
+    // Read back, IS is the report's number: its issue goes in CP even when the two are the same.
+    const Document::Pointer sameIssue = typed(Document::Report);
+    sameIssue->setFieldValue(Document::RevisionNumberField, u"7"_s);
+    sameIssue->setFieldValue(Document::IssueField, u"7"_s);
+    QTest::newRow("number of a report and its issue the same")
+        << sameIssue << QByteArray("TY  - RPRT\nIS  - 7\nCP  - 7\nER  - \n");
     // Older versions kept a report's number in its issue.
     const Document::Pointer olderReport = typed(Document::Report);
     olderReport->setFieldValue(Document::IssueField, u"99-02"_s);
