@@ -336,6 +336,7 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         m_dataFolders.clear();
         m_accessionNumber = 0;
         m_remoteDatabase.clear();
+        m_webPageNumber.clear();
         for (const QString &base : std::as_const(m_baseNames))
             m_dataFolders.append(m_xmlFolder + u'/' + base + u".Data/PDF"_s);
         document->setFieldValue(
@@ -358,6 +359,7 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         }
         if (const QString note = document->note(); !note.isEmpty())
             document->setNote(ImportUtilities::noteOfText(note));
+        readWebPageAccess(document);
         // The accession number is the PubMed identifier only of a record from PubMed or
         // MEDLINE; Embase, CINAHL or a publisher's database number their records their own way.
         static const QRegularExpression pubmedDatabase(
@@ -372,6 +374,30 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         return;
     }
     skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readWebPageAccess(const Document::Pointer &document) const
+{
+    // EndNote's web page holds the year it was looked at as its volume and the month and day
+    // as its number ("2019", "July 4"), where a record of no date accessed of its own has them.
+    // Only a number that names a month is taken: our writer gives a web page's own issue as
+    // "issue".
+    if (document->type() != Document::WebPage || m_webPageNumber.isEmpty()
+        || !document->fieldValue<QString>(Document::DateAccessedField).trimmed().isEmpty()
+        || document->fieldValue<QString>(Document::IssueField) != m_webPageNumber)
+        return;
+    static const QRegularExpression year(u"^\\s*(\\d{4})\\s*$"_s);
+    const QRegularExpressionMatch volume
+        = year.match(document->fieldValue<QString>(Document::VolumeField));
+    const auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(m_webPageNumber);
+    if (!volume.hasMatch() || month == 0)
+        return;
+    QString accessed = volume.captured(1) + u'-' + QString::number(month).rightJustified(2, u'0');
+    if (day > 0)
+        accessed += u'-' + QString::number(day).rightJustified(2, u'0');
+    document->setFieldValue(Document::DateAccessedField, accessed);
+    document->setFieldValue(Document::VolumeField, QString());
+    document->setFieldValue(Document::IssueField, QString());
 }
 
 void EndnoteXmlReader::readRecord(Document::Pointer document)
@@ -418,7 +444,10 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "number"_L1) {
         // A report's number, a book's in its series, a journal article's issue: the type
         // stands before it.
-        document->setFieldValue(FieldDescriptor::numberField(document->type()), readStyledText());
+        const QString number = readStyledText();
+        document->setFieldValue(FieldDescriptor::numberField(document->type()), number);
+        if (document->type() == Document::WebPage)
+            m_webPageNumber = number;
     } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
         const QString text = readStyledText();
         document->setFieldValue(

@@ -322,6 +322,30 @@ void TestEndnoteXmlImportPlugin::fields_data()
                Document::TitleField, u"Tom & Jerry&nbsp;at p < 0.05 & \u00e9"_s };
     QTest::newRow("year that is no number")
         << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
+    // A web page's volume and number are the year and the day it was looked at.
+    const QByteArray accessedWebPage = "<ref-type name=\"Web Page\">16</ref-type>"
+                                       "<volume>2019</volume><number>July 4</number>";
+    QTest::newRow("a web page's access year and date")
+        << FieldCase { accessedWebPage, Document::DateAccessedField, u"2019-07-04"_s };
+    QTest::newRow("a web page's access year is no volume")
+        << FieldCase { accessedWebPage, Document::VolumeField, QString() };
+    QTest::newRow("a web page's access date is no issue")
+        << FieldCase { accessedWebPage, Document::IssueField, QString() };
+    QTest::newRow("a web page's access year and month")
+        << FieldCase { "<ref-type name=\"Web Page\">16</ref-type><volume>2021</volume>"
+                       "<number>Dec.</number>",
+               Document::DateAccessedField, u"2021-12"_s };
+    QTest::newRow("a web page's date accessed before its access year")
+        << FieldCase { accessedWebPage + "<access-date>2020-01-02</access-date>",
+               Document::DateAccessedField, u"2020-01-02"_s };
+    QTest::newRow("a web page's number that is no date")
+        << FieldCase { "<ref-type name=\"Web Page\">16</ref-type><volume>2019</volume>"
+                       "<number>12</number>",
+               Document::IssueField, u"12"_s };
+    QTest::newRow("a journal article's volume beside its number")
+        << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type><volume>2019</volume>"
+                       "<number>July 4</number>",
+               Document::VolumeField, u"2019"_s };
     QTest::newRow("accession number")
         << FieldCase { "<accession-num>123</accession-num>", Document::PmidField, u"123"_s };
     QTest::newRow("PubMed's article identifiers, a line each")
