@@ -136,9 +136,11 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     writeList(u"keywords"_s, u"keyword"_s, document->keywords());
     writeDates(document);
     writeIfNotEmpty(u"pub-location"_s, text(Document::CityField));
-    // EndNote holds the university of a thesis and the institution of a report as its publisher.
+    // EndNote holds the university of a thesis and the institution of a report and of an
+    // unpublished work as its publisher.
     const bool publishedByInstitution
-        = (document->type() == Document::Thesis || document->type() == Document::Report)
+        = (document->type() == Document::Thesis || document->type() == Document::Report
+              || document->type() == Document::WorkingPaper)
         && !text(Document::InstitutionField).isEmpty();
     writeIfNotEmpty(u"publisher"_s,
         text(publishedByInstitution ? Document::InstitutionField : Document::PublisherField));

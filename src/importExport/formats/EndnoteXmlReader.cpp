@@ -438,8 +438,10 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
 
     const QString element = name().toString();
     if (element == "publisher"_L1
-        && (document->type() == Document::Thesis || document->type() == Document::Report)) {
-        // The publisher of a thesis is its university, of a report its institution.
+        && (document->type() == Document::Thesis || document->type() == Document::Report
+            || document->type() == Document::WorkingPaper)) {
+        // The publisher of a thesis is its university, of a report and of an unpublished work
+        // its institution.
         document->setFieldValue(Document::InstitutionField, readStyledText());
     } else if (element == "number"_L1) {
         // A report's number, a book's in its series, a journal article's issue: the type

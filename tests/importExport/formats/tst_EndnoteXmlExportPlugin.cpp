@@ -255,6 +255,7 @@ void TestEndnoteXmlExportPlugin::institutionReadBack_data()
     QTest::addColumn<Document::Type>("type");
     QTest::newRow("thesis") << Document::Thesis;
     QTest::newRow("report") << Document::Report;
+    QTest::newRow("working paper") << Document::WorkingPaper;
 }
 
 void TestEndnoteXmlExportPlugin::institutionReadBack()

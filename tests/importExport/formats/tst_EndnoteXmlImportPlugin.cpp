@@ -244,6 +244,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("the publisher of a report is its institution")
         << FieldCase { "<ref-type name=\"Report\">27</ref-type><publisher>CERN</publisher>",
                Document::InstitutionField, u"CERN"_s };
+    QTest::newRow("the publisher of an unpublished work is its institution")
+        << FieldCase { "<ref-type name=\"Unpublished Work\">37</ref-type><publisher>NBER"
+                       "</publisher>",
+               Document::InstitutionField, u"NBER"_s };
     QTest::newRow("the publisher of a book")
         << FieldCase { "<ref-type name=\"Book\">6</ref-type><publisher>Springer</publisher>",
                Document::PublisherField, u"Springer"_s };
