@@ -131,7 +131,11 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
         writeIfNotEmpty(u"number"_s, text(number));
     writeIfNotEmpty(u"issue"_s, text(Document::IssueField));
     writeIfNotEmpty(u"section"_s, text(Document::ChapterField));
-    writeIfNotEmpty(u"edition"_s, text(Document::EditionField));
+    // The edition of a computer program is its version.
+    const QString version = document->type() == Document::ComputerProgram
+        ? text(Document::RevisionNumberField)
+        : QString();
+    writeIfNotEmpty(u"edition"_s, version.isEmpty() ? text(Document::EditionField) : version);
     writeIfNotEmpty(u"reprint-edition"_s, text(Document::ReprintEditionField));
     writeList(u"keywords"_s, u"keyword"_s, document->keywords());
     writeDates(document);

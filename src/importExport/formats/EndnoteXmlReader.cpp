@@ -443,6 +443,9 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         // The publisher of a thesis is its university, of a report and of an unpublished work
         // its institution.
         document->setFieldValue(Document::InstitutionField, readStyledText());
+    } else if (element == "edition"_L1 && document->type() == Document::ComputerProgram) {
+        // The edition of a computer program is its version.
+        document->setFieldValue(Document::RevisionNumberField, readStyledText());
     } else if (element == "number"_L1) {
         // A report's number, a book's in its series, a journal article's issue: the type
         // stands before it.

@@ -160,7 +160,11 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
         text(institutionAsPublisher ? Document::InstitutionField : Document::PublisherField));
     writer.writeField(u"JF"_s, text(Document::PublicationField));
     writer.writeField(u"VL"_s, text(Document::VolumeField));
-    writer.writeField(u"ET"_s, text(Document::EditionField));
+    // A computer program's edition is its version.
+    const QString version = document->type() == Document::ComputerProgram
+        ? text(Document::RevisionNumberField)
+        : QString();
+    writer.writeField(u"ET"_s, version.isEmpty() ? text(Document::EditionField) : version);
     writer.writeField(u"LA"_s, text(Document::LanguageField));
     if (document->type() == Document::Report)
         writer.writeField(u"VL"_s, text(Document::SeriesNumberField));

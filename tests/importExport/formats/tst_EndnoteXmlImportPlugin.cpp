@@ -248,6 +248,12 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<ref-type name=\"Unpublished Work\">37</ref-type><publisher>NBER"
                        "</publisher>",
                Document::InstitutionField, u"NBER"_s };
+    QTest::newRow("the edition of a computer program is its version")
+        << FieldCase { "<ref-type name=\"Computer Program\">9</ref-type><edition>2.1</edition>",
+               Document::RevisionNumberField, u"2.1"_s };
+    QTest::newRow("the edition of a book")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type><edition>2nd</edition>",
+               Document::EditionField, u"2nd"_s };
     QTest::newRow("the publisher of a book")
         << FieldCase { "<ref-type name=\"Book\">6</ref-type><publisher>Springer</publisher>",
                Document::PublisherField, u"Springer"_s };

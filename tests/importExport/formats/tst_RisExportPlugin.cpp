@@ -189,6 +189,11 @@ void TestRisExportPlugin::lines_data()
     chapter->setFieldValue(Document::ChapterField, u"3"_s);
     QTest::newRow("book section: its chapter")
         << chapter << QByteArray("TY  - CHAP\nSE  - 3\nER  - \n");
+    // A program's version is its edition to RIS.
+    const Document::Pointer program = typed(Document::ComputerProgram);
+    program->setFieldValue(Document::RevisionNumberField, u"2.1"_s);
+    QTest::newRow("computer program: its version")
+        << program << QByteArray("TY  - COMP\nET  - 2.1\nER  - \n");
     QTest::newRow("television broadcast has no RIS type")
         << typed(Document::TelevisionBroadcast) << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();

@@ -368,6 +368,12 @@ void TestRisImportPlugin::fields_data()
         u"French"_s };
     QTest::newRow("edition") << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField,
         u"2nd"_s };
+    QTest::newRow("a program's version")
+        << FieldCase { "COMP", "ET  - 2.1\n", Document::RevisionNumberField, u"2.1"_s };
+    QTest::newRow("a program's version is no edition")
+        << FieldCase { "COMP", "ET  - 2.1\n", Document::EditionField, QString() };
+    QTest::newRow("a book's edition")
+        << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField, u"2nd"_s };
     QTest::newRow("chapter of a book section")
         << FieldCase { "CHAP", "SE  - 3\n", Document::ChapterField, u"3"_s };
     QTest::newRow("a newspaper's section is no chapter")
