@@ -130,7 +130,10 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
         number != Document::IssueField)
         writeIfNotEmpty(u"number"_s, text(number));
     writeIfNotEmpty(u"issue"_s, text(Document::IssueField));
-    writeIfNotEmpty(u"section"_s, text(Document::ChapterField));
+    // A newspaper's section; that of a book section is its chapter.
+    writeIfNotEmpty(u"section"_s,
+        text(document->type() == Document::NewspaperArticle ? Document::SectionsField
+                                                            : Document::ChapterField));
     // The edition of a computer program is its version.
     const QString version = document->type() == Document::ComputerProgram
         ? text(Document::RevisionNumberField)

@@ -446,6 +446,9 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "edition"_L1 && document->type() == Document::ComputerProgram) {
         // The edition of a computer program is its version.
         document->setFieldValue(Document::RevisionNumberField, readStyledText());
+    } else if (element == "section"_L1 && document->type() == Document::NewspaperArticle) {
+        // A newspaper's section; that of a book section is its chapter.
+        document->setFieldValue(Document::SectionsField, readStyledText());
     } else if (element == "number"_L1) {
         // A report's number, a book's in its series, a journal article's issue: the type
         // stands before it.

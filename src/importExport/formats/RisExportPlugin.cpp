@@ -182,6 +182,8 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
         writer.writeField(u"CP"_s, issue);
     if (document->type() == Document::BookSection)
         writer.writeField(u"SE"_s, text(Document::ChapterField));
+    else if (document->type() == Document::NewspaperArticle)
+        writer.writeField(u"SE"_s, text(Document::SectionsField));
     const QPair<QString, QString> pages = formatPages(text(Document::PagesField));
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);

@@ -567,6 +567,8 @@ void RisImportPlugin::convertMiscFields(
     // section, a book's pages).
     if (document->type() == Document::BookSection)
         document->setFieldValue(Document::ChapterField, entry.firstValue(u"SE"_s));
+    else if (document->type() == Document::NewspaperArticle)
+        document->setFieldValue(Document::SectionsField, entry.firstValue(u"SE"_s));
 }
 
 void RisImportPlugin::convertNonStandardFields(

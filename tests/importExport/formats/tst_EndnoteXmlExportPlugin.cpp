@@ -284,6 +284,8 @@ void TestEndnoteXmlExportPlugin::fieldOfTheTypeReadBack_data()
     QTest::addColumn<QString>("value");
     QTest::newRow("a computer program's version")
         << Document::ComputerProgram << Document::RevisionNumberField << u"2.1"_s;
+    QTest::newRow("a newspaper article's section")
+        << Document::NewspaperArticle << Document::SectionsField << u"Business"_s;
 }
 
 void TestEndnoteXmlExportPlugin::fieldOfTheTypeReadBack()

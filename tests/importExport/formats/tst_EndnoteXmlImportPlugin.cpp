@@ -251,6 +251,13 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("the edition of a computer program is its version")
         << FieldCase { "<ref-type name=\"Computer Program\">9</ref-type><edition>2.1</edition>",
                Document::RevisionNumberField, u"2.1"_s };
+    QTest::newRow("the section of a newspaper article")
+        << FieldCase { "<ref-type name=\"Newspaper Article\">23</ref-type><section>Business"
+                       "</section>",
+               Document::SectionsField, u"Business"_s };
+    QTest::newRow("the section of a book section is its chapter")
+        << FieldCase { "<ref-type name=\"Book Section\">5</ref-type><section>3</section>",
+               Document::ChapterField, u"3"_s };
     QTest::newRow("the edition of a book")
         << FieldCase { "<ref-type name=\"Book\">6</ref-type><edition>2nd</edition>",
                Document::EditionField, u"2nd"_s };

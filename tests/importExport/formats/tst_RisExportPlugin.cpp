@@ -189,6 +189,10 @@ void TestRisExportPlugin::lines_data()
     chapter->setFieldValue(Document::ChapterField, u"3"_s);
     QTest::newRow("book section: its chapter")
         << chapter << QByteArray("TY  - CHAP\nSE  - 3\nER  - \n");
+    const Document::Pointer newspaper = typed(Document::NewspaperArticle);
+    newspaper->setFieldValue(Document::SectionsField, u"Business"_s);
+    QTest::newRow("newspaper article: its section")
+        << newspaper << QByteArray("TY  - NEWS\nSE  - Business\nER  - \n");
     // A program's version is its edition to RIS.
     const Document::Pointer program = typed(Document::ComputerProgram);
     program->setFieldValue(Document::RevisionNumberField, u"2.1"_s);

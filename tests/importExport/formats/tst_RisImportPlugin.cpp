@@ -378,6 +378,8 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "CHAP", "SE  - 3\n", Document::ChapterField, u"3"_s };
     QTest::newRow("a newspaper's section is no chapter")
         << FieldCase { "NEWS", "SE  - A1\n", Document::ChapterField, QString() };
+    QTest::newRow("a newspaper's section")
+        << FieldCase { "NEWS", "SE  - A1\n", Document::SectionsField, u"A1"_s };
     QTest::newRow("institution") << FieldCase { "RPRT", "IN  - CERN\n", Document::InstitutionField,
         u"CERN"_s };
     QTest::newRow("DOI") << FieldCase { "JOUR", "DO  - 10.1000/xyz\n", Document::DoiField,
