@@ -211,9 +211,9 @@ inline QList<Document::Pointer> withoutHeadingAdditions(const QList<Document::Po
                     read.append(person);
                     continue;
                 }
-                const QStringList parsed = NameParser::parseName(
-                    ImportUtilities::withSurnameComma(left), NameParser::CommaSeparatedInput,
-                    NameParser::KeepOrganisations);
+                const QStringList parsed
+                    = NameParser::parseName(ImportUtilities::withSurnameComma(left),
+                        NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
                 if (!NameParser::isNobody(parsed))
                     read.append(parsed);
             }

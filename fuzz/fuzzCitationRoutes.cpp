@@ -78,8 +78,8 @@ Service &service()
 {
     static Service *instance = [] {
         auto *made = new Service; // lives as long as the run
-        made->folder = QDir::tempPath() + u"/quillery-fuzz-fuzzCitationRoutes-%1"_s
-                                              .arg(QCoreApplication::applicationPid());
+        made->folder = QDir::tempPath()
+            + u"/quillery-fuzz-fuzzCitationRoutes-%1"_s.arg(QCoreApplication::applicationPid());
         QDir(made->folder).removeRecursively();
         QDir().mkpath(made->folder + u"/styles"_s);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(made->folder));
@@ -152,8 +152,8 @@ QByteArray exchange(QTcpSocket *socket, int milliseconds)
 
 QByteArray request(const Route &route, const QByteArray &body, bool withSecret, bool asJson)
 {
-    QByteArray text = QByteArray(route.method) + ' ' + route.path + " HTTP/1.1\r\nHost: 127.0.0.1:"
-        + QByteArray::number(service().port) + "\r\n";
+    QByteArray text = QByteArray(route.method) + ' ' + route.path
+        + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(service().port) + "\r\n";
     if (withSecret)
         text += "X-Quillery-Secret: " + service().secret + "\r\n";
     if (asJson)
