@@ -5,6 +5,8 @@
 
 #include <data/records/Document.h>
 #include <importExport/ImportJob.h>
+#include <importExport/ImportUtilities.h>
+#include <shared/NameParser.h>
 #include <shared/SecretStore.h>
 #include <shared/Settings.h>
 
@@ -190,6 +192,43 @@ inline void compare(const QList<Document::Pointer> &before, const QList<Document
     }
 }
 
+// The documents as the RIS and EndNote XML readers give them back after their writers, which
+// write a person's name family name first: a person whose name as written ends in what the
+// readers take off as a catalogue's heading addition ("…, 1775-1817", "…, translator.") is that
+// name without it, and no one when nothing of it is left.
+inline QList<Document::Pointer> withoutHeadingAdditions(const QList<Document::Pointer> &documents)
+{
+    QList<Document::Pointer> result;
+    for (const Document::Pointer &document : documents) {
+        const Document::Pointer copy = document->clone();
+        for (const Document::Field field : { Document::AuthorsField, Document::EditorsField }) {
+            const QList<QStringList> people = copy->fieldValue<QList<QStringList>>(field);
+            QList<QStringList> read;
+            for (const QStringList &person : people) {
+                const QString written = NameParser::formatCommaSeparatedName(person);
+                const QString left = ImportUtilities::withoutHeadingAdditions(written);
+                if (left == written) {
+                    read.append(person);
+                    continue;
+                }
+                const QStringList parsed
+                    = NameParser::parseName(ImportUtilities::withSurnameComma(left),
+                        NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
+                if (!NameParser::isNobody(parsed))
+                    read.append(parsed);
+            }
+            if (read != people) {
+                if (read.isEmpty())
+                    copy->setFieldValue(field, QVariant());
+                else
+                    copy->setFieldValue(field, QVariant::fromValue(read));
+            }
+        }
+        result.append(copy);
+    }
+    return result;
+}
+
 // What a reader gives of the bytes through an import job, as File › Import reads a file.
 template <typename Reader> QList<Document::Pointer> readThroughImportJob(const QByteArray &bytes)
 {
@@ -216,7 +255,7 @@ int run(const char *name, const uint8_t *data, size_t size)
     QBuffer written;
     written.open(QIODevice::WriteOnly);
     Writer().exportDocuments(nullptr, &written, documents, {});
-    compare(documents, readAll(written.data()), written.data(),
+    compare(withoutHeadingAdditions(documents), readAll(written.data()), written.data(),
         { Document::UuidField, Document::AddedField, Document::ModifiedField },
         { Document::AuthorsField, Document::EditorsField }, true);
     return 0;

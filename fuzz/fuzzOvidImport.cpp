@@ -66,31 +66,6 @@ void checkDocument(const Document::Pointer &document, const QByteArray &input)
     }
 }
 
-// The documents as the RIS reader gives them back: a person whose name as written has an ending
-// the reader takes off as a catalogue's heading addition is that name without it.
-QList<Document::Pointer> withoutHeadingAdditions(const QList<Document::Pointer> &documents)
-{
-    QList<Document::Pointer> result;
-    for (const Document::Pointer &document : documents) {
-        const Document::Pointer copy = document->clone();
-        for (const Document::Field field : { Document::AuthorsField, Document::EditorsField }) {
-            QList<QStringList> people = copy->fieldValue<QList<QStringList>>(field);
-            for (QStringList &person : people) {
-                const QString written = RisExportPlugin::formatName(person);
-                const QString read = ImportUtilities::withoutHeadingAdditions(written);
-                if (read != written) {
-                    person = NameParser::parseName(ImportUtilities::withSurnameComma(read),
-                        NameParser::CommaSeparatedInput, NameParser::KeepOrganisations);
-                }
-            }
-            if (!people.isEmpty())
-                copy->setFieldValue(field, QVariant::fromValue(people));
-        }
-        result.append(copy);
-    }
-    return result;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -110,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     written.open(QIODevice::WriteOnly);
     RisExportPlugin().exportDocuments(nullptr, &written, documents, {});
     RisImportPlugin ris;
-    RoundTripCheck::compare(withoutHeadingAdditions(documents),
+    RoundTripCheck::compare(RoundTripCheck::withoutHeadingAdditions(documents),
         importThroughJob(&ris, written.data()), written.data(),
         { Document::UuidField, Document::AddedField, Document::ModifiedField,
             Document::ImporterField },

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Seeds a folder per fuzz target from the tests' C++ string literals and data files:
 #     fuzz/make-seeds.py OUTPUT   (then OUTPUT/TARGET is a seed corpus of each target)
-import glob, hashlib, os, re, sys
+import glob, hashlib, json, os, re, sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = sys.argv[1] if len(sys.argv) > 1 else 'seeds-out'
 
@@ -149,6 +149,14 @@ def steps(req):
 reqs = [l for l in lits(['tests/httpServer/*.cpp']) if re.match(rb'(GET|POST|PUT|DELETE|OPTIONS|HEAD) ', l)]
 reqs += [b'GET / HTTP/1.1\r\nHost: localhost\r\n\r\n', b'POST /citations HTTP/1.1\r\nHost: localhost\r\nContent-Length: 2\r\n\r\n{}', b'GET / HTTP/1.0\r\n\r\n']
 T['fuzzHttpServer'] = [steps(r) for r in reqs] + [steps(r) + b'\x0e' + steps(r) + b'\x05' + steps(r) for r in reqs[:20]]
+# Citation routes: the bodies of the plug-ins' requests in the tests, and their field codes as a
+# cluster's, behind each route with the secret and the JSON type
+bodies = [l for l in lits(['tests/wordProcessorIntegration/tst_CitationHttpCommand*.cpp']) if l[:1] in (b'{', b'[')]
+codes = [l for l in lits(['tests/wordProcessorIntegration/tst_CitationCluster.cpp']) if l.startswith(b'ADDIN')]
+bodies += [json.dumps({'fieldCode': c.decode('utf-8', 'replace'), 'formattedText': '(Lee, 2019)'}).encode() for c in codes]
+bodies += [json.dumps({'citationClusters': [{'fieldCode': c.decode('utf-8', 'replace')}]}).encode() for c in codes[:10]]
+bodies += [b'{}', b'', b'[1]']
+T['fuzzCitationRoutes'] = [bytes([k]) + b for b in bodies for k in range(12)]
 # Zotero import: pieces separated by nul
 T['fuzzZoteroImport'] = [b'\0'.join(p) for p in [
     [b'A title', b'2020-01-02', b'1-10', b'10.1000/x', b'abstract', b'Journal', b' John ', b' van Smith ', b'x', b'<p>note</p>', b'<div>standalone</div>', b'tag', b'storage:file.pdf', b'Coll', b'Statute'],

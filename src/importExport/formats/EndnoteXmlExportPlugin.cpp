@@ -130,15 +130,24 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
         number != Document::IssueField)
         writeIfNotEmpty(u"number"_s, text(number));
     writeIfNotEmpty(u"issue"_s, text(Document::IssueField));
-    writeIfNotEmpty(u"section"_s, text(Document::ChapterField));
-    writeIfNotEmpty(u"edition"_s, text(Document::EditionField));
+    // A newspaper's section; that of a book section is its chapter.
+    writeIfNotEmpty(u"section"_s,
+        text(document->type() == Document::NewspaperArticle ? Document::SectionsField
+                                                            : Document::ChapterField));
+    // The edition of a computer program is its version.
+    const QString version = document->type() == Document::ComputerProgram
+        ? text(Document::RevisionNumberField)
+        : QString();
+    writeIfNotEmpty(u"edition"_s, version.isEmpty() ? text(Document::EditionField) : version);
     writeIfNotEmpty(u"reprint-edition"_s, text(Document::ReprintEditionField));
     writeList(u"keywords"_s, u"keyword"_s, document->keywords());
     writeDates(document);
     writeIfNotEmpty(u"pub-location"_s, text(Document::CityField));
-    // EndNote holds the university of a thesis and the institution of a report as its publisher.
+    // EndNote holds the university of a thesis and the institution of a report and of an
+    // unpublished work as its publisher.
     const bool publishedByInstitution
-        = (document->type() == Document::Thesis || document->type() == Document::Report)
+        = (document->type() == Document::Thesis || document->type() == Document::Report
+              || document->type() == Document::WorkingPaper)
         && !text(Document::InstitutionField).isEmpty();
     writeIfNotEmpty(u"publisher"_s,
         text(publishedByInstitution ? Document::InstitutionField : Document::PublisherField));

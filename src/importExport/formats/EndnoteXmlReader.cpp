@@ -336,6 +336,7 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         m_dataFolders.clear();
         m_accessionNumber = 0;
         m_remoteDatabase.clear();
+        m_webPageNumber.clear();
         for (const QString &base : std::as_const(m_baseNames))
             m_dataFolders.append(m_xmlFolder + u'/' + base + u".Data/PDF"_s);
         document->setFieldValue(
@@ -358,6 +359,7 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         }
         if (const QString note = document->note(); !note.isEmpty())
             document->setNote(ImportUtilities::noteOfText(note));
+        readWebPageAccess(document);
         // The accession number is the PubMed identifier only of a record from PubMed or
         // MEDLINE; Embase, CINAHL or a publisher's database number their records their own way.
         static const QRegularExpression pubmedDatabase(
@@ -372,6 +374,30 @@ void EndnoteXmlReader::readRecords(QList<Document::Pointer> *documents)
         return;
     }
     skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readWebPageAccess(const Document::Pointer &document) const
+{
+    // EndNote's web page holds the year it was looked at as its volume and the month and day
+    // as its number ("2019", "July 4"), where a record of no date accessed of its own has them.
+    // Only a number that names a month is taken: our writer gives a web page's own issue as
+    // "issue".
+    if (document->type() != Document::WebPage || m_webPageNumber.isEmpty()
+        || !document->fieldValue<QString>(Document::DateAccessedField).trimmed().isEmpty()
+        || document->fieldValue<QString>(Document::IssueField) != m_webPageNumber)
+        return;
+    static const QRegularExpression year(u"^\\s*(\\d{4})\\s*$"_s);
+    const QRegularExpressionMatch volume
+        = year.match(document->fieldValue<QString>(Document::VolumeField));
+    const auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(m_webPageNumber);
+    if (!volume.hasMatch() || month == 0)
+        return;
+    QString accessed = volume.captured(1) + u'-' + QString::number(month).rightJustified(2, u'0');
+    if (day > 0)
+        accessed += u'-' + QString::number(day).rightJustified(2, u'0');
+    document->setFieldValue(Document::DateAccessedField, accessed);
+    document->setFieldValue(Document::VolumeField, QString());
+    document->setFieldValue(Document::IssueField, QString());
 }
 
 void EndnoteXmlReader::readRecord(Document::Pointer document)
@@ -412,13 +438,24 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
 
     const QString element = name().toString();
     if (element == "publisher"_L1
-        && (document->type() == Document::Thesis || document->type() == Document::Report)) {
-        // The publisher of a thesis is its university, of a report its institution.
+        && (document->type() == Document::Thesis || document->type() == Document::Report
+            || document->type() == Document::WorkingPaper)) {
+        // The publisher of a thesis is its university, of a report and of an unpublished work
+        // its institution.
         document->setFieldValue(Document::InstitutionField, readStyledText());
+    } else if (element == "edition"_L1 && document->type() == Document::ComputerProgram) {
+        // The edition of a computer program is its version.
+        document->setFieldValue(Document::RevisionNumberField, readStyledText());
+    } else if (element == "section"_L1 && document->type() == Document::NewspaperArticle) {
+        // A newspaper's section; that of a book section is its chapter.
+        document->setFieldValue(Document::SectionsField, readStyledText());
     } else if (element == "number"_L1) {
         // A report's number, a book's in its series, a journal article's issue: the type
         // stands before it.
-        document->setFieldValue(FieldDescriptor::numberField(document->type()), readStyledText());
+        const QString number = readStyledText();
+        document->setFieldValue(FieldDescriptor::numberField(document->type()), number);
+        if (document->type() == Document::WebPage)
+            m_webPageNumber = number;
     } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
         const QString text = readStyledText();
         document->setFieldValue(

@@ -32,6 +32,8 @@ public:
 private:
     void readRecords(QList<Document::Pointer> *documents);
     void readRecord(Document::Pointer document);
+    // A web page's access year and date as EndNote keeps them, at the record's end.
+    void readWebPageAccess(const Document::Pointer &document) const;
     void readContributors(Document::Pointer document);
     // The persons of the element's "author" children, appended to the field.
     void readPersons(const Document::Pointer &document, Document::Field field);
@@ -80,6 +82,8 @@ private:
     // database it names as its source.
     quint64 m_accessionNumber = 0;
     QString m_remoteDatabase;
+    // The "number" of a record read as a web page: the day EndNote's users looked at it.
+    QString m_webPageNumber;
     QList<QUrl> *m_linksRead = nullptr; // those of the links element being read
     QString m_damage; // where and why the file could not be read to its end
     QStringList m_skippedDamage; // damaged places the reading went on after

@@ -160,7 +160,11 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
         text(institutionAsPublisher ? Document::InstitutionField : Document::PublisherField));
     writer.writeField(u"JF"_s, text(Document::PublicationField));
     writer.writeField(u"VL"_s, text(Document::VolumeField));
-    writer.writeField(u"ET"_s, text(Document::EditionField));
+    // A computer program's edition is its version.
+    const QString version = document->type() == Document::ComputerProgram
+        ? text(Document::RevisionNumberField)
+        : QString();
+    writer.writeField(u"ET"_s, version.isEmpty() ? text(Document::EditionField) : version);
     writer.writeField(u"LA"_s, text(Document::LanguageField));
     if (document->type() == Document::Report)
         writer.writeField(u"VL"_s, text(Document::SeriesNumberField));
@@ -168,14 +172,18 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"ST"_s, text(Document::ShortTitleField));
     writer.writeField(u"M3"_s, text(Document::UserTypeField));
     // IS is a report's number, a book's in its series and a periodical's issue; the issue
-    // beside another number goes in CP.
+    // beside another number goes in CP, also when the two are the same (IS reads back as the
+    // number alone). An issue standing for a missing number goes in IS alone.
+    const Document::Field numberField = FieldDescriptor::numberField(document->type());
     const QString number = FieldDescriptor::numberOf(*document);
     const QString issue = text(Document::IssueField);
     writer.writeField(u"IS"_s, number);
-    if (number != issue)
+    if (number != issue || (numberField != Document::IssueField && !text(numberField).isEmpty()))
         writer.writeField(u"CP"_s, issue);
     if (document->type() == Document::BookSection)
         writer.writeField(u"SE"_s, text(Document::ChapterField));
+    else if (document->type() == Document::NewspaperArticle)
+        writer.writeField(u"SE"_s, text(Document::SectionsField));
     const QPair<QString, QString> pages = formatPages(text(Document::PagesField));
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);

@@ -558,11 +558,17 @@ void RisImportPlugin::convertMiscFields(
     if (!files.isEmpty())
         document->setFiles(files);
     document->setFieldValue(Document::LanguageField, entry.firstValue(u"LA"_s));
-    document->setFieldValue(Document::EditionField, entry.firstValue(u"ET"_s));
+    // A computer program's edition is its version.
+    document->setFieldValue(document->type() == Document::ComputerProgram
+            ? Document::RevisionNumberField
+            : Document::EditionField,
+        entry.firstValue(u"ET"_s));
     // SE is a book section's chapter; other types give it other meanings (a newspaper's
     // section, a book's pages).
     if (document->type() == Document::BookSection)
         document->setFieldValue(Document::ChapterField, entry.firstValue(u"SE"_s));
+    else if (document->type() == Document::NewspaperArticle)
+        document->setFieldValue(Document::SectionsField, entry.firstValue(u"SE"_s));
 }
 
 void RisImportPlugin::convertNonStandardFields(

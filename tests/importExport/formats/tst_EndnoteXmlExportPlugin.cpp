@@ -80,6 +80,8 @@ private Q_SLOTS:
     void bibutilsReadsOurNames();
     void institutionReadBack_data();
     void institutionReadBack();
+    void fieldOfTheTypeReadBack_data();
+    void fieldOfTheTypeReadBack();
     void writeErrorFailsTheJob();
     void bibutilsReadsOurRecords_data();
     void bibutilsReadsOurRecords();
@@ -255,6 +257,7 @@ void TestEndnoteXmlExportPlugin::institutionReadBack_data()
     QTest::addColumn<Document::Type>("type");
     QTest::newRow("thesis") << Document::Thesis;
     QTest::newRow("report") << Document::Report;
+    QTest::newRow("working paper") << Document::WorkingPaper;
 }
 
 void TestEndnoteXmlExportPlugin::institutionReadBack()
@@ -271,6 +274,34 @@ void TestEndnoteXmlExportPlugin::institutionReadBack()
     QCOMPARE(read.first()->fieldValue<QString>(Document::InstitutionField),
         u"Faculté des sciences de Paris"_s);
     QCOMPARE(read.first()->fieldValue<QString>(Document::PublisherField), QString());
+}
+
+// Fields that EndNote's type keeps in an element of another name.
+void TestEndnoteXmlExportPlugin::fieldOfTheTypeReadBack_data()
+{
+    QTest::addColumn<Document::Type>("type");
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a computer program's version")
+        << Document::ComputerProgram << Document::RevisionNumberField << u"2.1"_s;
+    QTest::newRow("a newspaper article's section")
+        << Document::NewspaperArticle << Document::SectionsField << u"Business"_s;
+}
+
+void TestEndnoteXmlExportPlugin::fieldOfTheTypeReadBack()
+{
+    QFETCH(Document::Type, type);
+    QFETCH(Document::Field, field);
+    QFETCH(QString, value);
+    const Document::Pointer document = Document::create();
+    document->setType(type);
+    document->setFieldValue(Document::TitleField, u"Ray tracer"_s);
+    document->setFieldValue(field, value);
+    const QList<Document::Pointer> read
+        = readBack(exportToBytes({ document }, m_dir.filePath(u"typed.xml"_s)));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->type(), type);
+    QCOMPARE(read.first()->fieldValue<QString>(field), value);
 }
 
 void TestEndnoteXmlExportPlugin::writeErrorFailsTheJob()

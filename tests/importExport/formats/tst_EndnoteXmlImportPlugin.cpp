@@ -244,6 +244,23 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("the publisher of a report is its institution")
         << FieldCase { "<ref-type name=\"Report\">27</ref-type><publisher>CERN</publisher>",
                Document::InstitutionField, u"CERN"_s };
+    QTest::newRow("the publisher of an unpublished work is its institution")
+        << FieldCase { "<ref-type name=\"Unpublished Work\">37</ref-type><publisher>NBER"
+                       "</publisher>",
+               Document::InstitutionField, u"NBER"_s };
+    QTest::newRow("the edition of a computer program is its version")
+        << FieldCase { "<ref-type name=\"Computer Program\">9</ref-type><edition>2.1</edition>",
+               Document::RevisionNumberField, u"2.1"_s };
+    QTest::newRow("the section of a newspaper article")
+        << FieldCase { "<ref-type name=\"Newspaper Article\">23</ref-type><section>Business"
+                       "</section>",
+               Document::SectionsField, u"Business"_s };
+    QTest::newRow("the section of a book section is its chapter")
+        << FieldCase { "<ref-type name=\"Book Section\">5</ref-type><section>3</section>",
+               Document::ChapterField, u"3"_s };
+    QTest::newRow("the edition of a book")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type><edition>2nd</edition>",
+               Document::EditionField, u"2nd"_s };
     QTest::newRow("the publisher of a book")
         << FieldCase { "<ref-type name=\"Book\">6</ref-type><publisher>Springer</publisher>",
                Document::PublisherField, u"Springer"_s };
@@ -322,6 +339,30 @@ void TestEndnoteXmlImportPlugin::fields_data()
                Document::TitleField, u"Tom & Jerry&nbsp;at p < 0.05 & \u00e9"_s };
     QTest::newRow("year that is no number")
         << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
+    // A web page's volume and number are the year and the day it was looked at.
+    const QByteArray accessedWebPage = "<ref-type name=\"Web Page\">16</ref-type>"
+                                       "<volume>2019</volume><number>July 4</number>";
+    QTest::newRow("a web page's access year and date")
+        << FieldCase { accessedWebPage, Document::DateAccessedField, u"2019-07-04"_s };
+    QTest::newRow("a web page's access year is no volume")
+        << FieldCase { accessedWebPage, Document::VolumeField, QString() };
+    QTest::newRow("a web page's access date is no issue")
+        << FieldCase { accessedWebPage, Document::IssueField, QString() };
+    QTest::newRow("a web page's access year and month")
+        << FieldCase { "<ref-type name=\"Web Page\">16</ref-type><volume>2021</volume>"
+                       "<number>Dec.</number>",
+               Document::DateAccessedField, u"2021-12"_s };
+    QTest::newRow("a web page's date accessed before its access year")
+        << FieldCase { accessedWebPage + "<access-date>2020-01-02</access-date>",
+               Document::DateAccessedField, u"2020-01-02"_s };
+    QTest::newRow("a web page's number that is no date")
+        << FieldCase { "<ref-type name=\"Web Page\">16</ref-type><volume>2019</volume>"
+                       "<number>12</number>",
+               Document::IssueField, u"12"_s };
+    QTest::newRow("a journal article's volume beside its number")
+        << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type><volume>2019</volume>"
+                       "<number>July 4</number>",
+               Document::VolumeField, u"2019"_s };
     QTest::newRow("accession number")
         << FieldCase { "<accession-num>123</accession-num>", Document::PmidField, u"123"_s };
     QTest::newRow("PubMed's article identifiers, a line each")

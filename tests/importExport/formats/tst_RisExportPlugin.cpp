@@ -164,6 +164,12 @@ void TestRisExportPlugin::lines_data()
     numbered->setFieldValue(Document::IssueField, u"Spring"_s);
     QTest::newRow("number of a report, its issue apart")
         << numbered << QByteArray("TY  - RPRT\nIS  - 99-02\nCP  - Spring\nER  - \n");
+    // Read back, IS is the report's number: its issue goes in CP even when the two are the same.
+    const Document::Pointer sameIssue = typed(Document::Report);
+    sameIssue->setFieldValue(Document::RevisionNumberField, u"7"_s);
+    sameIssue->setFieldValue(Document::IssueField, u"7"_s);
+    QTest::newRow("number of a report and its issue the same")
+        << sameIssue << QByteArray("TY  - RPRT\nIS  - 7\nCP  - 7\nER  - \n");
     // Older versions kept a report's number in its issue.
     const Document::Pointer olderReport = typed(Document::Report);
     olderReport->setFieldValue(Document::IssueField, u"99-02"_s);
@@ -183,6 +189,15 @@ void TestRisExportPlugin::lines_data()
     chapter->setFieldValue(Document::ChapterField, u"3"_s);
     QTest::newRow("book section: its chapter")
         << chapter << QByteArray("TY  - CHAP\nSE  - 3\nER  - \n");
+    const Document::Pointer newspaper = typed(Document::NewspaperArticle);
+    newspaper->setFieldValue(Document::SectionsField, u"Business"_s);
+    QTest::newRow("newspaper article: its section")
+        << newspaper << QByteArray("TY  - NEWS\nSE  - Business\nER  - \n");
+    // A program's version is its edition to RIS.
+    const Document::Pointer program = typed(Document::ComputerProgram);
+    program->setFieldValue(Document::RevisionNumberField, u"2.1"_s);
+    QTest::newRow("computer program: its version")
+        << program << QByteArray("TY  - COMP\nET  - 2.1\nER  - \n");
     QTest::newRow("television broadcast has no RIS type")
         << typed(Document::TelevisionBroadcast) << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();

@@ -368,10 +368,18 @@ void TestRisImportPlugin::fields_data()
         u"French"_s };
     QTest::newRow("edition") << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField,
         u"2nd"_s };
+    QTest::newRow("a program's version")
+        << FieldCase { "COMP", "ET  - 2.1\n", Document::RevisionNumberField, u"2.1"_s };
+    QTest::newRow("a program's version is no edition")
+        << FieldCase { "COMP", "ET  - 2.1\n", Document::EditionField, QString() };
+    QTest::newRow("a book's edition")
+        << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField, u"2nd"_s };
     QTest::newRow("chapter of a book section")
         << FieldCase { "CHAP", "SE  - 3\n", Document::ChapterField, u"3"_s };
     QTest::newRow("a newspaper's section is no chapter")
         << FieldCase { "NEWS", "SE  - A1\n", Document::ChapterField, QString() };
+    QTest::newRow("a newspaper's section")
+        << FieldCase { "NEWS", "SE  - A1\n", Document::SectionsField, u"A1"_s };
     QTest::newRow("institution") << FieldCase { "RPRT", "IN  - CERN\n", Document::InstitutionField,
         u"CERN"_s };
     QTest::newRow("DOI") << FieldCase { "JOUR", "DO  - 10.1000/xyz\n", Document::DoiField,
