@@ -94,6 +94,7 @@ private Q_SLOTS:
     void returnOpensThePaperForThePageKeys();
     void fieldChoiceSurvivesRestart();
     void wordFoundOnALaterPageOpensThePaperThere();
+    void paperReopenedWhereItWasLeftTellsThatPage();
 
 private:
     QTemporaryDir m_home;
@@ -305,6 +306,54 @@ void TestOutlineJourneys::wordFoundOnALaterPageOpensThePaperThere()
     QVERIFY(viewer->hasMatch());
     QTRY_COMPARE(viewer->pageNumber(), 3);
     QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 3 of 4"_s));
+}
+
+// The user reads on to where the second page's top stands a third of the way down the view, closes
+// the paper and opens it again: it stands where it was left, the status bar tells the second page
+// and Alt+Page Down turns to the third. The reopened paper told page 1 and turned to page 2.
+void TestOutlineJourneys::paperReopenedWhereItWasLeftTellsThatPage()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-reopened-page"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_VERIFY(viewer->hasFocus());
+
+    QTest::keyClick(viewer, Qt::Key_PageDown, Qt::AltModifier);
+    QTRY_COMPARE(viewer->pageNumber(), 2);
+    // The turn scrolls for a moment.
+    QTRY_VERIFY(viewer->pageRectInViewport(2).top() < 20);
+    const int height = viewer->viewport()->height();
+    for (int i = 0; i < 40 && viewer->pageRectInViewport(2).top() < height / 3; ++i)
+        QTest::keyClick(viewer, Qt::Key_Up);
+    QVERIFY(viewer->pageRectInViewport(2).top() >= height / 3);
+    QVERIFY(viewer->pageRectInViewport(2).top() < height / 2);
+    QCOMPARE(viewer->pageNumber(), 2);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s));
+    const int left = viewer->verticalScrollBar()->value();
+
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_COMPARE(viewer->verticalScrollBar()->value(), left);
+    QVERIFY(screenshot(window, u"journey-reopened-page.png"_s));
+    QCOMPARE(viewer->pageNumber(), 2);
+    QTRY_VERIFY2(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s),
+        qPrintable(window->statusBar()->currentMessage()));
+    QTRY_VERIFY(viewer->hasFocus());
+    QTest::keyClick(viewer, Qt::Key_PageDown, Qt::AltModifier);
+    QTRY_COMPARE(viewer->pageNumber(), 3);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)
