@@ -13,8 +13,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void fieldChoiceSurvivesRestart();
     void wordFoundOnALaterPageOpensThePaperThere();
     void paperReopenedWhereItWasLeftTellsThatPage();
+    void ctrlGGoesToThePageTyped();
 
 private:
     QTemporaryDir m_home;
@@ -354,6 +357,42 @@ void TestOutlineJourneys::paperReopenedWhereItWasLeftTellsThatPage()
     QTRY_VERIFY(viewer->hasFocus());
     QTest::keyClick(viewer, Qt::Key_PageDown, Qt::AltModifier);
     QTRY_COMPARE(viewer->pageNumber(), 3);
+}
+
+// Ctrl+G in the paper asks for a page between the first and the last; the number typed and
+// Return take the paper there.
+void TestOutlineJourneys::ctrlGGoesToThePageTyped()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-go-to-page"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_VERIFY(viewer->hasFocus());
+
+    QTest::keyClick(viewer, Qt::Key_G, Qt::ControlModifier);
+    QInputDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = viewer->findChild<QInputDialog *>(u"goToPageDialog"_s))
+        && dialog->isVisible());
+    QCOMPARE(dialog->labelText(), u"Enter the page number (between 1 and 4):"_s);
+    auto *number = dialog->findChild<QSpinBox *>();
+    QVERIFY(number);
+    QTRY_VERIFY(number->hasFocus());
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, u"3"_s);
+    QTest::keyClick(number, Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_COMPARE(viewer->pageNumber(), 3);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 3 of 4"_s));
+    QTRY_VERIFY(viewer->pageRectInViewport(3).top() < 20);
+    QVERIFY(screenshot(window, u"journey-go-to-page.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)
