@@ -129,6 +129,7 @@ private Q_SLOTS:
     void tagsTakenOffComeBackWithUndo();
     void linesTypedStayLinesWhenTheFieldIsLeft();
     void ctrlZInTheNextFieldTakesBackTheFieldLeft();
+    void issueTypedComesBackWithTheTypeThatShowsIt();
 
 private:
     QTemporaryDir m_home;
@@ -596,6 +597,72 @@ void TestEditingJourneys::ctrlZInTheNextFieldTakesBackTheFieldLeft()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
         Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE_WITH_TIMEOUT(Edited::of(document), edited, 10000);
+}
+
+// The user types an issue number, then makes the article a thesis, which has no issue, and
+// changes their mind: back as a journal article, the paper shows the issue typed.
+void TestEditingJourneys::issueTypedComesBackWithTheTypeThatShowsIt()
+{
+    useDataDirectory(m_home.filePath(u"library-type-change"_s));
+    const QString list = m_home.filePath(u"one-article.bib"_s);
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("@article{Moss2004, author = {Moss, Ina}, title = {Lichens of the scree}, "
+                   "journal = {Alpine Botany}, year = {2004}, volume = {132}, number = {12}}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, list, 1));
+    QVERIFY(clickRow(table, 0));
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document());
+    const Document::Pointer document = editor->document();
+    QVERIFY(openDetails(window));
+    const auto issueEdit = [editor] {
+        return qobject_cast<QLineEdit *>(editor->fieldEditor(Document::IssueField));
+    };
+    QLineEdit *issue = issueEdit();
+    QVERIFY(issue && issue->isVisible());
+    QTest::mouseClick(issue, Qt::LeftButton, {}, issue->rect().center());
+    QTRY_VERIFY(issue->hasFocus());
+    QTest::keyClick(issue, Qt::Key_End);
+    QTest::keyClicks(issue, u"7"_s);
+
+    // The type is picked from its list with the mouse, the issue left unsaved before it.
+    auto *type = qobject_cast<QComboBox *>(editor->fieldEditor(Document::TypeField));
+    QVERIFY(type);
+    const auto pick = [type](Document::Type wanted) {
+        QTest::mouseClick(type, Qt::LeftButton);
+        QAbstractItemView *items = type->view();
+        if (!QTest::qWaitFor([items] { return items->isVisible(); }, 2000))
+            return false;
+        const int found = type->findData(QVariant::fromValue(wanted));
+        if (found < 0)
+            return false;
+        const QModelIndex index = type->model()->index(found, type->modelColumn());
+        items->scrollTo(index);
+        // A release soon after the list opened is taken for the click that opened it.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QPoint at = items->visualRect(index).center();
+        QTest::mouseMove(items->viewport(), at);
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, at);
+        return QTest::qWaitFor([items] { return !items->isVisible(); }, 2000);
+    };
+    QVERIFY(pick(Document::Thesis));
+    QTRY_COMPARE(document->type(), Document::Thesis);
+    QTRY_VERIFY(!issueEdit() || !issueEdit()->isVisible());
+    QVERIFY(screenshot(window, u"journey-type-thesis.png"_s));
+
+    QVERIFY(pick(Document::JournalArticle));
+    QTRY_COMPARE(document->type(), Document::JournalArticle);
+    QTRY_VERIFY(issueEdit() && issueEdit()->isVisible());
+    QTRY_COMPARE(issueEdit()->text(), u"127"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::IssueField), u"127"_s);
+    QVERIFY(screenshot(window, u"journey-type-article-again.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)

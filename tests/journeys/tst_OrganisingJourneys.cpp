@@ -26,6 +26,7 @@ private Q_SLOTS:
     void initTestCase();
     void addedPapersAreFiledUnderPatternNames();
     void folderEmptiedAndRemovedKeepsItsDocuments();
+    void recentlyAddedListsTheLaterListFirst();
 
 private:
     QTemporaryDir m_home;
@@ -176,6 +177,62 @@ void TestOrganisingJourneys::folderEmptiedAndRemovedKeepsItsDocuments()
     }
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_COMPARE(table->model()->rowCount(), int(bibtexTitles().size()));
+}
+
+// Two lists come in a second apart, the later one's authors last in the alphabet. Recently
+// Added lists the later list first, sorted by the date added as its header shows, and the
+// header then sorts by the Authors the user clicks.
+void TestOrganisingJourneys::recentlyAddedListsTheLaterListFirst()
+{
+    useDataDirectory(m_home.filePath(u"library-recently-added"_s));
+    const QString earlier = m_home.filePath(u"earlier.bib"_s);
+    const QString later = m_home.filePath(u"later.bib"_s);
+    for (const auto &[path, author] : { std::pair { earlier, "Aalto" }, { later, "Zorn" } }) {
+        QFile list(path);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 3; ++i)
+            list.write("@article{" + QByteArray(author) + QByteArray::number(i) + ", author = {"
+                + author + ", Ruth}, title = {Paper " + QByteArray::number(i) + " by " + author
+                + "}, year = {2001}}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, earlier, 3));
+    // The date added counts whole seconds.
+    QTest::qWait(1100);
+    QVERIFY(importList(program, later, 6));
+    const auto authors = [table] {
+        QStringList shown;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            shown << documentAt(table, row)
+                         ->fieldValue<QVariant>(Document::AuthorsField)
+                         .value<QList<QStringList>>()
+                         .value(0)
+                         .join(u' ');
+        }
+        return shown;
+    };
+    const QStringList laterFirst { u"Ruth Zorn"_s, u"Ruth Zorn"_s, u"Ruth Zorn"_s,
+        u"Ruth Aalto"_s, u"Ruth Aalto"_s, u"Ruth Aalto"_s };
+
+    QVERIFY(clickSidebarEntry(window, u"Recently Added"_s));
+    QHeaderView *header = table->horizontalHeader();
+    QTRY_COMPARE(header->sortIndicatorSection(), table->fieldColumn(Document::AddedField));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QTRY_COMPARE(authors(), laterFirst);
+    QVERIFY(screenshot(window, u"journey-recently-added.png"_s));
+
+    const int authorsColumn = table->fieldColumn(Document::AuthorsField);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(authorsColumn) + header->sectionSize(authorsColumn) / 2,
+            header->height() / 2));
+    QTRY_COMPARE(header->sortIndicatorSection(), authorsColumn);
+    QStringList sorted = laterFirst;
+    if (header->sortIndicatorOrder() == Qt::AscendingOrder)
+        std::reverse(sorted.begin(), sorted.end());
+    QTRY_COMPARE(authors(), sorted);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOrganisingJourneys)

@@ -13,8 +13,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void returnOpensThePaperForThePageKeys();
     void fieldChoiceSurvivesRestart();
     void wordFoundOnALaterPageOpensThePaperThere();
+    void paperReopenedWhereItWasLeftTellsThatPage();
+    void ctrlGGoesToThePageTyped();
 
 private:
     QTemporaryDir m_home;
@@ -305,6 +309,90 @@ void TestOutlineJourneys::wordFoundOnALaterPageOpensThePaperThere()
     QVERIFY(viewer->hasMatch());
     QTRY_COMPARE(viewer->pageNumber(), 3);
     QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 3 of 4"_s));
+}
+
+// The user reads on to where the second page's top stands a third of the way down the view, closes
+// the paper and opens it again: it stands where it was left, the status bar tells the second page
+// and Alt+Page Down turns to the third. The reopened paper told page 1 and turned to page 2.
+void TestOutlineJourneys::paperReopenedWhereItWasLeftTellsThatPage()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-reopened-page"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_VERIFY(viewer->hasFocus());
+
+    QTest::keyClick(viewer, Qt::Key_PageDown, Qt::AltModifier);
+    QTRY_COMPARE(viewer->pageNumber(), 2);
+    // The turn scrolls for a moment.
+    QTRY_VERIFY(viewer->pageRectInViewport(2).top() < 20);
+    const int height = viewer->viewport()->height();
+    for (int i = 0; i < 40 && viewer->pageRectInViewport(2).top() < height / 3; ++i)
+        QTest::keyClick(viewer, Qt::Key_Up);
+    QVERIFY(viewer->pageRectInViewport(2).top() >= height / 3);
+    QVERIFY(viewer->pageRectInViewport(2).top() < height / 2);
+    QCOMPARE(viewer->pageNumber(), 2);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s));
+    const int left = viewer->verticalScrollBar()->value();
+
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_COMPARE(viewer->verticalScrollBar()->value(), left);
+    QVERIFY(screenshot(window, u"journey-reopened-page.png"_s));
+    QCOMPARE(viewer->pageNumber(), 2);
+    QTRY_VERIFY2(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s),
+        qPrintable(window->statusBar()->currentMessage()));
+    QTRY_VERIFY(viewer->hasFocus());
+    QTest::keyClick(viewer, Qt::Key_PageDown, Qt::AltModifier);
+    QTRY_COMPARE(viewer->pageNumber(), 3);
+}
+
+// Ctrl+G in the paper asks for a page between the first and the last; the number typed and
+// Return take the paper there.
+void TestOutlineJourneys::ctrlGGoesToThePageTyped()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-go-to-page"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    doubleClickRow(table, 0);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QTRY_VERIFY(viewer->hasFocus());
+
+    QTest::keyClick(viewer, Qt::Key_G, Qt::ControlModifier);
+    QInputDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = viewer->findChild<QInputDialog *>(u"goToPageDialog"_s))
+        && dialog->isVisible());
+    QCOMPARE(dialog->labelText(), u"Enter the page number (between 1 and 4):"_s);
+    auto *number = dialog->findChild<QSpinBox *>();
+    QVERIFY(number);
+    QTRY_VERIFY(number->hasFocus());
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, u"3"_s);
+    QTest::keyClick(number, Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_COMPARE(viewer->pageNumber(), 3);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 3 of 4"_s));
+    QTRY_VERIFY(viewer->pageRectInViewport(3).top() < 20);
+    QVERIFY(screenshot(window, u"journey-go-to-page.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)

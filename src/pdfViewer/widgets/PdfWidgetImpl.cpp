@@ -395,6 +395,14 @@ void PdfWidgetImpl::resizeEvent(QResizeEvent *event)
         || (m_zoomMode == PdfViewState::ZoomFitPage && size.height() != oldSize.height()))
         updateZoom();
     m_renderer->setViewSize(size);
+    // The page in the middle of the view is the current one after a resize as after a scroll: a
+    // paper reopened where it was left gets its place while its view is still small, and the
+    // first page's number stood over the page shown. A widget without a file keeps its number.
+    if (!m_jumpingToPage && size != oldSize) {
+        const int page = pageInCenterOfViewport();
+        if (page >= 1)
+            setCurrentPage(page);
+    }
 }
 
 void PdfWidgetImpl::scrollContentsBy(int dx, int dy)
