@@ -2658,6 +2658,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // An affiliation's country ends a line as a name's first word would, also one that the
     // name lists shadow ("France") after an institution's name.
+    // An Irish family name's word whose first letter its article changes ("tSaoi", "hUiginn"),
+    // and the article after "Mac" at a line's end ("O. T. Mac an" then "tSaoi, ...").
+    const auto isMutatedNameWord = [](const TokenLine &tokens, int t) {
+        return tokens.at(t).text != "an"_L1 && AuthorLineParser::isIrishNamePart(tokens, t);
+    };
+    const auto isIrishArticleAt = [](const TokenLine &tokens, int t) {
+        static const QSet<QString> before { u"Mac"_s, u"Nic"_s, u"Mhic"_s, u"N\u00ED"_s };
+        return t > 0 && tokens.at(t).text == "an"_L1 && before.contains(tokens.at(t - 1).text);
+    };
     const auto endsWithNamePart = [&](const TokenLine &tokens) {
         int last = tokens.count() - 1;
         if (annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country))
@@ -2669,6 +2678,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
         if (last > 0 && tokens.at(last).text == "."_L1 && isInitialPart(tokens.at(last - 1).text))
+            return true;
+        if (isIrishArticleAt(tokens, last))
             return true;
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
             || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName)
@@ -2691,6 +2702,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
+            || isMutatedNameWord(tokens, 0)
             || AuthorLineParser::isInnerParticle(tokens.at(0).text) || elidesArticle(tokens, 0)
             || elidedParticle(tokens, 0)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
@@ -2700,7 +2712,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int words = 0;
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
              t += step)
-            words += isNameWord(tokens.at(t).text)
+            words += (isNameWord(tokens.at(t).text) || isMutatedNameWord(tokens, t))
                     && !annotated.tokenFeatures.hasFeature(
                         tokens.first + t, FeatureEnum::WordList_VanName)
                 ? 1
@@ -2858,12 +2870,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int initials = tokens.count() - 1;
         while (initials > 0
             && (AuthorLineParser::isInnerParticle(tokens.at(initials).text)
+                || isIrishArticleAt(tokens, initials)
                 || annotated.tokenFeatures.hasFeature(
                     tokens.first + initials, FeatureEnum::WordList_VanName)))
             --initials;
         const bool initialsBefore = wordsBefore == 0
             && (isNameWord(following.at(0).text) || isInitial(following.at(0).text)
-                || isParticle(following, 0))
+                || isParticle(following, 0) || isMutatedNameWord(following, 0))
             && (isInitialPart(tokens.at(initials).text)
                 || (initials > 0 && tokens.at(initials).text == "."_L1
                     && isInitialPart(tokens.at(initials - 1).text)));

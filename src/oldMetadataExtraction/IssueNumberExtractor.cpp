@@ -12,11 +12,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A number in parentheses that opens a line before a word, or ends it after a name, is a
+// footnote's mark ("(1) Department of Chemistry, ...", "EVA T. ZU SOLMS (3)"): it is left out.
+// A citation broken before its issue goes on with its pages ("(3): 45-67"), or has its volume
+// before it ("Ocean Letters 12 (3)").
 QString joinLines(const QVector<QString> &lines)
 {
+    static const QRegularExpression mark(
+        u"^\\s*\\(\\d{1,2}\\)\\s?(?=\\p{L})|(?<=\\p{L})\\s?\\(\\d{1,2}\\)\\s*$"_s);
     QString text;
     for (const QString &line : lines)
-        text += line + u' ';
+        text += QString(line).remove(mark) + u' ';
     return text.simplified();
 }
 
@@ -206,11 +212,25 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         u"|Autunno|Inverno|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Sept|Oct|Nov|Dec|January|February"
         u"|March|April|June|July|August|September|October|November|December)$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    forEachMatchFrom(u'(', parenthesised, text, [&result](const QRegExp &expression) {
+    forEachMatchFrom(u'(', parenthesised, text, [&result, &text](const QRegExp &expression) {
         const QString issue = (expression.cap(2) + expression.cap(4)).trimmed().simplified();
         const QString number = expression.cap(2).isEmpty() ? expression.cap(5) : expression.cap(2);
         if (!(number.size() > 0 && number.front().isDigit()) && !isIssueNumeral(number))
             return;
+        // A number in parentheses right after a word's letter, or after a word and before the
+        // comma or "and" of a list, is a footnote's mark, as some classes set them after the
+        // names ("WEI-TING K. CHANG(2)", "YEWANDE HASSAN (2) , BEREND STRYDOM (3) and"); an issue
+        // follows its volume's digits.
+        if (!expression.cap(2).isEmpty()) {
+            static const QRegularExpression listGoesOn(u"^\\s?(?:,|and\\b)"_s);
+            const int at = expression.pos(0);
+            const QStringView after = QStringView(text).mid(at + expression.matchedLength());
+            if (at > 0 && text.at(at - 1).isLetter())
+                return;
+            if (at > 1 && text.at(at - 1) == u' ' && text.at(at - 2).isLetter()
+                && listGoesOn.match(after).hasMatch())
+                return;
+        }
         // The word before the number names a supplement, a part or a season, in a capital:
         // "(of 12)", "(see 3)" and "(Figure 2)" are running text.
         const QString word = expression.cap(4).section(u' ', 0, 0);

@@ -586,8 +586,9 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"
         // A template's head may leave the volume as "XX". "Vol. 6 of The ... Edition" is a
-        // book's volume of a series. A publisher's foot parts its fields by middle dots.
-        u"(?:[,.]|\\s\\x{00B7})?\\s(?:(?i:vol\\.?|volume)\\s?(?:\\d{1,4}|[xX]{1,4})\\b(?!\\sof\\b)"
+        // book's volume of a series. A publisher's foot parts its fields by middle dots or
+        // slashes.
+        u"(?:[,.]|\\s[\\x{00B7}/])?\\s(?:(?i:vol\\.?|volume)\\s?(?:\\d{1,4}|[xX]{1,4})\\b(?!\\sof\\b)"
         u"|\\d{1,4}\\s?\\((?:1[89]|20)"
         u"\\d\\d\\)"
         // "J. Fluid Mech. (2019), vol. 870", "Journal of Software January 2020, Volume 92".
@@ -598,7 +599,10 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"\\((?:1[89]|20)\\d\\d\\)"
         // "Statistica Neerlandica 20(9): 1174\u20131175, 1989": volume(issue): pages.
         u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d"
-        u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d)"_s);
+        u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d"
+        // "Earth Syst. Dynam., 171, 871\u2013872, 2024": volume, pages, year.
+        u"|\\d{1,4},\\s?[A-Za-z]?\\d+\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+,\\s?"
+        u"(?:1[89]|20)\\d\\d\\b)"_s);
     // Lines that open with these words are dates, labels and notes, not journal names.
     static const QRegularExpression notName(
         u"^(received|accepted|published|submitted|revised|available|copyright|citation|cite"

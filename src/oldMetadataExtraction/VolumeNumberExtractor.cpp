@@ -52,8 +52,8 @@ QString withoutIdentifiers(const QString &text)
 // "2003, 12:45", "12 (2003) 45-67", "2019, 123, 4567", "575, 210-215 (2019)",
 // "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020",
 // "76 (2006), 96-99", "159 (2010), article no. 1", "(2020), 50, 212-226",
-// "B 287: 20201234", "(2021) 53:e14526", "47, Article No. 542511", "96(5), p. 2132-2135"; the
-// issue in parentheses may be a
+// "B 287: 20201234", "(2021) 53:e14526", "47, Article No. 542511", "96(5), p. 2132-2135",
+// "Phys., 20, 2171-2172, 1990"; the issue in parentheses may be a
 // range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
 {
@@ -83,6 +83,10 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]*\\.?\\s\\d{1,2},\\s?(?:1[89]|20)"
         u"\\d\\d"
+        // After the journal's name and a comma, the pages, a comma and the year: "Atmos. Chem.
+        // Phys., 20, 2171-2172, 1990".
+        u"|(?<=\\p{L},\\s|\\p{L}\\.,\\s)(\\d{1,4}),\\s?[A-Za-z]?\\d+\\s?[-\u2010-\u2014\u2212]\\s?"
+        u"[A-Za-z]?\\d+,\\s?(?:1[89]|20)\\d\\d\\b"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?(?:[Aa]rticle|[Aa]rt\\.|[Pp]aper)\\s?(?:[Nn]o\\.?|[Nn]umber|["
         u"Nn]r\\.?)"
         u"\\s?[A-Za-z]?\\d"_s);

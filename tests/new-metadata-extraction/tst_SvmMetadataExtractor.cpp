@@ -2930,6 +2930,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"A Smith"_s, u"S von Hoff"_s };
+    // An Irish family name broken after its article: its word in lower case goes on with it.
+    QTest::newRow("a list broken inside an Irish family name")
+        << u"<size 18>Deep learning\n<size 12>K. Pesonen, Senior Member, IEEE, S. von der L\u00FChe, O. T. "
+           "Mac an\ntSaoi, Fellow, IEEE, R. K. Doma\u0144ska, Student Member, IEEE, A.\nTesfaye, Student "
+           "Member, IEEE"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K Pesonen"_s, u"S von der L\u00FChe"_s, u"O T Mac an tSaoi"_s,
+               u"R K Doma\u0144ska"_s, u"A Tesfaye"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body

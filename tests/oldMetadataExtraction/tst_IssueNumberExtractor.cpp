@@ -70,6 +70,12 @@ void TestIssueNumberExtractor::issues_data()
         << Texts {} << u"Vol. 3 (Suppl 2)"_s << Texts { u"Suppl 2"_s };
     QTest::newRow("parentheses after ones that hold no issue")
         << Texts {} << u"((see 12 (3), (Suppl 2)"_s << Texts { u"3"_s, u"Suppl 2"_s };
+    QTest::newRow("a footnote's mark after a name")
+        << Texts {} << u"SEBASTIAN B. VON DER L\u00dcHE(1) and EVA T. ZU SOLMS(2), 12(3)"_s
+        << Texts { u"3"_s };
+    QTest::newRow("footnotes' marks in a list of names")
+        << Texts {} << u"YEWANDE HASSAN (2) , BEREND STRYDOM (3) and TEODORA QUISPE (4), 12 (5), 6"_s
+        << Texts { u"5"_s };
     QTest::newRow("a meeting's acronym and year")
         << Texts {} << u"34th Conference on Things (NeurIPS 2020), Vancouver"_s << Texts {};
     QTest::newRow("a grant's code and number")
@@ -117,6 +123,12 @@ void TestIssueNumberExtractor::linesAreJoined()
     IssueNumberExtractor extractor({ u"No."_s });
     QCOMPARE(extractor.Extract(Texts { u"Vol. 12, No."_s, u"  3"_s }), Texts { u"3"_s });
     QCOMPARE(extractor.Extract(Texts {}), Texts {});
+    // A footnote's mark opens its line; an issue that goes on the next line keeps its pages.
+    QCOMPARE(extractor.Extract(Texts { u"EVA T. ZU SOLMS (1)"_s, u"BIRGIT MAZUR(2)"_s,
+                 u"(1) Department of Chemistry, Universiti Malaya."_s, u"(2)Lunds universitet, Lund"_s }),
+        Texts {});
+    QCOMPARE(extractor.Extract(Texts { u"Ocean Letters 12"_s, u"(3): 45-67"_s }), Texts { u"3"_s });
+    QCOMPARE(extractor.Extract(Texts { u"Ocean Letters 12 (3)"_s, u"45-67"_s }), Texts { u"3"_s });
 }
 
 QTEST_GUILESS_MAIN(TestIssueNumberExtractor)

@@ -310,6 +310,11 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
     QTest::newRow("volume(issue): pages, year")
         << u"Statistica Neerlandica 20(9): 1174\u20131175, 1989"_s << u"Statistica Neerlandica"_s;
+    QTest::newRow("volume, pages, year, each after a comma")
+        << u"Earth Syst. Dynam., 171, 871\u2013872, 2024"_s << u"Earth Syst. Dynam."_s;
+    QTest::newRow("volume word behind a slash")
+        << u"Photonics Research / Vol. 7, No. 1 / 15 October 2000 / pp. 1029\u20131030"_s
+        << u"Photonics Research"_s;
     QTest::newRow("volume word") << u"AI & Society, Vol. 12, No. 3, pp. 4\u20139"_s
                                  << u"AI & Society"_s;
     QTest::newRow("after a footnote's mark")

@@ -96,6 +96,11 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("citation line: volume, article number, date")
         << Texts {} << u"Journal of Labor Tests 47, Article No. 542511, September 1987"_s
         << Texts { u"47"_s };
+    QTest::newRow("citation line: name, volume, pages, year")
+        << Texts {} << u"Atmos. Chem. Phys., 20, 2171\u20132172, 1990; The Cryosphere, 11, 816-817, 2019"_s
+        << Texts { u"20"_s, u"11"_s };
+    QTest::newRow("numbers of running text before a range and a year")
+        << Texts {} << u"of 3, 12\u201314, 2019 and in rows 3, 12\u201314, 2019"_s << Texts {};
     QTest::newRow("a ratio is no volume and article number")
         << Texts {} << u"at a dilution of 1:100000."_s << Texts {};
     QTest::newRow("citation volume after the marker volume")

@@ -114,6 +114,8 @@ class Paper:
             self.layout = r.choice(NEW10_CLASS_LAYOUTS)
         elif test == "classes-new11":
             self.layout = r.choice(NEW11_CLASS_LAYOUTS)
+        elif test == "classes-new12":
+            self.layout = r.choice(NEW12_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2505,7 +2507,7 @@ def class_quantum(p):
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
-               "classes-new8", "classes-new9", "classes-new10", "classes-new11")
+               "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -7047,6 +7049,329 @@ def new11_preprint(p):
     return doc, {"class": "scrreprt", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new12": an optics letter, a geosciences journal, an engineering
+# transactions' paper, a medical case report, a mathematics preprint and a conference's paper --
+# revtex4-1 (an optics letter: the names in one centred paragraph joined by commas with the
+# letters of their affiliations, the lettered affiliations in a paragraph below, "*Corresponding
+# author:", the received and accepted dates; the journal's head with volume, issue and date),
+# rapport1 (a geosciences journal: the names with numbers, the numbered affiliations,
+# "Correspondence: Name (e-mail)", "Received: ... – Accepted: ...", the running head naming the
+# authors, "Geosci. Model Dev., 12, 345–367, 2019"), report (an engineering transactions' paper:
+# the names in one line, the first page's note "Manuscript received ...; revised ...", who is
+# with which institution, the biographies at the end; the journal's head in capitals), rapport3
+# (a medical case report: the names with their degrees "MD, PhD" and numbers, the departments,
+# "Case Report" above the title, the corresponding author's address), smfbook (a mathematics
+# preprint: the names in capitals, each address and e-mail in a footnote, "Date:" and the subject
+# classification) and semproc (a conference's paper: the names in one line joined by commas and
+# "and", the institutions below, the conference's footnote with its place and year).
+# Seeds quillery-classes-new12-1 and -3 are tuned on; quillery-classes-new12-2 and -4 are scored
+# only in totals.
+NEW12_CLASS_LAYOUTS = ["new12-optics", "new12-geo", "new12-trans", "new12-case", "new12-math", "new12-conf"]
+# The journals' papers are published or posted as preprints; the preprint and the conference's
+# paper print no volume, issue, pages or DOI of their own.
+NEW12_CLASS_SOMETIMES_PREPRINTS = {"new12-optics", "new12-geo", "new12-trans", "new12-case"}
+NEW12_CLASS_PREPRINTS = set(NEW12_CLASS_LAYOUTS) - NEW12_CLASS_SOMETIMES_PREPRINTS
+REAL_NAME_COUNTS["classes-new12"] = ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12], 5)
+COMPOUND_NAMES["classes-new12"] = [
+    ("Anne-Claire", "Le Goff"), ("Juan Pablo", "Ortiz de Zárate"), ("Maria Luisa", "Dalla Chiesa"),
+    ("Hendrik", "van der Westhuizen"), ("Ingrid", "af Klint"), ("Lars-Erik", "Lindqvist"),
+    ("Ahmad Faiz", "bin Ismail"), ("Siti Nur", "binti Yusof"), ("Ciarán", "Ó Séaghdha"),
+    ("Pierre-Yves", "Saint-Cyr"), ("Beatriz", "dos Santos Lima"), ("Thu Trang", "Nguyen"),
+    ("Ji-hoon", "Park"), ("Wei-Ting", "Chang"), ("Giulia", "De Angelis"), ("Koen", "Vander Elst"),
+    ("Eva", "zu Solms"), ("Ramón", "García-Ojeda"), ("Oisín", "Mac an tSaoi"), ("Ayşe", "Kaya-Demir"),
+    ("Teodora", "Mihăilescu"), ("Sebastian", "von der Lühe"), ("Laila", "El Amrani"), ("Noa", "Ben-David"),
+]
+PLAIN_NAMES["classes-new12"] = (
+    ["Amaru", "Bheki", "Chidera", "Dalibor", "Eyvind", "Fenella", "Gintaras", "Hrafnhildur", "Imogen",
+     "Jaroslav", "Keoni", "Liepa", "Mthunzi", "Nkechi", "Oddny", "Pania", "Ruairí", "Sigrún", "Tamati",
+     "Uzoma", "Vaiva", "Wanjiru", "Yeva", "Zdravko", "Aroha", "Birgit", "Kagiso", "Lowri", "Tiihu", "Uri"],
+    ["Abdrakhmanova", "Brekke", "Čermák", "Domańska", "Engström", "Fjeldstad", "Grönlund", "Heikkilä",
+     "Kazlauskas", "Lúðvíksdóttir", "Mazur", "Nyqvist", "Mokoena", "Nwachukwu", "Obi", "Pesonen",
+     "Rantanen", "Skjelbred", "Tesfaye", "Vondráčková", "Kivelä", "Öberg", "Asante", "Zhakupov",
+     "Te Rangi", "Salave'a", "Lee", "Long", "Gray", "Wu"])
+AUTHOR_AFFILIATIONS["classes-new12"] = [
+    ("Katholieke Universiteit Leuven", "Leuven, Belgium"), ("Université Grenoble Alpes", "Grenoble, France"),
+    ("Universidad de Granada", "Granada, Spain"), ("Universidade de Coimbra", "Coimbra, Portugal"),
+    ("University of Colorado Boulder", "Boulder, CO, USA"), ("Universiti Malaya", "Kuala Lumpur, Malaysia"),
+    ("Norwegian University of Science and Technology", "Trondheim, Norway"),
+    ("Trinity College Dublin", "Dublin, Ireland"), ("KAIST", "Daejeon, Republic of Korea"),
+    ("University of Otago", "Dunedin, New Zealand"), ("Politechnika Wrocławska", "Wrocław, Poland"),
+    ("Universidade de São Paulo", "São Paulo, Brazil"), ("National Cheng Kung University", "Tainan, Taiwan"),
+    ("Lunds universitet", "Lund, Sweden"), ("University of Nairobi", "Nairobi, Kenya"),
+    ("Lawrence Berkeley National Laboratory", "Berkeley, CA, USA"),
+    ("Technische Universität München", "München, Germany"), ("Orta Doğu Teknik Üniversitesi", "Ankara, Turkey"),
+    ("EPFL", "Lausanne, Switzerland"), ("Universidad de Buenos Aires", "Buenos Aires, Argentina"),
+]
+AUTHOR_FUNDERS["classes-new12"] = [
+    "the Research Foundation -- Flanders (FWO) under grant 1S12345N",
+    "the European Research Council (ERC) under grant agreement No. 101001234",
+    "the Research Council of Norway (project 302345)", "Science Foundation Ireland (21/FFP-A/9123)",
+    "the National Science Centre, Poland (2021/41/B/ST10/01234)",
+    "the São Paulo Research Foundation (FAPESP 2019/12345-6)",
+    "the Swedish Research Council (2021-04567)",
+    "the U.S. Department of Energy under Contract No. DE-AC02-05CH11231"]
+OPTICS_JOURNALS = [("Optics Letters", "Opt. Lett."), ("Optics Express", "Opt. Express"),
+                   ("Applied Optics", "Appl. Opt."), ("Journal of the Optical Society of America B", "J. Opt. Soc. Am. B"),
+                   ("Photonics Research", "Photon. Res.")]
+GEO_JOURNALS = [("Geoscientific Model Development", "Geosci. Model Dev."),
+                ("Hydrology and Earth System Sciences", "Hydrol. Earth Syst. Sci."),
+                ("Atmospheric Chemistry and Physics", "Atmos. Chem. Phys."),
+                ("Biogeosciences", "Biogeosciences"), ("The Cryosphere", "The Cryosphere"),
+                ("Earth System Dynamics", "Earth Syst. Dynam.")]
+TRANS_JOURNALS = [("IEEE Transactions on Power Electronics", "IEEE Trans. Power Electron."),
+                  ("IEEE Transactions on Industrial Electronics", "IEEE Trans. Ind. Electron."),
+                  ("IEEE Transactions on Geoscience and Remote Sensing", "IEEE Trans. Geosci. Remote Sens."),
+                  ("IEEE Transactions on Antennas and Propagation", "IEEE Trans. Antennas Propag."),
+                  ("IEEE Transactions on Control Systems Technology", "IEEE Trans. Control Syst. Technol.")]
+CASE_JOURNALS = [("Journal of Medical Case Reports", "J. Med. Case Rep."), ("BMJ Case Reports", "BMJ Case Rep."),
+                 ("Clinical Case Reports", "Clin. Case Rep."), ("Case Reports in Medicine", "Case Rep. Med."),
+                 ("American Journal of Case Reports", "Am. J. Case Rep.")]
+CONFERENCES = [("International Conference on Computational Science", "ICCS"),
+               ("European Conference on Signal Processing", "ECSP"),
+               ("International Symposium on Distributed Computing", "ISDC"),
+               ("Conference on Intelligent Transportation Systems", "ITSC"),
+               ("International Conference on Information Fusion", "FUSION")]
+DEGREES = ["MD", "MD, PhD", "PhD", "MBBS", "MD, MPH", "MSc", "BSc", "DO", "MBChB", "RN, MSN", "PharmD"]
+
+
+def new12_marks(a, order, many, letters=False):
+    if not many:
+        return ""
+    return "$^{" + ",".join(("abcdefgh"[order.index(x)] if letters else str(order.index(x) + 1))
+                           for x in a["affiliations"]) + "}$"
+
+
+def new12_optics(p):
+    """revtex4-1 as an optics letter is filled in by hand: the names in one centred paragraph with
+    the letters of their affiliations, the affiliations in one paragraph, the corresponding
+    author, the dates; the journal's head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new12-optics")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        m = new12_marks(a, order, many, True)
+        if k == c:
+            m = (m[:-2] + ",*}$") if m else "$^{*}$"
+        names.append(tex(p.name(a)) + m + new5_orcid(p, g, 0.1))
+    shown = new_join(names, g) if g.random() < 0.5 else ", ".join(names)
+    aff = " ".join(("$^{" + "abcdefgh"[k] + "}$" if many else "") + tex(affs[x]) + ("" if many and k == len(order) - 1 else (";" if many else "")) for k, x in enumerate(order))
+    mail = "$^*$Corresponding author: " + tex(real_email(p, p.authors[c]))
+    received = p.year - (1 if p.month < 3 else 0)
+    dates = ("Received " + new11_day(g, (p.month - 2) % 12, received) + "; accepted "
+             + new11_day(g, p.month, p.year))
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(OPTICS_JOURNALS)
+        head = ("{\\small " + tex(p.journal) + " / Vol. " + str(p.volume) + ", No. " + str(p.issue) + " / "
+                + str(g.randint(1, 28)) + " " + MONTHS[p.month] + " " + str(p.year) + " / pp. "
+                + str(p.first_page) + "--" + str(p.last_page) + "}")
+        foot = "{\\small doi: " + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    doc = ["\\documentclass[" + g.choice(["aps,pra", "aps,prl", "aip"]) + ",10pt,nofootinbib]{revtex4-1}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "",
+           new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]"
+           "{\\small\\itshape " + aff + "}\\\\[0.5ex]{\\small " + mail + "}\\\\[0.5ex]{\\footnotesize " + dates
+           + "}\\end{center}",
+           "\\noindent{\\small\\bfseries " + tex(p.abstract()) + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Funding}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "revtex4-1", "columns": 1, "cover": False}
+
+
+def new12_short_head(p):
+    family = [a["surname"] for a in p.authors]
+    if len(family) == 1:
+        return family[0]
+    if len(family) == 2:
+        return family[0] + " and " + family[1]
+    return family[0] + " et al."
+
+
+def new12_geo(p):
+    """rapport1 as a geosciences journal's paper: the names with numbers, the numbered
+    affiliations, "Correspondence:", the dates, the running head naming the authors and the
+    journal's citation line."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new12-geo")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = new_join([tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors], g)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = g.randrange(len(p.authors))
+    corr = "Correspondence: " + tex(p.name(p.authors[c])) + " (" + tex(real_email(p, p.authors[c])) + ")"
+    received = p.year - (1 if p.month < 4 else 0)
+    dates = ("Received: " + new11_day(g, (p.month - 3) % 12, received) + " -- Discussion started: "
+             + new11_day(g, (p.month - 2) % 12, received) + "\\\\ Revised: " + new11_day(g, (p.month - 1) % 12, p.year)
+             + " -- Accepted: " + new11_day(g, p.month, p.year))
+    run = tex(new12_short_head(p)) + ": " + tex(" ".join(p.title.split()[:6]))
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(GEO_JOURNALS)
+        head = ("{\\small " + tex(p.journal_short) + ", " + str(p.volume) + ", " + str(p.first_page) + "--"
+                + str(p.last_page) + ", " + str(p.year) + "}")
+        # The DOI and the licence stand apart in the foot, as the journal sets them.
+        foot = ("{\\small https://doi.org/" + tex(p.doi) + "}\\qquad " if p.doi_printed else "")
+        foot += "{\\small \\copyright\\ Author(s) " + str(p.year) + ". CC BY 4.0 License.}\\hfil"
+        dates = dates + "\\\\ Published: " + new11_day(g, (p.month + 1) % 12, p.year)
+    else:
+        head = "{\\small Preprint. Discussion started: " + new11_day(g, p.month, p.year) + "}"
+    doc = ["\\documentclass[a4paper]{rapport1}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n\\renewcommand\\thesection{\\arabic{section}}",
+           hyperref_lines(p), new11_first_page(head, foot),
+           "\\makeatletter\\def\\ps@newrun{\\def\\@oddhead{\\small " + run + "\\hfil\\thepage}"
+           "\\let\\@evenhead\\@oddhead\\let\\@oddfoot\\@empty\\let\\@evenfoot\\@empty}\\makeatother",
+           "\\pagestyle{newrun}", "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{flushleft}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\large " + names + "}\\\\[1ex]"
+           "{\\small " + aff + "}\\\\[1ex]{\\small " + corr + "}\\\\[1ex]{\\footnotesize " + dates + "}\\end{flushleft}",
+           "\\noindent\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Financial support}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "rapport1", "columns": 1, "cover": False}
+
+
+def new12_trans(p):
+    """report as an engineering transactions' paper is filled in by hand: the names in one line,
+    the first page's note "Manuscript received ...", who is with which institution, the journal's
+    head in capitals, the biographies at the end."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new12-trans")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    grade = lambda: g.choice(["", "", ", Member, IEEE", ", Senior Member, IEEE", ", Student Member, IEEE",
+                              ", Fellow, IEEE"])
+    names = [tex(p.name(a)) + grade() for a in p.authors]
+    shown = new_join(names, g)
+    received = p.year - (1 if p.month < 4 else 0)
+    note = ("Manuscript received " + MONTHS[(p.month - 3) % 12] + " " + str(g.randint(1, 28)) + ", "
+            + str(received) + "; revised " + MONTHS[(p.month - 1) % 12] + " " + str(g.randint(1, 28)) + ", "
+            + str(p.year) + "; accepted " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year)
+            + ". " + (new_funding(p, g) + " " if p.funding else ""))
+    for x in order:
+        who = [a for a in p.authors if a["affiliations"][0] == x]
+        if not who:
+            continue
+        whom = new_join([tex(p.name(a)) for a in who], g)
+        note += (whom + (" are" if len(who) > 1 else " is") + " with the " + tex(affs[x]) + " (e-mail: "
+                 + ", ".join(tex(real_email(p, a)) for a in who) + "). ")
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(TRANS_JOURNALS)
+        head = ("{\\footnotesize " + tex(p.journal.upper()) + ", VOL. " + str(p.volume) + ", NO. " + str(p.issue)
+                + ", " + MONTHS[p.month].upper() + " " + str(p.year) + "}\\hfill{\\footnotesize " + str(p.first_page) + "}")
+        if p.doi_printed:
+            note += "Digital Object Identifier " + tex(p.doi)
+    bios = "\n".join("\\noindent\\textbf{" + tex(p.name(a)) + "} received the " + g.choice(["B.Sc.", "M.Sc.", "Ph.D."])
+                     + " degree from " + tex(new11_affiliation(p, a["affiliations"][0])[0]) + " in "
+                     + str(p.year - g.randint(3, 20)) + ". " + g.choice(["His", "Her", "Their"])
+                     + " research interests include " + tex(", ".join(p.keywords[:2])) + ".\\par\\medskip"
+                     for a in p.authors[:4])
+    doc = ["\\documentclass[10pt,twoside]{report}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n\\renewcommand\\thesection{\\arabic{section}}",
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\LARGE " + tex(p.title) + "}\\\\[2ex]{\\large " + shown + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + note + "}}",
+           "\\noindent\\textbf{\\textit{Abstract}---" + tex(p.abstract()) + "}\\par\\medskip",
+           "\\noindent\\textbf{\\textit{Index Terms}---" + tex(", ".join(p.keywords)) + ".}\\par",
+           p.table_before_title, p.body(), "\\section*{Biographies}", bios, "\\end{document}"]
+    return doc, {"class": "report", "columns": 1, "cover": False}
+
+
+def new12_case(p):
+    """rapport3 as a medical case report: "Case Report" above the title, the names with their
+    degrees and numbers, the departments, the corresponding author's address, the journal's head
+    on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new12-case")
+    p.authors = p.authors[:10]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + ", " + g.choice(DEGREES) + new12_marks(a, order, many) for a in p.authors]
+    shown = ("; ".join(names) if g.random() < 0.3 else new_join(names, g))
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = g.randrange(len(p.authors))
+    corr = ("\\textbf{Correspondence:} " + tex(p.name(p.authors[c])) + ", " + tex(affs[p.authors[c]["affiliations"][0]])
+            + ". E-mail: " + tex(real_email(p, p.authors[c])))
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CASE_JOURNALS)
+        head = ("{\\small " + tex(p.journal) + " (" + str(p.year) + ") " + str(p.volume) + ":" + str(p.first_page)
+                + "--" + str(p.last_page) + "}")
+        foot = "{\\small https://doi.org/" + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    kind = g.choice(["Case Report", "CASE REPORT", "Case report", "Clinical Case"])
+    doc = ["\\documentclass{rapport3}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n\\renewcommand\\thesection{\\arabic{section}}",
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{flushleft}{\\small\\bfseries " + kind + "}\\\\[1ex]{\\LARGE\\bfseries " + tex(p.title)
+           + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]{\\small " + aff + "}\\end{flushleft}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + corr + "}}",
+           "\\noindent\\textbf{Background:} " + tex(p.abstract()) + "\\par\\medskip",
+           "\\noindent\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\par",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "rapport3", "columns": 1, "cover": False}
+
+
+def new12_math(p):
+    """smfbook as a mathematics preprint is filled in: the names in capitals centred, each address
+    and e-mail in a footnote, "Date:", the subject classification and key words."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new12-math")
+    p.authors = p.authors[:5]
+    order, affs = new_affiliations(p, g)
+    names = []
+    for a in p.authors:
+        note = tex(affs[a["affiliations"][0]]) + g.choice([". E-mail address: ", ". \\textit{E-mail:} ", ", "]) \
+            + tex(real_email(p, a))
+        names.append(tex(p.name(a)).upper() + "\\footnote{" + note + "}")
+    shown = new_join(names, g) if g.random() < 0.6 else " \\\\ ".join(names)
+    date = g.choice(["Date: ", "\\textit{Date}: ", "Date: "]) + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " \
+        + str(p.year) + "."
+    msc = "2010 \\textit{Mathematics Subject Classification.} " + str(g.randint(11, 60)) + "A" + str(g.randint(10, 99)) + "."
+    doc = ["\\documentclass{smfbook}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p),
+           "\\begin{document}", "\\thispagestyle{empty}",
+           "\\begin{center}{\\Large\\bfseries " + tex(p.title).upper() + "}\\\\[2ex]{\\normalsize " + shown + "}\\end{center}",
+           # A footnote without a mark: the class sets its marks in parentheses.
+           "\\makeatletter{\\def\\@makefnmark{}\\footnotetext{" + date + " " + msc + " \\textit{Key words and phrases.} "
+           + tex(", ".join(p.keywords)) + ".}}\\makeatother",
+           "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "smfbook", "columns": 1, "cover": False}
+
+
+def new12_conf(p):
+    """semproc as a conference's paper is filled in: the names in one line joined by commas and
+    "and", the institutions below with their numbers, the e-mails, the conference's footnote."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new12-conf")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = new_join([tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors], g)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    mails = ", ".join(tex(real_email(p, a)) for a in p.authors[:3])
+    foot = ""
+    if g.random() < 0.6:
+        name, short = g.choice(CONFERENCES)
+        n = g.randint(2, 30)
+        ordinal = str(n) + {1: "st", 2: "nd", 3: "rd"}.get(n if n < 20 else n % 10, "th")
+        p.journal = "Proceedings of the " + ordinal + " " + name + " (" + short + " " + str(p.year) + ")"
+        p.journal_short = short + " " + str(p.year)
+        place = new11_affiliation(p, order[0])[1]
+        foot = ("{\\renewcommand\\thefootnote{}\\footnotetext{" + tex(p.journal) + ", " + tex(place) + ", "
+                + MONTHS[p.month] + " " + str(g.randint(1, 25)) + "--" + str(g.randint(26, 28)) + ", " + str(p.year) + ".}}")
+    # The class loads hyperref itself.
+    doc = ["\\documentclass{semproc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p, loaded_by_class=True),
+           "\\begin{document}", "\\thispagestyle{empty}",
+           "\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\large " + names + "}\\\\[1ex]{\\small "
+           + aff + "}\\\\[0.5ex]{\\footnotesize\\ttfamily " + mails + "}\\end{center}", foot,
+           "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "semproc", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -7112,6 +7437,8 @@ LAYOUTS = {
     "new10-collab": new10_collab, "new10-pittetd": new10_pittetd, "new10-uiuc": new10_uiuc,
     "new11-econ": new11_econ, "new11-chem": new11_chem, "new11-ling": new11_ling,
     "new11-workshop": new11_workshop, "new11-chapter": new11_chapter, "new11-preprint": new11_preprint,
+    "new12-optics": new12_optics, "new12-geo": new12_geo, "new12-trans": new12_trans, "new12-case": new12_case,
+    "new12-math": new12_math, "new12-conf": new12_conf,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -7240,7 +7567,7 @@ def pdf_info(path):
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
-                "classes-new10", "classes-new11"}
+                "classes-new10", "classes-new11", "classes-new12"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -7268,7 +7595,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2", "classes-new",
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
                                                      "classes-new6", "classes-new7", "classes-new8",
-                                                     "classes-new9", "classes-new10", "classes-new11")
+                                                     "classes-new9", "classes-new10", "classes-new11",
+                                                     "classes-new12")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -7318,15 +7646,17 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
               and mrng.random() < (0.5 if set_name == "heldout4" else 0.12)):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
-        if p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS:
+        if (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
                 or p.layout in NEW5_CLASS_PREPRINTS or p.layout in NEW6_CLASS_PREPRINTS \
                 or p.layout in NEW7_CLASS_PREPRINTS or p.layout in NEW8_CLASS_PREPRINTS \
                 or p.layout in NEW9_CLASS_PREPRINTS or p.layout in NEW10_CLASS_PREPRINTS \
-                or p.layout in NEW11_CLASS_PREPRINTS \
-                or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS)
+                or p.layout in NEW11_CLASS_PREPRINTS or p.layout in NEW12_CLASS_PREPRINTS \
+                or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
+                     or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -7440,7 +7770,7 @@ def make_one(args):
                 or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS
                 or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS
                 or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS
-                or p.layout in NEW11_CLASS_LAYOUTS),
+                or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
