@@ -1668,6 +1668,113 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
     return moved ? order : QVector<qsizetype>();
 }
 
+QVector<LinePart> PageSegmenter::blocksJoinedAtTheirFirstLine(const QVector<QVector<QRectF>> &lines)
+{
+    const qsizetype count = lines.size();
+    QVector<QRectF> boxes(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        for (const QRectF &word : lines.at(k))
+            boxes[k] |= word;
+    }
+    double left = 0;
+    double right = 0;
+    if (!horizontalExtent(boxes, &left, &right))
+        return {};
+    const double extent = right - left;
+    // Only the lines above the text, found as for a row of blocks.
+    QVector<double> heights;
+    heights.reserve(count);
+    for (const QRectF &box : boxes) {
+        if (!box.isNull())
+            heights.append(box.height());
+    }
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    const double usualHeight = heights.at(heights.size() / 2);
+    double textTop = std::numeric_limits<double>::max();
+    for (const QRectF &box : boxes) {
+        if (!box.isNull() && box.width() >= 0.8 * extent && box.height() <= 1.25 * usualHeight)
+            textTop = std::min(textTop, box.top());
+    }
+    // The next line of a block: right below the one before, centred under it. The lines of an
+    // affiliation set smaller than the name keep the name's spacing.
+    const auto nextInBlock = [&](const QRectF &box, const QRectF &over, double nameHeight) {
+        const double height = std::min(box.height(), over.height());
+        return box.top() >= over.top() + 0.5 * height
+            && box.top() - over.bottom() <= 0.8 * std::max(height, nameHeight)
+            && std::abs(box.center().x() - over.center().x()) <= height;
+    };
+    // Blanks between the words of a name are about a third of its height.
+    constexpr double widestBlank = 0.6;
+
+    QVector<LinePart> order;
+    order.reserve(count + 1);
+    bool cut = false;
+    for (qsizetype k = 0; k < count;) {
+        const QVector<QRectF> &words = lines.at(k);
+        const QRectF &box = boxes.at(k);
+        qsizetype at = 0;
+        double widest = 0;
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const double gap = words.at(i).left() - words.at(i - 1).right();
+            if (gap > widest) {
+                widest = gap;
+                at = i;
+            }
+        }
+        if (box.isNull() || box.bottom() >= textTop || at == 0
+            || widest < widestBlank * box.height()) {
+            order.append({ k, 0, words.size() });
+            ++k;
+            continue;
+        }
+        QRectF leftPart;
+        for (qsizetype i = 0; i < at; ++i)
+            leftPart |= words.at(i);
+        QRectF rightPart;
+        for (qsizetype i = at; i < words.size(); ++i)
+            rightPart |= words.at(i);
+        QVector<qsizetype> leftBlock;
+        QVector<qsizetype> rightBlock;
+        QRectF leftLast = leftPart;
+        QRectF rightLast = rightPart;
+        double leftRight = leftPart.right();
+        double rightLeft = rightPart.left();
+        qsizetype end = k + 1;
+        if (end < count && !boxes.at(end).isNull() && !nextInBlock(boxes.at(end), box, box.height())) {
+            for (; end < count; ++end) {
+                const QRectF &next = boxes.at(end);
+                if (next.isNull() || next.bottom() >= textTop)
+                    break;
+                if (nextInBlock(next, leftLast, leftPart.height()) && next.right() <= rightLeft) {
+                    leftBlock.append(end);
+                    leftLast = next;
+                    leftRight = std::max(leftRight, next.right());
+                } else if (nextInBlock(next, rightLast, rightPart.height()) && next.left() >= leftRight) {
+                    rightBlock.append(end);
+                    rightLast = next;
+                    rightLeft = std::min(rightLeft, next.left());
+                } else {
+                    break;
+                }
+            }
+        }
+        if (leftBlock.isEmpty() || rightBlock.isEmpty()) {
+            order.append({ k, 0, words.size() });
+            ++k;
+            continue;
+        }
+        cut = true;
+        order.append({ k, 0, at });
+        for (const qsizetype j : std::as_const(leftBlock))
+            order.append({ j, 0, lines.at(j).size() });
+        order.append({ k, at, words.size() - at });
+        for (const qsizetype j : std::as_const(rightBlock))
+            order.append({ j, 0, lines.at(j).size() });
+        k = end;
+    }
+    return cut ? order : QVector<LinePart>();
+}
+
 QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRectF>> &lines)
 {
     const qsizetype count = lines.size();

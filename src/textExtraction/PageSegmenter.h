@@ -140,6 +140,16 @@ public:
     // between below its first), have that block moved up to follow the first one; only where
     // the text's first line is found. Empty when no line moves.
     static QVector<qsizetype> rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines);
+    // The lines of a page (word boxes as for linesByColumn) where two blocks side by side above
+    // the text, each centred lines (a name over its affiliation's), are given with their first
+    // lines joined as one line: that line is cut at its widest gap between words (half a line's
+    // height or more) when the lines after it, as given, each go on from the last line of the
+    // part left or right of the gap (right below it, centred under it, clear of the other
+    // block's lines), each part with one line below it at least, and the line right after it is
+    // not centred under the whole line. Each block is then read whole, the left one first;
+    // every other line stays where it is. Every word of every line is in one part; empty when
+    // no line is cut.
+    static QVector<LinePart> blocksJoinedAtTheirFirstLine(const QVector<QVector<QRectF>> &lines);
     // The order of a page's lines (word boxes as for linesByColumn) where a column in the
     // margin (authors' blocks left of the title and the abstract) is given in parts, the text
     // beside it between them: the column's lines that the layout gave among or after the text's,

@@ -1060,8 +1060,9 @@ void joinSplitLines(
 void readByColumn(
     QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes)
 {
-    const QVector<LinePart> order = PageSegmenter::linesByColumn(*boxes);
-    if (!order.isEmpty()) {
+    const auto cut = [&](const QVector<LinePart> &order) {
+        if (order.isEmpty())
+            return;
         QVector<OldClient::Line> keptLines;
         QVector<QVector<QRectF>> keptBoxes;
         QVector<LineShape> keptShapes;
@@ -1078,7 +1079,10 @@ void readByColumn(
         *lines = std::move(keptLines);
         *boxes = std::move(keptBoxes);
         *shapes = std::move(keptShapes);
-    }
+    };
+    cut(PageSegmenter::linesByColumn(*boxes));
+    // Two blocks side by side whose first lines the layout gave as one line.
+    cut(PageSegmenter::blocksJoinedAtTheirFirstLine(*boxes));
     const auto reorder = [&](const QVector<qsizetype> &order) {
         if (order.isEmpty())
             return;

@@ -148,6 +148,8 @@ private Q_SLOTS:
     void linesByColumn();
     void rowsOfBlocksInOrder_data();
     void rowsOfBlocksInOrder();
+    void blocksJoinedAtTheirFirstLine_data();
+    void blocksJoinedAtTheirFirstLine();
     void marginColumnInOrder_data();
     void marginColumnInOrder();
 };
@@ -803,6 +805,48 @@ void TestPageSegmenter::rowsOfBlocksInOrder()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<qsizetype>, order);
     QCOMPARE(PageSegmenter::rowsOfBlocksInOrder(lines), order);
+}
+
+// A line of an affiliation, set smaller than the names.
+QVector<QRectF> smallLine(double centre, double top, double width)
+{
+    return { QRectF(centre - width / 2, top, width / 2 - 2, 8), QRectF(centre + 2, top, width / 2 - 2, 8) };
+}
+
+void TestPageSegmenter::blocksJoinedAtTheirFirstLine_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<LinePart>>("order");
+    // Two names centred over their blocks (at 224 and 340), about a line's height apart.
+    const QVector<QRectF> names = centredLine(224, 232, 90) + centredLine(340, 232, 120);
+    // The blocks' next lines given across the row; the right block's affiliation set smaller,
+    // its lines as far apart as the names'.
+    QTest::newRow("two blocks' names given as one line")
+        << QVector<QVector<QRectF>> { names, centredLine(224, 246.5, 98), centredLine(340, 246.5, 120),
+               centredLine(224, 261, 60), smallLine(340, 263.2, 90), centredLine(224, 275.5, 78),
+               smallLine(340, 277.7, 62), smallLine(224, 290, 100), textLine(320) }
+        << (QVector<LinePart> { { 0, 0, 2 } } + wholeLines({ 1, 3, 5, 7 })
+               + QVector<LinePart> { { 0, 2, 2 } } + wholeLines({ 2, 4, 6, 8 }));
+    // The names of a list a few blanks apart over lines centred under the whole list.
+    QTest::newRow("a list over a block centred under it")
+        << QVector<QVector<QRectF>> { names, centredLine(290, 246.5, 150), centredLine(290, 261, 100),
+               textLine(320) }
+        << QVector<LinePart>();
+    QTest::newRow("names without a block under one of them")
+        << QVector<QVector<QRectF>> { names, centredLine(224, 246.5, 98), centredLine(224, 261, 60),
+               textLine(320) }
+        << QVector<LinePart>();
+    QTest::newRow("lines below the text's first line")
+        << QVector<QVector<QRectF>> { textLine(200), names, centredLine(224, 246.5, 98),
+               centredLine(340, 246.5, 120) }
+        << QVector<LinePart>();
+}
+
+void TestPageSegmenter::blocksJoinedAtTheirFirstLine()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<LinePart>, order);
+    QCOMPARE(PageSegmenter::blocksJoinedAtTheirFirstLine(lines), order);
 }
 
 // A line of two words set flush right against right, its top at top (y pointing down).
