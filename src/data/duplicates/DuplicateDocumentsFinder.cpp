@@ -1441,7 +1441,8 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
     // slice's fields: one list for a whole library is some 17 MB of fresh memory, whose first
     // touch alone held this thread for tens of milliseconds at 300,000 documents.
     QList<QString> uuids(docs.size());
-    QList<QList<Document::HeldFields>> fields((docs.size() + uuidSlice - 1) / uuidSlice);
+    // One slice more than the full ones, so that an empty list has one too.
+    QList<QList<Document::HeldFields>> fields(docs.size() / uuidSlice + 1);
     QString *out = uuids.data();
     QList<Document::HeldFields> *fieldsOut = fields.data();
     const auto readUuids = [&docs, out, fieldsOut](qsizetype from) {

@@ -550,6 +550,8 @@ void TestDuplicateDocumentsFinder::progressFollowsEachSearch()
     const int third = m_finder->newSearch();
     QCOMPARE(third, first);
     QCOMPARE(m_finder->addDocumentsProgress(third), qMakePair(0, 0));
+    m_finder->addDocuments(third, {});
+    QCOMPARE(m_finder->addDocumentsProgress(third), qMakePair(0, 0));
     m_finder->addDocuments(third, { records.at(1) });
     QTRY_COMPARE(m_finder->addDocumentsProgress(third), qMakePair(1, 1));
     QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
