@@ -18,6 +18,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The most UUIDs one thread reads of a list handed over.
+constexpr qsizetype uuidSlice = 8192;
+}
+
 // Tokenises queued documents in batches. One mutex guards the queue and the flags and is held
 // from the check of the queue to the wait, so a wake-up can never fall between the two.
 class DuplicateDocumentsFinder::ImporterThread final : public QThread
@@ -32,11 +37,11 @@ public:
     // generation is the finder's count of resets when the documents were added: a reset
     // clears the queue, so every queued document shares it. The lists are kept as they are
     // handed over (a large one is never copied here); the batches are taken from them on this
-    // thread. fields holds each document's fields as taken on the caller's thread: this thread
-    // reads copies of the documents made from them, as the caller may change its documents
-    // meanwhile.
+    // thread. fields holds each document's fields as taken on the caller's thread, in lists of
+    // uuidSlice documents each: this thread reads copies of the documents made from them, as the
+    // caller may change its documents meanwhile.
     void enqueue(const QList<Document::Pointer> &documents,
-        const QList<Document::HeldFields> &fields, quint64 generation,
+        const QList<QList<Document::HeldFields>> &fields, quint64 generation,
         const EntryTag &firstEntry = {})
     {
         if (documents.isEmpty())
@@ -103,7 +108,9 @@ protected:
                     for (qsizetype i = 0; i < taken; ++i) {
                         batch.append(chunk.documents.at(chunk.taken + i));
                         copies.append(chunk.documents.at(chunk.taken + i)
-                                ? Document::createWithFields(chunk.fields.at(chunk.taken + i))
+                                ? Document::createWithFields(
+                                    chunk.fields.at((chunk.taken + i) / uuidSlice)
+                                        .at((chunk.taken + i) % uuidSlice))
                                 : Document::Pointer());
                         tags.push_back({ chunk.firstEntry.searchId, chunk.firstEntry.incarnation,
                             chunk.firstEntry.entry + chunk.taken + i });
@@ -123,7 +130,7 @@ private:
     struct Chunk
     {
         QList<Document::Pointer> documents;
-        QList<Document::HeldFields> fields;
+        QList<QList<Document::HeldFields>> fields;
         EntryTag firstEntry;
         qsizetype taken = 0;
     };
@@ -143,8 +150,6 @@ private:
 namespace {
 
 const QString noTitle = u"No Title"_s;
-// The most UUIDs one thread reads of a list handed over.
-constexpr qsizetype uuidSlice = 8192;
 
 QString fieldText(const Document::Pointer &document, Document::Field field)
 {
@@ -1432,18 +1437,22 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
     // a slice each, while this thread waits, and the documents themselves go to the importer as
     // one shared list. So do their fields as they are now, from which the importer makes the
     // copies it reads, since this thread may change a document while it is tokenised: each list
-    // is shared with its document until either changes.
+    // is shared with its document until either changes. Each pool thread makes the list of its own
+    // slice's fields: one list for a whole library is some 17 MB of fresh memory, whose first
+    // touch alone held this thread for tens of milliseconds at 300,000 documents.
     QList<QString> uuids(docs.size());
-    QList<Document::HeldFields> fields(docs.size());
+    // One slice more than the full ones, so that an empty list has one too.
+    QList<QList<Document::HeldFields>> fields(docs.size() / uuidSlice + 1);
     QString *out = uuids.data();
-    Document::HeldFields *fieldsOut = fields.data();
+    QList<Document::HeldFields> *fieldsOut = fields.data();
     const auto readUuids = [&docs, out, fieldsOut](qsizetype from) {
         const qsizetype to = std::min(docs.size(), from + uuidSlice);
+        QList<Document::HeldFields> &slice = fieldsOut[from / uuidSlice];
+        slice.reserve(to - from);
         for (qsizetype i = from; i < to; ++i) {
             const Document::Pointer &document = docs.at(i);
             out[i] = document ? document->uuid() : QString();
-            if (document)
-                fieldsOut[i] = document->heldFields();
+            slice.append(document ? document->heldFields() : Document::HeldFields());
         }
     };
     if (docs.size() <= uuidSlice) {

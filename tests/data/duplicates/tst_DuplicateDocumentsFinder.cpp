@@ -112,6 +112,7 @@ private Q_SLOTS:
     void progressFollowsEachSearch();
     void similarityDuringASearchKeepsItsDocuments();
     void batchesOfThreeHundredAreReportedOnce();
+    void documentsChangedWhileTokenisedCountAsAdded_data();
     void documentsChangedWhileTokenisedCountAsAdded();
     void deletingTheLastSearchMidBatchKeepsTheFinderUsable();
 
@@ -549,6 +550,8 @@ void TestDuplicateDocumentsFinder::progressFollowsEachSearch()
     const int third = m_finder->newSearch();
     QCOMPARE(third, first);
     QCOMPARE(m_finder->addDocumentsProgress(third), qMakePair(0, 0));
+    m_finder->addDocuments(third, {});
+    QCOMPARE(m_finder->addDocumentsProgress(third), qMakePair(0, 0));
     m_finder->addDocuments(third, { records.at(1) });
     QTRY_COMPARE(m_finder->addDocumentsProgress(third), qMakePair(1, 1));
     QCOMPARE(m_finder->addDocumentsProgress(second), qMakePair(3, 3));
@@ -608,14 +611,31 @@ void TestDuplicateDocumentsFinder::batchesOfThreeHundredAreReportedOnce()
     m_finder->deleteSearch(searchId);
 }
 
+void TestDuplicateDocumentsFinder::documentsChangedWhileTokenisedCountAsAdded_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("two batches") << 600;
+    // The fields of a long list are taken in slices on several threads.
+    QTest::newRow("a list read in slices") << 9000;
+}
+
 // The window may change documents while the importer tokenises them: it reads copies made when
 // they were added, never the documents themselves.
 void TestDuplicateDocumentsFinder::documentsChangedWhileTokenisedCountAsAdded()
 {
+    QFETCH(int, count);
+    // Each pair's title shares no word pair with another's, so that a long list still makes
+    // one candidate pair for each.
+    const auto letters = [](int n) {
+        QString word;
+        for (int place = 0; place < 4; ++place, n /= 26)
+            word += QChar(u'a' + n % 26);
+        return word;
+    };
     QList<Document::Pointer> records;
-    for (int i = 0; i < 600; ++i)
-        records.append(document(
-            paper(u"Study number %1 of graph colouring"_s.arg(i / 2), 2001, u"S%1"_s.arg(i / 2))));
+    for (int i = 0; i < count; ++i)
+        records.append(document(paper(u"Colouring %1 graphs"_s.arg(letters(i / 2)), 2001,
+            u"S%1"_s.arg(i / 2))));
     const int searchId = m_finder->newSearch();
     m_finder->addDocuments(searchId, records);
     for (int i = 0; i < records.size(); i += 2) {
@@ -624,7 +644,7 @@ void TestDuplicateDocumentsFinder::documentsChangedWhileTokenisedCountAsAdded()
         records.at(i)->setFieldValue(Document::AuthorsField, people({ { u"Ann"_s, u"Jones"_s } }));
     }
     const QList<QList<QString>> clusters = check(searchId);
-    QCOMPARE(clusters.size(), 300);
+    QCOMPARE(clusters.size(), count / 2);
     for (const QList<QString> &cluster : clusters)
         QCOMPARE(cluster.size(), 2);
     m_finder->deleteSearch(searchId);
