@@ -1,12 +1,16 @@
 #include "SelectedDocumentsMapper.h"
 
 #include <data/models/DocumentsModel.h>
+#include <shared/ColumnFilter.h>
 
 #include <QAbstractProxyModel>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -18,6 +22,32 @@ Document::Pointer documentOf(const QModelIndex &index)
     if (data.metaType() != QMetaType::fromType<Document::Pointer>())
         return {};
     return data.value<Document::Pointer>();
+}
+
+// Whether the rows are every top-level row of the proxy, each of which stands for a row of its
+// source, and the source has no other: the rows then stand for all of the source's rows. The
+// proxies known to show each source row at most once (a filter and sort, the identity, the
+// choice of columns) and with as many rows as their source filter none out.
+bool namesEverySourceRow(const QAbstractProxyModel *proxy, const QAbstractItemModel *source,
+    const std::vector<int> &rows)
+{
+    const int count = proxy->rowCount();
+    if (rows.size() < size_t(count) || source->rowCount() != count || proxy->columnCount() <= 0)
+        return false;
+    if (!qobject_cast<const QSortFilterProxyModel *>(proxy)
+        && !qobject_cast<const QIdentityProxyModel *>(proxy)
+        && !qobject_cast<const ColumnFilter *>(proxy))
+        return false;
+    // Ranges may overlap: a row named twice stands for one.
+    std::vector<bool> named(size_t(count), false);
+    int distinct = 0;
+    for (const int row : rows) {
+        if (row < 0 || row >= count || named[size_t(row)])
+            continue;
+        named[size_t(row)] = true;
+        ++distinct;
+    }
+    return distinct == count;
 }
 
 // The documents of top-level rows of a chain of proxies, in the order of their rows in the model
@@ -60,6 +90,16 @@ QList<Document::Pointer> documentsOfRows(const QAbstractItemModel *top, std::vec
                     ordered.append(document);
             }
             return ordered;
+        }
+        // A whole list taken row by row through every proxy would cost most of the command
+        // over a large library.
+        if (namesEverySourceRow(proxy, source, rows)) {
+            rows.resize(size_t(source->rowCount()));
+            std::iota(rows.begin(), rows.end(), 0);
+            places.resize(rows.size());
+            std::iota(places.begin(), places.end(), qsizetype(0));
+            model = source;
+            continue;
         }
         size_t kept = 0;
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void largeSelectionIsMarkedThroughTheWriter();
     void rowsOfProxiesMarkTheDocumentsTheyShow();
     void slicesFollowTheRowsOfTheModelBelow();
+    void wholeListsMarkTheDocumentsTheyShow_data();
+    void wholeListsMarkTheDocumentsTheyShow();
 };
 
 // Three of four documents are selected, and one selected row carries no document: only the
@@ -155,6 +157,54 @@ void TestSelectedDocumentsMapper::slicesFollowTheRowsOfTheModelBelow()
     mapper->setFieldValue(Document::FavouriteField, true);
     QTRY_VERIFY(!writer.isWriting());
     QCOMPARE(written, (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+}
+
+void TestSelectedDocumentsMapper::wholeListsMarkTheDocumentsTheyShow_data()
+{
+    QTest::addColumn<QString>("filter");
+    // Ranges of the sorted list's rows (10 rows, highest number first), first and last.
+    QTest::addColumn<QList<int>>("ranges");
+    QTest::addColumn<QList<int>>("expected");
+
+    const QList<int> all { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    QTest::newRow("every row") << QString() << QList<int> { 0, 9 } << all;
+    QTest::newRow("every row in ranges that overlap") << QString() << QList<int> { 0, 6, 3, 9 } << all;
+    // As many rows named as the list holds, some of them twice.
+    QTest::newRow("rows named twice, some left out")
+        << QString() << QList<int> { 0, 5, 2, 5 } << QList<int> { 4, 5, 6, 7, 8, 9 };
+    // Every row of a list that leaves one document out.
+    QTest::newRow("every row of a filtered list")
+        << u"[^4]"_s << QList<int> { 0, 8 } << QList<int> { 0, 1, 2, 3, 5, 6, 7, 8, 9 };
+}
+
+// The whole of a list, or as many of its rows, marks just the documents the list shows.
+void TestSelectedDocumentsMapper::wholeListsMarkTheDocumentsTheyShow()
+{
+    QFETCH(QString, filter);
+    QFETCH(QList<int>, ranges);
+    QFETCH(QList<int>, expected);
+    QStandardItemModel model;
+    const QList<Document::Pointer> documents = appendNumberedDocuments(&model, 10);
+    QSortFilterProxyModel sorted;
+    sorted.setSourceModel(&model);
+    sorted.setFilterRegularExpression(filter);
+    sorted.sort(0, Qt::DescendingOrder);
+    QIdentityProxyModel top;
+    top.setSourceModel(&sorted);
+    QItemSelectionModel selection(&top);
+    for (qsizetype i = 0; i + 1 < ranges.size(); i += 2) {
+        selection.select(QItemSelection(top.index(ranges.at(i), 0), top.index(ranges.at(i + 1), 0)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    auto *mapper = new SelectedDocumentsMapper(&selection);
+
+    mapper->setFieldValue(Document::ReadField, true);
+    QList<int> read;
+    for (int i = 0; i < documents.size(); ++i) {
+        if (documents.at(i)->fieldValue<bool>(Document::ReadField))
+            read << i;
+    }
+    QCOMPARE(read, expected);
 }
 
 QTEST_MAIN(TestSelectedDocumentsMapper)
