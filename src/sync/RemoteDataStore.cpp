@@ -403,6 +403,10 @@ void RemoteDataStore::pushSync()
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
+    // A folder's removal takes its subfolders along on the server, those the other computer
+    // moved into it since the last listing too: the listing comes first, which keeps them.
+    if (m_folderSyncMap && m_folderSyncMap->hasRemovedFolders())
+        queue << m_getGroupsAction;
     queue << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;

@@ -261,6 +261,8 @@ private Q_SLOTS:
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
     void folderMovedWhereTheOtherClientRemoved();
+    void folderRemovedAfterTheOtherClientMovedOneIn_data();
+    void folderRemovedAfterTheOtherClientMovedOneIn();
     void folderRenamedHereMovedThere_data();
     void folderRenamedHereMovedThere();
     void folderChangedAfterItsCreateWasTaken_data();
@@ -1399,6 +1401,53 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QCOMPARE(onServer.join(u','), expected);
     QCOMPARE(folders(settled.library), expected);
     QCOMPARE(folders(other.library), expected);
+    QVERIFY2(describe(server()).contains(u"Filed |  | Sub"_s), qPrintable(describe(server())));
+    QCOMPARE(describe(clientView(settled.library)), describe(server()));
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+// A folder that the other client moved into one removed here, after this client last listed
+// the folders, stays with its documents: the removal, which takes a folder's subfolders along on
+// the server, is sent only once the folders are listed, by a push run too.
+void TestTwoClients::folderRemovedAfterTheOtherClientMovedOneIn_data()
+{
+    QTest::addColumn<QString>("removingSync"); // the run that sends A's removal
+    QTest::newRow("removed by a full run") << u"full"_s;
+    QTest::newRow("removed by a push run") << u"push"_s;
+}
+
+void TestTwoClients::folderRemovedAfterTheOtherClientMovedOneIn()
+{
+    QFETCH(QString, removingSync);
+
+    const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run moved = run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
+            { u"parent"_s, u"Second"_s } } });
+    QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
+    const Run removed = run(u"a"_s, removingSync,
+        { QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, u"Second"_s } } });
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    const Run settled = run(u"a"_s, u"full"_s);
+    QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const auto folders = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray())
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        names.sort();
+        return names.join(u',');
+    };
+    QCOMPARE(folders(settled.library), u"First<,Sub<First"_s);
+    QCOMPARE(folders(other.library), u"First<,Sub<First"_s);
     QVERIFY2(describe(server()).contains(u"Filed |  | Sub"_s), qPrintable(describe(server())));
     QCOMPARE(describe(clientView(settled.library)), describe(server()));
     QCOMPARE(describe(clientView(other.library)), describe(server()));

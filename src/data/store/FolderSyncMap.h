@@ -49,6 +49,7 @@ public:
     int localId(unsigned long long remoteId) const;
     bool isRemoved(unsigned long long remoteId) const;
     QVector<unsigned long long> removedFolders(int groupId) const;
+    bool hasRemovedFolders() const { return !m_removed.isEmpty(); }
 
 private:
     GroupFolderMapper *m_mapper;
