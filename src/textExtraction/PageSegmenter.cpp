@@ -1472,15 +1472,14 @@ bool readingOrderLessThan(const PageSegmentNode *a, const PageSegmentNode *b)
     return ra.x() < rb.x();
 }
 
-bool itemReadingOrderLessThan(const PageItem &a, const PageItem &b)
-{
-    const QPair<double, double> overlap = yOverlap(a.rect, b.rect);
-    if (overlap.second - overlap.first > minimumGap)
-        return a.rect.x() < b.rect.x();
-    return a.rect.y() > b.rect.y();
-}
+namespace {
 
-QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines)
+// Each line's box, the lines' horizontal extent and the top of the text below the lines at the
+// head of the page: the text starts at the first line of nearly the page's width set in about
+// the size most lines have (a wide title set larger stands above). textTop is the largest double
+// where no such line is found; false where the lines have no extent.
+bool linesAboveText(const QVector<QVector<QRectF>> &lines, QVector<QRectF> *boxesOut,
+    double *extentOut, double *textTopOut)
 {
     const qsizetype count = lines.size();
     QVector<QRectF> boxes(count);
@@ -1491,10 +1490,8 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
     double left = 0;
     double right = 0;
     if (!horizontalExtent(boxes, &left, &right))
-        return {};
+        return false;
     const double extent = right - left;
-    // Only the lines above the text, which starts at the first line of nearly the page's width,
-    // set in about the size most lines have: a wide title set larger stands above the rows.
     QVector<double> heights;
     heights.reserve(count);
     for (const QRectF &box : boxes) {
@@ -1508,6 +1505,30 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
         if (!box.isNull() && box.width() >= 0.8 * extent && box.height() <= 1.25 * usualHeight)
             textTop = std::min(textTop, box.top());
     }
+    *boxesOut = std::move(boxes);
+    *extentOut = extent;
+    *textTopOut = textTop;
+    return true;
+}
+
+} // namespace
+
+bool itemReadingOrderLessThan(const PageItem &a, const PageItem &b)
+{
+    const QPair<double, double> overlap = yOverlap(a.rect, b.rect);
+    if (overlap.second - overlap.first > minimumGap)
+        return a.rect.x() < b.rect.x();
+    return a.rect.y() > b.rect.y();
+}
+
+QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRectF>> &lines)
+{
+    const qsizetype count = lines.size();
+    QVector<QRectF> boxes;
+    double extent = 0;
+    double textTop = 0;
+    if (!linesAboveText(lines, &boxes, &extent, &textTop))
+        return {};
     // The next line of a block: right below the one before, centred under it.
     const auto nextInBlock = [&](const QRectF &box, const QRectF &over) {
         const double height = std::min(box.height(), over.height());
@@ -1671,30 +1692,11 @@ QVector<qsizetype> PageSegmenter::rowsOfBlocksInOrder(const QVector<QVector<QRec
 QVector<LinePart> PageSegmenter::blocksJoinedAtTheirFirstLine(const QVector<QVector<QRectF>> &lines)
 {
     const qsizetype count = lines.size();
-    QVector<QRectF> boxes(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        for (const QRectF &word : lines.at(k))
-            boxes[k] |= word;
-    }
-    double left = 0;
-    double right = 0;
-    if (!horizontalExtent(boxes, &left, &right))
+    QVector<QRectF> boxes;
+    double extent = 0;
+    double textTop = 0;
+    if (!linesAboveText(lines, &boxes, &extent, &textTop))
         return {};
-    const double extent = right - left;
-    // Only the lines above the text, found as for a row of blocks.
-    QVector<double> heights;
-    heights.reserve(count);
-    for (const QRectF &box : boxes) {
-        if (!box.isNull())
-            heights.append(box.height());
-    }
-    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-    const double usualHeight = heights.at(heights.size() / 2);
-    double textTop = std::numeric_limits<double>::max();
-    for (const QRectF &box : boxes) {
-        if (!box.isNull() && box.width() >= 0.8 * extent && box.height() <= 1.25 * usualHeight)
-            textTop = std::min(textTop, box.top());
-    }
     // The next line of a block: right below the one before, centred under it. The lines of an
     // affiliation set smaller than the name keep the name's spacing.
     const auto nextInBlock = [&](const QRectF &box, const QRectF &over, double nameHeight) {
