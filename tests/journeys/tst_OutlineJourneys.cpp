@@ -80,6 +80,20 @@ void clickEntry(QTreeView *tree, const QModelIndex &entry, bool twice = false)
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
 }
 
+// Opens the table's first paper with a double-click: its viewer once it shows its four pages
+// and has the keyboard, or null.
+PdfWidgetImpl *openFirstPaper(MainWindow *window, DocumentsView *table)
+{
+    doubleClickRow(table, 0);
+    if (!QTest::qWaitFor([window] { return window->currentPdfWidget() != nullptr; }))
+        return nullptr;
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    if (!QTest::qWaitFor([viewer] { return viewer->pageCount() == 4; }, 10000)
+        || !QTest::qWaitFor([viewer] { return viewer->hasFocus(); }))
+        return nullptr;
+    return viewer;
+}
+
 void pressKeys(MainWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(window, key, modifiers);
@@ -324,11 +338,8 @@ void TestOutlineJourneys::paperReopenedWhereItWasLeftTellsThatPage()
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
     QVERIFY(importList(program, m_paper, 1));
-    doubleClickRow(table, 0);
-    QTRY_VERIFY(window->currentPdfWidget());
-    PdfWidgetImpl *viewer = window->currentPdfWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
-    QTRY_VERIFY(viewer->hasFocus());
+    PdfWidgetImpl *viewer = openFirstPaper(window, table);
+    QVERIFY(viewer);
 
     QTest::keyClick(viewer, Qt::Key_PageDown, Qt::AltModifier);
     QTRY_COMPARE(viewer->pageNumber(), 2);
@@ -345,16 +356,13 @@ void TestOutlineJourneys::paperReopenedWhereItWasLeftTellsThatPage()
 
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
-    doubleClickRow(table, 0);
-    QTRY_VERIFY(window->currentPdfWidget());
-    viewer = window->currentPdfWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    viewer = openFirstPaper(window, table);
+    QVERIFY(viewer);
     QTRY_COMPARE(viewer->verticalScrollBar()->value(), left);
     QVERIFY(screenshot(window, u"journey-reopened-page.png"_s));
     QCOMPARE(viewer->pageNumber(), 2);
     QTRY_VERIFY2(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s),
         qPrintable(window->statusBar()->currentMessage()));
-    QTRY_VERIFY(viewer->hasFocus());
     QTest::keyClick(viewer, Qt::Key_PageDown, Qt::AltModifier);
     QTRY_COMPARE(viewer->pageNumber(), 3);
 }
@@ -371,11 +379,8 @@ void TestOutlineJourneys::ctrlGGoesToThePageTyped()
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
     QVERIFY(importList(program, m_paper, 1));
-    doubleClickRow(table, 0);
-    QTRY_VERIFY(window->currentPdfWidget());
-    PdfWidgetImpl *viewer = window->currentPdfWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
-    QTRY_VERIFY(viewer->hasFocus());
+    PdfWidgetImpl *viewer = openFirstPaper(window, table);
+    QVERIFY(viewer);
 
     QTest::keyClick(viewer, Qt::Key_G, Qt::ControlModifier);
     QInputDialog *dialog = nullptr;
