@@ -349,16 +349,9 @@ int DocumentsModel::rowOfUuid(const QString &uuid) const
 bool DocumentsModel::lookUpPendingUuids(QDeadlineTimer deadline) const
 {
     constexpr qsizetype RowsBetweenChecks = 1024;
-    if (m_uuidsPendingNext == 0 && !m_uuidsPending.isEmpty())
-        m_documentsByUuid.reserve(m_documentsByUuid.size() + m_uuidsPending.size());
     while (m_uuidsPendingNext < m_uuidsPending.size()) {
-        const qsizetype end
-            = std::min(m_uuidsPendingNext + RowsBetweenChecks, m_uuidsPending.size());
-        for (qsizetype i = m_uuidsPendingNext; i < end; ++i) {
-            const Document::Pointer &document = m_uuidsPending.at(i);
-            m_documentsByUuid.insert(document->uuid(), document);
-        }
-        m_uuidsPendingNext = end;
+        takeInPendingUuids(
+            std::min(m_uuidsPendingNext + RowsBetweenChecks, m_uuidsPending.size()));
         if (deadline.hasExpired())
             break;
     }
@@ -373,15 +366,19 @@ bool DocumentsModel::lookUpUuidsOf(qsizetype rows) const
 {
     if (m_uuidsPending.size() - m_uuidsPendingNext <= rows)
         return lookUpPendingUuids();
-    if (m_uuidsPendingNext == 0)
+    takeInPendingUuids(m_uuidsPendingNext + rows);
+    return false;
+}
+
+void DocumentsModel::takeInPendingUuids(qsizetype end) const
+{
+    if (m_uuidsPendingNext == 0 && !m_uuidsPending.isEmpty())
         m_documentsByUuid.reserve(m_documentsByUuid.size() + m_uuidsPending.size());
-    const qsizetype end = m_uuidsPendingNext + rows;
     for (qsizetype i = m_uuidsPendingNext; i < end; ++i) {
         const Document::Pointer &document = m_uuidsPending.at(i);
         m_documentsByUuid.insert(document->uuid(), document);
     }
     m_uuidsPendingNext = end;
-    return false;
 }
 
 void DocumentsModel::completeUuidLookUpInSlices()

@@ -233,6 +233,8 @@ private:
     // Puts the UUIDs still pending into the look-up, all or until the deadline; true when none
     // is left.
     bool lookUpPendingUuids(QDeadlineTimer deadline = QDeadlineTimer::Forever) const;
+    // Puts the pending rows up to end into the look-up.
+    void takeInPendingUuids(qsizetype end) const;
     void lookUpUuidSlice();
     // The documents of a long list still to become rows, from m_intakeNext on, in order.
     QList<Document::Pointer> m_intake;
