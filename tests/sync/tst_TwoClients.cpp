@@ -1412,13 +1412,16 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
 void TestTwoClients::folderRemovedAfterTheOtherClientMovedOneIn_data()
 {
     QTest::addColumn<QString>("removingSync"); // the run that sends A's removal
-    QTest::newRow("removed by a full run") << u"full"_s;
-    QTest::newRow("removed by a push run") << u"push"_s;
+    QTest::addColumn<bool>("listingFails"); // the listing before it is answered 503 once
+    QTest::newRow("removed by a full run") << u"full"_s << false;
+    QTest::newRow("removed by a push run") << u"push"_s << false;
+    QTest::newRow("removed by a push run whose listing fails") << u"push"_s << true;
 }
 
 void TestTwoClients::folderRemovedAfterTheOtherClientMovedOneIn()
 {
     QFETCH(QString, removingSync);
+    QFETCH(bool, listingFails);
 
     const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
     m_service->addFolder(m_email, 0, u"Second"_s);
@@ -1431,9 +1434,12 @@ void TestTwoClients::folderRemovedAfterTheOtherClientMovedOneIn()
         { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
             { u"parent"_s, u"Second"_s } } });
     QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
+    if (listingFails)
+        m_service->failNext(u"groups/get"_s, 1, Fault { FaultKind::Status, 503 }, m_email);
     const Run removed = run(u"a"_s, removingSync,
         { QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, u"Second"_s } } });
-    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    // A run stopped by the service keeps the removal for the next.
+    QVERIFY2(removed.exitCode == (listingFails ? 3 : 0), qPrintable(removed.errors));
     const Run settled = run(u"a"_s, u"full"_s);
     QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
     const Run other = run(u"b"_s, u"full"_s);
