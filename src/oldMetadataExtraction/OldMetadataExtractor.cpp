@@ -446,16 +446,63 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(n - tail, tail);
 
     QVector<QString> second = withoutSectionHeadings(GetLinesAsTextForCitation(2));
-    // So it is on the second page.
+    // So it is on the second page, and in its head where it is set as a heading is.
     const qsizetype m = second.size();
-    for (qsizetype i = journalFirstPageHeadLines; i < m; ++i) {
-        if (!second.at(i).trimmed().contains(u' '))
+    for (qsizetype i = 0; i < m; ++i) {
+        const QString text = second.at(i).trimmed();
+        if (!text.contains(u' ')
+            && (i >= journalFirstPageHeadLines || headingInPageHead(2, text)))
             second[i].clear();
     }
     const qsizetype k = qMin<qsizetype>(journalSecondPageLines, m);
     texts += second.mid(0, k);
     texts += second.mid(m - k, k);
     return texts;
+}
+
+bool OldMetadataExtractor::printedAtAnotherPageEdge(int page, const QString &text) const
+{
+    const int pages = qMin(GetNumberOfPages(), 3);
+    for (int other = 1; other <= pages; ++other) {
+        if (other == page)
+            continue;
+        const QVector<QString> texts = GetLinesAsText(other, -1, true);
+        const qsizetype n = texts.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if ((i < journalFirstPageHeadLines || i >= n - journalFirstPageTailLines)
+                && texts.at(i).trimmed() == text)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool OldMetadataExtractor::headingInPageHead(int page, const QString &text) const
+{
+    const QVector<Line> lines = GetLines(page, -1, true);
+    QHash<int, qsizetype> letters;
+    for (const Line &line : lines) {
+        for (const Word &word : line.words) {
+            if (word.style.fontSize > 0)
+                letters[word.style.fontSize] += word.text.size();
+        }
+    }
+    int body = -1;
+    qsizetype most = 0;
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            body = it.key();
+        }
+    }
+    const QVector<int> sizes = sizesOf(lines);
+    const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, lines.size());
+    for (qsizetype i = 0; i < head; ++i) {
+        if (lines.at(i).words.size() == 1 && lines.at(i).GetText().trimmed() == text
+            && body > 0 && sizes.at(i) > body)
+            return !printedAtAnotherPageEdge(page, text);
+    }
+    return false;
 }
 
 QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &lines,
@@ -2160,7 +2207,9 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         const qsizetype n = lines.size();
         for (qsizetype i = 0; i < n; ++i) {
             const bool heading = (i > 0 && isSectionNumber(lines.at(i - 1).GetText()))
-                || (i >= journalFirstPageHeadLines && lines.at(i).words.size() == 1);
+                || (lines.at(i).words.size() == 1
+                    && (i >= journalFirstPageHeadLines
+                        || (page > 1 && headingInPageHead(page, lines.at(i).GetText().trimmed()))));
             if ((i < journalFirstPageHeadLines || i >= n - journalFirstPageTailLines) && !heading)
                 edges.append(lines.at(i));
         }

@@ -128,6 +128,13 @@ private:
     QVector<QString> rangeLines(int maxSpan) const;
     QVector<QString> articleNumbers() const;
     QString runningHeadJournal() const;
+    // Whether one of the first pages but this one prints the text as a whole line among its
+    // first or last lines, as a running head or foot repeats it.
+    bool printedAtAnotherPageEdge(int page, const QString &text) const;
+    // Whether the text is a one-word line among the page's first lines set larger than most of
+    // the page's text, and no other page repeats it: a heading that opens the page ("Methods"),
+    // no running head standing above it, and no journal's name however the list knows the word.
+    bool headingInPageHead(int page, const QString &text) const;
     QString stampedJournal() const;
     QString smallCapitalsJournal() const;
     QString citationLineJournal(

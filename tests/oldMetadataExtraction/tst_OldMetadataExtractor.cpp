@@ -1098,6 +1098,27 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << unnumberedAtFoot << u"PublJournal"_s << QVector<QString> {};
     QTest::newRow("an unnumbered heading at the first page's foot: blocks")
         << unnumberedAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
+    // A page that opens with an unnumbered heading set larger than its text, no running head
+    // above it; a running head of the one word that the next page repeats names the journal,
+    // however large it is set.
+    const auto openingWord = [](int pages) {
+        QVector<QVector<Line>> opened { plainLines(
+            QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+            + QStringList(8, u"Body text of the paper."_s)) };
+        for (int page = 2; page <= pages; ++page) {
+            opened.append(plainLines(QStringList(8, u"More body text."_s)));
+            opened.last().prepend(line(u"Nature"_s, 16, true));
+        }
+        return opened;
+    };
+    QTest::newRow("a heading opening page 2")
+        << openingWord(2) << u"PublJournal"_s << QVector<QString> {};
+    QTest::newRow("a heading opening page 2: blocks")
+        << openingWord(2) << u"PublJournal3"_s << QVector<QString> { QString() };
+    QTest::newRow("a large running head of one word atop pages 2 and 3")
+        << openingWord(3) << u"PublJournal"_s << QVector<QString> { u"Nature"_s };
+    QTest::newRow("a large running head of one word atop pages 2 and 3: blocks")
+        << openingWord(3) << u"PublJournal3"_s << QVector<QString> { u"Nature"_s };
 
     // The last entry's address, which the layout gave after the page's number.
     QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
