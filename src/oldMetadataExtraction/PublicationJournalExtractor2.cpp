@@ -848,11 +848,17 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     // the sentence's subject: its "The" is the sentence's article, not the name's.
     static const QRegularExpression sentenceGoesOn(u"^\\s+\\p{Ll}{2,}"_s);
     static const QRegularExpression article(u"^The\\s+"_s);
+    // A class's note names its meeting before its dates are known ("The ... Conference takes
+    // place on [TBC]"): where it takes place tells the name from a title's words.
+    static const QRegularExpression heldAfter(
+        u"^\\s+(?:takes\\s+place|will\\s+take\\s+place|is\\s+held|will\\s+be\\s+held)\\b"_s);
     for (const QString &text : std::as_const(texts)) {
         const QRegularExpressionMatch match = meeting.match(text);
+        const QStringView rest
+            = match.hasMatch() ? QStringView(text).mid(match.capturedEnd(1)) : QStringView();
         if (!dated.match(text).hasMatch()
             && !(match.hasMatch()
-                && datesAfter.match(QStringView(text).mid(match.capturedEnd(1))).hasMatch()))
+                && (datesAfter.match(rest).hasMatch() || heldAfter.match(rest).hasMatch())))
             continue;
         QString name = cleaned(match.captured(1));
         if (!name.isEmpty() && sentenceGoesOn.match(text.mid(match.capturedEnd(1))).hasMatch())

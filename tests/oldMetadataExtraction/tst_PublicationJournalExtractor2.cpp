@@ -581,6 +581,15 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"The 14th International Digital Curation Conference takes place on "
                          u"4\u20137 February 2019 in Melbourne. URL: http://"_s }
         << u"14th International Digital Curation Conference"_s;
+    // A class's note that names the meeting where its date is still to come: the sentence on
+    // where it takes place tells it from a title's words.
+    QTest::newRow("meeting without its number or dates, named where it takes place")
+        << QStringList { u"The International Alpine Meadow Conference takes place on [TBC] in "
+                         u"[TBC]. URL: https://www.example.org/"_s }
+        << u"International Alpine Meadow Conference"_s;
+    QTest::newRow("meeting named in running text on what took place")
+        << QStringList { u"The International Alpine Meadow Conference took place in Bonn."_s }
+        << QString();
     QTest::newRow("proceedings over lines, before the meeting's short name and dates")
         << QStringList { u"Proceedings of the ASAE 2024"_s,
                u"Alpine Meadow Technical Conference and Exposition"_s, u"AMTC2024"_s,
