@@ -1948,18 +1948,40 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?"
             u"|,\\s?(?:January|February|March|April|May|June|July|August|September|October"
             u"|November|December)\\s(?:19|20)\\d\\d\\.)$"_s);
-        constexpr qsizetype noteLines = 3;
-        for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
-            if (!ownNote.match(first.at(i).trimmed()).hasMatch())
-                continue;
-            for (qsizetype end = i + 1; end <= qMin(i + noteLines, first.size()); ++end) {
-                const QVector<QString> note = first.mid(i, end - i);
-                if (!pagesGiven.match(JoinTextLines(note).trimmed()).hasMatch())
-                    continue;
-                stamp = note;
-                proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
-                break;
+        // A word that a line's end broke ("Septem-" then "ber 1993.") is whole again.
+        const auto noteText = [](const QVector<QString> &note) {
+            QString text;
+            for (const QString &line : note) {
+                const QString trimmed = line.trimmed();
+                if (text.size() > 1 && text.back() == u'-' && text.at(text.size() - 2).isLetter()
+                    && !trimmed.isEmpty() && trimmed.front().isLower())
+                    text.chop(1);
+                else if (!text.isEmpty())
+                    text += u' ';
+                text += trimmed;
             }
+            return text.simplified();
+        };
+        constexpr qsizetype noteLines = 3;
+        const auto ownNoteIn = [&](const QVector<QString> &lines, qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to && proceedings.isEmpty(); ++i) {
+                if (!ownNote.match(lines.at(i).trimmed()).hasMatch())
+                    continue;
+                for (qsizetype end = i + 1; end <= qMin(i + noteLines, lines.size()); ++end) {
+                    const QVector<QString> note = lines.mid(i, end - i);
+                    if (!pagesGiven.match(noteText(note)).hasMatch())
+                        continue;
+                    stamp = note;
+                    proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+                    break;
+                }
+            }
+        };
+        ownNoteIn(first, head, first.size() - tail);
+        // A float that fills the first page's column puts the note at the second page's foot.
+        if (proceedings.isEmpty()) {
+            const QVector<QString> second = GetLinesAsTextForCitation(2);
+            ownNoteIn(second, qMax<qsizetype>(0, second.size() - edgeLines), second.size());
         }
         // The paper's own citation that a class prints in the first page's foot ("Name (2017):
         // Title. Tagungsband ... 2017. Publisher."), which the page's text leaves out as a

@@ -1716,6 +1716,22 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
             + body
         << QStringList {}
         << u"Proceedings of the 8th Conference on Design, Automation and Test in Europe (DATE 1993)"_s;
+    QTest::newRow("proceedings of the paper's own footnote, its month broken at a line's end")
+        << body
+            + QStringList { u"Proceedings of the 8th Conference on Design, Automation"_s,
+                  u"and Test in Europe (DATE 1993), Kampala, Uganda, Septem-"_s, u"ber 1993."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 8th Conference on Design, Automation and Test in Europe (DATE 1993)"_s;
+    // A float that fills the first page puts the footnote at the second page's foot.
+    QTest::newRow("proceedings of the paper's own footnote at the second page's foot")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+        << body
+            + QStringList { u"Corresponding author: a.berg@example.org"_s,
+                  u"Proceedings of the Nordic Conference on Alpine Meadows (NoCAM"_s,
+                  u"1985), Kampala, Uganda, November 21\u201324, 1985, pp. 474\u2013476."_s,
+                  u"475"_s }
+        << u"Proceedings of the Nordic Conference on Alpine Meadows (NoCAM 1985)"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "
