@@ -621,7 +621,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^\\s*\\[(?:\\d{1,3}|\\p{Lu}{1,3}\\d{1,3}|\\p{Lu}\\p{L}{0,4}\\+?\\d\\d[a-z]?)\\]"_s);
     static const QRegularExpression numberLabel(
         u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.?)\\s+(?=\\S)"_s);
-    static const QRegularExpression citedYear(u"(?:\\(|\\b)(?:1[6-9]|20)\\d\\d[a-z]?\\)?[.,;:]"_s);
+    // A year inside an address ("10.1109/TPAMI.2015.8506842", "j.rse.2019.04.657") cites none.
+    static const QRegularExpression citedYear(
+        u"(?:\\(|(?<![./])\\b)(?:1[6-9]|20)\\d\\d[a-z]?\\)?[.,;:]"_s);
     static const QRegularExpression yearInParentheses(u"\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"_s);
     // "11." or "(11)": a page number before a running head has neither.
     static const QRegularExpression entryNumber(u"^\\s*(?:\\(\\d{1,3}\\)|\\d{1,3}\\.)\\s"_s);

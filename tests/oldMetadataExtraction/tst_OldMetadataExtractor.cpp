@@ -422,6 +422,16 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                line(u"12. S\u00f8rensen, D., Tidal energy, Progress 18. Lef\u00e8vre, A., Power"_s,
                    9) }
         << QString();
+    // A note's line that opens with a place's words before a comma, as an entry opens with its
+    // names: the year inside the DOI is no cited year.
+    QTest::newRow("own address ending a note, a year inside it")
+        << QVector<Line> { line(u"Correspondence concerning this article should be addressed to "
+                                u"A. Berg, Department of Botany, Southport"_s,
+                               8),
+               line(u"University, Graz, Austria. Email: a.berg@uu.se. doi: "
+                    u"10.1109/TPAMI.2015.8506842"_s,
+                   8) }
+        << u"10.1109/TPAMI.2015.8506842"_s;
     QTest::newRow("own address below an entry that holds its own")
         << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
                line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),
