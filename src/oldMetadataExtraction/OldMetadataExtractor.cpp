@@ -1080,6 +1080,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             u"(?:,\\s[^()]{0,60})?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
         if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
             inList = true;
+        // A note set smaller than the entries goes on in its size below its first line, none of
+        // the list's (". Correspondence: ..., University of Colorado" then "Boulder, Boulder,
+        // CO, USA. E-mail: ..."): its line opens no entry, whatever words before a comma it
+        // begins with.
+        if (inList && !open && withSizes && i > 0 && !list.at(i - 1)
+            && !texts.at(i - 1).trimmed().isEmpty() && entrySize > 0 && sizeAt(i) > 0
+            && sizeAt(i) < entrySize && sizeAt(i - 1) == sizeAt(i))
+            inList = false;
         // The page's running foot below the list's last entry, the page's last line or the one
         // above the number that ends the page, set in another size than the entries, reads as
         // an entry ("TUGboat, Volume 29 (2008), No. 3 \u2014 Proceedings of the 2008 Annual

@@ -422,6 +422,16 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                line(u"12. S\u00f8rensen, D., Tidal energy, Progress 18. Lef\u00e8vre, A., Power"_s,
                    9) }
         << QString();
+    // A footnote set smaller than the list below its last entry: its second line opens with a
+    // place's words before a comma, as an entry opens with its names, and the paper's DOI
+    // follows.
+    QTest::newRow("own address below a footnote that the list's page ends with") << QVector<Line> {
+        heading, line(u"Lind, T., Berg, A. (1986). Growth of meadows. Journal of Economic"_s, 8),
+        line(u"Dynamics and Control, 144(1), 462\u2013486."_s, 8),
+        line(u". Correspondence: Anna Berg, Department of Botany, University of Colorado"_s, 7),
+        line(u"Boulder, Boulder, CO, USA. E-mail: a.berg@southport.edu"_s, 7),
+        line(u"https://doi.org/10.1103/PhysRevE.38.013642"_s, 8), line(u"607"_s, 9)
+    } << u"10.1103/PhysRevE.38.013642"_s;
     // A note's line that opens with a place's words before a comma, as an entry opens with its
     // names: the year inside the DOI is no cited year.
     QTest::newRow("own address ending a note, a year inside it")
