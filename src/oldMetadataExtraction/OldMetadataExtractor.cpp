@@ -446,7 +446,7 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(n - tail, tail);
 
     QVector<QString> second = withoutSectionHeadings(GetLinesAsTextForCitation(2));
-    // So it is on the second page, and in its head where it is set as a heading is.
+    // So it is on the second page, in its head too where it is set as a heading.
     const qsizetype m = second.size();
     for (qsizetype i = 0; i < m; ++i) {
         const QString text = second.at(i).trimmed();
