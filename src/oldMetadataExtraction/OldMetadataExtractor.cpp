@@ -341,6 +341,7 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
     dataSource = reader;
     pageTexts.clear();
     keptPageTexts.clear();
+    keptPageLines.clear();
     endsInEntry.clear();
     citedEntryLines.clear();
 }
@@ -414,10 +415,10 @@ QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool 
 QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 {
     QVector<Line> lines;
+    // The pages' lines without their reference entries, as KeptLinesAsText reads them.
     for (int page = 1; page <= 3; ++page) {
-        const QVector<Line> pageLines = GetLines(page, -1, true);
-        lines += WithoutReferenceParts(pageLines, knowledgeBase->GetReferencesNames(),
-            columnOrderOf(page), true, page > 1 && EndsInEntry(page - 1));
+        KeptLinesAsText(page);
+        lines += keptPageLines.value(page);
     }
     // The lines known to be cited entries' (SetCitedEntryLines) are none of the paper's either.
     if (!citedEntryLines.isEmpty())
@@ -631,9 +632,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         QRegularExpression::CaseInsensitiveOption);
 
     QSet<QString> names;
-    for (const QString &name : headings)
+    qsizetype longestName = 0;
+    for (const QString &name : headings) {
         names.insert(name.toLower());
-    const auto isHeading = [&names](const QString &text) {
+        longestName = std::max(longestName, name.toLower().size());
+    }
+    const auto isHeading = [&names, longestName](const QString &text) {
+        // The key keeps every letter of the line: one with more letters than the longest name
+        // is no heading, and most lines are passed over without making their key.
+        if (TextUtil::LetterCount(text) > longestName)
+            return false;
         QString key = text.simplified().toLower();
         key.remove(sectionNumber);
         while (key.endsWith(u':') || key.endsWith(u'.'))
@@ -1332,10 +1340,11 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
     if (texts == keptPageTexts.cend()) {
         const bool continues = page > 1 && EndsInEntry(page - 1);
         bool ends = false;
-        const QVector<QString> kept = textsOf(WithoutReferenceParts(GetLines(page, -1, true),
-            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends));
+        const QVector<Line> kept = WithoutReferenceParts(GetLines(page, -1, true),
+            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends);
         endsInEntry.insert(page, ends);
-        texts = keptPageTexts.insert(page, kept);
+        keptPageLines.insert(page, kept);
+        texts = keptPageTexts.insert(page, textsOf(kept));
     }
     return *texts;
 }
@@ -2232,10 +2241,14 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         u"December)\\s\\d{4}$"_s,
         QRegularExpression::CaseInsensitiveOption);
     const QString queryText = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
-    const QRegularExpression afterVolume(u"\\b(?:"_s
-            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
-            + u")\\s?\\d{1,4},?\\s$"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    // Of the knowledge base's words: compiled again only when they change.
+    const QString afterVolumePattern = u"\\b(?:"_s
+        + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
+        + u")\\s?\\d{1,4},?\\s$"_s;
+    thread_local QRegularExpression afterVolume;
+    if (afterVolume.pattern() != afterVolumePattern)
+        afterVolume = QRegularExpression(
+            afterVolumePattern, QRegularExpression::CaseInsensitiveOption);
     issues.removeIf([&](const QString &issue) {
         if (!monthYear.match(issue).hasMatch())
             return false;
@@ -2296,11 +2309,14 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         const auto markers = [](const QVector<QString> &names) {
             return joinEscaped(names).replace(u"\\."_s, u"\\.?"_s);
         };
-        const QRegularExpression marked(u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
-                + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?\\s?[,;:|\u00b7]?\\s(?:"_s
-                + markers(knowledgeBase->GetIssueNames())
-                + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s,
-            QRegularExpression::CaseInsensitiveOption);
+        // Of the knowledge base's words: compiled again only when they change.
+        const QString markedPattern = u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
+            + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?\\s?[,;:|\u00b7]?\\s(?:"_s
+            + markers(knowledgeBase->GetIssueNames())
+            + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s;
+        thread_local QRegularExpression marked;
+        if (marked.pattern() != markedPattern)
+            marked = QRegularExpression(markedPattern, QRegularExpression::CaseInsensitiveOption);
         for (int page = 1; page <= 2 && issues.isEmpty(); ++page) {
             const QRegularExpressionMatch match
                 = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(page))));
