@@ -44,6 +44,34 @@ constexpr int footerLastPage = 9;
 // Wider printed page ranges are taken for something else, such as a span of years.
 constexpr int pageRangeMaxSpan = 300;
 
+// The list's journals by name and by lowered name, each in the list's order: looking a line up
+// instead of passing over the thousands of journals. Made again when the list changes.
+struct JournalIndex
+{
+    QHash<QString, QVector<qsizetype>> byName;
+    QHash<QString, qsizetype> firstByLoweredName;
+};
+
+const JournalIndex &journalIndex(const QVector<JournalInfo> &journals)
+{
+    thread_local const QVector<JournalInfo> *indexed = nullptr;
+    thread_local qsizetype indexedCount = 0;
+    thread_local JournalIndex index;
+    if (indexed != &journals || indexedCount != journals.size()) {
+        index = {};
+        index.byName.reserve(journals.size());
+        index.firstByLoweredName.reserve(journals.size());
+        for (qsizetype i = 0; i < journals.size(); ++i)
+            index.byName[journals.at(i).GetName()].append(i);
+        // Of journals of one lowered name, the first in the list counts.
+        for (qsizetype i = journals.size() - 1; i >= 0; --i)
+            index.firstByLoweredName[journals.at(i).GetLoweredName()] = i;
+        indexed = &journals;
+        indexedCount = journals.size();
+    }
+    return index;
+}
+
 QString joinEscaped(const QVector<QString> &words)
 {
     QStringList escaped;
@@ -2069,10 +2097,10 @@ QString OldMetadataExtractor::smallCapitalsJournal() const
                 || keywordLike(i + 1) || listGoesOn)
                 continue;
             text.replace(u'\u2019', u'\'');
-            for (const JournalInfo &info : GetJournals()) {
-                if (info.GetLoweredName() == text)
-                    return info.GetName();
-            }
+            const JournalIndex &index = journalIndex(GetJournals());
+            if (const auto found = index.firstByLoweredName.constFind(text);
+                found != index.firstByLoweredName.cend())
+                return GetJournals().at(*found).GetName();
         }
     }
     return {};
@@ -2126,10 +2154,10 @@ QString OldMetadataExtractor::citationLineJournal(
         if (journal.size() > name.size() && journal.toLower().endsWith(lowered))
             return {};
     }
-    if (!printed.isEmpty()) {
-        for (const JournalInfo &info : GetJournals()) {
-            if (!printed.contains(info.GetName()))
-                continue;
+    const JournalIndex &index = journalIndex(GetJournals());
+    for (const QString &journal : printed) {
+        for (const qsizetype at : index.byName.value(journal)) {
+            const JournalInfo &info = GetJournals().at(at);
             for (const QString &abbreviation : info.GetAbbreviations()) {
                 if (abbreviation.size() > name.size()
                     && abbreviation.toLower().endsWith(u' ' + lowered))
@@ -2140,9 +2168,8 @@ QString OldMetadataExtractor::citationLineJournal(
     // The name stands before its volume and year: given them, a one-word name inside it counts.
     const QVector<QString> known = extractor.ExtractWithPublicationData({ name + u" 1 (2000)"_s });
     for (const QString &journal : known) {
-        for (const JournalInfo &info : GetJournals()) {
-            if (info.GetName() != journal)
-                continue;
+        for (const qsizetype at : index.byName.value(journal)) {
+            const JournalInfo &info = GetJournals().at(at);
             if (info.GetLoweredName() == lowered || info.GetAbbreviations().contains(name))
                 return journal;
             // A known name that is the subject of the printed one ("IEEE Transactions on"
