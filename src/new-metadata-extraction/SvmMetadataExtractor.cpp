@@ -565,8 +565,8 @@ bool isArticleTypeLabel(const TokenLine &line)
         u"rapid communication"_s, u"technical note"_s, u"case report"_s, u"open access"_s,
         u"perspective"_s, u"commentary"_s, u"editorial"_s, u"data paper"_s, u"practice paper"_s,
         u"extended abstract"_s };
-    // A label is of three words at most, and so is a short name beside it: a line of more
-    // words than three a part is none.
+    // A label is of three words at most, and so is a short name beside it: a line with more
+    // than three words to each of its parts is none.
     constexpr int mostWords = 3;
     int bars = 0;
     for (int i = 0; i < line.count(); ++i) {

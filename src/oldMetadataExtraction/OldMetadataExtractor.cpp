@@ -55,9 +55,11 @@ struct JournalIndex
 const JournalIndex &journalIndex(const QVector<JournalInfo> &journals)
 {
     thread_local const QVector<JournalInfo> *indexed = nullptr;
+    thread_local const JournalInfo *indexedData = nullptr;
     thread_local qsizetype indexedCount = 0;
     thread_local JournalIndex index;
-    if (indexed != &journals || indexedCount != journals.size()) {
+    if (indexed != &journals || indexedData != journals.constData()
+        || indexedCount != journals.size()) {
         index = {};
         index.byName.reserve(journals.size());
         index.firstByLoweredName.reserve(journals.size());
@@ -67,6 +69,7 @@ const JournalIndex &journalIndex(const QVector<JournalInfo> &journals)
         for (qsizetype i = journals.size() - 1; i >= 0; --i)
             index.firstByLoweredName[journals.at(i).GetLoweredName()] = i;
         indexed = &journals;
+        indexedData = journals.constData();
         indexedCount = journals.size();
     }
     return index;
