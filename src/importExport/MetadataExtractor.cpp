@@ -12,6 +12,7 @@
 #include <oldMetadataExtraction/JournalKnowledgeBase.h>
 #include <oldMetadataExtraction/OldMetadataExtractor.h>
 #include <oldMetadataExtraction/PublicationYearExtractor.h>
+#include <oldMetadataExtraction/TextUtil.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 #include <shared/NameParser.h>
@@ -526,13 +527,23 @@ qsizetype referencesHeadingAt(const QString &text, const JournalKnowledgeBase *k
         return -1;
     static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
     QSet<QString> names;
-    for (const QString &name : knowledgeBase->GetReferencesNames())
+    qsizetype longestName = 0;
+    for (const QString &name : knowledgeBase->GetReferencesNames()) {
         names.insert(name.toLower());
+        longestName = std::max(longestName, name.toLower().size());
+    }
     qsizetype lineStart = 0;
     while (lineStart < text.size()) {
         qsizetype lineEnd = text.indexOf(u'\n', lineStart);
         if (lineEnd < 0)
             lineEnd = text.size();
+        // The key keeps every letter of the line: a line of more letters than the longest
+        // name is passed over without making its key.
+        if (TextUtil::LetterCount(QStringView(text).mid(lineStart, lineEnd - lineStart))
+            > longestName) {
+            lineStart = lineEnd + 1;
+            continue;
+        }
         QString key = text.mid(lineStart, lineEnd - lineStart).simplified().toLower();
         key.remove(sectionNumber);
         while (key.endsWith(u':') || key.endsWith(u'.'))
@@ -645,11 +656,27 @@ QSet<QString> citedEntryEnds(const QString &text, const JournalKnowledgeBase *kn
 
 // The lines of cited entries' ends (citedEntryEnds of the text) and the lines above them, which
 // the rules of reference lists miss where a list beside the body is read with the rows of the
-// other column: the paper's journal, volume, issue and pages are none of theirs.
+// other column: the paper's journal, volume, issue and pages are none of theirs. The journal,
+// the volume and issue and the pages ask of the same text: the last answer of this thread is
+// kept.
 QSet<QString> citedEntryEndLines(const QString &text, const JournalKnowledgeBase *knowledgeBase)
 {
-    QSet<QString> above;
-    return citedEntryEnds(text, knowledgeBase, &above) + above;
+    struct Answer
+    {
+        QString text;
+        const JournalKnowledgeBase *knowledgeBase = nullptr;
+        QSet<QString> lines;
+        bool made = false;
+    };
+    thread_local Answer last;
+    if (!last.made || last.knowledgeBase != knowledgeBase || last.text != text) {
+        QSet<QString> above;
+        last.lines = citedEntryEnds(text, knowledgeBase, &above) + above;
+        last.text = text;
+        last.knowledgeBase = knowledgeBase;
+        last.made = true;
+    }
+    return last.lines;
 }
 
 // The text but for the lines below its reference list's heading that are ends of cited entries

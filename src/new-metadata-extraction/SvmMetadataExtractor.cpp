@@ -325,6 +325,15 @@ bool isClassNotice(const TokenLine &line)
 // whole, no title.
 bool isHandlingMark(const TokenLine &line)
 {
+    // No mark is of more than four words.
+    constexpr int mostWords = 4;
+    int letterWords = 0;
+    for (int i = 0; i < line.count() && letterWords <= mostWords; ++i) {
+        if (line.at(i).text.front().isLetter())
+            ++letterWords;
+    }
+    if (letterWords > mostWords)
+        return false;
     QStringList words;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
@@ -556,6 +565,16 @@ bool isArticleTypeLabel(const TokenLine &line)
         u"rapid communication"_s, u"technical note"_s, u"case report"_s, u"open access"_s,
         u"perspective"_s, u"commentary"_s, u"editorial"_s, u"data paper"_s, u"practice paper"_s,
         u"extended abstract"_s };
+    // A label is of three words at most, and so is a short name beside it: a line with more
+    // than three words to each of its parts is none.
+    constexpr int mostWords = 3;
+    int bars = 0;
+    for (int i = 0; i < line.count(); ++i) {
+        if (line.at(i).text == "|"_L1)
+            ++bars;
+    }
+    if (line.count() - bars > mostWords * (bars + 1))
+        return false;
     QStringList parts { QString() };
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;

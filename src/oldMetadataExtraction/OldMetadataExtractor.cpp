@@ -44,6 +44,37 @@ constexpr int footerLastPage = 9;
 // Wider printed page ranges are taken for something else, such as a span of years.
 constexpr int pageRangeMaxSpan = 300;
 
+// The list's journals by name and by lowered name, each in the list's order: looking a line up
+// instead of passing over the thousands of journals. Made again when the list changes.
+struct JournalIndex
+{
+    QHash<QString, QVector<qsizetype>> byName;
+    QHash<QString, qsizetype> firstByLoweredName;
+};
+
+const JournalIndex &journalIndex(const QVector<JournalInfo> &journals)
+{
+    thread_local const QVector<JournalInfo> *indexed = nullptr;
+    thread_local const JournalInfo *indexedData = nullptr;
+    thread_local qsizetype indexedCount = 0;
+    thread_local JournalIndex index;
+    if (indexed != &journals || indexedData != journals.constData()
+        || indexedCount != journals.size()) {
+        index = {};
+        index.byName.reserve(journals.size());
+        index.firstByLoweredName.reserve(journals.size());
+        for (qsizetype i = 0; i < journals.size(); ++i)
+            index.byName[journals.at(i).GetName()].append(i);
+        // Of journals of one lowered name, the first in the list counts.
+        for (qsizetype i = journals.size() - 1; i >= 0; --i)
+            index.firstByLoweredName[journals.at(i).GetLoweredName()] = i;
+        indexed = &journals;
+        indexedData = journals.constData();
+        indexedCount = journals.size();
+    }
+    return index;
+}
+
 QString joinEscaped(const QVector<QString> &words)
 {
     QStringList escaped;
@@ -341,6 +372,7 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
     dataSource = reader;
     pageTexts.clear();
     keptPageTexts.clear();
+    keptPageLines.clear();
     endsInEntry.clear();
     citedEntryLines.clear();
 }
@@ -414,10 +446,10 @@ QVector<QString> OldMetadataExtractor::GetLinesAsText(int page, int count, bool 
 QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 {
     QVector<Line> lines;
+    // The pages' lines without their reference entries, as KeptLinesAsText reads them.
     for (int page = 1; page <= 3; ++page) {
-        const QVector<Line> pageLines = GetLines(page, -1, true);
-        lines += WithoutReferenceParts(pageLines, knowledgeBase->GetReferencesNames(),
-            columnOrderOf(page), true, page > 1 && EndsInEntry(page - 1));
+        KeptLinesAsText(page);
+        lines += keptPageLines.value(page);
     }
     // The lines known to be cited entries' (SetCitedEntryLines) are none of the paper's either.
     if (!citedEntryLines.isEmpty())
@@ -680,9 +712,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         QRegularExpression::CaseInsensitiveOption);
 
     QSet<QString> names;
-    for (const QString &name : headings)
+    qsizetype longestName = 0;
+    for (const QString &name : headings) {
         names.insert(name.toLower());
-    const auto isHeading = [&names](const QString &text) {
+        longestName = std::max(longestName, name.toLower().size());
+    }
+    const auto isHeading = [&names, longestName](const QString &text) {
+        // The key keeps every letter of the line: one with more letters than the longest name
+        // is no heading, and most lines are passed over without making their key.
+        if (TextUtil::LetterCount(text) > longestName)
+            return false;
         QString key = text.simplified().toLower();
         key.remove(sectionNumber);
         while (key.endsWith(u':') || key.endsWith(u'.'))
@@ -1389,10 +1428,11 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
     if (texts == keptPageTexts.cend()) {
         const bool continues = page > 1 && EndsInEntry(page - 1);
         bool ends = false;
-        const QVector<QString> kept = textsOf(WithoutReferenceParts(GetLines(page, -1, true),
-            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends));
+        const QVector<Line> kept = WithoutReferenceParts(GetLines(page, -1, true),
+            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends);
         endsInEntry.insert(page, ends);
-        texts = keptPageTexts.insert(page, kept);
+        keptPageLines.insert(page, kept);
+        texts = keptPageTexts.insert(page, textsOf(kept));
     }
     return *texts;
 }
@@ -2139,10 +2179,10 @@ QString OldMetadataExtractor::smallCapitalsJournal() const
                 || keywordLike(i + 1) || listGoesOn)
                 continue;
             text.replace(u'\u2019', u'\'');
-            for (const JournalInfo &info : GetJournals()) {
-                if (info.GetLoweredName() == text)
-                    return info.GetName();
-            }
+            const JournalIndex &index = journalIndex(GetJournals());
+            if (const auto found = index.firstByLoweredName.constFind(text);
+                found != index.firstByLoweredName.cend())
+                return GetJournals().at(*found).GetName();
         }
     }
     return {};
@@ -2196,10 +2236,10 @@ QString OldMetadataExtractor::citationLineJournal(
         if (journal.size() > name.size() && journal.toLower().endsWith(lowered))
             return {};
     }
-    if (!printed.isEmpty()) {
-        for (const JournalInfo &info : GetJournals()) {
-            if (!printed.contains(info.GetName()))
-                continue;
+    const JournalIndex &index = journalIndex(GetJournals());
+    for (const QString &journal : printed) {
+        for (const qsizetype at : index.byName.value(journal)) {
+            const JournalInfo &info = GetJournals().at(at);
             for (const QString &abbreviation : info.GetAbbreviations()) {
                 if (abbreviation.size() > name.size()
                     && abbreviation.toLower().endsWith(u' ' + lowered))
@@ -2210,9 +2250,8 @@ QString OldMetadataExtractor::citationLineJournal(
     // The name stands before its volume and year: given them, a one-word name inside it counts.
     const QVector<QString> known = extractor.ExtractWithPublicationData({ name + u" 1 (2000)"_s });
     for (const QString &journal : known) {
-        for (const JournalInfo &info : GetJournals()) {
-            if (info.GetName() != journal)
-                continue;
+        for (const qsizetype at : index.byName.value(journal)) {
+            const JournalInfo &info = GetJournals().at(at);
             if (info.GetLoweredName() == lowered || info.GetAbbreviations().contains(name))
                 return journal;
             // A known name that is the subject of the printed one ("IEEE Transactions on"
@@ -2313,10 +2352,14 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         u"December)\\s\\d{4}$"_s,
         QRegularExpression::CaseInsensitiveOption);
     const QString queryText = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
-    const QRegularExpression afterVolume(u"\\b(?:"_s
-            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
-            + u")\\s?\\d{1,4},?\\s$"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    // Of the knowledge base's words: compiled again only when they change.
+    const QString afterVolumePattern = u"\\b(?:"_s
+        + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
+        + u")\\s?\\d{1,4},?\\s$"_s;
+    thread_local QRegularExpression afterVolume;
+    if (afterVolume.pattern() != afterVolumePattern)
+        afterVolume = QRegularExpression(
+            afterVolumePattern, QRegularExpression::CaseInsensitiveOption);
     issues.removeIf([&](const QString &issue) {
         if (!monthYear.match(issue).hasMatch())
             return false;
@@ -2377,11 +2420,14 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         const auto markers = [](const QVector<QString> &names) {
             return joinEscaped(names).replace(u"\\."_s, u"\\.?"_s);
         };
-        const QRegularExpression marked(u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
-                + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?\\s?[,;:|\u00b7]?\\s(?:"_s
-                + markers(knowledgeBase->GetIssueNames())
-                + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s,
-            QRegularExpression::CaseInsensitiveOption);
+        // Of the knowledge base's words: compiled again only when they change.
+        const QString markedPattern = u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
+            + u")\\s?\\d{1,4}(?:\\s?\\((?:1[89]|20)\\d\\d\\))?\\s?[,;:|\u00b7]?\\s(?:"_s
+            + markers(knowledgeBase->GetIssueNames())
+            + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s;
+        thread_local QRegularExpression marked;
+        if (marked.pattern() != markedPattern)
+            marked = QRegularExpression(markedPattern, QRegularExpression::CaseInsensitiveOption);
         for (int page = 1; page <= 2 && issues.isEmpty(); ++page) {
             const QRegularExpressionMatch match
                 = marked.match(JoinTextLines(withoutDateLines(GetLinesAsTextForCitation(page))));

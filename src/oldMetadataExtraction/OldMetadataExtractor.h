@@ -163,8 +163,9 @@ private:
     const IFormatReader *dataSource = nullptr;
     // The texts of whole pages of the data source, by page number.
     mutable QHash<int, QVector<QString>> pageTexts;
-    // The same without their reference entries, once asked for.
+    // The same without their reference entries, once asked for, and their lines.
     mutable QHash<int, QVector<QString>> keptPageTexts;
+    mutable QHash<int, QVector<Line>> keptPageLines;
     // Whether each page of keptPageTexts ends inside a reference entry.
     mutable QHash<int, bool> endsInEntry;
     QSet<QString> citedEntryLines;

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 bool TextUtil::IsUpper(const QString &text)
 {
     return text == text.toUpper();
@@ -23,6 +25,11 @@ QString TextUtil::JoinEscaped(const QVector<QString> &words)
     for (const QString &word : words)
         escaped.append(QRegExp::escape(word));
     return escaped.join(u'|');
+}
+
+qsizetype TextUtil::LetterCount(QStringView text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
 }
 
 QRegExp TextUtil::CompiledRegExp(const QString &pattern, Qt::CaseSensitivity cs)

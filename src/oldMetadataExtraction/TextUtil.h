@@ -16,6 +16,9 @@ public:
     // The words, each escaped for literal use, joined by "|" for an alternation of a pattern.
     // Words come from installation data or a PDF and must never act as pattern syntax.
     static QString JoinEscaped(const QVector<QString> &words);
+    // The letters of the text. Simplifying, folding case and cutting off digits, stops and
+    // blanks keep every one of them: a heading's key is at least this long.
+    static qsizetype LetterCount(QStringView text);
     // A regular expression of the RegExp syntax, compiled once per thread: building one costs
     // more than running it on a page. Only for patterns of our own and of installation data, never
     // for text read from a PDF. Copies share the compiled form; each keeps its own matches.

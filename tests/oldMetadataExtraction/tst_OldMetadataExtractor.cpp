@@ -200,6 +200,8 @@ private Q_SLOTS:
     void citedAddressesElsewhereOnThePage();
     void entryGoesOnPastNumberedNotes_data();
     void entryGoesOnPastNumberedNotes();
+    void headingFormsOpenTheList_data();
+    void headingFormsOpenTheList();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -550,6 +552,27 @@ void TestOldMetadataExtractor::entryGoesOnPastNumberedNotes()
         OldMetadataExtractor::WithoutReferenceParts(lines, { u"References"_s }, {}))
         texts.append(rest.GetText());
     QCOMPARE(texts, kept);
+}
+
+// The list's heading as papers print it: numbered, in capitals, with blanks and stops about it.
+void TestOldMetadataExtractor::headingFormsOpenTheList_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("plain") << u"References"_s;
+    QTest::newRow("numbered, closing stops") << u"12.3.4.  REFERENCES.:"_s;
+    QTest::newRow("blanks inside") << u"7   Literature   Cited"_s;
+}
+
+void TestOldMetadataExtractor::headingFormsOpenTheList()
+{
+    QFETCH(QString, heading);
+    // Names that only a heading above makes an entry's: given names written out.
+    const QVector<QString> texts { u"Body text of the introduction."_s, heading,
+        u"Frank Brown. \u201cProtein folding of glacier"_s,
+        u"retreat.\u201d Nature 114, 635\u2013638."_s };
+    const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(
+        texts, { u"References"_s, u"Literature Cited"_s });
+    QCOMPARE(list, QVector<bool>({ false, false, true, true }));
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
