@@ -2743,12 +2743,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set
-    // smaller among them ("Moreno", "den Broek b", "Abd El Aziz b, ..."). The end of its part.
+    // smaller among them ("Moreno", "den Broek b", "Abd El Aziz b, ...", "Mac an tSaoi"). The
+    // end of its part.
     const auto restOfNameEnd = [&](const TokenLine &tokens) {
         int t = 0;
         while (t < tokens.count()
             && (isNameWord(tokens.at(t).text) || isInitial(tokens.at(t).text)
                 || tokens.at(t).text == "."_L1 || isParticle(tokens, t)
+                || AuthorLineParser::isIrishNamePart(tokens, t)
                 || (t > 0 && elidedAt(tokens, t - 1))))
             ++t;
         if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
@@ -2774,7 +2776,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || isParticle(tokens, surname)))
             ++surname;
         if (surname >= tokens.count()
-            || !(isNameWord(tokens.at(surname).text) || elidedAt(tokens, surname)))
+            || !(isNameWord(tokens.at(surname).text) || elidedAt(tokens, surname)
+                || AuthorLineParser::isIrishNamePart(tokens, surname)))
             return false;
         const int rest = restOfNameEnd(tokens);
         if (rest <= surname)

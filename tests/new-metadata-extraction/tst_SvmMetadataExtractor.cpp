@@ -2939,6 +2939,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"K Pesonen"_s, u"S von der L\u00FChe"_s, u"O T Mac an tSaoi"_s,
                u"R K Doma\u0144ska"_s, u"A Tesfaye"_s };
+    // The family name alone on the list's last line, after the given name that ends the line
+    // above ("..., and Ois\u00EDn" then "Mac an tSaoi").
+    QTest::newRow("a list ending with an Irish family name alone on its last line")
+        << u"<size 18>Deep learning\n<size 12>K. Pesonen, Member, IEEE, Ingrid af Klint, Senior "
+           "Member,\nIEEE, Tiihu Abdrakhmanova, Student Member, IEEE, and Ois\u00EDn\nMac an tSaoi"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K Pesonen"_s, u"Ingrid af Klint"_s, u"Tiihu Abdrakhmanova"_s,
+               u"Ois\u00EDn Mac an tSaoi"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
