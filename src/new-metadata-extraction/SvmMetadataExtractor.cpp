@@ -815,12 +815,21 @@ bool breaksInsideName(
         && onlyMarksFrom(2);
     // A given name and a family name's first word before the break, its second word alone
     // before the next line's first separator ("..., Ngozi Okonjo" then "Iweala, ..."): no
-    // name of a list is one word.
+    // name of a list is one word. So are two given names, the lists knowing one of them
+    // ("..., THU TRANG" then "NGUYEN (3) , ..."); the word's marks may stand before the
+    // separator.
+    int familySeparator = 1;
+    while (familySeparator < next.count() && !separatesNames(next.at(familySeparator).text)
+        && std::count_if(next.at(familySeparator).text.cbegin(),
+               next.at(familySeparator).text.cend(), [](QChar c) { return c.isLetter(); })
+            <= 1)
+        ++familySeparator;
     const bool familyWordAlone = initials && words == 2 && particlesAfter == 0
         && line.count() - part == 2
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
-        && !features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName)
-        && next.count() > 2 && isNameWordText(next.at(0).text) && separatesNames(next.at(1).text)
+            != features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName)
+        && familySeparator + 1 < next.count() && isNameWordText(next.at(0).text)
+        && separatesNames(next.at(familySeparator).text)
         && !AuthorLineParser::namesInstitution(next.tokens, next.first, features);
     if (familyWordAlone)
         return true;

@@ -2948,6 +2948,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"K Pesonen"_s, u"Ingrid af Klint"_s, u"Tiihu Abdrakhmanova"_s,
                u"Ois\u00EDn Mac an tSaoi"_s };
+    // Names in capitals with their marks in parentheses, broken inside a name ("THU TRANG" then
+    // "NGUYEN (3) , ...").
+    QTest::newRow("a list in capitals broken inside a name before its mark in parentheses")
+        << u"<size 11>DEEP LEARNING\n<size 9>PIERRE-YVES SAINT-CYR <size 6>(1) <size 9>, ANNEKE "
+           "STRZELECKI <size 6>(2) <size 9>, THU TRANG\nNGUYEN <size 6>(3) <size 9>, GIULIA DE "
+           "ANGELIS <size 6>(4) <size 9>, and MTHUNZI \u010CERM\u00C1K <size 6>(5)"_s
+            + body + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
+        << QStringList { u"PIERRE-YVES SAINT-CYR"_s, u"ANNEKE STRZELECKI"_s, u"THU TRANG NGUYEN"_s,
+               u"GIULIA DE ANGELIS"_s, u"MTHUNZI \u010CERM\u00C1K"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
