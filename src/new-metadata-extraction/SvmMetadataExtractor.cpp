@@ -2283,6 +2283,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (before >= 0 && continuesAuthors(i, before))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // Whether two lines open in one face and size.
+    const auto opensAlike = [&annotated](int a, int b) {
+        const TokenLine &x = annotated.lines.at(a);
+        const TokenLine &y = annotated.lines.at(b);
+        return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+            && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+    };
     // A name between two author lines, one a line, that the classifiers left out: the lines of
     // marks between them aside, the author lines before and after it in nearly its size, or
     // the first name of the list, right below the title or handed on from by the author line
@@ -2314,8 +2321,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int nextName = after >= 0 ? wordLine(after, 1) : -1;
         const bool overAffiliation = (belowTitle || belowTitleSize) && after >= 0
             && fontSize(after) <= fontSize(i) - sameSize && authorNearby(nextName);
-        if ((authorNearby(before) || handsOn(after) || belowTitle || overAffiliation)
-            && (authorNearby(after) || overAffiliation)
+        // The last of two names or more set one a line, in one face and size, over their
+        // addresses set smaller.
+        const auto oneName = [&](int line) {
+            return parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() == 1;
+        };
+        const int aboveBefore = before >= 0 ? wordLine(before, -1) : -1;
+        const bool lastOfNames = authorNearby(before) && aboveBefore >= 0
+            && lineLabels.at(aboveBefore) == LineClassifier::AuthorLine && after >= 0
+            && fontSize(after) <= fontSize(i) - nearlySameSize && opensAlike(before, i)
+            && opensAlike(aboveBefore, i) && oneName(before) && oneName(aboveBefore)
+            && oneName(i);
+        if ((((authorNearby(before) || handsOn(after) || belowTitle || overAffiliation)
+                 && (authorNearby(after) || overAffiliation))
+                || lastOfNames)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -2406,12 +2425,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return -1;
     };
     const auto namesBeforeComma = [&](int line) { return nameBeforeComma(line) > 0; };
-    const auto opensAlike = [&annotated](int a, int b) {
-        const TokenLine &x = annotated.lines.at(a);
-        const TokenLine &y = annotated.lines.at(b);
-        return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
-            && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
-    };
     for (int i = 2; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::OtherLine && !citation.at(i) && !floats.at(i)
             && lineLabels.at(i - 1) == LineClassifier::AuthorLine

@@ -2958,6 +2958,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
         << QStringList { u"PIERRE-YVES SAINT-CYR"_s, u"ANNEKE STRZELECKI"_s, u"THU TRANG NGUYEN"_s,
                u"GIULIA DE ANGELIS"_s, u"MTHUNZI \u010CERM\u00C1K"_s };
+    // Names one a line in the title's size, their addresses set smaller below the last: the
+    // classifiers may leave out the last name as they leave out one between the others.
+    QTest::newRow("the last of the names set one a line over their smaller addresses")
+        << u"<size 14>On the model of hospital readmissions\nLouis De Smet\nSanne de Groot\n"
+           "\u00DE\u00F3ra Gu\u00F0mundsd\u00F3ttir\nBeatriz de la Fuente Ruiz\n<size 9>Institute of "
+           "Applied Mechanics, Universidade de Lisboa, Lisboa,\nPortugal\nEmail address: "
+           "l.desmet@valmont.fr"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"On the model of hospital readmissions"_s
+        << QStringList { u"Louis De Smet"_s, u"Sanne de Groot"_s,
+               u"\u00DE\u00F3ra Gu\u00F0mundsd\u00F3ttir"_s, u"Beatriz de la Fuente Ruiz"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
