@@ -3003,8 +3003,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int t = 0; t < restEnd && restInCapitals; ++t)
             restInCapitals = !isNameWord(following.at(t).text) || inCapitals(following.at(t).text);
         const bool acronymBelow = restInCapitals && !capitalsBefore && wordsBefore >= 1;
+        // An affiliation's line, whose parts before the last read as no names ("Department of
+        // ..., University of Tampere, Tampere" over "\u00D3. Wi\u015Bniewska"), breaks no name.
+        const bool affiliationBefore = !wholeNamesBefore && namesPlace(tokens, 0, partStart);
         return (endsWithNamePart(tokens) || countryWordOpensName) && opensWithNamePart(following)
-                && !wholeNameBefore && !acronymBelow
+                && !wholeNameBefore && !acronymBelow && !affiliationBefore
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
             ? next

@@ -2970,6 +2970,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"On the model of hospital readmissions"_s
         << QStringList { u"Louis De Smet"_s, u"Sanne de Groot"_s,
                u"\u00DE\u00F3ra Gu\u00F0mundsd\u00F3ttir"_s, u"Beatriz de la Fuente Ruiz"_s };
+    // An affiliation labelled as names ends in a word the lists do not know: it opens no name
+    // that the next line's initials and family name end.
+    QTest::newRow("an affiliation labelled names over a name with its initials")
+        << u"<size 17>Towards comparative sampling of microbial communities\n<size 11>Vesna "
+           "Fagerlund\nSchool of Physics and Astronomy, Carnegie Mellon University, Pittsburgh, "
+           "PA, USA\nN. B. Ho\nDepartment of Electrical and Computer Engineering, University of "
+           "Tampere, Tampere\n\u00D3. Wi\u015Bniewska\nUniversity of Michigan, Ann Arbor, MI, USA"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards comparative sampling of microbial communities"_s
+        << QStringList { u"Vesna Fagerlund"_s, u"N B Ho"_s, u"\u00D3 Wi\u015Bniewska"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
