@@ -616,12 +616,18 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
         const bool elided = i > 1 && (line.at(i).layout & Token::Attached)
             && (line.at(i - 1).layout & Token::Attached)
             && (line.at(i - 1).text == "'"_L1 || line.at(i - 1).text == u"\u2019"_s);
+        // "dell\u2019Acqua": a particle elided before its apostrophe and the family name.
+        constexpr qsizetype longestElision = 4;
+        const bool elidedParticle = i + 2 < line.count() && text.size() <= longestElision
+            && (line.at(i + 1).layout & Token::Attached) && (line.at(i + 2).layout & Token::Attached)
+            && (line.at(i + 1).text == "'"_L1 || line.at(i + 1).text == u"\u2019"_s)
+            && line.at(i + 2).text.front().isUpper();
         // "iD": the ORCID icon as many files give it; an e-mail address after the name ("Jane
         // Doe (j.doe@uni.edu)").
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
             || text.contains(u'@')
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
-            || AuthorLineParser::isInnerParticle(text) || elided
+            || AuthorLineParser::isInnerParticle(text) || elided || elidedParticle
             || AuthorLineParser::isIrishNamePart(line, i)
             || (i > 0
                 && AuthorLineParser::isRaisedLetters(

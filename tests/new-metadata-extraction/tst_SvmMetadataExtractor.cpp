@@ -2981,6 +2981,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
         << u"Towards comparative sampling of microbial communities"_s
         << QStringList { u"Vesna Fagerlund"_s, u"N B Ho"_s, u"\u00D3 Wi\u015Bniewska"_s };
+    // A particle elided before its apostrophe ("dell\u2019Acqua") is a word of a name: the
+    // next group's name below the group before's affiliation.
+    QTest::newRow("a group's name with an elided particle below the group before's affiliation")
+        << u"<size 14>Speech recognition: A simulation study\n<size 9>J. E. Kuusela\nL. Le Goff\n"
+           "<size 8>Systems Engineering\n<size 9>M. dell\u2019Acqua\nKestrel Photonics GmbH\n"
+           "<size 14>Summary\n<size 9>We describe the data, the method and the experiments in "
+           "turn.\nOur findings suggest that the proposed approach performs well.\nThe "
+           "measurements were repeated under controlled conditions."_s
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Speech recognition: A simulation study"_s
+        << QStringList { u"J E Kuusela"_s, u"L Le Goff"_s, u"M dell\u2019Acqua"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
