@@ -3585,7 +3585,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                    });
             // A name of a later line that is the end of one found before, in any case, is that
             // author again: a note's "Lars" then "J. Takahashi, Professor", "Anne-" then "Sophie
-            // de Villiers", a running head in capitals.
+            // de Villiers", a running head in capitals. So is one that opens with a whole name
+            // found before, the words of a line printed over it run into it ("Yaroslava
+            // Suominen" then "Yaroslava Suominen versit\u00E4t Wien.").
             const QStringList before = result.authors;
             const auto foundBefore = [&before](const QString &name) {
                 return std::any_of(before.cbegin(), before.cend(), [&name](const QString &author) {
@@ -3593,7 +3595,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         || (author.size() > name.size()
                             && author.endsWith(name, Qt::CaseInsensitive)
                             && (author.at(author.size() - name.size() - 1) == u' '
-                                || author.at(author.size() - name.size() - 1) == u'-'));
+                                || author.at(author.size() - name.size() - 1) == u'-'))
+                        || (name.size() > author.size() && author.contains(u' ')
+                            && name.startsWith(author, Qt::CaseInsensitive)
+                            && name.at(author.size()) == u' ');
                 });
             };
             for (const QString &name : names) {

@@ -2992,6 +2992,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
         << u"Speech recognition: A simulation study"_s
         << QStringList { u"J E Kuusela"_s, u"L Le Goff"_s, u"M dell\u2019Acqua"_s };
+    // The names given again further on, the last run together with a line it is printed over
+    // ("Yaroslava Suominen" over "versit\u00E4t Wien."): that author again, no new one.
+    QTest::newRow("a name found before given again with words run into it")
+        << u"<size 18>Low-Cost diffusion of bird migration\n<size 10>Siti Aisyah binti Omar\n"
+           "Milica T\u0161ernova\nYaroslava Suominen\n<size 9>Research and Development"_s
+            + body
+            + u"\n<size 10>Milica T\u0161ernova\nYaroslava Suominen versit\u00E4t Wien.\n"
+              "<size 9>Research and Development"_s
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, 1, 1, -1 }
+        << u"Low-Cost diffusion of bird migration"_s
+        << QStringList { u"Siti Aisyah binti Omar"_s, u"Milica T\u0161ernova"_s,
+               u"Yaroslava Suominen"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
