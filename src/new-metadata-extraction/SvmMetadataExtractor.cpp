@@ -2641,9 +2641,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // name, above its address lines set smaller, may be the one the classifiers left out. It
     // stands in the style and size of the next block's name, first on the page or below lines
     // set otherwise.
+    // The next block's name may be wrapped in it ("Katrin" then "Villeneuve-Aubert 1").
     {
+        const auto wrappedName = [&](int line) {
+            return line + 1 < lineCount && lineLabels.at(line) == LineClassifier::AuthorLine
+                && lineLabels.at(line + 1) == LineClassifier::AuthorLine && !holdsSeparator(line)
+                && holdsOnlyNameWords(annotated.lines.at(line), annotated.tokenFeatures)
+                && parser
+                       .parse(TokenLine(annotated.lines.at(line).tokens,
+                                  annotated.lines.at(line).first, annotated.lines.at(line + 1).last),
+                           annotated.tokenFeatures)
+                       .size()
+                == 1;
+        };
         int author = 0;
-        while (author < lineCount && !namesAuthors(author))
+        while (author < lineCount && !namesAuthors(author) && !wrappedName(author))
             ++author;
         const float namesSize = author < lineCount ? wordSize(annotated.lines.at(author)) : -1.0f;
         int name = author - 1;
@@ -2656,16 +2668,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     annotated.lines.at(name).tokens, t, annotated.tokenFeatures);
             --name;
         }
-        if (name >= 0 && name < author - 1 && institution
-            && lineLabels.at(name) == LineClassifier::OtherLine && !citation.at(name)
-            && !neverTitle.at(name) && !floats.at(name) && opensAlike(name, author)
-            && (name == 0 || !opensAlike(name - 1, name))) {
-            const TokenLine &tokens = annotated.lines.at(name);
+        // Its names may take two lines, the second opening with its separator ("Reinhild van
+        // 't Veer" then "and Oluwatobi M\u00FCller").
+        const auto opensWithSeparator = [&annotated](int line) {
+            return annotated.lines.at(line).count() > 1
+                && separatesNames(annotated.lines.at(line).at(0).text);
+        };
+        int top = name;
+        if (name > 0 && opensWithSeparator(name) && opensAlike(name - 1, name))
+            top = name - 1;
+        const auto unlabelledNames = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
             const auto [words, dictionaryWords]
                 = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
-            if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)
-                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty())
-                lineLabels[name] = LineClassifier::AuthorLine;
+            return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
+                && !neverTitle.at(line) && !floats.at(line) && 2 * dictionaryWords <= words
+                && readsAsNames(tokens, annotated.tokenFeatures)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+        };
+        if (name >= 0 && name < author - 1 && institution && opensAlike(name, author)
+            && (top == 0 || !opensAlike(top - 1, top))) {
+            bool names = true;
+            for (int line = top; line <= name && names; ++line)
+                names = unlabelledNames(line);
+            for (int line = top; line <= name && names; ++line)
+                lineLabels[line] = LineClassifier::AuthorLine;
         }
     }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then

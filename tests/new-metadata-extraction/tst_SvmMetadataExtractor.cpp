@@ -3004,6 +3004,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Low-Cost diffusion of bird migration"_s
         << QStringList { u"Siti Aisyah binti Omar"_s, u"Milica T\u0161ernova"_s,
                u"Yaroslava Suominen"_s };
+    // The first block at the page's top holds two names over two lines ("Reinhild van 't Veer"
+    // then "and Oluwatobi M\u00FCller"), over its address set smaller; the next block's name is
+    // wrapped.
+    QTest::newRow("the first block's names over two lines at the page's top")
+        << u"<size 14>Reinhild van \u2019t Veer\nand Oluwatobi M\u00FCller\n<size 8>School of "
+           "Physics and Astronomy\nUniversidad de los Andes\nBogot\u00E1, Colombia\n<size "
+           "14>Katrin\nVilleneuve-Aubert <size 9>1\n<size 8>Universidade de S\u00E3o Paulo\n"
+           "S\u00E3o Carlos\nSP, Brazil\nemail:\nk.villeneuveaubert@northbridge.edu\n<size "
+           "24>Coupled measurement of\npeatland carbon\n<size 8>We describe the data, the method "
+           "and the experiments in turn, and discuss the\nresults in the light of earlier "
+           "studies. Our findings suggest that the proposed ap-"_s
+        << QList<int> { -1, -1, -1, -1, 1, 1, 1, 1, 1, 1, -1, -1, 2, -1, -1, -1 }
+        << u"Coupled measurement of peatland carbon"_s
+        << QStringList { u"Reinhild van \u2019t Veer"_s, u"Oluwatobi M\u00FCller"_s,
+               u"Katrin Villeneuve-Aubert"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
