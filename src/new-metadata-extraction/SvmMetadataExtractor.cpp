@@ -2344,6 +2344,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // A narrow block of names wraps its first name after the given name ("Shirin" over
+    // "Nakamura-Lindt and", then "Ana Sof\u00EDa"): the given name alone, which the lists know,
+    // over a line in its face and size of one word and the separator before the next name.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &given = annotated.lines.at(i);
+        const int after = wordLine(i, 1);
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
+            || given.count() != 1 || !isNameWordText(given.at(0).text)
+            || !annotated.tokenFeatures.hasFeature(given.first, FeatureEnum::WordList_FirstName)
+            || after < 0 || lineLabels.at(after) != LineClassifier::AuthorLine
+            || !opensAlike(i, after))
+            continue;
+        const TokenLine &family = annotated.lines.at(after);
+        if (family.count() == 2 && isNameWordText(family.at(0).text)
+            && separatesNames(family.at(1).text))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // Names set one a line, each over its affiliation in the names' size ("Hartmut R. Kamau",
     // "Tel Aviv University, Tel Aviv, Israel", "Kerem Thompson", "Universidad Nacional de
     // Colombia, ..."): a line that reads as names between two affiliations, the name over the

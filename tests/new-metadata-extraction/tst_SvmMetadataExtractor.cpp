@@ -3019,6 +3019,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Coupled measurement of peatland carbon"_s
         << QStringList { u"Reinhild van \u2019t Veer"_s, u"Oluwatobi M\u00FCller"_s,
                u"Katrin Villeneuve-Aubert"_s };
+    // A narrow block of names wraps its first one after the given name ("Shirin" over
+    // "Nakamura-Lindt and", then "Ana Sof\u00EDa" over "Garc\u00EDa-Herrera").
+    QTest::newRow("a given name alone over its family name and the separator in a narrow block")
+        << u"<size 18>Deep learning\n<size 14>Shirin\nNakamura-Lindt and\nAna Sof\u00EDa\n"
+           "Garc\u00EDa-Herrera\n<size 10>Physical Science and Engineering\nDivision\n"
+           "Technische Universit\u00E4t Dresden\nDresden, Germany"_s
+            + body + body
+        << QList<int> { 2, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Shirin Nakamura-Lindt"_s, u"Ana Sof\u00EDa Garc\u00EDa-Herrera"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
