@@ -635,12 +635,18 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
         const bool elided = i > 1 && (line.at(i).layout & Token::Attached)
             && (line.at(i - 1).layout & Token::Attached)
             && (line.at(i - 1).text == "'"_L1 || line.at(i - 1).text == u"\u2019"_s);
+        // "dell\u2019Acqua": a particle elided before its apostrophe and the family name.
+        constexpr qsizetype longestElision = 4;
+        const bool elidedParticle = i + 2 < line.count() && text.size() <= longestElision
+            && (line.at(i + 1).layout & Token::Attached) && (line.at(i + 2).layout & Token::Attached)
+            && (line.at(i + 1).text == "'"_L1 || line.at(i + 1).text == u"\u2019"_s)
+            && line.at(i + 2).text.front().isUpper();
         // "iD": the ORCID icon as many files give it; an e-mail address after the name ("Jane
         // Doe (j.doe@uni.edu)").
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
             || text.contains(u'@')
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
-            || AuthorLineParser::isInnerParticle(text) || elided
+            || AuthorLineParser::isInnerParticle(text) || elided || elidedParticle
             || AuthorLineParser::isIrishNamePart(line, i)
             || (i > 0
                 && AuthorLineParser::isRaisedLetters(
@@ -834,12 +840,21 @@ bool breaksInsideName(
         && onlyMarksFrom(2);
     // A given name and a family name's first word before the break, its second word alone
     // before the next line's first separator ("..., Ngozi Okonjo" then "Iweala, ..."): no
-    // name of a list is one word.
+    // name of a list is one word. So are two given names, the lists knowing one of them
+    // ("..., THU TRANG" then "NGUYEN (3) , ..."); the word's marks may stand before the
+    // separator.
+    int familySeparator = 1;
+    while (familySeparator < next.count() && !separatesNames(next.at(familySeparator).text)
+        && std::count_if(next.at(familySeparator).text.cbegin(),
+               next.at(familySeparator).text.cend(), [](QChar c) { return c.isLetter(); })
+            <= 1)
+        ++familySeparator;
     const bool familyWordAlone = initials && words == 2 && particlesAfter == 0
         && line.count() - part == 2
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
-        && !features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName)
-        && next.count() > 2 && isNameWordText(next.at(0).text) && separatesNames(next.at(1).text)
+            != features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName)
+        && familySeparator + 1 < next.count() && isNameWordText(next.at(0).text)
+        && separatesNames(next.at(familySeparator).text)
         && !AuthorLineParser::namesInstitution(next.tokens, next.first, features);
     if (familyWordAlone)
         return true;
@@ -2293,6 +2308,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (before >= 0 && continuesAuthors(i, before))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // Whether two lines open in one face and size.
+    const auto opensAlike = [&annotated](int a, int b) {
+        const TokenLine &x = annotated.lines.at(a);
+        const TokenLine &y = annotated.lines.at(b);
+        return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
+            && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
+    };
     // A name between two author lines, one a line, that the classifiers left out: the lines of
     // marks between them aside, the author lines before and after it in nearly its size, or
     // the first name of the list, right below the title or handed on from by the author line
@@ -2324,9 +2346,38 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int nextName = after >= 0 ? wordLine(after, 1) : -1;
         const bool overAffiliation = (belowTitle || belowTitleSize) && after >= 0
             && fontSize(after) <= fontSize(i) - sameSize && authorNearby(nextName);
-        if ((authorNearby(before) || handsOn(after) || belowTitle || overAffiliation)
-            && (authorNearby(after) || overAffiliation)
+        // The last of two names or more set one a line, in one face and size, over their
+        // addresses set smaller.
+        const auto oneName = [&](int line) {
+            return parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() == 1;
+        };
+        const int aboveBefore = before >= 0 ? wordLine(before, -1) : -1;
+        const bool lastOfNames = authorNearby(before) && aboveBefore >= 0
+            && lineLabels.at(aboveBefore) == LineClassifier::AuthorLine && after >= 0
+            && fontSize(after) <= fontSize(i) - nearlySameSize && opensAlike(before, i)
+            && opensAlike(aboveBefore, i) && oneName(before) && oneName(aboveBefore)
+            && oneName(i);
+        if ((((authorNearby(before) || handsOn(after) || belowTitle || overAffiliation)
+                 && (authorNearby(after) || overAffiliation))
+                || lastOfNames)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // A narrow block of names wraps its first name after the given name ("Shirin" over
+    // "Nakamura-Lindt and", then "Ana Sof\u00EDa"): the given name alone, which the lists know,
+    // over a line in its face and size of one word and the separator before the next name.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &given = annotated.lines.at(i);
+        const int after = wordLine(i, 1);
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
+            || given.count() != 1 || !isNameWordText(given.at(0).text)
+            || !annotated.tokenFeatures.hasFeature(given.first, FeatureEnum::WordList_FirstName)
+            || after < 0 || lineLabels.at(after) != LineClassifier::AuthorLine
+            || !opensAlike(i, after))
+            continue;
+        const TokenLine &family = annotated.lines.at(after);
+        if (family.count() == 2 && isNameWordText(family.at(0).text)
+            && separatesNames(family.at(1).text))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // Names set one a line, each over its affiliation in the names' size ("Hartmut R. Kamau",
@@ -2416,12 +2467,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return -1;
     };
     const auto namesBeforeComma = [&](int line) { return nameBeforeComma(line) > 0; };
-    const auto opensAlike = [&annotated](int a, int b) {
-        const TokenLine &x = annotated.lines.at(a);
-        const TokenLine &y = annotated.lines.at(b);
-        return x.count() > 0 && y.count() > 0 && x.at(0).format == y.at(0).format
-            && std::abs(x.at(0).relativeSize - y.at(0).relativeSize) < 0.01f;
-    };
     for (int i = 2; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::OtherLine && !citation.at(i) && !floats.at(i)
             && lineLabels.at(i - 1) == LineClassifier::AuthorLine
@@ -2632,9 +2677,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // name, above its address lines set smaller, may be the one the classifiers left out. It
     // stands in the style and size of the next block's name, first on the page or below lines
     // set otherwise.
+    // The next block's name may be wrapped in it ("Katrin" then "Villeneuve-Aubert 1").
     {
+        const auto wrappedName = [&](int line) {
+            return line + 1 < lineCount && lineLabels.at(line) == LineClassifier::AuthorLine
+                && lineLabels.at(line + 1) == LineClassifier::AuthorLine && !holdsSeparator(line)
+                && holdsOnlyNameWords(annotated.lines.at(line), annotated.tokenFeatures)
+                && parser
+                       .parse(TokenLine(annotated.lines.at(line).tokens,
+                                  annotated.lines.at(line).first, annotated.lines.at(line + 1).last),
+                           annotated.tokenFeatures)
+                       .size()
+                == 1;
+        };
         int author = 0;
-        while (author < lineCount && !namesAuthors(author))
+        while (author < lineCount && !namesAuthors(author) && !wrappedName(author))
             ++author;
         const float namesSize = author < lineCount ? wordSize(annotated.lines.at(author)) : -1.0f;
         int name = author - 1;
@@ -2647,16 +2704,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     annotated.lines.at(name).tokens, t, annotated.tokenFeatures);
             --name;
         }
-        if (name >= 0 && name < author - 1 && institution
-            && lineLabels.at(name) == LineClassifier::OtherLine && !citation.at(name)
-            && !neverTitle.at(name) && !floats.at(name) && opensAlike(name, author)
-            && (name == 0 || !opensAlike(name - 1, name))) {
-            const TokenLine &tokens = annotated.lines.at(name);
+        // Its names may take two lines, the second opening with its separator ("Reinhild van
+        // 't Veer" then "and Oluwatobi M\u00FCller").
+        const auto opensWithSeparator = [&annotated](int line) {
+            return annotated.lines.at(line).count() > 1
+                && separatesNames(annotated.lines.at(line).at(0).text);
+        };
+        int top = name;
+        if (name > 0 && opensWithSeparator(name) && opensAlike(name - 1, name))
+            top = name - 1;
+        const auto unlabelledNames = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
             const auto [words, dictionaryWords]
                 = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
-            if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures)
-                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty())
-                lineLabels[name] = LineClassifier::AuthorLine;
+            return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
+                && !neverTitle.at(line) && !floats.at(line) && 2 * dictionaryWords <= words
+                && readsAsNames(tokens, annotated.tokenFeatures)
+                && !parser.parse(tokens, annotated.tokenFeatures).isEmpty();
+        };
+        if (name >= 0 && name < author - 1 && institution && opensAlike(name, author)
+            && (top == 0 || !opensAlike(top - 1, top))) {
+            bool names = true;
+            for (int line = top; line <= name && names; ++line)
+                names = unlabelledNames(line);
+            for (int line = top; line <= name && names; ++line)
+                lineLabels[line] = LineClassifier::AuthorLine;
         }
     }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
@@ -2762,12 +2834,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set
-    // smaller among them ("Moreno", "den Broek b", "Abd El Aziz b, ..."). The end of its part.
+    // smaller among them ("Moreno", "den Broek b", "Abd El Aziz b, ...", "Mac an tSaoi"). The
+    // end of its part.
     const auto restOfNameEnd = [&](const TokenLine &tokens) {
         int t = 0;
         while (t < tokens.count()
             && (isNameWord(tokens.at(t).text) || isInitial(tokens.at(t).text)
                 || tokens.at(t).text == "."_L1 || isParticle(tokens, t)
+                || AuthorLineParser::isIrishNamePart(tokens, t)
                 || (t > 0 && elidedAt(tokens, t - 1))))
             ++t;
         if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
@@ -2793,7 +2867,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || isParticle(tokens, surname)))
             ++surname;
         if (surname >= tokens.count()
-            || !(isNameWord(tokens.at(surname).text) || elidedAt(tokens, surname)))
+            || !(isNameWord(tokens.at(surname).text) || elidedAt(tokens, surname)
+                || AuthorLineParser::isIrishNamePart(tokens, surname)))
             return false;
         const int rest = restOfNameEnd(tokens);
         if (rest <= surname)
@@ -2997,8 +3072,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int t = 0; t < restEnd && restInCapitals; ++t)
             restInCapitals = !isNameWord(following.at(t).text) || inCapitals(following.at(t).text);
         const bool acronymBelow = restInCapitals && !capitalsBefore && wordsBefore >= 1;
+        // An affiliation's line, whose parts before the last read as no names ("Department of
+        // ..., University of Tampere, Tampere" over "\u00D3. Wi\u015Bniewska"), breaks no name.
+        const bool affiliationBefore = !wholeNamesBefore && namesPlace(tokens, 0, partStart);
         return (endsWithNamePart(tokens) || countryWordOpensName) && opensWithNamePart(following)
-                && !wholeNameBefore && !acronymBelow
+                && !wholeNameBefore && !acronymBelow && !affiliationBefore
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
             ? next
@@ -3570,7 +3648,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                    });
             // A name of a later line that is the end of one found before, in any case, is that
             // author again: a note's "Lars" then "J. Takahashi, Professor", "Anne-" then "Sophie
-            // de Villiers", a running head in capitals.
+            // de Villiers", a running head in capitals. So is one that opens with a whole name
+            // found before, the words of a line printed over it run into it ("Yaroslava
+            // Suominen" then "Yaroslava Suominen versit\u00E4t Wien.").
             const QStringList before = result.authors;
             const auto foundBefore = [&before](const QString &name) {
                 return std::any_of(before.cbegin(), before.cend(), [&name](const QString &author) {
@@ -3578,7 +3658,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         || (author.size() > name.size()
                             && author.endsWith(name, Qt::CaseInsensitive)
                             && (author.at(author.size() - name.size() - 1) == u' '
-                                || author.at(author.size() - name.size() - 1) == u'-'));
+                                || author.at(author.size() - name.size() - 1) == u'-'))
+                        || (name.size() > author.size() && author.contains(u' ')
+                            && name.startsWith(author, Qt::CaseInsensitive)
+                            && name.at(author.size()) == u' ');
                 });
             };
             for (const QString &name : names) {

@@ -790,7 +790,8 @@ struct FlowWords
 };
 
 // A word set wholly in small capitals that the flow shows in use reads in small letters, in
-// the size of the capitals ("EQUIVARIANT" in "Towards EQUIVARIANT CLUSTERING", "REAL-time").
+// the size of the capitals ("EQUIVARIANT" in "Towards EQUIVARIANT CLUSTERING", "REAL-time"); a
+// full capital after the joiner keeps its word's rest as printed ("D" then "'Aubign\u00E9").
 void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
 {
     for (qsizetype l = 0; l < flow.startSizes.size(); ++l) {
@@ -805,7 +806,9 @@ void lowerSmallCapitalWords(const FlowWords &flow, OldClient::Line *lines)
                 || !(hasOnlyCapitalLetters(word.text)
                     || (capitals < word.text.size() && isJoiner(word.text.at(capitals)))))
                 continue;
-            word.text = word.text.toLower();
+            word.text = hasOnlyCapitalLetters(word.text)
+                ? word.text.toLower()
+                : word.text.left(capitals).toLower() + word.text.mid(capitals);
             word.allCaps = false;
             word.fontSize = fontSizeInPoints(pair->second);
         }

@@ -2939,6 +2939,95 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"K Pesonen"_s, u"S von der L\u00FChe"_s, u"O T Mac an tSaoi"_s,
                u"R K Doma\u0144ska"_s, u"A Tesfaye"_s };
+    // The family name alone on the list's last line, after the given name that ends the line
+    // above ("..., and Ois\u00EDn" then "Mac an tSaoi").
+    QTest::newRow("a list ending with an Irish family name alone on its last line")
+        << u"<size 18>Deep learning\n<size 12>K. Pesonen, Member, IEEE, Ingrid af Klint, Senior "
+           "Member,\nIEEE, Tiihu Abdrakhmanova, Student Member, IEEE, and Ois\u00EDn\nMac an tSaoi"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K Pesonen"_s, u"Ingrid af Klint"_s, u"Tiihu Abdrakhmanova"_s,
+               u"Ois\u00EDn Mac an tSaoi"_s };
+    // Names in capitals with their marks in parentheses, broken inside a name ("THU TRANG" then
+    // "NGUYEN (3) , ...").
+    QTest::newRow("a list in capitals broken inside a name before its mark in parentheses")
+        << u"<size 11>DEEP LEARNING\n<size 9>PIERRE-YVES SAINT-CYR <size 6>(1) <size 9>, ANNEKE "
+           "STRZELECKI <size 6>(2) <size 9>, THU TRANG\nNGUYEN <size 6>(3) <size 9>, GIULIA DE "
+           "ANGELIS <size 6>(4) <size 9>, and MTHUNZI \u010CERM\u00C1K <size 6>(5)"_s
+            + body + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"DEEP LEARNING"_s
+        << QStringList { u"PIERRE-YVES SAINT-CYR"_s, u"ANNEKE STRZELECKI"_s, u"THU TRANG NGUYEN"_s,
+               u"GIULIA DE ANGELIS"_s, u"MTHUNZI \u010CERM\u00C1K"_s };
+    // Names one a line in the title's size, their addresses set smaller below the last: the
+    // classifiers may leave out the last name as they leave out one between the others.
+    QTest::newRow("the last of the names set one a line over their smaller addresses")
+        << u"<size 14>On the model of hospital readmissions\nLouis De Smet\nSanne de Groot\n"
+           "\u00DE\u00F3ra Gu\u00F0mundsd\u00F3ttir\nBeatriz de la Fuente Ruiz\n<size 9>Institute of "
+           "Applied Mechanics, Universidade de Lisboa, Lisboa,\nPortugal\nEmail address: "
+           "l.desmet@valmont.fr"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"On the model of hospital readmissions"_s
+        << QStringList { u"Louis De Smet"_s, u"Sanne de Groot"_s,
+               u"\u00DE\u00F3ra Gu\u00F0mundsd\u00F3ttir"_s, u"Beatriz de la Fuente Ruiz"_s };
+    // An affiliation labelled as names ends in a word the lists do not know: it opens no name
+    // that the next line's initials and family name end.
+    QTest::newRow("an affiliation labelled names over a name with its initials")
+        << u"<size 17>Towards comparative sampling of microbial communities\n<size 11>Vesna "
+           "Fagerlund\nSchool of Physics and Astronomy, Carnegie Mellon University, Pittsburgh, "
+           "PA, USA\nN. B. Ho\nDepartment of Electrical and Computer Engineering, University of "
+           "Tampere, Tampere\n\u00D3. Wi\u015Bniewska\nUniversity of Michigan, Ann Arbor, MI, USA"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards comparative sampling of microbial communities"_s
+        << QStringList { u"Vesna Fagerlund"_s, u"N B Ho"_s, u"\u00D3 Wi\u015Bniewska"_s };
+    // A particle elided before its apostrophe ("dell\u2019Acqua") is a word of a name: the
+    // next group's name below the group before's affiliation.
+    QTest::newRow("a group's name with an elided particle below the group before's affiliation")
+        << u"<size 14>Speech recognition: A simulation study\n<size 9>J. E. Kuusela\nL. Le Goff\n"
+           "<size 8>Systems Engineering\n<size 9>M. dell\u2019Acqua\nKestrel Photonics GmbH\n"
+           "<size 14>Summary\n<size 9>We describe the data, the method and the experiments in "
+           "turn.\nOur findings suggest that the proposed approach performs well.\nThe "
+           "measurements were repeated under controlled conditions."_s
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Speech recognition: A simulation study"_s
+        << QStringList { u"J E Kuusela"_s, u"L Le Goff"_s, u"M dell\u2019Acqua"_s };
+    // The names given again further on, the last run together with a line it is printed over
+    // ("Yaroslava Suominen" over "versit\u00E4t Wien."): that author again, no new one.
+    QTest::newRow("a name found before given again with words run into it")
+        << u"<size 18>Low-Cost diffusion of bird migration\n<size 10>Siti Aisyah binti Omar\n"
+           "Milica T\u0161ernova\nYaroslava Suominen\n<size 9>Research and Development"_s
+            + body
+            + u"\n<size 10>Milica T\u0161ernova\nYaroslava Suominen versit\u00E4t Wien.\n"
+              "<size 9>Research and Development"_s
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, 1, 1, -1 }
+        << u"Low-Cost diffusion of bird migration"_s
+        << QStringList { u"Siti Aisyah binti Omar"_s, u"Milica T\u0161ernova"_s,
+               u"Yaroslava Suominen"_s };
+    // The first block at the page's top holds two names over two lines ("Reinhild van 't Veer"
+    // then "and Oluwatobi M\u00FCller"), over its address set smaller; the next block's name is
+    // wrapped.
+    QTest::newRow("the first block's names over two lines at the page's top")
+        << u"<size 14>Reinhild van \u2019t Veer\nand Oluwatobi M\u00FCller\n<size 8>School of "
+           "Physics and Astronomy\nUniversidad de los Andes\nBogot\u00E1, Colombia\n<size "
+           "14>Katrin\nVilleneuve-Aubert <size 9>1\n<size 8>Universidade de S\u00E3o Paulo\n"
+           "S\u00E3o Carlos\nSP, Brazil\nemail:\nk.villeneuveaubert@northbridge.edu\n<size "
+           "24>Coupled measurement of\npeatland carbon\n<size 8>We describe the data, the method "
+           "and the experiments in turn, and discuss the\nresults in the light of earlier "
+           "studies. Our findings suggest that the proposed ap-"_s
+        << QList<int> { -1, -1, -1, -1, 1, 1, 1, 1, 1, 1, -1, -1, 2, -1, -1, -1 }
+        << u"Coupled measurement of peatland carbon"_s
+        << QStringList { u"Reinhild van \u2019t Veer"_s, u"Oluwatobi M\u00FCller"_s,
+               u"Katrin Villeneuve-Aubert"_s };
+    // A narrow block of names wraps its first one after the given name ("Shirin" over
+    // "Nakamura-Lindt and", then "Ana Sof\u00EDa" over "Garc\u00EDa-Herrera").
+    QTest::newRow("a given name alone over its family name and the separator in a narrow block")
+        << u"<size 18>Deep learning\n<size 14>Shirin\nNakamura-Lindt and\nAna Sof\u00EDa\n"
+           "Garc\u00EDa-Herrera\n<size 10>Physical Science and Engineering\nDivision\n"
+           "Technische Universit\u00E4t Dresden\nDresden, Germany"_s
+            + body + body
+        << QList<int> { 2, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Shirin Nakamura-Lindt"_s, u"Ana Sof\u00EDa Garc\u00EDa-Herrera"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body

@@ -488,7 +488,8 @@ void TestPdfTextExtractor::smallCapitalsReadAsWords()
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
         u"Towards Real-Time Prediction\nHallgr\u00EDmur Brynj\u00F3lfsson A, B\n"
-        "KUUSELA AB and H MAX\nToo plain Loux a\nWei Ng 1,2\nSe\u00E1n Mac an tSaoir and Ian McDonald\n"_s);
+        "KUUSELA AB and H MAX\nToo plain Loux a\nWei Ng 1,2\nSe\u00E1n Mac an tSaoir and Ian McDonald\n"
+        "Marie-Claire d\u2019Aubign\u00E9\n"_s);
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
     QVERIFY(!runs.isEmpty());
     QCOMPARE(runs.last().start + runs.last().length, text.size());
