@@ -185,6 +185,9 @@ private:
     void groupAdded(Group *group);
     void insertDocuments(const QList<Document::Pointer> &documents);
     void takeInNextSlice();
+    // Whether prepareSortKeys(column) makes the column's keys on workers, or is making them:
+    // a large library's plain column with keys still missing.
+    bool sortKeysComeFromWorkers(int column) const;
     // The next part of a batch's field lists, then its workers (see PendingSortKeys).
     void copySortKeyFields(int column);
     void startSortKeyWorkers(int column);

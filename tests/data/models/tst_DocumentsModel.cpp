@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <ctime>
@@ -195,6 +196,7 @@ private Q_SLOTS:
     void authorAndCitationColumnsHoldOneKeyText_data();
     void authorAndCitationColumnsHoldOneKeyText();
     void sortKeysAreMadeWhileTheEventLoopTurns();
+    void askingForKeysCopiesNoFieldsInThatTurn();
     void latestSortRequestWins();
     void sortBeforeTheKeysEndIsHeardTakesThemIn();
     void keysMadeOnWorkersComeRanked();
@@ -1295,6 +1297,24 @@ void TestDocumentsModel::sortKeysAreMadeWhileTheEventLoopTurns()
     QVERIFY(unsorted != sorted);
 }
 
+void TestDocumentsModel::askingForKeysCopiesNoFieldsInThatTurn()
+{
+    LargeLibraryByTitle large;
+    DocumentsModel &model = large.model;
+    const int title = large.title;
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    model.prepareSortKeys(title);
+    // The rows' field lists are copied in later turns, a part a turn: until then no worker has
+    // anything to make keys of.
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(!model.sortKeyRanks(title));
+    // Changed after the call but before its fields were copied: the key is the new title's.
+    large.documents.at(2)->setFieldValue(Document::TitleField, u"Aardvark"_s);
+    QVERIFY(ready.wait());
+    const int row = int(large.library.rows(model).indexOf(large.documents.at(2)));
+    QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(), u"aardvark"_s);
+}
+
 void TestDocumentsModel::latestSortRequestWins()
 {
     Library library(0);
@@ -1332,11 +1352,16 @@ void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
         }
     };
 
-    model.prepareSortKeys(title);
-    // Changed and removed while the keys are made: their keys from the old values must not
-    // be used.
-    documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
-    large.library.group.removeDocument(documents.at(7));
+    {
+        BusyThreadPool busyWhileCopying;
+        model.prepareSortKeys(title);
+        // Changed and removed while the keys are made: their keys from the old values must
+        // not be used.
+        documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
+        large.library.group.removeDocument(documents.at(7));
+        // The field lists are copied in the turns after the call.
+        QTest::qWait(20);
+    }
     // The keys are made, and their end waits in the event loop.
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(ready.isEmpty());
