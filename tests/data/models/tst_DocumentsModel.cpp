@@ -16,11 +16,13 @@
 #include <data/store/DataStore.h>
 
 #include <quillery/Uuid.h>
+#include <shared/ColumnFilter.h>
 #include <shared/FormattedText.h>
 
 #include <QAbstractItemModelTester>
 #include <QCollator>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QPoint>
 #include <QRect>
 #include <QSignalSpy>
@@ -197,6 +199,7 @@ private Q_SLOTS:
     void authorAndCitationColumnsHoldOneKeyText();
     void sortKeysAreMadeWhileTheEventLoopTurns();
     void askingForKeysCopiesNoFieldsInThatTurn();
+    void aListOrderedFromRanksWaitsForKeysMadeOnWorkers();
     void latestSortRequestWins();
     void sortBeforeTheKeysEndIsHeardTakesThemIn();
     void keysMadeOnWorkersComeRanked();
@@ -1313,6 +1316,60 @@ void TestDocumentsModel::askingForKeysCopiesNoFieldsInThatTurn()
     QVERIFY(ready.wait());
     const int row = int(large.library.rows(model).indexOf(large.documents.at(2)));
     QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(), u"aardvark"_s);
+}
+
+void TestDocumentsModel::aListOrderedFromRanksWaitsForKeysMadeOnWorkers()
+{
+    // As the window's table stands on its search: the rows ordered above from the ranks.
+    LargeLibraryByTitle large;
+    DocumentsModel &model = large.model;
+    large.proxy.setSortLocaleAware(true);
+    large.proxy.setDynamicSortFilter(true);
+    ColumnFilter columns;
+    columns.setOrdersRowsFromRanks(true);
+    columns.setSourceModel(&large.proxy);
+    const int year = model.columnForField(Document::YearField);
+    columns.setColumns({ year, large.title });
+    // Ordered by the first column in the next turn.
+    QCoreApplication::processEvents();
+    QItemSelectionModel selection(&columns);
+    const QModelIndex picked = columns.index(10, 1);
+    const Document::Pointer current = DocumentsModel::document(picked);
+    selection.setCurrentIndex(picked, QItemSelectionModel::ClearAndSelect);
+    const QStringList before = titleColumn(columns);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+
+    // A click on the title's header: the event loop turns while the keys are made on workers,
+    // the rows keeping their order.
+    BusyThreadPool busy;
+    EventLoopTicks ticks;
+    columns.sort(1, Qt::AscendingOrder);
+    QTRY_VERIFY(ticks.count() > 0);
+    QCOMPARE(titleColumn(columns), before);
+    busy.release();
+    QVERIFY(ready.wait());
+    const QStringList sorted = titleColumn(columns);
+    QCOMPARE(sorted.size(), before.size());
+    for (qsizetype row = 1; row < sorted.size(); ++row) {
+        QVERIFY2(QString::localeAwareCompare(sorted.at(row - 1).toLower(), sorted.at(row).toLower())
+                <= 0,
+            qPrintable(sorted.at(row)));
+    }
+    QCOMPARE(DocumentsModel::document(selection.currentIndex()), current);
+    QVERIFY(selection.isSelected(selection.currentIndex()));
+
+    // A later sort before the keys come wins: the one waiting is dropped.
+    // A change of a field not shown drops every key of its row, and the ranks.
+    large.documents.at(4)->setFieldValue(Document::PublicationField, u"Journal"_s);
+    ready.clear();
+    {
+        BusyThreadPool busyAgain;
+        columns.sort(1, Qt::DescendingOrder);
+        columns.sort(0, Qt::AscendingOrder);
+    }
+    QTRY_COMPARE(ready.size(), 2);
+    QCOMPARE(columns.currentSortColumn(), 0);
+    QCOMPARE(columns.sortOrder(), Qt::AscendingOrder);
 }
 
 void TestDocumentsModel::latestSortRequestWins()
