@@ -810,6 +810,8 @@ struct DocumentsModel::SortKeyBatch
     QList<Document::HeldFields> fields;
     QList<std::pair<qsizetype, qsizetype>> chunks;
     std::vector<QVariant> keys;
+    // Every row's key was at hand and is in keys already: only the ranks are made.
+    bool keysGiven = false;
     // The keys' places in a locale-aware sort's order, made once they are all in, and
     // whether each key is empty.
     std::vector<int> ranks;
@@ -828,11 +830,8 @@ bool DocumentsModel::sortKeysComeFromWorkers(int column) const
         return false;
     if (intake > 0)
         return true;
-    const auto keys = m_sortKeys.constFind(column);
-    if (keys == m_sortKeys.cend() || keys->size() < size_t(m_documents.size()))
-        return true;
-    return !std::all_of(keys->cbegin(), keys->cbegin() + m_documents.size(),
-        [](const std::optional<QVariant> &key) { return key.has_value(); });
+    // Keys all at hand still want their ranks, which any change of a row drops.
+    return !sortKeyRanks(column);
 }
 
 void DocumentsModel::prepareSortKeys(int column)
@@ -860,6 +859,21 @@ void DocumentsModel::prepareSortKeys(int column)
     PendingSortKeys pending;
     pending.batch = std::make_shared<SortKeyBatch>();
     pending.batch->field = m_columns.value(column, Document::LastField);
+    const bool complete = intake == 0
+        && std::all_of(keys.cbegin(), keys.cend(),
+            [](const std::optional<QVariant> &key) { return key.has_value(); });
+    if (complete) {
+        // Only the ranks are missing: made on the pool from copies of the keys, which share
+        // their texts with these.
+        pending.documents = m_documents;
+        pending.batch->keysGiven = true;
+        pending.batch->keys.reserve(keys.size());
+        for (const std::optional<QVariant> &key : std::as_const(keys))
+            pending.batch->keys.push_back(*key);
+        m_pendingSortKeys.insert(column, std::move(pending));
+        startSortKeyWorkers(column);
+        return;
+    }
     // Every row is copied, which costs less than picking out the rows without a key.
     if (intake > 0) {
         pending.forIntake = true;
@@ -905,10 +919,12 @@ void DocumentsModel::startSortKeyWorkers(int column)
     PendingSortKeys &pending = *found;
     SortKeyBatch &batch = *pending.batch;
     constexpr qsizetype ChunkRows = 2048;
-    const qsizetype count = batch.fields.size();
-    for (qsizetype first = 0; first < count; first += ChunkRows)
-        batch.chunks.append({ first, std::min(first + ChunkRows, count) });
-    batch.keys.resize(size_t(count));
+    if (!batch.keysGiven) {
+        const qsizetype count = batch.fields.size();
+        for (qsizetype first = 0; first < count; first += ChunkRows)
+            batch.chunks.append({ first, std::min(first + ChunkRows, count) });
+        batch.keys.resize(size_t(count));
+    }
 
     auto *watcher = new QFutureWatcher<void>(this); // deleted when the keys are in
     connect(watcher, &QFutureWatcherBase::finished, this,

@@ -1358,6 +1358,22 @@ void TestDocumentsModel::aListOrderedFromRanksWaitsForKeysMadeOnWorkers()
     QCOMPARE(DocumentsModel::document(selection.currentIndex()), current);
     QVERIFY(selection.isSelected(selection.currentIndex()));
 
+    // An edit drops the ranks; with every key at hand again, the ranks alone are made there.
+    large.documents.at(3)->setFieldValue(Document::TitleField, u"Edited"_s);
+    for (int row = 0; row < model.rowCount(); ++row)
+        model.index(row, large.title).data(DocumentsModel::SortRole);
+    QVERIFY(!model.sortKeyRanks(large.title));
+    const QStringList edited = titleColumn(columns);
+    {
+        BusyThreadPool busyRanking;
+        columns.sort(1, Qt::DescendingOrder);
+        QTest::qWait(20);
+        QCOMPARE(titleColumn(columns), edited);
+    }
+    QVERIFY(ready.wait());
+    QCOMPARE(titleColumn(columns).first(), u"Title 999"_s);
+    QVERIFY(model.sortKeyRanks(large.title));
+
     // A later sort before the keys come wins: the one waiting is dropped.
     // A change of a field not shown drops every key of its row, and the ranks.
     large.documents.at(4)->setFieldValue(Document::PublicationField, u"Journal"_s);
