@@ -1432,8 +1432,9 @@ void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
         // not be used.
         documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
         large.library.group.removeDocument(documents.at(7));
-        // The field lists are copied in the turns after the call.
+        // The field lists are copied in a turn after the call, on a timer due by now.
         QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
     // The keys are made, and their end waits in the event loop.
     QThreadPool::globalInstance()->waitForDone();
