@@ -1,18 +1,22 @@
 // Times the document list's models over a library database: building the table model, making
-// sort keys and sorting through the folder filter proxy, and switching that proxy between All
-// Documents and the largest folder.
+// sort keys and sorting through the folder filter proxy, sorting through the proxies the
+// document list stands on, and switching the folder filter between All Documents and the largest
+// folder.
 
 #include "BenchUtils.h"
 
 #include <data/models/DocumentsModel.h>
 #include <data/models/FolderDocumentsFilter.h>
+#include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/LocalDataStore.h>
+#include <shared/ColumnFilter.h>
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -122,8 +126,82 @@ int main(int argc, char *argv[])
         printTime(u"%1: sorted on the GUI thread"_s.arg(sort.name), timer, proxy.rowCount());
     }
 
+    const auto sortTheList = [&] {
+        // As the window stacks them: both searches over the folder filter, the text search
+        // sorting locale-aware, and the table's column filter ordering its rows from the ranks
+        // the proxies keep. A table of its own: the keys are made afresh.
+        DocumentsModel table(&store, nullptr);
+        FolderDocumentsFilter folders;
+        folders.setSourceModel(&table);
+        folders.setFilterObject(allDocuments);
+        folders.ensureUpToDate();
+        SearchFilter fieldSearch;
+        fieldSearch.setSourceModel(&folders);
+        SearchFilter textSearch;
+        textSearch.setSortRole(DocumentsModel::SortRole);
+        textSearch.setSortLocaleAware(true);
+        textSearch.setDynamicSortFilter(true);
+        textSearch.setSourceModel(&fieldSearch);
+        ColumnFilter columns;
+        columns.setOrdersRowsFromRanks(true);
+        columns.setSourceModel(&textSearch);
+        const int authors = table.columnForField(Document::AuthorsField);
+        const int title = table.columnForField(Document::TitleField);
+        const int publication = table.columnForField(Document::PublicationField);
+        {
+            // As at the library's opening: the list is shown once its sort column's keys are in.
+            QEventLoop loop;
+            QObject::connect(
+                &table, &DocumentsModel::sortKeysReady, &loop, [&loop, authors](int ready) {
+                    if (ready == authors)
+                        loop.quit();
+                });
+            table.prepareSortKeys(authors);
+            loop.exec();
+        }
+        columns.setColumns({ authors, title, publication });
+        QCoreApplication::processEvents();
+        const struct
+        {
+            QString name;
+            int shown;
+            Qt::SortOrder order;
+        } listSorts[] = {
+            { u"the list by title"_s, 1, Qt::AscendingOrder },
+            { u"the list by title, descending"_s, 1, Qt::DescendingOrder },
+            { u"the list by publication"_s, 2, Qt::AscendingOrder },
+            { u"the list by author again"_s, 0, Qt::AscendingOrder },
+        };
+        for (const auto &sort : listSorts) {
+            // As a click on the header asks, with no keys made beforehand: the time until the
+            // rows are in the new order, and the longest stand-still meanwhile.
+            QEventLoop loop;
+            bool ordered = false;
+            const QMetaObject::Connection connection = QObject::connect(
+                &columns, &QAbstractItemModel::layoutChanged, &loop, [&loop, &ordered] {
+                    ordered = true;
+                    loop.quit();
+                });
+            BenchUtils::StillnessMeter meter;
+            timer.restart();
+            meter.start();
+            columns.sort(sort.shown, sort.order);
+            if (!ordered) {
+                QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+            const qint64 still = meter.stop();
+            QObject::disconnect(connection);
+            printTime(u"%1: %2, event loop paused %3 ms at most"_s.arg(sort.name,
+                          ordered ? u"ordered"_s : u"NOT ORDERED"_s)
+                          .arg(still),
+                timer, columns.rowCount());
+        }
+    };
+
     if (!folder) {
         BenchUtils::printLine(u"the library has no folders: no folder switching timed"_s);
+        sortTheList();
         return 0;
     }
     for (int round = 0; round < 2; ++round) {
@@ -136,6 +214,8 @@ int main(int argc, char *argv[])
         proxy.ensureUpToDate();
         printTime(u"switching back to All Documents"_s, timer, proxy.rowCount());
     }
+    // After the folder switches: the heap it leaves would change their figures.
+    sortTheList();
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     return 0;
 }

@@ -39,6 +39,7 @@ void ColumnFilter::setSourceModel(QAbstractItemModel *model)
     m_rankedModel = nullptr;
     m_ordered = false;
     m_pendingColumn = -1;
+    ++m_sortRequests;
     m_toSource.clear();
     m_fromSource.clear();
     // A view lets go of its model before the model is deleted; that is no failed check.
@@ -93,6 +94,7 @@ void ColumnFilter::setOrdersRowsFromRanks(bool orders)
     if (orders == m_ordersFromRanks)
         return;
     m_ordersFromRanks = orders;
+    ++m_sortRequests;
     if (!m_ordered)
         return;
     beginResetModel();
@@ -442,8 +444,27 @@ void ColumnFilter::sort(int column, Qt::SortOrder order)
 {
     if (!isColumnValid(column) || !sourceModel())
         return;
+    const int sourceColumn = m_columns.at(column);
+    const quint64 request = ++m_sortRequests;
+    // Ranks the source makes away from this thread are waited for with the event loop turning:
+    // ranking a large library here held the window for most of a second.
+    const bool ordersHere = m_ordersFromRanks && m_ranked && m_rankedModel
+        && sourceModel() == m_rankedModel && !m_ranked->ordersRowsItself();
+    const QPointer<ColumnFilter> self(this);
+    if (ordersHere
+        && m_ranked->makesRanksLater(sourceColumn, [self, request, sourceColumn, order] {
+               if (self && request == self->m_sortRequests && self->sourceModel()
+                   && sourceColumn < self->sourceModel()->columnCount())
+                   self->sortBy(sourceColumn, order);
+           }))
+        return;
+    sortBy(sourceColumn, order);
+}
+
+void ColumnFilter::sortBy(int sourceColumn, Qt::SortOrder order)
+{
     m_sortOrder = order;
-    m_sortColumn = m_columns.at(column);
+    m_sortColumn = sourceColumn;
     sortRows();
 }
 

@@ -17,7 +17,8 @@ class RankedRowsSource;
 // (setOrdersRowsFromRanks) over a RankedRowsSource that has no order of its own, the rows are
 // shown in the sort column's order made here from the source's ranks, as the source's sort
 // would order them (equal keys keeping their order, rows coming in after the rows they tie
-// with); the source's sort then keeps its rows as they come. GUI thread only.
+// with); the source's sort then keeps its rows as they come. A sort whose ranks the source makes
+// elsewhere first waits for them, the rows keeping their order meanwhile. GUI thread only.
 class ColumnFilter : public QAbstractProxyModel
 {
     Q_OBJECT
@@ -85,6 +86,8 @@ private Q_SLOTS:
 
 private:
     void rebuildSourceToProxyMap(int sourceColumnCount);
+    // Takes the source column and order and sorts by them.
+    void sortBy(int sourceColumn, Qt::SortOrder order);
     // Sorts the source by the sort column, or orders the rows here.
     void sortRows();
     // Whether the rows are to be ordered here now.
@@ -121,6 +124,9 @@ private:
     bool m_movingRows = false;
 
     bool m_ordersFromRanks = false;
+    // Counts the sorts asked for and the changes of source: a sort still waiting for its ranks
+    // is dropped by any later one.
+    quint64 m_sortRequests = 0;
     // The source as a RankedRowsSource, while it is the source.
     RankedRowsSource *m_ranked = nullptr;
     QPointer<QAbstractItemModel> m_rankedModel;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 // A flat model whose rows a proxy above it may put in a column's order itself, from ranks the
@@ -21,4 +22,13 @@ public:
     virtual std::vector<int> rowRanks(int column) = 0;
     // Whether the left row's key sorts before the right row's in ascending order.
     virtual bool rowLessThan(int column, int left, int right) = 0;
+    // Where rowRanks(column) would rank many rows key by key on this thread, the model may
+    // have the ranks made elsewhere first: true when it does, and ready is then called from
+    // the event loop once they are in; false when they are at hand or quicker made now.
+    virtual bool makesRanksLater(int column, const std::function<void()> &ready)
+    {
+        (void)column;
+        (void)ready;
+        return false;
+    }
 };

@@ -8,6 +8,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -434,6 +435,34 @@ std::vector<int> AbstractSortFilterProxyModel::rowRanks(int column)
             ranks[size_t(row)] = m_ranks[size_t(bottom)];
     }
     return ranks;
+}
+
+bool AbstractSortFilterProxyModel::makesRanksLater(
+    int column, const std::function<void()> &ready)
+{
+    // Fewer rows are compared key by key in a moment.
+    constexpr int FewRows = 4096;
+    if (!m_bottom || !m_sourceIsFlat || rowCount() < FewRows || !isSortLocaleAware()
+        || sortRole() != DocumentsModel::SortRole)
+        return false;
+    auto *documents = qobject_cast<DocumentsModel *>(m_bottom.data());
+    if (!documents)
+        return false;
+    const int bottomColumn = mapToBottom(mapToSource(index(0, column))).column();
+    if (bottomColumn < 0 || documents->sortKeyRanks(bottomColumn)
+        || !documents->sortKeysComeFromWorkers(bottomColumn))
+        return false;
+    const auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(documents, &DocumentsModel::sortKeysReady, this,
+        [connection, bottomColumn, ready](int readyColumn) {
+            if (readyColumn != bottomColumn)
+                return;
+            const std::function<void()> call = ready;
+            disconnect(*connection);
+            call();
+        });
+    documents->prepareSortKeys(bottomColumn);
+    return true;
 }
 
 bool AbstractSortFilterProxyModel::rowLessThan(int column, int left, int right)

@@ -55,6 +55,9 @@ public:
     // By this proxy's rows, in the order of a sort without any ordering of a subclass.
     std::vector<int> rowRanks(int column) override;
     bool rowLessThan(int column, int left, int right) override;
+    // Over a document table that makes a large column's keys on workers, a locale-aware sort
+    // of many rows by its sort role waits for the ranks made with them.
+    bool makesRanksLater(int column, const std::function<void()> &ready) override;
 
 protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;

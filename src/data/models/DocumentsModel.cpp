@@ -810,11 +810,29 @@ struct DocumentsModel::SortKeyBatch
     QList<Document::HeldFields> fields;
     QList<std::pair<qsizetype, qsizetype>> chunks;
     std::vector<QVariant> keys;
+    // Every row's key was at hand and is in keys already: only the ranks are made.
+    bool keysGiven = false;
     // The keys' places in a locale-aware sort's order, made once they are all in, and
     // whether each key is empty.
     std::vector<int> ranks;
     std::vector<char> empty;
 };
+
+bool DocumentsModel::sortKeysComeFromWorkers(int column) const
+{
+    if (m_pendingSortKeys.contains(column))
+        return true;
+    // Other columns read icons, files or shared caches, and small libraries are quick: their
+    // keys are made as the sort asks for them.
+    const Document::Field field = m_columns.value(column, Document::LastField);
+    const qsizetype intake = m_takingIn ? m_intake.size() - m_intakeNext : 0;
+    if (!hasPlainSortData(field) || m_documents.size() + intake < ParallelSortKeyRows)
+        return false;
+    if (intake > 0)
+        return true;
+    // Keys all at hand still want their ranks, which any change of a row drops.
+    return !sortKeyRanks(column);
+}
 
 void DocumentsModel::prepareSortKeys(int column)
 {
@@ -822,48 +840,15 @@ void DocumentsModel::prepareSortKeys(int column)
         m_sortKeysAfterIntake.append(column);
     if (m_pendingSortKeys.contains(column))
         return;
-    const Document::Field field = m_columns.value(column, Document::LastField);
-    PendingSortKeys pending;
-    pending.batch = std::make_shared<SortKeyBatch>();
-    SortKeyBatch &batch = *pending.batch;
-    batch.field = field;
-    // Other columns read icons, files or shared caches, and small libraries are quick: their
-    // keys are made as the sort asks for them.
-    std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
-    keys.resize(m_documents.size());
-    const bool complete = std::all_of(keys.cbegin(), keys.cend(),
-        [](const std::optional<QVariant> &key) { return key.has_value(); });
+    const bool onWorkers = sortKeysComeFromWorkers(column);
     // While a long list is taken in, its keys are made with those of the rows already in, in
     // the order in which the list becomes rows.
     const qsizetype intake = m_takingIn ? m_intake.size() - m_intakeNext : 0;
     const qsizetype rows = m_documents.size() + intake;
+    std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
+    keys.resize(m_documents.size());
     keys.reserve(size_t(rows));
-    if ((!complete || intake > 0) && hasPlainSortData(field) && rows >= ParallelSortKeyRows) {
-        // Every row is copied, which costs less than picking out the rows without a key.
-        if (intake > 0) {
-            pending.forIntake = true;
-            pending.unwatchedFrom = m_documents.size();
-            pending.documents.reserve(rows);
-            pending.documents.append(m_documents);
-            pending.documents.append(m_intake.cbegin() + m_intakeNext, m_intake.cend());
-        } else {
-            pending.documents = m_documents;
-        }
-        batch.fields.reserve(pending.documents.size());
-        if (pending.forIntake) {
-            // Copied over a few turns: every field list of a large library at once holds the
-            // window a while.
-            pending.copying = true;
-            m_pendingSortKeys.insert(column, std::move(pending));
-            // On a timer, not as posted events: an event loop spun in the turn that asked, as a
-            // status change spins the splash screen's, would take every part then.
-            QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
-            return;
-        }
-        for (const Document::Pointer &document : std::as_const(pending.documents))
-            batch.fields.append(document->heldFields());
-    }
-    if (pending.documents.isEmpty()) {
+    if (!onWorkers) {
         // Told once the list is in.
         if (m_takingIn)
             return;
@@ -871,9 +856,42 @@ void DocumentsModel::prepareSortKeys(int column)
             this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);
         return;
     }
-
+    PendingSortKeys pending;
+    pending.batch = std::make_shared<SortKeyBatch>();
+    pending.batch->field = m_columns.value(column, Document::LastField);
+    const bool complete = intake == 0
+        && std::all_of(keys.cbegin(), keys.cend(),
+            [](const std::optional<QVariant> &key) { return key.has_value(); });
+    if (complete) {
+        // Only the ranks are missing: made on the pool from copies of the keys, which share
+        // their texts with these.
+        pending.documents = m_documents;
+        pending.batch->keysGiven = true;
+        pending.batch->keys.reserve(keys.size());
+        for (const std::optional<QVariant> &key : std::as_const(keys))
+            pending.batch->keys.push_back(*key);
+        m_pendingSortKeys.insert(column, std::move(pending));
+        startSortKeyWorkers(column);
+        return;
+    }
+    // Every row is copied, which costs less than picking out the rows without a key.
+    if (intake > 0) {
+        pending.forIntake = true;
+        pending.unwatchedFrom = m_documents.size();
+        pending.documents.reserve(rows);
+        pending.documents.append(m_documents);
+        pending.documents.append(m_intake.cbegin() + m_intakeNext, m_intake.cend());
+    } else {
+        pending.documents = m_documents;
+    }
+    pending.batch->fields.reserve(pending.documents.size());
+    // Copied over a few turns, whether the rows are all in or still coming: every field list
+    // of a large library at once held the window a while (a tenth of a second for 300,000).
+    pending.copying = true;
     m_pendingSortKeys.insert(column, std::move(pending));
-    startSortKeyWorkers(column);
+    // On a timer, not as posted events: an event loop spun in the turn that asked, as a status
+    // change spins the splash screen's, would take every part then.
+    QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
 }
 
 void DocumentsModel::copySortKeyFields(int column)
@@ -901,10 +919,12 @@ void DocumentsModel::startSortKeyWorkers(int column)
     PendingSortKeys &pending = *found;
     SortKeyBatch &batch = *pending.batch;
     constexpr qsizetype ChunkRows = 2048;
-    const qsizetype count = batch.fields.size();
-    for (qsizetype first = 0; first < count; first += ChunkRows)
-        batch.chunks.append({ first, std::min(first + ChunkRows, count) });
-    batch.keys.resize(size_t(count));
+    if (!batch.keysGiven) {
+        const qsizetype count = batch.fields.size();
+        for (qsizetype first = 0; first < count; first += ChunkRows)
+            batch.chunks.append({ first, std::min(first + ChunkRows, count) });
+        batch.keys.resize(size_t(count));
+    }
 
     auto *watcher = new QFutureWatcher<void>(this); // deleted when the keys are in
     connect(watcher, &QFutureWatcherBase::finished, this,

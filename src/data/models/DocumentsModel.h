@@ -123,6 +123,9 @@ public:
     // rows it will give are made meanwhile and come once it is in. A sort before then still
     // works: a key not made yet is made on this thread when it is asked for.
     void prepareSortKeys(int column);
+    // Whether prepareSortKeys(column) makes the column's keys or their ranks on workers, or is
+    // making them: a large library's plain column without ranks.
+    bool sortKeysComeFromWorkers(int column) const;
     // Each row's place in the order of the column's keys that a locale-aware sort gives them
     // (AbstractSortFilterProxyModel::keyRanks), ranked with the keys on workers; null unless
     // every row's key came from there and none has changed since.

@@ -16,17 +16,20 @@
 #include <data/store/DataStore.h>
 
 #include <quillery/Uuid.h>
+#include <shared/ColumnFilter.h>
 #include <shared/FormattedText.h>
 
 #include <QAbstractItemModelTester>
 #include <QCollator>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QPoint>
 #include <QRect>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <ctime>
@@ -195,6 +198,8 @@ private Q_SLOTS:
     void authorAndCitationColumnsHoldOneKeyText_data();
     void authorAndCitationColumnsHoldOneKeyText();
     void sortKeysAreMadeWhileTheEventLoopTurns();
+    void askingForKeysCopiesNoFieldsInThatTurn();
+    void aListOrderedFromRanksWaitsForKeysMadeOnWorkers();
     void latestSortRequestWins();
     void sortBeforeTheKeysEndIsHeardTakesThemIn();
     void keysMadeOnWorkersComeRanked();
@@ -1295,6 +1300,94 @@ void TestDocumentsModel::sortKeysAreMadeWhileTheEventLoopTurns()
     QVERIFY(unsorted != sorted);
 }
 
+void TestDocumentsModel::askingForKeysCopiesNoFieldsInThatTurn()
+{
+    LargeLibraryByTitle large;
+    DocumentsModel &model = large.model;
+    const int title = large.title;
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    model.prepareSortKeys(title);
+    // The rows' field lists are copied in later turns, a part a turn: until then no worker has
+    // anything to make keys of.
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(!model.sortKeyRanks(title));
+    // Changed after the call but before its fields were copied: the key is the new title's.
+    large.documents.at(2)->setFieldValue(Document::TitleField, u"Aardvark"_s);
+    QVERIFY(ready.wait());
+    const int row = int(large.library.rows(model).indexOf(large.documents.at(2)));
+    QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(), u"aardvark"_s);
+}
+
+void TestDocumentsModel::aListOrderedFromRanksWaitsForKeysMadeOnWorkers()
+{
+    // As the window's table stands on its search: the rows ordered above from the ranks.
+    LargeLibraryByTitle large;
+    DocumentsModel &model = large.model;
+    large.proxy.setSortLocaleAware(true);
+    large.proxy.setDynamicSortFilter(true);
+    ColumnFilter columns;
+    columns.setOrdersRowsFromRanks(true);
+    columns.setSourceModel(&large.proxy);
+    const int year = model.columnForField(Document::YearField);
+    columns.setColumns({ year, large.title });
+    // Ordered by the first column in the next turn.
+    QCoreApplication::processEvents();
+    QItemSelectionModel selection(&columns);
+    const QModelIndex picked = columns.index(10, 1);
+    const Document::Pointer current = DocumentsModel::document(picked);
+    selection.setCurrentIndex(picked, QItemSelectionModel::ClearAndSelect);
+    const QStringList before = titleColumn(columns);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+
+    // A click on the title's header: the event loop turns while the keys are made on workers,
+    // the rows keeping their order.
+    BusyThreadPool busy;
+    EventLoopTicks ticks;
+    columns.sort(1, Qt::AscendingOrder);
+    QTRY_VERIFY(ticks.count() > 0);
+    QCOMPARE(titleColumn(columns), before);
+    busy.release();
+    QVERIFY(ready.wait());
+    const QStringList sorted = titleColumn(columns);
+    QCOMPARE(sorted.size(), before.size());
+    for (qsizetype row = 1; row < sorted.size(); ++row) {
+        QVERIFY2(QString::localeAwareCompare(sorted.at(row - 1).toLower(), sorted.at(row).toLower())
+                <= 0,
+            qPrintable(sorted.at(row)));
+    }
+    QCOMPARE(DocumentsModel::document(selection.currentIndex()), current);
+    QVERIFY(selection.isSelected(selection.currentIndex()));
+
+    // An edit drops the ranks; with every key at hand again, the ranks alone are made there.
+    large.documents.at(3)->setFieldValue(Document::TitleField, u"Edited"_s);
+    for (int row = 0; row < model.rowCount(); ++row)
+        model.index(row, large.title).data(DocumentsModel::SortRole);
+    QVERIFY(!model.sortKeyRanks(large.title));
+    const QStringList edited = titleColumn(columns);
+    {
+        BusyThreadPool busyRanking;
+        columns.sort(1, Qt::DescendingOrder);
+        QTest::qWait(20);
+        QCOMPARE(titleColumn(columns), edited);
+    }
+    QVERIFY(ready.wait());
+    QCOMPARE(titleColumn(columns).first(), u"Title 999"_s);
+    QVERIFY(model.sortKeyRanks(large.title));
+
+    // A later sort before the keys come wins: the one waiting is dropped.
+    // A change of a field not shown drops every key of its row, and the ranks.
+    large.documents.at(4)->setFieldValue(Document::PublicationField, u"Journal"_s);
+    ready.clear();
+    {
+        BusyThreadPool busyAgain;
+        columns.sort(1, Qt::DescendingOrder);
+        columns.sort(0, Qt::AscendingOrder);
+    }
+    QTRY_COMPARE(ready.size(), 2);
+    QCOMPARE(columns.currentSortColumn(), 0);
+    QCOMPARE(columns.sortOrder(), Qt::AscendingOrder);
+}
+
 void TestDocumentsModel::latestSortRequestWins()
 {
     Library library(0);
@@ -1332,11 +1425,17 @@ void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
         }
     };
 
-    model.prepareSortKeys(title);
-    // Changed and removed while the keys are made: their keys from the old values must not
-    // be used.
-    documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
-    large.library.group.removeDocument(documents.at(7));
+    {
+        BusyThreadPool busyWhileCopying;
+        model.prepareSortKeys(title);
+        // Changed and removed while the keys are made: their keys from the old values must
+        // not be used.
+        documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
+        large.library.group.removeDocument(documents.at(7));
+        // The field lists are copied in a turn after the call, on a timer due by now.
+        QTest::qWait(20);
+        QCoreApplication::processEvents();
+    }
     // The keys are made, and their end waits in the event loop.
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(ready.isEmpty());
