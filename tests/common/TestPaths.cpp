@@ -85,14 +85,24 @@ std::filesystem::path inThisCheckout(const std::filesystem::path &path)
     return path;
 }
 
-std::filesystem::path folderOf(const char *file)
+std::filesystem::path fileOf(const char *file)
 {
     std::filesystem::path path(file);
     if (path.is_relative())
         path = std::filesystem::path(findBuildRoot()) / path;
-    return inThisCheckout(path.lexically_normal()).parent_path();
+    return inThisCheckout(path.lexically_normal());
+}
+
+std::filesystem::path folderOf(const char *file)
+{
+    return fileOf(file).parent_path();
 }
 } // namespace
+
+const char *sourceFileOf(const char *file)
+{
+    return keep(std::string("file:") + file, fileOf(file));
+}
 
 const char *sourceFolderOf(const char *file)
 {
