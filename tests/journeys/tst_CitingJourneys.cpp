@@ -453,10 +453,14 @@ void TestCitingJourneys::styleOfAnotherLanguageCitesWhatIsMissing()
     QVERIFY(chooseMenuEntry(window, form->menuView, form->actionViewAsCitations));
     QTRY_VERIFY(form->actionViewAsCitations->isChecked());
 
+    QTRY_VERIFY_WITH_TIMEOUT(
+        namedEntry(form->menuCitationStyle, u"moreCitationStylesAction"_s), 30000);
+    // The pointer leaves the menu it chose from, as a hand does.
+    QTest::mouseMove(window->centralWidget(), window->centralWidget()->rect().center());
     QVERIFY(chooseSubmenuEntry(window, form->menuView, form->menuCitationStyle,
         namedEntry(form->menuCitationStyle, u"moreCitationStylesAction"_s)));
-    CitationStyleDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = window->findChild<CitationStyleDialog *>()) && dialog->isVisible());
+    QTRY_VERIFY(window->citationStyleDialog() && window->citationStyleDialog()->isVisible());
+    CitationStyleDialog *dialog = window->citationStyleDialog();
     auto *search = dialog->findChild<QLineEdit *>(u"installedSearchField"_s);
     auto *styles = dialog->findChild<QListView *>(u"styleNameList"_s);
     QVERIFY(search && styles);
