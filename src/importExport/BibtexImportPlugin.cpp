@@ -356,16 +356,10 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
         outside.clear();
         documents = readDocuments(job, device, bibFilePath, true, &damaged, &outside);
     }
-    if (job) {
-        outside.removeDuplicates();
-        for (const QString &path : std::as_const(outside)) {
-            job->addWarning(tr("The file \"%1\" lies outside the folder of the imported file "
-                               "and was not attached.")
-                                .arg(QDir::toNativeSeparators(path)));
-        }
-    }
     if (job && !damaged.isEmpty()) {
-        // What a fault of the file cost is told, as the reader goes on past it.
+        // What a fault of the file cost is told, as the reader goes on past it, and before the
+        // files left out: a notice that shows the first few warnings alone would hide it behind
+        // them.
         // Entries are named by their keys, each key once (two entries may share one).
         const qsizetype shown = 10;
         QStringList keys = damaged;
@@ -384,6 +378,14 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
                      "have lost fields.",
                     nullptr, int(damaged.size()))
                       .arg(listed));
+    }
+    if (job) {
+        outside.removeDuplicates();
+        for (const QString &path : std::as_const(outside)) {
+            job->addWarning(tr("The file \"%1\" lies outside the folder of the imported file "
+                               "and was not attached.")
+                                .arg(QDir::toNativeSeparators(path)));
+        }
     }
     return *documents;
 }

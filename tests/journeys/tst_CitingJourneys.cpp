@@ -81,6 +81,7 @@ private Q_SLOTS:
     void styleDialogTakesTheKeysAndEscapeClosesIt();
     void citationEditorAnswersEscapeAndReturnInItsOptions();
     void citationPickedThenFormattedInTwoStyles();
+    void styleOfAnotherLanguageCitesWhatIsMissing();
 
 private:
     QTemporaryDir m_home;
@@ -421,6 +422,80 @@ void TestCitingJourneys::citationPickedThenFormattedInTwoStyles()
     QVERIFY2(ieee.at(1).startsWith(u"[1]"_s) && ieee.at(1).contains(author),
         qPrintable(ieee.join(u" | "_s)));
     QVERIFY(program.warnings.isEmpty());
+}
+
+// References that miss what styles expect (a year, the authors, all but the title) and one by an
+// organisation, shown as citations in a style found by its language in View › Citation Style ›
+// More Styles...: each row says what is missing in the style's language, and the organisation is
+// named as written, not as a person's surname and initials.
+void TestCitingJourneys::styleOfAnotherLanguageCitesWhatIsMissing()
+{
+    useDataDirectory(m_home.filePath(u"library-missing-fields"_s));
+    const QString list = m_home.filePath(u"missing fields.bib"_s);
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("@article{noyear, author = {Okafor, Chidi}, title = {A paper without a year},"
+                   " journal = {Ecology}}\n"
+                   "@article{noauthor, title = {A paper without authors}, year = {2010},"
+                   " journal = {Ecology}}\n"
+                   "@techreport{who2019, author = {{World Health Organization}},"
+                   " title = {Global report on soil}, year = {2019}, institution = {WHO}}\n"
+                   "@book{nothing, title = {Only a title}}\n");
+    }
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, list, 4));
+    skipTips(window);
+    QVERIFY(chooseMenuEntry(window, form->menuView, form->actionViewAsCitations));
+    QTRY_VERIFY(form->actionViewAsCitations->isChecked());
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        namedEntry(form->menuCitationStyle, u"moreCitationStylesAction"_s), 30000);
+    // The pointer leaves the menu it chose from, as a hand does.
+    QTest::mouseMove(window->centralWidget(), window->centralWidget()->rect().center());
+    QVERIFY(chooseSubmenuEntry(window, form->menuView, form->menuCitationStyle,
+        namedEntry(form->menuCitationStyle, u"moreCitationStylesAction"_s)));
+    QTRY_VERIFY(window->citationStyleDialog() && window->citationStyleDialog()->isVisible());
+    CitationStyleDialog *dialog = window->citationStyleDialog();
+    auto *search = dialog->findChild<QLineEdit *>(u"installedSearchField"_s);
+    auto *styles = dialog->findChild<QListView *>(u"styleNameList"_s);
+    QVERIFY(search && styles);
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, u"Canada"_s);
+    const QString french
+        = u"American Psychological Association 6th edition (Provost) (Français - Canada)"_s;
+    QModelIndex row;
+    QTRY_VERIFY([&] {
+        const QModelIndexList found = styles->model()->match(
+            styles->model()->index(0, 0), Qt::DisplayRole, french, 1, Qt::MatchExactly);
+        row = found.value(0);
+        return row.isValid();
+    }());
+    styles->scrollTo(row);
+    QTest::mouseClick(styles->viewport(), Qt::LeftButton, {}, styles->visualRect(row).center());
+    auto *done = dialog->findChild<QPushButton *>(u"doneButton"_s);
+    QVERIFY(done);
+    QTest::mouseClick(done, Qt::LeftButton);
+    QTRY_VERIFY(!dialog->isVisible());
+
+    const QStringList expected { u"Okafor, C. (n.d.). A paper without a year. Ecology."_s,
+        u"A paper without authors. (2010). Ecology."_s,
+        u"World Health Organization. (2019). Global report on soil. WHO."_s,
+        u"Only a title. (n.d.). (S.l.): (s.n.)."_s };
+    const auto shown = [table] {
+        QStringList references;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            references << shownReference(table, row);
+        return references;
+    };
+    for (const QString &reference : expected)
+        QTRY_VERIFY2_WITH_TIMEOUT(shown().contains(reference), qPrintable(shown().join(u'|')),
+            60000);
+    QVERIFY(screenshot(window, u"citing-missing-fields-other-language.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCitingJourneys)

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void trashShowsItsColumnsWithinTheTable();
     void fullTrashEmptiedTakesTheSelectionAwayOnce();
     void addToFolderListsTheFoldersAsTheSidebarDoes();
+    void deletingForGoodDeclinedKeepsTheSelection();
 
 private:
     QTemporaryDir m_home;
@@ -441,6 +442,45 @@ void TestFilingJourneys::addToFolderListsTheFoldersAsTheSidebarDoes()
 
     QVERIFY(clickSidebarEntry(window, u"Herpetology"_s));
     QTRY_COMPARE(shownTitles(table), QStringList { paper });
+}
+
+// In the trash the user picks a paper and presses Delete; the question to delete it for good is
+// asked over the paper still selected, and Cancel leaves it selected, its details shown, ready
+// to be restored. The selection went as the key was pressed, so the question stood over
+// "No documents selected" and Cancel left nothing selected.
+void TestFilingJourneys::deletingForGoodDeclinedKeepsTheSelection()
+{
+    useDataDirectory(m_home.filePath(u"library-6-declined"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-6-declined"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString paper = bibtexTitles().at(2);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QVERIFY(clickTitle(table, paper));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
+    QTRY_COMPARE(shownTitles(table), QStringList { paper });
+
+    QVERIFY(clickTitle(table, paper));
+    QTRY_COMPARE(window->selectedDocuments().size(), 1);
+    QStringList selectedWhenAsked;
+    window->setQuestionHandler([&](const MainWindow::Question &question) {
+        for (const Document::Pointer &document : window->selectedDocuments())
+            selectedWhenAsked << document->fieldValue<QString>(Document::TitleField);
+        return question.text.isEmpty();
+    });
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(selectedWhenAsked, QStringList { paper });
+    QCOMPARE(shownTitles(table), QStringList { paper });
+    QVERIFY(screenshot(window, u"journey-6-deleting-declined.png"_s));
+    QCOMPARE(window->selectedDocuments().size(), 1);
+    QVERIFY(chooseMenuEntry(window, window->form()->menuFile, u"restoreDocumentAction"_s));
+    QTRY_VERIFY(shownTitles(table).isEmpty());
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_VERIFY(shownTitles(table).contains(paper));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFilingJourneys)

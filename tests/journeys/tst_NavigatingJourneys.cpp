@@ -64,6 +64,7 @@ private Q_SLOTS:
     void aSecondStartWithAMissingFileIsTold();
     void tabGoesRoundWhatTheWindowShows();
     void aWindowClosedOnALargerScreenComesBackWithinThisOne();
+    void homeAndEndTakeTheListToItsEnds();
 
 private:
     QTemporaryDir m_home;
@@ -218,6 +219,40 @@ void TestNavigatingJourneys::eachEntryShowsItsOwnNoticesAndCommands()
         QVERIFY2(!entry->isEnabled() || !entry->isVisible(), qPrintable(name));
     }
     menu->close();
+}
+
+// In the list of documents End selects the last document and Home the first, as in other lists;
+// with Shift they select from the document picked to that end. They moved to the first or the
+// last column of a row that is selected whole, so nothing seemed to happen.
+void TestNavigatingJourneys::homeAndEndTakeTheListToItsEnds()
+{
+    useDataDirectory(m_home.filePath(u"home-and-end"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, QFINDTESTDATA("data/field-ecology.bib"), 8));
+    skipTips(window);
+    const int last = table->model()->rowCount() - 1;
+    const auto selected = [window] { return window->selectedDocuments(); };
+
+    QVERIFY(clickRow(table, 3));
+    QTRY_COMPARE(selected(), QList { documentAt(table, 3) });
+    QTest::keyClick(table, Qt::Key_End);
+    QTRY_COMPARE(selected(), QList { documentAt(table, last) });
+    QVERIFY(table->viewport()->rect().intersects(
+        table->visualRect(table->model()->index(last, 0))));
+    QVERIFY(screenshot(window, u"journey-end-key.png"_s));
+    QTest::keyClick(table, Qt::Key_Home);
+    QTRY_COMPARE(selected(), QList { documentAt(table, 0) });
+    QTest::keyClick(table, Qt::Key_End, Qt::ShiftModifier);
+    QTRY_COMPARE(selected().size(), last + 1);
+
+    QVERIFY(clickRow(table, 5));
+    QTest::keyClick(table, Qt::Key_Home, Qt::ShiftModifier);
+    QTRY_COMPARE(selected().size(), 6);
+    QVERIFY(selected().contains(documentAt(table, 0)));
+    QVERIFY(!selected().contains(documentAt(table, 6)));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestNavigatingJourneys)

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void wordFoundOnALaterPageOpensThePaperThere();
     void paperReopenedWhereItWasLeftTellsThatPage();
     void ctrlGGoesToThePageTyped();
+    void zoomingTellsThePageNowInTheMiddle();
 
 private:
     QTemporaryDir m_home;
@@ -398,6 +399,48 @@ void TestOutlineJourneys::ctrlGGoesToThePageTyped()
     QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 3 of 4"_s));
     QTRY_VERIFY(viewer->pageRectInViewport(3).top() < 20);
     QVERIFY(screenshot(window, u"journey-go-to-page.png"_s));
+}
+
+// The user at the top of the first page zooms out with Ctrl and "-" until the next page stands
+// in the middle of the view, then back in with Ctrl and "+": the status bar tells the page in
+// the middle each time. Zooming moved no scroll bar, and the page told stayed the one before
+// until the next scroll.
+void TestOutlineJourneys::zoomingTellsThePageNowInTheMiddle()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-zoom-page"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    PdfWidgetImpl *viewer = openFirstPaper(window, table);
+    QVERIFY(viewer);
+    const auto pageInTheMiddle = [viewer] {
+        const QPoint middle = viewer->viewport()->rect().center();
+        for (int page = 1; page <= viewer->pageCount(); ++page) {
+            if (viewer->pageRectInViewport(page).contains(middle))
+                return page;
+        }
+        return 0;
+    };
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 1 of 4"_s));
+    QCOMPARE(pageInTheMiddle(), 1);
+
+    for (int i = 0; i < 8 && pageInTheMiddle() == 1; ++i)
+        QTest::keyClick(viewer, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(pageInTheMiddle(), 2);
+    QVERIFY(screenshot(window, u"journey-zoomed-out-page.png"_s));
+    QTRY_VERIFY2(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s),
+        qPrintable(window->statusBar()->currentMessage()));
+    QCOMPARE(viewer->pageNumber(), 2);
+
+    for (int i = 0; i < 8 && pageInTheMiddle() == 2; ++i)
+        QTest::keyClick(viewer, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(pageInTheMiddle(), 1);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 1 of 4"_s));
+    QCOMPARE(viewer->pageNumber(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)

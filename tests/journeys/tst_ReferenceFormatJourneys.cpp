@@ -32,6 +32,7 @@ private Q_SLOTS:
     void longQuotedTextsAreToldInAFewWords();
     void zoteroLibraryThatCannotBeReadSaysWhyOnce();
     void zoteroLibraryComesInWithItsPapersAndCollections();
+    void listCutShortSaysSoBeforeItsPapersLeftOut();
 
 private:
     QTemporaryDir m_home;
@@ -289,6 +290,48 @@ void TestReferenceFormatJourneys::zoteroLibraryComesInWithItsPapersAndCollection
     tags->scrollTo(filed);
     QTest::mouseClick(tags->viewport(), Qt::LeftButton, {}, tags->visualRect(filed).center());
     QTRY_COMPARE(shownTitles(table), QStringList { u"A study of everything"_s });
+}
+
+// A .bib file copied from another computer got cut short on its way: its last entry stops in the
+// middle of a name. Its entries name papers in a folder beside the list's, which are not
+// attached. The notice tells first that an entry was cut short, and which, before the papers
+// left out; it told only the first three papers and "more such problems".
+void TestReferenceFormatJourneys::listCutShortSaysSoBeforeItsPapersLeftOut()
+{
+    useDataDirectory(m_home.filePath(u"library-cut-short"_s));
+    const QString papers = m_home.filePath(u"cut-short/papers"_s);
+    QVERIFY(QDir().mkpath(papers));
+    QVERIFY(QDir().mkpath(m_home.filePath(u"cut-short/lists"_s)));
+    QByteArray bib;
+    for (int i = 1; i <= 4; ++i) {
+        const QString paper = papers + u"/paper-%1.pdf"_s.arg(i);
+        QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/seed-dispersal.pdf"), paper));
+        bib += "@article{entry" + QByteArray::number(i) + ",\n  title = {Paper " + QByteArray::number(i)
+            + "},\n  year = {2001},\n  file = {:" + paper.toUtf8() + ":pdf}\n}\n";
+    }
+    bib += "@article{Hassan2019,\n  author = {Hassan, Gi";
+    const QString list = m_home.filePath(u"cut-short/lists/copied.bib"_s);
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bib);
+    }
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 5, 30000);
+    NotificationBar *bar = window->form()->notificationBar;
+    QTRY_VERIFY(bar->currentNotification());
+    QVERIFY(screenshot(window, u"reference-formats-cut-short.png"_s));
+    const QString notice = bar->currentNotification()->text();
+    QVERIFY2(notice.contains(u"1 BibTeX entry (Hassan2019) was not closed where it should be"_s),
+        qPrintable(notice));
+    QVERIFY2(notice.contains(u"paper-1.pdf\" lies outside the folder"_s), qPrintable(notice));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReferenceFormatJourneys)

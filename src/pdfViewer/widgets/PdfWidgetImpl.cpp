@@ -453,6 +453,13 @@ void PdfWidgetImpl::setZoom(double zoom)
     horizontalScrollBar()->setValue(
         m_renderer->convertCanvasToViewportUnits(m_renderer->horizontalOffset()));
     m_zooming = false;
+    // The zoom moves other pages into the middle of the view without a scroll: the current page
+    // follows, as after a scroll. A view without its size yet, or a file being opened, keeps it.
+    if (!m_jumpingToPage && m_pageCount > 0 && !m_renderer->viewSize().isEmpty()) {
+        const int page = pageInCenterOfViewport();
+        if (page >= 1)
+            setCurrentPage(page);
+    }
     viewport()->update();
 }
 

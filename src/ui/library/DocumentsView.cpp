@@ -758,6 +758,15 @@ void DocumentsView::keyPressEvent(QKeyEvent *event)
     Quillery::TableView::keyPressEvent(event);
 }
 
+QModelIndex DocumentsView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Rows are selected whole: Home and End go to the first and the last document, as with
+    // Control, instead of to the first and the last column of the row.
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return Quillery::TableView::moveCursor(cursorAction, modifiers);
+}
+
 bool DocumentsView::viewportEvent(QEvent *event)
 {
     // Before painting, so that the rows coming into view are painted at their height.

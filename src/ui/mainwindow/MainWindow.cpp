@@ -1788,7 +1788,6 @@ void MainWindow::removeCurrentDocuments(bool withShift, bool withControl)
         documents = m_ui->deduplicationView->selectedDocuments();
     } else {
         documents = selectedDocuments();
-        m_ui->documentsView->selectionModel()->clear();
     }
     Filter *collection = currentCollection();
     const auto decision
@@ -1802,6 +1801,10 @@ void MainWindow::removeCurrentDocuments(bool withShift, bool withControl)
         break;
     case DocumentRemovalDecision::Route::StopAccepting:
         if (!documents.isEmpty()) {
+            // The selection goes before its rows do. Deleting for good takes it away itself
+            // after its question, which is asked over the documents still selected.
+            if (!m_ui->deduplicationView->isVisible())
+                m_ui->documentsView->selectionModel()->clear();
             DataStore::Transaction transaction(m_unionDataStore);
             collection->stopAccepting(documents);
         }
