@@ -599,16 +599,28 @@ bool namesCompany(const TokenLine &line)
     return words >= (capitals.contains(form) ? 3 : 2);
 }
 
-// A course's code before its colon, and an instructor's or a supervisor's label, open a line of
-// no authors.
+// A course's code before its colon, and the label of an instructor, a supervisor or an examiner
+// (also "Co-supervisor", "Supervisors") or of a sponsor's officer ("Program Officer", "Technical
+// Monitor"), open a line of no authors.
 bool opensCourseOrTeacher(const TokenLine &line)
 {
     if (AuthorLineParser::namesCourse(line))
         return true;
     static const QSet<QString> teachers { u"instructor"_s, u"supervisor"_s, u"advisor"_s,
-        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s };
-    return line.count() > 2 && teachers.contains(line.at(0).text.toCaseFolded())
-        && line.at(1).text.startsWith(u':');
+        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s, u"examiner"_s };
+    static const QSet<QString> officers { u"officer"_s, u"monitor"_s };
+    const auto role = [](const QString &text, const QSet<QString> &roles) {
+        QString word = text.toCaseFolded();
+        if (word.startsWith("co-"_L1))
+            word = word.mid(3);
+        if (word.endsWith(u's') && !roles.contains(word))
+            word.chop(1);
+        return roles.contains(word);
+    };
+    if (line.count() > 2 && role(line.at(0).text, teachers) && line.at(1).text.startsWith(u':'))
+        return true;
+    return line.count() > 3 && line.at(0).text.front().isUpper()
+        && role(line.at(1).text, officers) && line.at(2).text.startsWith(u':');
 }
 } // namespace
 
@@ -620,9 +632,14 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // A code of letters and digits after them in turn ("JP21H01234", a grant's number) is no
     // word of a name nor a mark after one ("Smith1a").
     static const QRegularExpression code(u"^\\p{L}{1,4}\\d{2,}\\p{L}+\\d"_s);
+    // So is a contract's number of three or more hyphenated groups of capitals and digits
+    // ("N00014-16-D-7830", "DE-AC04-94AL85000").
+    static const QRegularExpression contract(
+        u"^(?=[^\\d]*\\d[^\\d]*\\d)(?=.*\\p{Lu})[\\p{Lu}\\d]+(?:-[\\p{Lu}\\d]+){2,}$"_s);
     const bool holdsCode = std::any_of(line.tokens.cbegin() + std::max(line.first, 0),
-        line.tokens.cbegin() + std::max(line.last + 1, 0),
-        [](const Token &token) { return code.match(token.text).hasMatch(); });
+        line.tokens.cbegin() + std::max(line.last + 1, 0), [](const Token &token) {
+            return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch();
+        });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
         || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line)
         || namesBodyWithItsAcronym(line) || namesCompany(line) || opensCourseOrTeacher(line))
