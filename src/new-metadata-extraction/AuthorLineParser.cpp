@@ -465,6 +465,14 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
             || committee.match(text).hasMatch());
 }
 
+bool AuthorLineParser::labelsSponsor(const TokenLine &line)
+{
+    static const QRegularExpression label(
+        u"^(?:prepared|submitted|performed)\\sfor\\s?:?$|^(?:sponsored|funded)\\sby\\s?:?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && label.match(tokenLineText(line)).hasMatch();
+}
+
 bool AuthorLineParser::opensWithAcademicTitle(const TokenLine &line)
 {
     static const QRegularExpression title(
@@ -600,14 +608,14 @@ bool namesCompany(const TokenLine &line)
 }
 
 // A course's code before its colon, and the label of an instructor, a supervisor or an examiner
-// (also "Co-supervisor", "Supervisors") or of a sponsor's officer ("Program Officer", "Technical
-// Monitor"), open a line of no authors.
+// (also "Co-supervisor", "Supervisors"), of a sponsor's officer ("Program Officer", "Technical
+// Monitor") or of an addressee ("Attn:"), open a line of no authors.
 bool opensCourseOrTeacher(const TokenLine &line)
 {
     if (AuthorLineParser::namesCourse(line))
         return true;
     static const QSet<QString> teachers { u"instructor"_s, u"supervisor"_s, u"advisor"_s,
-        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s, u"examiner"_s };
+        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s, u"examiner"_s, u"attn"_s };
     static const QSet<QString> officers { u"officer"_s, u"monitor"_s };
     const auto role = [](const QString &text, const QSet<QString> &roles) {
         QString word = text.toCaseFolded();

@@ -1094,6 +1094,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[j] = LineClassifier::OtherLine;
         }
     }
+    // A report's cover labels its sponsor ("Prepared for", then the sponsor's name, as a thesis'
+    // advisors are labelled): the label and the sponsor's line below it name no authors.
+    for (int i = 0; i < lineCount; ++i) {
+        if (!AuthorLineParser::labelsSponsor(annotated.lines.at(i)))
+            continue;
+        for (int j = i; j < std::min(i + 2, lineCount); ++j) {
+            teaches[j] = true;
+            lineLabels[j] = LineClassifier::OtherLine;
+        }
+    }
     // A thesis gives its student's name right above the student's number ("ID number
     // 1770305"), which the classifiers may leave out.
     for (int i = 0; i + 1 < lineCount; ++i) {

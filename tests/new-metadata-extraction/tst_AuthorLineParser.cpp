@@ -134,6 +134,8 @@ void TestAuthorLineParser::parse_data()
         << u"Program Officer: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("a sponsor's monitor's label")
         << u"Technical Monitor: Dr. Jane Doe"_s << QStringList {};
+    QTest::newRow("an addressee's label")
+        << u"Attn: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("institution and country")
         << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")

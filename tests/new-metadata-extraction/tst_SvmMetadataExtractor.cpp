@@ -406,6 +406,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Prof. Wei Zhang\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // A report's cover: the sponsor below the label that introduces it, its contract.
+    QTest::newRow("a report's sponsor below its label is no author")
+        << u"Deep learning\nPrepared by\nJane Doe\nPrepared for\nNorwegian Public Roads "
+           "Administration\nUnder Contract N00014-16-D-7830\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a thesis' line of its defence labelled title is no title")
         << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
            "Thesis not yet defended\nbody"_s
