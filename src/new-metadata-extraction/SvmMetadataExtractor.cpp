@@ -1556,7 +1556,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &current = annotated.lines.at(i);
         // A line that opens with a particle in lower case after a line that ends in an
         // institution's word goes on with the institution's name ("Laboratoire" then "de
-        // Physique Th\u00E9orique, ..."), in any size.
+        // Physique Th\u00E9orique, ..."), in any size, also where the line ends in the
+        // name's first particles ("Universidad de" then "la Rep\u00FAblica, ...").
         // So does a line after one that breaks the name after its particle ("... are with the
         // Laboratoire de" then "Physique Th\u00E9orique, ...").
         const auto particleAt = [&annotated](const TokenLine &line, int t) {
@@ -1565,9 +1566,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         line.first + t, FeatureEnum::WordList_VanName)
                     || AuthorLineParser::isInnerParticle(line.at(t).text));
         };
+        int beforeWord = before.count() - 1;
+        while (beforeWord > 0 && particleAt(before, beforeWord))
+            --beforeWord;
         if ((before.count() > 0 && current.count() > 1 && particleAt(current, 0)
                 && AuthorLineParser::namesInstitution(
-                    before.tokens, before.last, annotated.tokenFeatures))
+                    before.tokens, before.first + beforeWord, annotated.tokenFeatures))
             || (before.count() > 2 && current.count() > 0 && particleAt(before, before.count() - 1)
                 && endsInsideInstitution(before))) {
             citation[i] = true;

@@ -406,6 +406,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Prof. Wei Zhang\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // Numbered affiliations run together in one paragraph, broken inside an institution's name
+    // before its particle.
+    QTest::newRow("an institution's words after its particle at a line's start are no name")
+        << u"A sparse routing approach to volcanic ash plumes\nS. Tran 1,2 and N. Takahashi 3,4,\u2217\n"
+           "1\nDepartment of Chemistry, Universidad Nacional Aut\u00F3noma de M\u00E9xico, Ciudad de "
+           "M\u00E9xico, Mexico 2 Universidad de\nla Rep\u00FAblica, Montevideo, Uruguay 3 Physical "
+           "Science and Engineering Division, Hacettepe \u00DCniversitesi, Ankara,\nTurkey 4 "
+           "Department of Electrical and Computer Engineering, Pohang University of Science\n"
+           "Pohang, Republic of Korea\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"A sparse routing approach to volcanic ash plumes"_s
+        << QStringList { u"S Tran"_s, u"N Takahashi"_s };
     // A report's cover: the sponsor below the label that introduces it, its contract.
     QTest::newRow("a report's sponsor below its label is no author")
         << u"Deep learning\nPrepared by\nJane Doe\nPrepared for\nNorwegian Public Roads "
