@@ -637,6 +637,18 @@ AuthorLineParser::~AuthorLineParser() = default;
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
     QStringList names;
+    // A form's field of the names, numbered or not ("4. AUTHOR(S): Doe, Jane; ...", "Authors:
+    // ..."): the names are those after its label.
+    static const QRegularExpression field(
+        u"^(?:\\d{1,2}\\s?\\.\\s?)?authors?(?:\\s?\\(\\s?s\\s?\\))?\\s?:$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (int t = 0; t < std::min(int(line.count()) - 1, 6); ++t) {
+        if (!line.at(t).text.endsWith(u':'))
+            continue;
+        if (field.match(tokenLineText(TokenLine(line.tokens, line.first, line.first + t))).hasMatch())
+            return parse(TokenLine(line.tokens, line.first + t + 1, line.last), features);
+        break;
+    }
     // A code of letters and digits after them in turn ("JP21H01234", a grant's number) is no
     // word of a name nor a mark after one ("Smith1a").
     static const QRegularExpression code(u"^\\p{L}{1,4}\\d{2,}\\p{L}+\\d"_s);

@@ -505,6 +505,12 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("family names first, parted by semicolons")
         << u"Smith, John; van der Berg, Anna; Doe, J. R."_s
         << QStringList { u"Smith, John"_s, u"van der Berg, Anna"_s, u"Doe, J R"_s };
+    // A form's field of the names, numbered or not (a report's documentation page).
+    QTest::newRow("a form's numbered field of the names")
+        << u"4. AUTHOR(S): Smith, John; van der Berg, Anna"_s
+        << QStringList { u"Smith, John"_s, u"van der Berg, Anna"_s };
+    QTest::newRow("a form's field of the names")
+        << u"Author(s): John Smith and Jane Doe"_s << twoNames;
     QTest::newRow("addresses parted by semicolons are no names")
         << u"Department of Physics, Kitano; Institute of Energy, Germany"_s << QStringList {};
     QTest::newRow("a part without its comma leaves the line to the other forms")
