@@ -3559,9 +3559,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that
             // named fewer.
+            // A name given family name first ("Doe, Jane", a report's form) is the person named
+            // in full before ("Jane Doe").
+            const auto givenFirst = [](const QString &name) {
+                const qsizetype comma = name.indexOf(", "_L1);
+                return comma < 0 ? name : name.mid(comma + 2) + u' ' + name.left(comma);
+            };
+            const auto named = [&givenFirst](const QStringList &authors, const QString &name) {
+                return std::any_of(authors.cbegin(), authors.cend(), [&](const QString &author) {
+                    return givenFirst(author).compare(givenFirst(name), Qt::CaseInsensitive) == 0;
+                });
+            };
             const bool repeats = names.size() <= result.authors.size()
-                && std::any_of(names.cbegin(), names.cend(), [&result](const QString &name) {
-                       return result.authors.contains(name, Qt::CaseInsensitive);
+                && std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+                       return named(result.authors, name);
                    });
             // A name of a later line that is the end of one found before, in any case, is that
             // author again: a note's "Lars" then "J. Takahashi, Professor", "Anne-" then "Sophie
@@ -3577,7 +3588,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 });
             };
             for (const QString &name : names) {
-                if (!repeats && !foundBefore(name) && !result.authors.contains(name)) {
+                if (!repeats && !foundBefore(name) && !named(result.authors, name)) {
                     result.authors.append(name);
                     if (firstFoundLine < 0)
                         firstFoundLine = i;

@@ -423,6 +423,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Administration\nUnder Contract N00014-16-D-7830\nbody"_s
         << QList<int> { 2, -1, 1, -1, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // A report's documentation page repeats the cover's names, family name first.
+    QTest::newRow("names repeated family name first are found once")
+        << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
+           "4. AUTHOR(S): Doe, Jane; Smith, John\nbody"_s
+        << QList<int> { 2, 1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a thesis' line of its defence labelled title is no title")
         << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
            "Thesis not yet defended\nbody"_s
