@@ -77,6 +77,15 @@ const QSet<QString> &positionWords()
 // name's.
 bool namesPositionInField(const TokenLine &candidate, const TokenFeatureMap &features)
 {
+    // Or the position before its field ("Lecturer in Law", "Reader in Intellectual History",
+    // "Professor of History"): no name holds "in" or "of" after its first word.
+    if (candidate.count() > 2) {
+        const QString first = candidate.tokens.at(candidate.first).text.toCaseFolded();
+        const QString &second = candidate.tokens.at(candidate.first + 1).text;
+        if ((positionWords().contains(first) || first == "reader"_L1)
+            && (second == "in"_L1 || second == "of"_L1))
+            return true;
+    }
     int last = candidate.last;
     while (last >= candidate.first && !candidate.tokens.at(last).text.front().isLetter())
         --last;

@@ -134,6 +134,10 @@ void TestAuthorLineParser::parse_data()
         << u"Program Officer: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("a sponsor's monitor's label")
         << u"Technical Monitor: Dr. Jane Doe"_s << QStringList {};
+    // A footnote of the author's position and degrees (a law or humanities journal's).
+    QTest::newRow("a position's title before its institution is no name")
+        << u"Reader in Intellectual History, National University of Ireland Galway. LL.M., Uni-"_s
+        << QStringList {};
     QTest::newRow("an addressee's label")
         << u"Attn: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("institution and country")
