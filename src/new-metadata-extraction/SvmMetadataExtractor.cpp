@@ -2324,6 +2324,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // The last of the names set one a line, which the classifiers left out: below two author
+    // lines of one name each in its size, over the affiliations set smaller (a report's cover).
+    for (int i = 2; i + 1 < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
+            || teaches.at(i) || holdsNoWord(annotated.lines.at(i)))
+            continue;
+        const int before = wordLine(i, -1);
+        const int above = before >= 0 ? wordLine(before, -1) : -1;
+        const int after = wordLine(i, 1);
+        const auto oneName = [&](int line) {
+            return parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() == 1;
+        };
+        const auto nameAbove = [&](int line) {
+            return line >= 0 && lineLabels.at(line) == LineClassifier::AuthorLine
+                && std::abs(fontSize(line) - fontSize(i)) < sameSize && oneName(line);
+        };
+        if (nameAbove(before) && nameAbove(above) && after >= 0
+            && fontSize(after) <= fontSize(i) - nearlySameSize
+            && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures) && oneName(i))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // Names set one a line, each over its affiliation in the names' size ("Hartmut R. Kamau",
     // "Tel Aviv University, Tel Aviv, Israel", "Kerem Thompson", "Universidad Nacional de
     // Colombia, ..."): a line that reads as names between two affiliations, the name over the

@@ -417,6 +417,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Pohang, Republic of Korea\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"A sparse routing approach to volcanic ash plumes"_s
         << QStringList { u"S Tran"_s, u"N Takahashi"_s };
+    // A report's cover: the names one a line, the affiliations below them set smaller.
+    QTest::newRow("the last of the names one a line over the smaller affiliations")
+        << u"<size 17>Deep learning\n<size 10>Authors\nJane Doe\nWei Zhang\nTariku Esposito\n"
+           "<size 9>Faculty of Engineering, Universit\u00E4t Bern, Bern, Switzerland\n<size 10>body"_s
+        << QList<int> { 2, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Tariku Esposito"_s };
     // A report's cover: the sponsor below the label that introduces it, its contract.
     QTest::newRow("a report's sponsor below its label is no author")
         << u"Deep learning\nPrepared by\nJane Doe\nPrepared for\nNorwegian Public Roads "
