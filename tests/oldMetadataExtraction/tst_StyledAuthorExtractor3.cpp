@@ -94,6 +94,13 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Institution, Woods Hole, MA, USA"_s, 12),
                line(u"Thomas van \u2019t Hof"_s, 12) }
         << Texts { u"Mohammed Vainio"_s, u"Thomas van \u2019t Hof"_s };
+    // The names at the foot of a letter, the acknowledgement's above them in the text's size.
+    QTest::newRow("the names an acknowledgement thanks are no authors")
+        << QVector<Line> { Title,
+               line(u"We thank Prof. Mar\u00eda Fern\u00e1ndez and Marie-Claude Des Rosiers"_s, 12),
+               line(u"for discussions. This work was supported by the Agency."_s, 12),
+               line(u"Pier Paolo Dal Molin, Department of Physics, Montr\u00e9al"_s, 12) }
+        << Texts { u"Pier Paolo Dal Molin"_s };
     QTest::newRow("names in capitals")
         << QVector<Line> { Title, line(u"JOHN SMITH, MARY JONES"_s, 12) }
         << Texts { u"JOHN SMITH"_s, u"MARY JONES"_s };
