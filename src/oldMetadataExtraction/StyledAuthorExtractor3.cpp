@@ -25,7 +25,8 @@ const QString Particles
       "(von\\s+der\\s+)|(von\\s+dem\\s+)|(von\\s+)|(der\\s+)|(de\\s+la\\s+)|(de\\s+las\\s+)|"
       "(de\\s+los\\s+)|(de\\s+)|(del\\s+)|(della\\s+)|(di\\s+)|(da\\s+)|(dos\\s+)|(das\\s+)|"
       "(do\\s+)|(ter\\s+)|(ten\\s+)|(den\\s+)|(des\\s+)|(du\\s+)|(le\\s+)|(la\\s+)|(zu\\s+)|"
-      "('t\\s+)|(bin\\s+)|(binti\\s+)|(ibn\\s+)|(al-)|(el-)|(d')|(dell'))"_s;
+      "('t\\s+)|(bin\\s+)|(binti\\s+)|(ibn\\s+)|(al-)|(el-)|(d')|(dell')|(af\\s+)|(zur\\s+)|"
+      "(zum\\s+))"_s;
 
 // The piece as the name patterns, written for plain Latin letters, read it: any other capital
 // stands for "A" and any other small letter for "a" ("Çelik", "João", "Żółw"), a combining mark

@@ -74,6 +74,9 @@ void TestStyledAuthorExtractor3::names_data()
         << Texts { u"Maria de la Cruz"_s, u"Kaito dos Reis"_s, u"Priya von Hoff"_s,
                u"Keoni van \u2019t Hof"_s, u"Luca di Stefano"_s, u"Omar al-Farsi"_s,
                u"Ahmad bin Yusof"_s, u"Jean d'Alembert"_s };
+    QTest::newRow("Swedish and German particles")
+        << QVector<Line> { Title, line(u"M. W. af Ugglas, Friedrich zur Nedden"_s, 12) }
+        << Texts { u"M. W. af Ugglas"_s, u"Friedrich zur Nedden"_s };
     QTest::newRow("letters beyond the plain Latin ones")
         << QVector<Line> { Title,
                line(u"Jo\u00e3o Gon\u00e7alves, Eszter \u00c7elik and \u0141ukasz "
