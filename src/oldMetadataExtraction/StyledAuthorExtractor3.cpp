@@ -4,6 +4,7 @@
 #include "RecognitionUtil.h"
 #include "TextUtil.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -140,6 +141,44 @@ QVector<QVector<Line>> withoutAddressesAfterInstitutions(const QVector<QVector<L
     return result;
 }
 
+// A list of names that breaks its last name of the line after the given name or the initials
+// ("..., Anne-Marie" then "Saint-Jacques and ...", "..., and G." then "Smith-Jones") goes on at
+// the next line in its style: the next line's first word joins the name.
+QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &blocks)
+{
+    const auto separates = [](const QString &text) {
+        return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "&"_L1;
+    };
+    // A given name or an initial: capitalised letters, maybe with a hyphen or a full stop.
+    static const QRegularExpression given(u"^\\p{Lu}[\\p{L}-]*\\.?$"_s);
+    QVector<QVector<Line>> result = blocks;
+    for (QVector<Line> &block : result) {
+        for (qsizetype l = 0; l + 1 < block.size(); ++l) {
+            Line &line = block[l];
+            Line &next = block[l + 1];
+            if (line.words.isEmpty() || next.words.isEmpty()
+                || line.words.last().style.fontSize != next.words.first().style.fontSize)
+                continue;
+            qsizetype start = line.words.size();
+            while (start > 0 && !separates(line.words.at(start - 1).text))
+                --start;
+            const qsizetype tail = line.words.size() - start;
+            if (start == 0 || tail < 1 || tail > 2)
+                continue;
+            bool givenOnly = true;
+            for (qsizetype w = start; w < line.words.size(); ++w)
+                givenOnly = givenOnly && given.match(line.words.at(w).text).hasMatch();
+            const QString &first = next.words.first().text;
+            const bool endsPiece = next.words.size() == 1 || separates(first)
+                || separates(next.words.at(1).text);
+            if (!givenOnly || first.isEmpty() || !first.front().isUpper() || !endsPiece)
+                continue;
+            line.words.append(next.words.takeFirst());
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 StyledAuthorExtractor3::StyledAuthorExtractor3(const QVector<JournalInfo> &journals,
@@ -175,6 +214,7 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
                                 u"|(?:Many\\s+)?[Tt]hanks\\s+(?:are\\s+due\\s+)?to)\\b"_s,
         Qt::CaseSensitive, QRegExp::RegExp);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, thanks);
+    blocks = withNamesWholeAcrossLines(blocks);
     blocks = splitBlocks(blocks, u";|,"_s);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, m_stopWords);
     blocks = splitBlocks(blocks, u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s);

@@ -77,6 +77,16 @@ void TestStyledAuthorExtractor3::names_data()
     QTest::newRow("Swedish and German particles")
         << QVector<Line> { Title, line(u"M. W. af Ugglas, Friedrich zur Nedden"_s, 12) }
         << Texts { u"M. W. af Ugglas"_s, u"Friedrich zur Nedden"_s };
+    // A list of names broken inside its last name of the line.
+    QTest::newRow("a name broken after its given name goes on at the next line")
+        << QVector<Line> { Title, line(u"Richard Tamm, Nneka Brown, Anne-Marie"_s, 12),
+               line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
+        << Texts { u"Richard Tamm"_s, u"Nneka Brown"_s, u"Anne-Marie Saint-Jacques"_s,
+               u"Jos\u00e9 Mart\u00ednez"_s };
+    QTest::newRow("a name broken after its initial goes on at the next line")
+        << QVector<Line> { Title, line(u"M. W. Berg, K. Papadopoulos, and G."_s, 12),
+               line(u"Smith-Jones"_s, 12) }
+        << Texts { u"M. W. Berg"_s, u"K. Papadopoulos"_s, u"G. Smith-Jones"_s };
     QTest::newRow("letters beyond the plain Latin ones")
         << QVector<Line> { Title,
                line(u"Jo\u00e3o Gon\u00e7alves, Eszter \u00c7elik and \u0141ukasz "
