@@ -63,7 +63,8 @@ QString leadingWords(const QString &word, QChar repeat)
 }
 
 // In order: mixed case, capitals, each ending in initials, each with a particle, each with
-// initials and a particle.
+// initials and a particle; initials before a family name with a particle inside ("M. J.
+// Fern\u00e1ndez de C\u00f3rdoba").
 QStringList namePatterns()
 {
     const QString M = MixedCaseWord;
@@ -78,6 +79,7 @@ QStringList namePatterns()
         leadingWords(U, u'+') + Particles + surnameAndAfter(U),
         leadingWords(M, u'*') + Initials + Particles + surnameAndAfter(M),
         leadingWords(U0, u'*') + Initials + Particles + surnameAndAfter(U0),
+        Initials + leadingWords(M, u'+') + Particles + surnameAndAfter(M),
     };
 }
 
@@ -149,8 +151,10 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &b
     const auto separates = [](const QString &text) {
         return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "&"_L1;
     };
-    // A given name or an initial: capitalised letters, maybe with a hyphen or a full stop.
+    // A given name or an initial: capitalised letters, maybe with a hyphen or a full stop; two
+    // words only as initials ("H. C."), since two words may be a whole name.
     static const QRegularExpression given(u"^\\p{Lu}[\\p{L}-]*\\.?$"_s);
+    static const QRegularExpression initial(u"^\\p{Lu}\\.(?:-\\p{Lu}\\.)?$"_s);
     QVector<QVector<Line>> result = blocks;
     for (QVector<Line> &block : result) {
         for (qsizetype l = 0; l + 1 < block.size(); ++l) {
@@ -166,8 +170,11 @@ QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &b
             if (start == 0 || tail < 1 || tail > 2)
                 continue;
             bool givenOnly = true;
-            for (qsizetype w = start; w < line.words.size(); ++w)
-                givenOnly = givenOnly && given.match(line.words.at(w).text).hasMatch();
+            for (qsizetype w = start; w < line.words.size(); ++w) {
+                const QString &text = line.words.at(w).text;
+                givenOnly = givenOnly
+                    && (tail == 1 ? given.match(text).hasMatch() : initial.match(text).hasMatch());
+            }
             const QString &first = next.words.first().text;
             const bool endsPiece = next.words.size() == 1 || separates(first)
                 || separates(next.words.at(1).text);

@@ -74,6 +74,9 @@ void TestStyledAuthorExtractor3::names_data()
         << Texts { u"Maria de la Cruz"_s, u"Kaito dos Reis"_s, u"Priya von Hoff"_s,
                u"Keoni van \u2019t Hof"_s, u"Luca di Stefano"_s, u"Omar al-Farsi"_s,
                u"Ahmad bin Yusof"_s, u"Jean d'Alembert"_s };
+    QTest::newRow("initials before a family name with a particle inside")
+        << QVector<Line> { Title, line(u"Maria Yu, M. J. Fern\u00e1ndez de C\u00f3rdoba and J. C. Brown"_s, 12) }
+        << Texts { u"Maria Yu"_s, u"M. J. Fern\u00e1ndez de C\u00f3rdoba"_s, u"J. C. Brown"_s };
     QTest::newRow("Swedish and German particles")
         << QVector<Line> { Title, line(u"M. W. af Ugglas, Friedrich zur Nedden"_s, 12) }
         << Texts { u"M. W. af Ugglas"_s, u"Friedrich zur Nedden"_s };
@@ -83,6 +86,10 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
         << Texts { u"Richard Tamm"_s, u"Nneka Brown"_s, u"Anne-Marie Saint-Jacques"_s,
                u"Jos\u00e9 Mart\u00ednez"_s };
+    QTest::newRow("a whole name at a line's end stays over the address below")
+        << QVector<Line> { Title, line(u"Jane Doe, John Smith"_s, 12),
+               line(u"Amherst, MA, USA"_s, 12) }
+        << Texts { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a name broken after its initial goes on at the next line")
         << QVector<Line> { Title, line(u"M. W. Berg, K. Papadopoulos, and G."_s, 12),
                line(u"Smith-Jones"_s, 12) }
