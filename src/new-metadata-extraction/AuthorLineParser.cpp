@@ -654,7 +654,8 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     for (int t = 0; t < std::min(int(line.count()) - 1, 6); ++t) {
         if (!line.at(t).text.endsWith(u':'))
             continue;
-        if (field.match(tokenLineText(TokenLine(line.tokens, line.first, line.first + t))).hasMatch())
+        const TokenLine label(line.tokens, line.first, line.first + t);
+        if (field.match(tokenLineText(label)).hasMatch())
             return parse(TokenLine(line.tokens, line.first + t + 1, line.last), features);
         break;
     }

@@ -215,10 +215,11 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
     blocks = withoutAddressesAfterInstitutions(blocks);
     // An acknowledgement's line names the people it thanks ("We thank Prof. Jane Doe and John
     // Smith"), no authors.
-    static const QRegExp thanks(u"^\\s*(?:(?:We|I)\\s+(?:would\\s+like\\s+to\\s+)?(?:thank|acknowledge)"
-                                u"|(?:We\\s+are|I\\s+am)\\s+(?:grateful|indebted)"
-                                u"|The\\s+authors?\\s+(?:would\\s+like\\s+to\\s+)?(?:thanks?|acknowledges?)"
-                                u"|(?:Many\\s+)?[Tt]hanks\\s+(?:are\\s+due\\s+)?to)\\b"_s,
+    static const QRegExp thanks(
+        u"^\\s*(?:(?:We|I)\\s+(?:would\\s+like\\s+to\\s+)?(?:thank|acknowledge)"
+        u"|(?:We\\s+are|I\\s+am)\\s+(?:grateful|indebted)"
+        u"|The\\s+authors?\\s+(?:would\\s+like\\s+to\\s+)?(?:thanks?|acknowledges?)"
+        u"|(?:Many\\s+)?[Tt]hanks\\s+(?:are\\s+due\\s+)?to)\\b"_s,
         Qt::CaseSensitive, QRegExp::RegExp);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, thanks);
     blocks = withNamesWholeAcrossLines(blocks);

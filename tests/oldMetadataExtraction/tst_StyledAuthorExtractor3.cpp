@@ -75,7 +75,8 @@ void TestStyledAuthorExtractor3::names_data()
                u"Keoni van \u2019t Hof"_s, u"Luca di Stefano"_s, u"Omar al-Farsi"_s,
                u"Ahmad bin Yusof"_s, u"Jean d'Alembert"_s };
     QTest::newRow("initials before a family name with a particle inside")
-        << QVector<Line> { Title, line(u"Maria Yu, M. J. Fern\u00e1ndez de C\u00f3rdoba and J. C. Brown"_s, 12) }
+        << QVector<Line> { Title,
+               line(u"Maria Yu, M. J. Fern\u00e1ndez de C\u00f3rdoba and J. C. Brown"_s, 12) }
         << Texts { u"Maria Yu"_s, u"M. J. Fern\u00e1ndez de C\u00f3rdoba"_s, u"J. C. Brown"_s };
     QTest::newRow("Swedish and German particles")
         << QVector<Line> { Title, line(u"M. W. af Ugglas, Friedrich zur Nedden"_s, 12) }
