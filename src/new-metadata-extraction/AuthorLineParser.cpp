@@ -77,6 +77,15 @@ const QSet<QString> &positionWords()
 // name's.
 bool namesPositionInField(const TokenLine &candidate, const TokenFeatureMap &features)
 {
+    // Or the position before its field ("Lecturer in Law", "Reader in Intellectual History",
+    // "Professor of History"): no name holds "in" or "of" after its first word.
+    if (candidate.count() > 2) {
+        const QString first = candidate.tokens.at(candidate.first).text.toCaseFolded();
+        const QString &second = candidate.tokens.at(candidate.first + 1).text;
+        if ((positionWords().contains(first) || first == "reader"_L1)
+            && (second == "in"_L1 || second == "of"_L1))
+            return true;
+    }
     int last = candidate.last;
     while (last >= candidate.first && !candidate.tokens.at(last).text.front().isLetter())
         --last;
@@ -465,6 +474,14 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
             || committee.match(text).hasMatch());
 }
 
+bool AuthorLineParser::labelsSponsor(const TokenLine &line)
+{
+    static const QRegularExpression label(
+        u"^(?:prepared|submitted|performed)\\sfor\\s?:?$|^(?:sponsored|funded)\\sby\\s?:?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return line.count() > 1 && label.match(tokenLineText(line)).hasMatch();
+}
+
 bool AuthorLineParser::opensWithAcademicTitle(const TokenLine &line)
 {
     static const QRegularExpression title(
@@ -599,16 +616,28 @@ bool namesCompany(const TokenLine &line)
     return words >= (capitals.contains(form) ? 3 : 2);
 }
 
-// A course's code before its colon, and an instructor's or a supervisor's label, open a line of
-// no authors.
+// A course's code before its colon, and the label of an instructor, a supervisor or an examiner
+// (also "Co-supervisor", "Supervisors"), of a sponsor's officer ("Program Officer", "Technical
+// Monitor") or of an addressee ("Attn:"), open a line of no authors.
 bool opensCourseOrTeacher(const TokenLine &line)
 {
     if (AuthorLineParser::namesCourse(line))
         return true;
     static const QSet<QString> teachers { u"instructor"_s, u"supervisor"_s, u"advisor"_s,
-        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s };
-    return line.count() > 2 && teachers.contains(line.at(0).text.toCaseFolded())
-        && line.at(1).text.startsWith(u':');
+        u"adviser"_s, u"teacher"_s, u"lecturer"_s, u"tutor"_s, u"examiner"_s, u"attn"_s };
+    static const QSet<QString> officers { u"officer"_s, u"monitor"_s };
+    const auto role = [](const QString &text, const QSet<QString> &roles) {
+        QString word = text.toCaseFolded();
+        if (word.startsWith("co-"_L1))
+            word = word.mid(3);
+        if (word.endsWith(u's') && !roles.contains(word))
+            word.chop(1);
+        return roles.contains(word);
+    };
+    if (line.count() > 2 && role(line.at(0).text, teachers) && line.at(1).text.startsWith(u':'))
+        return true;
+    return line.count() > 3 && line.at(0).text.front().isUpper()
+        && role(line.at(1).text, officers) && line.at(2).text.startsWith(u':');
 }
 } // namespace
 
@@ -617,12 +646,30 @@ AuthorLineParser::~AuthorLineParser() = default;
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
     QStringList names;
+    // A form's field of the names, numbered or not ("4. AUTHOR(S): Doe, Jane; ...", "Authors:
+    // ..."): the names are those after its label.
+    static const QRegularExpression field(
+        u"^(?:\\d{1,2}\\s?\\.\\s?)?authors?(?:\\s?\\(\\s?s\\s?\\))?\\s?:$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (int t = 0; t < std::min(int(line.count()) - 1, 6); ++t) {
+        if (!line.at(t).text.endsWith(u':'))
+            continue;
+        const TokenLine label(line.tokens, line.first, line.first + t);
+        if (field.match(tokenLineText(label)).hasMatch())
+            return parse(TokenLine(line.tokens, line.first + t + 1, line.last), features);
+        break;
+    }
     // A code of letters and digits after them in turn ("JP21H01234", a grant's number) is no
     // word of a name nor a mark after one ("Smith1a").
     static const QRegularExpression code(u"^\\p{L}{1,4}\\d{2,}\\p{L}+\\d"_s);
+    // So is a contract's number of three or more hyphenated groups of capitals and digits
+    // ("N00014-16-D-7830", "DE-AC04-94AL85000").
+    static const QRegularExpression contract(
+        u"^(?=[^\\d]*\\d[^\\d]*\\d)(?=.*\\p{Lu})[\\p{Lu}\\d]+(?:-[\\p{Lu}\\d]+){2,}$"_s);
     const bool holdsCode = std::any_of(line.tokens.cbegin() + std::max(line.first, 0),
-        line.tokens.cbegin() + std::max(line.last + 1, 0),
-        [](const Token &token) { return code.match(token.text).hasMatch(); });
+        line.tokens.cbegin() + std::max(line.last + 1, 0), [](const Token &token) {
+            return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch();
+        });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
         || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line)
         || namesBodyWithItsAcronym(line) || namesCompany(line) || opensCourseOrTeacher(line))

@@ -75,6 +75,8 @@ public:
     // Whether the line holds advisors' labels alone ("Advisor", "Co-Advisor Supervisor",
     // "Thesis Supervisor:") or introduces the examiners ("Board of Examiners composed by:").
     static bool labelsAdvisors(const TokenLine &line);
+    // Whether the line labels a report's sponsor alone ("Prepared for", "Sponsored by:").
+    static bool labelsSponsor(const TokenLine &line);
     // Whether the line opens with an academic title before a name ("Prof. Jane Doe", "Dr. ...").
     static bool opensWithAcademicTitle(const TokenLine &line);
     // Whether the line gives a student's number ("ID number 1770305", "Student ID: 20191234").

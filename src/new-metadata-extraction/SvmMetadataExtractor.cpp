@@ -1128,6 +1128,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[j] = LineClassifier::OtherLine;
         }
     }
+    // A report's cover labels its sponsor ("Prepared for", then the sponsor's name, as a thesis'
+    // advisors are labelled): the label and the sponsor's line below it name no authors.
+    for (int i = 0; i < lineCount; ++i) {
+        if (!AuthorLineParser::labelsSponsor(annotated.lines.at(i)))
+            continue;
+        for (int j = i; j < std::min(i + 2, lineCount); ++j) {
+            teaches[j] = true;
+            lineLabels[j] = LineClassifier::OtherLine;
+        }
+    }
     // A thesis gives its student's name right above the student's number ("ID number
     // 1770305"), which the classifiers may leave out.
     for (int i = 0; i + 1 < lineCount; ++i) {
@@ -1580,7 +1590,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &current = annotated.lines.at(i);
         // A line that opens with a particle in lower case after a line that ends in an
         // institution's word goes on with the institution's name ("Laboratoire" then "de
-        // Physique Th\u00E9orique, ..."), in any size.
+        // Physique Th\u00E9orique, ..."), in any size, also where the line ends in the
+        // name's first particles ("Universidad de" then "la Rep\u00FAblica, ...").
         // So does a line after one that breaks the name after its particle ("... are with the
         // Laboratoire de" then "Physique Th\u00E9orique, ...").
         const auto particleAt = [&annotated](const TokenLine &line, int t) {
@@ -1589,9 +1600,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                         line.first + t, FeatureEnum::WordList_VanName)
                     || AuthorLineParser::isInnerParticle(line.at(t).text));
         };
+        int beforeWord = before.count() - 1;
+        while (beforeWord > 0 && particleAt(before, beforeWord))
+            --beforeWord;
         if ((before.count() > 0 && current.count() > 1 && particleAt(current, 0)
                 && AuthorLineParser::namesInstitution(
-                    before.tokens, before.last, annotated.tokenFeatures))
+                    before.tokens, before.first + beforeWord, annotated.tokenFeatures))
             || (before.count() > 2 && current.count() > 0 && particleAt(before, before.count() - 1)
                 && endsInsideInstitution(before))) {
             citation[i] = true;
@@ -3642,9 +3656,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that
             // named fewer.
+            // A name given family name first ("Doe, Jane", a report's form) is the person named
+            // in full before ("Jane Doe").
+            const auto givenFirst = [](const QString &name) {
+                const qsizetype comma = name.indexOf(", "_L1);
+                return comma < 0 ? name : name.mid(comma + 2) + u' ' + name.left(comma);
+            };
+            const auto named = [&givenFirst](const QStringList &authors, const QString &name) {
+                return std::any_of(authors.cbegin(), authors.cend(), [&](const QString &author) {
+                    return givenFirst(author).compare(givenFirst(name), Qt::CaseInsensitive) == 0;
+                });
+            };
             const bool repeats = names.size() <= result.authors.size()
-                && std::any_of(names.cbegin(), names.cend(), [&result](const QString &name) {
-                       return result.authors.contains(name, Qt::CaseInsensitive);
+                && std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+                       return named(result.authors, name);
                    });
             // A name of a later line that is the end of one found before, in any case, is that
             // author again: a note's "Lars" then "J. Takahashi, Professor", "Anne-" then "Sophie
@@ -3665,7 +3690,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 });
             };
             for (const QString &name : names) {
-                if (!repeats && !foundBefore(name) && !result.authors.contains(name)) {
+                if (!repeats && !foundBefore(name) && !named(result.authors, name)) {
                     result.authors.append(name);
                     if (firstFoundLine < 0)
                         firstFoundLine = i;

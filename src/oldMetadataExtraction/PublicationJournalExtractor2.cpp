@@ -602,7 +602,10 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d"
         // "Earth Syst. Dynam., 171, 871\u2013872, 2024": volume, pages, year.
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+,\\s?"
-        u"(?:1[89]|20)\\d\\d\\b)"_s);
+        u"(?:1[89]|20)\\d\\d\\b"
+        // "Ci\u00EAncia Rural, v.49, n.3, p.612-630, 2019": volume, then issue or pages, each
+        // by its letter.
+        u"|v\\.\\s?\\d{1,4},\\s?[np]\\.\\s?\\d)"_s);
     // Lines that open with these words are dates, labels and notes, not journal names.
     static const QRegularExpression notName(
         u"^(received|accepted|published|submitted|revised|available|copyright|citation|cite"

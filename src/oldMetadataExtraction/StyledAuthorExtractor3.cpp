@@ -4,6 +4,7 @@
 #include "RecognitionUtil.h"
 #include "TextUtil.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -25,7 +26,8 @@ const QString Particles
       "(von\\s+der\\s+)|(von\\s+dem\\s+)|(von\\s+)|(der\\s+)|(de\\s+la\\s+)|(de\\s+las\\s+)|"
       "(de\\s+los\\s+)|(de\\s+)|(del\\s+)|(della\\s+)|(di\\s+)|(da\\s+)|(dos\\s+)|(das\\s+)|"
       "(do\\s+)|(ter\\s+)|(ten\\s+)|(den\\s+)|(des\\s+)|(du\\s+)|(le\\s+)|(la\\s+)|(zu\\s+)|"
-      "('t\\s+)|(bin\\s+)|(binti\\s+)|(ibn\\s+)|(al-)|(el-)|(d')|(dell'))"_s;
+      "('t\\s+)|(bin\\s+)|(binti\\s+)|(ibn\\s+)|(al-)|(el-)|(d')|(dell')|(af\\s+)|(zur\\s+)|"
+      "(zum\\s+))"_s;
 
 // The piece as the name patterns, written for plain Latin letters, read it: any other capital
 // stands for "A" and any other small letter for "a" ("Çelik", "João", "Żółw"), a combining mark
@@ -61,7 +63,8 @@ QString leadingWords(const QString &word, QChar repeat)
 }
 
 // In order: mixed case, capitals, each ending in initials, each with a particle, each with
-// initials and a particle.
+// initials and a particle; initials before a family name with a particle inside ("M. J.
+// Fern\u00e1ndez de C\u00f3rdoba").
 QStringList namePatterns()
 {
     const QString M = MixedCaseWord;
@@ -76,6 +79,7 @@ QStringList namePatterns()
         leadingWords(U, u'+') + Particles + surnameAndAfter(U),
         leadingWords(M, u'*') + Initials + Particles + surnameAndAfter(M),
         leadingWords(U0, u'*') + Initials + Particles + surnameAndAfter(U0),
+        Initials + leadingWords(M, u'+') + Particles + surnameAndAfter(M),
     };
 }
 
@@ -139,6 +143,49 @@ QVector<QVector<Line>> withoutAddressesAfterInstitutions(const QVector<QVector<L
     return result;
 }
 
+// A list of names that breaks its last name of the line after the given name or the initials
+// ("..., Anne-Marie" then "Saint-Jacques and ...", "..., and G." then "Smith-Jones") goes on at
+// the next line in its style: the next line's first word joins the name.
+QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &blocks)
+{
+    const auto separates = [](const QString &text) {
+        return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "&"_L1;
+    };
+    // A given name or an initial: capitalised letters, maybe with a hyphen or a full stop; two
+    // words only as initials ("H. C."), since two words may be a whole name.
+    static const QRegularExpression given(u"^\\p{Lu}[\\p{L}-]*\\.?$"_s);
+    static const QRegularExpression initial(u"^\\p{Lu}\\.(?:-\\p{Lu}\\.)?$"_s);
+    QVector<QVector<Line>> result = blocks;
+    for (QVector<Line> &block : result) {
+        for (qsizetype l = 0; l + 1 < block.size(); ++l) {
+            Line &line = block[l];
+            Line &next = block[l + 1];
+            if (line.words.isEmpty() || next.words.isEmpty()
+                || line.words.last().style.fontSize != next.words.first().style.fontSize)
+                continue;
+            qsizetype start = line.words.size();
+            while (start > 0 && !separates(line.words.at(start - 1).text))
+                --start;
+            const qsizetype tail = line.words.size() - start;
+            if (start == 0 || tail < 1 || tail > 2)
+                continue;
+            bool givenOnly = true;
+            for (qsizetype w = start; w < line.words.size(); ++w) {
+                const QString &text = line.words.at(w).text;
+                givenOnly = givenOnly
+                    && (tail == 1 ? given.match(text).hasMatch() : initial.match(text).hasMatch());
+            }
+            const QString &first = next.words.first().text;
+            const bool endsPiece = next.words.size() == 1 || separates(first)
+                || separates(next.words.at(1).text);
+            if (!givenOnly || first.isEmpty() || !first.front().isUpper() || !endsPiece)
+                continue;
+            line.words.append(next.words.takeFirst());
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 StyledAuthorExtractor3::StyledAuthorExtractor3(const QVector<JournalInfo> &journals,
@@ -166,6 +213,16 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
     if (!found)
         return {};
     blocks = withoutAddressesAfterInstitutions(blocks);
+    // An acknowledgement's line names the people it thanks ("We thank Prof. Jane Doe and John
+    // Smith"), no authors.
+    static const QRegExp thanks(
+        u"^\\s*(?:(?:We|I)\\s+(?:would\\s+like\\s+to\\s+)?(?:thank|acknowledge)"
+        u"|(?:We\\s+are|I\\s+am)\\s+(?:grateful|indebted)"
+        u"|The\\s+authors?\\s+(?:would\\s+like\\s+to\\s+)?(?:thanks?|acknowledges?)"
+        u"|(?:Many\\s+)?[Tt]hanks\\s+(?:are\\s+due\\s+)?to)\\b"_s,
+        Qt::CaseSensitive, QRegExp::RegExp);
+    blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, thanks);
+    blocks = withNamesWholeAcrossLines(blocks);
     blocks = splitBlocks(blocks, u";|,"_s);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, m_stopWords);
     blocks = splitBlocks(blocks, u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s);

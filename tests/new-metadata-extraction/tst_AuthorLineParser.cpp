@@ -122,6 +122,24 @@ void TestAuthorLineParser::parse_data()
         << u"LING 3142 L03 Syntactic Theory"_s << QStringList {};
     QTest::newRow("an instructor's label")
         << u"Instructor: Dr. Jane Doe"_s << QStringList {};
+    // A thesis' supervisors and examiners, a report's officer at its sponsor: labelled, no authors.
+    QTest::newRow("a co-supervisor's label")
+        << u"Co-supervisor: Dr. Jane Doe"_s << QStringList {};
+    QTest::newRow("the supervisors' label")
+        << u"Supervisors: Prof. Jane Doe and Dr. John Smith"_s << QStringList {};
+    QTest::newRow("the examiners' label")
+        << u"Examiners: Professor Jane Doe (Universidad de Granada), Professor John Smith"_s
+        << QStringList {};
+    QTest::newRow("a sponsor's officer's label")
+        << u"Program Officer: Dr. Jane Doe"_s << QStringList {};
+    QTest::newRow("a sponsor's monitor's label")
+        << u"Technical Monitor: Dr. Jane Doe"_s << QStringList {};
+    // A footnote of the author's position and degrees (a law or humanities journal's).
+    QTest::newRow("a position's title before its institution is no name")
+        << u"Reader in Intellectual History, National University of Ireland Galway. LL.M., Uni-"_s
+        << QStringList {};
+    QTest::newRow("an addressee's label")
+        << u"Attn: Dr. Jane Doe"_s << QStringList {};
     QTest::newRow("institution and country")
         << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")
@@ -491,6 +509,12 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("family names first, parted by semicolons")
         << u"Smith, John; van der Berg, Anna; Doe, J. R."_s
         << QStringList { u"Smith, John"_s, u"van der Berg, Anna"_s, u"Doe, J R"_s };
+    // A form's field of the names, numbered or not (a report's documentation page).
+    QTest::newRow("a form's numbered field of the names")
+        << u"4. AUTHOR(S): Smith, John; van der Berg, Anna"_s
+        << QStringList { u"Smith, John"_s, u"van der Berg, Anna"_s };
+    QTest::newRow("a form's field of the names")
+        << u"Author(s): John Smith and Jane Doe"_s << twoNames;
     QTest::newRow("addresses parted by semicolons are no names")
         << u"Department of Physics, Kitano; Institute of Energy, Germany"_s << QStringList {};
     QTest::newRow("a part without its comma leaves the line to the other forms")
@@ -498,6 +522,10 @@ void TestAuthorLineParser::parse_data()
     // A grant's number ends the acknowledgement of its funder.
     QTest::newRow("a grant's number names no one")
         << u"Grant Number JP21H01234."_s << QStringList {};
+    QTest::newRow("a contract's number of hyphenated groups names no one")
+        << u"Under Contract N00014-16-D-7830"_s << QStringList {};
+    QTest::newRow("a grant's number of hyphenated groups names no one")
+        << u"Grant No. DE-AC04-94AL85000"_s << QStringList {};
     // A country that a name list shadows after a word of the dictionary names an agency.
     QTest::newRow("an agency named after its country is no name")
         << u"S. von Hoff, Statistics Spain"_s << QStringList { u"S von Hoff"_s };

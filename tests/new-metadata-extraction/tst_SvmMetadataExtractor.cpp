@@ -406,6 +406,36 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Prof. Wei Zhang\nbody"_s
         << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // Numbered affiliations run together in one paragraph, broken inside an institution's name
+    // before its particle.
+    QTest::newRow("an institution's words after its particle at a line's start are no name")
+        << u"Volcanic ash plumes\nS. Tran 1,2 and N. Takahashi 3,4,\u2217\n1\nDepartment of "
+           "Chemistry, Universidad Nacional Aut\u00F3noma de M\u00E9xico, Ciudad de M\u00E9xico, "
+           "Mexico 2 Universidad de\nla Rep\u00FAblica, Montevideo, Uruguay 3 Physical Science and "
+           "Engineering Division, Hacettepe \u00DCniversitesi, Ankara,\nTurkey 4 Department of "
+           "Electrical and Computer Engineering, Pohang University of Science\nPohang, Republic "
+           "of Korea\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Volcanic ash plumes"_s
+        << QStringList { u"S Tran"_s, u"N Takahashi"_s };
+    // A report's cover: the names one a line, the affiliations below them set smaller.
+    QTest::newRow("the last of the names one a line over the smaller affiliations")
+        << u"<size 17>Deep learning\n<size 10>Authors\nJane Doe\nWei Zhang\nTariku Esposito\n"
+           "<size 9>Faculty of Engineering, Universit\u00E4t Bern, Bern, Switzerland\n"
+           "<size 10>body"_s
+        << QList<int> { 2, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Tariku Esposito"_s };
+    // A report's cover: the sponsor below the label that introduces it, its contract.
+    QTest::newRow("a report's sponsor below its label is no author")
+        << u"Deep learning\nPrepared by\nJane Doe\nPrepared for\nNorwegian Public Roads "
+           "Administration\nUnder Contract N00014-16-D-7830\nbody"_s
+        << QList<int> { 2, -1, 1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    // A report's documentation page repeats the cover's names, family name first.
+    QTest::newRow("names repeated family name first are found once")
+        << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
+           "4. AUTHOR(S): Doe, Jane; Smith, John\nbody"_s
+        << QList<int> { 2, 1, -1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a thesis' line of its defence labelled title is no title")
         << u"Deep learning\nJane Doe\nID number 1770305\nAcademic Year 2020/2021\n"
            "Thesis not yet defended\nbody"_s

@@ -312,6 +312,8 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Statistica Neerlandica 20(9): 1174\u20131175, 1989"_s << u"Statistica Neerlandica"_s;
     QTest::newRow("volume, pages, year, each after a comma")
         << u"Earth Syst. Dynam., 171, 871\u2013872, 2024"_s << u"Earth Syst. Dynam."_s;
+    QTest::newRow("volume, issue and pages abbreviated to their letters")
+        << u"Ci\u00EAncia Rural, v.120, n.4, p.1728-1729, 2000"_s << u"Ci\u00EAncia Rural"_s;
     QTest::newRow("volume word behind a slash")
         << u"Photonics Research / Vol. 7, No. 1 / 15 October 2000 / pp. 1029\u20131030"_s
         << u"Photonics Research"_s;

@@ -74,6 +74,27 @@ void TestStyledAuthorExtractor3::names_data()
         << Texts { u"Maria de la Cruz"_s, u"Kaito dos Reis"_s, u"Priya von Hoff"_s,
                u"Keoni van \u2019t Hof"_s, u"Luca di Stefano"_s, u"Omar al-Farsi"_s,
                u"Ahmad bin Yusof"_s, u"Jean d'Alembert"_s };
+    QTest::newRow("initials before a family name with a particle inside")
+        << QVector<Line> { Title,
+               line(u"Maria Yu, M. J. Fern\u00e1ndez de C\u00f3rdoba and J. C. Brown"_s, 12) }
+        << Texts { u"Maria Yu"_s, u"M. J. Fern\u00e1ndez de C\u00f3rdoba"_s, u"J. C. Brown"_s };
+    QTest::newRow("Swedish and German particles")
+        << QVector<Line> { Title, line(u"M. W. af Ugglas, Friedrich zur Nedden"_s, 12) }
+        << Texts { u"M. W. af Ugglas"_s, u"Friedrich zur Nedden"_s };
+    // A list of names broken inside its last name of the line.
+    QTest::newRow("a name broken after its given name goes on at the next line")
+        << QVector<Line> { Title, line(u"Richard Tamm, Nneka Brown, Anne-Marie"_s, 12),
+               line(u"Saint-Jacques and Jos\u00e9 Mart\u00ednez"_s, 12) }
+        << Texts { u"Richard Tamm"_s, u"Nneka Brown"_s, u"Anne-Marie Saint-Jacques"_s,
+               u"Jos\u00e9 Mart\u00ednez"_s };
+    QTest::newRow("a whole name at a line's end stays over the address below")
+        << QVector<Line> { Title, line(u"Jane Doe, John Smith"_s, 12),
+               line(u"Amherst, MA, USA"_s, 12) }
+        << Texts { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a name broken after its initial goes on at the next line")
+        << QVector<Line> { Title, line(u"M. W. Berg, K. Papadopoulos, and G."_s, 12),
+               line(u"Smith-Jones"_s, 12) }
+        << Texts { u"M. W. Berg"_s, u"K. Papadopoulos"_s, u"G. Smith-Jones"_s };
     QTest::newRow("letters beyond the plain Latin ones")
         << QVector<Line> { Title,
                line(u"Jo\u00e3o Gon\u00e7alves, Eszter \u00c7elik and \u0141ukasz "
@@ -94,6 +115,13 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Institution, Woods Hole, MA, USA"_s, 12),
                line(u"Thomas van \u2019t Hof"_s, 12) }
         << Texts { u"Mohammed Vainio"_s, u"Thomas van \u2019t Hof"_s };
+    // The names at the foot of a letter, the acknowledgement's above them in the text's size.
+    QTest::newRow("the names an acknowledgement thanks are no authors")
+        << QVector<Line> { Title,
+               line(u"We thank Prof. Mar\u00eda Fern\u00e1ndez and Marie-Claude Des Rosiers"_s, 12),
+               line(u"for discussions. This work was supported by the Agency."_s, 12),
+               line(u"Pier Paolo Dal Molin, Department of Physics, Montr\u00e9al"_s, 12) }
+        << Texts { u"Pier Paolo Dal Molin"_s };
     QTest::newRow("names in capitals")
         << QVector<Line> { Title, line(u"JOHN SMITH, MARY JONES"_s, 12) }
         << Texts { u"JOHN SMITH"_s, u"MARY JONES"_s };

@@ -116,6 +116,8 @@ class Paper:
             self.layout = r.choice(NEW11_CLASS_LAYOUTS)
         elif test == "classes-new12":
             self.layout = r.choice(NEW12_CLASS_LAYOUTS)
+        elif test == "classes-new13":
+            self.layout = r.choice(NEW13_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2507,7 +2509,8 @@ def class_quantum(p):
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
-               "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12")
+               "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
+               "classes-new13")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -7372,6 +7375,420 @@ def new12_conf(p):
     return doc, {"class": "semproc", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new13": a thesis' title page, a technical report's cover, a law or
+# humanities journal, an extended abstract, a comment with its authors at the foot of page 1
+# and a bilingual title page --
+# hepthesis (a thesis' title page: the title, the name, "A thesis submitted in partial
+# fulfilment of the requirements for the degree of ...", the university, the month and year,
+# the supervisors and examiners, who are not authors; the declaration's page after it), scrbook
+# (a technical report's cover: the report's number, the title, "Prepared by" the names and their
+# institution, "Prepared for" a sponsor with its contract and its officer, the date and the
+# distribution; the documentation page after it lists the names family name first), journal (a
+# law or humanities journal: the names in small capitals with a star footnote of each author's
+# position and thanks to colleagues; the journal's head or a draft's line), abstbook (an extended
+# abstract or a poster in a book of abstracts: the names with numbers, the numbered
+# affiliations run together in one paragraph, the presenting author's e-mail; the meeting's
+# head), boek3 (a comment or letter: the journal's head, "Comment on ..." or the letter's title,
+# the text, and the names and addresses at the foot of page 1) and bookest (a journal's
+# bilingual title page: the English title, the title in Portuguese, Spanish or French, the names
+# with numbers, the affiliations, the abstract and its translation with the key words of both).
+# Seeds quillery-classes-new13-1 and -3 are tuned on; quillery-classes-new13-2 and -4 are scored
+# only in totals.
+NEW13_CLASS_LAYOUTS = ["new13-thesis", "new13-report", "new13-law", "new13-abstract", "new13-comment",
+                       "new13-bilingual"]
+# The journals' papers are published or posted as drafts; the thesis, the report and the
+# abstract print no volume, issue, pages or DOI of their own.
+NEW13_CLASS_SOMETIMES_PREPRINTS = {"new13-law", "new13-bilingual"}
+NEW13_CLASS_PREPRINTS = {"new13-thesis", "new13-report", "new13-abstract"}
+REAL_NAME_COUNTS["classes-new13"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12], 5)
+COMPOUND_NAMES["classes-new13"] = [
+    ("Marie-Claude", "Des Rosiers"), ("Jan Willem", "van den Bosch"), ("María José", "Fernández de Córdoba"),
+    ("Pier Paolo", "Dal Molin"), ("Thorsten", "von Oettingen"), ("Nurul Izzah", "binti Rahman"),
+    ("Muhammad Haziq", "bin Yusoff"), ("Aoife", "Ní Bhriain"), ("Seán", "Ó Ceallaigh"),
+    ("Anne-Marie", "Saint-Jacques"), ("João Pedro", "dos Reis Ferreira"), ("Minh Chau", "Pham"),
+    ("Hye-jin", "Yoon"), ("Chia-Hsuan", "Tsai"), ("Francesca", "Lo Presti"), ("Wouter", "De Clercq"),
+    ("Magnus", "af Ugglas"), ("Mercedes", "López-Aranguren"), ("Dáithí", "Mac Suibhne"),
+    ("Zeynep", "Arslan-Yıldız"), ("Ioana", "Vlădescu"), ("Konstantin", "von der Heyde"),
+    ("Yasmine", "Ben Salem"), ("Kirsten", "ter Meulen"),
+]
+PLAIN_NAMES["classes-new13"] = (
+    ["Akosua", "Bjarnheiður", "Chinedu", "Dobromir", "Eldbjørg", "Fiifi", "Gediminas", "Halldóra", "Ifeoma",
+     "Jorunn", "Kahurangi", "Lauma", "Mpho", "Nneka", "Oluwaseun", "Pelle", "Rangi", "Siv", "Tendai",
+     "Ugne", "Vesna", "Wikitoria", "Yaroslava", "Zivile", "Anahera", "Brynja", "Kwabena", "Nia", "Tuula",
+     "Ofri"],
+    ["Baimukhanova", "Bergsland", "Šimůnek", "Jabłońska", "Lindholm", "Fossheim", "Åkesson", "Väisänen",
+     "Petrauskas", "Hákonardóttir", "Kowalczyk", "Wahlqvist", "Ndlovu", "Onyekachi", "Adeyemi", "Korhonen",
+     "Leinonen", "Strømsnes", "Haile", "Procházková", "Mäkelä", "Östlund", "Mensah", "Sarsenbayev",
+     "Te Awa", "Tuiasosopo", "Ross", "Hale", "Stone", "Yu"])
+AUTHOR_AFFILIATIONS["classes-new13"] = [
+    ("Vrije Universiteit Brussel", "Brussels, Belgium"), ("Université de Montréal", "Montréal, QC, Canada"),
+    ("Universidad de Sevilla", "Sevilla, Spain"), ("Universidade Federal de Minas Gerais", "Belo Horizonte, Brazil"),
+    ("University of Arizona", "Tucson, AZ, USA"), ("Universiti Sains Malaysia", "Penang, Malaysia"),
+    ("Universitetet i Bergen", "Bergen, Norway"), ("National University of Ireland Galway", "Galway, Ireland"),
+    ("Pohang University of Science and Technology", "Pohang, Republic of Korea"),
+    ("Victoria University of Wellington", "Wellington, New Zealand"), ("Uniwersytet Jagielloński", "Kraków, Poland"),
+    ("Universidad Nacional Autónoma de México", "Ciudad de México, Mexico"),
+    ("National Tsing Hua University", "Hsinchu, Taiwan"), ("Göteborgs universitet", "Göteborg, Sweden"),
+    ("University of Cape Town", "Cape Town, South Africa"), ("Sandia National Laboratories", "Albuquerque, NM, USA"),
+    ("Universität Heidelberg", "Heidelberg, Germany"), ("Hacettepe Üniversitesi", "Ankara, Turkey"),
+    ("Universität Bern", "Bern, Switzerland"), ("Universidad de la República", "Montevideo, Uruguay"),
+]
+AUTHOR_FUNDERS["classes-new13"] = [
+    "the Research Foundation -- Flanders (FWO) under grant G0A1523N",
+    "the Natural Sciences and Engineering Research Council of Canada (RGPIN-2019-04321)",
+    "the Research Council of Norway (grant 315678)", "Science Foundation Ireland (19/FFP/6789)",
+    "the National Science Centre, Poland (2019/35/D/ST5/01234)",
+    "CNPq (grant 308765/2019-2)", "the Swedish Research Council (2019-05123)",
+    "the U.S. Department of Energy's National Nuclear Security Administration under contract DE-NA0003525"]
+THESIS_DEGREES = ["Doctor of Philosophy", "Master of Science", "Master of Philosophy", "Doctor of Science",
+                  "Master of Engineering", "Master of Arts"]
+THESIS_SUBJECTS = ["Physics", "Computer Science", "Chemistry", "Mechanical Engineering", "Linguistics",
+                   "Earth Sciences", "Mathematics", "Public Health"]
+REPORT_SPONSORS = ["U.S. Department of Energy, Office of Science", "Office of Naval Research",
+                   "European Commission, Directorate-General for Research and Innovation",
+                   "Norwegian Public Roads Administration", "National Aeronautics and Space Administration",
+                   "Federal Highway Administration, U.S. Department of Transportation",
+                   "Environment and Climate Change Canada"]
+LAW_JOURNALS = [("Journal of Law and Society", "J. Law Soc."), ("Law and Philosophy", "Law Philos."),
+                ("Modern Law Review", "Mod. Law Rev."), ("Legal Studies", "Leg. Stud."),
+                ("Journal of the History of Ideas", "J. Hist. Ideas"), ("Law & Social Inquiry", "Law Soc. Inq."),
+                ("Journal of Legal Analysis", "J. Legal Anal."), ("Philosophy & Public Affairs", "Philos. Public Aff.")]
+POSITIONS = ["Associate Professor of Law", "Professor of History", "Assistant Professor of Philosophy",
+             "Lecturer in Law", "Senior Lecturer in Legal Theory", "Reader in Intellectual History",
+             "Professor of Political Science", "Postdoctoral Fellow"]
+MEETINGS = [("International Symposium on Molecular Spectroscopy", "ISMS"),
+            ("European Geosciences Union General Assembly", "EGU"),
+            ("International Conference on Soft Matter", "ICSM"),
+            ("Nordic Conference on Plasma Physics", "NCPP"),
+            ("International Workshop on Computational Linguistics", "IWCL")]
+COMMENT_JOURNALS = [("Proceedings of the National Academy of Sciences", "PNAS"),
+                    ("Journal of Fluid Mechanics", "J. Fluid Mech."), ("American Journal of Physics", "Am. J. Phys."),
+                    ("Journal of Applied Physics", "J. Appl. Phys."), ("Journal of Hydrology", "J. Hydrol."),
+                    ("Physics of Fluids", "Phys. Fluids")]
+BILINGUAL_JOURNALS = [("Revista Brasileira de Ensino de Física", "Rev. Bras. Ensino Fís.", "pt"),
+                      ("Revista Mexicana de Física", "Rev. Mex. Fís.", "es"), ("Ciência Rural", "Cienc. Rural", "pt"),
+                      ("Revista de Biología Tropical", "Rev. Biol. Trop.", "es"),
+                      ("Acta Botanica Brasilica", "Acta Bot. Bras.", "pt"),
+                      ("Canadian Journal of Forest Research", "Can. J. For. Res.", "fr")]
+SECOND_LANGUAGE = {
+    "pt": ("Resumo", "Palavras-chave", ["Análise de {} em {}", "Um estudo sobre {} e {}", "Efeitos de {} sobre {}"],
+           ["modelos térmicos", "redes de sensores", "solos tropicais", "ondas não lineares", "ensino de física",
+            "sistemas agrícolas", "dados experimentais"],
+           "Neste trabalho apresentamos um estudo sobre o problema e discutimos os resultados obtidos. "
+           "Os dados indicam uma relação clara entre as variáveis analisadas, e as conclusões são discutidas."),
+    "es": ("Resumen", "Palabras clave", ["Análisis de {} en {}", "Un estudio sobre {} y {}", "Efectos de {} sobre {}"],
+           ["modelos térmicos", "redes de sensores", "suelos tropicales", "ondas no lineales", "bosques secos",
+            "sistemas agrícolas", "datos experimentales"],
+           "En este trabajo presentamos un estudio del problema y discutimos los resultados obtenidos. "
+           "Los datos muestran una relación clara entre las variables, y se discuten las conclusiones."),
+    "fr": ("Résumé", "Mots-clés", ["Analyse des {} dans les {}", "Une étude des {} et des {}", "Effets des {} sur les {}"],
+           ["modèles thermiques", "réseaux de capteurs", "sols boréaux", "ondes non linéaires", "forêts mixtes",
+            "systèmes agricoles", "données expérimentales"],
+           "Dans ce travail, nous présentons une étude du problème et discutons les résultats obtenus. "
+           "Les données montrent une relation nette entre les variables, et les conclusions sont discutées."),
+}
+
+
+def new13_other(p, g, k=1):
+    """Names of people who are not the paper's authors (supervisors, examiners, officers, colleagues
+    thanked), drawn from the set's pools as the authors' are."""
+    given, surnames = PLAIN_NAMES[p.author_set]
+    own = {a["surname"] for a in p.authors}
+    out = []
+    while len(out) < k:
+        if g.random() < 0.3:
+            gv, s = g.choice(COMPOUND_NAMES[p.author_set])
+        else:
+            gv, s = g.choice(given + pools.GIVEN_TEST), g.choice(surnames + pools.SURNAME_TEST)
+        if s in own:
+            continue
+        own.add(s)
+        out.append(gv + " " + s)
+    return out
+
+
+def new13_thesis(p):
+    """hepthesis' title page as a thesis' author fills it in: the title, the name, the degree it
+    was submitted for, the university, the date, the supervisors and examiners; the declaration's
+    page after it."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new13-thesis")
+    p.authors = p.authors[:1]
+    a = p.authors[0]
+    inst, place = new11_affiliation(p, a["affiliations"][0])
+    subject = g.choice(THESIS_SUBJECTS)
+    degree = g.choice(THESIS_DEGREES)
+    by = g.choice(["", "by\\\\[1ex]", "\\textit{by}\\\\[1ex]"])
+    sub = g.choice(["A thesis submitted in partial fulfilment of the requirements for the degree of",
+                    "A thesis submitted in fulfilment of the requirements for the degree of",
+                    "A dissertation submitted for the degree of",
+                    "Thesis submitted for the degree of"])
+    people = new13_other(p, g, 4)
+    titles = lambda: g.choice(["Prof. ", "Dr. ", "Professor ", "Dr "])
+    if g.random() < 0.5:
+        sup = ("\\textbf{Supervisor" + ("s" if g.random() < 0.5 else "") + ":} " + titles() + tex(people[0])
+               + (" and " + titles() + tex(people[1]) if g.random() < 0.6 else ""))
+    else:
+        sup = ("Supervisor: " + titles() + tex(people[0]) + "\\\\ Co-supervisor: " + titles() + tex(people[1]))
+    exa = ""
+    if g.random() < 0.5:
+        exa = ("\\\\[1ex] " + g.choice(["Examiners: ", "\\textbf{Examining committee:} "]) + titles() + tex(people[2])
+               + " (" + tex(new11_affiliation(p, (a["affiliations"][0] + 1) % 5)[0]) + "), " + titles() + tex(people[3]))
+    date = MONTHS[p.month] + " " + str(p.year) if g.random() < 0.7 else str(p.year)
+    decl = ("\\chapter*{Declaration}\\thispagestyle{empty}I, " + tex(p.name(a)) + ", declare that this thesis titled, "
+            "``" + tex(p.title) + "'', and the work presented in it are my own. I confirm that this work was done "
+            "wholly while in candidature for a research degree at this University.\\par\\bigskip Signed: "
+            "\\hrulefill\\par Date: \\hrulefill" if g.random() < 0.5
+            else "\\chapter*{Abstract}\\thispagestyle{empty}" + tex(p.abstract()))
+    doc = ["\\documentclass[a4paper,12pt]{hepthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), "\\begin{document}",
+           "\\thispagestyle{empty}\\begin{center}\\vspace*{2cm}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]"
+           + by + "{\\Large " + tex(p.name(a)) + "}\\\\[6ex]{\\normalsize " + sub + "}\\\\[1ex]{\\large " + degree
+           + (" in " + subject if g.random() < 0.5 else "") + "}\\\\[2ex]"
+           + ("Department of " + subject + "\\\\ " if g.random() < 0.6 else "") + tex(inst) + "\\\\ " + tex(place)
+           + "\\\\[4ex]" + date + "\\\\[6ex]{\\small " + sup + exa + "}\\end{center}\\clearpage",
+           decl, "\\chapter{Introduction}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "hepthesis", "columns": 1, "cover": False}
+
+
+def new13_report(p):
+    """scrbook as a technical report's cover: the report's number, the title, "Prepared by" the
+    names and their institution, "Prepared for" the sponsor, the date, the distribution; the
+    documentation page after it."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new13-report")
+    p.authors = p.authors[:6]
+    order, affs = new_affiliations(p, g)
+    inst = new11_affiliation(p, order[0])[0]
+    letters = "".join(w[0] for w in inst.split() if w[:1].isupper())[:5] or "TR"
+    number = g.choice(["Technical Report " + letters + "-TR-" + str(p.year) + "-" + "%02d" % g.randint(1, 40),
+                       "Report No. " + letters + "/" + str(p.year) + "/" + "%03d" % g.randint(1, 300),
+                       "SAND" + str(p.year) + "-" + str(g.randint(1000, 9999)),
+                       "Report " + str(g.randint(100, 999)) + "-" + str(p.year % 100)])
+    if g.random() < 0.5:
+        names = "\\\\ ".join(tex(p.name(a)) for a in p.authors) + "\\\\[1ex]{\\small " + "\\\\ ".join(tex(affs[x]) for x in order) + "}"
+    else:
+        names = new_join([tex(p.name(a)) for a in p.authors], g) + "\\\\[1ex]{\\small " + tex(affs[order[0]]) + "}"
+    sponsor = g.choice(REPORT_SPONSORS)
+    officer = new13_other(p, g, 1)[0]
+    contract = g.choice(["Contract No. ", "Grant No. ", "Under Contract "]) + g.choice(["N00014-", "DE-AC04-", "DTFH61-"]) \
+        + str(g.randint(10, 19)) + "-" + g.choice(["C", "D", "1"]) + "-" + str(g.randint(1000, 9999))
+    prepared_for = ("\\textbf{Prepared for}\\\\ " + tex(sponsor) + "\\\\ " + contract
+                    + ("\\\\ " + g.choice(["Program Officer: ", "Technical Monitor: ", "Attn: "]) + "Dr. " + tex(officer)
+                       if g.random() < 0.6 else ""))
+    date = MONTHS[p.month] + " " + str(p.year)
+    dist = g.choice(["Approved for public release; distribution is unlimited.",
+                     "Distribution Statement A: Approved for public release.", "Unlimited release."])
+    cover = ("\\begin{titlepage}\\begin{flushleft}{\\small " + tex(number) + "}\\\\[0.5ex]{\\small " + date + "}\\\\[6ex]"
+             "{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[6ex]\\textbf{" + g.choice(["Prepared by", "Authors", "Prepared by:"])
+             + "}\\\\ " + names + "\\\\[6ex]" + prepared_for + "\\\\[8ex]{\\footnotesize " + dist
+             + "}\\end{flushleft}\\end{titlepage}")
+    if g.random() < 0.5:
+        inverted = "; ".join(tex(a["surname"] + ", " + a["given"]) for a in p.authors)
+        second = ("\\noindent{\\small\\textbf{REPORT DOCUMENTATION PAGE}\\par\\medskip 1. REPORT DATE: "
+                  + "%02d" % (p.month + 1) + "-" + str(p.year) + "\\par 2. REPORT TYPE: Final\\par 3. TITLE: " + tex(p.title)
+                  + "\\par 4. AUTHOR(S): " + inverted + "\\par 5. PERFORMING ORGANIZATION: " + tex(inst)
+                  + "\\par 6. SPONSORING AGENCY: " + tex(sponsor) + "\\par 7. ABSTRACT: " + tex(p.abstract()) + "}")
+    else:
+        second = "\\chapter*{Abstract}" + tex(p.abstract())
+    doc = ["\\documentclass[11pt,oneside]{scrbook}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), "\\begin{document}", cover,
+           "\\thispagestyle{empty}" + second, "\\chapter{Introduction}", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "scrbook", "columns": 1, "cover": False}
+
+
+def new13_law(p):
+    """journal as a law or humanities journal prints it: the names in small capitals with a star
+    footnote of each author's position, degrees and thanks; the journal's head, or a draft's line
+    on a paper posted before it appeared."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new13-law")
+    p.authors = p.authors[:3]
+    marks = ["*", "**", "***"] if g.random() < 0.6 else ["\\dagger", "\\ddagger", "\\S"]
+    names, notes = [], []
+    for k, a in enumerate(p.authors):
+        m = marks[k]
+        names.append("\\textsc{" + tex(p.name(a)) + "}$^{" + m + "}$")
+        inst = new11_affiliation(p, a["affiliations"][0])[0]
+        note = "$^{" + m + "}$" + g.choice(POSITIONS) + ", " + tex(inst) + "."
+        if g.random() < 0.4:
+            note += " " + g.choice(["J.D.", "LL.M.", "Ph.D.", "D.Phil."]) + ", " + tex(new11_affiliation(p, (a["affiliations"][0] + 2) % 5)[0]) + "."
+        if k == 0:
+            thanked = new13_other(p, g, g.randint(1, 3))
+            note += (" " + g.choice(["I am grateful to ", "Many thanks to ", "For helpful comments I thank "])
+                     + tex(new_join(thanked, g)) + g.choice([" for comments on earlier drafts.", ", and to the participants of the "
+                                                            "faculty workshop.", "."]) + " All errors are my own.")
+        if g.random() < 0.5:
+            note += " E-mail: " + tex(real_email(p, a)) + "."
+        notes.append(note)
+    shown = new_join(names, g, amp=g.random() < 0.4)
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(LAW_JOURNALS)
+        head = g.choice([
+            "{\\small\\itshape " + tex(p.journal) + "}\\hfill{\\small Vol. " + str(p.volume) + ", No. " + str(p.issue)
+            + " (" + MONTHS[p.month] + " " + str(p.year) + "), pp. " + str(p.first_page) + "--" + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal.upper()) + " (" + str(p.year) + ") " + str(p.volume) + ":" + str(p.first_page)
+            + "--" + str(p.last_page) + "}"])
+        foot = "{\\small DOI: " + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    else:
+        head = "{\\small " + g.choice(["Draft of ", "Working draft, ", "Draft -- please do not cite -- "]) + MONTHS[p.month] \
+            + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
+    kind = g.choice(["ARTICLE", "ESSAY", "Article", ""])
+    doc = ["\\documentclass[11pt]{journal}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}" + ("{\\small " + kind + "}\\\\[1ex]" if kind else "") + "{\\Large\\bfseries " + tex(p.title)
+           + "}\\\\[2ex]{\\normalsize " + shown + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + "\\par ".join(notes) + "}}",
+           "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "journal", "columns": 1, "cover": False}
+
+
+def new13_abstract(p):
+    """abstbook as an extended abstract or a poster's abstract: the meeting's head, the names with
+    numbers, the numbered affiliations run together in one paragraph, the presenting author's
+    e-mail, the key words."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new13-abstract")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        m = new12_marks(a, order, many)
+        if k == c and len(p.authors) > 1:
+            m = (m[:-2] + ",*}$") if m else "$^{*}$"
+        names.append(tex(p.name(a)) + m)
+    shown = new_join(names, g) if g.random() < 0.6 else ", ".join(names)
+    sep = g.choice(["; ", ", ", " "])
+    aff = sep.join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    mail = g.choice(["$^*$Presenting author: ", "*E-mail: ", "Contact: "]) + tex(real_email(p, p.authors[c]))
+    head = ""
+    if g.random() < 0.7:
+        name, short = g.choice(MEETINGS)
+        n = g.randint(2, 30)
+        ordinal = str(n) + {1: "st", 2: "nd", 3: "rd"}.get(n if n < 20 else n % 10, "th")
+        p.journal = ordinal + " " + name + " (" + short + " " + str(p.year) + ")"
+        p.journal_short = short + " " + str(p.year)
+        place = new11_affiliation(p, order[0])[1]
+        head = "{\\small " + tex(p.journal) + ", " + tex(place) + ", " + MONTHS[p.month] + " " + str(g.randint(1, 25)) + "--" \
+            + str(g.randint(26, 28)) + ", " + str(p.year) + "}"
+    else:
+        head = "{\\small Book of Abstracts, " + str(p.year) + "}"
+    label = g.choice(["Extended Abstract", "Poster P-" + str(g.randint(1, 90)), "Oral presentation", ""])
+    doc = ["\\documentclass[a4paper]{abstbook}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}",
+           hyperref_lines(p), new11_first_page(head, ""), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}" + ("{\\small\\itshape " + label + "}\\\\[1ex]" if label else "") + "{\\large\\bfseries "
+           + tex(p.title) + "}\\\\[1.5ex]{\\normalsize " + shown + "}\\\\[1ex]{\\small\\itshape " + aff
+           + "}\\\\[0.5ex]{\\small " + mail + "}\\end{center}",
+           "\\noindent\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "\\par\\medskip",
+           tex(p.abstract()) + "\\par", p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "abstbook", "columns": 1, "cover": False}
+
+
+def new13_comment(p):
+    """boek3 as a comment or letter: the journal's head, the kind of piece over the title, the
+    text, and the names and addresses at the foot of page 1."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new13-comment")
+    p.authors = p.authors[:5]
+    p.body_paragraphs = 1
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    if g.random() < 0.5:
+        names = new_join([tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors], g)
+        addresses = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    else:
+        # Each name over its address, one a line.
+        names = "\\\\ ".join(tex(p.name(a)) + ", " + tex(affs[a["affiliations"][0]]) for a in p.authors)
+        addresses = ""
+    mail = g.choice(["E-mail: ", "Corresponding author: ", "Author for correspondence: "]) + tex(real_email(p, p.authors[0]))
+    p.journal, p.journal_short = g.choice(COMMENT_JOURNALS)
+    head = g.choice([
+        "{\\small " + tex(p.journal) + " (" + str(p.year) + "), vol. " + str(p.volume) + ", pp. " + str(p.first_page)
+        + "--" + str(p.last_page) + "}",
+        "{\\small " + tex(p.journal_short or p.journal) + " " + str(p.volume) + " (" + str(p.issue) + "), "
+        + MONTHS[p.month] + " " + str(p.year) + ", " + str(p.first_page) + "--" + str(p.last_page) + "}"])
+    foot = "{\\small doi:" + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    kind = g.choice(["Comment", "Letter", "Correspondence", "LETTER TO THE EDITOR", "Reply"])
+    received = "Received " + new11_day(g, (p.month - 2) % 12, p.year - (1 if p.month < 2 else 0)) + "; published " \
+        + new11_day(g, p.month, p.year)
+    # A footnote without a mark: the class sets a full stop after the mark.
+    block = ("\\makeatletter{\\long\\def\\@makefntext#1{\\noindent #1}\\footnotetext{\\normalsize " + names
+             + ("\\\\ {\\small " + addresses + "}" if addresses else "") + "\\\\ {\\small " + mail + "}\\\\ {\\footnotesize "
+             + received + "}}}\\makeatother")
+    doc = ["\\documentclass[a4paper]{boek3}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent{\\small\\bfseries " + kind + "}\\par\\medskip\\noindent{\\Large\\bfseries " + tex(p.title)
+           + "}\\par\\bigskip", block, "\\noindent " + tex(p.abstract()) + "\\par", p.table_before_title, p.body(),
+           "\\end{document}"]
+    return doc, {"class": "boek3", "columns": 1, "cover": False}
+
+
+def new13_bilingual(p):
+    """bookest as a journal's bilingual title page: the English title and its translation, the
+    names with numbers, the affiliations, the abstract and its translation with both lists of key
+    words; the journal's head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new13-bilingual")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    journal, short, lang = g.choice(BILINGUAL_JOURNALS)
+    if p.preprint:
+        lang = g.choice(sorted(SECOND_LANGUAGE))
+    heading, kw, forms, words, text = SECOND_LANGUAGE[lang]
+    x, y = g.sample(words, 2)
+    second = g.choice(forms).format(x, y)
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        m = new12_marks(a, order, many)
+        if k == c:
+            m = (m[:-2] + ",*}$") if m else "$^{*}$"
+        names.append(tex(p.name(a)) + m + new5_orcid(p, g, 0.1))
+    shown = new_join(names, g, amp=g.random() < 0.3)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    mail = "$^*$" + g.choice(["Corresponding author: ", "E-mail: ", "Autor correspondente: "]) + tex(real_email(p, p.authors[c]))
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = journal, short
+        head = g.choice([
+            "{\\small " + tex(journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) + "--"
+            + str(p.last_page) + "}",
+            "{\\small " + tex(journal) + ", v." + str(p.volume) + ", n." + str(p.issue) + ", p." + str(p.first_page) + "-"
+            + str(p.last_page) + ", " + str(p.year) + "}",
+            "{\\small " + tex(journal) + " " + str(p.volume) + "(" + str(p.issue) + "): " + str(p.first_page) + "--"
+            + str(p.last_page) + ", " + MONTHS[p.month] + " " + str(p.year) + "}"])
+        foot = "{\\small " + g.choice(["DOI: ", "https://doi.org/"]) + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    else:
+        head = "{\\small " + g.choice(["Preprint submitted ", "Manuscript, "]) + MONTHS[p.month] + " " + str(p.year) + "}"
+    dates = ("Received " + new11_day(g, (p.month - 3) % 12, p.year - (1 if p.month < 3 else 0)) + "; accepted "
+             + new11_day(g, p.month, p.year)) if not p.preprint else ""
+    # The class loads hyperref itself.
+    doc = ["\\documentclass[a4paper,11pt]{bookest}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p, loaded_by_class=True),
+           "\\usepackage{orcidlink}" if getattr(p, "new5_orcid", False) else "", new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[1ex]{\\large\\itshape " + tex(second)
+           + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]{\\small " + aff + "}\\\\[0.5ex]{\\small " + mail + "}"
+           + ("\\\\[0.5ex]{\\footnotesize " + dates + "}" if dates else "") + "\\end{center}",
+           "\\noindent\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\noindent\\textbf{Keywords:} "
+           + tex(", ".join(p.keywords)) + "\\par\\medskip",
+           "\\noindent\\textbf{" + heading + ".} " + tex(text) + "\\par\\noindent\\textbf{" + kw + ":} "
+           + tex(", ".join(g.sample(words, 3))) + "\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "bookest", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -7439,6 +7856,8 @@ LAYOUTS = {
     "new11-workshop": new11_workshop, "new11-chapter": new11_chapter, "new11-preprint": new11_preprint,
     "new12-optics": new12_optics, "new12-geo": new12_geo, "new12-trans": new12_trans, "new12-case": new12_case,
     "new12-math": new12_math, "new12-conf": new12_conf,
+    "new13-thesis": new13_thesis, "new13-report": new13_report, "new13-law": new13_law,
+    "new13-abstract": new13_abstract, "new13-comment": new13_comment, "new13-bilingual": new13_bilingual,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -7567,7 +7986,7 @@ def pdf_info(path):
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
-                "classes-new10", "classes-new11", "classes-new12"}
+                "classes-new10", "classes-new11", "classes-new12", "classes-new13"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -7596,7 +8015,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
                                                      "classes-new6", "classes-new7", "classes-new8",
                                                      "classes-new9", "classes-new10", "classes-new11",
-                                                     "classes-new12")
+                                                     "classes-new12", "classes-new13")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -7647,7 +8066,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
         if (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -7655,8 +8074,9 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW7_CLASS_PREPRINTS or p.layout in NEW8_CLASS_PREPRINTS \
                 or p.layout in NEW9_CLASS_PREPRINTS or p.layout in NEW10_CLASS_PREPRINTS \
                 or p.layout in NEW11_CLASS_PREPRINTS or p.layout in NEW12_CLASS_PREPRINTS \
+                or p.layout in NEW13_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -7770,7 +8190,8 @@ def make_one(args):
                 or p.layout in NEW5_CLASS_LAYOUTS or p.layout in NEW6_CLASS_LAYOUTS
                 or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS
                 or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS
-                or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS),
+                or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS
+                or p.layout in NEW13_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
