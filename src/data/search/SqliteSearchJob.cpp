@@ -183,9 +183,16 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
     : SearchJob(query, flags)
     , m_engine(engine)
     , m_fieldMatcher(std::make_shared<IndexFieldMatcher>(query))
+    , m_partTimer(new QTimer(this))
     , m_publishTimer(new QTimer(this))
     , m_matchTimer(new QTimer(this))
 {
+    m_partTimer->setSingleShot(true);
+    m_partTimer->setInterval(0);
+    connect(m_partTimer, &QTimer::timeout, this, [this] {
+        publishReadyParts();
+        runDeferredCalls();
+    });
     m_publishTimer->setSingleShot(true);
     connect(m_publishTimer, &QTimer::timeout, this, &SqliteSearchJob::publishNow);
     m_matchTimer->setSingleShot(true);
@@ -200,6 +207,8 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
 SqliteSearchJob::~SqliteSearchJob()
 {
     SearchResult::release(std::move(m_unpublished));
+    for (SearchResult &part : m_closedParts)
+        SearchResult::release(std::move(part));
     if (!m_searchTask)
         return;
     m_searchTask->cancel();
@@ -209,6 +218,18 @@ SqliteSearchJob::~SqliteSearchJob()
     while (!task->isFinishSent() && m_searchTask->state() != Task::New && m_engine
         && m_engine->taskThread()->isRunning())
         QThread::msleep(10);
+}
+
+namespace {
+// An entry's merge costs up to some microseconds where the result's table takes fresh memory:
+// in a first search over 300,000 documents a part of 80,000 held the window for up to 95 ms,
+// and one of 10,000 for 47 ms.
+int s_mostEntriesPublishedAtOnce = 4096;
+} // namespace
+
+int SqliteSearchJob::setMostEntriesPublishedAtOnce(int count)
+{
+    return std::exchange(s_mostEntriesPublishedAtOnce, std::max(count, 1));
 }
 
 int SqliteSearchJob::fieldScore(Document::Field field)
@@ -288,7 +309,7 @@ void SqliteSearchJob::wait()
 void SqliteSearchJob::publish()
 {
     if (!m_published || m_sincePublished.elapsed() >= m_publishInterval
-        || m_unpublished.count() >= m_mostEntriesPerPart) {
+        || unpublishedCount() >= m_mostEntriesPerPart) {
         publishNow();
         return;
     }
@@ -314,10 +335,50 @@ void SqliteSearchJob::publishNow()
         = m_published ? std::min(m_mostEntriesPerPart * 2, LargestMostEntries) : FirstMostEntries;
     m_published = true;
     m_sincePublished.start();
-    SearchResult part = std::exchange(m_unpublished, SearchResult());
-    part.setSuggestedReplacements(m_suggestedReplacements);
-    part.setErrorText(m_failure);
-    addToResult(part);
+    // A part closed whole needs no empty one behind it, which would change the list once more.
+    if (m_unpublished.count() > 0 || !m_unpublished.removedKeys().isEmpty()
+        || m_closedParts.size() == m_readyParts)
+        m_closedParts.append(std::exchange(m_unpublished, SearchResult()));
+    m_readyParts = m_closedParts.size();
+    publishReadyParts();
+}
+
+void SqliteSearchJob::publishReadyParts()
+{
+    m_partTimer->stop();
+    QElapsedTimer clock;
+    clock.start();
+    while (m_readyParts > 0) {
+        SearchResult part = m_closedParts.takeFirst();
+        --m_readyParts;
+        part.setSuggestedReplacements(m_suggestedReplacements);
+        part.setErrorText(m_failure);
+        addToResult(part);
+        if (m_readyParts > 0 && clock.elapsed() >= MatchSliceMs)
+            break;
+    }
+    // The calls deferred behind the parts run in a turn of their own: the caller of a
+    // publication goes on after it.
+    if (m_readyParts > 0 || !m_callsBehindMatches.isEmpty())
+        m_partTimer->start();
+}
+
+void SqliteSearchJob::closePartIfFull()
+{
+    if (m_unpublished.count() < s_mostEntriesPublishedAtOnce)
+        return;
+    m_closedParts.append(std::exchange(m_unpublished, SearchResult()));
+    const qsizetype toCome = m_expectedMatches - publishedResult().count() - unpublishedCount();
+    if (toCome > 0)
+        m_unpublished.reserve(int(std::min<qsizetype>(toCome, s_mostEntriesPublishedAtOnce)));
+}
+
+qsizetype SqliteSearchJob::unpublishedCount() const
+{
+    qsizetype count = m_unpublished.count();
+    for (const SearchResult &part : m_closedParts)
+        count += part.count();
+    return count;
 }
 
 void SqliteSearchJob::fail(const QString &reason)
@@ -340,6 +401,9 @@ void SqliteSearchJob::finish()
     }
     if (m_publishTimer->isActive())
         publishNow();
+    // The end comes after the last part.
+    if (deferBehindMatches([this] { finish(); }))
+        return;
     m_finished = true;
     Q_EMIT finished();
 }
@@ -392,15 +456,24 @@ const SearchResult::MatchInfo *SqliteSearchJob::currentMatch(const QString &id) 
 {
     if (const SearchResult::MatchInfo *changed = m_unpublished.match(id))
         return changed;
-    return m_unpublished.removedKeys().contains(id) ? nullptr : publishedResult().match(id);
+    if (m_unpublished.removedKeys().contains(id))
+        return nullptr;
+    // The parts not yet published, the latest first.
+    for (auto part = m_closedParts.crbegin(); part != m_closedParts.crend(); ++part) {
+        if (const SearchResult::MatchInfo *changed = part->match(id))
+            return changed;
+        if (part->removedKeys().contains(id))
+            return nullptr;
+    }
+    return publishedResult().match(id);
 }
 
 void SqliteSearchJob::takeIntoUnpublished(const QString &id)
 {
     if (m_unpublished.contains(id) || m_unpublished.removedKeys().contains(id))
         return;
-    if (const SearchResult::MatchInfo *published = publishedResult().match(id))
-        m_unpublished.setMatch(id, *published);
+    if (const SearchResult::MatchInfo *current = currentMatch(id))
+        m_unpublished.setMatch(id, *current);
 }
 
 void SqliteSearchJob::takeWaitingMatches()
@@ -420,7 +493,7 @@ void SqliteSearchJob::takeWaitingMatches()
         // window more in fresh pages than its rehashes would.
         constexpr int ManyEntries = 4096;
         constexpr int LargeLibrary = 1 << 17;
-        const qsizetype entries = publishedResult().count() + m_unpublished.count()
+        const qsizetype entries = publishedResult().count() + unpublishedCount()
             + m_waitingMatches.size() - m_nextWaitingMatch;
         if (entries >= ManyEntries) {
             const qsizetype expected
@@ -430,7 +503,8 @@ void SqliteSearchJob::takeWaitingMatches()
             // for the entries it takes before it is published, and no more than are to come.
             if (m_unpublished.count() == 0)
                 m_unpublished.reserve(int(std::clamp<qsizetype>(
-                    expected - publishedResult().count(), ManyEntries, m_mostEntriesPerPart)));
+                    expected - publishedResult().count() - unpublishedCount(), ManyEntries,
+                    std::min(m_mostEntriesPerPart, s_mostEntriesPublishedAtOnce))));
         }
         // The index names a field by a text its rows share: the score of the last one named is
         // kept, and found again by the text's address, without a look-up of the name. The
@@ -485,6 +559,7 @@ void SqliteSearchJob::takeWaitingMatches()
             // Otherwise the document has no entry yet: a run finds each document once, and
             // page matches come after the document matches.
             m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher, document.data());
+            closePartIfFull();
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {
@@ -495,17 +570,25 @@ void SqliteSearchJob::takeWaitingMatches()
     m_waitingMatches.clear();
     m_nextWaitingMatch = 0;
     m_earlyWaitingEnd = 0;
-    const QList<std::function<void()>> calls = std::exchange(m_callsBehindMatches, {});
-    for (const std::function<void()> &call : calls)
-        call();
+    runDeferredCalls();
 }
 
 bool SqliteSearchJob::deferBehindMatches(std::function<void()> call)
 {
-    if (m_nextWaitingMatch >= m_waitingMatches.size() && m_callsBehindMatches.isEmpty())
+    if (m_nextWaitingMatch >= m_waitingMatches.size() && m_callsBehindMatches.isEmpty()
+        && m_readyParts == 0)
         return false;
     m_callsBehindMatches.append(std::move(call));
     return true;
+}
+
+void SqliteSearchJob::runDeferredCalls()
+{
+    if (m_nextWaitingMatch < m_waitingMatches.size() || m_readyParts > 0)
+        return;
+    const QList<std::function<void()>> calls = std::exchange(m_callsBehindMatches, {});
+    for (const std::function<void()> &call : calls)
+        call();
 }
 
 void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches)

@@ -43,6 +43,9 @@ public:
     void wait() override;
 
     static int fieldScore(Document::Field field);
+    // The most entries one part that the job publishes holds; tests set fewer. Returns the
+    // number before.
+    static int setMostEntriesPublishedAtOnce(int count);
     // The weights above 1 by index field name: the fields a document's score is looked for in.
     static QHash<QString, int> indexFieldWeights();
 
@@ -70,6 +73,15 @@ private:
     // part before it, up to 40,000, so that the rows keep growing while a long result comes in.
     void publish();
     void publishNow();
+    // Publishes the parts made ready, one in the turn and more while the turn is short, and
+    // the rest in the next turns: a part's merge into a result of most of a large library
+    // costs a look-up and often fresh memory for each of its entries. The calls deferred behind
+    // them run in a later turn.
+    void publishReadyParts();
+    // Ends the current part where it holds the most entries one publication takes.
+    void closePartIfFull();
+    // The entries changed since the last publication, in every part not yet published.
+    qsizetype unpublishedCount() const;
     // Queues document matches to be taken. Early ones are matches of a narrower query that
     // come before the full query's: published as they are, replaced by the full query's entry
     // of the same document when it comes, and taken out of the result when the full query's
@@ -85,9 +97,12 @@ private:
     void takeWaitingMatches();
     // The time a slice of taking matches takes at most.
     static constexpr int MatchSliceMs = 8;
-    // Queues the call behind the document matches still waiting, if any: page matches,
-    // spelling suggestions and the end come after them. False when it may run now.
+    // Queues the call behind the document matches still waiting and the parts still to be
+    // published, if any: page matches, spelling suggestions and the end come after them. False
+    // when it may run now.
     bool deferBehindMatches(std::function<void()> call);
+    // Runs the calls deferred, once no match waits and no part is left to publish.
+    void runDeferredCalls();
     // Queues the search again, behind an update pass: called when a file read queued before it
     // failed and the engine takes the read's documents from the store instead.
     void restart();
@@ -109,6 +124,11 @@ private:
     // result holds every entry, so that a result of most of a large library is not kept
     // twice, and a publication costs no pass over it.
     SearchResult m_unpublished;
+    // The parts that came before m_unpublished, oldest first, each holding at most the entries
+    // of one publication; the first m_readyParts of them are due and published turn by turn.
+    QList<SearchResult> m_closedParts;
+    qsizetype m_readyParts = 0;
+    QTimer *m_partTimer; // a child
     bool m_finished = false;
     bool m_published = false;
     // The search runs again (restart()): its matches may have entries of the run before.

@@ -236,6 +236,7 @@ private Q_SLOTS:
     void repairStartsFromEmptyIndexes();
     void shortPrefixShowsWholeWordMatchesFirst_data();
     void shortPrefixShowsWholeWordMatchesFirst();
+    void largePartIsPublishedInPartsOfBoundedSize();
 
 private:
     SearchResult runSearch(const QString &text, int flags = everywhere);
@@ -1445,6 +1446,56 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
         }
     }
     QCOMPARE(result.count(), count);
+}
+
+// Merging a part into the published result costs each entry a look-up and often fresh memory:
+// the entries changed since the last publication come in parts of bounded size, which together
+// make the same result, the end after the last of them.
+void TestSqliteSearchEngine::largePartIsPublishedInPartsOfBoundedSize()
+{
+    if (runSearch(u"quire"_s).count() == 0) {
+        QList<Document::Pointer> documents;
+        for (int i = 0; i < 7; ++i) {
+            const Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, u"Quire %1"_s.arg(i));
+            documents.append(document);
+        }
+        documents.at(3)->setFieldValue(Document::AbstractField, u"A quire of paper"_s);
+        m_store->libraryGroup()->addDocuments(documents);
+        QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    }
+    const SearchResult whole = runSearch(u"quire"_s);
+    QCOMPARE(whole.count(), 7);
+
+    const int mostEntries = 2;
+    const int before = SqliteSearchJob::setMostEntriesPublishedAtOnce(mostEntries);
+    const auto restore
+        = qScopeGuard([before] { SqliteSearchJob::setMostEntriesPublishedAtOnce(before); });
+    DocumentSearchParser parser;
+    m_engine->setupQueryParser(&parser);
+    std::unique_ptr<SearchJob> job(m_engine->asyncSearch(
+        parser.parse(u"quire"_s), SearchEngine::SearchDocuments | SearchEngine::NoEarlyMatches));
+    QVERIFY(job);
+    QList<SearchResult> parts;
+    qsizetype partsAtEnd = -1;
+    connect(job.get(), &SearchJob::resultGrew, this,
+        [&parts](const SearchResult &part) { parts.append(part); });
+    connect(job.get(), &WorkerJob::finished, this, [&] { partsAtEnd = parts.size(); });
+    job->start();
+    job->wait();
+    m_engine->waitForFinished();
+
+    QCOMPARE(partsAtEnd, parts.size());
+    SearchResult merged;
+    for (const SearchResult &part : std::as_const(parts)) {
+        QVERIFY2(part.count() <= mostEntries, qPrintable(QString::number(part.count())));
+        merged.merge(part);
+    }
+    const SearchResult result = job->result();
+    QCOMPARE(titlesOf(merged), titlesOf(whole));
+    QCOMPARE(titlesOf(result), titlesOf(whole));
+    for (const QString &key : whole.sortedResults())
+        QCOMPARE(result.score(key), whole.score(key));
 }
 
 QTEST_MAIN(TestSqliteSearchEngine)
