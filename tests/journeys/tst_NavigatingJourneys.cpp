@@ -238,13 +238,17 @@ void TestNavigatingJourneys::homeAndEndTakeTheListToItsEnds()
 
     QVERIFY(clickRow(table, 3));
     QTRY_COMPARE(selected(), QList { documentAt(table, 3) });
+    // The list keeps its column: going to the last one would scroll it sideways.
+    const int column = table->currentIndex().column();
     QTest::keyClick(table, Qt::Key_End);
     QTRY_COMPARE(selected(), QList { documentAt(table, last) });
+    QCOMPARE(table->currentIndex().column(), column);
     QVERIFY(table->viewport()->rect().intersects(
         table->visualRect(table->model()->index(last, 0))));
     QVERIFY(screenshot(window, u"journey-end-key.png"_s));
     QTest::keyClick(table, Qt::Key_Home);
     QTRY_COMPARE(selected(), QList { documentAt(table, 0) });
+    QCOMPARE(table->currentIndex().column(), column);
     QTest::keyClick(table, Qt::Key_End, Qt::ShiftModifier);
     QTRY_COMPARE(selected().size(), last + 1);
 

@@ -761,10 +761,16 @@ void DocumentsView::keyPressEvent(QKeyEvent *event)
 QModelIndex DocumentsView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     // Rows are selected whole: Home and End go to the first and the last document, as with
-    // Control, instead of to the first and the last column of the row.
-    if (cursorAction == MoveHome || cursorAction == MoveEnd)
-        modifiers |= Qt::ControlModifier;
-    return Quillery::TableView::moveCursor(cursorAction, modifiers);
+    // Control, instead of to the first and the last column of the row. They stay in the current
+    // column, so that the list does not scroll sideways to the first or the last one.
+    if (cursorAction != MoveHome && cursorAction != MoveEnd)
+        return Quillery::TableView::moveCursor(cursorAction, modifiers);
+    const QModelIndex row =
+        Quillery::TableView::moveCursor(cursorAction, modifiers | Qt::ControlModifier);
+    const QModelIndex current = currentIndex();
+    if (!row.isValid() || !current.isValid())
+        return row;
+    return row.sibling(row.row(), current.column());
 }
 
 bool DocumentsView::viewportEvent(QEvent *event)
