@@ -2926,6 +2926,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(QJsonObject { { u"op"_s, u"moveFolder"_s },
                         { u"folder"_s, folder }, { u"parent"_s, parent } });
                     parents.insert(folder, parent);
+                    // Moved into a folder the other client removes meanwhile, it may go with
+                    // it, though no client ever shows it there.
+                    if (!parent.isEmpty() && !folderUuids.value(folder).isEmpty()
+                        && !folderUuids.value(parent).isEmpty())
+                        folderParents.insert(folderUuids.value(folder), folderUuids.value(parent));
                 } else if (kind == 7 && !folderNames.isEmpty()
                     && doc.value(u"group"_s).toString() == libraryName) {
                     // Only the personal library's documents go into its folders, by the group
