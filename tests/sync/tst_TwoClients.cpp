@@ -228,6 +228,8 @@ private Q_SLOTS:
     void concurrentEdits();
     void removedByTheOtherClient_data();
     void removedByTheOtherClient();
+    void editedOnBothWhileOneWasAway_data();
+    void editedOnBothWhileOneWasAway();
     void stickyNoteEditedOnBothSides_data();
     void stickyNoteEditedOnBothSides();
     void interruptedRuns_data();
@@ -599,6 +601,72 @@ void TestTwoClients::concurrentEdits()
         extra << u"--resolve"_s << resolve;
     const Run edited = run(u"a"_s, u"full"_s, localEdits, extra);
     QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const View view = server();
+    QCOMPARE(view.size(), 1);
+    QCOMPARE(view.first(), expected);
+    QCOMPARE(describe(clientView(run(u"a"_s, u"full"_s).library)), describe(view));
+    QCOMPARE(describe(clientView(other.library)), describe(view));
+}
+
+// A edits a document while it does not synchronise; B edits it in several runs meanwhile. A's
+// next run meets the clash and keeps the side it is told to; an edit of another field, and
+// the tags each side added, go through as well, on both clients and the web.
+void TestTwoClients::editedOnBothWhileOneWasAway_data()
+{
+    QTest::addColumn<QJsonArray>("away"); // A's edits, made without a run
+    QTest::addColumn<QString>("resolve");
+    QTest::addColumn<QString>("expected");
+
+    const auto title = [](const QString &text) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Base"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, text } } } };
+    };
+    const QJsonObject retag { { u"op"_s, u"tag"_s }, { u"doc"_s, u"Base"_s },
+        { u"remove"_s, QJsonArray { u"base"_s } }, { u"add"_s, QJsonArray { u"here"_s } } };
+    QTest::newRow("the title, kept here")
+        << QJsonArray { title(u"Here"_s) } << u"local"_s << u"Here | there | First | Press"_s;
+    QTest::newRow("the title, kept there")
+        << QJsonArray { title(u"Here"_s) } << u"web"_s << u"There 3 | there | First | Press"_s;
+    QTest::newRow("a tag renamed on both")
+        << QJsonArray { retag } << QString() << u"There 3 | here,there | First | Press"_s;
+}
+
+void TestTwoClients::editedOnBothWhileOneWasAway()
+{
+    QFETCH(QJsonArray, away);
+    QFETCH(QString, resolve);
+    QFETCH(QString, expected);
+
+    const quint64 folder = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addDocument(m_email, entry(newUuid(), u"Base"_s, { u"base"_s }), 0, { folder });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    QCOMPARE(run(u"a"_s, u"none"_s, away).exitCode, 0);
+    const auto title = [](const QString &from, const QString &to) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, from },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, to } } } };
+    };
+    const QList<QJsonArray> there {
+        { title(u"Base"_s, u"There 1"_s),
+            QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, u"There 1"_s },
+                { u"remove"_s, QJsonArray { u"base"_s } },
+                { u"add"_s, QJsonArray { u"there"_s } } } },
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"There 1"_s },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } } },
+        { title(u"There 1"_s, u"There 3"_s) } };
+    for (const QJsonArray &edits : there) {
+        const Run b = run(u"b"_s, u"full"_s, edits);
+        QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    }
+    QStringList extra;
+    if (!resolve.isEmpty())
+        extra << u"--resolve"_s << resolve;
+    const Run back = run(u"a"_s, u"full"_s, {}, extra);
+    QVERIFY2(back.exitCode == 0, qPrintable(back.errors));
     const Run other = run(u"b"_s, u"full"_s);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
 
@@ -1978,6 +2046,12 @@ void TestTwoClients::fileRemovedOnOneClient_data()
         << QJsonArray { remove } << QJsonArray { note } << false;
     QTest::newRow("uploaded here, removed here") << QJsonArray { remove } << QJsonArray {} << true;
     QTest::newRow("uploaded here, removed there") << QJsonArray {} << QJsonArray { remove } << true;
+    // The file's path left out: another file, attached in its place.
+    const QJsonObject other { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s } };
+    QTest::newRow("replaced here, a note added there")
+        << QJsonArray { remove, other } << QJsonArray { note } << false;
+    QTest::newRow("a note added here, replaced there")
+        << QJsonArray { note } << QJsonArray { remove, other } << false;
 }
 
 void TestTwoClients::fileRemovedOnOneClient()
@@ -2005,11 +2079,16 @@ void TestTwoClients::fileRemovedOnOneClient()
         QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     }
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
-    const auto withHash = [&hash](QJsonArray edits) {
+    QFile other(m_dir + u"/other.pdf"_s);
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write("%PDF-1.4 in its place") > 0);
+    other.close();
+    const auto withHash = [&hash, &other](QJsonArray edits) {
         for (qsizetype i = 0; i < edits.size(); ++i) {
             QJsonObject edit = edits.at(i).toObject();
             if (edit.value(u"op"_s).toString() == u"detachFile"_s)
                 edit.insert(u"hash"_s, hash);
+            if (edit.value(u"op"_s).toString() == u"attachFile"_s)
+                edit.insert(u"path"_s, other.fileName());
             if (edit.value(u"op"_s).toString() == u"addNote"_s)
                 edit.insert(u"file"_s, hash);
             edits.replace(i, edit);
