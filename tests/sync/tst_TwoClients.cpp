@@ -52,9 +52,10 @@ QString newUuid()
 // publisher.
 using View = QMap<QString, QString>;
 
-QString marks(bool starred, bool read)
+QString marks(bool starred, bool read, bool trashed)
 {
-    return QString(starred ? u"*"_s : QString()) + (read ? u"r"_s : QString());
+    return QString(starred ? u"*"_s : QString()) + (read ? u"r"_s : QString())
+        + (trashed ? u"t"_s : QString());
 }
 
 View clientView(const QJsonObject &library)
@@ -71,7 +72,8 @@ View clientView(const QJsonObject &library)
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             document.value(u"fields"_s).toObject().value(u"TitleField"_s).toString() + u" | "_s
                 + tags.join(u',') + u" | "_s + folders.join(u',')
-                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool())
+                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool(),
+                    document.value(u"trashed"_s).toBool())
                 + u" | "_s
                 + document.value(u"fields"_s).toObject().value(u"PublisherField"_s).toString());
     }
@@ -116,7 +118,8 @@ View serverView(const QJsonObject &state)
             fields.value(u"title"_s).toString() + u" | "_s + tags.join(u',') + u" | "_s
                 + folders.join(u',')
                 + marks(attributes.value(u"isStarred"_s).toString() == u"true"_s,
-                    attributes.value(u"isRead"_s).toString() == u"true"_s)
+                    attributes.value(u"isRead"_s).toString() == u"true"_s,
+                    attributes.value(u"deletionPending"_s).toString() == u"true"_s)
                 + u" | "_s + fields.value(u"publisher"_s).toString());
     }
     return view;
@@ -616,7 +619,9 @@ void TestTwoClients::concurrentEdits()
 // the tags each side added, go through as well, on both clients and the web.
 void TestTwoClients::editedOnBothWhileOneWasAway_data()
 {
+    QTest::addColumn<bool>("trashedFirst"); // moved to the trash, and so on both, first
     QTest::addColumn<QJsonArray>("away"); // A's edits, made without a run
+    QTest::addColumn<QJsonArray>("thereFirst"); // B's, in the first of its runs
     QTest::addColumn<QString>("resolve");
     QTest::addColumn<QString>("expected");
 
@@ -624,19 +629,37 @@ void TestTwoClients::editedOnBothWhileOneWasAway_data()
         return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Base"_s },
             { u"fields"_s, QJsonObject { { u"TitleField"_s, text } } } };
     };
+    const auto trash = [](const QString &doc, bool trashed) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, doc },
+            { u"fields"_s, QJsonObject { { u"DeletionPendingField"_s, trashed } } } };
+    };
     const QJsonObject retag { { u"op"_s, u"tag"_s }, { u"doc"_s, u"Base"_s },
         { u"remove"_s, QJsonArray { u"base"_s } }, { u"add"_s, QJsonArray { u"here"_s } } };
-    QTest::newRow("the title, kept here")
-        << QJsonArray { title(u"Here"_s) } << u"local"_s << u"Here | there | First | Press"_s;
-    QTest::newRow("the title, kept there")
-        << QJsonArray { title(u"Here"_s) } << u"web"_s << u"There 3 | there | First | Press"_s;
-    QTest::newRow("a tag renamed on both")
-        << QJsonArray { retag } << QString() << u"There 3 | here,there | First | Press"_s;
+    QTest::newRow("the title, kept here") << false << QJsonArray { title(u"Here"_s) }
+                                          << QJsonArray {} << u"local"_s
+                                          << u"Here | there | First | Press"_s;
+    QTest::newRow("the title, kept there") << false << QJsonArray { title(u"Here"_s) }
+                                           << QJsonArray {} << u"web"_s
+                                           << u"There 3 | there | First | Press"_s;
+    QTest::newRow("a tag renamed on both") << false << QJsonArray { retag } << QJsonArray {}
+                                           << QString()
+                                           << u"There 3 | here,there | First | Press"_s;
+    QTest::newRow("trashed here") << false << QJsonArray { trash(u"Base"_s, true) }
+                                  << QJsonArray {} << QString()
+                                  << u"There 3 | there | Firstt | Press"_s;
+    QTest::newRow("restored here") << true << QJsonArray { trash(u"Base"_s, false) }
+                                   << QJsonArray {} << QString()
+                                   << u"There 3 | there | First | Press"_s;
+    QTest::newRow("edited here, restored there")
+        << true << QJsonArray { title(u"Here"_s) } << QJsonArray { trash(u"There 1"_s, false) }
+        << u"local"_s << u"Here | there | First | Press"_s;
 }
 
 void TestTwoClients::editedOnBothWhileOneWasAway()
 {
+    QFETCH(bool, trashedFirst);
     QFETCH(QJsonArray, away);
+    QFETCH(QJsonArray, thereFirst);
     QFETCH(QString, resolve);
     QFETCH(QString, expected);
 
@@ -644,13 +667,20 @@ void TestTwoClients::editedOnBothWhileOneWasAway()
     m_service->addDocument(m_email, entry(newUuid(), u"Base"_s, { u"base"_s }), 0, { folder });
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    if (trashedFirst) {
+        const Run trashed = run(u"b"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Base"_s },
+                { u"fields"_s, QJsonObject { { u"DeletionPendingField"_s, true } } } } });
+        QVERIFY2(trashed.exitCode == 0, qPrintable(trashed.errors));
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    }
 
     QCOMPARE(run(u"a"_s, u"none"_s, away).exitCode, 0);
     const auto title = [](const QString &from, const QString &to) {
         return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, from },
             { u"fields"_s, QJsonObject { { u"TitleField"_s, to } } } };
     };
-    const QList<QJsonArray> there {
+    QList<QJsonArray> there {
         { title(u"Base"_s, u"There 1"_s),
             QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, u"There 1"_s },
                 { u"remove"_s, QJsonArray { u"base"_s } },
@@ -658,7 +688,9 @@ void TestTwoClients::editedOnBothWhileOneWasAway()
         { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"There 1"_s },
             { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } } },
         { title(u"There 1"_s, u"There 3"_s) } };
-    for (const QJsonArray &edits : there) {
+    for (const QJsonValue &edit : thereFirst)
+        there.first().append(edit);
+    for (const QJsonArray &edits : std::as_const(there)) {
         const Run b = run(u"b"_s, u"full"_s, edits);
         QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
     }
