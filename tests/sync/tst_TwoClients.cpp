@@ -3438,14 +3438,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QVERIFY2(false, qPrintable(u"lost folder "_s + it.key()));
     }
     // A further run sends nothing.
+    const QStringList sending { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
+        u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
+        u"annotations/update"_s, u"annotations/delete"_s, u"groups/create"_s, u"groups/unlink"_s };
     QHash<QString, int> calls;
-    for (const QString &route : routes)
+    for (const QString &route : sending)
         calls.insert(route, m_service->callCount(route));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
-    for (const QString &route : { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
-             u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
-             u"annotations/update"_s, u"annotations/delete"_s })
+    for (const QString &route : sending)
         QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
 }
 
@@ -3755,7 +3756,8 @@ void TestTwoClients::bothClientsAtOnce()
             QVERIFY2(onServer.contains(uuid), qPrintable(u"lost document "_s + uuid));
     }
     const QStringList sending { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
-        u"documents/unlink"_s };
+        u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
+        u"annotations/update"_s, u"annotations/delete"_s };
     QHash<QString, int> calls;
     for (const QString &route : sending)
         calls.insert(route, m_service->callCount(route));
