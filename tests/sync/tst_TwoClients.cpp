@@ -3885,6 +3885,17 @@ void TestTwoClients::runEndings_data()
         << u"Down for upkeep."_s;
     QTest::newRow("connection gone") << u"groups/get"_s << Fault { FaultKind::Drop } << 3
                                      << u"Please check your network connection."_s;
+    QTest::newRow("this version no longer supported")
+        << u"documents/get"_s
+        << Fault { FaultKind::Status, 400, 0, 0, "UNSUPPORTEDCLIENTVERSION", {} } << 3
+        << u"This version of Quillery Desktop is no longer supported by Quillery Web."_s;
+    QTest::newRow("account not verified")
+        << u"members/information"_s
+        << Fault { FaultKind::Status, 403, 0, 0, "UNVERIFIEDUSER", {} } << 3
+        << u"Please verify your account to sign in."_s;
+    QTest::newRow("request not understood")
+        << u"documents/update"_s << Fault { FaultKind::Status, 400, 0, 0, "INVALIDCOMMAND", {} }
+        << 3 << u"Quillery Web could not understand our request."_s;
     // Neither is tried again within the run: the next run sends what this one could not.
     QTest::newRow("too many requests")
         << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3 << u"Too Many Requests"_s;
