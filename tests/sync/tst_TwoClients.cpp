@@ -615,8 +615,10 @@ void TestTwoClients::concurrentEdits()
 }
 
 // A edits a document while it does not synchronise; B edits it in several runs meanwhile. A's
-// next run meets the clash and keeps the side it is told to; an edit of another field, and
-// the tags each side added, go through as well, on both clients and the web.
+// next run meets the clash and keeps the side it is told to, or, left unresolved, stops and
+// loses neither side until a later run resolves it; an edit of another field, the tags each
+// side added, and a move to the trash or out of it go through as well, on both clients and
+// the web.
 void TestTwoClients::editedOnBothWhileOneWasAway_data()
 {
     QTest::addColumn<bool>("trashedFirst"); // moved to the trash, and so on both, first
@@ -641,6 +643,12 @@ void TestTwoClients::editedOnBothWhileOneWasAway_data()
     QTest::newRow("the title, kept there") << false << QJsonArray { title(u"Here"_s) }
                                            << QJsonArray {} << u"web"_s
                                            << u"There 3 | there | First | Press"_s;
+    QTest::newRow("the title, kept here a run later")
+        << false << QJsonArray { title(u"Here"_s) } << QJsonArray {} << u"later local"_s
+        << u"Here | there | First | Press"_s;
+    QTest::newRow("the title, kept there a run later")
+        << false << QJsonArray { title(u"Here"_s) } << QJsonArray {} << u"later web"_s
+        << u"There 3 | there | First | Press"_s;
     QTest::newRow("a tag renamed on both") << false << QJsonArray { retag } << QJsonArray {}
                                            << QString()
                                            << u"There 3 | here,there | First | Press"_s;
@@ -693,6 +701,17 @@ void TestTwoClients::editedOnBothWhileOneWasAway()
     for (const QJsonArray &edits : std::as_const(there)) {
         const Run b = run(u"b"_s, u"full"_s, edits);
         QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    }
+    // "later": a run first leaves the clash unresolved, as a dialog cancelled, which stops it
+    // with the notice; B runs again.
+    if (resolve.startsWith(u"later "_s)) {
+        resolve = resolve.mid(6);
+        const Run left = run(u"a"_s, u"full"_s);
+        QVERIFY2(left.exitCode == 3
+                && left.errors.contains(u"the run stopped: Changes have been made on Quillery "
+                                        u"Web which conflict with your local changes."_s),
+            qPrintable(left.errors));
+        QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     }
     QStringList extra;
     if (!resolve.isEmpty())
