@@ -652,6 +652,11 @@ void TestTwoClients::editedOnBothWhileOneWasAway_data()
     QTest::newRow("a tag renamed on both") << false << QJsonArray { retag } << QJsonArray {}
                                            << QString()
                                            << u"There 3 | here,there | First | Press"_s;
+    QJsonObject alike = retag;
+    alike.insert(u"add"_s, QJsonArray { u"there"_s });
+    QTest::newRow("a tag renamed alike on both")
+        << false << QJsonArray { alike } << QJsonArray {} << QString()
+        << u"There 3 | there | First | Press"_s;
     QTest::newRow("trashed here") << false << QJsonArray { trash(u"Base"_s, true) }
                                   << QJsonArray {} << QString()
                                   << u"There 3 | there | Firstt | Press"_s;
