@@ -48,14 +48,14 @@ QString newUuid()
 }
 
 // What a library holds, in a form both the clients' JSON and the server's state give:
-// per document UUID, its title, tags and folder names, a star and a read mark it has, and its
-// publisher.
+// per document UUID, its title, tags and folder names, a star, a read mark and a trash mark
+// ("~") it has, and its publisher.
 using View = QMap<QString, QString>;
 
 QString marks(bool starred, bool read, bool trashed)
 {
     return QString(starred ? u"*"_s : QString()) + (read ? u"r"_s : QString())
-        + (trashed ? u"t"_s : QString());
+        + (trashed ? u"~"_s : QString());
 }
 
 View clientView(const QJsonObject &library)
@@ -659,7 +659,7 @@ void TestTwoClients::editedOnBothWhileOneWasAway_data()
         << u"There 3 | there | First | Press"_s;
     QTest::newRow("trashed here") << false << QJsonArray { trash(u"Base"_s, true) }
                                   << QJsonArray {} << QString()
-                                  << u"There 3 | there | Firstt | Press"_s;
+                                  << u"There 3 | there | First~ | Press"_s;
     QTest::newRow("restored here") << true << QJsonArray { trash(u"Base"_s, false) }
                                    << QJsonArray {} << QString()
                                    << u"There 3 | there | First | Press"_s;
