@@ -2715,6 +2715,7 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // runs take the script's last edits while they go on. SYNC_SOAK_HARD=1 gives every run a fault
 // or a kill, and faults that leave the change made with an error answered, or answer with a page.
 // SYNC_SOAK_RESENDS=1 has the service take the network library's resend of a dropped request.
+// SYNC_SOAK_TRASH=1 has the clients also move documents to the trash and out of it.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -2729,6 +2730,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
     // documents to them, drawn from a generator of their own.
     const bool groupEdits = qEnvironmentVariableIntValue("SYNC_SOAK_GROUPS") > 0;
     QRandomGenerator groupRandom(seed ^ 0x5bd1e995u);
+    // SYNC_SOAK_TRASH set: a script may also move a document to the trash or out of it, drawn
+    // from a generator of its own.
+    const bool trashEdits = qEnvironmentVariableIntValue("SYNC_SOAK_TRASH") > 0;
+    QRandomGenerator trashRandom(seed ^ 0x27d4eb2fu);
     // A shared group is known by the first name it had: each name given to it since, on either
     // side, leads there (every name is new).
     QHash<QString, QString> groupFirstNames;
@@ -3166,6 +3171,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     }
                     touched.insert(docUuid);
                 }
+            }
+            if (trashEdits && !documents.isEmpty() && trashRandom.bounded(2) == 0) {
+                const QString docUuid = documents.at(trashRandom.bounded(documents.size()))
+                                            .value(u"uuid"_s)
+                                            .toString();
+                const bool trashed = trashRandom.bounded(3) > 0;
+                edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
+                    { u"fields"_s, QJsonObject { { u"DeletionPendingField"_s, trashed } } } });
+                touched.insert(docUuid);
             }
             if (groupEdits && groupRandom.bounded(3) == 0) {
                 QStringList groupNames; // the shared groups this client shows documents of
