@@ -606,7 +606,8 @@ private:
                 { u"folders"_s, QJsonArray::fromStringList(folders) }, { u"files"_s, files },
                 { u"annotations"_s, annotations },
                 { u"starred"_s, document->fieldValue<bool>(Document::FavouriteField) },
-                { u"read"_s, document->fieldValue<bool>(Document::ReadField) } });
+                { u"read"_s, document->fieldValue<bool>(Document::ReadField) },
+                { u"trashed"_s, document->fieldValue<bool>(Document::DeletionPendingField) } });
         }
         QJsonArray folders;
         QList<Folder *> allFolders = m_store->allFolders();

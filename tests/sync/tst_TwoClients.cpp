@@ -48,13 +48,14 @@ QString newUuid()
 }
 
 // What a library holds, in a form both the clients' JSON and the server's state give:
-// per document UUID, its title, tags and folder names, a star and a read mark it has, and its
-// publisher.
+// per document UUID, its title, tags and folder names, a star, a read mark and a trash mark
+// ("~") it has, and its publisher.
 using View = QMap<QString, QString>;
 
-QString marks(bool starred, bool read)
+QString marks(bool starred, bool read, bool trashed)
 {
-    return QString(starred ? u"*"_s : QString()) + (read ? u"r"_s : QString());
+    return QString(starred ? u"*"_s : QString()) + (read ? u"r"_s : QString())
+        + (trashed ? u"~"_s : QString());
 }
 
 View clientView(const QJsonObject &library)
@@ -71,7 +72,8 @@ View clientView(const QJsonObject &library)
         view.insert(plainUuid(document.value(u"uuid"_s).toString()),
             document.value(u"fields"_s).toObject().value(u"TitleField"_s).toString() + u" | "_s
                 + tags.join(u',') + u" | "_s + folders.join(u',')
-                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool())
+                + marks(document.value(u"starred"_s).toBool(), document.value(u"read"_s).toBool(),
+                    document.value(u"trashed"_s).toBool())
                 + u" | "_s
                 + document.value(u"fields"_s).toObject().value(u"PublisherField"_s).toString());
     }
@@ -116,7 +118,8 @@ View serverView(const QJsonObject &state)
             fields.value(u"title"_s).toString() + u" | "_s + tags.join(u',') + u" | "_s
                 + folders.join(u',')
                 + marks(attributes.value(u"isStarred"_s).toString() == u"true"_s,
-                    attributes.value(u"isRead"_s).toString() == u"true"_s)
+                    attributes.value(u"isRead"_s).toString() == u"true"_s,
+                    attributes.value(u"deletionPending"_s).toString() == u"true"_s)
                 + u" | "_s + fields.value(u"publisher"_s).toString());
     }
     return view;
@@ -228,6 +231,8 @@ private Q_SLOTS:
     void concurrentEdits();
     void removedByTheOtherClient_data();
     void removedByTheOtherClient();
+    void editedOnBothWhileOneWasAway_data();
+    void editedOnBothWhileOneWasAway();
     void stickyNoteEditedOnBothSides_data();
     void stickyNoteEditedOnBothSides();
     void interruptedRuns_data();
@@ -599,6 +604,125 @@ void TestTwoClients::concurrentEdits()
         extra << u"--resolve"_s << resolve;
     const Run edited = run(u"a"_s, u"full"_s, localEdits, extra);
     QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const View view = server();
+    QCOMPARE(view.size(), 1);
+    QCOMPARE(view.first(), expected);
+    QCOMPARE(describe(clientView(run(u"a"_s, u"full"_s).library)), describe(view));
+    QCOMPARE(describe(clientView(other.library)), describe(view));
+}
+
+// A edits a document while it does not synchronise; B edits it in several runs meanwhile. A's
+// next run meets the clash and keeps the side it is told to, or, left unresolved, stops and
+// loses neither side until a later run resolves it; an edit of another field, the tags each
+// side added, and a move to the trash or out of it go through as well, on both clients and
+// the web.
+void TestTwoClients::editedOnBothWhileOneWasAway_data()
+{
+    QTest::addColumn<bool>("trashedFirst"); // moved to the trash, and so on both, first
+    QTest::addColumn<QJsonArray>("away"); // A's edits, made without a run
+    QTest::addColumn<QJsonArray>("thereFirst"); // B's, in the first of its runs
+    QTest::addColumn<QString>("resolve");
+    QTest::addColumn<QString>("expected");
+
+    const auto title = [](const QString &text) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Base"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, text } } } };
+    };
+    const auto trash = [](const QString &doc, bool trashed) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, doc },
+            { u"fields"_s, QJsonObject { { u"DeletionPendingField"_s, trashed } } } };
+    };
+    const QJsonObject retag { { u"op"_s, u"tag"_s }, { u"doc"_s, u"Base"_s },
+        { u"remove"_s, QJsonArray { u"base"_s } }, { u"add"_s, QJsonArray { u"here"_s } } };
+    QTest::newRow("the title, kept here") << false << QJsonArray { title(u"Here"_s) }
+                                          << QJsonArray {} << u"local"_s
+                                          << u"Here | there | First | Press"_s;
+    QTest::newRow("the title, kept there") << false << QJsonArray { title(u"Here"_s) }
+                                           << QJsonArray {} << u"web"_s
+                                           << u"There 3 | there | First | Press"_s;
+    QTest::newRow("the title, kept here a run later")
+        << false << QJsonArray { title(u"Here"_s) } << QJsonArray {} << u"later local"_s
+        << u"Here | there | First | Press"_s;
+    QTest::newRow("the title, kept there a run later")
+        << false << QJsonArray { title(u"Here"_s) } << QJsonArray {} << u"later web"_s
+        << u"There 3 | there | First | Press"_s;
+    QTest::newRow("a tag renamed on both") << false << QJsonArray { retag } << QJsonArray {}
+                                           << QString()
+                                           << u"There 3 | here,there | First | Press"_s;
+    QJsonObject alike = retag;
+    alike.insert(u"add"_s, QJsonArray { u"there"_s });
+    QTest::newRow("a tag renamed alike on both")
+        << false << QJsonArray { alike } << QJsonArray {} << QString()
+        << u"There 3 | there | First | Press"_s;
+    QTest::newRow("trashed here") << false << QJsonArray { trash(u"Base"_s, true) }
+                                  << QJsonArray {} << QString()
+                                  << u"There 3 | there | First~ | Press"_s;
+    QTest::newRow("restored here") << true << QJsonArray { trash(u"Base"_s, false) }
+                                   << QJsonArray {} << QString()
+                                   << u"There 3 | there | First | Press"_s;
+    QTest::newRow("edited here, restored there")
+        << true << QJsonArray { title(u"Here"_s) } << QJsonArray { trash(u"There 1"_s, false) }
+        << u"local"_s << u"Here | there | First | Press"_s;
+}
+
+void TestTwoClients::editedOnBothWhileOneWasAway()
+{
+    QFETCH(bool, trashedFirst);
+    QFETCH(QJsonArray, away);
+    QFETCH(QJsonArray, thereFirst);
+    QFETCH(QString, resolve);
+    QFETCH(QString, expected);
+
+    const quint64 folder = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addDocument(m_email, entry(newUuid(), u"Base"_s, { u"base"_s }), 0, { folder });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    if (trashedFirst) {
+        const Run trashed = run(u"b"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Base"_s },
+                { u"fields"_s, QJsonObject { { u"DeletionPendingField"_s, true } } } } });
+        QVERIFY2(trashed.exitCode == 0, qPrintable(trashed.errors));
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    }
+
+    QCOMPARE(run(u"a"_s, u"none"_s, away).exitCode, 0);
+    const auto title = [](const QString &from, const QString &to) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, from },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, to } } } };
+    };
+    QList<QJsonArray> there {
+        { title(u"Base"_s, u"There 1"_s),
+            QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, u"There 1"_s },
+                { u"remove"_s, QJsonArray { u"base"_s } },
+                { u"add"_s, QJsonArray { u"there"_s } } } },
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"There 1"_s },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } } },
+        { title(u"There 1"_s, u"There 3"_s) } };
+    for (const QJsonValue &edit : thereFirst)
+        there.first().append(edit);
+    for (const QJsonArray &edits : std::as_const(there)) {
+        const Run b = run(u"b"_s, u"full"_s, edits);
+        QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    }
+    // "later": a run first leaves the clash unresolved, as a dialog cancelled, which stops it
+    // with the notice; B runs again.
+    if (resolve.startsWith(u"later "_s)) {
+        resolve = resolve.mid(6);
+        const Run left = run(u"a"_s, u"full"_s);
+        QVERIFY2(left.exitCode == 3
+                && left.errors.contains(u"the run stopped: Changes have been made on Quillery "
+                                        u"Web which conflict with your local changes."_s),
+            qPrintable(left.errors));
+        QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    }
+    QStringList extra;
+    if (!resolve.isEmpty())
+        extra << u"--resolve"_s << resolve;
+    const Run back = run(u"a"_s, u"full"_s, {}, extra);
+    QVERIFY2(back.exitCode == 0, qPrintable(back.errors));
     const Run other = run(u"b"_s, u"full"_s);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
 
@@ -1978,6 +2102,12 @@ void TestTwoClients::fileRemovedOnOneClient_data()
         << QJsonArray { remove } << QJsonArray { note } << false;
     QTest::newRow("uploaded here, removed here") << QJsonArray { remove } << QJsonArray {} << true;
     QTest::newRow("uploaded here, removed there") << QJsonArray {} << QJsonArray { remove } << true;
+    // The file's path left out: another file, attached in its place.
+    const QJsonObject other { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s } };
+    QTest::newRow("replaced here, a note added there")
+        << QJsonArray { remove, other } << QJsonArray { note } << false;
+    QTest::newRow("a note added here, replaced there")
+        << QJsonArray { note } << QJsonArray { remove, other } << false;
 }
 
 void TestTwoClients::fileRemovedOnOneClient()
@@ -2005,11 +2135,16 @@ void TestTwoClients::fileRemovedOnOneClient()
         QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     }
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
-    const auto withHash = [&hash](QJsonArray edits) {
+    QFile other(m_dir + u"/other.pdf"_s);
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write("%PDF-1.4 in its place") > 0);
+    other.close();
+    const auto withHash = [&hash, &other](QJsonArray edits) {
         for (qsizetype i = 0; i < edits.size(); ++i) {
             QJsonObject edit = edits.at(i).toObject();
             if (edit.value(u"op"_s).toString() == u"detachFile"_s)
                 edit.insert(u"hash"_s, hash);
+            if (edit.value(u"op"_s).toString() == u"attachFile"_s)
+                edit.insert(u"path"_s, other.fileName());
             if (edit.value(u"op"_s).toString() == u"addNote"_s)
                 edit.insert(u"file"_s, hash);
             edits.replace(i, edit);
@@ -2580,6 +2715,7 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // runs take the script's last edits while they go on. SYNC_SOAK_HARD=1 gives every run a fault
 // or a kill, and faults that leave the change made with an error answered, or answer with a page.
 // SYNC_SOAK_RESENDS=1 has the service take the network library's resend of a dropped request.
+// SYNC_SOAK_TRASH=1 has the clients also move documents to the trash and out of it.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -2594,6 +2730,10 @@ void TestTwoClients::randomEditsKillsAndFaults()
     // documents to them, drawn from a generator of their own.
     const bool groupEdits = qEnvironmentVariableIntValue("SYNC_SOAK_GROUPS") > 0;
     QRandomGenerator groupRandom(seed ^ 0x5bd1e995u);
+    // SYNC_SOAK_TRASH set: a script may also move a document to the trash or out of it, drawn
+    // from a generator of its own.
+    const bool trashEdits = qEnvironmentVariableIntValue("SYNC_SOAK_TRASH") > 0;
+    QRandomGenerator trashRandom(seed ^ 0x27d4eb2fu);
     // A shared group is known by the first name it had: each name given to it since, on either
     // side, leads there (every name is new).
     QHash<QString, QString> groupFirstNames;
@@ -2926,6 +3066,11 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     edits.append(QJsonObject { { u"op"_s, u"moveFolder"_s },
                         { u"folder"_s, folder }, { u"parent"_s, parent } });
                     parents.insert(folder, parent);
+                    // Moved into a folder the other client removes meanwhile, it may go with
+                    // it, though no client ever shows it there.
+                    if (!parent.isEmpty() && !folderUuids.value(folder).isEmpty()
+                        && !folderUuids.value(parent).isEmpty())
+                        folderParents.insert(folderUuids.value(folder), folderUuids.value(parent));
                 } else if (kind == 7 && !folderNames.isEmpty()
                     && doc.value(u"group"_s).toString() == libraryName) {
                     // Only the personal library's documents go into its folders, by the group
@@ -3026,6 +3171,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
                     }
                     touched.insert(docUuid);
                 }
+            }
+            if (trashEdits && !documents.isEmpty() && trashRandom.bounded(2) == 0) {
+                const QString docUuid = documents.at(trashRandom.bounded(documents.size()))
+                                            .value(u"uuid"_s)
+                                            .toString();
+                const bool trashed = trashRandom.bounded(3) > 0;
+                edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, docUuid },
+                    { u"fields"_s, QJsonObject { { u"DeletionPendingField"_s, trashed } } } });
+                touched.insert(docUuid);
             }
             if (groupEdits && groupRandom.bounded(3) == 0) {
                 QStringList groupNames; // the shared groups this client shows documents of
@@ -3322,14 +3476,15 @@ void TestTwoClients::randomEditsKillsAndFaults()
             QVERIFY2(false, qPrintable(u"lost folder "_s + it.key()));
     }
     // A further run sends nothing.
+    const QStringList sending { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
+        u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
+        u"annotations/update"_s, u"annotations/delete"_s, u"groups/create"_s, u"groups/unlink"_s };
     QHash<QString, int> calls;
-    for (const QString &route : routes)
+    for (const QString &route : sending)
         calls.insert(route, m_service->callCount(route));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
-    for (const QString &route : { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
-             u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
-             u"annotations/update"_s, u"annotations/delete"_s })
+    for (const QString &route : sending)
         QVERIFY2(m_service->callCount(route) == calls.value(route), qPrintable(route));
 }
 
@@ -3639,7 +3794,8 @@ void TestTwoClients::bothClientsAtOnce()
             QVERIFY2(onServer.contains(uuid), qPrintable(u"lost document "_s + uuid));
     }
     const QStringList sending { u"groups/update"_s, u"documents/create"_s, u"documents/update"_s,
-        u"documents/unlink"_s };
+        u"documents/unlink"_s, u"files/create"_s, u"files/unlink"_s, u"annotations/create"_s,
+        u"annotations/update"_s, u"annotations/delete"_s };
     QHash<QString, int> calls;
     for (const QString &route : sending)
         calls.insert(route, m_service->callCount(route));
@@ -3767,6 +3923,17 @@ void TestTwoClients::runEndings_data()
         << u"Down for upkeep."_s;
     QTest::newRow("connection gone") << u"groups/get"_s << Fault { FaultKind::Drop } << 3
                                      << u"Please check your network connection."_s;
+    QTest::newRow("this version no longer supported")
+        << u"documents/get"_s
+        << Fault { FaultKind::Status, 400, 0, 0, "UNSUPPORTEDCLIENTVERSION", {} } << 3
+        << u"This version of Quillery Desktop is no longer supported by Quillery Web."_s;
+    QTest::newRow("account not verified")
+        << u"members/information"_s
+        << Fault { FaultKind::Status, 403, 0, 0, "UNVERIFIEDUSER", {} } << 3
+        << u"Please verify your account to sign in."_s;
+    QTest::newRow("request not understood")
+        << u"documents/update"_s << Fault { FaultKind::Status, 400, 0, 0, "INVALIDCOMMAND", {} }
+        << 3 << u"Quillery Web could not understand our request."_s;
     // Neither is tried again within the run: the next run sends what this one could not.
     QTest::newRow("too many requests")
         << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3 << u"Too Many Requests"_s;

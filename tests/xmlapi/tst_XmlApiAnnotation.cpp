@@ -213,6 +213,11 @@ void TestXmlApiAnnotation::serverTimes_data()
     QTest::newRow("behind UTC") << u"2013-04-02T05:30:05-04:30"_s << tenPast;
     QTest::newRow("milliseconds, no zone")
         << u"2013-04-02T10:00:05.250"_s << tenPast.addMSecs(250);
+    QTest::newRow("UTC in lower case") << u"2013-04-02T10:00:05z"_s << tenPast;
+    QTest::newRow("separator and UTC in lower case") << u"2013-04-02t10:00:05z"_s << tenPast;
+    QTest::newRow("separator in lower case, offset")
+        << u"2013-04-02t12:00:05+02:00"_s << tenPast;
+    QTest::newRow("separator in lower case, no zone") << u"2013-04-02t10:00:05"_s << tenPast;
 }
 
 void TestXmlApiAnnotation::serverTimes()
