@@ -326,6 +326,13 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << QVector<Line> { heading, line(u"[2] Weber, S., Phenology of meadows along"_s, 9),
                line(u"DOI: "_s + own, 7) }
         << own;
+    QTest::newRow("page foot giving the label spelt out, below a heading with no entries")
+        << QVector<Line> { heading, line(u"Manuscript received June 17, 2003."_s, 7),
+               line(u"A. Berg is with Uppsala University (e-mail: a.berg@uu.se). Digital Object "
+                    u"Identifier"_s,
+                   7),
+               line(own, 7) }
+        << own;
     QTest::newRow("entry's address in the entry's size ends the page")
         << QVector<Line> { heading, ended, cited } << QString();
     // Two columns or a footnote part an entry's address from its start.
