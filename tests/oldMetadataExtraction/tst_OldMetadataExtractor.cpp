@@ -202,6 +202,7 @@ private Q_SLOTS:
     void entryGoesOnPastNumberedNotes();
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
+    void authorsNoteBelowAnEmptyList();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -580,6 +581,20 @@ void TestOldMetadataExtractor::headingFormsOpenTheList()
     const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(
         texts, { u"References"_s, u"Literature Cited"_s });
     QCOMPARE(list, QVector<bool>({ false, false, true, true }));
+}
+
+// A page whose list is empty, the note on the authors below its heading: read without the
+// lines' sizes, the note's line that opens with a place ("Universitesi, Ankara, Turkey") is
+// no entry, nor is the DOI after it.
+void TestOldMetadataExtractor::authorsNoteBelowAnEmptyList()
+{
+    const QVector<QString> texts { u"Body text of the introduction."_s, u"References"_s,
+        u"Manuscript received June 17, 2003; revised August 20, 2003."_s,
+        u"K. Berg is with the Division of Physics, Orta Dogu Teknik"_s,
+        u"Universitesi, Ankara, Turkey (e-mail: k.berg@example.org). Digital Object Identifier"_s,
+        u"10.1109/TPEL.2003.818871"_s, u"1621"_s };
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
+        QVector<bool>(texts.size(), false));
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
