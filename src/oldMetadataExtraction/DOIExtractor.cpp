@@ -30,16 +30,23 @@ QString balanceParentheses(const QString &identifier)
     return depth == 0 ? identifier : identifier.left(balancedEnd);
 }
 
-// The first position from from on where "doi" stands in any case, dotted and dotless i
-// included; -1 when there is none. No match of the pattern starts before it, so the pattern
-// need not be tried on the text in between.
+// The label spelt out, as some journals print it on the first page ("Digital Object Identifier
+// 10.1109/x").
+constexpr QStringView spelledLabel = u"digital object identifier";
+
+// The first position from from on where "doi" or the label spelt out stands in any case,
+// dotted and dotless i included; -1 when there is none. No match of the pattern starts before
+// it, so the pattern need not be tried on the text in between.
 int nextDoiCandidate(const QString &text, int from)
 {
     const auto isI
         = [](QChar c) { return c == u'i' || c == u'I' || c == u'\u0130' || c == u'\u0131'; };
     for (qsizetype i = std::max(from, 0); i + 2 < text.size(); ++i) {
         if ((text.at(i) == u'd' || text.at(i) == u'D')
-            && (text.at(i + 1) == u'o' || text.at(i + 1) == u'O') && isI(text.at(i + 2)))
+            && (((text.at(i + 1) == u'o' || text.at(i + 1) == u'O') && isI(text.at(i + 2)))
+                || QStringView(text).mid(i, spelledLabel.size())
+                        .compare(spelledLabel, Qt::CaseInsensitive)
+                    == 0))
             return int(i);
     }
     return -1;
@@ -50,7 +57,8 @@ int nextDoiCandidate(const QString &text, int from)
 QVector<QString> DOIExtractor::Extract(const QString &text)
 {
     QRegExp pattern = TextUtil::CompiledRegExp(
-        u"((DOI|doi)(?:\\.org/|[:/])?\\s?(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s);
+        u"((DOI|doi|digital object identifier)(?:\\.org/|[:/])?\\s?"
+        u"(\\d+\\.\\d+/([\\<\\>\\./\\A-Za-z\\.0-9\\-\\(\\)]+)))"_s);
     // A suffix of punctuation alone ("10.1016/." at the end of a sentence) names nothing.
     const QRegExp plausible
         = TextUtil::CompiledRegExp(u"^\\d+\\.\\d+/.*[A-Za-z0-9].*$"_s, Qt::CaseSensitive);

@@ -2,7 +2,8 @@
 
 #include "Extractor.h"
 
-// Finds Digital Object Identifiers written after the letters DOI, as bare 10.… identifiers.
+// Finds Digital Object Identifiers written after the letters DOI or the label spelt out, as
+// bare 10.… identifiers.
 class DOIExtractor final : public Extractor
 {
 public:

@@ -769,6 +769,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"\\G(?<=\\s&\\s|\\sand\\s)\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,?\\s"
         u"(?:[Vv]ol(?:ume)?\\.?\\s?\\d|[Nn]o\\.\\s?\\d|Number\\s\\d"
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
+    static const QRegularExpression mailAddress(
+        u"\\be-?mail:\\s?[\\w.+\\-]+@"_s, QRegularExpression::CaseInsensitiveOption);
     const auto startsEntry = [](const QString &text, bool afterHeading) {
         if (bracketLabel.match(text).hasMatch())
             return true;
@@ -793,6 +795,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // A publisher's foot parts its fields by middle dots ("Anatomia, Histologia, Embryologia
         // \u00b7 Volume 16 \u00b7 Issue 8"), which no entry does: its commas part no names.
         if (text.count(u'\u00b7') >= 2)
+            return false;
+        // Nor does any give its author's e-mail address, as a note on the authors does
+        // ("Ankara, Turkey (e-mail: a.berg@uu.se)."), below the heading where the list is empty.
+        if (mailAddress.match(text).hasMatch())
             return false;
         if (afterHeading && sameAuthors.match(text).hasMatch())
             return true;

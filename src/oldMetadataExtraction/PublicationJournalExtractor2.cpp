@@ -780,7 +780,7 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         u"^((?:(?:19|20)\\d\\d\\s+\\p{Ll}{2,5}\\s+)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/"
         u".]*\\s+"
         u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+){0,12}?"
-        u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s
+        u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting|Assembly)\\b"_s
         + words + u")"_s);
     // A title or heading may name a meeting too, and a stamp cut short keeps only the end of
     // the name: a head opens with the meeting's year or number.

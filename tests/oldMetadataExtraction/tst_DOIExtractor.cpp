@@ -51,6 +51,11 @@ void TestDOIExtractor::extractText_data()
         << u"doi:10.1000/abc\u00A0def"_s << QStringList { u"10.1000/abc"_s };
     QTest::newRow("no-break space after the letters")
         << u"DOI\u00A010.1000/x"_s << QStringList { u"10.1000/x"_s };
+    QTest::newRow("after the label spelt out")
+        << u"Digital Object Identifier 10.1109/TPEL.2003.818871"_s
+        << QStringList { u"10.1109/TPEL.2003.818871"_s };
+    QTest::newRow("after the label spelt out, with a colon")
+        << u"digital object identifier: 10.1109/x"_s << QStringList { u"10.1109/x"_s };
     QTest::newRow("empty") << QString() << QStringList {};
 }
 
@@ -87,6 +92,10 @@ void TestDOIExtractor::extractLines_data()
     QTest::newRow("broken after a point, going on in digits")
         << QStringList { u"https://doi.org/10.1103/PhysRevLett."_s, u"115.390021"_s }
         << QStringList { u"10.1103/PhysRevLett.115.390021"_s };
+    QTest::newRow("label spelt out ending a footnote's line, the DOI on the next")
+        << QStringList { u"Ankara, Turkey (e-mail: k.berg@example.org). Digital Object Identifier"_s,
+               u"10.1109/TPEL.2003.818871"_s }
+        << QStringList { u"10.1109/TPEL.2003.818871"_s };
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 

@@ -202,6 +202,7 @@ private Q_SLOTS:
     void entryGoesOnPastNumberedNotes();
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
+    void authorsNoteBelowAnEmptyList();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -325,6 +326,13 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
     QTest::newRow("page foot below an entry the page breaks")
         << QVector<Line> { heading, line(u"[2] Weber, S., Phenology of meadows along"_s, 9),
                line(u"DOI: "_s + own, 7) }
+        << own;
+    QTest::newRow("page foot giving the label spelt out, below a heading with no entries")
+        << QVector<Line> { heading, line(u"Manuscript received June 17, 2003."_s, 7),
+               line(u"A. Berg is with Uppsala University (e-mail: a.berg@uu.se). Digital Object "
+                    u"Identifier"_s,
+                   7),
+               line(own, 7) }
         << own;
     QTest::newRow("entry's address in the entry's size ends the page")
         << QVector<Line> { heading, ended, cited } << QString();
@@ -573,6 +581,20 @@ void TestOldMetadataExtractor::headingFormsOpenTheList()
     const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(
         texts, { u"References"_s, u"Literature Cited"_s });
     QCOMPARE(list, QVector<bool>({ false, false, true, true }));
+}
+
+// A page whose list is empty, the note on the authors below its heading: read without the
+// lines' sizes, the note's line that opens with a place ("Universitesi, Ankara, Turkey") is
+// no entry, nor is the DOI after it.
+void TestOldMetadataExtractor::authorsNoteBelowAnEmptyList()
+{
+    const QVector<QString> texts { u"Body text of the introduction."_s, u"References"_s,
+        u"Manuscript received June 17, 2003; revised August 20, 2003."_s,
+        u"K. Berg is with the Division of Physics, Orta Dogu Teknik"_s,
+        u"Universitesi, Ankara, Turkey (e-mail: k.berg@example.org). Digital Object Identifier"_s,
+        u"10.1109/TPEL.2003.818871"_s, u"1621"_s };
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
+        QVector<bool>(texts.size(), false));
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()

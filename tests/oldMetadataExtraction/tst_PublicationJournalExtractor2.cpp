@@ -562,6 +562,10 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
         << QStringList { u"NOVEM 2019"_s, u"Oxford, United Kingdom"_s,
                u"Conference on Noise and Vibration Engineering, April 12\u201328, 2019"_s }
         << u"Conference on Noise and Vibration Engineering"_s;
+    QTest::newRow("assembly with its number and short name opening a footnote")
+        << QStringList { u"7th Alpine Geosciences Union General Assembly (AGU 1992), "
+                         u"Albuquerque, NM, USA, December 3\u201326, 1992"_s }
+        << u"7th Alpine Geosciences Union General Assembly (AGU 1992)"_s;
     QTest::newRow("meeting in a title, with no dates after it")
         << QStringList { u"International Symposium on Alpine Meadow Plants, a Review"_s }
         << QString();
