@@ -769,7 +769,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"\\G(?<=\\s&\\s|\\sand\\s)\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,?\\s"
         u"(?:[Vv]ol(?:ume)?\\.?\\s?\\d|[Nn]o\\.\\s?\\d|Number\\s\\d"
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
-    const auto startsEntry = [](const QString &text, bool afterHeading) {
+    // A list whose entries carry their labels ("[2]", "2.") opens none with a name written out
+    // without one: below its last entry, "Jane Q. Doe, Department of ..." is the page's foot
+    // (a letter's names and addresses after its list), no entry of the list.
+    const auto startsEntry = [](const QString &text, bool afterHeading, bool labelled = false) {
         if (bracketLabel.match(text).hasMatch())
             return true;
         if (const QRegularExpressionMatch number = pageNumberBeforeLabel.match(text);
@@ -799,7 +802,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (afterHeading) {
             const QRegularExpressionMatch key = entryKey.match(text);
             const QString named = key.hasMatch() ? text.mid(key.capturedEnd()) : text;
-            if (givenNameStart.match(named).hasMatch()
+            if ((givenNameStart.match(named).hasMatch() && !labelled)
                 || (key.hasMatch()
                     && (authorStart.match(named).hasMatch()
                         || fullNameStart.match(named).hasMatch())))
@@ -830,6 +833,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     QVector<bool> list(texts.size(), false);
     // A page that goes on with the list of the page before is read as below its heading.
     bool afterHeading = continuesEntry;
+    bool labelled = false; // the list's entries open with their labels
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds its DOI or address
     int addresses = 0; // the addresses the last entry holds
@@ -1046,6 +1050,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         if (isHeading(text)) {
             afterHeading = true;
+            labelled = false;
             open = false;
             previousInList = false;
             headingLast = true;
@@ -1086,7 +1091,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             : text;
         // Below an entry that ended, the next one's names need not give its year on their
         // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
-        bool inList = startsEntry(start, afterHeading || (previousInList && !open));
+        bool inList = startsEntry(start, afterHeading || (previousInList && !open), labelled);
+        if (inList && (bracketLabel.match(start).hasMatch() || entryNumber.match(start).hasMatch()))
+            labelled = true;
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.

@@ -202,6 +202,8 @@ private Q_SLOTS:
     void entryGoesOnPastNumberedNotes();
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
+    void namesBelowALabelledListAreNoEntries_data();
+    void namesBelowALabelledListAreNoEntries();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -573,6 +575,26 @@ void TestOldMetadataExtractor::headingFormsOpenTheList()
     const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(
         texts, { u"References"_s, u"Literature Cited"_s });
     QCOMPARE(list, QVector<bool>({ false, false, true, true }));
+}
+
+// A letter sets its authors' names and addresses below its list, at the page's foot.
+void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("in brackets") << u"[1]"_s;
+    QTest::newRow("numbered") << u"1."_s;
+}
+
+void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries()
+{
+    QFETCH(QString, label);
+    const QVector<QString> texts { u"Body text of the introduction."_s, u"References"_s,
+        label + u" Brown, F., Ozolins, A., Protein folding of glacier"_s,
+        u"retreat, Nature 114 (1987) 635\u2013638."_s,
+        u"Chinedu F. Rodr\u00edguez, Physical Science and Engineering Division,"_s,
+        u"Universidad de los Andes, Bogot\u00e1, Colombia"_s };
+    const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s });
+    QCOMPARE(list, QVector<bool>({ false, false, true, true, false, false }));
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
