@@ -1517,6 +1517,19 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
         lines = GetLines(page, authorTitleMaxLines, true);
     if (lines.isEmpty())
         return {};
+    // A reference list's heading in capitals ("REFERENCES CITED") reads as a name, set larger
+    // than the names at the page's foot below the list: it names no one.
+    QSet<QString> listHeadings;
+    for (const QString &name : knowledgeBase->GetReferencesNames())
+        listHeadings.insert(name.toLower());
+    lines.removeIf([&listHeadings](const Line &line) {
+        static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+        QString key = line.GetText().simplified().toLower();
+        key.remove(sectionNumber);
+        while (key.endsWith(u':') || key.endsWith(u'.'))
+            key.chop(1);
+        return !key.isEmpty() && listHeadings.contains(key);
+    });
 
     bool cut = false;
     const QVector<Line> beforeAbstract = GetLinesUpToAbstract(lines, &cut);

@@ -133,7 +133,7 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
         { u"issue_names"_s, { u"No."_s, u"Issue"_s } },
         { u"keyword_names"_s, { u"Keywords"_s } },
         { u"pages_names"_s, { u"pp."_s, u"Pages"_s } },
-        { u"references_names"_s, { u"References"_s, u"Bibliography"_s } },
+        { u"references_names"_s, { u"References"_s, u"Bibliography"_s, u"References Cited"_s } },
         { u"volume_names"_s, { u"Volume"_s, u"Vol."_s } },
     };
     auto run = [&database](const QString &statement, const QString &value = QString()) {
@@ -190,6 +190,7 @@ private Q_SLOTS:
     void pagesFromPrintedNumbers();
     void nothingBorrowedFromNotesSheetsOrReferences_data();
     void nothingBorrowedFromNotesSheetsOrReferences();
+    void listHeadingInCapitalsNamesNoAuthor();
     void ownDoiBeforeABrokenAddress_data();
     void ownDoiBeforeABrokenAddress();
     void ownDoiBesideAReferenceList_data();
@@ -283,6 +284,21 @@ void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter()
     QCOMPARE(candidates.first(), first);
     // Nothing is kept between requests.
     QCOMPARE(driver.Extract(name), candidates);
+}
+
+// A letter's names at the page's foot below its list, set smaller than the list's heading.
+void TestOldMetadataExtractor::listHeadingInCapitalsNamesNoAuthor()
+{
+    const QVector<Line> first { line(u"Growth of Alpine Meadow Plants"_s, 18, true),
+        line(u"Body text of the introduction."_s, 10), line(u"REFERENCES CITED"_s, 11, true),
+        line(u"[1] Berg, A., Lind, T., Meadows of the north, Oikos 12 (1990) 1\u20139."_s, 8),
+        line(u"Valentina Sorensen and Oisin Georgiou"_s, 10),
+        line(u"University of Cape Town, Cape Town, South Africa"_s, 8) };
+    const FakeReader reader({ first });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"Author3"_s),
+        QVector<QString>({ u"Valentina Sorensen"_s, u"Oisin Georgiou"_s }));
 }
 
 void TestOldMetadataExtractor::ownDoiBeforeABrokenAddress_data()
