@@ -771,7 +771,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"|(?!(?:1[6-9]|20)\\d\\d\\b)\\d{1,4}\\s?[(,:])"_s);
     static const QRegularExpression mailAddress(
         u"\\be-?mail:\\s?[\\w.+\\-]+@"_s, QRegularExpression::CaseInsensitiveOption);
-    const auto startsEntry = [](const QString &text, bool afterHeading) {
+    // A list whose entries carry their labels ("[2]", "2.") opens none with a name written out
+    // without one: below its last entry, "Jane Q. Doe, Department of ..." is the page's foot
+    // (a letter's names and addresses after its list), no entry of the list.
+    const auto startsEntry = [](const QString &text, bool afterHeading, bool labelled = false) {
         if (bracketLabel.match(text).hasMatch())
             return true;
         if (const QRegularExpressionMatch number = pageNumberBeforeLabel.match(text);
@@ -805,7 +808,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (afterHeading) {
             const QRegularExpressionMatch key = entryKey.match(text);
             const QString named = key.hasMatch() ? text.mid(key.capturedEnd()) : text;
-            if (givenNameStart.match(named).hasMatch()
+            if ((givenNameStart.match(named).hasMatch() && !labelled)
                 || (key.hasMatch()
                     && (authorStart.match(named).hasMatch()
                         || fullNameStart.match(named).hasMatch())))
@@ -836,6 +839,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     QVector<bool> list(texts.size(), false);
     // A page that goes on with the list of the page before is read as below its heading.
     bool afterHeading = continuesEntry;
+    bool labelled = false; // the list's entries open with their labels
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds its DOI or address
     int addresses = 0; // the addresses the last entry holds
@@ -1052,6 +1056,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             continue;
         if (isHeading(text)) {
             afterHeading = true;
+            labelled = false;
             open = false;
             previousInList = false;
             headingLast = true;
@@ -1092,7 +1097,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             : text;
         // Below an entry that ended, the next one's names need not give its year on their
         // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
-        bool inList = startsEntry(start, afterHeading || (previousInList && !open));
+        bool inList = startsEntry(start, afterHeading || (previousInList && !open), labelled);
+        if (inList && (bracketLabel.match(start).hasMatch() || entryNumber.match(start).hasMatch()))
+            labelled = true;
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.
@@ -1516,6 +1523,19 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
         lines = GetLines(page, authorTitleMaxLines, true);
     if (lines.isEmpty())
         return {};
+    // A reference list's heading in capitals ("REFERENCES CITED") reads as a name, set larger
+    // than the names at the page's foot below the list: it names no one.
+    QSet<QString> listHeadings;
+    for (const QString &name : knowledgeBase->GetReferencesNames())
+        listHeadings.insert(name.toLower());
+    lines.removeIf([&listHeadings](const Line &line) {
+        static const QRegularExpression sectionNumber(u"^[\\d.\\s]+"_s);
+        QString key = line.GetText().simplified().toLower();
+        key.remove(sectionNumber);
+        while (key.endsWith(u':') || key.endsWith(u'.'))
+            key.chop(1);
+        return !key.isEmpty() && listHeadings.contains(key);
+    });
 
     bool cut = false;
     const QVector<Line> beforeAbstract = GetLinesUpToAbstract(lines, &cut);

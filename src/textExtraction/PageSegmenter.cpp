@@ -1009,6 +1009,60 @@ bool readRowsOfNamesInOrder(
     return moved;
 }
 
+// A line's last words set a few blanks apart from the rest (a list of names justified to the
+// measure: "..., Chia-Hsuan B. Tsai 5,2      and H." over "C. Korhonen 4,5"), which the layout
+// gives as a line of their own after the line below, go right after the rest of their line:
+// a short part on that line's baseline, of its height, right of it within three heights, given
+// right after the line that follows the rest, which stands below it within two and a half
+// lines. The part after them may not stand right under them, flush with them, as a column's
+// next line would; nor may the rest stand in the other column. True when a part moved.
+bool readRowTailsInOrder(
+    const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes, QVector<qsizetype> *order)
+{
+    double left = 0;
+    double right = 0;
+    if (!horizontalExtent(boxes, &left, &right))
+        return false;
+    constexpr double narrow = 0.4;
+    constexpr double sameRow = 0.2;
+    constexpr double sameHeight = 0.4;
+    constexpr double tailGap = 3.0;
+    constexpr double rowsApart = 2.5;
+    constexpr double aligned = 2.0;
+    bool moved = false;
+    for (qsizetype at = 2; at < order->size(); ++at) {
+        const qsizetype rest = order->at(at - 2);
+        const qsizetype below = order->at(at - 1);
+        const qsizetype tail = order->at(at);
+        const QRectF &restBox = boxes.at(rest);
+        const QRectF &belowBox = boxes.at(below);
+        const QRectF &tailBox = boxes.at(tail);
+        if (restBox.isNull() || belowBox.isNull() || tailBox.isNull())
+            continue;
+        const double height = restBox.height();
+        const double gap = tailBox.left() - restBox.right();
+        const Column restColumn = parts.at(rest).column;
+        if (restColumn != Column::Across && restColumn != parts.at(tail).column)
+            continue;
+        if (tailBox.width() >= narrow * (right - left) || gap <= 0 || gap > tailGap * height
+            || std::abs(tailBox.bottom() - restBox.bottom()) > sameRow * height
+            || std::abs(tailBox.height() - height) > sameHeight * height
+            || belowBox.bottom() <= restBox.bottom() + sameRow * height
+            || belowBox.bottom() > restBox.bottom() + rowsApart * height)
+            continue;
+        if (at + 1 < order->size()) {
+            const QRectF &after = boxes.at(order->at(at + 1));
+            if (!after.isNull() && after.top() >= tailBox.bottom() - sameRow * height
+                && after.top() <= tailBox.bottom() + height
+                && std::abs(after.left() - tailBox.left()) <= aligned)
+                continue;
+        }
+        std::swap((*order)[at - 1], (*order)[at]);
+        moved = true;
+    }
+    return moved;
+}
+
 } // namespace
 
 QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &lines)
@@ -1175,6 +1229,7 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
     for (qsizetype k = 0; k < count; ++k)
         wordCounts[k] = parts.at(k).part.count;
     reordered = readRowsOfNamesInOrder(boxes, wordCounts, &order) || reordered;
+    reordered = readRowTailsInOrder(parts, boxes, &order) || reordered;
     if (!split && !reordered)
         return {};
     QVector<LinePart> result;

@@ -133,7 +133,7 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
         { u"issue_names"_s, { u"No."_s, u"Issue"_s } },
         { u"keyword_names"_s, { u"Keywords"_s } },
         { u"pages_names"_s, { u"pp."_s, u"Pages"_s } },
-        { u"references_names"_s, { u"References"_s, u"Bibliography"_s } },
+        { u"references_names"_s, { u"References"_s, u"Bibliography"_s, u"References Cited"_s } },
         { u"volume_names"_s, { u"Volume"_s, u"Vol."_s } },
     };
     auto run = [&database](const QString &statement, const QString &value = QString()) {
@@ -190,6 +190,7 @@ private Q_SLOTS:
     void pagesFromPrintedNumbers();
     void nothingBorrowedFromNotesSheetsOrReferences_data();
     void nothingBorrowedFromNotesSheetsOrReferences();
+    void listHeadingInCapitalsNamesNoAuthor();
     void ownDoiBeforeABrokenAddress_data();
     void ownDoiBeforeABrokenAddress();
     void ownDoiBesideAReferenceList_data();
@@ -203,6 +204,8 @@ private Q_SLOTS:
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
     void authorsNoteBelowAnEmptyList();
+    void namesBelowALabelledListAreNoEntries_data();
+    void namesBelowALabelledListAreNoEntries();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -282,6 +285,21 @@ void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter()
     QCOMPARE(candidates.first(), first);
     // Nothing is kept between requests.
     QCOMPARE(driver.Extract(name), candidates);
+}
+
+// A letter's names at the page's foot below its list, set smaller than the list's heading.
+void TestOldMetadataExtractor::listHeadingInCapitalsNamesNoAuthor()
+{
+    const QVector<Line> first { line(u"Growth of Alpine Meadow Plants"_s, 18, true),
+        line(u"Body text of the introduction."_s, 10), line(u"REFERENCES CITED"_s, 11, true),
+        line(u"[1] Berg, A., Lind, T., Meadows of the north, Oikos 12 (1990) 1\u20139."_s, 8),
+        line(u"Valentina Sorensen and Oisin Georgiou"_s, 10),
+        line(u"University of Cape Town, Cape Town, South Africa"_s, 8) };
+    const FakeReader reader({ first });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(u"Author3"_s),
+        QVector<QString>({ u"Valentina Sorensen"_s, u"Oisin Georgiou"_s }));
 }
 
 void TestOldMetadataExtractor::ownDoiBeforeABrokenAddress_data()
@@ -595,6 +613,26 @@ void TestOldMetadataExtractor::authorsNoteBelowAnEmptyList()
         u"10.1109/TPEL.2003.818871"_s, u"1621"_s };
     QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
         QVector<bool>(texts.size(), false));
+}
+
+// A letter sets its authors' names and addresses below its list, at the page's foot.
+void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::newRow("in brackets") << u"[1]"_s;
+    QTest::newRow("numbered") << u"1."_s;
+}
+
+void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries()
+{
+    QFETCH(QString, label);
+    const QVector<QString> texts { u"Body text of the introduction."_s, u"References"_s,
+        label + u" Brown, F., Ozolins, A., Protein folding of glacier"_s,
+        u"retreat, Nature 114 (1987) 635\u2013638."_s,
+        u"Chinedu F. Rodr\u00edguez, Physical Science and Engineering Division,"_s,
+        u"Universidad de los Andes, Bogot\u00e1, Colombia"_s };
+    const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s });
+    QCOMPARE(list, QVector<bool>({ false, false, true, true, false, false }));
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()

@@ -681,6 +681,11 @@ void TestPageSegmenter::linesByColumn_data()
         << wholeLines({ 0, 1, 3, 2, 4 });
     QTest::newRow("a long name wrapped to the next row is read after the row") << flushLeftNames(
         { { 2, 10, 56 }, { 3, 10, 42 }, { 2, 140, 22 } }) << wholeLines({ 0, 1, 3, 2, 4 });
+    // A line of names (1) whose last words (3) stand a few blanks apart, given after the
+    // wrapped name below it (2).
+    QTest::newRow("a line's last words set apart are read with their line")
+        << flushLeftNames({ { 2, 0, 82 }, { 3, 60, 27 }, { 2, 180, 12 } })
+        << wholeLines({ 0, 1, 3, 2, 4 });
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
     QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
