@@ -15,7 +15,9 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
+#include <thread>
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -207,7 +209,66 @@ bool BackupArchive::isPlainDatabaseName(const QString &name)
         && !name.startsWith(u'.') && !name.contains(u':') && Locations::safeFileName(name) == name;
 }
 
-bool BackupArchive::snapshot(const QString &source, const QString &target)
+namespace {
+
+// SQLite's quick check on the connection, in the read transaction it may hold.
+bool passesQuickCheck(sqlite3 *connection, const BackupArchive::CancelCheck &cancelled)
+{
+    if (cancelled) {
+        sqlite3_progress_handler(
+            connection, 10000,
+            [](void *check) -> int {
+                return (*static_cast<const BackupArchive::CancelCheck *>(check))();
+            },
+            const_cast<BackupArchive::CancelCheck *>(&cancelled));
+    }
+    sqlite3_stmt *statement = nullptr;
+    bool passed = false;
+    if (sqlite3_prepare_v2(connection, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        passed = text && qstrcmp(text, "ok") == 0;
+        if (!passed)
+            LOG_STANDARD << "quick check of" << sqlite3_db_filename(connection, "main")
+                         << "failed:" << (text ? text : sqlite3_errmsg(connection));
+    } else {
+        LOG_STANDARD << "quick check of" << sqlite3_db_filename(connection, "main")
+                     << "failed:" << sqlite3_errmsg(connection);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+    return passed;
+}
+
+// The quick check of a closed copy, read from the file's mapping.
+bool passesQuickCheck(const QString &path, const BackupArchive::CancelCheck &cancelled)
+{
+    Connection connection;
+    if (!openConnection(&connection, path, SQLITE_OPEN_READONLY))
+        return false;
+    execute(connection.handle, "PRAGMA mmap_size = 4294967296");
+    return passesQuickCheck(connection.handle, cancelled);
+}
+
+// Starts a read transaction on each connection, all of the same committed state: no writer can
+// commit between their first reads while the write lock is held.
+bool beginReadingTogether(const QString &source, std::initializer_list<sqlite3 *> connections)
+{
+    Connection writer;
+    if (!openConnection(&writer, source, SQLITE_OPEN_READWRITE)
+        || !execute(writer.handle, "BEGIN IMMEDIATE"))
+        return false;
+    bool reading = true;
+    for (sqlite3 *connection : connections) {
+        reading = reading && execute(connection, "BEGIN")
+            && execute(connection, "SELECT count(*) FROM sqlite_master");
+    }
+    execute(writer.handle, "ROLLBACK");
+    return reading;
+}
+
+bool makeSnapshot(const QString &source, const QString &target,
+    const BackupArchive::CancelCheck *cancelled, bool *sound)
 {
     if (!QFileInfo(source).isFile()) {
         LOG_STANDARD << "no database at" << source;
@@ -223,6 +284,22 @@ bool BackupArchive::snapshot(const QString &source, const QString &target)
         if (!openConnection(&from, source, SQLITE_OPEN_READWRITE)
             || !openConnection(&to, partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
             return false;
+        // The check reads the state the copy takes, on a thread of its own meanwhile.
+        Connection checking;
+        bool checkedBeside = false;
+        std::jthread checker;
+        if (sound) {
+            *sound = false;
+            if (openConnection(&checking, source, SQLITE_OPEN_READWRITE)
+                && beginReadingTogether(source, { from.handle, checking.handle })) {
+                checkedBeside = true;
+                checker = std::jthread(
+                    [&] { *sound = passesQuickCheck(checking.handle, *cancelled); });
+            } else {
+                execute(from.handle, "ROLLBACK");
+                LOG_STANDARD << "the quick check of" << source << "waits for its copy";
+            }
+        }
         // One step for the whole file: the source stays read-locked meanwhile, so the copy is
         // one committed state even while another connection writes.
         sqlite3_backup *backup = sqlite3_backup_init(to.handle, "main", from.handle, "main");
@@ -235,7 +312,13 @@ bool BackupArchive::snapshot(const QString &source, const QString &target)
             if (!ok)
                 LOG_STANDARD << "copying" << source << "failed:" << sqlite3_errmsg(to.handle);
         }
+        if (checkedBeside)
+            execute(from.handle, "COMMIT");
         ok = ok && execute(to.handle, "PRAGMA journal_mode = DELETE");
+        if (checker.joinable())
+            checker.join();
+        if (ok && sound && !checkedBeside)
+            *sound = passesQuickCheck(partial, *cancelled);
     }
     if (ok && !removeWithJournals(target))
         ok = false;
@@ -246,6 +329,19 @@ bool BackupArchive::snapshot(const QString &source, const QString &target)
     if (!ok)
         removeWithJournals(partial);
     return ok;
+}
+
+} // namespace
+
+bool BackupArchive::snapshot(const QString &source, const QString &target)
+{
+    return makeSnapshot(source, target, nullptr, nullptr);
+}
+
+bool BackupArchive::checkedSnapshot(
+    const QString &source, const QString &target, const CancelCheck &cancelled, bool *sound)
+{
+    return makeSnapshot(source, target, &cancelled, sound);
 }
 
 qint64 BackupArchive::snapshotSize(const QString &databasePath)

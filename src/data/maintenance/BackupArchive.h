@@ -27,6 +27,13 @@ using CancelCheck = std::function<bool()>;
 // complete.
 bool snapshot(const QString &source, const QString &target);
 
+// As snapshot, and SQLite's quick check of the state copied: every page well formed and each
+// table's rows in step with its pages. It reads that state beside the copy, on a connection of
+// its own, or the copy once made where the source's state cannot be held for both. *sound tells
+// whether the check passed; cancelled ends it early, as failed.
+bool checkedSnapshot(const QString &source, const QString &target, const CancelCheck &cancelled,
+    bool *sound);
+
 // The size in bytes that a snapshot of the database would have now; -1 when unreadable.
 qint64 snapshotSize(const QString &databasePath);
 

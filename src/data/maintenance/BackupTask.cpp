@@ -60,25 +60,6 @@ void stopWith(SqliteDatabase *database, const std::atomic_bool *stop)
         const_cast<std::atomic_bool *>(stop));
 }
 
-// SQLite's quick check of a closed copy: every page of the file well formed and each table's
-// rows in step with its pages. It reads the file once, at about the cost of the copy itself.
-// A copy that is not there passes.
-bool passesQuickCheck(const QString &path, const std::atomic_bool *stop)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    SqliteDatabase database;
-    if (!database.open(path, SqliteDatabase::ReadOnly))
-        return false;
-    stopWith(&database, stop);
-    const QString result
-        = SqliteUtils::queryResultOneData(&database, u"PRAGMA quick_check"_s).toString();
-    database.close();
-    if (result != "ok"_L1)
-        LOG_STANDARD << "quick check of" << path << "failed:" << result;
-    return result == "ok"_L1;
-}
-
 // A connection to a database of the working folder: what it writes is flushed to the disk once,
 // when the preparation is done, not at each of its commits; the passes over the whole library
 // read its pages from the file's mapping instead of copying each one in again.
@@ -349,7 +330,8 @@ bool BackupTask::createUncompressed(const QString &targetFolder)
     return createUncompressed(targetFolder, {});
 }
 
-bool BackupTask::createUncompressed(const QString &targetFolder, const QStringList &skipped)
+bool BackupTask::createUncompressed(
+    const QString &targetFolder, const QStringList &skipped, bool *librarySound)
 {
     m_unreadableDatabases.clear();
     bool ok = true;
@@ -359,8 +341,16 @@ bool BackupTask::createUncompressed(const QString &targetFolder, const QStringLi
         if (!name.endsWith(databaseSuffix) || skipped.contains(name))
             continue;
         const QString target = QDir(targetFolder).filePath(name);
-        if (copyFile(QDir(m_directory).filePath(name), target))
+        const QString source = QDir(m_directory).filePath(name);
+        if (librarySound && name == m_databaseFile) {
+            if (BackupArchive::checkedSnapshot(
+                    source, target, [this] { return m_stopRequested.load(); }, librarySound))
+                continue;
+            LOG_STANDARD << "copying" << QDir::toNativeSeparators(source) << "to"
+                         << QDir::toNativeSeparators(target) << "failed";
+        } else if (copyFile(source, target)) {
             continue;
+        }
         if (isRelevantDatabaseFile(name)) {
             ok = false;
             continue;
@@ -395,9 +385,9 @@ void BackupTask::createBackup()
     QDir(m_directory).mkpath(partial);
     // A backup stopped or missing a database never takes the place of the last good one, nor
     // does the copy of a damaged library, which no restore takes: moved on by the rotation, it
-    // would in a few days stand in every slot.
-    if (!createUncompressed(slotPath(partial))
-        || !passesQuickCheck(QDir(slotPath(partial)).filePath(m_databaseFile), &m_stopRequested)) {
+    // would in a few days stand in every slot. A library that is not there passes.
+    bool librarySound = true;
+    if (!createUncompressed(slotPath(partial), {}, &librarySound) || !librarySound) {
         LOG_STANDARD << (m_stopRequested ? "automatic backup stopped" : "automatic backup failed");
         removeFolder(slotPath(partial));
         return;

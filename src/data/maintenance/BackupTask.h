@@ -132,7 +132,10 @@ protected:
 private:
     QString slotPath(const QString &name) const;
     QStringList plainFiles(const QString &folder, const QStringList &filters = {}) const;
-    bool createUncompressed(const QString &targetFolder, const QStringList &skipped);
+    // librarySound, when given, tells whether this account's library copied passes SQLite's
+    // quick check; it stays as it is when the directory holds no library.
+    bool createUncompressed(
+        const QString &targetFolder, const QStringList &skipped, bool *librarySound = nullptr);
     // The prepared databases that the restore puts in place.
     QStringList replacedDatabases() const;
     bool putInPlace(bool relevantOnly);
