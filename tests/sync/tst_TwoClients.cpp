@@ -303,6 +303,10 @@ private:
         const QStringList &order = { u"a"_s, u"b"_s });
     // Full runs of a, b and a again, each ending well; the last run of each client goes to runs.
     void settleInTurn(QHash<QString, Run> *runs);
+    // Client a's full run with the edits given, keeping the side resolve names where the two
+    // clash, then b's: both end as the server, which holds one document, described as expected.
+    void resolveOnADocument(const QJsonArray &edits, const QString &resolve,
+        const QString &expected);
     // Starts client a's full run with the edits given, taking the edits of the file during as
     // they come, and returns once the run has called route (a failure if it ended before).
     void startUntilCalled(QProcess *process, const QJsonArray &edits, const QString &during,
@@ -535,6 +539,24 @@ struct ServerChange
 };
 Q_DECLARE_METATYPE(ServerChange)
 
+void TestTwoClients::resolveOnADocument(
+    const QJsonArray &edits, const QString &resolve, const QString &expected)
+{
+    QStringList extra;
+    if (!resolve.isEmpty())
+        extra << u"--resolve"_s << resolve;
+    const Run edited = run(u"a"_s, u"full"_s, edits, extra);
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const View view = server();
+    QCOMPARE(view.size(), 1);
+    QCOMPARE(view.first(), expected);
+    QCOMPARE(describe(clientView(run(u"a"_s, u"full"_s).library)), describe(view));
+    QCOMPARE(describe(clientView(other.library)), describe(view));
+}
+
 void TestTwoClients::concurrentEdits_data()
 {
     QTest::addColumn<ServerChange>("serverChange");
@@ -599,19 +621,7 @@ void TestTwoClients::concurrentEdits()
     }
     if (serverChange.remove)
         QVERIFY(m_service->removeDocument(m_email, id));
-    QStringList extra;
-    if (!resolve.isEmpty())
-        extra << u"--resolve"_s << resolve;
-    const Run edited = run(u"a"_s, u"full"_s, localEdits, extra);
-    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
-    const Run other = run(u"b"_s, u"full"_s);
-    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
-
-    const View view = server();
-    QCOMPARE(view.size(), 1);
-    QCOMPARE(view.first(), expected);
-    QCOMPARE(describe(clientView(run(u"a"_s, u"full"_s).library)), describe(view));
-    QCOMPARE(describe(clientView(other.library)), describe(view));
+    resolveOnADocument(localEdits, resolve, expected);
 }
 
 // A edits a document while it does not synchronise; B edits it in several runs meanwhile. A's
@@ -718,19 +728,7 @@ void TestTwoClients::editedOnBothWhileOneWasAway()
             qPrintable(left.errors));
         QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     }
-    QStringList extra;
-    if (!resolve.isEmpty())
-        extra << u"--resolve"_s << resolve;
-    const Run back = run(u"a"_s, u"full"_s, {}, extra);
-    QVERIFY2(back.exitCode == 0, qPrintable(back.errors));
-    const Run other = run(u"b"_s, u"full"_s);
-    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
-
-    const View view = server();
-    QCOMPARE(view.size(), 1);
-    QCOMPARE(view.first(), expected);
-    QCOMPARE(describe(clientView(run(u"a"_s, u"full"_s).library)), describe(view));
-    QCOMPARE(describe(clientView(other.library)), describe(view));
+    resolveOnADocument({}, resolve, expected);
 }
 
 void TestTwoClients::removedByTheOtherClient_data()
