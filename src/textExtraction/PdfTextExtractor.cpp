@@ -1086,23 +1086,13 @@ void readByColumn(
     cut(PageSegmenter::linesByColumn(*boxes));
     // Two blocks side by side whose first lines the layout gave as one line.
     cut(PageSegmenter::blocksJoinedAtTheirFirstLine(*boxes));
+    // Whole lines in another order.
     const auto reorder = [&](const QVector<qsizetype> &order) {
-        if (order.isEmpty())
-            return;
-        QVector<OldClient::Line> keptLines;
-        QVector<QVector<QRectF>> keptBoxes;
-        QVector<LineShape> keptShapes;
-        keptLines.reserve(order.size());
-        keptBoxes.reserve(order.size());
-        keptShapes.reserve(order.size());
-        for (const qsizetype k : order) {
-            keptLines.append(lines->at(k));
-            keptBoxes.append(boxes->at(k));
-            keptShapes.append(shapes->at(k));
-        }
-        *lines = std::move(keptLines);
-        *boxes = std::move(keptBoxes);
-        *shapes = std::move(keptShapes);
+        QVector<LinePart> parts;
+        parts.reserve(order.size());
+        for (const qsizetype k : order)
+            parts.append({ k, 0, lines->at(k).words.size() });
+        cut(parts);
     };
     // Blocks side by side above the text may still be given line by line across the row.
     reorder(PageSegmenter::rowsOfBlocksInOrder(*boxes));
