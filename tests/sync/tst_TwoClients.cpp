@@ -303,6 +303,9 @@ private:
         const QStringList &order = { u"a"_s, u"b"_s });
     // Full runs of a, b and a again, each ending well; the last run of each client goes to runs.
     void settleInTurn(QHash<QString, Run> *runs);
+    // On the server, then on both clients through a full run each: "First" holding "Sub", where
+    // a document is filed, and "Second" beside it. False where a run did not end well.
+    bool syncFiledFolders();
     // Client a's full run with the edits given, keeping the side resolve names where the two
     // clash, then b's: both end as the server, which holds one document, described as expected.
     void resolveOnADocument(const QJsonArray &edits, const QString &resolve,
@@ -538,6 +541,15 @@ struct ServerChange
     bool remove = false;
 };
 Q_DECLARE_METATYPE(ServerChange)
+
+bool TestTwoClients::syncFiledFolders()
+{
+    const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
+    return run(u"a"_s, u"full"_s).exitCode == 0 && run(u"b"_s, u"full"_s).exitCode == 0;
+}
 
 void TestTwoClients::resolveOnADocument(
     const QJsonArray &edits, const QString &resolve, const QString &expected)
@@ -1484,12 +1496,7 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
 
     if (parentsByUuid)
         m_service->setParentsNamedByUuid(true);
-    const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
-    m_service->addFolder(m_email, 0, u"Second"_s);
-    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
-    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
-    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
-    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    QVERIFY(syncFiledFolders());
 
     if (removalHeld)
         m_service->failNext(u"groups/update"_s, 1, Fault { FaultKind::Status, 503 }, m_email);
@@ -1545,12 +1552,7 @@ void TestTwoClients::folderRemovedAfterTheOtherClientMovedOneIn()
     QFETCH(QString, removingSync);
     QFETCH(bool, listingFails);
 
-    const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
-    m_service->addFolder(m_email, 0, u"Second"_s);
-    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
-    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
-    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
-    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    QVERIFY(syncFiledFolders());
 
     const Run moved = run(u"b"_s, u"full"_s,
         { QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"First"_s },
@@ -1632,12 +1634,7 @@ void TestTwoClients::folderRenamedHereMovedThere()
     QFETCH(QJsonArray, then);
     QFETCH(QString, expected);
 
-    const quint64 top = m_service->addFolder(m_email, 0, u"First"_s);
-    m_service->addFolder(m_email, 0, u"Second"_s);
-    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, top);
-    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
-    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
-    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    QVERIFY(syncFiledFolders());
 
     const Run sent = run(u"b"_s, u"full"_s, first);
     QVERIFY2(sent.exitCode == 0, qPrintable(sent.errors));
