@@ -115,9 +115,18 @@ private Q_SLOTS:
     void zoomingTellsThePageNowInTheMiddle();
 
 private:
+    // The program started on a library of its own in the home, the outlined paper imported.
+    bool startWithThePaper(Program &program, const QString &library);
+
     QTemporaryDir m_home;
     QString m_paper;
 };
+
+bool TestOutlineJourneys::startWithThePaper(Program &program, const QString &library)
+{
+    useDataDirectory(m_home.filePath(library));
+    return program.start() && importList(program, m_paper, 1);
+}
 
 void TestOutlineJourneys::initTestCase()
 {
@@ -141,12 +150,10 @@ void TestOutlineJourneys::outlineLeadsTheViewerAndKeysSwitchTabs()
 {
     if (m_paper.isEmpty())
         QSKIP("pdftex is not installed");
-    useDataDirectory(m_home.filePath(u"library-outline"_s));
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startWithThePaper(program, u"library-outline"_s));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    QVERIFY(importList(program, m_paper, 1));
     QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { paperTitle }, 20000);
 
     // Opened from the list, the paper gets a tab with the details pane beside the viewer.
@@ -261,12 +268,10 @@ void TestOutlineJourneys::returnOpensThePaperForThePageKeys()
 {
     if (m_paper.isEmpty())
         QSKIP("pdftex is not installed");
-    useDataDirectory(m_home.filePath(u"library-page-keys"_s));
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startWithThePaper(program, u"library-page-keys"_s));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    QVERIFY(importList(program, m_paper, 1));
     table->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(table->hasFocus());
     QTest::keyClick(table, Qt::Key_Down);
@@ -333,12 +338,10 @@ void TestOutlineJourneys::paperReopenedWhereItWasLeftTellsThatPage()
 {
     if (m_paper.isEmpty())
         QSKIP("pdftex is not installed");
-    useDataDirectory(m_home.filePath(u"library-reopened-page"_s));
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startWithThePaper(program, u"library-reopened-page"_s));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    QVERIFY(importList(program, m_paper, 1));
     PdfWidgetImpl *viewer = openFirstPaper(window, table);
     QVERIFY(viewer);
 
@@ -374,12 +377,10 @@ void TestOutlineJourneys::ctrlGGoesToThePageTyped()
 {
     if (m_paper.isEmpty())
         QSKIP("pdftex is not installed");
-    useDataDirectory(m_home.filePath(u"library-go-to-page"_s));
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startWithThePaper(program, u"library-go-to-page"_s));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    QVERIFY(importList(program, m_paper, 1));
     PdfWidgetImpl *viewer = openFirstPaper(window, table);
     QVERIFY(viewer);
 
@@ -409,12 +410,10 @@ void TestOutlineJourneys::zoomingTellsThePageNowInTheMiddle()
 {
     if (m_paper.isEmpty())
         QSKIP("pdftex is not installed");
-    useDataDirectory(m_home.filePath(u"library-zoom-page"_s));
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startWithThePaper(program, u"library-zoom-page"_s));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    QVERIFY(importList(program, m_paper, 1));
     PdfWidgetImpl *viewer = openFirstPaper(window, table);
     QVERIFY(viewer);
     const auto pageInTheMiddle = [viewer] {
