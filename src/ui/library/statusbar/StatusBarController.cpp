@@ -10,6 +10,7 @@
 #include <shared/widgets/JobTracker.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 
+#include <QEvent>
 #include <QSpacerItem>
 #include <QSplitter>
 
@@ -83,6 +84,10 @@ StatusBarController::StatusBarController(StatusBar *statusBar,
         if (m_statusBar)
             connect(m_leftPaneSplitter, &QSplitter::splitterMoved, m_statusBar,
                 &StatusBar::moveSplitter);
+        // The sidebar also changes width with the window, without a move of its handle, and is
+        // laid out after the status bar: the divider follows the sidebar's own resize.
+        if (QWidget *sidebar = m_leftPaneSplitter->widget(0))
+            sidebar->installEventFilter(this);
         if (m_statusBar)
             m_statusBar->insertSpacingAfterHandle(m_leftPaneSplitter->handleWidth());
     }
@@ -144,6 +149,14 @@ void StatusBarController::adjustLeftPaneSplitter()
     sizes[1] += sizes.at(0) - position;
     sizes[0] = position;
     m_leftPaneSplitter->setSizes(sizes);
+}
+
+bool StatusBarController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_leftPaneSplitter
+        && watched == m_leftPaneSplitter->widget(0))
+        adjustStatusBarSplitter();
+    return QObject::eventFilter(watched, event);
 }
 
 void StatusBarController::adjustStatusBarSplitter()

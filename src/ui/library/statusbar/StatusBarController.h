@@ -53,6 +53,9 @@ Q_SIGNALS:
     // A filters or quick-share button was clicked (or a drag rested on quick share).
     void statusBarButtonActivated(PushStatusbarButton *button);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateStatusBarMode();
 

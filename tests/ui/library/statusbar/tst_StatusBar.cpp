@@ -81,6 +81,7 @@ private Q_SLOTS:
     void messagesAndTheirTimeout();
     void messagesThroughTheBaseClassReachTheLabel();
     void theDividersFollowEachOther();
+    void dividerStaysUnderTheSidebarWhenTheWindowIsResized();
     void quickshareButtonOnlyWithTheFeature_data();
     void quickshareButtonOnlyWithTheFeature();
     void buttonsSwitchTheLeftPane_data();
@@ -200,6 +201,19 @@ void TestStatusBar::theDividersFollowEachOther()
     w.controller->adjustLeftPaneSplitter();
     QCOMPARE(w.sidebarSplitter->sizes().at(0), 300);
     QCOMPARE(w.sidebarSplitter->sizes().at(0) + w.sidebarSplitter->sizes().at(1), sidebarTotal);
+}
+
+// The sidebar changes its width with the window without a move of its handle; the status bar
+// is laid out before it, so reading the sidebar on the status bar's own resize comes too early.
+void TestStatusBar::dividerStaysUnderTheSidebarWhenTheWindowIsResized()
+{
+    Window w;
+    w.window.resize(400, 300);
+    QTRY_COMPARE(w.window.width(), 400);
+    w.window.resize(1000, 500);
+    QTRY_COMPARE(w.window.width(), 1000);
+    QTRY_COMPARE(w.bar->footerDividerPosition(), w.sidebarSplitter->sizes().at(0));
+    QVERIFY(w.sidebarSplitter->sizes().at(0) > 200);
 }
 
 void TestStatusBar::quickshareButtonOnlyWithTheFeature_data()
