@@ -23,6 +23,7 @@ class TestCopyAsJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void copyAsBibtexThenTheDebugConsole();
+    void ctrlCInTheListCopiesTheReference();
 
 private:
     QTemporaryDir m_home;
@@ -149,6 +150,42 @@ void TestCopyAsJourneys::copyAsBibtexThenTheDebugConsole()
     QTRY_VERIFY(console->isVisible());
     QCOMPARE(window->findChildren<DebugDialog *>().size(), 1);
     console->close();
+}
+
+// Ctrl+C on a row the citation style has not formatted yet: the clipboard soon holds the
+// reference as the style writes it, not only the title, and still the document for a paste
+// onto a folder.
+void TestCopyAsJourneys::ctrlCInTheListCopiesTheReference()
+{
+    useDataDirectory(m_home.filePath(u"library-ctrl-c"_s));
+    Program program;
+    QVERIFY(program.start());
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-ctrl-c"_s));
+    QVERIFY(importList(program, inputs.bibtex, int(bibtexTitles().size())));
+    DocumentsView *table = program.table();
+    const QString title = bibtexTitles().at(1);
+    QVERIFY(clickTitle(table, title));
+    const Document::Pointer document = documentAt(table, rowOfTitle(table, title));
+    QVERIFY(document);
+    const QString year = QString::number(document->fieldValue<int>(Document::YearField));
+    // A person's last name part is the surname.
+    const QString surname
+        = document->authors().value(0).value(document->authors().value(0).size() - 1);
+    QVERIFY(!surname.isEmpty());
+
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QTRY_VERIFY(clipboard->mimeData()
+        && clipboard->mimeData()->hasFormat(DocumentsModel::mimeFormatTemporaryDocumentList()));
+    // A paste elsewhere asks for the text at once, before the style has formatted the row.
+    QVERIFY(!clipboard->text().isEmpty());
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        clipboard->text().contains(surname) && clipboard->text().contains(year),
+        qPrintable(clipboard->text()), programTimeout);
+    QCOMPARE(DocumentsModel::documentListFromMimeData(clipboard->mimeData()),
+        QList<Document::Pointer> { document });
+    QVERIFY(screenshot(program.window(), u"copyas-journey-ctrl-c.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCopyAsJourneys)

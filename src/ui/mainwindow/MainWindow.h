@@ -1125,11 +1125,14 @@ public:
 private:
     void setupEditCommands();
     void stepUndoStack(bool forward);
+    void copyDocuments(const QList<Document::Pointer> &documents);
     // Notes and enrichments of the details pane learn of a new viewer tab.
     void announceViewerTab(
         int index, PdfViewer *viewer, const Document::Pointer &document, const DocumentFile &file);
 
     CopyDocumentAsMenu *m_copyDocumentAsMenu = nullptr;
+    // Gives the clipboard the documents copied from the list anew once they are formatted.
+    QMetaObject::Connection m_copiedCitations;
     QPointer<SendEmailDialog> m_sendEmailDialog;
     // Between the folder commands and the viewer tools of the Edit menu.
     QAction *m_editMenuSeparator = nullptr;

@@ -24,9 +24,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPointer>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -126,7 +128,7 @@ void MainWindow::copy()
     // Documents copied from the table are pasted onto a sidebar entry to file them there.
     const QList<Document::Pointer> documents = selectedDocuments();
     if (QApplication::focusWidget() == m_ui->documentsView && !documents.isEmpty()) {
-        QGuiApplication::clipboard()->setMimeData(m_documentsModel->mimeData(documents));
+        copyDocuments(documents);
         return;
     }
     const PdfViewer *viewer = m_tabViewController->currentViewerTab();
@@ -139,6 +141,36 @@ void MainWindow::copy()
     }
     m_copyDocumentAsMenu->setDocuments({ viewer->document() });
     m_copyDocumentAsMenu->copyAsFormattedCitation();
+}
+
+// The copy files the documents by a paste at once. Its text, for a paste into another program,
+// is their references in the selected style; what the style had not formatted yet goes as the
+// title, so once the references are in the clipboard is given them anew, unless something else
+// was copied meanwhile.
+void MainWindow::copyDocuments(const QList<Document::Pointer> &documents)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QPointer<QMimeData> copied = m_documentsModel->mimeData(documents); // the clipboard owns it
+    clipboard->setMimeData(copied);
+    disconnect(m_copiedCitations);
+    CslStyles *styles = CslStyles::instance();
+    const auto formatted = [styles, documents] {
+        return std::all_of(
+            documents.cbegin(), documents.cend(), [styles](const Document::Pointer &document) {
+                return !document || styles->cachedCitation(document).has_value();
+            });
+    };
+    if (formatted())
+        return;
+    m_copiedCitations = connect(
+        styles, &CslStyles::citationsReady, this, [this, clipboard, copied, documents, formatted] {
+            if (!formatted())
+                return;
+            disconnect(m_copiedCitations);
+            if (copied && clipboard->mimeData() == copied.data())
+                clipboard->setMimeData(m_documentsModel->mimeData(documents));
+        });
+    styles->requestCitations(documents);
 }
 
 void MainWindow::selectAll()
