@@ -8027,7 +8027,8 @@ def new14_grid(p):
         else:
             head = "\\renewcommand{\\procchead}{{\\small " + line + "}}"
     # The class loads hyperref itself.
-    doc = ["\\documentclass[a4paper]{confproc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+    doc = ["\\documentclass[a4paper]{confproc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}",
            hyperref_lines(p, loaded_by_class=True), head, "\\begin{document}",
            "\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]" + grid + "\\end{center}", note,
            "\\noindent\\textbf{\\textit{Abstract}---" + tex(p.abstract()) + "}\\par\\medskip",
@@ -8049,8 +8050,10 @@ def new14_collab(p):
     for a in p.authors:
         lines.append("\\author{" + tex(p.name(a)) + "}" + "".join("\\affiliation{" + tex(affs[x]) + "}"
                                                                   for x in a["affiliations"]))
+    # The class sets the name in parentheses.
+    other = g.choice([c for c in COLLABORATIONS if c != collab])
     collab_line = "\\collaboration{" + g.choice(["The " + collab + " Collaboration", collab + " Collaboration",
-                                                 "(" + collab + " Collaboration)"]) + "}"
+                                                 collab + " and " + other + " Collaborations"]) + "}"
     # The class prints the collaboration's name with the numbered addresses only.
     lines.append(collab_line + "\\noaffiliation")
     head = foot = ""
