@@ -615,12 +615,13 @@ bool isReportNumber(const TokenLine &line)
 }
 
 // A collaboration's, consortium's or team's name over its members' names ("IceFlux
-// Collaboration", "for the ATLAS Collaboration", "Southern Sky Survey Team"): a group, no person.
+// Collaboration", "for the ATLAS Collaboration", "Southern Sky Survey Team"), or in parentheses
+// below them ("(The KALYX Collaboration)"): a group, no person.
 bool namesCollaboration(const TokenLine &line)
 {
     static const QRegularExpression group(
-        u"^(?:on behalf of |for )?(?:the )?(?:[\\p{L}\\d][\\p{L}\\d-]*\\s){1,4}"
-        u"(?:Collaborations?|Consortium|Team)$"_s,
+        u"^\\(?(?:on behalf of |for )?(?:the )?(?:[\\p{L}\\d][\\p{L}\\d-]*\\s){1,4}"
+        u"(?:Collaborations?|Consortium|Team)\\)?$"_s,
         QRegularExpression::CaseInsensitiveOption);
     return line.count() > 1 && line.count() <= 9 && group.match(tokenLineText(line)).hasMatch();
 }
