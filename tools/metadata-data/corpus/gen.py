@@ -7877,7 +7877,7 @@ CONFERENCES = [("International Conference on Mechatronics and Robotics", "ICMR")
                ("Nordic Workshop on Building Physics", "NBP"),
                ("International Conference on Smart Grids", "SmartGrid")]
 COLLABORATIONS = ["ARGO-ND", "KALYX", "LUMEN", "BOREAS", "PICARD", "SOLSTICE"]
-PHYSICS_JOURNALS = [("Physical Review D", "Phys. Rev. D"), ("European Physical Journal C", "Eur. Phys. J. C"),
+PHYSICS_JOURNALS = [("Physical Review D", "Phys. Rev. D"), ("The European Physical Journal C", "Eur. Phys. J. C"),
                     ("Nuclear Physics B", "Nucl. Phys. B"), ("Astroparticle Physics", "Astropart. Phys."),
                     ("Nuclear Instruments and Methods in Physics Research A", "Nucl. Instrum. Meth. A"),
                     ("Physics Letters B", "Phys. Lett. B")]
