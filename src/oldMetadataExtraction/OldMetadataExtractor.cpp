@@ -2059,6 +2059,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
             const QVector<QString> second = GetLinesAsTextForCitation(2);
             ownNoteIn(second, qMax<qsizetype>(0, second.size() - edgeLines), second.size());
         }
+        // A chapter's own note on its first page names the edited volume it stands in ("In:
+        // Editor (ed.), Book, pp. 123-145."), wherever the reading puts the note.
+        if (proceedings.isEmpty()) {
+            proceedings = PublicationJournalExtractor2::EditedVolumeName(first);
+            if (!proceedings.isEmpty())
+                stamp = { proceedings };
+        }
         // The paper's own citation that a class prints in the first page's foot ("Name (2017):
         // Title. Tagungsband ... 2017. Publisher."), which the page's text leaves out as a
         // reference entry.

@@ -909,6 +909,42 @@ QString PublicationJournalExtractor2::OwnCitationProceedings(
     return {};
 }
 
+QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &lines)
+{
+    static const QRegularExpression opens(u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s"_s);
+    // The editors and their word, then the book and its pages.
+    static const QRegularExpression editorsFirst(
+        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+[^()]{1,200}?\\s\\((?:eds?\\.|Hrsg\\.)\\),?\\s+"
+        u"(\\p{Lu}.{2,200}?),\\s+(?:pp\\.|pages)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
+    // The book, its editors, maybe the place, publisher and year in parentheses, the pages.
+    static const QRegularExpression bookFirst(
+        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+(\\p{Lu}.{2,200}?),\\s+(?:edited|ed\\.)\\s+by\\s+"
+        u"[^()]{1,200}?(?:\\s\\([^()]{1,150}\\))?,?\\s+(?:pp\\.\\s?)?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?"
+        u"\\d{1,5}\\b"_s);
+    constexpr qsizetype noteLines = 3;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!opens.match(lines.at(i).trimmed()).hasMatch())
+            continue;
+        QString text;
+        for (qsizetype k = i; k < qMin(i + noteLines, lines.size()); ++k) {
+            const QString line = lines.at(k).simplified();
+            // A word that the line's end broke is whole again.
+            if (text.size() > 1 && text.back() == u'-' && text.at(text.size() - 2).isLetter()
+                && !line.isEmpty() && line.front().isLower())
+                text.chop(1);
+            else if (!text.isEmpty())
+                text += u' ';
+            text += line;
+        }
+        for (const QRegularExpression *form : { &editorsFirst, &bookFirst }) {
+            const QRegularExpressionMatch match = form->match(text);
+            if (match.hasMatch())
+                return match.captured(1);
+        }
+    }
+    return {};
+}
+
 QString PublicationJournalExtractor2::CiteThisArticleName(const QVector<QString> &lines)
 {
     static const QRegularExpression note(

@@ -390,6 +390,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nU. A. Park, C. von dem Bussche, and F. N. Nov\u00E1k\nbody"_s
         << QList<int> { 2, 1, -1 } << u"Deep learning"_s
         << QStringList { u"U A Park"_s, u"C von dem Bussche"_s, u"F N Nov\u00E1k"_s };
+    QTest::newRow("a family name elided with a capital after two given names")
+        << u"Deep learning\nSulev Mart\u00EDnez, Maria Grazia Dell\u2019Orto, and Dagrun Lowe\nbody"_s
+        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sulev Mart\u00EDnez"_s, u"Maria Grazia Dell\u2019Orto"_s, u"Dagrun Lowe"_s };
+    QTest::newRow("an Irish family name of three words after an initial")
+        << u"Deep learning\nSeung-woo C. Baek, and Ciar\u00E1n F. Mac Giolla Ph\u00E1draig\nbody"_s
+        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Seung-woo C Baek"_s, u"Ciar\u00E1n F Mac Giolla Ph\u00E1draig"_s };
+    QTest::newRow("an Irish family name of three words first")
+        << u"Deep learning\nCiar\u00E1n Mac Giolla Ph\u00E1draig and Jane Doe\nbody"_s
+        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ciar\u00E1n Mac Giolla Ph\u00E1draig"_s, u"Jane Doe"_s };
     // A course paper's title page: the course's code and number run together, its section.
     QTest::newRow("an instructor below a course by its code, section and name is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\n10184713, 91093021\nMay 4, 2019\n"
