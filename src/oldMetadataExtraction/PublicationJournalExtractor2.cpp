@@ -914,13 +914,14 @@ QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &l
     static const QRegularExpression opens(u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s"_s);
     // The editors and their word, then the book and its pages.
     static const QRegularExpression editorsFirst(
-        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+[^()]{1,200}?\\s\\((?:eds?\\.|Hrsg\\.)\\),?\\s+"
-        u"(\\p{Lu}.{2,200}?),\\s+(?:pp\\.|pages)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
+        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+[^()]{1,200}?"
+        u"\\s\\((?:eds?\\.|Hrsg\\.)\\),?\\s+(\\p{Lu}.{2,200}?),"
+        u"\\s+(?:pp\\.|pages)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
     // The book, its editors, maybe the place, publisher and year in parentheses, the pages.
     static const QRegularExpression bookFirst(
-        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+(\\p{Lu}.{2,200}?),\\s+(?:edited|ed\\.)\\s+by\\s+"
-        u"[^()]{1,200}?(?:\\s\\([^()]{1,150}\\))?,?\\s+(?:pp\\.\\s?)?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?"
-        u"\\d{1,5}\\b"_s);
+        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+(\\p{Lu}.{2,200}?),"
+        u"\\s+(?:edited|ed\\.)\\s+by\\s+[^()]{1,200}?(?:\\s\\([^()]{1,150}\\))?,?"
+        u"\\s+(?:pp\\.\\s?)?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
     constexpr qsizetype noteLines = 3;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!opens.match(lines.at(i).trimmed()).hasMatch())

@@ -390,18 +390,27 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nU. A. Park, C. von dem Bussche, and F. N. Nov\u00E1k\nbody"_s
         << QList<int> { 2, 1, -1 } << u"Deep learning"_s
         << QStringList { u"U A Park"_s, u"C von dem Bussche"_s, u"F N Nov\u00E1k"_s };
-    QTest::newRow("a family name elided with a capital after two given names")
-        << u"Deep learning\nSulev Mart\u00EDnez, Maria Grazia Dell\u2019Orto, and Dagrun Lowe\nbody"_s
-        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
-        << QStringList { u"Sulev Mart\u00EDnez"_s, u"Maria Grazia Dell\u2019Orto"_s, u"Dagrun Lowe"_s };
-    QTest::newRow("an Irish family name of three words after an initial")
-        << u"Deep learning\nSeung-woo C. Baek, and Ciar\u00E1n F. Mac Giolla Ph\u00E1draig\nbody"_s
-        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
-        << QStringList { u"Seung-woo C Baek"_s, u"Ciar\u00E1n F Mac Giolla Ph\u00E1draig"_s };
-    QTest::newRow("an Irish family name of three words first")
-        << u"Deep learning\nCiar\u00E1n Mac Giolla Ph\u00E1draig and Jane Doe\nbody"_s
-        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
-        << QStringList { u"Ciar\u00E1n Mac Giolla Ph\u00E1draig"_s, u"Jane Doe"_s };
+    // A family name of more words broken at a line's end: after an Irish name's prefix, and
+    // before a family name that its elided particle opens.
+    QTest::newRow("an Irish family name in capitals broken after Mac")
+        << u"Deep learning\nA. \u010CERM\u00C1KOV\u00C1, SEUNG C. BAEK AND CIAR\u00C1N F. MAC\n"
+           "GIOLLA PH\u00C1DRAIG\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"A \u010CERM\u00C1KOV\u00C1"_s, u"SEUNG C BAEK"_s,
+               u"CIAR\u00C1N F MAC GIOLLA PH\u00C1DRAIG"_s };
+    QTest::newRow("a name in capitals broken before its elided family name")
+        << u"Deep learning\nLEILA OKONKWO-BRIGHT, SULEV MART\u00CDNEZ, MARIA GRAZIA\n"
+           "DELL\u2019ORTO, BEATRIZ RUIZ AND DAGRUN LOWE\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"LEILA OKONKWO-BRIGHT"_s, u"SULEV MART\u00CDNEZ"_s,
+               u"MARIA GRAZIA DELL\u2019ORTO"_s, u"BEATRIZ RUIZ"_s, u"DAGRUN LOWE"_s };
+    QTest::newRow("a name broken between its given names over a line of names with marks")
+        << u"Deep learning\nJane Doe, 1 Quilla Gr\u00F6nholm, 3 Maria Grazia\n"
+           "Dell\u2019Orto, 3, 2 Kaito Abenova, 3, 1 and Wei Zhang 2\n1\n"
+           "Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Quilla Gr\u00F6nholm"_s, u"Maria Grazia Dell\u2019Orto"_s,
+               u"Kaito Abenova"_s, u"Wei Zhang"_s };
     // A course paper's title page: the course's code and number run together, its section.
     QTest::newRow("an instructor below a course by its code, section and name is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\n10184713, 91093021\nMay 4, 2019\n"
