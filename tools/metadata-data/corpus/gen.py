@@ -8009,7 +8009,9 @@ def new14_grid(p):
         for k in range(0, len(cells), 2):
             pair = [("\\begin{tabular}[t]{c}" + c + "\\end{tabular}") for c in cells[k:k + 2]]
             rows.append(" & ".join(pair) + ("" if len(pair) == 2 else " & "))
-        grid = "\\begin{tabular}{cc}" + "\\\\[2ex]".join(rows) + "\\end{tabular}"
+        # The rows stand apart by a blank of their own (a length after the row's break would
+        # not reach below the blocks' last lines).
+        grid = "\\begin{tabular}{cc}" + "\\\\\\noalign{\\vskip 2.5ex}".join(rows) + "\\end{tabular}"
     note = ""
     # The class's head holds a placeholder of the meeting's name and dates until it is set.
     head = "\\renewcommand{\\procchead}{}"
