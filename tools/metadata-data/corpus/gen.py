@@ -8161,8 +8161,8 @@ def new14_math(p):
            "\\begin{document}", "\\thispagestyle{newfirst}",
            "\\begin{center}{\\large\\bfseries \\MakeUppercase{" + tex(p.title) + "}}\\\\[2ex]{\\normalsize " + shown
            + "}\\end{center}",
-           "{\\renewcommand\\thefootnote{}\\footnotetext{" + received + " " + msc + " \\textit{Key words and phrases.} "
-           + tex(", ".join(p.keywords)) + "." + (" " + new_funding(p, g) if p.funding else "") + "}}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + received + "\\par " + msc + "\\par \\textit{Key words and phrases.} "
+           + tex(", ".join(p.keywords)) + "." + ("\\par " + new_funding(p, g) if p.funding else "") + "}}",
            "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
            p.table_before_title, p.body(), "\\bigskip\\noindent " + "\\par\\medskip\\noindent ".join(addresses),
            "\\end{document}"]
