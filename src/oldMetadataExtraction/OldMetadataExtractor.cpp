@@ -1781,6 +1781,10 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         PublicationJournalExtractor2::OwnCitationProceedings(
             page.mid(qMax<qsizetype>(0, page.size() - edgeLines)), &meeting);
     }
+    // So does a chapter's note of the edited volume it stands in ("In: Editor (ed.), Book, pp.
+    // 123-145. Leiden: Brill, 2019."), wherever the reading puts it on the page.
+    if (meeting.isEmpty())
+        PublicationJournalExtractor2::EditedVolumeName(texts, &meeting);
     if (!meeting.isEmpty()) {
         ordered.removeAll(meeting);
         ordered.prepend(meeting);

@@ -909,7 +909,7 @@ QString PublicationJournalExtractor2::OwnCitationProceedings(
     return {};
 }
 
-QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &lines)
+QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &lines, QString *year)
 {
     static const QRegularExpression opens(u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s"_s);
     // The editors and their word, then the book and its pages.
@@ -920,7 +920,7 @@ QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &l
     // The book, its editors, maybe the place, publisher and year in parentheses, the pages.
     static const QRegularExpression bookFirst(
         u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+(\\p{Lu}.{2,200}?),"
-        u"\\s+(?:edited|ed\\.)\\s+by\\s+[^()]{1,200}?(?:\\s\\([^()]{1,150}\\))?,?"
+        u"\\s+(?:edited|ed\\.)\\s+by\\s+[^()]{1,200}?(?:\\s\\(([^()]{1,150})\\))?,?"
         u"\\s+(?:pp\\.\\s?)?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
     constexpr qsizetype noteLines = 3;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -937,10 +937,19 @@ QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &l
                 text += u' ';
             text += line;
         }
+        // The publisher's year: after the pages ("... Leiden: Brill, 2019."), or in the
+        // parentheses before them ("(Leiden: Brill, 2019), 123-145").
+        static const QRegularExpression published(u",\\s((?:1[89]|20)\\d\\d)\\b"_s);
         for (const QRegularExpression *form : { &editorsFirst, &bookFirst }) {
             const QRegularExpressionMatch match = form->match(text);
-            if (match.hasMatch())
-                return match.captured(1);
+            if (!match.hasMatch())
+                continue;
+            if (year) {
+                const QString where = form == &bookFirst ? match.captured(2) + u')'
+                                                         : text.mid(match.capturedEnd());
+                *year = published.match(where).captured(1);
+            }
+            return match.captured(1);
         }
     }
     return {};
