@@ -685,15 +685,19 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
 QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> &lines)
 {
     // The name may follow the journal's acronym and a dash ("L&PS \u2013 Logic & Philosophy of
-    // Science").
+    // Science"); a Latin name joins its words with "et" ("Acta Obstetricia et Gynecologica
+    // Scandinavica").
     static const QRegularExpression name(
         u"^(?:[\\p{Lu}&]{2,10}\\s[-\\x{2013}\\x{2014}]\\s)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
-        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|et)"
+        u"(?=\\s(?:the\\s)?\\p{Lu}))"
         u"{1,11})$"_s);
-    // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501").
+    // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501") or give it after the
+    // volume ("Vol. 39 (1985), No. 2").
     static const QRegularExpression volumeLine(
-        u"^(?:(?:19|20)\\d\\d,\\s?)?(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?"
+        u"^(?:(?:19|20)\\d\\d,\\s?)?(?:volume|vol\\.)\\s?\\d{1,4}(?:\\s\\((?:19|20)\\d\\d\\))?,"
+        u"\\s?(?:number|no\\.)\\s?"
         u"\\d{1,4}\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression notName(

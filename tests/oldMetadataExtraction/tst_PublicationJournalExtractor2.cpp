@@ -421,6 +421,14 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
         << QStringList { u"L&PS \u2013 Logic & Philosophy of Science"_s,
                u"Vol. 5, No. 1, 1999, pp. 1749-1750"_s }
         << u"Logic & Philosophy of Science"_s;
+    QTest::newRow("a name with a Latin et over the volume")
+        << QStringList { u"Acta Alpina et Botanica Scandinavica"_s,
+               u"Vol. 85, No. 6, March 2003, pp. 650\u2013651"_s }
+        << u"Acta Alpina et Botanica Scandinavica"_s;
+    QTest::newRow("name over the volume with its year in parentheses")
+        << QStringList { u"Proceedings of the Alpine Mathematical Society"_s,
+               u"Vol. 39 (1985), No. 2, pp. 1616\u20131618"_s }
+        << u"Proceedings of the Alpine Mathematical Society"_s;
     QTest::newRow("a year that opens a line of no volume")
         << QStringList { u"Archives of Alpine Meadow Ecology"_s, u"2015, Alpine Society"_s }
         << QString();
