@@ -2021,13 +2021,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // reading of columns puts amid the page's text: a note that opens its line with the
         // name, maybe after "In:", and ends with the paper's pages or the meeting's month and
         // year ("..., Reykjavik, Iceland, March 2016.", the joined lines maybe giving no blank
-        // after the comma).
+        // after the comma), the meeting's days between them ("November 20-28, 1988.").
         static const QRegularExpression ownNote(
             u"^(?:Published\\s+|Appeared\\s+)?(?:[Ii]n:?\\s+)?Proceedings\\s+of\\b"_s);
         static const QRegularExpression pagesGiven(
             u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?"
             u"|,\\s?(?:January|February|March|April|May|June|July|August|September|October"
-            u"|November|December)\\s(?:19|20)\\d\\d\\.)$"_s);
+            u"|November|December)\\s(?:\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?,\\s)?"
+            u"(?:19|20)\\d\\d\\.)$"_s);
         // A word that a line's end broke ("Septem-" then "ber 1993.") is whole again.
         const auto noteText = [](const QVector<QString> &note) {
             QString text;
