@@ -146,6 +146,12 @@ QString withParticlesInSurname(const QString &name)
         u"del"_s, u"du"_s, u"dalla"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString lower = words.at(i).toLower();
+        // An Irish family name's "MAC" or "NIC" is written capitalised ("Mac Giolla
+        // Ph\u00E1draig").
+        if (capitals && (lower == "mac"_L1 || lower == "nic"_L1)) {
+            words[i] = lower.front().toUpper() + lower.mid(1);
+            continue;
+        }
         const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());
         if (particles.contains(lower)
             && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
@@ -195,7 +201,7 @@ QString withParticlesInSurname(const QString &name)
             // Dutch and German particles open the family name whatever stands before them
             // ("Muhammad Faiz van \u2019t Veer", "Faiz" no given name of the lists).
             static const QSet<QString> openingOnly { u"van"_s, u"von"_s, u"ten"_s, u"ter"_s,
-                u"zu"_s, u"zur"_s, u"'t"_s, u"\u2019t"_s };
+                u"zu"_s, u"zur"_s, u"'t"_s, u"\u2019t"_s, u"mac"_s, u"nic"_s };
             // In a name set in capitals a word is told from initials by its length.
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
                 && !patronymics.contains(words.at(i).toCaseFolded())

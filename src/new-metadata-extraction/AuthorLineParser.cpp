@@ -969,10 +969,20 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     // An affiliation mark ("Schmidt a"), the inner particles of "van 't Hof" and "de los
     // Santos" and the small words of an institution's name ("Institute of Applied ...") are no
     // words of a name of their own.
-    const auto countsAsPart = [&segment, &features, this](int t) {
+    // Nor is a family name's word after its elided particle of more letters than one
+    // ("Dell\u2019Orto"), which goes with the particle.
+    const auto afterElision = [&segment](int t) {
+        const auto apostrophe
+            = [](const QString &text) { return text == "'"_L1 || text == u"\u2019"_s; };
+        return t - 2 >= segment.first && (segment.tokens.at(t).layout & Token::Attached)
+            && (segment.tokens.at(t - 1).layout & Token::Attached)
+            && apostrophe(segment.tokens.at(t - 1).text)
+            && segment.tokens.at(t - 2).text.size() > 1;
+    };
+    const auto countsAsPart = [&segment, &features, &afterElision, this](int t) {
         const QString &text = segment.tokens.at(t).text;
-        return isNamePart(segment, t, features) && !text.front().isLower()
-            && !isInnerParticle(text);
+        return isNamePart(segment, t, features) && !text.front().isLower() && !isInnerParticle(text)
+            && !afterElision(t);
     };
     // Initials then a family name close a name: further initials and a family name after it
     // are the next person's ("A. Ito C. de los R\u00EDos", "Gulnara N. Czarnecka H. C.

@@ -615,12 +615,13 @@ bool isReportNumber(const TokenLine &line)
 }
 
 // A collaboration's, consortium's or team's name over its members' names ("IceFlux
-// Collaboration", "for the ATLAS Collaboration", "Southern Sky Survey Team"): a group, no person.
+// Collaboration", "for the ATLAS Collaboration", "Southern Sky Survey Team"), or in parentheses
+// below them ("(The KALYX Collaboration)"): a group, no person.
 bool namesCollaboration(const TokenLine &line)
 {
     static const QRegularExpression group(
-        u"^(?:on behalf of |for )?(?:the )?(?:[\\p{L}\\d][\\p{L}\\d-]*\\s){1,4}"
-        u"(?:Collaborations?|Consortium|Team)$"_s,
+        u"^\\(?(?:on behalf of |for )?(?:the )?(?:[\\p{L}\\d][\\p{L}\\d-]*\\s){1,4}"
+        u"(?:Collaborations?|Consortium|Team)\\)?$"_s,
         QRegularExpression::CaseInsensitiveOption);
     return line.count() > 1 && line.count() <= 9 && group.match(tokenLineText(line)).hasMatch();
 }
@@ -2796,12 +2797,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && t + 1 < tokens.count() && AuthorLineParser::isInnerParticle(tokens.at(t + 1).text);
     };
     // An elided particle in lower case before its apostrophe and the family name's word
-    // ("d\u2019Aubign\u00E9", "dell'Acqua").
+    // ("d\u2019Aubign\u00E9", "dell'Acqua"), or capitalised as the family name's first word
+    // ("Dell\u2019Orto", in a line of capitals "DELL\u2019ORTO").
     const auto elidedParticle = [&](const TokenLine &tokens, int t) {
         constexpr qsizetype longestElision = 4;
         const QString &text = tokens.at(t).text;
+        const auto rest = [&text](bool (QChar::*inCase)() const) {
+            return std::all_of(
+                text.cbegin() + 1, text.cend(), [inCase](QChar c) { return (c.*inCase)(); });
+        };
         return t + 2 < tokens.count() && !text.isEmpty() && text.size() <= longestElision
-            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLower(); })
+            && (text.front().isLower() || text.front().isUpper())
+            && (rest(&QChar::isLower) || (text.front().isUpper() && rest(&QChar::isUpper)))
             && (tokens.at(t + 1).text == "'"_L1 || tokens.at(t + 1).text == u"\u2019"_s)
             && isNameWord(tokens.at(t + 2).text);
     };
@@ -3162,8 +3169,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int partFirst = whole.count();
         while (partFirst > 0 && !isSeparatorToken(whole.at(partFirst - 1).text))
             --partFirst;
-        const bool particleLast = whole.count() > 0 && isParticle(whole, whole.count() - 1)
-            && whole.at(whole.count() - 1).text.front().isLower();
+        // An Irish family name's "Mac" or "Nic" is never a name's last word, in capitals too
+        // ("CIAR\u00C1N F. MAC" then "GIOLLA PH\u00C1DRAIG").
+        const auto irishPrefix = [](const QString &text) {
+            return text.compare("Mac"_L1, Qt::CaseInsensitive) == 0
+                || text.compare("Nic"_L1, Qt::CaseInsensitive) == 0;
+        };
+        const bool particleLast = whole.count() > 0
+            && ((isParticle(whole, whole.count() - 1)
+                    && whole.at(whole.count() - 1).text.front().isLower())
+                || irishPrefix(whole.at(whole.count() - 1).text));
         const bool brokenLastName = holdsSeparator(line) && particleLast && partFirst > 0
             && partFirst < whole.count() - 1;
         const TokenLine tokens
@@ -3251,10 +3266,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Le" then "Mei-Ling Chen"), as a particle last in a name is ("M. T. Le").
         const QString &lastText = tokens.at(lastToken).text;
         const bool familyNameLast = lastText.size() > 1 && lastText.front().isUpper()
-            && wordsAfter >= 2 && !isParticle(following, 0);
-        const bool afterParticle = isParticle(tokens, lastToken) && !familyNameLast
-            && (wordsBefore >= 1 || isInitialPart(tokens.at(0).text)) && wordsAfter >= 1
-            && wordsBefore + wordsAfter <= mostWrappedWords;
+            && wordsAfter >= 2 && !isParticle(following, 0) && !irishPrefix(lastText);
+        const bool afterParticle = (isParticle(tokens, lastToken) || irishPrefix(lastText))
+            && !familyNameLast && (wordsBefore >= 1 || isInitialPart(tokens.at(0).text))
+            && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
         // A narrow block wraps shorter names too: a word alone is no name ("Petra" then
         // "Delacroix-Marchal"), nor are given names that end in an initial ("Kater\u0159ina C."
         // then "Chaudhary"). Two words may be a whole name ("Jane Doe" then "Google"): the rest

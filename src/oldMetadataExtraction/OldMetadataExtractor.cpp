@@ -1781,6 +1781,10 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         PublicationJournalExtractor2::OwnCitationProceedings(
             page.mid(qMax<qsizetype>(0, page.size() - edgeLines)), &meeting);
     }
+    // So does a chapter's note of the edited volume it stands in ("In: Editor (ed.), Book, pp.
+    // 123-145. Leiden: Brill, 2019."), wherever the reading puts it on the page.
+    if (meeting.isEmpty())
+        PublicationJournalExtractor2::EditedVolumeName(texts, &meeting);
     if (!meeting.isEmpty()) {
         ordered.removeAll(meeting);
         ordered.prepend(meeting);
@@ -2017,13 +2021,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         // reading of columns puts amid the page's text: a note that opens its line with the
         // name, maybe after "In:", and ends with the paper's pages or the meeting's month and
         // year ("..., Reykjavik, Iceland, March 2016.", the joined lines maybe giving no blank
-        // after the comma).
+        // after the comma), the meeting's days between them ("November 20-28, 1988.").
         static const QRegularExpression ownNote(
             u"^(?:Published\\s+|Appeared\\s+)?(?:[Ii]n:?\\s+)?Proceedings\\s+of\\b"_s);
         static const QRegularExpression pagesGiven(
             u"(?:\\b(?:pages|pp\\.)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\.?"
             u"|,\\s?(?:January|February|March|April|May|June|July|August|September|October"
-            u"|November|December)\\s(?:19|20)\\d\\d\\.)$"_s);
+            u"|November|December)\\s(?:\\d{1,2}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,2})?,\\s)?"
+            u"(?:19|20)\\d\\d\\.)$"_s);
         // A word that a line's end broke ("Septem-" then "ber 1993.") is whole again.
         const auto noteText = [](const QVector<QString> &note) {
             QString text;
@@ -2058,6 +2063,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         if (proceedings.isEmpty()) {
             const QVector<QString> second = GetLinesAsTextForCitation(2);
             ownNoteIn(second, qMax<qsizetype>(0, second.size() - edgeLines), second.size());
+        }
+        // A chapter's own note on its first page names the edited volume it stands in ("In:
+        // Editor (ed.), Book, pp. 123-145."), wherever the reading puts the note.
+        if (proceedings.isEmpty()) {
+            proceedings = PublicationJournalExtractor2::EditedVolumeName(first);
+            if (!proceedings.isEmpty())
+                stamp = { proceedings };
         }
         // The paper's own citation that a class prints in the first page's foot ("Name (2017):
         // Title. Tagungsband ... 2017. Publisher."), which the page's text leaves out as a

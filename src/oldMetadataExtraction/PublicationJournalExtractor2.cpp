@@ -685,15 +685,19 @@ QString PublicationJournalExtractor2::RunningHeadName(const QString &line)
 QString PublicationJournalExtractor2::NameOverVolumeLine(const QVector<QString> &lines)
 {
     // The name may follow the journal's acronym and a dash ("L&PS \u2013 Logic & Philosophy of
-    // Science").
+    // Science"); a Latin name joins its words with "et" ("Acta Obstetricia et Gynecologica
+    // Scandinavica").
     static const QRegularExpression name(
         u"^(?:[\\p{Lu}&]{2,10}\\s[-\\x{2013}\\x{2014}]\\s)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?|&)"
-        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)(?=\\s(?:the\\s)?\\p{Lu}))"
+        u"|\\s(?i:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|et)"
+        u"(?=\\s(?:the\\s)?\\p{Lu}))"
         u"{1,11})$"_s);
-    // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501").
+    // The line may open with the year ("2015, Vol. 1, No. 2, 1500-1501") or give it after the
+    // volume ("Vol. 39 (1985), No. 2").
     static const QRegularExpression volumeLine(
-        u"^(?:(?:19|20)\\d\\d,\\s?)?(?:volume|vol\\.)\\s?\\d{1,4},\\s?(?:number|no\\.)\\s?"
+        u"^(?:(?:19|20)\\d\\d,\\s?)?(?:volume|vol\\.)\\s?\\d{1,4}(?:\\s\\((?:19|20)\\d\\d\\))?,"
+        u"\\s?(?:number|no\\.)\\s?"
         u"\\d{1,4}\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression notName(
@@ -904,6 +908,52 @@ QString PublicationJournalExtractor2::OwnCitationProceedings(
             if (year)
                 *year = match.captured(2);
             return name + u' ' + match.captured(2);
+        }
+    }
+    return {};
+}
+
+QString PublicationJournalExtractor2::EditedVolumeName(const QVector<QString> &lines, QString *year)
+{
+    static const QRegularExpression opens(u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s"_s);
+    // The editors and their word, then the book and its pages.
+    static const QRegularExpression editorsFirst(
+        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+[^()]{1,200}?"
+        u"\\s\\((?:eds?\\.|Hrsg\\.)\\),?\\s+(\\p{Lu}.{2,200}?),"
+        u"\\s+(?:pp\\.|pages)\\s?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
+    // The book, its editors, maybe the place, publisher and year in parentheses, the pages.
+    static const QRegularExpression bookFirst(
+        u"^(?:(?:Published|Reprinted)\\s+in|In:?)\\s+(\\p{Lu}.{2,200}?),"
+        u"\\s+(?:edited|ed\\.)\\s+by\\s+[^()]{1,200}?(?:\\s\\(([^()]{1,150})\\))?,?"
+        u"\\s+(?:pp\\.\\s?)?\\d{1,5}\\s?[-\\x{2010}-\\x{2013}]\\s?\\d{1,5}\\b"_s);
+    constexpr qsizetype noteLines = 3;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!opens.match(lines.at(i).trimmed()).hasMatch())
+            continue;
+        QString text;
+        for (qsizetype k = i; k < qMin(i + noteLines, lines.size()); ++k) {
+            const QString line = lines.at(k).simplified();
+            // A word that the line's end broke is whole again.
+            if (text.size() > 1 && text.back() == u'-' && text.at(text.size() - 2).isLetter()
+                && !line.isEmpty() && line.front().isLower())
+                text.chop(1);
+            else if (!text.isEmpty())
+                text += u' ';
+            text += line;
+        }
+        // The publisher's year: after the pages ("... Leiden: Brill, 2019."), or in the
+        // parentheses before them ("(Leiden: Brill, 2019), 123-145").
+        static const QRegularExpression published(u",\\s((?:1[89]|20)\\d\\d)\\b"_s);
+        for (const QRegularExpression *form : { &editorsFirst, &bookFirst }) {
+            const QRegularExpressionMatch match = form->match(text);
+            if (!match.hasMatch())
+                continue;
+            if (year) {
+                const QString where = form == &bookFirst ? match.captured(2) + u')'
+                                                         : text.mid(match.capturedEnd());
+                *year = published.match(where).captured(1);
+            }
+            return match.captured(1);
         }
     }
     return {};

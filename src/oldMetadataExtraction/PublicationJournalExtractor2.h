@@ -84,6 +84,11 @@ public:
     // book as a meeting's; with year, when given, set to that year. Empty when the lines hold no
     // such citation.
     static QString OwnCitationProceedings(const QVector<QString> &lines, QString *year = nullptr);
+    // The book that a chapter's own note names, the note opening its line: "In: Editor (ed.),
+    // Book, pp. 123-145. ..." or "Published in Book, edited by Editor (Place: Publisher, 2019),
+    // 123-145."; the note's lines are joined. Empty when the lines hold no such note. With year,
+    // when the note gives the book's year after its publisher, set to that year.
+    static QString EditedVolumeName(const QVector<QString> &lines, QString *year = nullptr);
     // The acronym of a journal that stamps its article's citation, glued together, on a page's
     // head or foot: "JHEP05(2020)123" (the acronym, the issue, the year and the article's
     // number). Empty when the line holds no such stamp.

@@ -651,6 +651,9 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("an Irish family name of Mac and two words")
         << u"Se\u00E1n Mac Giolla Ph\u00E1draig"_s
         << QStringList { u"Se\u00E1n"_s, u"Mac Giolla Ph\u00E1draig"_s };
+    QTest::newRow("an Irish family name of Mac and two words in capitals")
+        << u"CIAR\u00C1N F. MAC GIOLLA PH\u00C1DRAIG"_s
+        << QStringList { u"Ciar\u00E1n"_s, u"F"_s, u"Mac Giolla Ph\u00E1draig"_s };
     QTest::newRow("an Irish family name's \u00D3")
         << u"Eoin \u00D3 Briain"_s << QStringList { u"Eoin"_s, u"\u00D3 Briain"_s };
     QTest::newRow("an Irish family name's N\u00ED after two given names")

@@ -81,6 +81,8 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"John Smith"_s, u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("blanks only: unpaired last word dropped")
         << u"John Smith Jane Doe Wei"_s << twoNames;
+    QTest::newRow("blanks only: a family name elided with a capital")
+        << u"Maria Grazia Dell\u2019Orto"_s << QStringList { u"Maria Grazia Dell\u2019Orto"_s };
     QTest::newRow("byline") << u"By John Smith and Jane Doe"_s << twoNames;
     QTest::newRow("byline with a particle")
         << u"By Elif de los Santos, John Smith"_s

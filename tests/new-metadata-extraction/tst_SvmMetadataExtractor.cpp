@@ -382,6 +382,35 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nRadka Park \u2217 Wairimu S\u00F6derberg \u2217 Jos\u00E9 Manuel S\u00E1nchez-Vidal \u2020\nZolt\u00E1n Gunnarsson \u2020\nbody"_s
         << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Radka Park"_s, u"Wairimu S\u00F6derberg"_s, u"Jos\u00E9 Manuel S\u00E1nchez-Vidal"_s, u"Zolt\u00E1n Gunnarsson"_s };
+    QTest::newRow("a family name after von dem keeps both particles")
+        << u"Deep learning\nClemens von dem Bussche and Jane Doe\nbody"_s
+        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Clemens von dem Bussche"_s, u"Jane Doe"_s };
+    QTest::newRow("initials before von dem keep both particles")
+        << u"Deep learning\nU. A. Park, C. von dem Bussche, and F. N. Nov\u00E1k\nbody"_s
+        << QList<int> { 2, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"U A Park"_s, u"C von dem Bussche"_s, u"F N Nov\u00E1k"_s };
+    // A family name of more words broken at a line's end: after an Irish name's prefix, and
+    // before a family name that its elided particle opens.
+    QTest::newRow("an Irish family name in capitals broken after Mac")
+        << u"Deep learning\nA. \u010CERM\u00C1KOV\u00C1, SEUNG C. BAEK AND CIAR\u00C1N F. MAC\n"
+           "GIOLLA PH\u00C1DRAIG\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"A \u010CERM\u00C1KOV\u00C1"_s, u"SEUNG C BAEK"_s,
+               u"CIAR\u00C1N F MAC GIOLLA PH\u00C1DRAIG"_s };
+    QTest::newRow("a name in capitals broken before its elided family name")
+        << u"Deep learning\nLEILA OKONKWO-BRIGHT, SULEV MART\u00CDNEZ, MARIA GRAZIA\n"
+           "DELL\u2019ORTO, BEATRIZ RUIZ AND DAGRUN LOWE\nbody"_s
+        << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"LEILA OKONKWO-BRIGHT"_s, u"SULEV MART\u00CDNEZ"_s,
+               u"MARIA GRAZIA DELL\u2019ORTO"_s, u"BEATRIZ RUIZ"_s, u"DAGRUN LOWE"_s };
+    QTest::newRow("a name broken between its given names over a line of names with marks")
+        << u"Deep learning\nJane Doe, 1 Quilla Gr\u00F6nholm, 3 Maria Grazia\n"
+           "Dell\u2019Orto, 3, 2 Kaito Abenova, 3, 1 and Wei Zhang 2\n1\n"
+           "Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Quilla Gr\u00F6nholm"_s, u"Maria Grazia Dell\u2019Orto"_s,
+               u"Kaito Abenova"_s, u"Wei Zhang"_s };
     // A course paper's title page: the course's code and number run together, its section.
     QTest::newRow("an instructor below a course by its code, section and name is no author")
         << u"Deep learning\nJane Doe and Wei Zhang\n10184713, 91093021\nMay 4, 2019\n"
@@ -1169,6 +1198,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning of glaciers\nLUMEN Collaboration\nJane Doe 1 , Wei Zhang 2\n"
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning of glaciers"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    // A physics preprint's class sets the collaboration's name in parentheses below the names.
+    QTest::newRow("a collaboration's name in parentheses below the names is no author")
+        << u"Deep learning\nJane Doe, 1 Wei Zhang, 2 and Ana Silva 1\n(ARGO-ND Collaboration)\n"
+           "1\nAarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Ana Silva"_s };
+    QTest::newRow("a collaboration's name with its article in parentheses is no author")
+        << u"Deep learning\nJane Doe 1 and Wei Zhang 2\n(The KALYX Collaboration)\n"
+           "1\nAarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a survey team's name labelled a name is no author")
         << u"Deep learning\nSouthern Sky Survey Team\nJane Doe 1 , Wei Zhang 2\n"

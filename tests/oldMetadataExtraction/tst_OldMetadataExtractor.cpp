@@ -1819,6 +1819,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
             + body
         << QStringList {}
         << u"Proceedings of the 8th Conference on Design, Automation and Test in Europe (DATE 1993)"_s;
+    QTest::newRow("proceedings of the paper's own footnote, ending with the meeting's days")
+        << body
+            + QStringList { u"Proceedings of the 29th European Conference on Power Electronics"_s,
+                  u"(EPE 1988), Johannesburg, South Africa, November 20\u201328, 1988."_s }
+            + body
+        << QStringList {}
+        << u"Proceedings of the 29th European Conference on Power Electronics (EPE 1988)"_s;
     QTest::newRow("proceedings of the paper's own footnote, its month broken at a line's end")
         << body
             + QStringList { u"Proceedings of the 8th Conference on Design, Automation"_s,

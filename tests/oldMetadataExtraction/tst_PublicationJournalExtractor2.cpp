@@ -70,6 +70,8 @@ private Q_SLOTS:
     void proceedingsName();
     void ownCitationProceedings_data();
     void ownCitationProceedings();
+    void editedVolumeName_data();
+    void editedVolumeName();
     void citationStampAcronym_data();
     void citationStampAcronym();
     void hostileText();
@@ -419,6 +421,14 @@ void TestPublicationJournalExtractor2::nameOverVolumeLine_data()
         << QStringList { u"L&PS \u2013 Logic & Philosophy of Science"_s,
                u"Vol. 5, No. 1, 1999, pp. 1749-1750"_s }
         << u"Logic & Philosophy of Science"_s;
+    QTest::newRow("a name with a Latin et over the volume")
+        << QStringList { u"Acta Alpina et Botanica Scandinavica"_s,
+               u"Vol. 85, No. 6, March 2003, pp. 650\u2013651"_s }
+        << u"Acta Alpina et Botanica Scandinavica"_s;
+    QTest::newRow("name over the volume with its year in parentheses")
+        << QStringList { u"Proceedings of the Alpine Mathematical Society"_s,
+               u"Vol. 39 (1985), No. 2, pp. 1616\u20131618"_s }
+        << u"Proceedings of the Alpine Mathematical Society"_s;
     QTest::newRow("a year that opens a line of no volume")
         << QStringList { u"Archives of Alpine Meadow Ecology"_s, u"2015, Alpine Society"_s }
         << QString();
@@ -658,6 +668,42 @@ void TestPublicationJournalExtractor2::ownCitationProceedings_data()
     QTest::newRow("a year in parentheses without the colon")
         << QStringList { u"Berg, Anna (2017). Growth of Meadows. Alpine Meadows 2017."_s }
         << QString() << QString();
+}
+
+void TestPublicationJournalExtractor2::editedVolumeName_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("year");
+    QTest::newRow("editors first, the book broken over lines") << QStringList {
+        u"In: Kadri Berg (ed.), Women Writers of the"_s, u"Enlightenment, pp."_s,
+        u"1677\u20131680."_s
+    } << u"Women Writers of the Enlightenment"_s << QString();
+    QTest::newRow("editors first, a comma in the book's name") << QStringList {
+        u"In: Anna Berg and Tove Lind (eds.), Memory, Place and Identity in Northern"_s,
+        u"Europe, pp. 12\u201334. Cham: Palgrave Macmillan, 2019. DOI: 10.1007/978-3-030-2020-1"_s
+    } << u"Memory, Place and Identity in Northern Europe"_s << u"2019"_s;
+    QTest::newRow("the book first, edited by, place and publisher in parentheses") << QStringList {
+        u"Published in The Cambridge Companion to Medieval Law,"_s,
+        u"edited by Anna Berg (Cambridge: Cambridge University Press,"_s,
+        u"2018), 1969\u20131972. DOI: 10.1017/9781108123456"_s
+    } << u"The Cambridge Companion to Medieval Law"_s << u"2018"_s;
+    QTest::newRow("a reference of a sentence's middle is no note") << QStringList {
+        u"as shown in: Berg (ed.), Women Writers, pp. 12\u201334."_s
+    } << QString() << QString();
+    QTest::newRow("no pages: no note of the chapter's own") << QStringList {
+        u"In: Anna Berg (ed.), Women Writers of the Enlightenment. Leiden: Brill."_s
+    } << QString() << QString();
+}
+
+void TestPublicationJournalExtractor2::editedVolumeName()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QFETCH(QString, year);
+    QString found;
+    QCOMPARE(PublicationJournalExtractor2::EditedVolumeName(lines, &found), name);
+    QCOMPARE(found, year);
 }
 
 void TestPublicationJournalExtractor2::ownCitationProceedings()

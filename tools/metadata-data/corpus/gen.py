@@ -118,6 +118,8 @@ class Paper:
             self.layout = r.choice(NEW12_CLASS_LAYOUTS)
         elif test == "classes-new13":
             self.layout = r.choice(NEW13_CLASS_LAYOUTS)
+        elif test == "classes-new14":
+            self.layout = r.choice(NEW14_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2510,7 +2512,7 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
-               "classes-new13")
+               "classes-new13", "classes-new14")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -7789,6 +7791,390 @@ def new13_bilingual(p):
     return doc, {"class": "bookest", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new14": a clinical journal's title page, a chapter in an edited volume, a
+# conference's grid of authors, a physics preprint of a collaboration, a working paper and a
+# mathematics journal with the addresses at the end --
+# boek (a clinical journal's original article: the names with their degrees "MD, PhD" and
+# numbers, now and then "for the ... Investigators", the numbered affiliations, the
+# correspondence, the structured abstract with the trial's registration; the head "J Clin Oncol
+# 2019;37(3):612-630"), octavo (a chapter of an edited volume: the chapter's number, the title,
+# the names with their institutions, the book's editors, title, publisher and pages in the
+# first page's note; a draft's line on the rest), confproc (a conference's paper: the authors in
+# a grid of two columns, each with the institution, the place and the e-mail; the meeting's
+# note on most papers), revtex4 (a physics preprint: the repository's stamp, the names
+# with the numbers of their addresses and the collaboration's name, "Submitted to ..." now and then; the
+# journal's head on published papers), refrep (a working paper: the series and its number, the
+# institution that issues it, the names with star notes, "This version:", the JEL codes) and
+# extbook (a mathematics journal: the title and the names in capitals, the subject
+# classification, the journal's head, and each author's address at the end of the paper).
+# Seeds quillery-classes-new14-1 and -3 are tuned on; quillery-classes-new14-2 and -4 are scored
+# only in totals.
+NEW14_CLASS_LAYOUTS = ["new14-clinical", "new14-chapter", "new14-grid", "new14-collab", "new14-wp", "new14-math"]
+# The journals' and the book's papers are published or posted as drafts; the conference's paper
+# and the working paper print no volume, issue, pages or DOI of their own.
+NEW14_CLASS_SOMETIMES_PREPRINTS = {"new14-clinical", "new14-chapter", "new14-collab", "new14-math"}
+NEW14_CLASS_PREPRINTS = {"new14-grid", "new14-wp"}
+REAL_NAME_COUNTS["classes-new14"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 11, 12], 5)
+COMPOUND_NAMES["classes-new14"] = [
+    ("Ana Luísa", "Vasconcelos de Andrade"), ("Jean-Baptiste", "Le Goff"), ("Hendrik Jan", "van 't Hof"),
+    ("Maria Grazia", "Dell'Orto"), ("Friedrich", "von Trotha"), ("Siti Aisyah", "binti Ismail"),
+    ("Ahmad Faiz", "bin Kamarudin"), ("Niamh", "Ní Dhomhnaill"), ("Ciarán", "Mac Giolla Phádraig"),
+    ("Pierre-Olivier", "Saint-Amour"), ("Luis Miguel", "García de la Fuente"), ("Thi Thu", "Hoang"),
+    ("Seung-woo", "Baek"), ("Yu-Ting", "Hsieh"), ("Giuseppe", "La Rosa"), ("Els", "Van den Abeele"),
+    ("Gustaf", "af Klint"), ("Beatriz", "Ruiz-Zorrilla"), ("Ruairí", "Ó Dálaigh"),
+    ("Elif", "Kaya-Özdemir"), ("Radu", "Ţepeş"), ("Clemens", "von dem Bussche"),
+    ("Karim", "Ait Ouali"), ("Anouk", "ten Brink"), ("Ingrid", "Svensdotter Lund"),
+]
+PLAIN_NAMES["classes-new14"] = (
+    ["Adaeze", "Bolat", "Cerys", "Dagrun", "Eyerusalem", "Fenna", "Gaukhar", "Hekla", "Itzel", "Jarrah",
+     "Kaito", "Liepa", "Makana", "Noémie", "Olamide", "Pálína", "Quilla", "Ruslana", "Sigrún", "Tamati",
+     "Uzoma", "Vaiva", "Wairimu", "Xiomara", "Yerlan", "Zdeňka", "Aroha", "Bongani", "Kerttu", "Ilse"],
+    ["Abenova", "Brekke", "Čermáková", "Dąbrowska", "Eklund", "Fjeldstad", "Grönholm", "Hyvönen",
+     "Jankauskas", "Kristjánsdóttir", "Wróblewski", "Sjöberg", "Mthembu", "Chukwuma", "Okonkwo", "Tiainen",
+     "Rautio", "Løvås", "Tesfaye", "Dvořáková", "Pääkkönen", "Åström", "Asante", "Zhakupov", "Te Rangi",
+     "Faleolo", "Ward", "Lowe", "Park", "Orr"])
+AUTHOR_AFFILIATIONS["classes-new14"] = [
+    ("Universiteit Gent", "Ghent, Belgium"), ("Université Laval", "Québec, QC, Canada"),
+    ("Universidad de Granada", "Granada, Spain"), ("Universidade de São Paulo", "São Paulo, Brazil"),
+    ("University of Minnesota", "Minneapolis, MN, USA"), ("Universiti Putra Malaysia", "Serdang, Malaysia"),
+    ("Norges teknisk-naturvitenskapelige universitet", "Trondheim, Norway"),
+    ("University College Cork", "Cork, Ireland"), ("Korea Advanced Institute of Science and Technology",
+                                                   "Daejeon, Republic of Korea"),
+    ("University of Otago", "Dunedin, New Zealand"), ("Uniwersytet Warszawski", "Warszawa, Poland"),
+    ("Pontificia Universidad Católica de Chile", "Santiago, Chile"),
+    ("National Cheng Kung University", "Tainan, Taiwan"), ("Lunds universitet", "Lund, Sweden"),
+    ("University of the Witwatersrand", "Johannesburg, South Africa"), ("Fermi National Accelerator Laboratory",
+                                                                        "Batavia, IL, USA"),
+    ("Ludwig-Maximilians-Universität München", "München, Germany"), ("Boğaziçi Üniversitesi", "İstanbul, Turkey"),
+    ("Universität Wien", "Wien, Austria"), ("Universidad de la Laguna", "San Cristóbal de La Laguna, Spain"),
+]
+AUTHOR_FUNDERS["classes-new14"] = [
+    "the Research Foundation -- Flanders (FWO) under grant 1S12345N",
+    "the Fonds de recherche du Québec -- Santé (grant 298765)",
+    "the Research Council of Norway (grant 334455)", "Health Research Board Ireland (HRB-ILP-2019-012)",
+    "the National Science Centre, Poland (2018/31/B/HS2/00123)",
+    "FAPESP (grant 2019/12345-6)", "the Swedish Research Council (2018-04567)",
+    "the U.S. Department of Energy, Office of Science, under contract DE-AC02-07CH11359"]
+CLINICAL_DEGREES = ["MD", "MD, PhD", "PhD", "MD, MPH", "RN, PhD", "PharmD", "MBBS, FRACP", "MSc", "DrPH",
+                    "MD, MSc", "BSc", "MBChB, FRCP", "DDS, PhD", "PhD, RN"]
+CLINICAL_JOURNALS = [("Journal of Clinical Oncology", "J Clin Oncol"), ("Annals of Internal Medicine", "Ann Intern Med"),
+                     ("British Journal of Surgery", "Br J Surg"), ("Clinical Infectious Diseases", "Clin Infect Dis"),
+                     ("Journal of the American Geriatrics Society", "J Am Geriatr Soc"),
+                     ("Acta Obstetricia et Gynecologica Scandinavica", "Acta Obstet Gynecol Scand"),
+                     ("Scandinavian Journal of Primary Health Care", "Scand J Prim Health Care"),
+                     ("European Journal of Heart Failure", "Eur J Heart Fail")]
+TRIAL_GROUPS = ["NORDIC-HF", "PROSPER-2", "CASCADE", "ARCTIC-AF", "HELIX", "SUNRISE", "TRANSIT"]
+EDITED_BOOKS = [("The Cambridge Companion to Medieval Law", "Cambridge University Press", "Cambridge"),
+                ("Rethinking Empire: Essays in Global History", "Routledge", "London"),
+                ("Handbook of Historical Sociolinguistics", "Wiley-Blackwell", "Malden, MA"),
+                ("The Oxford Handbook of Early Modern Philosophy", "Oxford University Press", "Oxford"),
+                ("Memory, Place and Identity in Northern Europe", "Palgrave Macmillan", "Cham"),
+                ("Translation and the Nation", "Edinburgh University Press", "Edinburgh"),
+                ("Women Writers of the Enlightenment", "Brill", "Leiden")]
+CONFERENCES = [("International Conference on Mechatronics and Robotics", "ICMR"),
+               ("European Conference on Power Electronics", "EPE"),
+               ("International Symposium on Signal Processing", "ISSP"),
+               ("Nordic Workshop on Building Physics", "NBP"),
+               ("International Conference on Smart Grids", "SmartGrid")]
+COLLABORATIONS = ["ARGO-ND", "KALYX", "LUMEN", "BOREAS", "PICARD", "SOLSTICE"]
+PHYSICS_JOURNALS = [("Physical Review D", "Phys. Rev. D"), ("The European Physical Journal C", "Eur. Phys. J. C"),
+                    ("Nuclear Physics B", "Nucl. Phys. B"), ("Astroparticle Physics", "Astropart. Phys."),
+                    ("Nuclear Instruments and Methods in Physics Research A", "Nucl. Instrum. Meth. A"),
+                    ("Physics Letters B", "Phys. Lett. B")]
+WP_SERIES = ["Working Paper No. {n}", "Discussion Paper No. {n}", "Working Paper Series, No. {n}",
+             "Economics Working Papers {n}", "DP {n}", "Policy Research Working Paper {n}"]
+MATH_JOURNALS = [("Mathematica Scandinavica", "Math. Scand."), ("Journal of Functional Analysis", "J. Funct. Anal."),
+                 ("Proceedings of the Edinburgh Mathematical Society", "Proc. Edinb. Math. Soc."),
+                 ("Glasgow Mathematical Journal", "Glasg. Math. J."),
+                 ("Czechoslovak Mathematical Journal", "Czechoslovak Math. J."),
+                 ("Bulletin of the Belgian Mathematical Society", "Bull. Belg. Math. Soc.")]
+
+
+def new14_clinical(p):
+    """boek as a clinical journal's original article: the kind of article, the title, the names
+    with their degrees and numbers, the numbered affiliations, the correspondence, the structured
+    abstract; the journal's head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new14-clinical")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = []
+    for a in p.authors:
+        names.append(tex(p.name(a)) + ", " + g.choice(CLINICAL_DEGREES) + new12_marks(a, order, many))
+    shown = new_join(names, g) if g.random() < 0.4 else (", " if g.random() < 0.5 else "; ").join(names)
+    group = ""
+    if g.random() < 0.3:
+        group = "\\par\\noindent{\\normalsize " + g.choice(["for the ", "on behalf of the "]) + g.choice(TRIAL_GROUPS) \
+            + g.choice([" Trial Investigators", " Study Group", " Investigators"]) + "}"
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = g.randrange(len(p.authors))
+    mail = (g.choice(["Correspondence: ", "Corresponding author: ", "Address correspondence to "])
+            + tex(p.name(p.authors[c])) + ", " + tex(affs[p.authors[c]["affiliations"][0]]) + " (e-mail: "
+            + tex(real_email(p, p.authors[c])) + ")")
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CLINICAL_JOURNALS)
+        name = p.journal if g.random() < 0.5 else p.journal_short
+        head = g.choice([
+            "{\\small " + tex(name) + " " + str(p.year) + ";" + str(p.volume) + "(" + str(p.issue) + "):"
+            + str(p.first_page) + "--" + str(p.last_page) + "}",
+            "{\\small\\itshape " + tex(p.journal) + "}\\hfill{\\small Vol. " + str(p.volume) + ", No. " + str(p.issue)
+            + ", " + MONTHS[p.month] + " " + str(p.year) + ", pp. " + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\small " + g.choice(["doi:", "DOI: ", "https://doi.org/"]) + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    else:
+        head = "{\\small " + g.choice(["Manuscript submitted ", "Preprint, not peer reviewed, ", "Accepted manuscript, "]) \
+            + MONTHS[p.month] + " " + str(p.year) + "}"
+    kind = g.choice(["ORIGINAL ARTICLE", "Original Research", "Clinical Trial", "Original Investigation", ""])
+    reg = "NCT0" + str(g.randint(1000000, 4999999))
+    structured = ("\\noindent\\textbf{Background:} " + tex(p.abstract()) + "\\par\\noindent\\textbf{Methods:} "
+                  "We enrolled patients at " + str(g.randint(3, 40)) + " centres and followed them for "
+                  + str(g.randint(6, 60)) + " months.\\par\\noindent\\textbf{Results:} The primary end point "
+                  "occurred in " + str(g.randint(10, 40)) + "\\% of the patients.\\par\\noindent\\textbf{Conclusions:} "
+                  "The findings support further trials.\\par\\noindent\\textbf{Trial registration:} ClinicalTrials.gov "
+                  + reg + "\\par\\medskip")
+    doc = ["\\documentclass[a4paper]{boek}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent" + ("{\\small\\bfseries " + kind + "}\\par\\medskip\\noindent" if kind else "")
+           + "{\\Large\\bfseries " + tex(p.title) + "}\\par\\bigskip\\noindent{\\normalsize " + shown + "}"
+           + group + "\\par\\medskip\\noindent{\\small " + aff
+           + "}\\par\\medskip\\noindent{\\small " + mail + "}\\par\\bigskip",
+           structured, "\\noindent\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Funding}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "boek", "columns": 1, "cover": False}
+
+
+def new14_chapter(p):
+    """octavo as a chapter of an edited volume: the chapter's number, the title, the names with
+    their institutions, the book's editors, title, publisher and pages in the first page's note;
+    a draft's line on a chapter posted before the book appeared."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new14-chapter")
+    p.authors = p.authors[:4]
+    # A chapter has pages in its book, no volume or issue.
+    p.issues_only = True
+    order, affs = new_affiliations(p, g)
+    if g.random() < 0.5:
+        names = "\\\\[1ex]".join("{\\scshape " + tex(p.name(a)) + "}\\\\{\\small\\itshape "
+                                 + tex(affs[a["affiliations"][0]]) + "}" for a in p.authors)
+    else:
+        names = "{\\scshape " + tex(new_join([p.name(a) for a in p.authors], g)) + "}"
+        names += "\\\\[1ex]{\\small\\itshape " + "\\\\ ".join(tex(affs[x]) for x in order) + "}"
+    note = ""
+    if not p.preprint:
+        book, publisher, place = g.choice(EDITED_BOOKS)
+        p.journal, p.journal_short = book, ""
+        editors = new14_other(p, g, g.randint(1, 3))
+        eds = " (ed.)" if len(editors) == 1 else " (eds.)"
+        note = g.choice([
+            "In: " + tex(new_join(editors, g)) + eds + ", \\textit{" + tex(book) + "}, pp. " + str(p.first_page)
+            + "--" + str(p.last_page) + ". " + tex(place) + ": " + tex(publisher) + ", " + str(p.year) + ".",
+            "Published in \\textit{" + tex(book) + "}, edited by " + tex(new_join(editors, g)) + " (" + tex(place)
+            + ": " + tex(publisher) + ", " + str(p.year) + "), " + str(p.first_page) + "--" + str(p.last_page) + "."])
+        if p.doi_printed:
+            note += " DOI: " + tex(p.doi)
+    else:
+        note = g.choice(["Draft chapter, ", "Pre-publication draft, ", "Author's draft of "]) + MONTHS[p.month] + " " \
+            + str(p.year) + ". " + g.choice(["Please do not cite without permission.", "Comments welcome.", ""])
+    number = g.choice(["Chapter " + str(g.randint(1, 18)), str(g.randint(1, 18)), ""])
+    doc = ["\\documentclass{octavo}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), "\\begin{document}",
+           "\\thispagestyle{plain}",
+           "\\begin{center}" + ("{\\large " + number + "}\\\\[2ex]" if number else "") + "{\\LARGE " + tex(p.title)
+           + "}\\\\[3ex]" + names + "\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + note + "}}",
+           "\\begin{quote}\\small " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "octavo", "columns": 1, "cover": False}
+
+
+def new14_grid(p):
+    """confproc as a conference's paper: the title, the authors in a grid of two columns, each with
+    the institution, the place and the e-mail; the meeting's note on most papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new14-grid")
+    p.authors = p.authors[:8]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    cells = []
+    for a in p.authors:
+        inst, place = drawn[a["affiliations"][0]]
+        dept = (tex(g.choice(REAL2_DEPARTMENTS)) + "\\\\ ") if g.random() < 0.4 else ""
+        cells.append("{\\large " + tex(p.name(a)) + "}\\\\ " + dept + tex(inst) + "\\\\ " + tex(place)
+                     + "\\\\ {\\small\\ttfamily " + tex(real_email(p, a)) + "}")
+    if len(cells) == 1:
+        grid = "\\begin{tabular}{c}" + cells[0] + "\\end{tabular}"
+    else:
+        rows = []
+        for k in range(0, len(cells), 2):
+            pair = [("\\begin{tabular}[t]{c}" + c + "\\end{tabular}") for c in cells[k:k + 2]]
+            rows.append(" & ".join(pair) + ("" if len(pair) == 2 else " & "))
+        # The rows stand apart by a blank of their own (a length after the row's break would
+        # not reach below the blocks' last lines).
+        grid = "\\begin{tabular}{cc}" + "\\\\\\noalign{\\vskip 2.5ex}".join(rows) + "\\end{tabular}"
+    note = ""
+    # The class's head holds a placeholder of the meeting's name and dates until it is set.
+    head = "\\renewcommand{\\procchead}{}"
+    if g.random() < 0.65:
+        name, short = g.choice(CONFERENCES)
+        n = g.randint(2, 30)
+        ordinal = str(n) + {1: "st", 2: "nd", 3: "rd"}.get(n if n < 20 else n % 10, "th")
+        p.journal = "Proceedings of the " + ordinal + " " + name + " (" + short + " " + str(p.year) + ")"
+        p.journal_short = short + " " + str(p.year)
+        place = drawn[p.authors[0]["affiliations"][0]][1]
+        line = (tex(p.journal) + ", " + tex(place) + ", " + MONTHS[p.month] + " " + str(g.randint(1, 25)) + "--"
+                + str(g.randint(26, 28)) + ", " + str(p.year))
+        if g.random() < 0.5:
+            note = "{\\renewcommand\\thefootnote{}\\footnotetext{" + line + ".}}"
+        else:
+            head = "\\renewcommand{\\procchead}{{\\small " + line + "}}"
+    # The class loads hyperref itself.
+    doc = ["\\documentclass[a4paper]{confproc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}",
+           hyperref_lines(p, loaded_by_class=True), head, "\\begin{document}",
+           "\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]" + grid + "\\end{center}", note,
+           "\\noindent\\textbf{\\textit{Abstract}---" + tex(p.abstract()) + "}\\par\\medskip",
+           "\\noindent\\textbf{\\textit{Keywords}---" + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgment}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "confproc", "columns": 1, "cover": False}
+
+
+def new14_collab(p):
+    """revtex4 as a physics collaboration's paper: the repository's stamp on a preprint, the names
+    with the numbers of their addresses and the collaboration's name, the date, "Submitted to ..." now
+    and then; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new14-collab")
+    order, affs = new_affiliations(p, g)
+    collab = g.choice(COLLABORATIONS)
+    lines = []
+    for a in p.authors:
+        lines.append("\\author{" + tex(p.name(a)) + "}" + "".join("\\affiliation{" + tex(affs[x]) + "}"
+                                                                  for x in a["affiliations"]))
+    # The class sets the name in parentheses.
+    other = g.choice([c for c in COLLABORATIONS if c != collab])
+    collab_line = "\\collaboration{" + g.choice(["The " + collab + " Collaboration", collab + " Collaboration",
+                                                 collab + " and " + other + " Collaborations"]) + "}"
+    # The class prints the collaboration's name with the numbered addresses only.
+    lines.append(collab_line + "\\noaffiliation")
+    head = foot = ""
+    submitted = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(PHYSICS_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal.upper()) + " \\textbf{" + str(p.volume) + "}, " + str(p.first_page) + "--"
+            + str(p.last_page) + " (" + str(p.year) + ")}",
+            "{\\small " + tex(p.journal_short) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page)
+            + "--" + str(p.last_page) + "}"])
+        foot = "{\\small DOI: " + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    else:
+        yy = p.year % 100
+        if p.year >= 2008:
+            stamp = "arXiv:" + "%02d%02d" % (yy, p.month + 1) + "." + "%05d" % g.randint(1, 19999) + "v" \
+                + str(g.randint(1, 3))
+        else:
+            stamp = "arXiv:hep-ex/" + "%02d%02d" % (yy, p.month + 1) + "%03d" % g.randint(1, 300)
+        head = "{\\small " + stamp + " [" + g.choice(["hep-ex", "physics.ins-det", "astro-ph.HE", "nucl-ex"]) + "] " \
+            + str(g.randint(1, 28)) + " " + MONTHS[p.month][:3] + " " + str(p.year) + "}"
+        if g.random() < 0.3:
+            submitted = "\\preprint{Submitted to " + tex(g.choice(PHYSICS_JOURNALS)[0]) + "}"
+    doc = ["\\documentclass[aps,prd,preprint,superscriptaddress,nofootinbib]{revtex4}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}",
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", submitted, "\n".join(lines),
+           "\\date{" + ("Received " if not p.preprint else "") + new11_day(g, p.month, p.year) + "}",
+           "\\begin{abstract}" + tex(p.abstract()) + "\\end{abstract}", "\\maketitle", "\\thispagestyle{newfirst}",
+           p.table_before_title, p.body(),
+           ("\\begin{acknowledgments}" + new_funding(p, g) + "\\end{acknowledgments}") if p.funding else "",
+           "\\end{document}"]
+    return doc, {"class": "revtex4", "columns": 1, "cover": False}
+
+
+def new14_wp(p):
+    """refrep as a working paper's first page: the series and its number, the institution that
+    issues it, the title, the names with star notes of their institutions, "This version:", the
+    JEL codes, the key words and the abstract."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new14-wp")
+    p.authors = p.authors[:5]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    marks = ["*", "\\dagger", "\\ddagger", "\\S", "\\P"]
+    names, notes = [], []
+    for k, a in enumerate(p.authors):
+        names.append(tex(p.name(a)) + "$^{" + marks[k] + "}$")
+        inst, place = drawn[a["affiliations"][0]]
+        notes.append("$^{" + marks[k] + "}$" + g.choice(["Department of Economics, ", "School of Business, ", ""])
+                     + tex(inst) + ", " + tex(place) + ". E-mail: " + tex(real_email(p, a)))
+    shown = new_join(names, g)
+    issuer = drawn[p.authors[0]["affiliations"][0]][0]
+    n = g.choice([str(p.year) + "-" + "%02d" % g.randint(1, 30), str(p.year % 100) + "/" + "%02d" % g.randint(1, 30),
+                  str(g.randint(100, 9999))])
+    series = g.choice(WP_SERIES).format(n=n)
+    top = ("{\\small " + tex(issuer) + "}\\\\{\\small\\bfseries " + tex(series) + "}" if g.random() < 0.5
+           else "{\\small\\bfseries " + tex(series) + "}\\\\{\\small " + tex(issuer) + "}")
+    version = g.choice(["This version: ", "First version: ", ""]) + MONTHS[p.month] + " " + str(p.year)
+    jel = "JEL Classification: " + ", ".join(g.sample(["C21", "D83", "E52", "F14", "G12", "H23", "I18", "J31",
+                                                       "O33", "Q54", "R11"], 3))
+    doc = ["\\documentclass[a4paper]{refrep}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), "\\begin{document}",
+           "\\thispagestyle{empty}",
+           "\\noindent" + top + "\\par\\vspace{4ex}\\begin{center}{\\LARGE\\bfseries " + tex(p.title)
+           + "}\\\\[3ex]{\\large " + shown + "}\\\\[2ex]{\\small " + version + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + "\\par ".join(notes)
+           + (" " + new_funding(p, g) if p.funding else "") + "}}",
+           "\\noindent\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\medskip\\noindent " + jel
+           + "\\par\\noindent Keywords: " + tex(", ".join(p.keywords)) + "\\par\\medskip",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "refrep", "columns": 1, "cover": False}
+
+
+def new14_math(p):
+    """extbook as a mathematics journal's paper: the title and the names in capitals, the subject
+    classification and key words in an unmarked note, the journal's head on published papers, and
+    each author's address and e-mail at the end of the paper."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new14-math")
+    p.authors = p.authors[:5]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    shown = "\\MakeUppercase{" + tex(new_join([p.name(a) for a in p.authors], g)) + "}"
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(MATH_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal_short.upper()) + " " + str(p.volume) + " (" + str(p.year) + "), " + str(p.first_page)
+            + "--" + str(p.last_page) + "}",
+            "{\\small\\itshape " + tex(p.journal) + "}\\hfill{\\small Vol. " + str(p.volume) + " (" + str(p.year)
+            + "), No. " + str(p.issue) + ", pp. " + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\small doi:" + tex(p.doi) + "}\\hfil" if p.doi_printed else ""
+    msc = ("2010" if p.year >= 2010 else "2000") + " \\textit{Mathematics Subject Classification.} " \
+        + ", ".join(g.sample(["35J60", "46E35", "11F11", "05C15", "53C21", "60J65", "20F65"], 2)) + "."
+    received = ("\\textit{Received} " + new11_day(g, (p.month - 3) % 12, p.year - (1 if p.month < 3 else 0)) + "."
+                if not p.preprint else "\\textit{Date:} " + new11_day(g, p.month, p.year) + ".")
+    addresses = []
+    for a in p.authors:
+        inst, place = drawn[a["affiliations"][0]]
+        addresses.append("{\\scshape " + tex(p.name(a)) + ", " + g.choice(["Department of Mathematics, ", "Institute of Mathematics, ", ""])
+                         + tex(inst) + ", " + tex(place) + "}\\par\\noindent\\textit{E-mail address:} "
+                         + tex(real_email(p, a)))
+    doc = ["\\documentclass[11pt]{extbook}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\large\\bfseries \\MakeUppercase{" + tex(p.title) + "}}\\\\[2ex]{\\normalsize " + shown
+           + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + received + "\\par " + msc + "\\par \\textit{Key words and phrases.} "
+           + tex(", ".join(p.keywords)) + "." + ("\\par " + new_funding(p, g) if p.funding else "") + "}}",
+           "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(), "\\bigskip\\noindent " + "\\par\\medskip\\noindent ".join(addresses),
+           "\\end{document}"]
+    return doc, {"class": "extbook", "columns": 1, "cover": False}
+
+
+def new14_other(p, g, k=1):
+    """Names of people who are not the paper's authors (a book's editors), drawn from the set's
+    pools as the authors' are."""
+    return new13_other(p, g, k)
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -7858,11 +8244,13 @@ LAYOUTS = {
     "new12-math": new12_math, "new12-conf": new12_conf,
     "new13-thesis": new13_thesis, "new13-report": new13_report, "new13-law": new13_law,
     "new13-abstract": new13_abstract, "new13-comment": new13_comment, "new13-bilingual": new13_bilingual,
+    "new14-clinical": new14_clinical, "new14-chapter": new14_chapter, "new14-grid": new14_grid,
+    "new14-collab": new14_collab, "new14-wp": new14_wp, "new14-math": new14_math,
 }
 
 # Classes that print the title in capitals whatever its case.
 UPPER_CASE_TITLE_CLASSES = {"amsart", "jacow", "emulateapj", "aastex631", "smfart", "resphilosophica",
-                            "philosophersimprint"}
+                            "philosophersimprint", "extbook"}
 
 
 def doi_on_first_pages(path, doi):
@@ -7986,7 +8374,7 @@ def pdf_info(path):
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
-                "classes-new10", "classes-new11", "classes-new12", "classes-new13"}
+                "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -8015,7 +8403,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
                                                      "classes-new6", "classes-new7", "classes-new8",
                                                      "classes-new9", "classes-new10", "classes-new11",
-                                                     "classes-new12", "classes-new13")
+                                                     "classes-new12", "classes-new13", "classes-new14")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -8066,7 +8454,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
             p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
                 else "e" + str(mrng.randint(1000, 99999))
         if (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -8074,9 +8463,10 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW7_CLASS_PREPRINTS or p.layout in NEW8_CLASS_PREPRINTS \
                 or p.layout in NEW9_CLASS_PREPRINTS or p.layout in NEW10_CLASS_PREPRINTS \
                 or p.layout in NEW11_CLASS_PREPRINTS or p.layout in NEW12_CLASS_PREPRINTS \
-                or p.layout in NEW13_CLASS_PREPRINTS \
+                or p.layout in NEW13_CLASS_PREPRINTS or p.layout in NEW14_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
+                     or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -8191,7 +8581,7 @@ def make_one(args):
                 or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS
                 or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS
                 or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS
-                or p.layout in NEW13_CLASS_LAYOUTS),
+                or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
