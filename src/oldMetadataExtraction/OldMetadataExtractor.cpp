@@ -1713,6 +1713,7 @@ QVector<QString> OldMetadataExtractor::ExtractAuthor3()
 {
     StyledAuthorExtractor3 extractor(GetJournals(), GetPatternsForAuthorName(),
         knowledgeBase->GetAuthorSkipWords(), QVector<QString>());
+    extractor.SetCountryNames(knowledgeBase->GetCountriesNames());
     return extractor.Extract(GetLinesForAuthorAndTitle());
 }
 
