@@ -3536,6 +3536,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && fontSize(i) < fontSize(titleBlockEnds.last()) - nearlySameSize && holdsSeparator(i)
             && !citation.at(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
+        // A bilingual title page sets the title's translation below it, smaller ("Nonlinear
+        // Learning for Coral Bleaching" then "Um estudo sobre dados experimentais"): a line
+        // set smaller than the title's, few of its words the dictionary's where most of the
+        // title's are, is no line of the title.
+        if (inTitleBlock && lineLabels.at(i) == LineClassifier::TitleLine
+            && fontSize(i) < fontSize(titleBlockEnds.last()) - nearlySameSize && !citation.at(i)) {
+            int titleWords = 0;
+            int titleDictionaryWords = 0;
+            for (int k = titleBlockStarts.last(); k <= titleBlockEnds.last(); ++k) {
+                const auto [words, dictionaryWords]
+                    = wordsOfTheDictionary(annotated.lines.at(k), annotated.tokenFeatures);
+                titleWords += words;
+                titleDictionaryWords += dictionaryWords;
+            }
+            const auto [words, dictionaryWords]
+                = wordsOfTheDictionary(annotated.lines.at(i), annotated.tokenFeatures);
+            if (words >= 3 && 2 * dictionaryWords < words && titleWords >= 3
+                && 4 * titleDictionaryWords >= 3 * titleWords)
+                lineLabels[i] = LineClassifier::OtherLine;
+        }
         const bool titleLine = lineLabels.at(i) == LineClassifier::TitleLine
             && fontSize(i) >= smallestTitleSize
             && !(fontSize(i) < largestTitleSize && holdsNoWord(annotated.lines.at(i)))

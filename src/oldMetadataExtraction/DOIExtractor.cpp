@@ -89,7 +89,23 @@ QVector<QString> DOIExtractor::Extract(const QVector<QString> &lines)
     // goes on in capitals and points, "115.390021" and "j.jhydrol.2019" in digits and small
     // letters).
     static const QRegularExpression word(u"^\\s*\\p{Lu}\\p{Ll}+(?:[\\s,;:]|$)"_s);
+    // A word of an identifier that the line's end hyphenates ("10.1371/jour-" then
+    // "nal.pcbi.9851286") is whole again: two letters or more before the hyphen, after a sign
+    // or digit, and three or more small letters after it, then a sign or the end, as
+    // hyphenation breaks words. A hyphen of the identifier's own stays ("s10291-" then
+    // "023-1161-4", "JCLI-" then "D-11-00123.1").
+    static const QRegularExpression hyphenatedEnd(
+        u"(?:^|\\s)\\S*10\\.\\d{4,9}/(?:\\S*[^\\p{L}\\s])?\\p{L}{2,}-$"_s);
+    static const QRegularExpression wordRest(u"^\\p{Ll}{3,}(?![\\p{L}\\p{N}])"_s);
     QVector<QString> parted = lines;
+    for (qsizetype i = 1; i < parted.size(); ++i) {
+        if (parted.at(i - 1).endsWith(u'-') && hyphenatedEnd.match(parted.at(i - 1)).hasMatch()
+            && wordRest.match(parted.at(i)).hasMatch()) {
+            parted[i - 1].chop(1);
+            parted[i - 1] += parted.takeAt(i);
+            --i;
+        }
+    }
     for (qsizetype i = 1; i < parted.size(); ++i) {
         if (!parted.at(i - 1).isEmpty() && !parted.at(i - 1).back().isLetterOrNumber()
             && word.match(parted.at(i)).hasMatch())

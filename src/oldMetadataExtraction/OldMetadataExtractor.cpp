@@ -1043,8 +1043,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:\\d{1,2}\\.?\\s)?(?:acknowledge?ments?|funding|author contributions|conflicts? of "
         u"interest|competing interests|data availability(?: statement)?)\\s?[.:]?$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ...").
-    static const QRegularExpression footnoteMark(u"^[*\u2217\u2020\u2021\u00a7\u00b6]"_s);
+    // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ..."). A
+    // mark closed by a parenthesis ("\u2217) This work was supported ...") may come without
+    // its raised sign.
+    static const QRegularExpression footnoteMark(
+        u"^(?:[*\u2217\u2020\u2021\u00a7\u00b6]|\\)\\s\\p{Lu})"_s);
     // A numbered note's first line ("1 National Taiwan University, ...").
     static const QRegularExpression numberedNote(u"^\\d{1,2}\\s\\p{Lu}\\p{Ll}"_s);
     int noteSize = -1; // the size of the numbered notes right above, -1 after any other line
@@ -1713,6 +1716,7 @@ QVector<QString> OldMetadataExtractor::ExtractAuthor3()
 {
     StyledAuthorExtractor3 extractor(GetJournals(), GetPatternsForAuthorName(),
         knowledgeBase->GetAuthorSkipWords(), QVector<QString>());
+    extractor.SetCountryNames(knowledgeBase->GetCountriesNames());
     return extractor.Extract(GetLinesForAuthorAndTitle());
 }
 

@@ -118,18 +118,83 @@ bool isInstitutionWord(const QString &word)
     return words.contains(word) || word.startsWith(u"Univers"_s);
 }
 
+bool endsPiece(const QString &text)
+{
+    return text.endsWith(u',') || text.endsWith(u';');
+}
+
+// Whether the line's last piece names an institution and goes on at the next line, no
+// separator after it ("..., Universidad Na-", "..., Universidad Nacional").
+bool endsInsideInstitution(const Line &line)
+{
+    for (qsizetype w = line.words.size() - 1; w >= 0; --w) {
+        const QString &text = line.words.at(w).text;
+        if (endsPiece(text))
+            return false;
+        if (isInstitutionWord(text))
+            return true;
+    }
+    return false;
+}
+
+// Whether the line holds the rest of an institution's name that the line before broke off,
+// and the rest of its address up to the country, with no institution's word of its own: the
+// rest of a word broken at its hyphen ("Universidad Na-" then "cional Aut\u00f3noma de
+// M\u00e9xico, Ciudad de M\u00e9xico, Mexico"), or the name's last words, the town and the
+// country ("Universidad Nacional" then "Aut\u00f3noma de M\u00e9xico, Ciudad de M\u00e9xico,
+// Mexico").
+bool goesOnWithInstitution(const Line &before, const Line &line, const QSet<QString> &countries)
+{
+    if (line.words.isEmpty() || !endsInsideInstitution(before))
+        return false;
+    const QString &last = before.words.last().text;
+    const QString &first = line.words.first().text;
+    const bool brokenWord = last.size() > 1 && last.back() == u'-'
+        && last.at(last.size() - 2).isLetter() && first.front().isLower();
+    qsizetype piece = 0; // the first word of the line's last piece
+    int separators = 0;
+    for (qsizetype w = 0; w < line.words.size(); ++w) {
+        if (endsPiece(line.words.at(w).text)) {
+            ++separators;
+            piece = w + 1;
+        }
+    }
+    if (separators < (brokenWord ? 1 : 2) || piece >= line.words.size())
+        return false;
+    QStringList words;
+    for (qsizetype w = 0; w < line.words.size(); ++w) {
+        QString text = line.words.at(w).text;
+        if (endsPiece(text))
+            text.chop(1);
+        if (isInstitutionWord(text))
+            return false;
+        if (w >= piece)
+            words.append(text);
+    }
+    QString country = words.join(u' ');
+    if (country.endsWith(u'.'))
+        country.chop(1);
+    return countries.contains(country.toLower());
+}
+
 // The pieces of a line after the one that names an institution are the rest of its address
 // ("Woods Hole Oceanographic Institution, Woods Hole, MA"), no names, though a town's name
-// reads as one: the line ends with that piece.
-QVector<QVector<Line>> withoutAddressesAfterInstitutions(const QVector<QVector<Line>> &blocks)
+// reads as one: the line ends with that piece. So is a line that goes on with the name of
+// the institution that ends the line before.
+QVector<QVector<Line>> withoutAddressesAfterInstitutions(
+    const QVector<QVector<Line>> &blocks, const QSet<QString> &countries)
 {
     QVector<QVector<Line>> result = blocks;
     for (QVector<Line> &block : result) {
+        for (qsizetype l = block.size() - 1; l > 0; --l) {
+            if (goesOnWithInstitution(block.at(l - 1), block.at(l), countries))
+                block.remove(l);
+        }
         for (Line &line : block) {
             bool institution = false;
             for (qsizetype w = 0; w < line.words.size(); ++w) {
                 QString text = line.words.at(w).text;
-                const bool pieceEnds = text.endsWith(u',') || text.endsWith(u';');
+                const bool pieceEnds = endsPiece(text);
                 if (pieceEnds)
                     text.chop(1);
                 institution = institution || isInstitutionWord(text);
@@ -204,6 +269,13 @@ StyledAuthorExtractor3::StyledAuthorExtractor3(const QVector<JournalInfo> &journ
                 + QRegExp::escape(u"of"_s) + u'|' + QRegExp::escape(u"the"_s));
 }
 
+void StyledAuthorExtractor3::SetCountryNames(const QVector<QString> &countries)
+{
+    m_countries.clear();
+    for (const QString &country : countries)
+        m_countries.insert(country.toLower());
+}
+
 QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) const
 {
     QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, SizeBoldItalic);
@@ -212,7 +284,7 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
     blocks = Delete2ndSizedFontBlock(blocks, found);
     if (!found)
         return {};
-    blocks = withoutAddressesAfterInstitutions(blocks);
+    blocks = withoutAddressesAfterInstitutions(blocks, m_countries);
     // An acknowledgement's line names the people it thanks ("We thank Prof. Jane Doe and John
     // Smith"), no authors.
     static const QRegExp thanks(

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QRegExp>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -21,6 +22,10 @@ public:
     // The patterns are accepted for the caller's sake and not used: the name patterns are fixed.
     StyledAuthorExtractor3(const QVector<JournalInfo> &journals, const QVector<QString> &patterns,
         const QVector<QString> &skipWords, const QVector<QString> &stopWords);
+
+    // The countries' names that end an address ("Mexico", "Republic of Korea"), in any case;
+    // none unless set.
+    void SetCountryNames(const QVector<QString> &countries);
 
     QVector<QString> Extract(const QVector<Line> &lines) const;
     QVector<QString> Extract(const Line &line) const;
@@ -41,4 +46,5 @@ private:
     QRegExp m_skipWords;
     QRegExp m_stopWords;
     QHash<QString, int> m_journalNames;
+    QSet<QString> m_countries; // lower case
 };

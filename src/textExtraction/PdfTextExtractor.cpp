@@ -1424,17 +1424,103 @@ QSet<const TextWord *> findMarginLineNumbers(const TextPage *page)
     return found;
 }
 
+// Text printed over other text (a journal's head under a class's draft line, "Draft version
+// ..." on top of "The Astrophysical Journal, ..."): words whose boxes cover much of each
+// other's on baselines apart. Marks, scripts and accents are too short to count.
+QSet<const TextWord *> findOverprintedWords(const TextPage *page)
+{
+    constexpr int shortestWord = 3;
+    constexpr double baselinesApart = 0.15;
+    constexpr double coveredShare = 0.3;
+    struct Placed
+    {
+        const TextWord *word;
+        QRectF box;
+    };
+    QVector<Placed> words;
+    for (const TextFlow *flow = page->getFlows(); flow; flow = flow->getNext()) {
+        for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
+            for (const TextLine *line = block->getLines(); line; line = line->getNext()) {
+                for (const TextWord *word = line->getWords(); word; word = word->getNext()) {
+                    if (word->getRotation() != 0 || word->getLength() < shortestWord)
+                        continue;
+                    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+                    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+                    words.append({ word, QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax)) });
+                }
+            }
+        }
+    }
+    std::sort(words.begin(), words.end(),
+        [](const Placed &a, const Placed &b) { return a.box.top() < b.box.top(); });
+    QSet<const TextWord *> overprinted;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Placed &a = words.at(i);
+        for (qsizetype j = i + 1; j < words.size() && words.at(j).box.top() < a.box.bottom(); ++j) {
+            const Placed &b = words.at(j);
+            const QRectF common = a.box.intersected(b.box);
+            if (common.isEmpty()
+                || common.width() <= coveredShare * std::min(a.box.width(), b.box.width())
+                || common.height() <= coveredShare * std::min(a.box.height(), b.box.height())
+                || std::abs(a.word->getBaseline() - b.word->getBaseline())
+                    <= baselinesApart * std::max(a.word->getFontSize(), b.word->getFontSize()))
+                continue;
+            overprinted.insert(a.word);
+            overprinted.insert(b.word);
+        }
+    }
+    return overprinted;
+}
+
+// A line that poppler gave with the words of two printed lines, one printed over the other,
+// taking them in turn ("version" then "Journal,", "June 21," then "890:12"): its words again
+// one baseline at a time, each part a line of its own, for the parts on one baseline to be
+// joined again. Any other line is one part.
+QVector<QVector<const TextWord *>> overprintedParts(
+    const TextLine *textLine, const QSet<const TextWord *> &overprinted)
+{
+    QVector<const TextWord *> words;
+    bool over = false;
+    for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
+        words.append(word);
+        over = over || overprinted.contains(word);
+    }
+    if (!over)
+        return { words };
+    constexpr double baselinesApart = 0.15;
+    QVector<QVector<const TextWord *>> parts;
+    for (const TextWord *word : std::as_const(words)) {
+        auto part = std::find_if(parts.begin(), parts.end(), [&](const auto &p) {
+            return std::abs(p.first()->getBaseline() - word->getBaseline())
+                <= baselinesApart * std::max(p.first()->getFontSize(), word->getFontSize());
+        });
+        if (part == parts.end())
+            parts.append({ word });
+        else
+            part->append(word);
+    }
+    std::stable_sort(parts.begin(), parts.end(), [](const auto &a, const auto &b) {
+        return a.first()->getBaseline() < b.first()->getBaseline();
+    });
+    return parts;
+}
+
 void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *fontStyles,
     const LooseAccents &accents, const MarksBeforeLetters &marks,
-    const QSet<const TextWord *> &marginNumbers, QVector<OldClient::Line> *lines,
-    QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes, bool *rotated)
+    const QSet<const TextWord *> &marginNumbers, const QSet<const TextWord *> &overprinted,
+    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes,
+    bool *rotated)
 {
     // Centred title lines are blocks of their own: small capitals are known within the flow.
     const qsizetype flowStart = lines->size();
     FlowWords flowWords;
+    QVector<const TextLine *> textLines;
     for (const TextBlock *block = flow->getBlocks(); block; block = block->getNext()) {
-        for (const TextLine *textLine = block->getLines(); textLine;
-             textLine = textLine->getNext()) {
+        for (const TextLine *line = block->getLines(); line; line = line->getNext())
+            textLines.append(line);
+    }
+    for (const TextLine *textLine : std::as_const(textLines)) {
+        for (const QVector<const TextWord *> &part : overprintedParts(textLine, overprinted)) {
             if (accents.placedLines.contains(textLine))
                 continue;
             bool onlyMarginNumbers = !marginNumbers.isEmpty();
@@ -1459,7 +1545,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             const TextWord *raisedBase = nullptr;
             // Whether the last word ends in small capitals read as small letters.
             bool inSmallLetters = false;
-            for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
+            for (const TextWord *word : part) {
                 if (marginNumbers.contains(word) || marks.taken.contains(word))
                     continue;
                 const bool upright = word->getRotation() == 0;
@@ -1575,14 +1661,16 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 previous = word;
             }
             LineShape shape;
-            const TextWord *first = textLine->getWords();
-            while (first && first->getRotation() != 0)
-                first = first->getNext();
+            qsizetype firstAt = 0;
+            while (firstAt < part.size() && part.at(firstAt)->getRotation() != 0)
+                ++firstAt;
+            const TextWord *first = firstAt < part.size() ? part.at(firstAt) : nullptr;
             if (first) {
                 shape = { first->getBaseline(), first->getFontSize() };
-                const TextWord *next = first->getNext();
-                while (next && next->getRotation() != 0)
-                    next = next->getNext();
+                qsizetype nextAt = firstAt + 1;
+                while (nextAt < part.size() && part.at(nextAt)->getRotation() != 0)
+                    ++nextAt;
+                const TextWord *next = nextAt < part.size() ? part.at(nextAt) : nullptr;
                 if (next && first->getFontSize() < 0.85 * next->getFontSize()
                     && next->getBaseline() - first->getBaseline() > 0.15 * next->getFontSize())
                     shape = { next->getBaseline(), next->getFontSize(), true };
@@ -1801,9 +1889,10 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         const LooseAccents accents = findLooseAccents(cached->page);
         const MarksBeforeLetters marks = findMarksBeforeLetters(cached->page);
         const QSet<const TextWord *> marginNumbers = findMarginLineNumbers(cached->page);
+        const QSet<const TextWord *> overprinted = findOverprintedWords(cached->page);
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {
             extractFlowContents(flow, includeRotated, &fontStyles, accents, marks, marginNumbers,
-                &converted, &boxes, &shapes, &rotated);
+                overprinted, &converted, &boxes, &shapes, &rotated);
         }
         joinSplitLines(&converted, &boxes, &shapes);
         readByColumn(&converted, &boxes, &shapes);

@@ -453,6 +453,25 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 10>body"_s
         << QList<int> { 2, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Tariku Esposito"_s };
+    // A bilingual title page: the title's translation below it, set smaller; a subtitle in the
+    // dictionary's words stays.
+    QTest::newRow("a title's translation set smaller below it is no line of it")
+        << u"<size 15>Nonlinear learning for coral bleaching with limited\nsupervision\n"
+           "<size 13>Um estudo sobre dados experimentais e modelos t\u00E9rmicos\n"
+           "<size 11>Jane Doe\nThe body text of the paper goes on in its own size, the most\n"
+           "frequent one of the page, for a few lines\n<size 8>1 A footnote"_s
+        << QList<int> { 2, 2, 2, 1, -1, -1, -1 }
+        << u"Nonlinear learning for coral bleaching with limited supervision"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a subtitle set smaller below the title stays its line")
+        << u"<size 15>Nonlinear learning for coral bleaching with limited\nsupervision\n"
+           "<size 13>A study of experimental data and thermal models\n"
+           "<size 11>Jane Doe\nThe body text of the paper goes on in its own size, the most\n"
+           "frequent one of the page, for a few lines\n<size 8>1 A footnote"_s
+        << QList<int> { 2, 2, 2, 1, -1, -1, -1 }
+        << u"Nonlinear learning for coral bleaching with limited supervision A study of "
+           "experimental data and thermal models"_s
+        << QStringList { u"Jane Doe"_s };
     // A report's cover: the sponsor below the label that introduces it, its contract.
     QTest::newRow("a report's sponsor below its label is no author")
         << u"Deep learning\nPrepared by\nJane Doe\nPrepared for\nNorwegian Public Roads "

@@ -76,6 +76,18 @@ void TestDOIExtractor::extractLines_data()
         u"xyz123"_s } << QStringList { u"10.1000/xyz123"_s };
     QTest::newRow("broken after a hyphen")
         << QStringList { u"doi:10.1000/ab-"_s, u"cd"_s } << QStringList { u"10.1000/ab-cd"_s };
+    // A word of the DOI that the line's end hyphenates, two letters or more before the hyphen
+    // and three or more after it, as hyphenation breaks words; a hyphen of the DOI's own stays.
+    QTest::newRow("a word broken by hyphenation")
+        << QStringList { u"Digital Object Identifier 10.1371/jour-"_s, u"nal.pcbi.9851286"_s }
+        << QStringList { u"10.1371/journal.pcbi.9851286"_s };
+    QTest::newRow("its own hyphen before digits") << QStringList { u"doi:10.5194/egusphere-"_s,
+        u"egu21-1234"_s } << QStringList { u"10.5194/egusphere-egu21-1234"_s };
+    QTest::newRow("its own hyphen before a capital") << QStringList { u"doi:10.1175/JCLI-"_s,
+        u"D-11-00123.1"_s } << QStringList { u"10.1175/JCLI-D-11-00123.1"_s };
+    QTest::newRow("a hyphen of running text after the DOI stays")
+        << QStringList { u"doi:10.1000/x and its well-"_s, u"known rest"_s }
+        << QStringList { u"10.1000/x"_s };
     QTest::newRow("a line ending in a letter gets a blank")
         << QStringList { u"doi:10.1000/ab"_s, u"cd"_s } << QStringList { u"10.1000/ab"_s };
     QTest::newRow("two blanks collapsed")

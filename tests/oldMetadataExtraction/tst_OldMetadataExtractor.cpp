@@ -460,6 +460,20 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         line(u"Boulder, Boulder, CO, USA. E-mail: a.berg@southport.edu"_s, 7),
         line(u"https://doi.org/10.1103/PhysRevE.38.013642"_s, 8), line(u"607"_s, 9)
     } << u"10.1103/PhysRevE.38.013642"_s;
+    // A footnote whose mark the text gives as its closing parenthesis alone ("\u2217) This
+    // work ..."), between an entry that the page breaks and the page's foot, and the paper's
+    // DOI below it.
+    QTest::newRow("own address below a footnote marked with a parenthesis inside an open entry")
+        << QVector<Line> { heading,
+               line(u"Pham, B., Kuusela, H. (2005). Rainfall extremes. Food Control, 136(8),"_s, 9),
+               line(u"642\u2013649. DOI: 10.1016/j.eswa.2005.08.526"_s, 9),
+               line(
+                   u"Tesfaye, K., Choi, B. (1981). Power grids of turbulent flows. Indian Journal of"_s,
+                   9),
+               line(u") This work was supported by the Estonian Research Council (PRG1234)."_s, 8),
+               line(u"http://dx.doi.org/10.1016/j.neuroimage.2012.10.123"_s, 8),
+               line(u"typeset using PTPTEX.cls"_s, 9) }
+        << u"10.1016/j.neuroimage.2012.10.123"_s;
     // A note's line that opens with a place's words before a comma, as an entry opens with its
     // names: the year inside the DOI is no cited year.
     QTest::newRow("own address ending a note, a year inside it")

@@ -115,6 +115,24 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"Institution, Woods Hole, MA, USA"_s, 12),
                line(u"Thomas van \u2019t Hof"_s, 12) }
         << Texts { u"Mohammed Vainio"_s, u"Thomas van \u2019t Hof"_s };
+    // A letter's names at its foot, each with its address, the institution's name going on
+    // at the next line: after a word broken at its hyphen, or with the town up to the country.
+    QTest::newRow("an institution's name that goes on at the next line, its address with it")
+        << QVector<Line> { Title,
+               line(u"Chinedu F. Rodr\u00edguez, Department of Physics, Universidad Na-"_s, 12),
+               line(u"cional Aut\u00f3noma de M\u00e9xico, Ciudad de M\u00e9xico, Mexico"_s, 12),
+               line(u"Siv M. Yu, Department of Physics, Universidad Nacional"_s, 12),
+               line(u"Aut\u00f3noma de M\u00e9xico, Ciudad de M\u00e9xico, Mexico"_s, 12) }
+        << Texts { u"Chinedu F. Rodr\u00edguez"_s, u"Siv M. Yu"_s };
+    // Each name with its institution, whole on its line: the next line's names stay, and so
+    // does a name with its country only.
+    QTest::newRow("names below an institution's line that ends whole")
+        << QVector<Line> { Title,
+               line(u"Anna Bell, Department of Physics, University of Oslo"_s, 12),
+               line(u"Carl Dunn, Rafael Moreno and Eva Fox"_s, 12),
+               line(u"Ida Kent, University of Bergen"_s, 12), line(u"Jon Lee, Mexico"_s, 12) }
+        << Texts { u"Anna Bell"_s, u"Carl Dunn"_s, u"Rafael Moreno"_s, u"Eva Fox"_s, u"Ida Kent"_s,
+               u"Jon Lee"_s };
     // The names at the foot of a letter, the acknowledgement's above them in the text's size.
     QTest::newRow("the names an acknowledgement thanks are no authors")
         << QVector<Line> { Title,
@@ -146,7 +164,8 @@ void TestStyledAuthorExtractor3::names()
     QFETCH(QVector<Line>, lines);
     QFETCH(Texts, names);
 
-    const StyledAuthorExtractor3 extractor({}, {}, {}, {});
+    StyledAuthorExtractor3 extractor({}, {}, {}, {});
+    extractor.SetCountryNames({ u"Mexico"_s, u"Norway"_s });
     QCOMPARE(extractor.Extract(lines), names);
 }
 

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void marginColumnReadWhole();
     void marginLineNumbersLeftOut_data();
     void marginLineNumbersLeftOut();
+    void overprintedLinesReadApart();
     void unreadableFilesGiveNoDocument_data();
     void unreadableFilesGiveNoDocument();
     void documentsWithoutEnoughText_data();
@@ -633,6 +634,17 @@ void TestPdfTextExtractor::marginLineNumbersLeftOut()
     } else {
         QCOMPARE(lines, words);
     }
+}
+
+// A line printed over another (a journal's head under a class's draft line) reads as two
+// lines, each whole, not as their words taken in turn ("Draft version Journal,").
+void TestPdfTextExtractor::overprintedLinesReadApart()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/overprint.pdf"));
+    const QStringList lines = lineTexts(pdf.extractor.GetLines(1, -1, 0, false));
+    for (const QString &line : { u"Draft version June 21, 2020"_s,
+             u"The Astrophysical Journal, 890:12 (10pp), 2020 June 21"_s })
+        QVERIFY2(lines.contains(line), qPrintable(lines.join(u'|')));
 }
 
 void TestPdfTextExtractor::unreadableFilesGiveNoDocument_data()
