@@ -901,9 +901,18 @@ void DocumentsModel::copySortKeyFields(int column)
     if (pending == m_pendingSortKeys.end() || !pending->copying)
         return;
     QList<Document::HeldFields> &fields = pending->batch->fields;
-    const qsizetype end = std::min(fields.size() + RowsPerTurn, pending->documents.size());
-    for (qsizetype i = fields.size(); i < end; ++i)
-        fields.append(pending->documents.at(i)->heldFields());
+    const QList<Document::Pointer> &documents = pending->documents;
+    const qsizetype end = std::min(fields.size() + RowsPerTurn, documents.size());
+    // Each copy reads a record and then its list, both far from the last ones: asked for
+    // ahead, they come while the copies before them are made (a third of the time at 300,000).
+    constexpr qsizetype Ahead = 8;
+    for (qsizetype i = fields.size(); i < end; ++i) {
+        if (i + 2 * Ahead < end)
+            documents.at(i + 2 * Ahead)->prefetchRecord();
+        if (i + Ahead < end)
+            documents.at(i + Ahead)->prefetchHeldFields();
+        fields.append(documents.at(i)->heldFields());
+    }
     if (fields.size() < pending->documents.size()) {
         QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
         return;
@@ -952,13 +961,14 @@ void DocumentsModel::startSortKeyWorkers(int column)
             }
         });
     // Ranking a hundred thousand texts takes a sort of them: on the pool too, not on the
-    // window's thread when the whole list is first sorted.
+    // window's thread when the whole list is first sorted, and in parts on its threads.
     pending.future = keysMade.then(QThreadPool::globalInstance(), [batch = pending.batch] {
         std::vector<const QVariant *> keys;
         keys.reserve(batch->keys.size());
         for (const QVariant &key : batch->keys)
             keys.push_back(&key);
-        batch->ranks = AbstractSortFilterProxyModel::keyRanks(keys, Qt::CaseSensitive, true);
+        batch->ranks
+            = AbstractSortFilterProxyModel::keyRanksOnPool(keys, Qt::CaseSensitive, true);
         batch->empty.reserve(batch->keys.size());
         for (const QVariant &key : batch->keys)
             batch->empty.push_back(AbstractSortFilterProxyModel::isEmptySortKey(key) ? 1 : 0);
