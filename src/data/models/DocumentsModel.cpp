@@ -30,6 +30,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
@@ -807,8 +808,8 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
 struct DocumentsModel::SortKeyBatch
 {
     Document::Field field = Document::NullField;
-    QList<Document::HeldFields> fields;
-    QList<std::pair<qsizetype, qsizetype>> chunks;
+    // Sized once: the workers make the keys of the parts copied while later parts are copied.
+    std::vector<Document::HeldFields> fields;
     std::vector<QVariant> keys;
     // Every row's key was at hand and is in keys already: only the ranks are made.
     bool keysGiven = false;
@@ -884,7 +885,8 @@ void DocumentsModel::prepareSortKeys(int column)
     } else {
         pending.documents = m_documents;
     }
-    pending.batch->fields.reserve(pending.documents.size());
+    pending.batch->fields.resize(size_t(pending.documents.size()));
+    pending.batch->keys.resize(size_t(pending.documents.size()));
     // Copied over a few turns, whether the rows are all in or still coming: every field list
     // of a large library at once held the window a while (a tenth of a second for 300,000).
     pending.copying = true;
@@ -900,20 +902,34 @@ void DocumentsModel::copySortKeyFields(int column)
     const auto pending = m_pendingSortKeys.find(column);
     if (pending == m_pendingSortKeys.end() || !pending->copying)
         return;
-    QList<Document::HeldFields> &fields = pending->batch->fields;
+    std::vector<Document::HeldFields> &fields = pending->batch->fields;
     const QList<Document::Pointer> &documents = pending->documents;
-    const qsizetype end = std::min(fields.size() + RowsPerTurn, documents.size());
+    const qsizetype first = pending->copied;
+    const qsizetype end = std::min(first + RowsPerTurn, documents.size());
     // Each copy reads a record and then its list, both far from the last ones: asked for
     // ahead, they come while the copies before them are made (a third of the time at 300,000).
     constexpr qsizetype Ahead = 8;
-    for (qsizetype i = fields.size(); i < end; ++i) {
+    for (qsizetype i = first; i < end; ++i) {
         if (i + 2 * Ahead < end)
             documents.at(i + 2 * Ahead)->prefetchRecord();
         if (i + Ahead < end)
             documents.at(i + Ahead)->prefetchHeldFields();
-        fields.append(documents.at(i)->heldFields());
+        fields[size_t(i)] = documents.at(i)->heldFields();
     }
-    if (fields.size() < pending->documents.size()) {
+    pending->copied = end;
+    // The part's keys are made on the pool while the next parts are copied.
+    constexpr qsizetype ChunkRows = 2048;
+    for (qsizetype chunk = first; chunk < end; chunk += ChunkRows) {
+        pending->keyParts.append(QtConcurrent::run(QThreadPool::globalInstance(),
+            [batch = pending->batch, chunk, chunkEnd = std::min(chunk + ChunkRows, end)] {
+                for (qsizetype i = chunk; i < chunkEnd; ++i) {
+                    const Document::Pointer copy
+                        = Document::createWithFields(batch->fields[size_t(i)]);
+                    batch->keys[size_t(i)] = plainSortData(copy, batch->field);
+                }
+            }));
+    }
+    if (end < documents.size()) {
         QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
         return;
     }
@@ -926,14 +942,6 @@ void DocumentsModel::startSortKeyWorkers(int column)
     const auto found = m_pendingSortKeys.find(column);
     LOG_ASSERT(found != m_pendingSortKeys.end(), return );
     PendingSortKeys &pending = *found;
-    SortKeyBatch &batch = *pending.batch;
-    constexpr qsizetype ChunkRows = 2048;
-    if (!batch.keysGiven) {
-        const qsizetype count = batch.fields.size();
-        for (qsizetype first = 0; first < count; first += ChunkRows)
-            batch.chunks.append({ first, std::min(first + ChunkRows, count) });
-        batch.keys.resize(size_t(count));
-    }
 
     auto *watcher = new QFutureWatcher<void>(this); // deleted when the keys are in
     connect(watcher, &QFutureWatcherBase::finished, this,
@@ -952,17 +960,10 @@ void DocumentsModel::startSortKeyWorkers(int column)
                 takeSortKeys(column);
             sortKeysReadyFor(column);
         });
-    // The functor owns the batch: the pool may still hold it after this model is gone.
-    QFuture<void> keysMade = QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
-        [batch = pending.batch](const std::pair<qsizetype, qsizetype> &chunk) {
-            for (qsizetype i = chunk.first; i < chunk.second; ++i) {
-                const Document::Pointer copy = Document::createWithFields(batch->fields.at(i));
-                batch->keys[size_t(i)] = plainSortData(copy, batch->field);
-            }
-        });
+    // The functors own the batch: the pool may still hold it after this model is gone.
     // Ranking a hundred thousand texts takes a sort of them: on the pool too, not on the
     // window's thread when the whole list is first sorted, and in parts on its threads.
-    pending.future = keysMade.then(QThreadPool::globalInstance(), [batch = pending.batch] {
+    const auto rank = [batch = pending.batch](const QList<QFuture<void>> &) {
         std::vector<const QVariant *> keys;
         keys.reserve(batch->keys.size());
         for (const QVariant &key : batch->keys)
@@ -972,7 +973,10 @@ void DocumentsModel::startSortKeyWorkers(int column)
         batch->empty.reserve(batch->keys.size());
         for (const QVariant &key : batch->keys)
             batch->empty.push_back(AbstractSortFilterProxyModel::isEmptySortKey(key) ? 1 : 0);
-    });
+    };
+    QList<QFuture<void>> keyParts = std::exchange(pending.keyParts, {});
+    pending.future = QtFuture::whenAll(keyParts.begin(), keyParts.end())
+                         .then(QThreadPool::globalInstance(), rank);
     watcher->setFuture(pending.future);
 }
 
