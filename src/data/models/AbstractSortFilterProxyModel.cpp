@@ -6,6 +6,8 @@
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QThreadPool>
+#include <QtConcurrentMap>
 
 #include <algorithm>
 #include <memory>
@@ -94,15 +96,116 @@ bool isTotallyOrdered(int typeId)
     }
 }
 
+// Below this many keys a sort on the pool is not worth its hand-overs.
+constexpr size_t PoolSortKeys = 16384;
+
+// std::stable_sort of the items. With onPool, a part is sorted on each of the pool's threads and
+// the parts merged, pairs of them in parallel: a merge keeps the earlier part's items first among
+// equal ones, so that the order is the same. Blocks while the pool works: for a thread of the
+// pool, which takes part itself.
+template <typename Item, typename Less>
+void stableSort(std::vector<Item> &items, Less less, bool onPool)
+{
+    const size_t count = items.size();
+    const size_t threads = size_t(std::max(QThreadPool::globalInstance()->maxThreadCount(), 1));
+    const size_t parts = onPool && count >= PoolSortKeys ? std::min<size_t>(threads, 16) : 1;
+    if (parts <= 1) {
+        // Stable: a comparison that is not a strict weak order must not run out of bounds.
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    struct Run
+    {
+        size_t first;
+        size_t middle;
+        size_t end;
+    };
+    QList<Run> runs;
+    for (size_t part = 0; part < parts; ++part)
+        runs.append({ count * part / parts, 0, count * (part + 1) / parts });
+    QtConcurrent::blockingMap(runs, [&items, &less](const Run &run) {
+        std::stable_sort(items.begin() + qsizetype(run.first), items.begin() + qsizetype(run.end),
+            less);
+    });
+    std::vector<Item> merged(count);
+    while (runs.size() > 1) {
+        QList<Run> merges;
+        for (qsizetype i = 0; i < runs.size(); i += 2) {
+            // An odd run out is copied as it is, merged with nothing.
+            const size_t end = i + 1 < runs.size() ? runs.at(i + 1).end : runs.at(i).end;
+            merges.append({ runs.at(i).first, runs.at(i).end, end });
+        }
+        // Each merge cut into pieces, so that the last ones too keep every thread busy: a piece
+        // of the output takes the items that a merge puts there, found by a binary search.
+        const size_t piecesPerMerge = std::max<size_t>(parts / size_t(merges.size()), 1);
+        QList<std::pair<Run, size_t>> pieces;
+        for (const Run &merge : std::as_const(merges)) {
+            for (size_t piece = 0; piece < piecesPerMerge; ++piece)
+                pieces.append({ merge, piece });
+        }
+        QtConcurrent::blockingMap(pieces,
+            [&items, &merged, &less, piecesPerMerge](const std::pair<Run, size_t> &piece) {
+                const Run &run = piece.first;
+                const auto left = items.begin() + qsizetype(run.first);
+                const auto right = items.begin() + qsizetype(run.middle);
+                const size_t leftSize = run.middle - run.first;
+                const size_t rightSize = run.end - run.middle;
+                // How many of the left run's items the merge puts among its first `out`.
+                const auto leftTaken = [&](size_t out) {
+                    size_t low = out > rightSize ? out - rightSize : 0;
+                    size_t high = std::min(out, leftSize);
+                    while (low < high) {
+                        const size_t middle = (low + high) / 2;
+                        // Among equal items the left run's come first.
+                        if (less(right[qsizetype(out - middle - 1)], left[qsizetype(middle)]))
+                            high = middle;
+                        else
+                            low = middle + 1;
+                    }
+                    return low;
+                };
+                const size_t total = leftSize + rightSize;
+                const size_t outFirst = total * piece.second / piecesPerMerge;
+                const size_t outEnd = total * (piece.second + 1) / piecesPerMerge;
+                const size_t leftFirst = leftTaken(outFirst);
+                const size_t leftEnd = leftTaken(outEnd);
+                std::merge(left + qsizetype(leftFirst), left + qsizetype(leftEnd),
+                    right + qsizetype(outFirst - leftFirst), right + qsizetype(outEnd - leftEnd),
+                    merged.begin() + qsizetype(run.first + outFirst), less);
+            });
+        items.swap(merged);
+        runs = merges;
+    }
+}
+
+// Runs over the indexes 0 to count - 1 in parts, on the pool's threads with onPool (blocking
+// until all are done).
+template <typename Work>
+void forParts(size_t count, bool onPool, Work work)
+{
+    const size_t threads = size_t(std::max(QThreadPool::globalInstance()->maxThreadCount(), 1));
+    const size_t parts = onPool && count >= PoolSortKeys ? std::min<size_t>(threads, 16) : 1;
+    if (parts <= 1) {
+        work(size_t(0), count);
+        return;
+    }
+    QList<std::pair<size_t, size_t>> ranges;
+    for (size_t part = 0; part < parts; ++part)
+        ranges.append({ count * part / parts, count * (part + 1) / parts });
+    QtConcurrent::blockingMap(
+        ranges, [&work](const std::pair<size_t, size_t> &range) { work(range.first, range.second); });
+}
+
 // The place of each key in the order of all keys; equal keys share a place.
 template <typename Less>
-std::vector<int> denseRanks(const std::vector<const QVariant *> &keys, Less less)
+std::vector<int> denseRanks(const std::vector<const QVariant *> &keys, Less less, bool onPool)
 {
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    // Stable: a comparison that is not a strict weak order must not run out of bounds.
-    std::stable_sort(order.begin(), order.end(),
-        [&keys, &less](int a, int b) { return less(*keys[size_t(a)], *keys[size_t(b)]); });
+    stableSort(
+        order,
+        [&keys, &less](int a, int b) { return less(*keys[size_t(a)], *keys[size_t(b)]); },
+        onPool);
     std::vector<int> ranks(keys.size(), -1);
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -116,7 +219,8 @@ std::vector<int> denseRanks(const std::vector<const QVariant *> &keys, Less less
 // denseRanks for texts compared code unit by code unit (or case-insensitively), with the text
 // at hand in one array: most pairs differ in their first four code units, which are packed
 // into one number so that the texts themselves are rarely read.
-std::vector<int> textRanks(const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs)
+std::vector<int> textRanks(
+    const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool onPool)
 {
     struct TextKey
     {
@@ -125,21 +229,22 @@ std::vector<int> textRanks(const std::vector<const QVariant *> &keys, Qt::CaseSe
         int row;
         bool valid;
     };
-    std::vector<TextKey> texts;
-    texts.reserve(keys.size());
-    for (size_t row = 0; row < keys.size(); ++row) {
-        const QVariant &key = *keys[row];
-        TextKey text { 0, {}, int(row), key.isValid() };
-        if (text.valid) {
-            text.text = *static_cast<const QString *>(key.constData());
-            // Missing code units count as 0, below every present one, as a shorter text that
-            // begins another sorts first; equal prefixes fall back to the whole texts.
-            for (qsizetype i = 0; i < 4; ++i)
-                text.prefix
-                    = (text.prefix << 16) | (i < text.text.size() ? text.text[i].unicode() : 0);
+    std::vector<TextKey> texts(keys.size());
+    forParts(keys.size(), onPool, [&keys, &texts](size_t first, size_t end) {
+        for (size_t row = first; row < end; ++row) {
+            const QVariant &key = *keys[row];
+            TextKey text { 0, {}, int(row), key.isValid() };
+            if (text.valid) {
+                text.text = *static_cast<const QString *>(key.constData());
+                // Missing code units count as 0, below every present one, as a shorter text
+                // that begins another sorts first; equal prefixes fall back to the whole texts.
+                for (qsizetype i = 0; i < 4; ++i)
+                    text.prefix = (text.prefix << 16)
+                        | (i < text.text.size() ? text.text[i].unicode() : 0);
+            }
+            texts[row] = text;
         }
-        texts.push_back(text);
-    }
+    });
     const bool usePrefix = cs == Qt::CaseSensitive;
     const auto less = [usePrefix, cs](const TextKey &left, const TextKey &right) {
         if (!left.valid)
@@ -150,7 +255,7 @@ std::vector<int> textRanks(const std::vector<const QVariant *> &keys, Qt::CaseSe
             return left.prefix < right.prefix;
         return left.text.compare(right.text, cs) < 0;
     };
-    std::stable_sort(texts.begin(), texts.end(), less);
+    stableSort(texts, less, onPool);
     std::vector<int> ranks(keys.size(), -1);
     int rank = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -163,18 +268,18 @@ std::vector<int> textRanks(const std::vector<const QVariant *> &keys, Qt::CaseSe
 
 // denseRanks for texts in the order of QString::localeAwareCompare, through the collator's
 // sort keys: one key a text, then byte comparisons, instead of a collation per comparison.
-std::vector<int> localeTextRanks(const std::vector<const QVariant *> &keys)
+std::vector<int> localeTextRanks(const std::vector<const QVariant *> &keys, bool onPool)
 {
-    std::vector<std::optional<QCollatorSortKey>> sortKeys;
-    sortKeys.reserve(keys.size());
-    for (const QVariant *key : keys) {
-        if (!key->isValid()) {
-            sortKeys.emplace_back();
-            continue;
+    // Made in parts: each thread has a collator of its own.
+    std::vector<std::optional<QCollatorSortKey>> sortKeys(keys.size());
+    forParts(keys.size(), onPool, [&keys, &sortKeys](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            const QVariant *key = keys[i];
+            if (key->isValid())
+                sortKeys[i].emplace(
+                    collator().sortKey(*static_cast<const QString *>(key->constData())));
         }
-        const QString &text = *static_cast<const QString *>(key->constData());
-        sortKeys.emplace_back(collator().sortKey(text));
-    }
+    });
     const auto less = [](const std::optional<QCollatorSortKey> &left,
                           const std::optional<QCollatorSortKey> &right) {
         if (!left)
@@ -185,9 +290,10 @@ std::vector<int> localeTextRanks(const std::vector<const QVariant *> &keys)
     };
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&sortKeys, &less](int a, int b) {
-        return less(sortKeys[size_t(a)], sortKeys[size_t(b)]);
-    });
+    stableSort(
+        order,
+        [&sortKeys, &less](int a, int b) { return less(sortKeys[size_t(a)], sortKeys[size_t(b)]); },
+        onPool);
     std::vector<int> ranks(keys.size(), -1);
     int rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -591,6 +697,19 @@ bool AbstractSortFilterProxyModel::isEmptySortKey(const QVariant &key)
 std::vector<int> AbstractSortFilterProxyModel::keyRanks(
     const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware)
 {
+    return ranksOf(keys, cs, localeAware, false);
+}
+
+std::vector<int> AbstractSortFilterProxyModel::keyRanksOnPool(
+    const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware)
+{
+    return ranksOf(keys, cs, localeAware, true);
+}
+
+std::vector<int> AbstractSortFilterProxyModel::ranksOf(
+    const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware,
+    bool onPool)
+{
     int keyType = QMetaType::UnknownType;
     for (const QVariant *key : keys) {
         if (!key->isValid())
@@ -602,16 +721,19 @@ std::vector<int> AbstractSortFilterProxyModel::keyRanks(
             return {};
     }
     if (keyType == QMetaType::QString && !localeAware)
-        return textRanks(keys, cs);
+        return textRanks(keys, cs, onPool);
     if (keyType == QMetaType::QString) {
         // The C locale's collation is the order of the code units.
         if (collator().locale().language() == QLocale::C)
-            return textRanks(keys, Qt::CaseSensitive);
-        return localeTextRanks(keys);
+            return textRanks(keys, Qt::CaseSensitive, onPool);
+        return localeTextRanks(keys, onPool);
     }
-    return denseRanks(keys, [cs, localeAware](const QVariant &left, const QVariant &right) {
-        return isVariantLessThan(left, right, cs, localeAware);
-    });
+    return denseRanks(
+        keys,
+        [cs, localeAware](const QVariant &left, const QVariant &right) {
+            return isVariantLessThan(left, right, cs, localeAware);
+        },
+        onPool);
 }
 
 bool AbstractSortFilterProxyModel::hasRanksAtHand() const

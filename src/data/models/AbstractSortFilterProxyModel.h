@@ -40,6 +40,10 @@ public:
     // when the keys mix kinds that do not order among themselves. Safe on any thread.
     static std::vector<int> keyRanks(
         const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware);
+    // keyRanks() made in parts on the global thread pool, for a thread of that pool: the same
+    // ranks, blocking while the pool's threads make them.
+    static std::vector<int> keyRanksOnPool(
+        const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware);
     // Whether a key counts as empty for setEmptyKeysSortLast(). Safe on any thread.
     static bool isEmptySortKey(const QVariant &key);
     // A top-level index without the base's lookup of the rows' mapping, which a sort of the
@@ -67,6 +71,8 @@ protected:
     bool sourceIsFlat() const { return m_sourceIsFlat; }
 
 private:
+    static std::vector<int> ranksOf(const std::vector<const QVariant *> &keys,
+        Qt::CaseSensitivity cs, bool localeAware, bool onPool);
     // The comparison of lessThan() by the kept keys and ranks.
     bool keyLessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const;
     // Takes the sort settings for keys of the source column of this index.

@@ -30,6 +30,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
@@ -802,14 +803,57 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
     }
 }
 
+namespace {
+
+// Room for a number of values, each made in place once by whoever fills its slot: a batch of
+// 300,000 rows sized as a vector touched 20 MiB of new memory on the window's thread at once.
+// The values made are those of the first made() slots.
+template <typename T> class Slots
+{
+public:
+    Slots() = default;
+    Slots(const Slots &) = delete;
+    Slots &operator=(const Slots &) = delete;
+    ~Slots() { reset(0); }
+    // Drops the values made and makes room for size new ones.
+    void reset(size_t size)
+    {
+        std::destroy_n(m_values, m_made);
+        if (m_values)
+            std::allocator<T>().deallocate(m_values, m_size);
+        m_values = size > 0 ? std::allocator<T>().allocate(size) : nullptr;
+        m_size = size;
+        m_made = 0;
+    }
+    size_t size() const { return m_size; }
+    // Once, for each slot of the first `count`, before they count as made.
+    template <typename... Arguments> void make(size_t slot, Arguments &&...arguments)
+    {
+        std::construct_at(m_values + slot, std::forward<Arguments>(arguments)...);
+    }
+    void setMade(size_t count) { m_made = count; }
+    T &operator[](size_t slot) { return m_values[slot]; }
+    const T &operator[](size_t slot) const { return m_values[slot]; }
+    const T *begin() const { return m_values; }
+    const T *end() const { return m_values + m_made; }
+
+private:
+    T *m_values = nullptr;
+    size_t m_size = 0;
+    size_t m_made = 0;
+};
+
+} // namespace
+
 // One column's missing keys, made on the pool from copies of the documents' field lists:
 // the documents themselves stay with this thread, which may change them meanwhile.
 struct DocumentsModel::SortKeyBatch
 {
     Document::Field field = Document::NullField;
-    QList<Document::HeldFields> fields;
-    QList<std::pair<qsizetype, qsizetype>> chunks;
-    std::vector<QVariant> keys;
+    // The workers make the keys of the parts copied while later parts are copied; the keys of
+    // the rows copied are all made before anyone but the workers reads them.
+    Slots<Document::HeldFields> fields;
+    Slots<QVariant> keys;
     // Every row's key was at hand and is in keys already: only the ranks are made.
     bool keysGiven = false;
     // The keys' places in a locale-aware sort's order, made once they are all in, and
@@ -867,9 +911,11 @@ void DocumentsModel::prepareSortKeys(int column)
         // their texts with these.
         pending.documents = m_documents;
         pending.batch->keysGiven = true;
-        pending.batch->keys.reserve(keys.size());
-        for (const std::optional<QVariant> &key : std::as_const(keys))
-            pending.batch->keys.push_back(*key);
+        Slots<QVariant> &given = pending.batch->keys;
+        given.reset(keys.size());
+        for (size_t row = 0; row < keys.size(); ++row)
+            given.make(row, *keys[row]);
+        given.setMade(keys.size());
         m_pendingSortKeys.insert(column, std::move(pending));
         startSortKeyWorkers(column);
         return;
@@ -884,7 +930,8 @@ void DocumentsModel::prepareSortKeys(int column)
     } else {
         pending.documents = m_documents;
     }
-    pending.batch->fields.reserve(pending.documents.size());
+    pending.batch->fields.reset(size_t(pending.documents.size()));
+    pending.batch->keys.reset(size_t(pending.documents.size()));
     // Copied over a few turns, whether the rows are all in or still coming: every field list
     // of a large library at once held the window a while (a tenth of a second for 300,000).
     pending.copying = true;
@@ -900,11 +947,37 @@ void DocumentsModel::copySortKeyFields(int column)
     const auto pending = m_pendingSortKeys.find(column);
     if (pending == m_pendingSortKeys.end() || !pending->copying)
         return;
-    QList<Document::HeldFields> &fields = pending->batch->fields;
-    const qsizetype end = std::min(fields.size() + RowsPerTurn, pending->documents.size());
-    for (qsizetype i = fields.size(); i < end; ++i)
-        fields.append(pending->documents.at(i)->heldFields());
-    if (fields.size() < pending->documents.size()) {
+    Slots<Document::HeldFields> &fields = pending->batch->fields;
+    const QList<Document::Pointer> &documents = pending->documents;
+    const qsizetype first = pending->copied;
+    const qsizetype end = std::min(first + RowsPerTurn, documents.size());
+    // Each copy reads a record and then its list, both far from the last ones: asked for
+    // ahead, they come while the copies before them are made (a third of the time at 300,000).
+    constexpr qsizetype Ahead = 8;
+    for (qsizetype i = first; i < end; ++i) {
+        if (i + 2 * Ahead < end)
+            documents.at(i + 2 * Ahead)->prefetchRecord();
+        if (i + Ahead < end)
+            documents.at(i + Ahead)->prefetchHeldFields();
+        fields.make(size_t(i), documents.at(i)->heldFields());
+    }
+    pending->copied = end;
+    // The keys of these rows are made below, before the batch is read or freed.
+    fields.setMade(size_t(end));
+    pending->batch->keys.setMade(size_t(end));
+    // The part's keys are made on the pool while the next parts are copied.
+    constexpr qsizetype ChunkRows = 2048;
+    for (qsizetype chunk = first; chunk < end; chunk += ChunkRows) {
+        pending->keyParts.append(QtConcurrent::run(QThreadPool::globalInstance(),
+            [batch = pending->batch, chunk, chunkEnd = std::min(chunk + ChunkRows, end)] {
+                for (qsizetype i = chunk; i < chunkEnd; ++i) {
+                    const Document::Pointer copy
+                        = Document::createWithFields(batch->fields[size_t(i)]);
+                    batch->keys.make(size_t(i), plainSortData(copy, batch->field));
+                }
+            }));
+    }
+    if (end < documents.size()) {
         QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
         return;
     }
@@ -917,14 +990,6 @@ void DocumentsModel::startSortKeyWorkers(int column)
     const auto found = m_pendingSortKeys.find(column);
     LOG_ASSERT(found != m_pendingSortKeys.end(), return );
     PendingSortKeys &pending = *found;
-    SortKeyBatch &batch = *pending.batch;
-    constexpr qsizetype ChunkRows = 2048;
-    if (!batch.keysGiven) {
-        const qsizetype count = batch.fields.size();
-        for (qsizetype first = 0; first < count; first += ChunkRows)
-            batch.chunks.append({ first, std::min(first + ChunkRows, count) });
-        batch.keys.resize(size_t(count));
-    }
 
     auto *watcher = new QFutureWatcher<void>(this); // deleted when the keys are in
     connect(watcher, &QFutureWatcherBase::finished, this,
@@ -943,26 +1008,23 @@ void DocumentsModel::startSortKeyWorkers(int column)
                 takeSortKeys(column);
             sortKeysReadyFor(column);
         });
-    // The functor owns the batch: the pool may still hold it after this model is gone.
-    QFuture<void> keysMade = QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
-        [batch = pending.batch](const std::pair<qsizetype, qsizetype> &chunk) {
-            for (qsizetype i = chunk.first; i < chunk.second; ++i) {
-                const Document::Pointer copy = Document::createWithFields(batch->fields.at(i));
-                batch->keys[size_t(i)] = plainSortData(copy, batch->field);
-            }
-        });
+    // The functors own the batch: the pool may still hold it after this model is gone.
     // Ranking a hundred thousand texts takes a sort of them: on the pool too, not on the
-    // window's thread when the whole list is first sorted.
-    pending.future = keysMade.then(QThreadPool::globalInstance(), [batch = pending.batch] {
+    // window's thread when the whole list is first sorted, and in parts on its threads.
+    const auto rank = [batch = pending.batch](const QList<QFuture<void>> &) {
         std::vector<const QVariant *> keys;
         keys.reserve(batch->keys.size());
         for (const QVariant &key : batch->keys)
             keys.push_back(&key);
-        batch->ranks = AbstractSortFilterProxyModel::keyRanks(keys, Qt::CaseSensitive, true);
+        batch->ranks
+            = AbstractSortFilterProxyModel::keyRanksOnPool(keys, Qt::CaseSensitive, true);
         batch->empty.reserve(batch->keys.size());
         for (const QVariant &key : batch->keys)
             batch->empty.push_back(AbstractSortFilterProxyModel::isEmptySortKey(key) ? 1 : 0);
-    });
+    };
+    QList<QFuture<void>> keyParts = std::exchange(pending.keyParts, {});
+    pending.future = QtFuture::whenAll(keyParts.begin(), keyParts.end())
+                         .then(QThreadPool::globalInstance(), rank);
     watcher->setFuture(pending.future);
 }
 
@@ -981,7 +1043,7 @@ void DocumentsModel::takeSortKeys(int column) const
     std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
     keys.resize(m_documents.size());
     const std::vector<std::optional<QVariant>> *twin = twinSortKeys(column);
-    std::vector<QVariant> &made = pending.batch->keys;
+    Slots<QVariant> &made = pending.batch->keys;
     const std::vector<int> &madeRanks = pending.batch->ranks;
     const std::vector<char> &madeEmpty = pending.batch->empty;
     // The ranks hold when the batch made every row's key and none changed meanwhile.
@@ -1001,7 +1063,7 @@ void DocumentsModel::takeSortKeys(int column) const
         // A document not yet a row when the batch began was not watched: a change of its
         // fields since then gave it a list of its own.
         const bool unwatchedChange = i >= pending.unwatchedFrom && pending.forIntake
-            && !document->holdsFields(pending.batch->fields.at(i));
+            && !document->holdsFields(pending.batch->fields[size_t(i)]);
         if (unwatchedChange) {
             pending.changed.insert(document);
             ranked = false;

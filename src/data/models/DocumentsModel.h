@@ -291,9 +291,12 @@ private:
         // this index on were not yet rows, so that no change of theirs was heard meanwhile.
         bool forIntake = false;
         qsizetype unwatchedFrom = 0;
-        // The documents' field lists are still being copied, a part a turn; the workers
-        // start once they are all in.
+        // The documents' field lists are still being copied, a part a turn: those before
+        // `copied` are in, and keyParts make their keys meanwhile. The keys are ranked once
+        // all are in.
         bool copying = false;
+        qsizetype copied = 0;
+        QList<QFuture<void>> keyParts;
         // The workers' end was heard while the list was still coming: the keys wait for its
         // last rows, and whoever takes them then tells that they are ready.
         bool heardWhileTakingIn = false;

@@ -317,6 +317,20 @@ public:
     // Like setFields; the list is put in field order and a repeated field keeps its last value.
     void setFieldList(FieldList fields);
     HeldFields heldFields() const { return HeldFields(m_fields, m_small); }
+    // For a copy of many records' fields, a record at a time: asks for what heldFields() will
+    // read of this record (first) and of its list (then, once the first has come), so that the
+    // copies do not wait for the memory one after the other.
+    void prefetchRecord() const
+    {
+        __builtin_prefetch(&m_fields);
+        __builtin_prefetch(&m_small);
+    }
+    void prefetchHeldFields() const
+    {
+        // The list's count sits in the header just before its entries; a prefetch never faults.
+        __builtin_prefetch(
+            reinterpret_cast<const char *>(m_fields.constData()) - sizeof(QArrayData), 1);
+    }
     // As heldFields().isSharedWith(fields), without the copy: no field changed since they were
     // taken.
     bool holdsFields(const HeldFields &fields) const

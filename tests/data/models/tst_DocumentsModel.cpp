@@ -21,9 +21,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QCollator>
+#include <QDate>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QPoint>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -205,6 +207,8 @@ private Q_SLOTS:
     void keysMadeOnWorkersComeRanked();
     void aSortByTheRanksOrdersAsTheKeysDo_data();
     void aSortByTheRanksOrdersAsTheKeysDo();
+    void ranksMadeInPartsAreTheOnesOfOneSort_data();
+    void ranksMadeInPartsAreTheOnesOfOneSort();
     void documentsNoLongerReachAModelThatWent();
 };
 
@@ -1608,6 +1612,77 @@ void TestDocumentsModel::aSortByTheRanksOrdersAsTheKeysDo()
                                  .arg(keys.at(expected).toString())));
         }
     }
+}
+
+void TestDocumentsModel::ranksMadeInPartsAreTheOnesOfOneSort_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("localeAware");
+    QTest::addColumn<int>("caseSensitivity");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("texts, code units") << u"texts"_s << false << int(Qt::CaseSensitive) << u"C"_s;
+    QTest::newRow("texts, any case") << u"texts"_s << false << int(Qt::CaseInsensitive) << u"C"_s;
+    QTest::newRow("texts, the C collation")
+        << u"texts"_s << true << int(Qt::CaseSensitive) << u"C"_s;
+    QTest::newRow("texts, a language's collation")
+        << u"texts"_s << true << int(Qt::CaseSensitive) << u"en_US"_s;
+    QTest::newRow("numbers") << u"numbers"_s << true << int(Qt::CaseSensitive) << u"C"_s;
+    QTest::newRow("dates") << u"dates"_s << true << int(Qt::CaseSensitive) << u"C"_s;
+}
+
+void TestDocumentsModel::ranksMadeInPartsAreTheOnesOfOneSort()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, localeAware);
+    QFETCH(int, caseSensitivity);
+    QFETCH(QString, locale);
+    const auto cs = Qt::CaseSensitivity(caseSensitivity);
+    // Many more keys than a part, with long runs of equal ones that parts' merges must keep in
+    // the order of one sort, texts that differ only in case or accents, and missing keys.
+    const QStringList words { u"zola"_s, u"Zola"_s, u"\u00e9mile"_s, u"emile"_s, u"Emile"_s,
+        u"a"_s, u"ab"_s, u"abc"_s, u"abcd"_s, u"abcde"_s, u"abcdf"_s, QString(), u"\u00c5ngstr\u00f6m"_s,
+        u"angstrom"_s, u"10 cats"_s, u"9 cats"_s };
+    QRandomGenerator random(87);
+    QList<QVariant> keys;
+    for (int i = 0; i < 50000; ++i) {
+        const quint32 pick = random.bounded(quint32(words.size() * 16));
+        if (pick % 97 == 0) {
+            keys.append(QVariant());
+        } else if (kind == u"texts") {
+            keys.append(words.at(pick % words.size()) + QString::number(pick / words.size() % 3));
+        } else if (kind == u"numbers") {
+            keys.append(int(pick % 200) - 20);
+        } else {
+            keys.append(QDate(1990, 1, 1).addDays(pick % 300));
+        }
+    }
+    std::vector<const QVariant *> pointers;
+    for (const QVariant &key : std::as_const(keys))
+        pointers.push_back(&key);
+
+    // On a thread of the pool started after the locale is set, whose collator follows it.
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->waitForDone();
+    std::vector<int> inParts;
+    std::vector<int> inOneSort;
+    bool collated = false;
+    pool->start([&] {
+        inParts = AbstractSortFilterProxyModel::keyRanksOnPool(pointers, cs, localeAware);
+        inOneSort = AbstractSortFilterProxyModel::keyRanks(pointers, cs, localeAware);
+        QCollator collator;
+        collated = collator.compare(u"\u00e9mile"_s, u"zola"_s) < 0;
+    });
+    pool->waitForDone();
+    QLocale::setDefault(before);
+
+    QCOMPARE(inParts.size(), keys.size());
+    QVERIFY(inParts == inOneSort);
+    QCOMPARE(collated, locale != u"C");
+    // Ties share a place.
+    const auto first = keys.indexOf(keys.at(1));
+    QCOMPARE(inParts[size_t(keys.lastIndexOf(keys.at(1)))], inParts[size_t(first)]);
 }
 
 void TestDocumentsModel::documentsNoLongerReachAModelThatWent()
