@@ -374,10 +374,13 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
 
     QHash<Document::Field, QVariant> fields;
     const QXmlStreamAttributes attributes = reader->attributes();
-    // Read without namespace processing, a namespace declared on the element comes as an
-    // attribute too; it tells nothing of the document's flags.
-    const bool flagsGiven = std::any_of(attributes.cbegin(), attributes.cend(),
-        [](const QXmlStreamAttribute &a) { return !isNamespaceDeclaration(a.qualifiedName()); });
+    // Only the flags' own attributes say that the flags are given. A namespace declared on the
+    // element (an attribute too, read without namespace processing) or an attribute of a newer
+    // service tells nothing of them: a document listed by its id alone stays unchanged.
+    const auto given
+        = [&attributes](const FlagAttribute &flag) { return attributes.hasAttribute(flag.name); };
+    const bool flagsGiven = attributes.hasAttribute(u"m:isPublic"_s)
+        || std::any_of(flagAttributes().cbegin(), flagAttributes().cend(), given);
     if (flagsGiven) {
         for (const FlagAttribute &flag : flagAttributes())
             fields.insert(flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));

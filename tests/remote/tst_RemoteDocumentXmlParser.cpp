@@ -266,6 +266,9 @@ void TestRemoteDocumentXmlParser::readers_data()
     QTest::newRow("only an id, the namespace declared on the element")
         << u"<m:document xmlns:m=\"urn:test\"><m:id>77</m:id></m:document>"_s << u"status"_s
         << u"ObjectUnchanged"_s << u"ObjectUnchanged"_s;
+    QTest::newRow("only an id, with an attribute of a newer service")
+        << u"<m:document m:servedBy=\"edge-2\"><m:id>77</m:id></m:document>"_s << u"status"_s
+        << u"ObjectUnchanged"_s << u"ObjectUnchanged"_s;
     QTest::newRow("id and version")
         << u"<m:document><m:id>77</m:id><m:version>4</m:version></m:document>"_s << u"status"_s
         << u"ObjectUnchanged"_s << u"ObjectModified"_s;
