@@ -674,8 +674,35 @@ void RemoteDocumentXmlParser::parseGroup(XmlStreamReader *reader, RemoteDocument
 
 void RemoteDocumentXmlParser::parseFolder(XmlStreamReader *reader, RemoteDocument *remoteDocument)
 {
+    // A folder is named by its text, or by its "id" child where it has one: a folder that also
+    // carries other children (a name, an element of a newer service) is still that folder.
+    QString text;
+    QString idText;
+    bool hasId = false;
+    int depth = 1;
+    while (depth > 0 && !reader->atEnd()) {
+        switch (reader->readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 1 && !hasId && reader->name() == u"id"_s) {
+                idText = reader->readNestedElementText();
+                hasId = true;
+            } else {
+                ++depth;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader->isWhitespace())
+                text += reader->text();
+            break;
+        default:
+            break;
+        }
+    }
     quint64 id = 0;
-    if (parseUnsigned(reader->readNestedElementText(), &id))
+    if (parseUnsigned(hasId ? idText : text, &id))
         remoteDocument->folderIds.append(id);
 }
 

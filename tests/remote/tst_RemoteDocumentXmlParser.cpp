@@ -380,6 +380,12 @@ void TestRemoteDocumentXmlParser::readers_data()
            u"<m:folder><m:id>abc</m:id></m:folder><m:folder/><m:folder><m:id>7</m:id></m:folder>"
            u"</m:folders></m:group></m:document>"_s
         << u"folderIds"_s << u"5,7"_s << u"5,0,0,7"_s;
+    QTest::newRow("folder with children beside its id")
+        << u"<m:document><m:id>1</m:id><m:group m:type=\"personal\"><m:folders><m:folder>"
+           u"<m:id>5</m:id><m:name>Reading</m:name></m:folder><m:folder><m:extension/><m:id>7"
+           u"</m:id></m:folder><m:folder><m:ref><m:id>8</m:id></m:ref></m:folder></m:folders>"
+           u"</m:group></m:document>"_s
+        << u"folderIds"_s << u"5,7,8"_s << u"5,7,0"_s;
     QTest::newRow("file download restriction")
         << u"<m:document><m:id>1</m:id><m:files><m:file "
            u"m:canDownload=\"false\"><m:id>h1</m:id><m:uri>http://a/1</m:uri></m:file>"
