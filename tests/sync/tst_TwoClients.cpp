@@ -2747,6 +2747,8 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // or a kill, and faults that leave the change made with an error answered, or answer with a page.
 // SYNC_SOAK_RESENDS=1 has the service take the network library's resend of a dropped request.
 // SYNC_SOAK_TRASH=1 has the clients also move documents to the trash and out of it.
+// SYNC_SOAK_REDIRECTS=1 adds redirects and bare refusals to the faults;
+// SYNC_RESHAPED_ANSWERS=1 has the service answer as a newer one may.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -2815,6 +2817,14 @@ void TestTwoClients::randomEditsKillsAndFaults()
             Fault { FaultKind::Status, 503, 0, 0, "SERVICEUNAVAILABLE", u"Down for upkeep."_s },
             Fault { FaultKind::ApplyThenStatus, 500, 0, 0, "SERVERERROR", u"Stored, then lost."_s },
             Fault { FaultKind::Status, 400, 0, 0, "FILESIZELIMITEXCEEDED", u"Too big."_s } };
+    }
+    // SYNC_SOAK_REDIRECTS set: calls redirected elsewhere on the service, and refusals without
+    // a body; added last as well.
+    if (qEnvironmentVariableIntValue("SYNC_SOAK_REDIRECTS") > 0) {
+        for (const int status : { 301, 302, 303, 307 })
+            faults.append(Fault { FaultKind::Redirect, status });
+        for (const int status : { 404, 429, 500, 502, 503 })
+            faults.append(Fault { FaultKind::BareStatus, status });
     }
 
     // SYNC_SOAK_START=N: the web holds N documents at the start, not 3, for a bigger library.
@@ -3968,6 +3978,16 @@ void TestTwoClients::runEndings_data()
     // Neither is tried again within the run: the next run sends what this one could not.
     QTest::newRow("too many requests")
         << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3 << u"Too Many Requests"_s;
+    // Refusals without a body, as a proxy or a server's front sends them.
+    QTest::newRow("service unavailable, no body")
+        << u"documents/get"_s << Fault { FaultKind::BareStatus, 503 } << 3
+        << u"There was a temporary problem syncing with the server."_s;
+    QTest::newRow("too many requests, no body")
+        << u"documents/create"_s << Fault { FaultKind::BareStatus, 429 } << 3
+        << u"Unable to contact Quillery Web."_s;
+    QTest::newRow("bad gateway, no body")
+        << u"documents/update"_s << Fault { FaultKind::BareStatus, 502 } << 3
+        << u"Unable to contact Quillery Web."_s;
     QTest::newRow("a change made, its answer lost")
         << u"documents/update"_s << Fault { FaultKind::ApplyThenDrop } << 3
         << u"Please check your network connection."_s;

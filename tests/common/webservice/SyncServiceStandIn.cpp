@@ -542,6 +542,13 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
                                 "<body><p>Sign in to use this network.</p></body></html>\n",
             "text/html");
     }
+    if (fault && fault->kind == FaultKind::BareStatus) {
+        StandInReply bare = StandInReply::withStatus(fault->status);
+        if (fault->status == 429 || fault->status == 503)
+            bare.headers.append({ QByteArray("Retry-After"), QByteArray("1") });
+        bare.delayMs = fault->delayMs;
+        return bare;
+    }
     if (fault && fault->kind == FaultKind::Redirect) {
         const qsizetype last = request.path.lastIndexOf(u'/') + 1;
         const QString moved

@@ -75,6 +75,9 @@ public:
         // same call one folder further down ("/api/documents/v2/get.xml"), which the service
         // handles as a call of its own.
         Redirect,
+        // The status with an empty body, as a proxy or a server's front gives it; a 429 or 503
+        // with "Retry-After: 1". Nothing is changed.
+        BareStatus,
     };
     struct Fault
     {
