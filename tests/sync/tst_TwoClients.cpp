@@ -3988,6 +3988,9 @@ void TestTwoClients::runEndings_data()
     QTest::newRow("bad gateway, no body")
         << u"documents/update"_s << Fault { FaultKind::BareStatus, 502 } << 3
         << u"Unable to contact Quillery Web."_s;
+    QTest::newRow("an empty answer")
+        << u"documents/get"_s << Fault { FaultKind::BareStatus, 200 } << 3
+        << u"Quillery Desktop could not understand the response from Quillery Web."_s;
     QTest::newRow("a change made, its answer lost")
         << u"documents/update"_s << Fault { FaultKind::ApplyThenDrop } << 3
         << u"Please check your network connection."_s;
