@@ -212,24 +212,37 @@ XmlApiAnswers::Error errorOf(const SyncServiceStandIn::Fault &fault)
     return error;
 }
 
+// Elements whose children are a record's values: the order of a document's authors or files,
+// the rectangles of a highlight and the markup of a note are data, not the order of a list.
+bool holdsValues(const QString &tag)
+{
+    return tag == u"m:document"_s || tag == u"m:files"_s || tag == u"m:highlight"_s
+        || tag == u"m:stickynote"_s;
+}
+
 // Lists in the other order and the listing's token before its documents, with an element and
-// an attribute the client does not know in every element that holds others, the whole indented:
-// what a newer service may send for the same state.
+// an attribute the client does not know in every element that holds others (a record's values
+// left as they are, but for a document's group and files), the whole indented: what a newer
+// service may send for the same state.
 void reshape(QDomElement element)
 {
     const QList<QDomElement> elements = children(element);
     if (elements.isEmpty())
         return;
+    const bool values = holdsValues(element.tagName());
     const bool list = std::all_of(elements.cbegin(), elements.cend(),
         [&](const QDomElement &child) { return child.tagName() == elements.first().tagName(); });
-    if (list || element.parentNode().isDocument()) {
+    if (!values && (list || element.parentNode().isDocument())) {
         for (const QDomElement &child : std::as_const(elements))
             element.removeChild(child);
         for (auto it = elements.crbegin(); it != elements.crend(); ++it)
             element.appendChild(*it);
     }
-    for (const QDomElement &child : std::as_const(elements))
-        reshape(child);
+    for (const QDomElement &child : std::as_const(elements)) {
+        if (!values || child.tagName() == u"m:group"_s || child.tagName() == u"m:files"_s
+            || child.tagName() == u"m:file"_s)
+            reshape(child);
+    }
     element.setAttribute(u"m:servedBy"_s, u"edge-2"_s);
     QDomElement unknown = element.ownerDocument().createElement(u"m:extension"_s);
     unknown.setAttribute(u"m:kind"_s, u"later"_s);
