@@ -120,9 +120,10 @@ public:
     // The answer to a group creation or update holds only the folders it made or changed, not
     // all of the group's. Off by default.
     void setAnswersNameChangedFoldersOnly(bool changedOnly);
-    // Answers hold their lists in the other order (the token of a listing before its
-    // documents), an element and an attribute the client does not know in every element that
-    // holds others, and are indented. Error documents too. Off by default.
+    // Answers hold their lists of records in the other order (the token of a listing before
+    // its documents), an element and an attribute the client does not know in every element
+    // that holds others (a record's values, such as a document's authors, stay as they are),
+    // and are indented. Error documents too. Off by default.
     void setAnswersReshaped(bool reshaped);
     // The network library's resend of a dropped request is handled as a call of its own, as by
     // a server that knows nothing of the connection before: a change made before its answer was
