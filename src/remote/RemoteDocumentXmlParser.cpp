@@ -374,10 +374,13 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
 
     QHash<Document::Field, QVariant> fields;
     const QXmlStreamAttributes attributes = reader->attributes();
-    // Read without namespace processing, a namespace declared on the element comes as an
-    // attribute too; it tells nothing of the document's flags.
-    const bool flagsGiven = std::any_of(attributes.cbegin(), attributes.cend(),
-        [](const QXmlStreamAttribute &a) { return !isNamespaceDeclaration(a.qualifiedName()); });
+    // Only the flags' own attributes say that the flags are given. A namespace declared on the
+    // element (an attribute too, read without namespace processing) or an attribute of a newer
+    // service tells nothing of them: a document listed by its id alone stays unchanged.
+    const auto given
+        = [&attributes](const FlagAttribute &flag) { return attributes.hasAttribute(flag.name); };
+    const bool flagsGiven = attributes.hasAttribute(u"m:isPublic"_s)
+        || std::any_of(flagAttributes().cbegin(), flagAttributes().cend(), given);
     if (flagsGiven) {
         for (const FlagAttribute &flag : flagAttributes())
             fields.insert(flag.field, XmlUtils::stringToBool(attributes.value(flag.name)));
@@ -671,8 +674,35 @@ void RemoteDocumentXmlParser::parseGroup(XmlStreamReader *reader, RemoteDocument
 
 void RemoteDocumentXmlParser::parseFolder(XmlStreamReader *reader, RemoteDocument *remoteDocument)
 {
+    // A folder is named by its text, or by its "id" child where it has one: a folder that also
+    // carries other children (a name, an element of a newer service) is still that folder.
+    QString text;
+    QString idText;
+    bool hasId = false;
+    int depth = 1;
+    while (depth > 0 && !reader->atEnd()) {
+        switch (reader->readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 1 && !hasId && reader->name() == u"id"_s) {
+                idText = reader->readNestedElementText();
+                hasId = true;
+            } else {
+                ++depth;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader->isWhitespace())
+                text += reader->text();
+            break;
+        default:
+            break;
+        }
+    }
     quint64 id = 0;
-    if (parseUnsigned(reader->readNestedElementText(), &id))
+    if (parseUnsigned(hasId ? idText : text, &id))
         remoteDocument->folderIds.append(id);
 }
 

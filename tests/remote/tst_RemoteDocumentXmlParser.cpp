@@ -266,6 +266,9 @@ void TestRemoteDocumentXmlParser::readers_data()
     QTest::newRow("only an id, the namespace declared on the element")
         << u"<m:document xmlns:m=\"urn:test\"><m:id>77</m:id></m:document>"_s << u"status"_s
         << u"ObjectUnchanged"_s << u"ObjectUnchanged"_s;
+    QTest::newRow("only an id, with an attribute of a newer service")
+        << u"<m:document m:servedBy=\"edge-2\"><m:id>77</m:id></m:document>"_s << u"status"_s
+        << u"ObjectUnchanged"_s << u"ObjectUnchanged"_s;
     QTest::newRow("id and version")
         << u"<m:document><m:id>77</m:id><m:version>4</m:version></m:document>"_s << u"status"_s
         << u"ObjectUnchanged"_s << u"ObjectModified"_s;
@@ -377,6 +380,12 @@ void TestRemoteDocumentXmlParser::readers_data()
            u"<m:folder><m:id>abc</m:id></m:folder><m:folder/><m:folder><m:id>7</m:id></m:folder>"
            u"</m:folders></m:group></m:document>"_s
         << u"folderIds"_s << u"5,7"_s << u"5,0,0,7"_s;
+    QTest::newRow("folder with children beside its id")
+        << u"<m:document><m:id>1</m:id><m:group m:type=\"personal\"><m:folders><m:folder>"
+           u"<m:id>5</m:id><m:name>Reading</m:name></m:folder><m:folder><m:extension/><m:id>7"
+           u"</m:id></m:folder><m:folder><m:ref><m:id>8</m:id></m:ref></m:folder></m:folders>"
+           u"</m:group></m:document>"_s
+        << u"folderIds"_s << u"5,7,8"_s << u"5,7,0"_s;
     QTest::newRow("file download restriction")
         << u"<m:document><m:id>1</m:id><m:files><m:file "
            u"m:canDownload=\"false\"><m:id>h1</m:id><m:uri>http://a/1</m:uri></m:file>"

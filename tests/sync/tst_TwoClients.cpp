@@ -227,6 +227,7 @@ private Q_SLOTS:
     void firstSyncIntoAnEmptyLibrary();
     void firstSyncOfAnUnsyncedLibrary();
     void firstSyncOfALibraryMadeBeforeSync();
+    void answersOfANewerService();
     void concurrentEdits_data();
     void concurrentEdits();
     void removedByTheOtherClient_data();
@@ -288,6 +289,8 @@ private Q_SLOTS:
     void removalRefused();
     void runEndings_data();
     void runEndings();
+    void redirectedCalls_data();
+    void redirectedCalls();
     void identifiesItselfAsTheProgram();
 
 private:
@@ -325,6 +328,7 @@ private:
     QString m_dir;
     int m_account = 0;
     bool m_bareAnswers = false; // SYNC_BARE_ANSWERS
+    bool m_reshapedAnswers = false; // SYNC_RESHAPED_ANSWERS
 };
 
 void TestTwoClients::initTestCase()
@@ -345,6 +349,10 @@ void TestTwoClients::initTestCase()
         m_service->setRelativeFileUris(true);
         m_service->setAnswersNameChangedFoldersOnly(true);
     }
+    // SYNC_RESHAPED_ANSWERS set: lists come in the other order, with elements and attributes
+    // the client does not know, indented.
+    m_reshapedAnswers = qEnvironmentVariableIntValue("SYNC_RESHAPED_ANSWERS") > 0;
+    m_service->setAnswersReshaped(m_reshapedAnswers);
 }
 
 void TestTwoClients::init()
@@ -549,6 +557,34 @@ bool TestTwoClients::syncFiledFolders()
     const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
     m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
     return run(u"a"_s, u"full"_s).exitCode == 0 && run(u"b"_s, u"full"_s).exitCode == 0;
+}
+
+// A service that sends its lists in the other order, with elements and attributes this client
+// does not know, is synchronised with as ours is: documents listed by their id alone stay as
+// they are, and folders keep their documents.
+void TestTwoClients::answersOfANewerService()
+{
+    m_service->setAnswersReshaped(true);
+    const auto plain = qScopeGuard([this] { m_service->setAnswersReshaped(m_reshapedAnswers); });
+    QVERIFY(syncFiledFolders());
+    const quint64 there = m_service->addDocument(m_email, entry(newUuid(), u"From the web"_s));
+    QVERIFY(m_service->editDocument(m_email, there, { { u"PublisherField"_s, u"Press"_s } }));
+    const QString mine = newUuid();
+    const Run edited = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, mine },
+              { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } },
+            QJsonObject {
+                { u"op"_s, u"linkFolder"_s }, { u"doc"_s, mine }, { u"folder"_s, u"Second"_s } } });
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    QHash<QString, Run> runs;
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
+    const View view = server();
+    QCOMPARE(view.size(), 3);
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(view));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(view));
+    QCOMPARE(folderNames(runs.value(u"b"_s).library), u"First<,Second<,Sub<First"_s);
 }
 
 void TestTwoClients::resolveOnADocument(
@@ -2711,6 +2747,8 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // or a kill, and faults that leave the change made with an error answered, or answer with a page.
 // SYNC_SOAK_RESENDS=1 has the service take the network library's resend of a dropped request.
 // SYNC_SOAK_TRASH=1 has the clients also move documents to the trash and out of it.
+// SYNC_SOAK_REDIRECTS=1 adds redirects and bare refusals to the faults;
+// SYNC_RESHAPED_ANSWERS=1 has the service answer as a newer one may.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
@@ -2779,6 +2817,14 @@ void TestTwoClients::randomEditsKillsAndFaults()
             Fault { FaultKind::Status, 503, 0, 0, "SERVICEUNAVAILABLE", u"Down for upkeep."_s },
             Fault { FaultKind::ApplyThenStatus, 500, 0, 0, "SERVERERROR", u"Stored, then lost."_s },
             Fault { FaultKind::Status, 400, 0, 0, "FILESIZELIMITEXCEEDED", u"Too big."_s } };
+    }
+    // SYNC_SOAK_REDIRECTS set: calls redirected elsewhere on the service, and refusals without
+    // a body; added last as well.
+    if (qEnvironmentVariableIntValue("SYNC_SOAK_REDIRECTS") > 0) {
+        for (const int status : { 301, 302, 303, 307 })
+            faults.append(Fault { FaultKind::Redirect, status });
+        for (const int status : { 404, 429, 500, 502, 503 })
+            faults.append(Fault { FaultKind::BareStatus, status });
     }
 
     // SYNC_SOAK_START=N: the web holds N documents at the start, not 3, for a bigger library.
@@ -3932,6 +3978,19 @@ void TestTwoClients::runEndings_data()
     // Neither is tried again within the run: the next run sends what this one could not.
     QTest::newRow("too many requests")
         << u"documents/create"_s << Fault { FaultKind::Status, 429 } << 3 << u"Too Many Requests"_s;
+    // Refusals without a body, as a proxy or a server's front sends them.
+    QTest::newRow("service unavailable, no body")
+        << u"documents/get"_s << Fault { FaultKind::BareStatus, 503 } << 3
+        << u"There was a temporary problem syncing with the server."_s;
+    QTest::newRow("too many requests, no body")
+        << u"documents/create"_s << Fault { FaultKind::BareStatus, 429 } << 3
+        << u"Unable to contact Quillery Web."_s;
+    QTest::newRow("bad gateway, no body")
+        << u"documents/update"_s << Fault { FaultKind::BareStatus, 502 } << 3
+        << u"Unable to contact Quillery Web."_s;
+    QTest::newRow("an empty answer")
+        << u"documents/get"_s << Fault { FaultKind::BareStatus, 200 } << 3
+        << u"Quillery Desktop could not understand the response from Quillery Web."_s;
     QTest::newRow("a change made, its answer lost")
         << u"documents/update"_s << Fault { FaultKind::ApplyThenDrop } << 3
         << u"Please check your network connection."_s;
@@ -3985,6 +4044,64 @@ void TestTwoClients::runEndings()
     const Run next = run(u"a"_s, u"full"_s);
     QVERIFY2(next.exitCode == 0, qPrintable(next.errors));
     QCOMPARE(describe(clientView(next.library)), describe(server()));
+}
+
+void TestTwoClients::redirectedCalls_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("followed"); // else the run fails and the next one sends the call
+
+    QTest::newRow("listing moved for good") << u"documents/get"_s << 301 << true;
+    QTest::newRow("groups listing moved for now") << u"groups/get"_s << 307 << true;
+    QTest::newRow("note ids seen elsewhere") << u"annotations/getIds"_s << 303 << true;
+    QTest::newRow("file moved") << u"files/download"_s << 302 << true;
+    QTest::newRow("creation moved") << u"documents/create"_s << 307 << false;
+    QTest::newRow("update answered with 308") << u"documents/update"_s << 308 << false;
+}
+
+// A call the service redirects: a listing or a download follows it to the new address,
+// signed in again there, and a change is not sent on to an address it was not meant for.
+void TestTwoClients::redirectedCalls()
+{
+    QFETCH(QString, route);
+    QFETCH(int, status);
+    QFETCH(bool, followed);
+
+    const QString hash = m_service->addFileContent("%PDF-1.4 " + QByteArray(5000, 'r'), u"r.pdf"_s);
+    const quint64 known = m_service->addDocument(m_email, entry(newUuid(), u"Known"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(m_service->linkFile(m_email, known, hash));
+    m_service->addDocument(m_email, entry(newUuid(), u"From the web"_s));
+    const QJsonArray edits {
+        QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } },
+        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Known"_s },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Edited here"_s } } } },
+    };
+    const int callsBefore = m_service->callCount(route);
+    m_https->clearRequests();
+    m_service->failNext(route, 1, Fault { FaultKind::Redirect, status }, m_email);
+    Run settled = run(u"a"_s, u"full"_s, edits);
+    QVERIFY2(m_service->callCount(route) > callsBefore, qPrintable(settled.errors));
+    const QList<RecordedRequest> requests = m_https->requests();
+    const bool movedCalled = std::any_of(requests.cbegin(), requests.cend(),
+        [](const RecordedRequest &request) { return request.path.contains(u"/v2/"_s); });
+    QCOMPARE(movedCalled, followed);
+    if (followed) {
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+    } else {
+        QVERIFY2(settled.exitCode == 3, qPrintable(settled.errors));
+        settled = run(u"a"_s, u"full"_s);
+        QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+    }
+    const View view = server();
+    QCOMPARE(view.size(), 3);
+    QVERIFY(describe(view).contains(u"Added here"_s));
+    QVERIFY(describe(view).contains(u"Edited here"_s));
+    QCOMPARE(describe(clientView(settled.library)), describe(view));
+    QCOMPARE(describe(attachmentsOf(settled.library)),
+        describe(serverAttachments(m_service->state(m_email))));
 }
 
 // The client names itself to the service as the program does, by its name and version in the

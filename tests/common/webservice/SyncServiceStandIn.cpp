@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <QUuid>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -211,6 +212,53 @@ XmlApiAnswers::Error errorOf(const SyncServiceStandIn::Fault &fault)
     return error;
 }
 
+// Elements whose children are a record's values: the order of a document's authors or files,
+// the rectangles of a highlight and the markup of a note are data, not the order of a list.
+bool holdsValues(const QString &tag)
+{
+    return tag == u"m:document"_s || tag == u"m:files"_s || tag == u"m:highlight"_s
+        || tag == u"m:stickynote"_s;
+}
+
+// Lists in the other order and the listing's token before its documents, with an element and
+// an attribute the client does not know in every element that holds others (a record's values
+// left as they are, but for a document's group and files), the whole indented: what a newer
+// service may send for the same state.
+void reshape(QDomElement element)
+{
+    const QList<QDomElement> elements = children(element);
+    if (elements.isEmpty())
+        return;
+    const bool values = holdsValues(element.tagName());
+    const bool list = std::all_of(elements.cbegin(), elements.cend(),
+        [&](const QDomElement &child) { return child.tagName() == elements.first().tagName(); });
+    if (!values && (list || element.parentNode().isDocument())) {
+        for (const QDomElement &child : std::as_const(elements))
+            element.removeChild(child);
+        for (auto it = elements.crbegin(); it != elements.crend(); ++it)
+            element.appendChild(*it);
+    }
+    for (const QDomElement &child : std::as_const(elements)) {
+        if (!values || child.tagName() == u"m:group"_s || child.tagName() == u"m:files"_s
+            || child.tagName() == u"m:file"_s)
+            reshape(child);
+    }
+    element.setAttribute(u"m:servedBy"_s, u"edge-2"_s);
+    QDomElement unknown = element.ownerDocument().createElement(u"m:extension"_s);
+    unknown.setAttribute(u"m:kind"_s, u"later"_s);
+    unknown.appendChild(element.ownerDocument().createTextNode(u"not read by older clients"_s));
+    element.appendChild(unknown);
+}
+
+QByteArray reshaped(const QByteArray &body)
+{
+    QDomDocument document;
+    if (!body.trimmed().startsWith("<?xml") || !document.setContent(body, false))
+        return body;
+    reshape(document.documentElement());
+    return document.toByteArray(2);
+}
+
 StandInReply badRequest(const QString &why)
 {
     return refusal(400, "INVALIDCOMMAND", why);
@@ -371,6 +419,7 @@ struct SyncServiceStandIn::State
     bool parentsNamedByUuid = false;
     bool changedFoldersOnly = false;
     bool resendsHandled = false;
+    bool answersReshaped = false;
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
     StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
@@ -506,7 +555,22 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
                                 "<body><p>Sign in to use this network.</p></body></html>\n",
             "text/html");
     }
+    if (fault && fault->kind == FaultKind::BareStatus) {
+        StandInReply bare = StandInReply::withStatus(fault->status);
+        if (fault->status == 429 || fault->status == 503)
+            bare.headers.append({ QByteArray("Retry-After"), QByteArray("1") });
+        bare.delayMs = fault->delayMs;
+        return bare;
+    }
+    if (fault && fault->kind == FaultKind::Redirect) {
+        const qsizetype last = request.path.lastIndexOf(u'/') + 1;
+        const QString moved
+            = request.path.left(last) + u"v2/"_s + QString::fromLatin1(request.target.mid(last));
+        return StandInReply::redirect(fault->status, service->url(moved).toEncoded());
+    }
     StandInReply reply = answer(route, accounts[email], request);
+    if (answersReshaped && route != u"files/download"_s)
+        reply.body = reshaped(reply.body);
     if (fault && fault->kind == FaultKind::ApplyThenDrop)
         return drop();
     if (fault && fault->kind == FaultKind::ApplyThenStatus) {
@@ -1295,6 +1359,12 @@ void SyncServiceStandIn::setResendsHandled(bool handled)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->resendsHandled = handled;
+}
+
+void SyncServiceStandIn::setAnswersReshaped(bool reshapedAnswers)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->answersReshaped = reshapedAnswers;
 }
 
 void SyncServiceStandIn::setParentsNamedByUuid(bool byUuid)

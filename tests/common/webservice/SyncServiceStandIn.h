@@ -71,6 +71,13 @@ public:
         // Nothing is changed; a 200 answer holds an HTML page, as a network's login page or a
         // proxy gives.
         Page,
+        // Nothing is changed; the answer redirects with the status (301, 302, 303, 307) to the
+        // same call one folder further down ("/api/documents/v2/get.xml"), which the service
+        // handles as a call of its own.
+        Redirect,
+        // The status with an empty body, as a proxy or a server's front gives it; a 429 or 503
+        // with "Retry-After: 1". Nothing is changed.
+        BareStatus,
     };
     struct Fault
     {
@@ -113,6 +120,11 @@ public:
     // The answer to a group creation or update holds only the folders it made or changed, not
     // all of the group's. Off by default.
     void setAnswersNameChangedFoldersOnly(bool changedOnly);
+    // Answers hold their lists of records in the other order (the token of a listing before
+    // its documents), an element and an attribute the client does not know in every element
+    // that holds others (a record's values, such as a document's authors, stay as they are),
+    // and are indented. Error documents too. Off by default.
+    void setAnswersReshaped(bool reshaped);
     // The network library's resend of a dropped request is handled as a call of its own, as by
     // a server that knows nothing of the connection before: a change made before its answer was
     // lost is then made a second time, and the resend answered. Off by default.
