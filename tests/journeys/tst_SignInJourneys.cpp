@@ -189,10 +189,13 @@ void TestSignInJourneys::quitRightAfterTurningDownTheSignIn()
     QDialog *wizard = waitForWizard();
     QVERIFY(wizard);
     const QPointer<QDialog> shown = wizard;
+    const QPointer<MainWindow> closing = window;
     QTest::keyClick(wizard, Qt::Key_Escape);
     program.quit();
-    // Turned down, the wizard brings no new window: none is left once the old one has gone.
+    // Turned down, the wizard brings no new window: none is left once the old one has gone,
+    // which on a busy machine may take longer than the quit waits for.
     QTRY_VERIFY(!shown);
+    QTRY_VERIFY_WITH_TIMEOUT(!closing, 30000);
     QTest::qWait(500);
     const QWidgetList left = QApplication::topLevelWidgets();
     for (const QWidget *widget : left)

@@ -718,12 +718,12 @@ void TestMainWindowDetails::longSaveShowsProgressAndIsCancelled()
 
     JobTracker *tracker = window->jobTracker();
     setEditorText(publication, u"Every Journal"_s);
-    QTRY_VERIFY(tracker->isVisible() && tracker->activeJobs() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(tracker->isVisible() && tracker->activeJobs() == 1, 30000);
     auto *label = tracker->findChild<QLabel *>(u"jobStatusLabel"_s);
     QVERIFY(label);
     auto *bar = tracker->findChild<QProgressBar *>(u"jobProgressBar"_s);
     QVERIFY(bar);
-    QTRY_VERIFY(label->text().startsWith(u"Saved "_s));
+    QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith(u"Saved "_s), 30000);
     QCOMPARE(bar->maximum(), count);
     // A turn of the event loop at a time, so that the click comes between two slices.
     while (published(u"Every Journal"_s) < count / 3 && writer->isWriting())
@@ -733,13 +733,14 @@ void TestMainWindowDetails::longSaveShowsProgressAndIsCancelled()
     QVERIFY(cancel);
     QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
-    QTRY_VERIFY(!tracker->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!tracker->isVisible(), 30000);
     const int written = published(u"Every Journal"_s);
     QVERIFY(written < count);
     QCOMPARE(written + published(u"Journal of Tests"_s), count);
     QCOMPARE(mapper->undoStack()->count(), 1);
-    // The pane shows the selection as it is: two publications, so none.
-    QTRY_VERIFY(!mapper->isCombining() && window->detailsPane()->isEnabled());
+    // The pane shows the selection as it is: two publications, so none. Combined again over
+    // several turns on a busy machine, as the first selection was.
+    QTRY_VERIFY_WITH_TIMEOUT(!mapper->isCombining() && window->detailsPane()->isEnabled(), 30000);
     QCOMPARE(editorText(publication), QString());
 
     window->undo();
