@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
@@ -797,7 +798,35 @@ bool bestFieldOfUtf8Row(QByteArrayView text, const QVarLengthArray<int, 32> &off
     return true;
 }
 
+// Past this many matches a whole result's rows are read by several connections at once.
+int s_fewestMatchesReadInStretches = 4000;
+// The most connections that read one result's rows: beyond them the window's intake of the
+// matches, not the reading, decides when the whole result is in.
+constexpr int MostStretches = 4;
+// The rows a read ahead takes between its looks at whether it is still wanted.
+constexpr int StretchBatch = 512;
+
 } // namespace
+
+// One stretch of the stored rows, read on a thread of its own through a connection of its own.
+struct SqliteSearchIndex::SearchIterator::StretchRead
+{
+    struct Result
+    {
+        QVector<SqliteSearchIndex::DocumentMatch> matches;
+        QString failure;
+        // False where the stretch could not be opened on a connection of its own.
+        bool read = false;
+    };
+    qint64 after = 0;
+    qint64 last = 0;
+    std::future<Result> result;
+};
+
+int SqliteSearchIndex::setFewestMatchesReadInStretches(int count)
+{
+    return std::exchange(s_fewestMatchesReadInStretches, std::max(count, 1));
+}
 
 SqliteSearchIndex::SearchIterator::SearchIterator(
     SqliteSearchIndex *index, std::unique_ptr<SqlQuery> query, const SearchParser::OrQuery &orQuery)
@@ -807,11 +836,21 @@ SqliteSearchIndex::SearchIterator::SearchIterator(
 {
 }
 
-SqliteSearchIndex::SearchIterator::~SearchIterator() = default;
+SqliteSearchIndex::SearchIterator::~SearchIterator()
+{
+    // The reads ahead use the docids' marks: each ends at its next batch, and its future waits
+    // for it.
+    if (m_stopReads)
+        m_stopReads->store(true);
+    m_stretches.clear();
+}
 
 bool SqliteSearchIndex::SearchIterator::isFinished() const
 {
-    return !m_query->hasResult();
+    if (m_query->hasResult() || m_nextStretchMatch < m_stretchMatches.size())
+        return false;
+    // A read that failed ends the result, as it ends a single pass.
+    return m_nextStretch >= m_stretches.size() || !m_failure.isEmpty();
 }
 
 void SqliteSearchIndex::SearchIterator::noteFailure()
@@ -820,8 +859,39 @@ void SqliteSearchIndex::SearchIterator::noteFailure()
         m_failure = SqliteFtsUtils::readFailure(*m_query);
 }
 
+void SqliteSearchIndex::SearchIterator::takeNextStretch()
+{
+    StretchRead &stretch = *m_stretches.at(m_nextStretch++);
+    StretchRead::Result result = stretch.result.get();
+    if (!result.read) {
+        m_query = scanStatement(m_index->database(), std::pair(stretch.after, stretch.last));
+        noteFailure();
+        return;
+    }
+    m_stretchMatches = std::move(result.matches);
+    m_nextStretchMatch = 0;
+    if (m_failure.isEmpty())
+        m_failure = result.failure;
+}
+
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
 {
+    while (!m_query->hasResult() && m_nextStretchMatch >= m_stretchMatches.size()
+        && m_nextStretch < m_stretches.size() && m_failure.isEmpty())
+        takeNextStretch();
+    if (m_nextStretchMatch < m_stretchMatches.size()) {
+        const qsizetype count
+            = std::min<qsizetype>(std::max(n, 0), m_stretchMatches.size() - m_nextStretchMatch);
+        const auto first = m_stretchMatches.begin() + m_nextStretchMatch;
+        QVector<DocumentMatch> matches(
+            std::make_move_iterator(first), std::make_move_iterator(first + count));
+        m_nextStretchMatch += count;
+        if (m_nextStretchMatch >= m_stretchMatches.size()) {
+            m_stretchMatches.clear();
+            m_nextStretchMatch = 0;
+        }
+        return matches;
+    }
     ReadStatistics statistics;
     statistics.fieldNameLists = &m_fieldNameLists;
     if (!m_matchedDocids.empty())
@@ -1173,7 +1243,8 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBest
     commitPendingChanges();
     const QString matchText = ftsSearchQuery(query);
     if (wholeResult && !matchText.isEmpty() && !query.clauses.isEmpty()) {
-        if (std::unique_ptr<SearchIterator> iterator = scanBestFields(query, matchText)) {
+        if (std::unique_ptr<SearchIterator> iterator
+            = scanBestFields(query, matchText, fieldWeights)) {
             iterator->m_fieldWeights = fieldWeights;
             return iterator;
         }
@@ -1197,7 +1268,8 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBest
 }
 
 std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFields(
-    const SearchParser::OrQuery &query, const QString &matchText)
+    const SearchParser::OrQuery &query, const QString &matchText,
+    const QHash<QString, int> &fieldWeights)
 {
     // Reading a row's text through the MATCH looks the row up in two tables, which costs about
     // twice a pass over the rows in their stored order: where most documents match, their
@@ -1228,17 +1300,89 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
         if (docid >= 0 && docid <= rows)
             matched[size_t(docid)] = true;
     }
-    auto statement = std::make_unique<SqlQuery>(database());
-    statement->prepare(u"SELECT Documents.id, fieldNames, fieldOffsets, '', c0content, "
-                       "Documents.docid FROM Documents CROSS JOIN DocumentFullText_content "
-                       "ON DocumentFullText_content.docid = Documents.docid"_s);
-    if (statement->exec())
-        statement->next();
+    // A large result's rows are read in stretches of the stored order at once, each but the
+    // first by a connection of its own: the index's connection reads the first and hands out
+    // the others' rows after its own.
+    int stretches = 1;
+    qint64 firstRowid = 0;
+    qint64 lastRowid = 0;
+    if (docids.size() >= s_fewestMatchesReadInStretches && !m_path.isEmpty()
+        && m_path != u":memory:"_s) {
+        SqlQuery bounds(database());
+        if (bounds.exec(u"SELECT MIN(rowid), MAX(rowid) FROM Documents"_s) && bounds.next()) {
+            firstRowid = bounds.int64Value(0);
+            lastRowid = bounds.int64Value(1);
+            stretches = int(std::clamp<qint64>(
+                std::min<qint64>(QThread::idealThreadCount(), lastRowid - firstRowid + 1), 1,
+                MostStretches));
+        }
+    }
+    const qint64 stretchRows = (lastRowid - firstRowid + 1 + stretches - 1) / stretches;
+    std::unique_ptr<SqlQuery> statement = scanStatement(database(),
+        stretches > 1 ? std::optional(std::pair(firstRowid - 1, firstRowid - 1 + stretchRows))
+                      : std::nullopt);
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_matchedDocids = std::move(matched);
     iterator->m_expectedRows = docids.size();
     iterator->noteFailure();
+    if (stretches > 1) {
+        iterator->m_stopReads = std::make_shared<std::atomic<bool>>(false);
+        // What the reads use lives in the iterator, which waits for them before it goes.
+        const std::vector<bool> *marks = &iterator->m_matchedDocids;
+        const QString path = m_path;
+        for (int i = 1; i < stretches; ++i) {
+            auto stretch = std::make_unique<SearchIterator::StretchRead>();
+            stretch->after = firstRowid - 1 + i * stretchRows;
+            stretch->last = i + 1 == stretches ? lastRowid : stretch->after + stretchRows;
+            stretch->result = std::async(std::launch::async,
+                [this, path, query, fieldWeights, marks, after = stretch->after,
+                    last = stretch->last, stop = iterator->m_stopReads] {
+                    SearchIterator::StretchRead::Result result;
+                    SqliteDatabase connection;
+                    if (!connection.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
+                        return result;
+                    {
+                        const std::unique_ptr<SqlQuery> rows
+                            = scanStatement(&connection, std::pair(after, last));
+                        if (!SqliteFtsUtils::readFailure(*rows).isEmpty())
+                            return result;
+                        QHash<QByteArray, FieldNameList> lists;
+                        while (rows->hasResult() && !stop->load()) {
+                            ReadStatistics statistics;
+                            statistics.fieldNameLists = &lists;
+                            statistics.matchedDocids = marks;
+                            result.matches += readResults(rows.get(), StretchBatch, query,
+                                false, &fieldWeights, &statistics);
+                        }
+                        result.failure = SqliteFtsUtils::readFailure(*rows);
+                        result.read = true;
+                    }
+                    connection.close();
+                    return result;
+                });
+            iterator->m_stretches.push_back(std::move(stretch));
+        }
+    }
     return iterator;
+}
+
+std::unique_ptr<SqlQuery> SqliteSearchIndex::scanStatement(
+    SqliteDatabase *database, std::optional<std::pair<qint64, qint64>> stretch)
+{
+    auto statement = std::make_unique<SqlQuery>(database);
+    QString text = u"SELECT Documents.id, fieldNames, fieldOffsets, '', c0content, "
+                   "Documents.docid FROM Documents CROSS JOIN DocumentFullText_content "
+                   "ON DocumentFullText_content.docid = Documents.docid"_s;
+    if (stretch)
+        text += u" WHERE Documents.rowid > :after AND Documents.rowid <= :last"_s;
+    statement->prepare(text);
+    if (stretch) {
+        statement->bindValue(":after", stretch->first);
+        statement->bindValue(":last", stretch->second);
+    }
+    if (statement->exec())
+        statement->next();
+    return statement;
 }
 
 std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::search(

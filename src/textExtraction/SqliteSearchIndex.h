@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -116,8 +117,21 @@ public:
         std::vector<bool> m_matchedDocids;
         qsizetype m_expectedRows = -1;
         QString m_failure;
+        // Where every row is read, the rows after the statement's own may be read ahead by
+        // connections of their own, one stretch of the stored order each, and are handed out
+        // after the statement's, stretch by stretch: the same rows in the same order.
+        struct StretchRead;
+        std::vector<std::unique_ptr<StretchRead>> m_stretches;
+        size_t m_nextStretch = 0;
+        QVector<SqliteSearchIndex::DocumentMatch> m_stretchMatches;
+        qsizetype m_nextStretchMatch = 0;
+        // Tells the reads ahead to stop: the iterator goes.
+        std::shared_ptr<std::atomic<bool>> m_stopReads;
 
         void noteFailure();
+        // Goes on with the next stretch read ahead: its matches, or its statement on the
+        // index's own connection where no other connection could read it.
+        void takeNextStretch();
     };
 
     explicit SqliteSearchIndex(const QString &path, QObject *parent = nullptr);
@@ -201,6 +215,9 @@ public:
         const SqliteSearchIndex::DocumentContent &content, const QString &fieldName);
     static void createRowContent(const SqliteSearchIndex::IndexDocument &document,
         QString &fieldNames, QString &fieldOffsets, QString &content);
+    // The fewest matches of a whole result whose rows are read by several connections at once;
+    // tests set fewer. Returns the number before.
+    static int setFewestMatchesReadInStretches(int count);
 
 public Q_SLOTS:
     // Replaces an earlier row of the same id, full-text row included.
@@ -233,8 +250,12 @@ private:
     };
     // searchBestFields() of a result of most rows, read in one pass; null where few rows match
     // or the MATCH failed.
-    std::unique_ptr<SearchIterator> scanBestFields(
-        const SearchParser::OrQuery &query, const QString &matchText);
+    std::unique_ptr<SearchIterator> scanBestFields(const SearchParser::OrQuery &query,
+        const QString &matchText, const QHash<QString, int> &fieldWeights);
+    // The pass of scanBestFields() over the rows whose rowid lies in (after, last], standing
+    // on the first one; without bounds over every row.
+    static std::unique_ptr<SqlQuery> scanStatement(
+        SqliteDatabase *database, std::optional<std::pair<qint64, qint64>> stretch);
     QVector<SqliteSearchIndex::DocumentMatch> readResults(SqlQuery *query, int n,
         const SearchParser::OrQuery &orQuery, bool offsetsLater,
         const QHash<QString, int> *fieldWeights, ReadStatistics *statistics);

@@ -512,8 +512,10 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
     // By id, the best field; a document found twice, or a failed read, shows as the id "!". A
     // read that tells ahead how many rows it gives (so that their entries get room at once)
     // gives no more.
+    QStringList order;
     const auto read = [&](bool wholeResult) {
         QMap<QString, QString> bestFields;
+        order.clear();
         auto iterator = m_index->searchBestFields(query, weights, wholeResult);
         const qsizetype expected = iterator->expectedRows();
         while (!iterator->isFinished()) {
@@ -522,6 +524,7 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
                     bestFields.insert(u"!"_s, match.id);
                 bestFields.insert(match.id,
                     match.fieldMatches.isEmpty() ? QString() : match.fieldMatches.at(0).field);
+                order.append(match.id);
             }
         }
         if (!iterator->failure().isEmpty())
@@ -532,9 +535,19 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
     };
     const QMap<QString, QString> throughMatch = read(false);
     const QMap<QString, QString> inOnePass = read(true);
+    const QStringList onePassOrder = order;
     QVERIFY(!throughMatch.contains(u"!"_s));
     QCOMPARE(inOnePass, throughMatch);
     QCOMPARE(Ids(throughMatch.keyBegin(), throughMatch.keyEnd()), search(query));
+    // Read by several connections at once, stretch by stretch, the same rows come in the
+    // same order; so they do where an iterator goes before its reads ahead have ended.
+    const int fewest = Index::setFewestMatchesReadInStretches(1);
+    const QMap<QString, QString> inStretches = read(true);
+    const QStringList stretchesOrder = order;
+    m_index->searchBestFields(query, weights, true)->getResults(1);
+    Index::setFewestMatchesReadInStretches(fewest);
+    QCOMPARE(inStretches, throughMatch);
+    QCOMPARE(stretchesOrder, onePassOrder);
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()

@@ -1069,6 +1069,20 @@ bool SearchFilter::findKeysInTable() const
         return false;
     m_keysTable = table;
     m_keysProxies = std::move(proxies);
+    // Any change of the table's rows or their records may have put another record at an
+    // entry's address.
+    m_keysTableChangedAt = SearchResult::lastRevision();
+    const auto tableChanged = [this] { m_keysTableChangedAt = SearchResult::lastRevision(); };
+    m_keysTableConnections += {
+        connect(table, &QAbstractItemModel::rowsAboutToBeInserted, this, tableChanged),
+        connect(table, &QAbstractItemModel::rowsInserted, this, tableChanged),
+        connect(table, &QAbstractItemModel::rowsAboutToBeRemoved, this, tableChanged),
+        connect(table, &QAbstractItemModel::rowsRemoved, this, tableChanged),
+        connect(table, &QAbstractItemModel::rowsMoved, this, tableChanged),
+        connect(table, &QAbstractItemModel::layoutChanged, this, tableChanged),
+        connect(table, &QAbstractItemModel::modelReset, this, tableChanged),
+        connect(table, &QAbstractItemModel::dataChanged, this, tableChanged),
+    };
     // The table rows' places through the proxies change also where the rows under this
     // filter do not: a row that a proxy leaves out goes, and the table's rows after it move up.
     const auto forget = [this] {
@@ -1139,10 +1153,14 @@ int SearchFilter::rowOfKey(const QString &key) const
 int SearchFilter::rowOfMatch(const QString &key, const SearchResult::MatchInfo &match) const
 {
     // A row found by the record's address is its row only if its record has the key: the
-    // entry's record may have gone, and another taken its place in memory.
+    // entry's record may have gone, and another taken its place in memory. Where the entry
+    // was made for the key's record since the table last changed, the table's record at that
+    // address is that record.
     if (m_keysTable && match.document) {
         const int tableRow = m_keysTable->rowOfDocument(match.document);
-        if (tableRow >= 0 && match.document->hasUuid(key))
+        if (tableRow >= 0
+            && ((match.documentIsKeys && match.revision > m_keysTableChangedAt)
+                || match.document->hasUuid(key)))
             return rowOfTableRow(tableRow);
     }
     return rowOfKey(key);

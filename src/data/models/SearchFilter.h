@@ -272,6 +272,10 @@ private:
     // Dropped with any change of the table's or the proxies' rows.
     mutable std::vector<int> m_sourceRowOfTableRow;
     mutable QList<QMetaObject::Connection> m_keysTableConnections;
+    // The last revision given to any entry when m_keysTable was taken or last changed: an
+    // entry of a later revision that names the key's record finds that record's row without
+    // a check of its key, since no other record can have taken its address in the table.
+    mutable quint64 m_keysTableChangedAt = 0;
     // Top-level source row by the revision of the match it showed last: a result that grows
     // keeps most revisions, and finding a row by a number costs less than by a key's text.
     mutable QHash<quint64, int> m_rowsByRevision;

@@ -8,10 +8,11 @@
 
 namespace {
 
+std::atomic<quint64> s_lastRevision = 0;
+
 quint64 nextRevision()
 {
-    static std::atomic<quint64> last = 0;
-    return ++last;
+    return ++s_lastRevision;
 }
 
 // Freeing a result of this many entries is left to a pool thread.
@@ -33,12 +34,14 @@ const SearchResult::MatchInfo &SearchResult::addResult(
     if (score > 0)
         info.score = score;
     info.fieldMatches += fieldMatches;
+    info.documentIsKeys = false;
     info.revision = nextRevision();
     return info;
 }
 
 const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(const QString &key, int score,
-    const std::shared_ptr<const FieldMatcher> &matcher, const Document *document)
+    const std::shared_ptr<const FieldMatcher> &matcher, const Document *document,
+    bool documentIsKeys)
 {
     m_removedKeys.remove(key);
     MatchInfo &info = m_results[key];
@@ -47,6 +50,8 @@ const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(const QString
     info.fieldMatcher = matcher;
     if (document)
         info.document = document;
+    // The record is known to be the key's at the new revision only where it is given so.
+    info.documentIsKeys = document && documentIsKeys;
     info.revision = nextRevision();
     return info;
 }
@@ -57,8 +62,14 @@ const SearchResult::MatchInfo &SearchResult::setFullTextSnippet(
     m_removedKeys.remove(key);
     MatchInfo &info = m_results[key];
     info.fullTextSnippet = snippet;
+    info.documentIsKeys = false;
     info.revision = nextRevision();
     return info;
+}
+
+quint64 SearchResult::lastRevision()
+{
+    return s_lastRevision.load();
 }
 
 void SearchResult::setSuggestedReplacements(const QHash<QString, QString> &replacements)

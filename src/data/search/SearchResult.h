@@ -40,6 +40,9 @@ public:
     struct MatchInfo
     {
         int score = -1; // -1 until a positive score is given
+        // Set where the record below is the one the store held under the key when the entry
+        // got its revision: a table unchanged since then holds no other record at its address.
+        bool documentIsKeys = false;
         QList<FieldMatch> fieldMatches;
         // Set where the entry's field matches are made when asked for with the document;
         // fieldMatches then holds only those added besides.
@@ -62,9 +65,10 @@ public:
         const QString &key, const QList<FieldMatch> &fieldMatches, int score);
     // As addResult() with no field matches: the entry's are made by the matcher when asked
     // for with the document.
+    // With documentIsKeys, the document is the record the store holds under the key now.
     const MatchInfo &addResultMatchedLater(const QString &key, int score,
         const std::shared_ptr<const SearchResult::FieldMatcher> &matcher,
-        const Document *document = nullptr);
+        const Document *document = nullptr, bool documentIsKeys = false);
     const MatchInfo &setFullTextSnippet(const QString &key, const QString &snippet);
     void setSuggestedReplacements(const QHash<QString, QString> &replacements);
     void setErrorText(const QString &text);
@@ -94,6 +98,8 @@ public:
     // Lets go of a shared result in the same way when this is its last holder.
     static void release(std::shared_ptr<const SearchResult> &&result);
 
+    // The revision given last, to an entry of any result.
+    static quint64 lastRevision();
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }
     int score(const QString &key) const;

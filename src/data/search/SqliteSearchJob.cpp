@@ -528,7 +528,10 @@ void SqliteSearchJob::takeWaitingMatches()
             if (!document || searchQuery.isEmpty()
                 || (checkValues && !fieldMatchOrTerm(searchQuery, document)))
                 continue;
-            if (id != match.id)
+            // The record the store holds under the key, which the list may find by its
+            // address alone while its table stays as it is.
+            const bool keysRecord = id == match.id;
+            if (!keysRecord)
                 id = match.id;
             // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
@@ -558,7 +561,8 @@ void SqliteSearchJob::takeWaitingMatches()
             }
             // Otherwise the document has no entry yet: a run finds each document once, and
             // page matches come after the document matches.
-            m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher, document.data());
+            m_unpublished.addResultMatchedLater(
+                id, score, m_fieldMatcher, document.data(), keysRecord);
             closePartIfFull();
         }
         publish();

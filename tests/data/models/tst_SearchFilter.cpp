@@ -294,6 +294,7 @@ private Q_SLOTS:
     void partsOfANewSearchReplaceTheRows();
     void entriesFindTheirRowsByKey_data();
     void entriesFindTheirRowsByKey();
+    void entryOfARecordGoneFindsTheKeysRow();
     void entriesWaitForTheTablesLookUpByUuid();
     void partsTakenWhileTheLibraryChanges_data();
     void partsTakenWhileTheLibraryChanges();
@@ -956,6 +957,41 @@ void TestSearchFilter::entriesFindTheirRowsByKey()
     QTRY_COMPARE(library.titles(), QStringList { u"growth b"_s });
     SearchResult second;
     second.addResultMatchedLater(documents.at(0)->uuid(), 5, matcher, documents.at(2).data());
+    engine.job->addToResult(second);
+    QTRY_COMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s }));
+    QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
+    engine.job->end();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s }));
+}
+
+// An entry made for the key's record finds that record's row by its address without a look at
+// its key while the table stays as it is. Once the table has changed after the entry was made,
+// the record may have gone and another been made at its address ("rocks" here): the row is
+// then the key's, also where the change is one the rows under the filter do not show (a row
+// that the proxy leaves out).
+void TestSearchFilter::entryOfARecordGoneFindsTheKeysRow()
+{
+    Library library({ u"growth a"_s, u"growth b"_s, u"rocks"_s }, true);
+    library.proxy.setFilterRegularExpression(u"growth|rocks"_s);
+    PartsEngine engine;
+    library.filter.setSearchEngine(&engine);
+    library.filter.setDynamicSortFilter(true);
+    library.filter.sort(Document::SearchResultField);
+    const DocumentList &documents = library.documents;
+    const auto matcher = std::make_shared<TitleMatcher>(QHash<QString, Matches>());
+
+    library.filter.setFilterFixedString(u"growth"_s);
+    QVERIFY(engine.job);
+    SearchResult first;
+    first.addResultMatchedLater(
+        documents.at(1)->uuid(), 3, matcher, documents.at(1).data(), true);
+    engine.job->addToResult(first);
+    QTRY_COMPARE(library.titles(), QStringList { u"growth b"_s });
+    SearchResult second;
+    second.addResultMatchedLater(
+        documents.at(0)->uuid(), 5, matcher, documents.at(2).data(), true);
+    library.group.addDocuments({ makeDocument(u"moss"_s) });
     engine.job->addToResult(second);
     QTRY_COMPARE(library.titles(), (QStringList { u"growth a"_s, u"growth b"_s }));
     QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
