@@ -106,8 +106,8 @@ void TestLineClassifier::featureVectorsOfAllLines()
     if (type == LineClassifier::ContextModel) {
         const LineClassifier independent { QString(), QString(), LineClassifier::IndependentModel };
         QCOMPARE(LineClassifier::withContextFeatures(
-                     independent.featureVectors(annotated.lines, annotated.lineFeatures,
-                         annotated.tokenFeatures, nullptr),
+                     independent.featureVectors(
+                         annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr),
                      contextFeatures),
             vectors);
     }
