@@ -67,16 +67,34 @@ QList<LineClassifier::LineType> LineClassifier::classify(const QVector<TokenLine
     const LineFeatureMap &lineFeatures, const TokenFeatureMap &tokenFeatures,
     const LineContextFeatureMap *contextFeatures) const
 {
+    LOG_ASSERT(isValid(), return {});
+    return classifyVectors(featureVectors(lines, lineFeatures, tokenFeatures, contextFeatures));
+}
+
+QList<LineClassifier::LineType> LineClassifier::classifyVectors(
+    const QVector<QVector<double>> &vectors) const
+{
     QList<LineType> labels;
     LOG_ASSERT(isValid(), return labels);
-    labels.reserve(lines.size());
-    const QVector<QVector<double>> vectors
-        = featureVectors(lines, lineFeatures, tokenFeatures, contextFeatures);
-    for (int i = 0; i < lines.size(); ++i) {
-        const int label = m_classifier.classify(vectors.at(i));
+    labels.reserve(vectors.size());
+    for (const QVector<double> &vector : vectors) {
+        const int label = m_classifier.classify(vector);
         labels.append(label == AuthorLine || label == TitleLine ? LineType(label) : OtherLine);
     }
     return labels;
+}
+
+QVector<QVector<double>> LineClassifier::withContextFeatures(
+    QVector<QVector<double>> vectors, const LineContextFeatureMap &contextFeatures)
+{
+    const QMetaEnum contextFeatureEnum = QMetaEnum::fromType<FeatureEnum::ContextFeature>();
+    for (int i = 0; i < vectors.size(); ++i) {
+        QVector<double> &vector = vectors[i];
+        vector.reserve(featureCount(ContextModel));
+        for (int k = 0; k < contextFeatureEnum.keyCount(); ++k)
+            vector.append(contextFeatures.value(i, contextFeatureEnum.value(k)));
+    }
+    return vectors;
 }
 
 QVector<QVector<double>> LineClassifier::featureVectors(const QVector<TokenLine> &lines,

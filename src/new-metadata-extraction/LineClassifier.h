@@ -46,6 +46,13 @@ public:
     // context features.
     QList<LineType> classify(const QVector<TokenLine> &lines, const LineFeatureMap &lineFeatures,
         const TokenFeatureMap &tokenFeatures, const LineContextFeatureMap *contextFeatures) const;
+    // One label per vector of featureVectors, in order. Only on a valid classifier.
+    QList<LineType> classifyVectors(const QVector<QVector<double>> &vectors) const;
+    // An independent model's featureVectors with each line's context features appended: a
+    // context model's featureVectors of the same lines, whose own features are then made once
+    // for both models.
+    static QVector<QVector<double>> withContextFeatures(
+        QVector<QVector<double>> vectors, const LineContextFeatureMap &contextFeatures);
     // Appends one labelled instance per line to outputPath; false when it cannot be opened.
     bool generateDataFile(const QVector<TokenLine> &lines, const LineFeatureMap &lineFeatures,
         const TokenFeatureMap &tokenFeatures, const LineContextFeatureMap *contextFeatures,

@@ -1082,14 +1082,16 @@ QList<LineClassifier::LineType> SvmMetadataExtractor::classifyLines(
         return {};
     const LineClassifier &context = *models().context;
 
-    QList<LineClassifier::LineType> labels = independent.classify(
+    // The lines' own features are the first part of both models' vectors: made once.
+    const QVector<QVector<double>> vectors = independent.featureVectors(
         annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr);
+    QList<LineClassifier::LineType> labels = independent.classifyVectors(vectors);
     if (context.isValid()) {
         LineContextFeatureMap contextFeatures;
         extractContextFeatures(&contextFeatures, annotated.lineFeatures, annotated.tokenFeatures,
             annotated.lines, labels);
-        labels = context.classify(
-            annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, &contextFeatures);
+        labels = context.classifyVectors(
+            LineClassifier::withContextFeatures(vectors, contextFeatures));
     }
     return labels;
 }

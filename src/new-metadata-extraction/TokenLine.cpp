@@ -31,6 +31,13 @@ QString tokenLineToString(const TokenLine &line)
 QString tokenLineText(const TokenLine &line)
 {
     QString text;
+    // One allocation for the line's words; a line of one word shares that word's text.
+    if (line.count() > 1) {
+        qsizetype size = 0;
+        for (int i = 0; i < line.count(); ++i)
+            size += line.at(i).text.size() + 1;
+        text.reserve(size);
+    }
     for (int i = 0; i < line.count(); ++i) {
         const Token &token = line.at(i);
         if (i > 0 && !(token.layout & Token::Attached))

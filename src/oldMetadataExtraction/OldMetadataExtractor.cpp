@@ -1882,8 +1882,9 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.prepend(cited);
     }
     // A journal the list lacks, printed in the running head with its volume, is the paper's;
-    // one the list knows is named as the list names it.
-    const QString running = runningHeadJournal();
+    // one the list knows is named as the list names it. Only where no citation line names
+    // one: the heads are then not read, nor the third page laid out for them.
+    const QString running = cited.isEmpty() ? runningHeadJournal() : QString();
     // A name as the list names it, by its name or an abbreviation; itself when the list lacks it.
     const auto listedAs = [this](const QString &printed) {
         const QString lowered = printed.toLower();

@@ -101,6 +101,16 @@ void TestLineClassifier::featureVectorsOfAllLines()
             classifier.getFeatureVector(i, annotated.lines.at(i), annotated.lineFeatures,
                 annotated.tokenFeatures, &contextFeatures));
     }
+    // The context model's vectors are the independent model's with the context features
+    // appended, so that the lines' own features are made once for both.
+    if (type == LineClassifier::ContextModel) {
+        const LineClassifier independent { QString(), QString(), LineClassifier::IndependentModel };
+        QCOMPARE(LineClassifier::withContextFeatures(
+                     independent.featureVectors(
+                         annotated.lines, annotated.lineFeatures, annotated.tokenFeatures, nullptr),
+                     contextFeatures),
+            vectors);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLineClassifier)

@@ -33,6 +33,9 @@ void TestVolumeNumberExtractor::volumes_data()
         << vol << u"Vol. C: The METAFONTbook. Vol. D: METAFONT"_s << Texts {};
     QTest::newRow("roman letters in small letters") << vol << u"Vol. ix"_s << Texts {};
     QTest::newRow("marker ignores case") << vol << u"VOL. 7"_s << Texts { u"7"_s };
+    QTest::newRow("marker ignores the case of other scripts")
+        << Texts { u"\u0422\u043e\u043c"_s } << u"\u0422\u041e\u041c 5, \u2116 2"_s
+        << Texts { u"5"_s };
     QTest::newRow("without markers, number before a parenthesis")
         << Texts {} << u"Journal of Tests 12 (3): 45-67"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("parenthesis right after the number")
