@@ -948,6 +948,13 @@ bool AuthorLineParser::isInnerParticle(const QString &text)
         || text == "y"_L1;
 }
 
+bool AuthorLineParser::isIrishPrefix(const QString &text)
+{
+    static const QSet<QString> prefixes { u"Mac"_s, u"Nic"_s, u"N\u00ED"_s, u"\u00D3"_s,
+        u"Mhic"_s, u"U\u00ED"_s, u"Ua"_s };
+    return prefixes.contains(text);
+}
+
 bool AuthorLineParser::isIrishNamePart(const TokenLine &line, int index)
 {
     static const QRegularExpression mutated(
@@ -1031,10 +1038,8 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         return { segment };
     // An Irish family name runs from its prefix on, of more words than one ("Aoife Nic Giolla
     // Ph\u00E1draig", "Se\u00E1n Mac Giolla Easpaig"): after one to three given names, one person.
-    static const QSet<QString> irishPrefixes { u"Mac"_s, u"Nic"_s, u"N\u00ED"_s, u"\u00D3"_s,
-        u"Mhic"_s, u"U\u00ED"_s, u"Ua"_s };
     for (qsizetype p = 1; p <= 3 && p + 1 < parts.size(); ++p) {
-        if (irishPrefixes.contains(segment.tokens.at(parts.at(p)).text))
+        if (isIrishPrefix(segment.tokens.at(parts.at(p)).text))
             return { segment };
     }
     // Four words are one person with two given names and a family name of two words ("Jos\u00E9

@@ -52,6 +52,8 @@ public:
     // Bhaird") or a word whose first letter a mutation put before its capital ("tSaoir",
     // "hUiginn").
     static bool isIrishNamePart(const TokenLine &line, int index);
+    // The prefix that opens an Irish family name ("N\u00ED Dhomhnaill", "Mac Giolla Easpaig").
+    static bool isIrishPrefix(const QString &text);
     // Up to three lower-case letters at token, set smaller than the token at before: affiliation
     // marks run together after a name ("Mamani ab"), whatever word they spell; a footnote's
     // number may follow them ("Mamani b1").

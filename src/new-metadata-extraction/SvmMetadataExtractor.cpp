@@ -762,10 +762,12 @@ bool breaksInsideName(
         if (affiliation)
             return false;
     }
-    // The particles of a family name: the lists' and the inner ones ("de los").
+    // The particles of a family name: the lists' and the inner ones ("de los"), and the prefix
+    // of an Irish one ("Siobh\u00E1n N\u00ED" then "Dhomhnaill").
     const auto particle = [&](int t) {
         return features.hasFeature(line.first + t, FeatureEnum::WordList_VanName)
-            || AuthorLineParser::isInnerParticle(line.at(t).text);
+            || AuthorLineParser::isInnerParticle(line.at(t).text)
+            || AuthorLineParser::isIrishPrefix(line.at(t).text);
     };
     int words = 0;
     bool initials = true;
@@ -1017,8 +1019,24 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
     return annotated;
 }
 
-// "Jae-" at a line's end then "won" is "Jae-won": a given name may hold the hyphen, and a break
-// the typesetter made inside a name cannot be told from it. Inside a line, a blank after the
+// Whether a name's word broken at a hyphen at the line's end holds that hyphen: the piece before
+// it is a name of its own ("Jae-" then "won"), or the word lists know the whole with its
+// hyphen. A break the typesetter made inside a family name leaves a piece that
+// names no one ("Dhomh-" then "naill"). Without the lists every hyphen stays.
+bool SvmMetadataExtractor::holdsNameHyphen(const QString &broken, const QString &rest) const
+{
+    if (!m_wordLists)
+        return true;
+    const auto isName = [this](const QString &word) {
+        const int feature = m_wordLists->featureOf(word);
+        return feature == FeatureEnum::WordList_FirstName
+            || feature == FeatureEnum::WordList_Surname;
+    };
+    return isName(broken.chopped(1)) || isName(broken + rest);
+}
+
+// "Jae-" at a line's end then "won" is "Jae-won": a given name may hold the hyphen. A piece
+// before it that names no one shows a break the typesetter made. Inside a line, a blank after the
 // hyphen ("Hall- gr\u00EDmur") shows a break at a line's end that the reading kept on one
 // line: a hyphen of the name is never followed by a blank, so the word goes on without it.
 // The rules that tell raised marks from names compare the words' sizes, which stay.
@@ -1035,7 +1053,7 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::withBrokenNamesWhole(
         const bool newLine = token.layout & Token::NewLine;
         if (!tokens.isEmpty() && breaksNameAtHyphen(tokens.last().text, token)) {
             Token &broken = tokens.last();
-            if (!newLine)
+            if (!newLine || !holdsNameHyphen(broken.text, token.text))
                 broken.text.chop(1);
             broken.text += token.text;
             continue;
@@ -3106,14 +3124,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             : -1;
     };
     // A name broken at a hyphen at the line's end ("..., Jae-" then "won J\u00F3nsson and
-    // ...") goes on at the next line in its size that opens with the word's rest in lower case.
+    // ...") goes on at the next line that opens with the word's rest in lower case, in the
+    // word's size: the lines' own sizes differ when the rest's line is short and holds the
+    // name's smaller marks ("naill, DrPH 1,3").
     const auto hyphenatedNameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = wordLine(line, 1);
         constexpr int mostLinesApart = 2;
         if (tokens.count() == 0 || next < 0 || next - line > mostLinesApart
-            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize || citation.at(next)
-            || floats.at(next))
+            || std::abs(annotated.lines.at(next).at(0).relativeSize
+                   - tokens.at(tokens.count() - 1).relativeSize)
+                >= nearlySameSize
+            || citation.at(next) || floats.at(next))
             return -1;
         const QString &word = tokens.at(tokens.count() - 1).text;
         const QString &rest = annotated.lines.at(next).at(0).text;

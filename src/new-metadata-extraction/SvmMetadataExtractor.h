@@ -92,6 +92,8 @@ private:
     // and styles; without the tokens of the lines left out.
     AnnotatedLines withBrokenNamesWhole(
         const TokenLine &run, const QList<TokenLine> &leftOut = {}) const;
+    // Whether a name's word broken at a hyphen at the line's end ("Jae-", then "won") keeps it.
+    bool holdsNameHyphen(const QString &broken, const QString &rest) const;
     void setupBasicFeatures();
     void setupWordListFeatures();
     void setupLineFeatures();

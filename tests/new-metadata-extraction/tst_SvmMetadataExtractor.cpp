@@ -892,6 +892,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Hallgr\u00EDmur J\u00F3nsson"_s, u"John Smith"_s };
+    // A family name that the typesetter hyphenated at the line's end is read whole: the piece
+    // before the break names no one on its own ("Dhomh-" then "naill").
+    QTest::newRow("a family name hyphenated at the line's end")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia, MD, "
+           "MPH <size 7>4,3 <size 10>and Niamh N\u00ED Dhomh-\nnaill, DrPH <size 7>1,3"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Niamh N\u00ED Dhomhnaill"_s };
+    // An Irish family name broken after its particle ("N\u00ED" then "Dhomhnaill") goes on at
+    // the next line.
+    QTest::newRow("an Irish family name broken after its particle")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia "
+           "<size 7>1,2 <size 10>, Lars Smirnova <size 7>1 <size 10>and Siobh\u00E1n N\u00ED\n"
+           "Dhomhnaill <size 7>4\n1 <size 10>Universit\u00E9 de Montr\u00E9al, Montr\u00E9al, "
+           "Canada\n<size 7>4 <size 10>Department of Chemistry, Universit\u00E9 Paul Sabatier, "
+           "Toulouse, France"_s
+            + body
+        << QList<int> { -1, -1, 1, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Lars Smirnova"_s,
+               u"Siobh\u00E1n N\u00ED Dhomhnaill"_s };
     // Marks of letters set smaller after a name ("Vaitkevi\u010Di\u016Bt\u0117 da") stay
     // marks in a list read again for a name broken at its hyphen.
     QTest::newRow("smaller marks after a name broken at its hyphen")
