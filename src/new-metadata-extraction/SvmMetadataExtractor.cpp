@@ -3254,6 +3254,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 tokens.first + t, FeatureEnum::WordList_FirstName);
         if (nextCountryWords && nextCountry && !givenBefore)
             return -1;
+        // An address set one word a line, a footnote's in a narrow column, goes on after a
+        // comma to its country ("S\u00E3o" then "Paulo," then "Brazil."): its words name a
+        // place, no one.
+        const int afterNext = wordLine(next, 1);
+        if (!givenBefore && nextLine.count() > 0
+            && nextLine.at(nextLine.count() - 1).text == ","_L1 && afterNext == next + 1) {
+            const TokenLine &below = annotated.lines.at(afterNext);
+            bool belowCountryWords = true;
+            bool belowCountry = false;
+            for (int t = 0; t < below.count() && belowCountryWords; ++t) {
+                const QString &text = below.at(t).text;
+                if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+                    continue;
+                belowCountryWords = AuthorLineParser::isCountryNameWord(text);
+                belowCountry = belowCountry || AuthorLineParser::isCountryName(text);
+            }
+            if (belowCountryWords && belowCountry)
+                return -1;
+        }
         const auto namesInstitution = [&](const TokenLine &part) {
             for (int t = part.first; t <= part.last; ++t) {
                 if (AuthorLineParser::namesPlace(part.tokens, t, annotated.tokenFeatures))

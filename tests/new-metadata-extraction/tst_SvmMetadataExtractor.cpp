@@ -912,6 +912,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 1, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Lars Smirnova"_s,
                u"Siobh\u00E1n N\u00ED Dhomhnaill"_s };
+    // A footnote's address set one word a line ("S\u00E3o" then "Paulo," then "Brazil.")
+    // names no one, whatever the classifiers say of its lines.
+    QTest::newRow("an address set one word a line over its country")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Maria Garcia "
+           "<size 7>\u2217 <size 10>and Eyerusalem Dvo\u0159\u00E1kov\u00E1 <size 7>\u2020"_s
+            + body
+            + u"\n<size 4>\u2020 <size 8>Universidade\nde\nS\u00E3o\nPaulo,\nS\u00E3o\nPaulo,\n"
+              "Brazil.\ne.dvorakova@riverbend.org"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1 }
+        << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Maria Garcia"_s, u"Eyerusalem Dvo\u0159\u00E1kov\u00E1"_s };
     // Marks of letters set smaller after a name ("Vaitkevi\u010Di\u016Bt\u0117 da") stay
     // marks in a list read again for a name broken at its hyphen.
     QTest::newRow("smaller marks after a name broken at its hyphen")
