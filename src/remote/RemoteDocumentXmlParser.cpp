@@ -635,7 +635,7 @@ void RemoteDocumentXmlParser::parseUrnList(
             break;
         case 2:
             if (target == Document::UuidField)
-                value = u'{' + value + u'}';
+                value = XmlApiObject::uuidFromServer(value);
             fields->insert(target, value);
             target = Document::NullField;
             value.clear();

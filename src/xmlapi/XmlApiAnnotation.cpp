@@ -2,6 +2,7 @@
 
 #include "DomUtils.h"
 #include "XmlApiMember.h"
+#include "XmlApiObject.h"
 
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
@@ -111,7 +112,7 @@ RemoteAnnotation XmlApiAnnotation::fromDomElement(const QDomElement &element)
     record.remoteDocumentId = element.attribute(u"m:document"_s).toULongLong();
     record.remoteGroupId = element.attribute(u"m:group"_s).toULongLong();
     const QString fileHash = element.attribute(u"m:filehash"_s);
-    const QString uuid = u'{' + element.attribute(u"m:uuid"_s) + u'}';
+    const QString uuid = XmlApiObject::uuidFromServer(element.attribute(u"m:uuid"_s));
     const QDateTime created = timeFromText(element.firstChildElement(u"m:added"_s).text());
     const RemoteAuthor author
         = XmlApiAuthor::fromDomElement(element.firstChildElement(u"m:author"_s));

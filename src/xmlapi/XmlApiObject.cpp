@@ -2,6 +2,7 @@
 
 #include "DomUtils.h"
 
+#include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
 
 #include <QObject>
@@ -132,8 +133,17 @@ QMap<QString, QString> XmlApiObject::urnMapFromDomElement(const QDomElement &ele
             continue;
         QString value = urn.firstChildElement(u"m:nss"_s).text();
         if (kind == u"uuid"_s)
-            value = u'{' + value + u'}';
+            value = uuidFromServer(value);
         map.insert(kind, value);
     }
     return map;
+}
+
+QString XmlApiObject::uuidFromServer(const QString &text)
+{
+    // Only the 36 characters the service writes: any other text is kept, to go back as it came.
+    bool ok = false;
+    const Quillery::Uuid uuid
+        = text.size() == 36 ? Quillery::Uuid::fromString(text, &ok) : Quillery::Uuid();
+    return ok ? uuid.toString(Quillery::Uuid::WithBraces) : u'{' + text + u'}';
 }

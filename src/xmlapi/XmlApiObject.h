@@ -49,4 +49,8 @@ public:
         QDomDocument document, const QMap<QString, QString> &map);
     // Only "doi", "issn", "isbn", "arxiv", "pmid" and "uuid" are taken.
     static QMap<QString, QString> urnMapFromDomElement(const QDomElement &element);
+
+    // A UUID as the service writes it (without braces, in any case) in the form this program
+    // keeps UUIDs: lower case, in braces. Any other text comes back in braces as it was.
+    static QString uuidFromServer(const QString &text);
 };

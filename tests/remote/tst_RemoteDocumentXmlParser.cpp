@@ -313,6 +313,10 @@ void TestRemoteDocumentXmlParser::readers_data()
     QTest::newRow("uuid from urns")
         << u"<m:document><m:id>1</m:id><m:urns><m:urn><m:nid>uuid</m:nid><m:nss>ab</m:nss></m:urn></m:urns></m:document>"_s
         << u"UuidField"_s << u"{ab}"_s << u"{ab}"_s;
+    QTest::newRow("uuid from urns in capitals")
+        << u"<m:document><m:id>1</m:id><m:urns><m:urn><m:nid>uuid</m:nid><m:nss>8D1F0C7E-4B2A-4E6C-9F3D-A1B2C3D4E5F6</m:nss></m:urn></m:urns></m:document>"_s
+        << u"UuidField"_s << u"{8d1f0c7e-4b2a-4e6c-9f3d-a1b2c3d4e5f6}"_s
+        << u"{8d1f0c7e-4b2a-4e6c-9f3d-a1b2c3d4e5f6}"_s;
     QTest::newRow("uuid as element")
         << u"<m:document><m:id>1</m:id><m:uuid>{ab}</m:uuid><m:title>T</m:title></m:document>"_s
         << u"UuidField"_s << u"{ab}"_s << u"dummy-uuid"_s;

@@ -228,6 +228,7 @@ private Q_SLOTS:
     void firstSyncOfAnUnsyncedLibrary();
     void firstSyncOfALibraryMadeBeforeSync();
     void answersOfANewerService();
+    void answersWithUuidsInCapitals();
     void concurrentEdits_data();
     void concurrentEdits();
     void removedByTheOtherClient_data();
@@ -329,6 +330,7 @@ private:
     int m_account = 0;
     bool m_bareAnswers = false; // SYNC_BARE_ANSWERS
     bool m_reshapedAnswers = false; // SYNC_RESHAPED_ANSWERS
+    bool m_capitalUuids = false; // SYNC_CAPITAL_UUIDS
 };
 
 void TestTwoClients::initTestCase()
@@ -353,6 +355,9 @@ void TestTwoClients::initTestCase()
     // the client does not know, indented.
     m_reshapedAnswers = qEnvironmentVariableIntValue("SYNC_RESHAPED_ANSWERS") > 0;
     m_service->setAnswersReshaped(m_reshapedAnswers);
+    // SYNC_CAPITAL_UUIDS set: every UUID of an answer is written in capitals.
+    m_capitalUuids = qEnvironmentVariableIntValue("SYNC_CAPITAL_UUIDS") > 0;
+    m_service->setUuidsInCapitals(m_capitalUuids);
 }
 
 void TestTwoClients::init()
@@ -585,6 +590,39 @@ void TestTwoClients::answersOfANewerService()
     QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(view));
     QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(view));
     QCOMPARE(folderNames(runs.value(u"b"_s).library), u"First<,Second<,Sub<First"_s);
+}
+
+// A service that writes the UUIDs of its answers in capitals is synchronised with as ours is: the
+// first sync of a library sends its document, folder and note once each, and the other client
+// takes them as they are.
+void TestTwoClients::answersWithUuidsInCapitals()
+{
+    m_service->setUuidsInCapitals(true);
+    const auto plain = qScopeGuard([this] { m_service->setUuidsInCapitals(m_capitalUuids); });
+    const QString mine = newUuid();
+    const Run local = run(u"a"_s, u"none"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, mine },
+              { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Mine"_s } } } },
+            QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Local folder"_s } },
+            QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, mine },
+                { u"folder"_s, u"Local folder"_s } },
+            QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, mine }, { u"uuid"_s, newUuid() },
+                { u"note"_s, u"A note"_s } } });
+    QVERIFY2(local.exitCode == 0, qPrintable(local.errors));
+    m_service->addDocument(m_email, entry(newUuid(), u"Theirs"_s));
+
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    QCOMPARE(server().size(), 2);
+    QCOMPARE(describe(clientView(first.library)), describe(server()));
+    QHash<QString, Run> runs;
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(server().size(), 2);
+    QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(server()));
+    QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(server()));
+    QCOMPARE(folderNames(runs.value(u"b"_s).library), u"Local folder<"_s);
 }
 
 void TestTwoClients::resolveOnADocument(
@@ -1441,6 +1479,7 @@ void TestTwoClients::randomEditsAndFaults()
         // Each client's edits and a fault for its run: a new document, and a title or a tag
         // of one its last run showed. Conflicts are resolved keeping A's and the web's values.
         for (const QString &client : { u"a"_s, u"b"_s }) {
+
             QJsonArray edits;
             edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
                 { u"fields"_s,
@@ -1478,7 +1517,6 @@ void TestTwoClients::randomEditsAndFaults()
     QVERIFY(!b.library.value(u"needsRepair"_s).toBool());
     QCOMPARE(describe(clientView(b.library)), describe(server()));
 }
-
 
 // A folder moved on one client into a folder that the other removes stays, with its documents:
 // the server never removed it.

@@ -264,6 +264,9 @@ void TestXmlApiAnnotation::reading_data()
                                            << QString() << 1 << 0ull << 2147483648ull << u"{}"_s;
     QTest::newRow("revision past 32 bits") << u"<m:stickynote m:revision=\"5000000000\"/>"_s << true
                                            << QString() << 1 << 0ull << 5000000000ull << u"{}"_s;
+    QTest::newRow("uuid in capitals")
+        << u"<m:stickynote m:uuid=\"8D1F0C7E-4B2A-4E6C-9F3D-A1B2C3D4E5F6\"/>"_s << true
+        << QString() << 1 << 0ull << 0ull << u"{8d1f0c7e-4b2a-4e6c-9f3d-a1b2c3d4e5f6}"_s;
 }
 
 void TestXmlApiAnnotation::reading()

@@ -259,6 +259,20 @@ QByteArray reshaped(const QByteArray &body)
     return document.toByteArray(2);
 }
 
+// Every UUID of an answer in capitals, braces kept as they are.
+QByteArray withUuidsInCapitals(const QByteArray &body)
+{
+    static const QRegularExpression uuid(
+        u"\\b[0-9a-fA-F]{8}(?:-[0-9a-fA-F]{4}){3}-[0-9a-fA-F]{12}\\b"_s);
+    QString text = QString::fromUtf8(body);
+    QRegularExpressionMatchIterator matches = uuid.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        text.replace(match.capturedStart(), match.capturedLength(), match.captured().toUpper());
+    }
+    return text.toUtf8();
+}
+
 StandInReply badRequest(const QString &why)
 {
     return refusal(400, "INVALIDCOMMAND", why);
@@ -420,6 +434,7 @@ struct SyncServiceStandIn::State
     bool changedFoldersOnly = false;
     bool resendsHandled = false;
     bool answersReshaped = false;
+    bool uuidsInCapitals = false;
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
     StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
@@ -571,6 +586,8 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
     StandInReply reply = answer(route, accounts[email], request);
     if (answersReshaped && route != u"files/download"_s)
         reply.body = reshaped(reply.body);
+    if (uuidsInCapitals && route != u"files/download"_s)
+        reply.body = withUuidsInCapitals(reply.body);
     if (fault && fault->kind == FaultKind::ApplyThenDrop)
         return drop();
     if (fault && fault->kind == FaultKind::ApplyThenStatus) {
@@ -1365,6 +1382,12 @@ void SyncServiceStandIn::setAnswersReshaped(bool reshapedAnswers)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->answersReshaped = reshapedAnswers;
+}
+
+void SyncServiceStandIn::setUuidsInCapitals(bool capitals)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->uuidsInCapitals = capitals;
 }
 
 void SyncServiceStandIn::setParentsNamedByUuid(bool byUuid)

@@ -125,6 +125,9 @@ public:
     // that holds others (a record's values, such as a document's authors, stay as they are),
     // and are indented. Error documents too. Off by default.
     void setAnswersReshaped(bool reshaped);
+    // Answers write every UUID in capitals (the client's braces kept as they are), as a
+    // service may: a UUID's case means nothing. Error documents too. Off by default.
+    void setUuidsInCapitals(bool capitals);
     // The network library's resend of a dropped request is handled as a call of its own, as by
     // a server that knows nothing of the connection before: a change made before its answer was
     // lost is then made a second time, and the resend answered. Off by default.
