@@ -509,6 +509,9 @@ void TestFolderDocumentsFilter::scatteredChangesOfALongListComeInOneLayoutChange
     QCOMPARE(sidebar.filter.rowCount(), rows);
     auto *timer = sidebar.filter.findChild<UpdateTimer *>();
     QVERIFY(timer);
+    // A long list is counted in steps, and the list waits for the count's end to look at its
+    // rows: the documents leave once it is counted, or a slow count would still hold the change.
+    QTRY_VERIFY(!sidebar.library.isCountingInSteps());
     QSignalSpy removed(&sidebar.filter, &QAbstractItemModel::rowsRemoved);
     QSignalSpy laidOut(&sidebar.filter, &QAbstractItemModel::layoutChanged);
 

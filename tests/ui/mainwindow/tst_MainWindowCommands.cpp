@@ -113,6 +113,21 @@ void writeDuplicatesAndFolder(const QString &citationKey = {}, bool outsiderHasI
     store.commitAutoTransaction();
 }
 
+// The details show the citation key, as the user asks for on the Document Details page, until
+// the guard returned goes.
+auto showCitationKeyInDetails()
+{
+    const Document::Type type = Document::create()->type();
+    QList<Document::Field> shownBefore;
+    const QList<FieldDescriptor> extra = FieldDescriptor::userFieldsForType(type);
+    for (const FieldDescriptor &descriptor : extra)
+        shownBefore.append(descriptor.field());
+    FieldDescriptor::setUserFieldsForType(type, shownBefore + QList { Document::CitationKeyField });
+    return qScopeGuard([type, shownBefore] {
+        FieldDescriptor::setUserFieldsForType(type, shownBefore);
+    });
+}
+
 Folder *folderNamed(const MainWindow *window, const QString &name)
 {
     const QList<Folder *> folders = window->dataStore()->libraryGroup()->allFolders();
@@ -706,6 +721,8 @@ void TestMainWindowCommands::reviewCountsOnlyKeysOutsideTheSet()
     QFETCH(bool, outsiderHasIt);
     QFETCH(bool, inUse);
     writeDuplicatesAndFolder(u"Thompson1917"_s, outsiderHasIt);
+    // The library's details check the key only where they show it.
+    const auto showAsBefore = showCitationKeyInDetails();
     MainWindow *window = openWindow();
     window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
     Ui_MainWindow *form = window->form();
@@ -749,15 +766,7 @@ void TestMainWindowCommands::reviewCountsOnlyKeysOutsideTheSet()
 void TestMainWindowCommands::keyOfARecordInTheTrashIsFree()
 {
     writeDuplicatesAndFolder(u"Thompson1917"_s);
-    // The details show the citation key, as the user asks for on the Document Details page.
-    const Document::Type type = Document::create()->type();
-    QList<Document::Field> shownBefore;
-    const QList<FieldDescriptor> extra = FieldDescriptor::userFieldsForType(type);
-    for (const FieldDescriptor &descriptor : extra)
-        shownBefore.append(descriptor.field());
-    FieldDescriptor::setUserFieldsForType(type, shownBefore + QList { Document::CitationKeyField });
-    const auto showAsBefore
-        = qScopeGuard([&] { FieldDescriptor::setUserFieldsForType(type, shownBefore); });
+    const auto showAsBefore = showCitationKeyInDetails();
     MainWindow *window = openWindow();
     window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
     DocumentsView *table = window->form()->documentsView;
