@@ -120,6 +120,8 @@ class Paper:
             self.layout = r.choice(NEW13_CLASS_LAYOUTS)
         elif test == "classes-new14":
             self.layout = r.choice(NEW14_CLASS_LAYOUTS)
+        elif test == "classes-new15":
+            self.layout = r.choice(NEW15_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2512,7 +2514,7 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
-               "classes-new13", "classes-new14")
+               "classes-new13", "classes-new14", "classes-new15")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -8175,6 +8177,479 @@ def new14_other(p, g, k=1):
     return new13_other(p, g, k)
 
 
+# -- the set "classes-new15": a nursing or education journal's manuscript, an open-access
+# megajournal's first page, a history of ideas article, a planetary science letter, a computer
+# science workshop's paper and a chemistry communication --
+# apa6e (a manuscript's title page as the class sets it: the running head, the title, the names
+# and institutions, the author note with each author's department and the correspondence, the
+# abstract on the next page), regstud (a megajournal's first page: the kind of article, the names
+# with numbers, ORCID marks, daggers and the corresponding author's star, the numbered
+# affiliations, the side column of the citation, the academic editor, the dates and the licence),
+# articoletteracdp (an article in the history of ideas: one author, rarely two, the title over a
+# long subtitle, the institution, the star note of the author's position and thanks), caesar_book
+# (a planetary science letter: many names with the numbers of many affiliations, the dates, the
+# structured abstract), matc3mem (a workshop's paper: the names in a row or one a line, the
+# institutions and the e-mail lines under them, the meeting's note and its licence) and yb-book
+# (a chemistry communication: the names with the letters of their affiliations and the
+# corresponding author's star, the names family name first in capitals on some papers).
+# Seeds quillery-classes-new15-1 and -3 are tuned on; quillery-classes-new15-2 and -4 are scored
+# only in totals.
+NEW15_CLASS_LAYOUTS = ["new15-nursing", "new15-mega", "new15-history", "new15-astro", "new15-workshop", "new15-chem"]
+# The journals' papers are published or posted as drafts; the manuscript and the workshop's paper
+# print no volume, issue, pages or DOI of their own.
+NEW15_CLASS_SOMETIMES_PREPRINTS = {"new15-mega", "new15-history", "new15-astro", "new15-chem"}
+NEW15_CLASS_PREPRINTS = {"new15-nursing", "new15-workshop"}
+REAL_NAME_COUNTS["classes-new15"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15],
+                                     5)
+# East Asian names, printed given name first or, on some pages, family name first in capitals.
+EAST_ASIAN_NAMES = [("Haruto", "Sakamoto"), ("Yuki", "Morimoto"), ("Min-jun", "Kim"), ("Ji-woo", "Lee"),
+                    ("Xiaoming", "Wang"), ("Jiayi", "Chen"), ("Shun", "Takeda"), ("Seo-yeon", "Park"),
+                    ("Zihan", "Liu"), ("Yuxuan", "Zhou"), ("Hye-jin", "Choi"), ("Ren", "Ishikawa"),
+                    ("Wenjie", "Huang"), ("Mei", "Lin"), ("Dae-ho", "Jeong"), ("Kenta", "Fujiwara")]
+COMPOUND_NAMES["classes-new15"] = [
+    ("Anne-Sophie", "de Villiers"), ("João Pedro", "Castro e Silva"), ("Marie-Ève", "Lévesque-Roy"),
+    ("Hans-Peter", "zu Solms"), ("Carlos Alberto", "Díaz del Castillo"), ("Aoife", "Nic Giolla Bhríde"),
+    ("Pieter", "de la Rey"), ("Fatima Zahra", "El Idrissi"), ("Abdul Rahman", "bin Yusof"),
+    ("Nur Amalina", "binti Razak"), ("Luca", "Dal Monte"), ("Francesca", "D'Ambrosio"),
+    ("Jean-Luc", "Le Bihan"), ("Ana María", "Sánchez-Vicario"), ("Kwame", "Appiah-Kubi"),
+    ("Rui", "dos Santos Lima"), ("Wim", "Van der Auwera"), ("Gerrit", "te Velde"),
+    ("Dorothea", "von der Lühe"), ("Lars Erik", "Brodersen Vik"), ("Séamus", "Ó Briain"),
+    ("Haruto", "Sakamoto"), ("Min-jun", "Kim"), ("Xiaoming", "Wang"), ("Hye-jin", "Choi"),
+]
+PLAIN_NAMES["classes-new15"] = (
+    ["Aigerim", "Bodil", "Caoimhe", "Dumisani", "Eilidh", "Folasade", "Gunnhild", "Hinewai", "Ikaika",
+     "Jóhanna", "Kalani", "Lumi", "Mpho", "Nanami", "Oddny", "Pania", "Rangi", "Saoirse", "Tuuli", "Ulla",
+     "Vesna", "Wanjiru", "Yarran", "Zuzana", "Ásgeir", "Bheki", "Ingeborg", "Chidera", "Rahel", "Elin"],
+    ["Abdrakhmanov", "Bjørnstad", "Coulibaly", "Dziedzic", "Eriksdóttir", "Fairweather", "Gołębiowska",
+     "Haapala", "Ilunga", "Jovanović", "Kuznetsova", "Laaksonen", "Mwangi", "Nakashima", "Oyelaran",
+     "Přibyl", "Quist", "Røsand", "Sarsenbayev", "Tuhiwai", "Urquhart", "Väisänen", "Wanyama", "Žukauskas",
+     "Ngata", "Holm", "Reyes", "Kerr", "Tan", "Moe"])
+AUTHOR_AFFILIATIONS["classes-new15"] = [
+    ("Université de Liège", "Liège, Belgium"), ("Universidad Nacional de Córdoba", "Córdoba, Argentina"),
+    ("University of Tasmania", "Hobart, TAS, Australia"), ("Kyoto University", "Kyoto, Japan"),
+    ("Seoul National University", "Seoul, Republic of Korea"), ("Peking University", "Beijing, China"),
+    ("UiT The Arctic University of Norway", "Tromsø, Norway"), ("University of Iceland", "Reykjavík, Iceland"),
+    ("Instituto de Astrofísica de Canarias", "La Laguna, Tenerife, Spain"),
+    ("Max-Planck-Institut für Sonnensystemforschung", "Göttingen, Germany"),
+    ("Universidade Federal do Rio Grande do Sul", "Porto Alegre, Brazil"), ("University of Ghana", "Accra, Ghana"),
+    ("Aalto University", "Espoo, Finland"), ("Università degli Studi di Padova", "Padova, Italy"),
+    ("University of Nairobi", "Nairobi, Kenya"), ("Universidad de Chile", "Santiago, Chile"),
+    ("Technische Universität Dresden", "Dresden, Germany"), ("University of Calgary", "Calgary, AB, Canada"),
+    ("National University of Singapore", "Singapore"), ("Uniwersytet Jagielloński", "Kraków, Poland"),
+    ("Université Paris Cité", "Paris, France"), ("Universiti Malaya", "Kuala Lumpur, Malaysia"),
+]
+AUTHOR_FUNDERS["classes-new15"] = [
+    "the Fonds de la Recherche Scientifique -- FNRS (grant T.0123.19)",
+    "the Japan Society for the Promotion of Science (KAKENHI 19H01234)",
+    "the National Research Foundation of Korea (NRF-2019R1A2C1012345)",
+    "the National Natural Science Foundation of China (grant 21973004)",
+    "the Icelandic Research Fund (grant 185093-051)", "the Academy of Finland (project 321234)",
+    "CONICET (PIP 11220150100123)", "the Deutsche Forschungsgemeinschaft (DFG, project 412345678)"]
+NURSING_DEPARTMENTS = ["School of Nursing", "Faculty of Education", "Department of Nursing Science",
+                       "School of Health Sciences", "Department of Educational Psychology",
+                       "Institute of Teacher Education", "College of Nursing and Midwifery"]
+MEGA_JOURNALS = [("PLOS ONE", "PLoS ONE", "10.1371/journal.pone."), ("Scientific Reports", "Sci Rep", "10.1038/s41598-019-"),
+                 ("PeerJ", "PeerJ", "10.7717/peerj."), ("BMJ Open", "BMJ Open", "10.1136/bmjopen-2019-"),
+                 ("Royal Society Open Science", "R Soc Open Sci", "10.1098/rsos."),
+                 ("Heliyon", "Heliyon", "10.1016/j.heliyon.2019.e")]
+HISTORY_JOURNALS = [("History of European Ideas", "Hist. Eur. Ideas"),
+                    ("Journal of the History of Philosophy", "J. Hist. Philos."),
+                    ("Intellectual History Review", "Intellect. Hist. Rev."),
+                    ("British Journal for the History of Philosophy", "Br. J. Hist. Philos."),
+                    ("Journal of the History of Ideas", "J. Hist. Ideas"), ("Renaissance Studies", "Renaiss. Stud.")]
+SUBTITLES = ["Natural Law, Commerce and the Moral Sciences in the Scottish Enlightenment, 1740--1790",
+             "Translation, Patronage and the Making of a Vernacular Canon in Early Modern Europe",
+             "Reading Aristotle's Ethics in the Universities of Sixteenth-Century Italy",
+             "Empire, Memory and the Politics of the Archive after 1945",
+             "Conscience, Casuistry and the Confessional in Seventeenth-Century Spain",
+             "Rethinking the Reception of a Contested Idea from Leibniz to the Encyclopédistes",
+             "Learned Correspondence and the Circulation of Knowledge in the Republic of Letters"]
+PLANETARY_JOURNALS = [("Icarus", "Icarus"), ("Planetary and Space Science", "Planet. Space Sci."),
+                      ("The Planetary Science Journal", "Planet. Sci. J."),
+                      ("Earth and Planetary Science Letters", "Earth Planet. Sci. Lett."),
+                      ("Astronomy and Astrophysics", "A&A"), ("Journal of Geophysical Research: Planets", "J. Geophys. Res. Planets")]
+WORKSHOPS15 = [("Workshop on Formal Methods for Autonomous Systems", "FMAS"),
+               ("Workshop on Natural Language Processing for Social Media", "SocialNLP"),
+               ("International Workshop on Software Engineering for Science", "SE4Science"),
+               ("Workshop on Knowledge Graphs and Semantics for Text Retrieval", "KG4IR"),
+               ("Workshop on Privacy in Machine Learning", "PriML")]
+CHEM_JOURNALS15 = [("Chemical Communications", "Chem. Commun."), ("Dalton Transactions", "Dalton Trans."),
+                   ("Organic and Biomolecular Chemistry", "Org. Biomol. Chem."),
+                   ("New Journal of Chemistry", "New J. Chem."), ("Chemical Science", "Chem. Sci.")]
+CHINESE_CHEM_JOURNALS = [("Chinese Journal of Chemistry", "Chin. J. Chem."), ("Chinese Chemical Letters", "Chin. Chem. Lett."),
+                         ("Acta Physico-Chimica Sinica", "Acta Phys.-Chim. Sin.")]
+
+
+def new15_ordinal_day(g, month, year):
+    d = g.randint(1, 28)
+    return str(d) + {1: "st", 2: "nd", 3: "rd", 21: "st", 22: "nd", 23: "rd"}.get(d, "th") + " " + MONTHS[month] + " " \
+        + str(year)
+
+
+def new15_initials(given):
+    """A given name's initials as citation lines write them ("Jean-Baptiste" gives "J-B")."""
+    return "".join("-".join(part[:1] for part in w.split("-")) for w in given.replace(".", " ").split() if w[:1].isupper())
+
+
+def new15_places(p, g, count):
+    """Many places for a long list of names: each author's one to three of them, the affiliations
+    in the order of the authors' first numbers."""
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], count)
+    for a in p.authors:
+        a["affiliations"] = sorted(g.sample(range(count), g.choice([1, 1, 1, 2, 2, 3])))
+    order = []
+    for a in p.authors:
+        for x in a["affiliations"]:
+            if x not in order:
+                order.append(x)
+    return order, {x: (g.choice(REAL2_DEPARTMENTS) + ", " if g.random() < 0.3 else "") + drawn[x][0] + ", "
+                   + drawn[x][1] for x in order}
+
+
+def new15_floats_on_own_lines(p):
+    """The classes that send the floats to the end load endfloat, which reads a float's end only
+    on a line of its own."""
+    p.floats = p.floats.replace("\\end{table}", "\n\\end{table}\n").replace("\\end{figure}", "\n\\end{figure}\n")
+    p.table_before_title = p.table_before_title.replace("\\end{table}", "\n\\end{table}\n")
+
+
+def new15_nursing(p):
+    """apa6e as a nursing or education journal's manuscript: the running head, the title, the names
+    and their institutions as the class centres them, the author note with each author's
+    department and the correspondence, the abstract and key words on the next page."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new15-nursing")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    many = len(order) > 1
+    form = g.random()
+    if not many:
+        shown = tex(new_join([p.name(a) for a in p.authors], g)) + "\\\\" + tex(drawn[order[0]][0])
+    elif form < 0.5:
+        shown = (new_join([tex(p.name(a)) + "\\textsuperscript{" + ",".join(str(order.index(x) + 1)
+                                                                            for x in a["affiliations"]) + "}"
+                           for a in p.authors], g)
+                 + "\\\\" + "\\\\".join("\\textsuperscript{" + str(k + 1) + "}" + tex(drawn[x][0])
+                                         for k, x in enumerate(order)))
+    else:
+        shown = "\\\\".join(tex(p.name(a)) + "\\\\" + tex(drawn[a["affiliations"][0]][0]) for a in p.authors)
+    notes = []
+    for a in p.authors:
+        inst, place = drawn[a["affiliations"][0]]
+        notes.append(tex(p.name(a)) + ", " + g.choice(NURSING_DEPARTMENTS) + ", " + tex(inst))
+    c = p.authors[g.randrange(len(p.authors))]
+    inst, place = drawn[c["affiliations"][0]]
+    note = ("; ".join(notes) + ".\\par " + (new_funding(p, g) + "\\par " if p.funding else "")
+            + "Correspondence concerning this article should be addressed to " + tex(p.name(c)) + ", "
+            + tex(inst) + ", " + tex(place) + ". E-mail: " + tex(real_email(p, c)))
+    words = p.title.split()
+    short = " ".join(words[:min(len(words), g.randint(3, 6))])
+    new15_floats_on_own_lines(p)
+    doc = ["\\documentclass{apa6e}",
+           "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\title{" + tex(p.title) + "}", "\\shorttitle{" + tex(short) + "}", "\\author{" + shown + "}",
+           "\\authornote{" + note + "}",
+           "\\abstract{" + tex(p.abstract()) + "\\par\\textit{Keywords:} " + tex(", ".join(p.keywords)) + "}",
+           "\\begin{document}", "\\maketitle", p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "apa6e", "columns": 1, "cover": False}
+
+
+def new15_mega(p):
+    """regstud as an open-access megajournal's first page: the kind of article, the title, the
+    names with the numbers of their affiliations, ORCID marks, daggers of equal contribution and
+    the corresponding author's star, the numbered affiliations, and beside the abstract the
+    column of the citation, the academic editor, the dates, the licence and the funding."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new15-mega")
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    capitals = g.random() < 0.5
+    equal = set(range(2)) if len(p.authors) > 2 and g.random() < 0.4 else set()
+    star = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        marks = ",".join(str(order.index(x) + 1) for x in a["affiliations"]) if many else ""
+        marks += ("\\dag" if k in equal else "") + ("*" if k == star else "")
+        orcid = ("\\,\\orcidlink{0000-000" + str(g.randint(1, 3)) + "-" + str(g.randint(1000, 9999)) + "-"
+                 + str(g.randint(1000, 9999)) + "}") if g.random() < 0.6 else ""
+        names.append(tex(p.name(a)) + ("\\textsuperscript{" + marks + "}" if marks else "") + orcid)
+    shown = ", ".join(names) if g.random() < 0.5 else new_join(names, g)
+
+    def place(x):
+        text = affs[x]
+        if capitals:
+            head, _, country = text.rpartition(", ")
+            text = head + ", " + country.upper()
+        return tex(text)
+    aff = "\\\\ ".join(("\\textsuperscript{" + str(k + 1) + "}\\," if many else "") + place(x)
+                       for k, x in enumerate(order))
+    aff += ("\\\\[1ex] \\dag\\ These authors contributed equally to this work." if equal else "") \
+        + "\\\\[1ex] * " + tex(real_email(p, p.authors[star]))
+    side = ["{\\bfseries OPEN ACCESS}"]
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short, prefix = g.choice(MEGA_JOURNALS)
+        number = "e0" + str(g.randint(200000, 299999))
+        p.printed_article = number
+        p.doi = prefix + number[1:]
+        cited = ", ".join(a["surname"] + " " + new15_initials(a["given"]) for a in p.authors[:6]) \
+            + (", et al." if len(p.authors) > 6 else "")
+        side.append("\\textbf{Citation:} " + tex(cited) + " (" + str(p.year) + ") " + tex(p.title) + ". "
+                    + tex(p.journal) + " " + str(p.volume) + "(" + str(p.issue) + "): " + number + "."
+                    + (" https://doi.org/" + tex(p.doi) if p.doi_printed else ""))
+        editor = new13_other(p, g, 1)[0]
+        inst, city = random.Random(p.title + "/editor").choice(AUTHOR_AFFILIATIONS[p.author_set])
+        side.append("\\textbf{Editor:} " + tex(editor) + ", " + tex(inst) + ", " + tex(city.rpartition(", ")[2].upper()))
+        side.append("\\textbf{Received:} " + MONTHS[(p.month - 3) % 12] + " " + str(g.randint(1, 28)) + ", "
+                    + str(p.year - (1 if p.month < 3 else 0)))
+        side.append("\\textbf{Accepted:} " + MONTHS[p.month] + " " + str(g.randint(1, 14)) + ", " + str(p.year))
+        side.append("\\textbf{Published:} " + MONTHS[p.month] + " " + str(g.randint(15, 28)) + ", " + str(p.year))
+        side.append("\\textbf{Copyright:} \\copyright\\ " + str(p.year) + " " + tex(p.authors[0]["surname"])
+                    + (" et al" if len(p.authors) > 1 else "") + ". This is an open access article distributed under "
+                    "the terms of the Creative Commons Attribution License, which permits unrestricted use, "
+                    "distribution, and reproduction in any medium, provided the original author and source are credited.")
+        head = "{\\small\\sffamily " + tex(p.journal) + "}"
+        foot = "{\\small\\sffamily " + tex(p.journal) + (" \\textbar\\ https://doi.org/" + tex(p.doi) if p.doi_printed
+                                                       else "") + " \\quad " + MONTHS[p.month] + " " + str(p.year) + "}"
+    else:
+        head = "{\\small\\sffamily " + g.choice(["Preprint, not peer reviewed. Posted ", "Preprint ", ""]) \
+            + MONTHS[p.month] + " " + str(p.year) + "}"
+    side.append("\\textbf{Data Availability Statement:} All relevant data are within the paper and its "
+                "Supporting Information files.")
+    side.append("\\textbf{Funding:} " + (new_funding(p, g) if p.funding else "The authors received no specific "
+                                         "funding for this work."))
+    side.append("\\textbf{Competing interests:} The authors have declared that no competing interests exist.")
+    new15_floats_on_own_lines(p)
+    # orcidlink loads hyperref, so it comes after hyperref's options.
+    doc = ["\\documentclass{regstud}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}", hyperref_lines(p),
+           "\\usepackage{orcidlink}", new11_first_page(head, foot), "\\begin{document}",
+           "\\thispagestyle{newfirst}\\singlespacing",
+           "\\noindent{\\sffamily\\bfseries " + g.choice(["RESEARCH ARTICLE", "Research Article", "RESEARCH"])
+           + "}\\par\\medskip\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\bigskip\\noindent{\\normalsize "
+           + shown + "}\\par\\medskip\\noindent{\\small " + aff + "}\\par\\bigskip",
+           "\\noindent\\begin{minipage}[t]{0.3\\textwidth}\\scriptsize\\raggedright " + "\\par\\smallskip ".join(side)
+           + "\\end{minipage}\\hfill\\begin{minipage}[t]{0.66\\textwidth}\\small\\noindent\\textbf{Abstract}\\par "
+           + tex(p.abstract()) + "\\end{minipage}\\par\\bigskip",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "regstud", "columns": 1, "cover": False}
+
+
+def new15_history(p):
+    """articoletteracdp as an article in the history of ideas: one author, rarely two, the title
+    over a long subtitle, the author's institution, the star note of the position, the e-mail and
+    thanks to colleagues by name; the journal's head on published papers."""
+    g0 = random.Random(p.title + "/new15-history-subtitle")
+    subtitle = g0.choice(SUBTITLES)
+    main = p.title
+    p.title = main + ": " + subtitle.replace("--", "–")
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new15-history")
+    p.authors = p.authors[:2] if g.random() < 0.15 else p.authors[:1]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    capitals = g.random() < 0.25
+    marks = ["*", "**"]
+    names, notes = [], []
+    for k, a in enumerate(p.authors):
+        inst, place = drawn[a["affiliations"][0]]
+        name = tex(p.name(a))
+        names.append(("\\MakeUppercase{" + name + "}" if capitals else "{\\scshape " + name + "}")
+                     + "$^{" + marks[k] + "}$\\\\{\\small\\itshape " + tex(inst) + "}")
+        notes.append("$^{" + marks[k] + "}$" + tex(p.name(a)) + " is " + g.choice(["Lecturer", "Professor",
+                                                                                 "Research Fellow", "Reader"])
+                     + " in " + g.choice(["the History of Philosophy", "Intellectual History", "Early Modern History",
+                                          "the History of Science"]) + " at " + tex(inst) + ", " + tex(place)
+                     + ". E-mail: " + tex(real_email(p, a)) + ".")
+    thanked = new13_other(p, g, g.randint(1, 3))
+    notes.append("I am grateful to " + tex(new_join(thanked, g)) + " for their comments on earlier drafts.")
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(HISTORY_JOURNALS)
+        head = g.choice([
+            "{\\small\\itshape " + tex(p.journal) + "}{\\small, Vol. " + str(p.volume) + ", No. " + str(p.issue) + " ("
+            + str(p.year) + "), pp. " + str(p.first_page) + "--" + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal) + " " + str(p.volume) + ", no. " + str(p.issue) + " (" + str(p.year) + "): "
+            + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\small " + g.choice(["https://doi.org/", "DOI: "]) + tex(p.doi) + "}" if p.doi_printed else ""
+    elif g.random() < 0.6:
+        head = "{\\small " + g.choice(["Draft, ", "Work in progress, ", "Author's draft, "]) + MONTHS[p.month] + " " \
+            + str(p.year) + ". " + g.choice(["Please do not circulate.", "Comments welcome.", ""]) + "}"
+    colon = g.random() < 0.5
+    title = ("{\\LARGE\\bfseries " + tex(main) + (":" if colon else "") + "}\\\\[1.5ex]{\\Large"
+             + ("\\itshape " if not colon else " ") + tex(subtitle) + "}")
+    doc = ["\\documentclass{articoletteracdp}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\newcommand\\subsection{\\paragraph}", hyperref_lines(p), new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}" + ("{\\small " + g.choice(["ARTICLE", "Article", "ESSAY"]) + "}\\\\[2ex]"
+                                if g.random() < 0.4 else "") + title + "\\\\[3ex]"
+           + "\\\\[1.5ex]".join(names) + "\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + " ".join(notes) + "}}",
+           "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\textbf{Keywords:} "
+           + tex("; ".join(p.keywords)) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Funding}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "articoletteracdp", "columns": 1, "cover": False}
+
+
+def new15_astro(p):
+    """caesar_book as a planetary science letter: "Letter to the Editor" now and then, the title,
+    the names with the numbers of many affiliations, the numbered affiliations one a line, the
+    corresponding author's e-mail, the dates, the structured abstract and the key words; the
+    journal's head on published papers, a draft's or the repository's line on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new15-astro")
+    order, affs = new15_places(p, g, g.randint(5, 12))
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    shown = new_join(names, g) if g.random() < 0.6 else ", ".join(names)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[0]
+    aff += "\\\\ e-mail: \\texttt{" + tex(real_email(p, c)) + "}"
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(PLANETARY_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) + "--"
+            + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal_short) + " " + str(p.volume) + ", " + str(p.first_page) + "--" + str(p.last_page)
+            + " (" + str(p.year) + ")}"])
+        foot = "{\\small " + g.choice(["https://doi.org/", "doi:"]) + tex(p.doi) + "}" if p.doi_printed else ""
+        dates = ("Received " + new11_day(g, (p.month - 3) % 12, p.year - (1 if p.month < 3 else 0)) + " / Accepted "
+                 + new11_day(g, p.month, p.year))
+    else:
+        yy = p.year % 100
+        if p.year >= 2008 and g.random() < 0.5:
+            head = "{\\small arXiv:" + "%02d%02d" % (yy, p.month + 1) + "." + "%05d" % g.randint(1, 19999) \
+                + "v1 [astro-ph.EP] " + str(g.randint(1, 28)) + " " + MONTHS[p.month][:3] + " " + str(p.year) + "}"
+        else:
+            head = "{\\small Draft version " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
+        dates = "Received " + new11_day(g, p.month, p.year)
+    structured = ("\\textit{Context.} " + tex(p.abstract()) + " \\textit{Aims.} We constrain the composition of the "
+                  "target. \\textit{Methods.} We combine spectra from " + str(g.randint(2, 9)) + " campaigns. "
+                  "\\textit{Results.} The data favour a thin atmosphere. \\textit{Conclusions.} Further "
+                  "observations are needed.")
+    doc = ["\\documentclass{caesar_book}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent" + ("{\\small\\itshape Letter to the Editor}\\par\\medskip\\noindent" if g.random() < 0.4 else "")
+           + "{\\LARGE\\bfseries\\raggedright " + tex(p.title) + "\\par}\\bigskip\\noindent{\\normalsize " + shown
+           + "}\\par\\medskip\\noindent{\\footnotesize " + aff + "}\\par\\medskip\\noindent{\\small " + dates
+           + "}\\par\\bigskip",
+           "\\noindent{\\small\\textbf{ABSTRACT}\\par " + structured + "\\par\\noindent\\textbf{Key words.} "
+           + tex(" -- ".join(p.keywords)) + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "caesar_book", "columns": 1, "cover": False}
+
+
+def new15_workshop(p):
+    """matc3mem as a workshop's paper: the title, the names in a row with the numbers of their
+    institutions or one a line, the family names in capitals on some papers, the e-mail lines
+    under them ("{jane.doe, john.roe}@..."), the meeting's note with the licence on most papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new15-workshop")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    capitals = g.random() < 0.3
+
+    def name(a):
+        return tex(a["given"] + " " + (a["surname"].upper() if capitals else a["surname"]))
+    mails = [real_email(p, a) for a in p.authors]
+    if g.random() < 0.5:
+        block = new_join([name(a) + new12_marks(a, order, many) for a in p.authors], g) + "\\\\[1ex]{\\small " \
+            + "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order)) \
+            + "}\\\\[1ex]"
+        domain = mails[0].split("@")[1]
+        if len(mails) > 1 and g.random() < 0.5:
+            block += "{\\small\\ttfamily \\{" + tex(", ".join(m.split("@")[0] for m in mails)) + "\\}@" + tex(domain) + "}"
+        else:
+            block += "{\\small\\ttfamily " + tex(", ".join(mails)) + "}"
+    else:
+        block = "\\\\[2ex]".join(name(a) + "\\\\{\\small " + tex(affs[a["affiliations"][0]]) + "}\\\\{\\small\\ttfamily "
+                                 + tex(m) + "}" for a, m in zip(p.authors, mails))
+    note = ""
+    if g.random() < 0.6:
+        wname, short = g.choice(WORKSHOPS15)
+        n = g.randint(1, 12)
+        ordinal = str(n) + {1: "st", 2: "nd", 3: "rd"}.get(n, "th")
+        p.journal = "Proceedings of the " + ordinal + " " + wname + " (" + short + " " + str(p.year) + ")"
+        p.journal_short = short + " " + str(p.year)
+        place = new11_affiliation(p, p.authors[0]["affiliations"][0])[1]
+        note = ("{\\renewcommand\\thefootnote{}\\footnotetext{" + tex(p.journal) + ", " + tex(place) + ", "
+                + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + ". "
+                + g.choice(["Copyright \\copyright\\ " + str(p.year) + " for this paper by its authors. Use permitted "
+                            "under Creative Commons License Attribution 4.0 International (CC BY 4.0).", ""]) + "}}")
+    doc = ["\\documentclass[a4paper]{matc3mem}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}\\renewcommand\\thetable{\\arabic{table}}"
+           "\\renewcommand\\thefigure{\\arabic{figure}}", hyperref_lines(p), "\\begin{document}",
+           "\\thispagestyle{plain}",
+           "\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]" + block + "\\end{center}", note,
+           "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\textbf{Keywords:} "
+           + tex(" \\textperiodcentered{} ".join(p.keywords)).replace("\\textbackslash{}textperiodcentered\\{\\}",
+                                                                     "\\textperiodcentered{}") + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "matc3mem", "columns": 1, "cover": False}
+
+
+def new15_chem(p):
+    """yb-book as a chemistry communication: "COMMUNICATION" over the title, the names with the
+    letters of their affiliations and the corresponding author's star, the lettered affiliations
+    with the e-mail, the note of the supplementary information, "Received ..., Accepted ...";
+    on some papers of a journal printing them so, the names family name first in capitals. The
+    journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new15-chem")
+    p.authors = p.authors[:10]
+    family_first = g.random() < 0.25
+    if family_first:
+        pool = g.sample(EAST_ASIAN_NAMES, min(len(p.authors), len(EAST_ASIAN_NAMES)))
+        for a, (gv, s) in zip(p.authors, pool):
+            a["given"], a["surname"] = gv, s
+        p.authors = p.authors[:len(pool)]
+    order, affs = new_affiliations(p, g)
+    stars = {g.randrange(len(p.authors))}
+    if len(p.authors) > 3 and g.random() < 0.3:
+        stars.add(len(p.authors) - 1)
+    names = []
+    for k, a in enumerate(p.authors):
+        marks = ",".join("abcde"[order.index(x)] for x in a["affiliations"])
+        shown = (a["surname"].upper() + " " + a["given"]) if family_first else p.name(a)
+        names.append(tex(shown) + "$^{" + ("*" if k in stars else "") + marks + "}$")
+    joined = ", ".join(names) if family_first else new_join(names, g)
+    aff = "\\\\ ".join("$^{" + "abcde"[k] + "}$" + tex(affs[x]) for k, x in enumerate(order))
+    aff += "\\\\ E-mail: " + tex(", ".join(real_email(p, p.authors[k]) for k in sorted(stars)))
+    head = foot = dates = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CHINESE_CHEM_JOURNALS if family_first else CHEM_JOURNALS15)
+        head = g.choice([
+            "{\\small " + tex(p.journal_short) + ", " + str(p.year) + ", " + str(p.volume) + ", " + str(p.first_page)
+            + "--" + str(p.last_page) + "}",
+            "{\\small Cite this: \\textit{" + tex(p.journal_short) + "}, " + str(p.year) + ", \\textbf{" + str(p.volume)
+            + "}, " + str(p.first_page) + "}"])
+        dates = ("Received " + new15_ordinal_day(g, (p.month - 2) % 12, p.year - (1 if p.month < 2 else 0))
+                 + ", Accepted " + new15_ordinal_day(g, p.month, p.year))
+        if p.doi_printed:
+            dates += "\\\\ DOI: " + tex(p.doi)
+        foot = "{\\small This journal is \\copyright\\ " + tex(p.journal) + " " + str(p.year) + "}"
+    elif g.random() < 0.5:
+        head = "{\\small Preprint, " + MONTHS[p.month] + " " + str(p.year) + "}"
+    esi = "$\\dagger$ Electronic supplementary information (ESI) available: synthetic procedures and spectra."
+    kind = g.choice(["COMMUNICATION", "Communication", "ChemComm"])
+    doc = ["\\documentclass{yb-book}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}"
+           "\n\\renewcommand\\thesection{\\arabic{section}}", hyperref_lines(p), new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent{\\small\\sffamily\\bfseries " + kind + "}\\par\\medskip\\noindent{\\LARGE\\bfseries "
+           + tex(p.title) + "$^\\dagger$}\\par\\bigskip\\noindent{\\normalsize " + joined + "}\\par\\medskip",
+           ("\\noindent{\\small " + dates + "}\\par\\medskip") if dates else "",
+           "\\noindent{\\small\\bfseries " + tex(p.abstract()) + "}\\par\\medskip",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + aff + "\\\\ " + esi + "}}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "yb-book", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -8246,6 +8721,8 @@ LAYOUTS = {
     "new13-abstract": new13_abstract, "new13-comment": new13_comment, "new13-bilingual": new13_bilingual,
     "new14-clinical": new14_clinical, "new14-chapter": new14_chapter, "new14-grid": new14_grid,
     "new14-collab": new14_collab, "new14-wp": new14_wp, "new14-math": new14_math,
+    "new15-nursing": new15_nursing, "new15-mega": new15_mega, "new15-history": new15_history,
+    "new15-astro": new15_astro, "new15-workshop": new15_workshop, "new15-chem": new15_chem,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -8374,7 +8851,8 @@ def pdf_info(path):
 FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
-                "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14"}
+                "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14",
+                "classes-new15"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -8403,7 +8881,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new2", "classes-new3", "classes-new4", "classes-new5",
                                                      "classes-new6", "classes-new7", "classes-new8",
                                                      "classes-new9", "classes-new10", "classes-new11",
-                                                     "classes-new12", "classes-new13", "classes-new14")
+                                                     "classes-new12", "classes-new13", "classes-new14",
+                                                     "classes-new15")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -8455,7 +8934,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 else "e" + str(mrng.randint(1000, 99999))
         if (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -8464,9 +8943,10 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW9_CLASS_PREPRINTS or p.layout in NEW10_CLASS_PREPRINTS \
                 or p.layout in NEW11_CLASS_PREPRINTS or p.layout in NEW12_CLASS_PREPRINTS \
                 or p.layout in NEW13_CLASS_PREPRINTS or p.layout in NEW14_CLASS_PREPRINTS \
+                or p.layout in NEW15_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -8581,7 +9061,8 @@ def make_one(args):
                 or p.layout in NEW7_CLASS_LAYOUTS or p.layout in NEW8_CLASS_LAYOUTS
                 or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS
                 or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS
-                or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS),
+                or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS
+                or p.layout in NEW15_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
