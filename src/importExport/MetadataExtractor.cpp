@@ -184,9 +184,9 @@ QString withParticlesInSurname(const QString &name)
             givenEnd = after + 1;
             continue;
         }
-        // "Ram\u00F3n y Cajal": a Spanish name joins its two family names with "y". In
-        // capitals "Y" may be an initial.
-        if (words.at(i) == "y"_L1 && i >= 2 && i - 1 >= givenEnd)
+        // "Ram\u00F3n y Cajal": a Spanish name joins its two family names with "y", a
+        // Portuguese one with "e" ("Castro e Silva"). In capitals "Y" may be an initial.
+        if ((words.at(i) == "y"_L1 || words.at(i) == "e"_L1) && i >= 2 && i - 1 >= givenEnd)
             return words.mid(i - 1).join(u' ') + u", "_s + words.mid(0, i - 1).join(u' ');
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))

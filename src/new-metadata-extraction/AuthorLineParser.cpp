@@ -118,7 +118,8 @@ bool opensWithSectionHeading(const TokenLine &line)
         u"acknowledgments"_s, u"acknowledgement"_s, u"acknowledgment"_s, u"address"_s,
         u"addresses"_s, u"correspondence"_s, u"keywords"_s, u"abstract"_s, u"introduction"_s };
     static const QSet<std::pair<QString, QString>> twoWordHeadings {
-        { u"literature"_s, u"cited"_s }, { u"key"_s, u"words"_s }, { u"index"_s, u"terms"_s }
+        { u"literature"_s, u"cited"_s }, { u"key"_s, u"words"_s }, { u"index"_s, u"terms"_s },
+        { u"author"_s, u"note"_s }, { u"author"_s, u"notes"_s }
     };
     if (line.count() == 0 || !line.at(0).text.front().isUpper())
         return false;
@@ -943,9 +944,9 @@ bool AuthorLineParser::isMembershipWord(const QString &text)
 bool AuthorLineParser::isInnerParticle(const QString &text)
 {
     // In capitals the article reads "'T". "y" joins a Spanish name's two family names
-    // ("Ram\u00F3n y Cajal").
+    // ("Ram\u00F3n y Cajal"), "e" a Portuguese one's ("Castro e Silva").
     return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1
-        || text == "y"_L1;
+        || text == "y"_L1 || text == "e"_L1;
 }
 
 bool AuthorLineParser::isIrishPrefix(const QString &text)
@@ -1131,6 +1132,21 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
     const QVector<TokenLine> &candidates, const TokenFeatureMap &features) const
 {
     QVector<TokenLine> kept;
+    // "LIU Zihan, LEE Ji-woo": a line that prints listed family names in capitals before
+    // given names prints its other family names so too ("MORIMOTO Yuki"), which no list holds.
+    const auto capitalsBeforeGiven = [&features](const TokenLine &c, bool listed) {
+        if (c.first >= c.last)
+            return false;
+        const QString &word = c.tokens.at(c.first).text;
+        const QString &next = c.tokens.at(c.first + 1).text;
+        return word.size() >= 2 && isLetterWord(word) && word == word.toUpper() && next.size() > 1
+            && next.front().isUpper() && next != next.toUpper()
+            && features.hasFeature(c.first + 1, FeatureEnum::WordList_FirstName)
+            && (!listed || features.hasFeature(c.first, FeatureEnum::WordList_Surname));
+    };
+    const bool familyNamesFirst = candidates.size() > 1
+        && std::any_of(candidates.cbegin(), candidates.cend(),
+            [&](const TokenLine &c) { return capitalsBeforeGiven(c, true); });
     for (TokenLine candidate : candidates) {
         // "Hui Li Member": a membership grade whose comma the text lost stays out of the name.
         while (candidate.count() > 2
@@ -1271,7 +1287,8 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 && !features.hasFeature(firstWord, FeatureEnum::WordList_FirstName)
                 && !features.hasFeature(firstWord, FeatureEnum::WordList_Surname)
                 && nextWord.size() > 1 && nextWord.front().isUpper()
-                && nextWord != nextWord.toUpper();
+                && nextWord != nextWord.toUpper()
+                && !(familyNamesFirst && capitalsBeforeGiven(candidate, false));
         }
         // "ASME FOR REVIEW": a function word in capitals, which no name holds, makes a heading
         // or a running foot.

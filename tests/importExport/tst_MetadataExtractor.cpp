@@ -634,6 +634,8 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("two family names joined by y after a given name")
         << u"Santiago Ram\u00F3n y Cajal"_s
         << QStringList { u"Santiago"_s, u"Ram\u00F3n y Cajal"_s };
+    QTest::newRow("two family names joined by e after initials")
+        << u"J P Castro e Silva"_s << QStringList { u"J"_s, u"P"_s, u"Castro e Silva"_s };
     QTest::newRow("two given names before one family name")
         << u"Anna Maria Schmidt"_s << QStringList { u"Anna"_s, u"Maria"_s, u"Schmidt"_s };
     QTest::newRow("Arabic article")

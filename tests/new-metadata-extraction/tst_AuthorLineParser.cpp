@@ -296,6 +296,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("two family names joined by y")
         << u"Santiago Ram\u00F3n y Cajal, Jane Doe"_s
         << QStringList { u"Santiago Ram\u00F3n y Cajal"_s, u"Jane Doe"_s };
+    QTest::newRow("two family names joined by e")
+        << u"J. P. Castro e Silva, Jane Doe"_s
+        << QStringList { u"J P Castro e Silva"_s, u"Jane Doe"_s };
     QTest::newRow("initials stay with one name")
         << u"J. R. R. Tolkien"_s << QStringList { u"J R R Tolkien"_s };
     QTest::newRow("initials after a family name open the next name")
