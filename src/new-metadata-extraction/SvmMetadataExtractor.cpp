@@ -3680,7 +3680,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const bool teachesCourse
                 = (i > 0 && AuthorLineParser::namesCourse(annotated.lines.at(i - 1)))
                 || teaches.at(i);
-            QStringList names = repeatsTitle || citesWork || teachesCourse
+            // A line whose line above ends in a preposition or an article is the rest of that
+            // line's phrase (a subtitle's "... the Confessional in" over "Seventeenth-Century
+            // Spain", an address's "University of" over its place), no one's name.
+            static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s,
+                u"on"_s, u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s };
+            const bool continuesPhrase = i > 0 && annotated.lines.at(i - 1).count() > 1
+                && phraseGoesOn.contains(annotated.lines.at(i - 1)
+                                             .at(annotated.lines.at(i - 1).count() - 1)
+                                             .text);
+            QStringList names = repeatsTitle || citesWork || teachesCourse || continuesPhrase
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);
             bool brokenInLine = false;
@@ -3698,7 +3707,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     marksBetween.append(annotated.lines.at(l));
             }
             if ((hyphenated || brokenInLine || !marksBetween.isEmpty()) && !repeatsTitle
-                && !citesWork && !teachesCourse) {
+                && !citesWork && !teachesCourse && !continuesPhrase) {
                 const AnnotatedLines whole = withBrokenNamesWhole(run, marksBetween);
                 if (whole.lines.size() == 1)
                     names = parser.parse(whole.lines.first(), whole.tokenFeatures);
@@ -3721,6 +3730,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 names = QStringList { names.join(u' ') };
             if (const int across
                 = last == i && lineLabels.at(i) == LineClassifier::AuthorLine && !repeatsTitle
+                    && !continuesPhrase
                     ? wrapsAcross(i)
                     : -1;
                 across >= 0) {
@@ -4039,6 +4049,71 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
         if (spelledOutBefore(i))
             result.authors.removeAt(i);
+    }
+    // A citation of the paper names its authors again family name first with their initials run
+    // together ("Citation: Choi H-J, Dziedzic BW, ..."): a name whose last word is such initials
+    // and whose words before it end a name found before with those initials repeats that one.
+    const auto initialsRunTogether = [](const QString &word) {
+        const QStringList parts = word.split(u'-');
+        return word.size() <= 5 && std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+            return !part.isEmpty() && part.size() <= 3
+                && std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isLetter(); })
+                && part.front().isUpper() && (part.size() == 1 || part == part.toUpper());
+        });
+    };
+    const auto citedBefore = [&](qsizetype i) {
+        const QStringList words = result.authors.at(i).split(u' ');
+        if (words.size() < 2 || !initialsRunTogether(words.last())
+            || std::none_of(words.cbegin(), words.cend() - 1,
+                [](const QString &word) { return word.size() > 1 && word != word.toUpper(); }))
+            return false;
+        QString initials = words.last();
+        initials.remove(u'-');
+        const QString family = u' ' + words.mid(0, words.size() - 1).join(u' ');
+        return std::any_of(
+            result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
+                if (!name.endsWith(family, Qt::CaseInsensitive) || name.size() == family.size())
+                    return false;
+                QString first;
+                for (const QString &word : name.left(name.size() - family.size()).split(u' ')) {
+                    for (const QString &part : word.split(u'-', Qt::SkipEmptyParts))
+                        first.append(part.front());
+                }
+                return first.compare(initials, Qt::CaseInsensitive) == 0
+                    || first.left(1).compare(initials, Qt::CaseInsensitive) == 0;
+            });
+    };
+    for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
+        if (citedBefore(i))
+            result.authors.removeAt(i);
+    }
+    // Some journals print every name family name first, the family name in capitals ("WANG
+    // Xiaoming, LIN Mei"): such a list is read given name first. Initials run together before
+    // a family name ("JM Smith") are no family name, so the list is read so only when one of
+    // its words in capitals is longer than initials are.
+    const auto capitalsFirst = [](const QString &name) {
+        const QStringList words = name.split(u' ');
+        const QString &family = words.first();
+        return words.size() >= 2 && family.size() >= 2 && family == family.toUpper()
+            && std::all_of(family.cbegin(), family.cend(),
+                [](QChar c) { return c.isLetter() || c == u'-'; })
+            && std::all_of(words.cbegin() + 1, words.cend(), [](const QString &word) {
+                   return !word.isEmpty() && word.front().isUpper() && word != word.toUpper();
+               });
+    };
+    if (!result.authors.isEmpty()
+        && std::all_of(result.authors.cbegin(), result.authors.cend(), capitalsFirst)
+        && std::any_of(result.authors.cbegin(), result.authors.cend(),
+            [](const QString &name) { return name.indexOf(u' ') >= 4; })) {
+        for (QString &name : result.authors) {
+            // The family name in its usual case: capitals after a given name read as initials
+            // run together ("Mei LIN" as "L I N").
+            const qsizetype blank = name.indexOf(u' ');
+            QStringList parts = name.left(blank).split(u'-');
+            for (QString &part : parts)
+                part = part.left(1) + part.mid(1).toLower();
+            name = name.mid(blank + 1) + u' ' + parts.join(u'-');
+        }
     }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());

@@ -3148,6 +3148,48 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, -1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Shirin Nakamura-Lindt"_s, u"Ana Sof\u00EDa Garc\u00EDa-Herrera"_s };
+    // A journal that prints every name family name first, the family name in capitals.
+    QTest::newRow("names family name first in capitals")
+        << u"<size 18>Deep learning\n<size 12>WANG Xiaoming a , LIN Mei b,c , OUYANG Wen-jie \u2217a"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Xiaoming Wang"_s, u"Mei Lin"_s, u"Wen-jie Ouyang"_s };
+    QTest::newRow("a family name first in capitals that no list holds, among listed ones")
+        << u"<size 18>Deep learning\n<size 12>MORIMOTO Yuki a , LIU Zihan \u2217a,b , LEE Ji-woo b , KIM "
+           "Min-jun a,b"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yuki Morimoto"_s, u"Zihan Liu"_s, u"Ji-woo Lee"_s, u"Min-jun Kim"_s };
+    // A long subtitle's last line below a line that ends in a preposition.
+    QTest::newRow("the rest of a phrase broken after a preposition names no one")
+        << u"<size 20>Deep learning\n<size 16>Conscience, Casuistry and the Confessional in\n"
+           "Seventeenth-Century Spain\n<size 12>Pania P. Urquhart\n<size 10>University of "
+           "Calgary"_s
+            + body + body
+        << QList<int> { 2, -1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Pania P Urquhart"_s };
+    QTest::newRow("a manuscript's author note heading names no one")
+        << u"<size 12>Deep learning\nJane Doe and Ann Lee\nUniversity of Calgary\nAuthor Note\n"
+           "Jane Doe, Faculty of Education, University of Calgary."_s
+            + body + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Ann Lee"_s };
+    QTest::newRow("initials run together before family names stay")
+        << u"<size 18>Deep learning\n<size 12>JM Smith, AB Jones"_s + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"JM Smith"_s, u"AB Jones"_s };
+    // The side column's citation of the paper names the authors again, family name first
+    // with their initials run together.
+    QTest::newRow("a citation's names family name first with initials repeat the authors")
+        << u"<size 20>Deep learning\n<size 10>Hye-jin Choi 1 , Ottokar A. Thorvaldsen 2 , Bheki W. "
+           "Dziedzic 2 , Lumi R. P\u0159ibyl 2,3 , Yevhen W. Ng 4\n<size 5>Citation: Choi H-j, "
+           "Thorvaldsen\n<size 9>and the experiments in turn, and discuss the results in the light\n"
+           "<size 5>OA, Dziedzic BW, P\u0159ibyl LR, Ng\n<size 9>of earlier studies. Our findings "
+           "suggest that the proposed ap-\n<size 5>YW (2021) Deep learning."_s
+            + body
+        << QList<int> { 2, 1, -1, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hye-jin Choi"_s, u"Ottokar A Thorvaldsen"_s, u"Bheki W Dziedzic"_s,
+               u"Lumi R P\u0159ibyl"_s, u"Yevhen W Ng"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
