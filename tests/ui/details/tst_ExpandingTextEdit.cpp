@@ -306,6 +306,9 @@ void TestExpandingTextEdit::heightFollowsTheWidth()
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QTRY_COMPARE(edit->lineCount(), fresh.lineCount());
     QTRY_COMPARE(edit->height(), fresh.minimumSizeHint().height());
+    QVERIFY(tabs.grab().save(QCoreApplication::applicationDirPath()
+        + u"/expanding-text-edit-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
+              .replace(u' ', u'-')));
 }
 
 QTEST_MAIN(TestExpandingTextEdit)
