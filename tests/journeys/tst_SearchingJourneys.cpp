@@ -42,6 +42,7 @@ class TestSearchingJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void fieldsAccentsAndPhrasesFindTheirEntries();
+    void aResultPickedStaysInSightWhenTheSearchEnds();
 
 private:
     QTemporaryDir m_home;
@@ -105,6 +106,51 @@ void TestSearchingJourneys::fieldsAccentsAndPhrasesFindTheirEntries()
     QTest::keyClick(line, Qt::Key_Escape);
     QTRY_COMPARE(line->text(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), int(all), 20000);
+    QVERIFY(program.warnings.isEmpty());
+}
+
+// In a list longer than the window, the user searches, picks one of the results and clears the
+// search: the whole list is back with that document selected, and the table shows its row
+// rather than an unrelated stretch of the list.
+void TestSearchingJourneys::aResultPickedStaysInSightWhenTheSearchEnds()
+{
+    useDataDirectory(m_home.filePath(u"picked"_s));
+    const QString list = m_home.filePath(u"surveys.bib"_s);
+    const int entries = 80;
+    QVERIFY(writeSurveyList(list, entries));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, list, entries));
+    DocumentsView *table = program.table();
+    QVERIFY(clickRow(table, 0));
+    table->scrollToTop();
+
+    // "Author9, Ruth" sorts near the end of the list by author.
+    const QString picked = u"Survey number 9 of the field"_s;
+    typeSearch(window, u"Author9"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { picked }, 20000);
+    QVERIFY(clickTitle(table, picked));
+    QTRY_COMPARE(table->selectedDocuments().size(), 1);
+    const Document::Pointer document = table->selectedDocuments().constFirst();
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), picked);
+
+    QLineEdit *line = searchLine(window);
+    QVERIFY(line);
+    line->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(line, Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), entries, 20000);
+    QTRY_COMPARE(table->selectedDocuments(), QList<Document::Pointer> { document });
+    const int row = rowOfDocument(table, document);
+    QVERIFY(row > entries / 2);
+    QVERIFY(screenshot(window, u"searching-picked-result-cleared.png"_s));
+    QTRY_VERIFY2(table->viewport()->rect().contains(
+                     table->visualRect(table->model()->index(row, 0)).center()),
+        qPrintable(u"row %1 at %2, the table shows rows %3 to %4"_s.arg(row)
+                       .arg(table->visualRect(table->model()->index(row, 0)).top())
+                       .arg(table->rowAt(0))
+                       .arg(table->rowAt(table->viewport()->height() - 1))));
     QVERIFY(program.warnings.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -288,6 +289,15 @@ void ExpandingTextEdit::showEvent(QShowEvent *event)
 {
     QTextEdit::showEvent(event);
     documentContentChanged();
+}
+
+void ExpandingTextEdit::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    // The lines a text takes depend on the width: a layout that widens or narrows the editor
+    // after its text was set would leave it cut to, or standing on, the lines of the old width.
+    if (event->size().width() != event->oldSize().width())
+        documentContentChanged();
 }
 
 void ExpandingTextEdit::scrollContentsBy(int dx, int dy)

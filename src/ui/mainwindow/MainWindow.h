@@ -941,6 +941,9 @@ private:
     SearchEngine *m_searchEngine = nullptr;
     SearchFilter *m_fieldFilter = nullptr;
     SearchFilter *m_searchFilter = nullptr;
+    // The rows the search results had when the search ended, until the whole list is back;
+    // -1 otherwise. The table is then scrolled to the documents the user picked among them.
+    int m_rowsLeftBySearch = -1;
     // Runs the open queries again once a burst of document changes has settled.
     UpdateTimer *m_searchRefreshTimer = nullptr;
 

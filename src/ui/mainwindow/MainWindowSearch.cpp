@@ -122,13 +122,29 @@ void MainWindow::searchResultsUpdated()
     const QString text = m_searchFilter->searchText();
     view->setHighlightText(text.trimmed().isEmpty() ? QString() : text);
     if (!text.trimmed().isEmpty()) {
+        m_rowsLeftBySearch = -1;
         // Not setDocumentsViewMode(): the view-as actions keep what to go back to.
         if (view->viewMode() != DocumentsView::SearchView)
             view->setViewMode(DocumentsView::SearchView);
         view->resizeRowsToContents();
-    } else if (m_ui->actionViewAsTable->isChecked()) {
-        view->setViewMode(DocumentsView::TableView);
-    } else if (m_ui->actionViewAsCitations->isChecked()) {
-        view->setViewMode(DocumentsView::CitationsView);
+        return;
     }
+    if (view->viewMode() == DocumentsView::SearchView)
+        m_rowsLeftBySearch = view->model() ? view->model()->rowCount() : 0;
+    if (m_ui->actionViewAsTable->isChecked())
+        view->setViewMode(DocumentsView::TableView);
+    else if (m_ui->actionViewAsCitations->isChecked())
+        view->setViewMode(DocumentsView::CitationsView);
+    // The whole list comes back after the layout: the table would stand where the results
+    // stood, away from the documents picked among them, which it still selects.
+    if (m_rowsLeftBySearch < 0 || !view->model())
+        return;
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && view->selectionModel()->isSelected(current)) {
+        // The rows just came: laid out first, the scroll range holds them.
+        view->doItemsLayout();
+        view->scrollTo(current);
+    }
+    if (view->model()->rowCount() != m_rowsLeftBySearch)
+        m_rowsLeftBySearch = -1;
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void markupInValuesStaysText();
     void longWordsAreShownOnTheLinesTheyTake_data();
     void longWordsAreShownOnTheLinesTheyTake();
+    void heightFollowsTheWidth_data();
+    void heightFollowsTheWidth();
 };
 
 void TestExpandingTextEdit::growsUpToMaximumExpandLines_data()
@@ -267,6 +270,45 @@ void TestExpandingTextEdit::longWordsAreShownOnTheLinesTheyTake()
     QVERIFY2(lowestInk >= (lines - 1) * lineSpacing,
         qPrintable(
             u"ink down to %1 px, %2 lines of %3 px"_s.arg(lowestInk).arg(lines).arg(lineSpacing)));
+}
+
+void TestExpandingTextEdit::heightFollowsTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow pane") << 300;
+    QTest::newRow("wide pane") << 900;
+}
+
+// The details pane is laid out, and moves between the library and a reader tab of another
+// width, after a document's title was given to it: unfocused, the title keeps all its lines,
+// neither cut to the lines it took at another width nor standing on empty ones.
+void TestExpandingTextEdit::heightFollowsTheWidth()
+{
+    QFETCH(int, width);
+    const QString title = u"On the calibration of tidal energy in CO2 over decades of records"_s;
+    QTabWidget tabs;
+    auto *pane = new QWidget(&tabs);
+    auto *layout = new QVBoxLayout(pane);
+    auto *edit = new ExpandingTextEdit(pane);
+    layout->addWidget(edit);
+    layout->addStretch();
+    tabs.addTab(pane, u"Library"_s);
+    tabs.resize(width, 600);
+    edit->setText(title);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QTRY_VERIFY(edit->width() > width / 2);
+    // What an editor made at that width counts.
+    ExpandingTextEdit fresh;
+    fresh.setText(title);
+    fresh.resize(edit->size());
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QTRY_COMPARE(edit->lineCount(), fresh.lineCount());
+    QTRY_COMPARE(edit->height(), fresh.minimumSizeHint().height());
+    QVERIFY(tabs.grab().save(QCoreApplication::applicationDirPath()
+        + u"/expanding-text-edit-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))
+              .replace(u' ', u'-')));
 }
 
 QTEST_MAIN(TestExpandingTextEdit)
