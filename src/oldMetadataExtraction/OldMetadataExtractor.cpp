@@ -1043,6 +1043,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:\\d{1,2}\\.?\\s)?(?:acknowledge?ments?|funding|author contributions|conflicts? of "
         u"interest|competing interests|data availability(?: statement)?)\\s?[.:]?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // The note that dates the manuscript ("Date: September 23, 2007.", "Date: 8 January 2023.").
+    static const QRegularExpression dateNote(
+        u"^Date:\\s(?:\\d{1,2}\\s)?\\p{Lu}\\p{Ll}{2,8}\\.?\\s(?:\\d{1,2},?\\s)?"
+        u"(?:1[89]|20)\\d\\d\\b"_s);
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ..."). A
     // mark closed by a parenthesis ("\u2217) This work was supported ...") may come without
     // its raised sign.
@@ -1068,8 +1072,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (text.isEmpty())
             continue;
         // The heading of the back matter after the list ends it, its last entry open or not:
-        // the acknowledgements are no entry's rest.
-        if (backMatterHeading.match(text).hasMatch()) {
+        // the acknowledgements are no entry's rest. So does the note that dates the
+        // manuscript, which a class sets in the page's foot with the subject classification
+        // and the key words ("Date: September 23, 2007. 2010 Mathematics Subject ...").
+        if (backMatterHeading.match(text).hasMatch() || dateNote.match(text).hasMatch()) {
             afterHeading = false;
             open = false;
             previousInList = false;

@@ -265,6 +265,13 @@ void TestFrontMatterFields::firstCandidate_data()
         u"Demand is expected to double by 2026."_s };
     QTest::newRow("date of publication") << dated << u"PublYear"_s << u"2020"_s;
 
+    // The manuscript's date in the page's foot, below a reference list that page 1 opens.
+    const QStringList dateBelowList { body, u"References"_s,
+        u"[1] Holm, K., Seeds of meadows, Plant Ecology 12 (1990) 1\u20139."_s,
+        u"(1) Department of Botany, University of Uppsala, Sweden."_s,
+        u"Date: September 23, 2007. 2010 Mathematics Subject Classification. 12A58."_s };
+    QTest::newRow("a date note below the list") << dateBelowList << u"PublYear"_s << u"2007"_s;
+
     const QStringList preprint { u"arXiv:2103.01234v2 [q-bio.PE] 3 Mar 2021"_s, body,
         u"Demand is expected to double by 2026."_s };
     QTest::newRow("arXiv stamp, not a year the body names")
