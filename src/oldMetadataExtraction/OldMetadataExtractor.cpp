@@ -1808,14 +1808,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         return withPublishedYearsFirst(extractor.Extract(second), second);
     }
     // A title page without a date: the second page's citation line or dateline may give one,
-    // or else the manuscript's history that opens a line there ("Received by the editor March
-    // 12, 1999, and in revised form June 3, 2000."), its latest year.
+    // or else the manuscript's history or date that opens a line there ("Received by the
+    // editor March 12, 1999, and in revised form June 3, 2000.", "Date: 8 January 2023."), its
+    // latest year.
     const QVector<QString> second = KeptLinesAsText(2);
     const QVector<QString> published = PublicationYearExtractor::PublishedYears(JoinTextLines(second));
     if (!published.isEmpty())
         return published;
     static const QRegularExpression history(
-        u"^(?:received|accepted)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+        u"^(?:(?:received|accepted)\\b|date:\\s)"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression year(u"\\b(?:1[89]|20)\\d\\d\\b"_s);
     QVector<QString> received;
     for (const QString &text : second) {

@@ -2345,6 +2345,13 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
     verso[3] = u"The survey of 2014 gave the data."_s;
     QTest::newRow("an undated title page, a year in the next page's text")
         << titlePage << verso << QStringList {};
+    // The manuscript's date in the foot of the last page, below its reference list.
+    QStringList last(8, u"Body text of the paper that runs on and on in the column."_s);
+    last << u"References"_s
+         << u"[1] Holm, K., Seeds of meadows, Plant Ecology 12 (1990) 1\u20139."_s
+         << u"Date: 8 January 2023."_s << u"2010 Mathematics Subject Classification. 05C15."_s;
+    QTest::newRow("an undated title page, the manuscript's date below the next page's list")
+        << titlePage << last << QStringList { u"2023"_s };
 }
 
 void TestOldMetadataExtractor::yearBehindAPageOfFloats()
