@@ -194,6 +194,12 @@ void TestFrontMatterFields::firstCandidate_data()
     QTest::newRow("year after the volume, not a classification's")
         << classification << u"PublYear"_s << u"1988"_s;
 
+    const QStringList classificationBelowHead { u"Volume 18, Number 9, Pages 1907\u20131909"_s,
+        u"2000 Mathematics Subject Classification. Primary 70F48"_s, body,
+        u"Date: Received 20 June 1992; accepted 20 January 1992."_s };
+    QTest::newRow("year of the history, not a classification's below the volume's line")
+        << classificationBelowHead << u"PublYear"_s << u"1992"_s;
+
     const QStringList dotted { body,
         u"Current Opinion in Botany \u00b7 Volume 131 \u00b7 Issue 4 \u00b7 January 2006 \u00b7 "
         "Pages 118\u2013120"_s,
