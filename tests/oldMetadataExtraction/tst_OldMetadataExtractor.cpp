@@ -2352,6 +2352,9 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
          << u"Date: 8 January 2023."_s << u"2010 Mathematics Subject Classification. 05C15."_s;
     QTest::newRow("an undated title page, the manuscript's date below the next page's list")
         << titlePage << last << QStringList { u"2023"_s };
+    last.replace(last.size() - 2, u"Draft chapter, September 2008. Comments welcome."_s);
+    QTest::newRow("an undated title page, the draft's date on the next page")
+        << titlePage << last << QStringList { u"2008"_s };
 }
 
 void TestOldMetadataExtractor::yearBehindAPageOfFloats()
