@@ -1795,6 +1795,12 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     // 123-145. Leiden: Brill, 2019."), wherever the reading puts it on the page.
     if (meeting.isEmpty())
         PublicationJournalExtractor2::EditedVolumeName(texts, &meeting);
+    // A float that fills the first page puts the note at the second page's foot.
+    if (meeting.isEmpty() && GetNumberOfPages() > 1) {
+        const QVector<QString> second = KeptLinesAsText(2);
+        PublicationJournalExtractor2::EditedVolumeName(
+            second.mid(qMax<qsizetype>(0, second.size() - edgeLines)), &meeting);
+    }
     if (!meeting.isEmpty()) {
         ordered.removeAll(meeting);
         ordered.prepend(meeting);
@@ -2078,8 +2084,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         }
         // A chapter's own note on its first page names the edited volume it stands in ("In:
         // Editor (ed.), Book, pp. 123-145."), wherever the reading puts the note.
+        // A float that fills the first page puts it at the second page's foot.
         if (proceedings.isEmpty()) {
             proceedings = PublicationJournalExtractor2::EditedVolumeName(first);
+            if (proceedings.isEmpty() && GetNumberOfPages() > 1) {
+                const QVector<QString> second = GetLinesAsTextForCitation(2);
+                proceedings = PublicationJournalExtractor2::EditedVolumeName(
+                    second.mid(qMax<qsizetype>(0, second.size() - edgeLines)));
+            }
             if (!proceedings.isEmpty())
                 stamp = { proceedings };
         }
