@@ -92,6 +92,13 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // Nor does a funding programme that a year names ("the European Union's Horizon 2020
+    // research and innovation programme").
+    static const QRegularExpression programme(u"\\bHorizon\\s(?:19|20)\\d\\d\\b"_s);
+    for (auto it = programme.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(
