@@ -11,6 +11,7 @@
 #include <oldMetadataExtraction/DataFilter.h>
 #include <oldMetadataExtraction/JournalKnowledgeBase.h>
 #include <oldMetadataExtraction/OldMetadataExtractor.h>
+#include <oldMetadataExtraction/PublicationJournalExtractor2.h>
 #include <oldMetadataExtraction/PublicationYearExtractor.h>
 #include <oldMetadataExtraction/TextUtil.h>
 #include <shared/DebugLog.h>
@@ -366,8 +367,18 @@ QString withoutAddressesBelowIntroduction(const QString &text, const QString &ti
             titleLine = i;
     }
     bool changed = false;
+    // A chapter's note of its edited volume ends with the book's pages too ("Published in Book,
+    // edited by ... (Leiden: Brill, 2020)," then "1470\u20131473. DOI: 10.1/x"): the chapter's DOI.
+    const auto endsVolumeNote = [&lines](qsizetype i) {
+        constexpr qsizetype noteLines = 3;
+        const qsizetype first = std::max<qsizetype>(0, i - noteLines + 1);
+        return !PublicationJournalExtractor2::EditedVolumeName(
+            QVector<QString>(lines.cbegin() + first, lines.cbegin() + i + 1))
+                    .isEmpty();
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i >= titleLine && entryEnd.match(lines.at(i).trimmed()).hasMatch()) {
+        if (i >= titleLine && entryEnd.match(lines.at(i).trimmed()).hasMatch()
+            && !endsVolumeNote(i)) {
             lines[i].clear();
             changed = true;
             continue;

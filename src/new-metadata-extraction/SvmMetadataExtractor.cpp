@@ -3634,7 +3634,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 // ..., N. Mwangi" then "& Y. H. Fujita").
                 if (next < 0 && (last > i || holdsSeparator(last)))
                     next = listGoesOnAt(last);
-                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine) {
+                // So does a list's last name that a line of the run breaks after its particle
+                // ("YERLAN" then "A. \u010CERM\u00C1KOV\u00C1, ... AND CIAR\u00C1N F. MAC" then
+                // "GIOLLA PH\u00C1DRAIG").
+                if (next < 0 && (last == i || holdsSeparator(last))
+                    && lineLabels.at(last) == LineClassifier::AuthorLine) {
                     next = wrapsName(last);
                     // A list's last name broken after its particle leaves the list's names apart.
                     wrapped = next >= 0 && !holdsSeparator(last);

@@ -1043,6 +1043,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:\\d{1,2}\\.?\\s)?(?:acknowledge?ments?|funding|author contributions|conflicts? of "
         u"interest|competing interests|data availability(?: statement)?)\\s?[.:]?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // The note that dates the manuscript ("Date: September 23, 2007.", "Date: 8 January 2023.").
+    static const QRegularExpression dateNote(
+        u"^Date:\\s(?:\\d{1,2}\\s)?\\p{Lu}\\p{Ll}{2,8}\\.?\\s(?:\\d{1,2},?\\s)?"
+        u"(?:1[89]|20)\\d\\d\\b"_s);
     // A footnote's first line: its mark, then its text ("\u2217 j.berg@uu.se; Also at ..."). A
     // mark closed by a parenthesis ("\u2217) This work was supported ...") may come without
     // its raised sign.
@@ -1068,8 +1072,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (text.isEmpty())
             continue;
         // The heading of the back matter after the list ends it, its last entry open or not:
-        // the acknowledgements are no entry's rest.
-        if (backMatterHeading.match(text).hasMatch()) {
+        // the acknowledgements are no entry's rest. So does the note that dates the
+        // manuscript, which a class sets in the page's foot with the subject classification
+        // and the key words ("Date: September 23, 2007. 2010 Mathematics Subject ...").
+        if (backMatterHeading.match(text).hasMatch() || dateNote.match(text).hasMatch()) {
             afterHeading = false;
             open = false;
             previousInList = false;
@@ -1789,6 +1795,12 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     // 123-145. Leiden: Brill, 2019."), wherever the reading puts it on the page.
     if (meeting.isEmpty())
         PublicationJournalExtractor2::EditedVolumeName(texts, &meeting);
+    // A float that fills the first page puts the note at the second page's foot.
+    if (meeting.isEmpty() && GetNumberOfPages() > 1) {
+        const QVector<QString> second = KeptLinesAsText(2);
+        PublicationJournalExtractor2::EditedVolumeName(
+            second.mid(qMax<qsizetype>(0, second.size() - edgeLines)), &meeting);
+    }
     if (!meeting.isEmpty()) {
         ordered.removeAll(meeting);
         ordered.prepend(meeting);
@@ -1802,14 +1814,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         return withPublishedYearsFirst(extractor.Extract(second), second);
     }
     // A title page without a date: the second page's citation line or dateline may give one,
-    // or else the manuscript's history that opens a line there ("Received by the editor March
-    // 12, 1999, and in revised form June 3, 2000."), its latest year.
+    // or else the manuscript's history or date that opens a line there ("Received by the
+    // editor March 12, 1999, and in revised form June 3, 2000.", "Date: 8 January 2023.",
+    // "Draft chapter, September 2008."), its latest year.
     const QVector<QString> second = KeptLinesAsText(2);
     const QVector<QString> published = PublicationYearExtractor::PublishedYears(JoinTextLines(second));
     if (!published.isEmpty())
         return published;
-    static const QRegularExpression history(
-        u"^(?:received|accepted)\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression history(u"^(?:(?:received|accepted|draft)\\b|date:\\s)"_s,
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression year(u"\\b(?:1[89]|20)\\d\\d\\b"_s);
     QVector<QString> received;
     for (const QString &text : second) {
@@ -2071,8 +2084,14 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         }
         // A chapter's own note on its first page names the edited volume it stands in ("In:
         // Editor (ed.), Book, pp. 123-145."), wherever the reading puts the note.
+        // A float that fills the first page puts it at the second page's foot.
         if (proceedings.isEmpty()) {
             proceedings = PublicationJournalExtractor2::EditedVolumeName(first);
+            if (proceedings.isEmpty() && GetNumberOfPages() > 1) {
+                const QVector<QString> second = GetLinesAsTextForCitation(2);
+                proceedings = PublicationJournalExtractor2::EditedVolumeName(
+                    second.mid(qMax<qsizetype>(0, second.size() - edgeLines)));
+            }
             if (!proceedings.isEmpty())
                 stamp = { proceedings };
         }

@@ -629,6 +629,10 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         const QRegularExpressionMatch labelled = label.match(name);
         if (labelled.hasMatch() && labelled.capturedEnd() < name.size())
             name = name.mid(labelled.capturedEnd());
+        // A long name may run into the head's volume word with no blank between them
+        // ("... Mathematical SocietyVol. 155 (2007)"): the word is the volume's.
+        static const QRegularExpression volumeWordLast(u"(?<=\\p{Ll})(?:Vol\\.?|Volume)$"_s);
+        name.remove(volumeWordLast);
         if (notName.match(name).hasMatch() || name.count(u' ') < 1 || names.contains(name))
             continue;
         names.append(inTitleCase(name));

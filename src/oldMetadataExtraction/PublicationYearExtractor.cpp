@@ -92,6 +92,13 @@ QString withoutCitations(const QString &text)
         const QRegularExpressionMatch match = it.next();
         blank(match.capturedStart(), match.capturedLength());
     }
+    // Nor does a funding programme that a year names ("the European Union's Horizon 2020
+    // research and innovation programme").
+    static const QRegularExpression programme(u"\\bHorizon\\s(?:19|20)\\d\\d\\b"_s);
+    for (auto it = programme.globalMatch(cleaned); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        blank(match.capturedStart(), match.capturedLength());
+    }
     // The numbers of a range, "129:2015-2016" in a citation line, are pages; a range of
     // years is a period of study. Neither is the year of publication.
     static const QRegularExpression range(
@@ -152,7 +159,10 @@ QVector<QString> PublicationYearExtractor::PublishedYears(const QString &text)
         u"(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"
         u"|\\b(?-i:Vol\\.?|Volume|VOL\\.?|VOLUME)\\s?\\d{1,4}\\b"
         u"(?:\\D|\\b\\d{1,3}\\b|\\b\\d{1,6}\\s?[-\u2010-\u2014\u2212]\\s?\\d{1,6}\\b){0,60}?"
+        // A year after the pages that opens the subject classification's line below ("2000
+        // Mathematics Subject Classification") is that edition's.
         u"\\b((?:1[89]|20)\\d\\d)\\b(?!\\s?[-\u2010-\u2014\u2212]\\s?\\d)"
+        u"(?!\\s+(?:mathematics|ams)\\s+subject)"
         // A meeting's paper numbered with its year ("Paper 4973-2018", "Paper BI5433-2007");
         // running text's "paper" before a period of years is none.
         u"|\\b(?-i:Paper|PAPER)\\s+(?-i:[A-Z]{0,5})\\d{1,6}\\s?"

@@ -250,6 +250,13 @@ void TestMetadataExtractor::headDoiAfterPagesAboveTitle_data()
         << u"Journal of Hydrology 12\n(2020) 1024\u20131027.\nhttps://doi.org/"_s + doi
             + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below
         << title << doi;
+    // A chapter's note of its edited volume, the book's pages and the chapter's DOI after it.
+    QTest::newRow("a chapter's pages and DOI after its book's note below the title")
+        << u"Deep Learning of Groundwater Flow in Karst\nAquifers"_s + below
+            + u"Published in Karst Waters, edited by Anna Berg\n(Leiden: Brill, 2020),\n"
+              "1470\u20131473. DOI: "_s
+            + doi + u"\n1470\nIntroduction"_s
+        << title << doi;
     QTest::newRow("no title read")
         << u"Journal of Hydrology 12\n(2020) 1024\u20131027. https://doi.org/"_s + doi
             + u"\nDeep Learning of Groundwater Flow in Karst\nAquifers"_s + below

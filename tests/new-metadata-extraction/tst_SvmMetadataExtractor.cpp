@@ -398,6 +398,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"A \u010CERM\u00C1KOV\u00C1"_s, u"SEUNG C BAEK"_s,
                u"CIAR\u00C1N F MAC GIOLLA PH\u00C1DRAIG"_s };
+    QTest::newRow("an Irish family name in capitals broken after Mac below a broken name")
+        << u"Deep learning\nJUAN CARLOS VILHJ\u00C1LMSD\u00D3TTIR, CERYS J. FALEOLO, YERLAN\n"
+           "A. \u010CERM\u00C1KOV\u00C1, SEUNG C. BAEK AND CIAR\u00C1N F. MAC\nGIOLLA PH\u00C1DRAIG\nbody"_s
+        << QList<int> { 2, 1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"JUAN CARLOS VILHJ\u00C1LMSD\u00D3TTIR"_s, u"CERYS J FALEOLO"_s,
+               u"YERLAN A \u010CERM\u00C1KOV\u00C1"_s, u"SEUNG C BAEK"_s,
+               u"CIAR\u00C1N F MAC GIOLLA PH\u00C1DRAIG"_s };
     QTest::newRow("a name in capitals broken before its elided family name")
         << u"Deep learning\nLEILA OKONKWO-BRIGHT, SULEV MART\u00CDNEZ, MARIA GRAZIA\n"
            "DELL\u2019ORTO, BEATRIZ RUIZ AND DAGRUN LOWE\nbody"_s

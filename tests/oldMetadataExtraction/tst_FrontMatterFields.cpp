@@ -194,6 +194,12 @@ void TestFrontMatterFields::firstCandidate_data()
     QTest::newRow("year after the volume, not a classification's")
         << classification << u"PublYear"_s << u"1988"_s;
 
+    const QStringList classificationBelowHead { u"Volume 18, Number 9, Pages 1907\u20131909"_s,
+        u"2000 Mathematics Subject Classification. Primary 70F48"_s, body,
+        u"Date: Received 20 June 1992; accepted 20 January 1992."_s };
+    QTest::newRow("year of the history, not a classification's below the volume's line")
+        << classificationBelowHead << u"PublYear"_s << u"1992"_s;
+
     const QStringList dotted { body,
         u"Current Opinion in Botany \u00b7 Volume 131 \u00b7 Issue 4 \u00b7 January 2006 \u00b7 "
         "Pages 118\u2013120"_s,
@@ -264,6 +270,13 @@ void TestFrontMatterFields::firstCandidate_data()
     const QStringList dated { body, u"Date of publication March 5, 2020."_s,
         u"Demand is expected to double by 2026."_s };
     QTest::newRow("date of publication") << dated << u"PublYear"_s << u"2020"_s;
+
+    // The manuscript's date in the page's foot, below a reference list that page 1 opens.
+    const QStringList dateBelowList { body, u"References"_s,
+        u"[1] Holm, K., Seeds of meadows, Plant Ecology 12 (1990) 1\u20139."_s,
+        u"(1) Department of Botany, University of Uppsala, Sweden."_s,
+        u"Date: September 23, 2007. 2010 Mathematics Subject Classification. 12A58."_s };
+    QTest::newRow("a date note below the list") << dateBelowList << u"PublYear"_s << u"2007"_s;
 
     const QStringList preprint { u"arXiv:2103.01234v2 [q-bio.PE] 3 Mar 2021"_s, body,
         u"Demand is expected to double by 2026."_s };

@@ -1856,6 +1856,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"1985), Kampala, Uganda, November 21\u201324, 1985, pp. 474\u2013476."_s,
                   u"475"_s }
         << u"Proceedings of the Nordic Conference on Alpine Meadows (NoCAM 1985)"_s;
+    QTest::newRow("a chapter's note of its edited volume at the second page's foot")
+        << QStringList { u"Chapter 8"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s }
+            + body
+        << body
+            + QStringList { u"In: Tomas Lind (ed.), Meadows of the North, pp."_s,
+                  u"867\u2013870. Edinburgh: Edinburgh University Press, 2021."_s, u"868"_s }
+        << u"Meadows of the North"_s;
     QTest::newRow("proceedings stamp naming the series they appear in")
         << body
             + QStringList { u"Proceedings of the 37 th International Conference on Machine "
@@ -2345,6 +2352,21 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
     verso[3] = u"The survey of 2014 gave the data."_s;
     QTest::newRow("an undated title page, a year in the next page's text")
         << titlePage << verso << QStringList {};
+    // The manuscript's date in the foot of the last page, below its reference list.
+    QStringList last(8, u"Body text of the paper that runs on and on in the column."_s);
+    last << u"References"_s
+         << u"[1] Holm, K., Seeds of meadows, Plant Ecology 12 (1990) 1\u20139."_s
+         << u"Date: 8 January 2023."_s << u"2010 Mathematics Subject Classification. 05C15."_s;
+    QTest::newRow("an undated title page, the manuscript's date below the next page's list")
+        << titlePage << last << QStringList { u"2023"_s };
+    QStringList chapter(8, u"Body text of the paper that runs on and on in the column."_s);
+    chapter << u"In: Tomas Lind (ed.), Meadows of the North, pp."_s
+            << u"867\u2013870. Edinburgh: Edinburgh University Press, 2021."_s << u"868"_s;
+    QTest::newRow("an undated title page, its chapter's note at the next page's foot")
+        << titlePage << chapter << QStringList { u"2021"_s };
+    last.replace(last.size() - 2, u"Draft chapter, September 2008. Comments welcome."_s);
+    QTest::newRow("an undated title page, the draft's date on the next page")
+        << titlePage << last << QStringList { u"2008"_s };
 }
 
 void TestOldMetadataExtractor::yearBehindAPageOfFloats()

@@ -341,6 +341,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("a template's head, its volume and number left as Xs")
         << u"IEEE TRANSACTIONS ON ARTIFICIAL INTELLIGENCE, VOL. XX, NO. X, XXXX 2023"_s
         << u"IEEE Transactions on Artificial Intelligence"_s;
+    QTest::newRow("volume word run into the name's last word")
+        << u"Proceedings of the Alpine Mathematical SocietyVol. 155 (2007), No. 8, pp. 1281\u20131283"_s
+        << u"Proceedings of the Alpine Mathematical Society"_s;
     QTest::newRow("one word is too little") << u"Mathematics 76 (2006), 96\u201399"_s << QString();
     QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
     QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();

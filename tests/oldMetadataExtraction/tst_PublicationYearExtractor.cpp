@@ -101,6 +101,10 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("a grant's number of parts parted by slashes, its year first")
         << Texts {} << u"supported by the National Science Centre (2020/37/B/ST8/01234) in 2019"_s
         << Texts { u"2019"_s };
+    QTest::newRow("a funding programme named by a year")
+        << Texts {}
+        << u"the European Union\u2019s Horizon 2020 research and innovation programme, May 2005"_s
+        << Texts { u"2005"_s };
     QTest::newRow("an award's number of hyphenated groups after its letter and digits")
         << Texts {} << u"Award Number: N00014-00-1-1806"_s << Texts {};
     QTest::newRow("a contract's number with letters among its first group's digits")
