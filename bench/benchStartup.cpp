@@ -6,6 +6,8 @@
 // the guided tips' tour, with the shipped scenario file and with an empty one, in turns. With
 // --rounds N (and --compare PROGRAM) it times N rounds of starts, taking turns with the other
 // program, each round with sqlite3's read of the library, and prints the medians beside it.
+// With --returning-user each timed start begins from what one untimed start left in its home and
+// in the run's copy of the library, as a user's later start does.
 
 #include "BenchUtils.h"
 
@@ -14,6 +16,7 @@
 #include <QDateTime>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -211,9 +214,14 @@ private:
 class Home
 {
 public:
-    bool prepare(const QString &library, bool returningUser = false)
+    // With lastRun, the home starts as that home was left: what a start of the program wrote
+    // there (the search index, the folder monitor's database, the settings), as a user's home
+    // holds it from the last run, without its log, its runtime folder and the library's link.
+    bool prepare(const QString &library, bool returningUser = false, const Home *lastRun = nullptr)
     {
         dataDirectory = m_folder.path() + u"/data/Quillery Ltd./Quillery Desktop"_s;
+        if (lastRun && !copyLastRun(*lastRun))
+            return false;
         QDir().mkpath(dataDirectory);
         if (!QFile::link(
                 QFileInfo(library).absoluteFilePath(), dataDirectory + u"/online.sqlite"_s)) {
@@ -261,6 +269,31 @@ public:
     QProcessEnvironment environment;
 
 private:
+    bool copyLastRun(const Home &lastRun)
+    {
+        const QDir from(lastRun.m_folder.path());
+        const QString libraryLink = lastRun.dataDirectory + u"/online.sqlite"_s;
+        QDirIterator it(from.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            const QString relative = from.relativeFilePath(entry.filePath());
+            // Links are the library's and the running programs' locks.
+            if (entry.isSymLink() || relative == u"runtime"_s || relative.startsWith(u"runtime/"_s)
+                || entry.filePath().startsWith(libraryLink)
+                || (entry.fileName().startsWith(u"log-"_s) && entry.fileName().endsWith(u".txt"_s)))
+                continue;
+            const QString target = m_folder.path() + u'/' + relative;
+            const QString folder = entry.isDir() ? target : QFileInfo(target).absolutePath();
+            if (!QDir().mkpath(folder)
+                || (!entry.isDir() && !QFile::copy(entry.filePath(), target))) {
+                BenchUtils::printLine(u"could not copy %1 of the last run's home"_s.arg(relative));
+                return false;
+            }
+        }
+        return true;
+    }
+
     QTemporaryDir m_folder { BenchUtils::runFolder() + u"/home-XXXXXX"_s };
     std::unique_ptr<SessionBus> m_bus;
 };
@@ -327,6 +360,28 @@ StartTimes timeStart(const QString &programPath, const Home &home, bool print)
         }
     }
     return times;
+}
+
+// A returning user's home holds what the program's last run left there, and the library has
+// met the program before: its first start with the program adds the sync tables and marks
+// every document for the server, and the first start in a home creates the search index and the
+// folder monitor's database. One start, not timed, leaves a home that each timed start then
+// begins from as a copy of its own.
+std::unique_ptr<Home> lastRunHome(const QString &programPath, const QString &library)
+{
+    auto home = std::make_unique<Home>();
+    if (!home->prepare(library, true))
+        return nullptr;
+    const StartTimes times = timeStart(programPath, *home, false);
+    if (times.whole < 0 || times.exitCode != 0) {
+        BenchUtils::printLine(
+            u"the start before the timed ones failed (exit status %1)"_s.arg(times.exitCode));
+        return nullptr;
+    }
+    BenchUtils::printLine(
+        u"start before the timed ones, as the user's last run: %1 ms to the filled window"_s.arg(
+            times.shown));
+    return home;
 }
 
 double median(std::vector<qint64> values)
@@ -417,6 +472,7 @@ struct Contender
     QString program;
     std::vector<qint64> shown;
     std::vector<qint64> whole;
+    std::shared_ptr<Home> lastRun; // a returning user's
 };
 
 QString loadAverage()
@@ -430,12 +486,19 @@ QString loadAverage()
 int timeRounds(QList<Contender> contenders, const QString &library, bool returningUser, int rounds)
 {
     std::vector<qint64> commandLine;
+    if (returningUser) {
+        for (Contender &contender : contenders) {
+            contender.lastRun = lastRunHome(contender.program, library);
+            if (!contender.lastRun)
+                return 1;
+        }
+    }
     for (int round = 0; round < rounds; ++round) {
         // Which goes first alternates, so that none meets the machine's load alone.
         for (qsizetype turn = 0; turn < contenders.size(); ++turn) {
             Contender &contender = contenders[(round + turn) % contenders.size()];
             Home home;
-            if (!home.prepare(library, returningUser))
+            if (!home.prepare(library, returningUser, contender.lastRun.get()))
                 return 1;
             const StartTimes times = timeStart(contender.program, home, false);
             if (times.whole < 0 || times.shown < 0 || times.exitCode != 0) {
@@ -511,7 +574,8 @@ int main(int argc, char *argv[])
     parser.addOption(tipsOption);
     const QCommandLineOption returningOption(u"returning-user"_s,
         u"Start as a user who has started the program before: the window shows All Documents "
-        "instead of the first start's quick start, which lists none."_s);
+        "instead of the first start's quick start, which lists none, and each timed start "
+        "begins from the home and library that one start before the timed ones left."_s);
     parser.addOption(returningOption);
     const QCommandLineOption compareOption(u"compare"_s,
         u"Take turns with this program, round by round (--rounds of each, with sqlite3's read "
@@ -538,17 +602,23 @@ int main(int argc, char *argv[])
 
     if (!parser.isSet(secondStartOption)
         && (parser.isSet(roundsOption) || parser.isSet(compareOption))) {
-        QList<Contender> contenders = { { u"program"_s, parser.value(programOption), {}, {} } };
+        QList<Contender> contenders = { { u"program"_s, parser.value(programOption), {}, {}, {} } };
         if (parser.isSet(compareOption))
-            contenders.append({ u"compared"_s, parser.value(compareOption), {}, {} });
+            contenders.append({ u"compared"_s, parser.value(compareOption), {}, {}, {} });
         for (const Contender &contender : std::as_const(contenders))
             BenchUtils::printLine(u"%1: %2"_s.arg(contender.label, contender.program));
         return timeRounds(contenders, library, parser.isSet(returningOption),
             std::max(1, parser.value(roundsOption).toInt()));
     }
 
+    std::unique_ptr<Home> lastRun;
+    if (parser.isSet(returningOption) && !parser.isSet(secondStartOption)) {
+        lastRun = lastRunHome(parser.value(programOption), library);
+        if (!lastRun)
+            return 1;
+    }
     Home home;
-    if (!home.prepare(library, parser.isSet(returningOption)))
+    if (!home.prepare(library, parser.isSet(returningOption), lastRun.get()))
         return 1;
     if (parser.isSet(secondStartOption)) {
         QProcess program;

@@ -157,13 +157,19 @@ CslStyles *CslStyles::instance()
     return s_instance.get();
 }
 
-void CslStyles::readInBackground()
+void CslStyles::readInBackground(BackgroundRead when)
 {
     if (s_instance)
         return;
     const QStringList directories = { systemStylesDirectory(),
         Locations::userCitationStylesParents(), Locations::userCitationStyles() };
-    s_instance.reset(new CslStyles(directories, ReadLater {}));
+    s_instance.reset(new CslStyles(directories, ReadLater {}, when));
+}
+
+void CslStyles::startBackgroundRead()
+{
+    if (const std::function<void()> start = std::exchange(m_heldBackRead, {}))
+        start();
 }
 
 bool CslStyles::hasInstance()
@@ -210,7 +216,7 @@ CslStyles::CslStyles(const QStringList &directories, QObject *parent)
     readLocalStyles();
 }
 
-CslStyles::CslStyles(const QStringList &directories, ReadLater)
+CslStyles::CslStyles(const QStringList &directories, ReadLater, BackgroundRead when)
     : m_directories(directories)
     , m_parentsDirectory(parentStylesDirectory())
     , m_showAccess(Settings::global()->value(Settings::View_CitationStyleShowAccess).toBool())
@@ -239,10 +245,14 @@ CslStyles::CslStyles(const QStringList &directories, ReadLater)
         watcher->setFuture(QtConcurrent::run(read));
         return;
     }
-    watcher->setFuture(QtConcurrent::run(backgroundReadPool(), [read] {
-        giveWayToTheStart();
-        return read();
-    }));
+    m_heldBackRead = [watcher, read] {
+        watcher->setFuture(QtConcurrent::run(backgroundReadPool(), [read] {
+            giveWayToTheStart();
+            return read();
+        }));
+    };
+    if (when == BackgroundRead::Now)
+        startBackgroundRead();
 }
 
 void CslStyles::setUpTimers()

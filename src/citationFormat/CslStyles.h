@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,10 +76,15 @@ public:
 
     // Created on first use from the system's and the user's style directories.
     static CslStyles *instance();
+    enum class BackgroundRead { Now, WhenStarted };
     // Creates the registry now, when there is none, and reads its styles on a worker thread:
     // until they are in, it holds no style, and readStylesConfiguration() takes effect once
     // they are. For the program's start, where nothing needs a style before the window shows.
-    static void readInBackground();
+    // WhenStarted holds the reading back until startBackgroundRead(), so that it takes no
+    // processor from the library's reading.
+    static void readInBackground(BackgroundRead when = BackgroundRead::Now);
+    // Starts a reading held back by readInBackground(); does nothing otherwise.
+    void startBackgroundRead();
     static bool hasInstance();
     // The window that created the registry takes it down; a later instance() reads anew.
     static void deleteInstance();
@@ -226,7 +232,7 @@ private:
     struct ReadLater
     {
     };
-    CslStyles(const QStringList &directories, ReadLater);
+    CslStyles(const QStringList &directories, ReadLater, BackgroundRead when);
 
     // The styles of each directory, in the order of the directories; also run on workers,
     // where a reading that nobody waits for any more stops at its next file.
@@ -267,6 +273,8 @@ private:
     bool m_read = true;
     // Set when the registry goes while its background reading runs.
     std::shared_ptr<std::atomic_bool> m_readDropped;
+    // The held-back reading's start, until startBackgroundRead().
+    std::function<void()> m_heldBackRead;
     bool m_configurationWanted = false;
     EventLog *m_eventLog = nullptr;
 

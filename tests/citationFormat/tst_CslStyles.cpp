@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void backgroundReadAppliesTheConfigurationOnceIn();
     void backgroundReadGivesWayToTheStart();
     void backgroundReadEndsWithTheRegistry();
+    void backgroundReadHeldBackUntilStarted();
     void dependentStylesResolveAndUpdateTogether();
     void deletingStyles_data();
     void deletingStyles();
@@ -491,6 +493,32 @@ void TestCslStyles::backgroundReadEndsWithTheRegistry()
         ::close(goneOn);
     CslStyles::setSystemStylesDirectory(QString());
     QVERIFY2(goneOn < 0, "the reading went on after its registry was deleted");
+}
+
+void TestCslStyles::backgroundReadHeldBackUntilStarted()
+{
+    // The start reads the styles only once the library is shown: until then nothing of them
+    // is read, and the reading happens once however often it is asked to start.
+    writeStyle(m_system, u"one.csl"_s, styleId(u"one"_s), u"One"_s);
+    writeStyle(m_system, u"two.csl"_s, styleId(u"two"_s), u"Two"_s);
+    CslStyles::setSystemStylesDirectory(m_system);
+    const auto restore = qScopeGuard([] {
+        CslStyles::deleteInstance();
+        CslStyles::setSystemStylesDirectory(QString());
+    });
+    CslStyles::readInBackground(CslStyles::BackgroundRead::WhenStarted);
+    CslStyles *styles = CslStyles::instance();
+    QSignalSpy reloaded(styles, &CslStyles::stylesReloaded);
+    QTest::qWait(200);
+    QVERIFY(!styles->isRead());
+    QCOMPARE(styles->rowCount(), 0);
+
+    styles->startBackgroundRead();
+    styles->startBackgroundRead();
+    QTRY_VERIFY(styles->isRead());
+    QCOMPARE(styles->rowCount(), 2);
+    QTest::qWait(50);
+    QCOMPARE(reloaded.size(), 1);
 }
 
 void TestCslStyles::dependentStylesResolveAndUpdateTogether()

@@ -7,6 +7,7 @@
 #include <ui/onboarding/OnBoardingLoginStep.h>
 #include <ui/startup/SplashScreen.h>
 
+#include <citationFormat/CslStyles.h>
 #include <data/store/ApplicationOAuth2.h>
 
 #include <httpServer/HttpServerController.h>
@@ -275,10 +276,13 @@ void StartupManager::createAndShowMainWindow()
     m_mainWindow = window;
     // The desktop's registration of the link handler runs its script and tools, processes that
     // competed with the library's reading: they run on a worker once the library is shown. The
-    // application object waits for them as it goes.
+    // application object waits for them as it goes. The installed citation styles' reading,
+    // held back by the program's start, begins then too.
     connect(
         window, &MainWindow::libraryLoaded, window,
         [] {
+            if (CslStyles::hasInstance())
+                CslStyles::instance()->startBackgroundRead();
             if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
                 QuilleryLinkHandlerInstaller::installHandlerInBackground();
         },

@@ -457,8 +457,9 @@ int main(int argc, char *argv[])
     disableGesturesOnWindows();
 
     closeOnTerminationSignals(&application);
-    // Thousands of style files: read while the library loads, not while the window is built.
-    CslStyles::readInBackground();
+    // Thousands of style files: read once the window shows the library, whose reading would
+    // share the processors with theirs.
+    CslStyles::readInBackground(CslStyles::BackgroundRead::WhenStarted);
     auto *startupManager = new StartupManager;
     startupManager->start(options);
     // To the window, or waiting for it behind the first-run wizard.

@@ -9,6 +9,7 @@
 #include <ui/startup/CommandLineOptions.h>
 #include <ui/startup/SingleInstanceLock.h>
 
+#include <citationFormat/CslStyles.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void showsTheMainWindow_data();
     void showsTheMainWindow();
     void startWithAWindowDoesNothing();
+    void stylesAreReadOnceTheLibraryIsShown();
     void wizardsDocumentsReachTheLibrary();
     void linkHandedOverWhileTheWizardIsShownReachesTheWindow();
     void everyFileGivenReachesTheWindow();
@@ -174,6 +176,35 @@ void TestStartupManager::startWithAWindowDoesNothing()
     manager.start(options);
     QCOMPARE(done.count(), 0);
     QCOMPARE(manager.mainWindow(), m_window.data());
+}
+
+// The program's start holds the reading of the installed styles back while the library is
+// read; the window's showing of the library starts it.
+void TestStartupManager::stylesAreReadOnceTheLibraryIsShown()
+{
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, u"0123abcd"_s, Settings::SessionOnly);
+    QTemporaryDir styleFolder;
+    QVERIFY(styleFolder.isValid());
+    CslStyles::setSystemStylesDirectory(styleFolder.path());
+    const auto restore = qScopeGuard([this] {
+        if (m_window) {
+            m_window->close();
+            QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+        }
+        CslStyles::deleteInstance();
+        CslStyles::setSystemStylesDirectory(QString());
+    });
+    // As at the program's start, where nothing has made the registry before.
+    CslStyles::deleteInstance();
+    CslStyles::readInBackground(CslStyles::BackgroundRead::WhenStarted);
+    StartupManager manager;
+    manager.start(CommandLineOptions());
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    QVERIFY(!CslStyles::instance()->isRead());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isLibraryLoaded(), 30000);
+    QTRY_VERIFY(CslStyles::instance()->isRead());
 }
 
 // The window reads its library in the background after the wizard is accepted: the documents
