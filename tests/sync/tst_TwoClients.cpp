@@ -714,6 +714,8 @@ void TestTwoClients::answersOfAnotherMake()
     // The lists these leave empty may be left out of the answers.
     const Run emptied = run(u"b"_s, u"full"_s,
         { QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, theirs }, { u"hash"_s, hash } },
+            QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, theirs },
+                { u"remove"_s, QJsonArray { u"\u00e9t\u00e9"_s, u"a&b"_s } } },
             QJsonObject { { u"op"_s, u"unlinkFolder"_s }, { u"doc"_s, mine },
                 { u"folder"_s, u"\u00c9t\u00e9 & co"_s } } });
     QVERIFY2(emptied.exitCode == 0, qPrintable(emptied.errors));
@@ -726,6 +728,8 @@ void TestTwoClients::answersOfAnotherMake()
         qPrintable(describe(attachmentsOf(other.library))));
     QVERIFY2(server().value(mine).startsWith(u"\u00dcn & <deux> |  | *r"_s),
         qPrintable(describe(server())));
+    QVERIFY2(
+        server().value(theirs).startsWith(title + u" |  | "_s), qPrintable(describe(server())));
 }
 
 void TestTwoClients::resolveOnADocument(

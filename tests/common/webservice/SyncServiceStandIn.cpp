@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
@@ -306,11 +307,31 @@ bool holdsLooseNumber(const QDomElement &element)
         && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// A note's times in another zone, with milliseconds, on a line of their own: empty when the
+// element holds no time.
+QString timeWrittenOtherwise(const QDomElement &element, int turn)
+{
+    const QString tag = element.tagName();
+    const QString parent = element.parentNode().nodeName();
+    if ((tag != u"m:added"_s && tag != u"m:modified"_s)
+        || (parent != u"m:stickynote"_s && parent != u"m:highlight"_s))
+        return {};
+    QDateTime time = QDateTime::fromString(element.text().trimmed(), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return {};
+    if (time.timeSpec() == Qt::LocalTime)
+        time.setTimeZone(QTimeZone::utc());
+    const int offset = turn % 2 ? -3 * 3600 : 5 * 3600 + 1800;
+    return time.toOffsetFromUtc(offset).toString(Qt::ISODateWithMs);
+}
+
 // Lists another service leaves out when they are empty.
 bool isOmittedWhenEmpty(const QDomElement &element)
 {
     const QString tag = element.tagName();
-    return (tag == u"m:files"_s || tag == u"m:folders"_s) && !element.hasChildNodes();
+    static const QStringList lists { u"m:documents"_s, u"m:groups"_s, u"m:folders"_s, u"m:files"_s,
+        u"m:tags"_s, u"m:keywords"_s };
+    return lists.contains(tag) && !element.hasChildNodes();
 }
 
 // Records that carry an element of another namespace, unknown to the client, first.
@@ -364,7 +385,9 @@ void writeOtherwise(QString *out, const QDomElement &element, int depth, OtherWr
         out->append(inside
             + u"<x:trace x:hop='edge-%1'><x:via>cache</x:via></x:trace>"_s.arg(writing->turn));
     }
-    if (holdsLooseNumber(element)) {
+    if (const QString time = timeWrittenOtherwise(element, writing->turn); !time.isEmpty()) {
+        out->append(inside + time + u'\n' + QString(2 * depth, u' '));
+    } else if (holdsLooseNumber(element)) {
         static const QStringList forms { u"0"_s, u"+"_s, u"00"_s, u"+0"_s };
         const QString form = forms.at(writing->numbers++ % forms.size());
         out->append(inside + form + element.text() + u'\n' + QString(2 * depth, u' '));
