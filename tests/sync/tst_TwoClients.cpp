@@ -678,6 +678,11 @@ void TestTwoClients::answersOfAnotherMake()
     paper.write("%PDF-1.4 written here");
     paper.close();
 
+    if (framed) {
+        // Redirected to an address with a query.
+        m_service->failNext(u"documents/get"_s, 1, Fault { FaultKind::Redirect, 302 }, m_email);
+        m_service->failNext(u"groups/get"_s, 1, Fault { FaultKind::Redirect, 307 }, m_email);
+    }
     const QString mine = newUuid();
     const Run edited = run(u"a"_s, u"full"_s,
         { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, mine },
@@ -692,6 +697,12 @@ void TestTwoClients::answersOfAnotherMake()
             QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, mine }, { u"uuid"_s, newUuid() },
                 { u"note"_s, u"Note \u00e0 <lire> & relire"_s } } });
     QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    if (framed) {
+        const QList<RecordedRequest> requests = m_https->requests();
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const RecordedRequest &request) {
+            return request.path.contains(u"/v2/"_s) && request.target.contains("via=edge");
+        }));
+    }
     QHash<QString, Run> runs;
     settleInTurn(&runs);
     if (QTest::currentTestFailed())

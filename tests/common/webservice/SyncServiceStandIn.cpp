@@ -392,8 +392,11 @@ void writeOtherwise(QString *out, const QDomElement &element, int depth, OtherWr
         const QString form = forms.at(writing->numbers++ % forms.size());
         out->append(inside + form + element.text() + u'\n' + QString(2 * depth, u' '));
     } else {
-        for (int i = 0; i < nodes.count(); ++i) {
-            const QDomNode node = nodes.at(i);
+        // A record's values in the reverse order: their order means nothing, unlike that of
+        // the items of a list within one (a document's authors).
+        const bool reversed = onlyElements && carriesForeignElement(tag);
+        for (int n = 0; n < nodes.count(); ++n) {
+            const QDomNode node = nodes.at(reversed ? nodes.count() - 1 - n : n);
             if (node.isElement()) {
                 if (isOmittedWhenEmpty(node.toElement()))
                     continue;

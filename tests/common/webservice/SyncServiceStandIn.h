@@ -132,11 +132,11 @@ public:
     // declared in UTF-8, ISO-8859-1 or UTF-16 with its byte order mark by turns, every character
     // beyond ASCII as a reference, text holding markup in CDATA sections, attributes in the
     // reverse order of their names and quoted with apostrophes, empty elements open and closed,
-    // indented between elements, an element of another namespace in the root and every record,
-    // ids and folder versions padded with zeros or signed and a note's times in another zone with
-    // milliseconds, on lines of their own, empty lists (of documents, groups, folders, files,
-    // tags, keywords) left out, and a document's flags as "1" and "0". Error documents too.
-    // Off by default.
+    // indented between elements, a record's values in the reverse order, an element of another
+    // namespace in the root and every record, ids and folder versions padded with zeros or signed
+    // and a note's times in another zone with milliseconds, on lines of their own, empty lists
+    // (of documents, groups, folders, files, tags, keywords) left out, and a document's flags as
+    // "1" and "0". Error documents too. Off by default.
     void setAnswersWrittenOtherwise(bool otherwise);
     // Answers framed as a server of another make may frame them, by turns: in chunks, closing the
     // connection, gzipped where the request offers it, with header names in lower case, without
