@@ -500,6 +500,12 @@ void TestRemoteObjectsProxy::resultWrittenAnotherWay_data()
     QTest::newRow("ISO-8859-1") << declared("ISO-8859-1", QStringConverter::Latin1, {});
     QTest::newRow("UTF-16 with a byte order mark")
         << declared("UTF-16", QStringConverter::Utf16LE, "\xff\xfe");
+    QTest::newRow("UTF-16 big-endian with a byte order mark")
+        << declared("UTF-16", QStringConverter::Utf16BE, "\xfe\xff");
+    QTest::newRow("UTF-8 with a byte order mark") << XmlApiAnswers::ok("\xef\xbb\xbf" + plain);
+    QTest::newRow("comments and a processing instruction")
+        << XmlApiAnswers::ok(QByteArray(plain).replace(
+               "\n<m:", "\n<!-- served by edge-2 -->\n<?trace hop=\"2\"?>\n<m:"));
     QTest::newRow("CDATA, references, quotes, open empty element, unknown namespace")
         << XmlApiAnswers::ok(XmlApiAnswers::result("get", "documents",
                "<x:trace xmlns:x='urn:example:trace'><x:hop/></x:trace>"
