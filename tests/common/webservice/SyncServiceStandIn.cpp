@@ -452,7 +452,7 @@ QByteArray writtenOtherwise(const QByteArray &body, bool flagsAsDigits, int turn
 // The answer framed as a server of another make may frame it, by turns: in chunks, closing the
 // connection after it, gzipped where the request offers that, with header names in lower case,
 // or without a Content-Type and after a "100 Continue" where the request sent a body. A file's
-// content goes in chunks already and is sent as it is stored.
+// content goes in chunks already, or gzipped whole.
 void frameOtherwise(StandInReply *reply, const RecordedRequest &request, bool download, int turn)
 {
     switch (turn % 5) {
@@ -467,8 +467,25 @@ void frameOtherwise(StandInReply *reply, const RecordedRequest &request, bool do
         reply->closeConnection = true;
         break;
     case 2:
-        if (!download && reply->cutAfter < 0
-            && request.header("Accept-Encoding").toLower().contains("gzip")) {
+        if (reply->cutAfter < 0 && request.header("Accept-Encoding").toLower().contains("gzip")) {
+            if (download) {
+                // The content whole, compressed, with the length of what is sent.
+                QByteArray content;
+                for (qsizetype at = 0;;) {
+                    const qsizetype lineEnd = reply->body.indexOf("\r\n", at);
+                    const qsizetype size = lineEnd < 0
+                        ? 0
+                        : reply->body.mid(at, lineEnd - at).toLongLong(nullptr, 16);
+                    if (size <= 0)
+                        break;
+                    content += reply->body.mid(lineEnd + 2, size);
+                    at = lineEnd + 2 + size + 2;
+                }
+                reply->headers.removeIf([](const QPair<QByteArray, QByteArray> &header) {
+                    return header.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+                });
+                reply->body = content;
+            }
             reply->body = WebServiceStandIn::gzip(reply->body);
             reply->headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
         }
