@@ -68,6 +68,26 @@ QStringList readTextsAt(XmlStreamReader *reader, const QStringList &path)
     return texts;
 }
 
+// Whether the answer's bytes are to be read in an encoding other than UTF-8: a UTF-16 or UTF-32
+// text (with or without its byte order mark), or a declaration naming another encoding. The
+// reader decodes such an answer by its declaration.
+bool declaresAnotherEncoding(const QByteArray &body)
+{
+    if (body.startsWith("\xff\xfe") || body.startsWith("\xfe\xff")
+        || (body.size() >= 2 && (body.at(0) == '\0' || body.at(1) == '\0')))
+        return true;
+    const QByteArray start = body.startsWith("\xef\xbb\xbf") ? body.mid(3, 200) : body.left(200);
+    if (!start.startsWith("<?xml"))
+        return false;
+    static const QRegularExpression encoding(
+        u"^<\\?xml[^>]*\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"_s);
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(start));
+    if (!match.hasMatch())
+        return false;
+    const QString name = match.captured(1).toLower();
+    return name != u"utf-8"_s && name != u"utf8"_s;
+}
+
 // An aborted reply is closed: it has no body left to read.
 QByteArray readBody(const NetworkReply *reply)
 {
@@ -311,8 +331,10 @@ void ProxyWorker::parseResponse(NetworkReply *reply)
 
     const QByteArray raw = readBody(reply);
     const quint64 size = quint64(raw.size());
-    // Byte sequences that are not UTF-8 become replacement characters.
-    QByteArray body = raw.isValidUtf8() ? raw : QString::fromUtf8(raw).toUtf8();
+    // Byte sequences that are not UTF-8 become replacement characters, unless the answer is
+    // written in another encoding, which the reader decodes as declared.
+    QByteArray body
+        = raw.isValidUtf8() || declaresAnotherEncoding(raw) ? raw : QString::fromUtf8(raw).toUtf8();
     QBuffer buffer(&body);
     buffer.open(QIODevice::ReadOnly);
     XmlStreamReader reader(&buffer);

@@ -33,8 +33,9 @@ static QString serverUuid(const QString &uuid)
 static QDateTime timeFromText(const QString &written)
 {
     // The separator and the UTC zone may come in lower case ("t", "z"), which the toolkit's
-    // reader refuses; they mean the same.
-    const QString text = written.toUpper();
+    // reader refuses; they mean the same. So do blanks around the time, where an answer is
+    // indented.
+    const QString text = written.trimmed().toUpper();
     const qsizetype dateEnd = text.indexOf(u'T');
     const QStringView clock = dateEnd < 0 ? QStringView() : QStringView(text).mid(dateEnd + 1);
     const bool zoned = clock.endsWith(u'Z') || clock.contains(u'+') || clock.contains(u'-');

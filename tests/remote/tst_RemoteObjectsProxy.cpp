@@ -12,6 +12,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +153,8 @@ private Q_SLOTS:
     void challengeAnsweredOnceForTheAccountsServer();
     void challengeFromAnotherServerIsNotAnswered();
     void resultCarriesEncodedUrlFailureDisplayUrl();
+    void resultWrittenAnotherWay_data();
+    void resultWrittenAnotherWay();
     void canonicalLookupFailureCarriesCallersUuids();
     void missingFileOnCreateIsNotLogged();
     void httpMethods_data();
@@ -456,6 +459,78 @@ void TestRemoteObjectsProxy::resultCarriesEncodedUrlFailureDisplayUrl()
     QVERIFY(proxy.answers.at(1).failed);
     QCOMPARE(proxy.answers.at(1).urlString, searchUrl);
     QVERIFY(proxy.answers.at(0).userData.isNull());
+}
+
+void TestRemoteObjectsProxy::resultWrittenAnotherWay_data()
+{
+    QTest::addColumn<StandInReply>("reply");
+    const QByteArray inner = "<m:title m:kind=\"main\" m:lang=\"fr\">Caf\u00e9 &amp; Cr\u00e8me "
+                             "\u201cnoir\u201d</m:title><m:empty/>";
+    const QByteArray plain = XmlApiAnswers::result("get", "documents", inner);
+    const auto withHeaders
+        = [](const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers) {
+              StandInReply reply = StandInReply::ok(body);
+              reply.headers = headers;
+              return reply;
+          };
+    // The same answer declared in another encoding, what it cannot hold as references.
+    const auto declared = [&](const QByteArray &encoding, QStringConverter::Encoding as,
+                              const QByteArray &bom) {
+        QString text = QString::fromUtf8(plain).replace(u"UTF-8"_s, QString::fromLatin1(encoding));
+        if (as == QStringConverter::Latin1)
+            text.replace(u"\u201c"_s, u"&#x201C;"_s).replace(u"\u201d"_s, u"&#8221;"_s);
+        QByteArray body = bom + QStringEncoder(as)(text);
+        return withHeaders(body, { { "Content-Type", "text/xml; charset=" + encoding } });
+    };
+
+    QTest::newRow("plain") << XmlApiAnswers::ok(plain);
+    QTest::newRow("chunked") << StandInReply::chunked(plain, "application/xml", 7);
+    StandInReply closing = XmlApiAnswers::ok(plain);
+    closing.closeConnection = true;
+    QTest::newRow("connection closed after it") << closing;
+    QTest::newRow("gzip") << withHeaders(WebServiceStandIn::gzip(plain),
+        { { "Content-Type", "application/xml" }, { "Content-Encoding", "gzip" } });
+    QTest::newRow("header names in lower case, a charset") << withHeaders(plain,
+        { { "content-type", "text/xml;charset=utf-8" },
+            { "content-length", QByteArray::number(plain.size()) } });
+    QTest::newRow("no Content-Type") << StandInReply::ok(plain);
+    StandInReply continued = XmlApiAnswers::ok(plain);
+    continued.interimContinue = true;
+    QTest::newRow("after a 100 Continue") << continued;
+    QTest::newRow("ISO-8859-1") << declared("ISO-8859-1", QStringConverter::Latin1, {});
+    QTest::newRow("UTF-16 with a byte order mark")
+        << declared("UTF-16", QStringConverter::Utf16LE, "\xff\xfe");
+    QTest::newRow("UTF-16 big-endian with a byte order mark")
+        << declared("UTF-16", QStringConverter::Utf16BE, "\xfe\xff");
+    QTest::newRow("UTF-8 with a byte order mark") << XmlApiAnswers::ok("\xef\xbb\xbf" + plain);
+    QTest::newRow("comments and a processing instruction")
+        << XmlApiAnswers::ok(QByteArray(plain).replace(
+               "\n<m:", "\n<!-- served by edge-2 -->\n<?trace hop=\"2\"?>\n<m:"));
+    QTest::newRow("CDATA, references, quotes, open empty element, unknown namespace")
+        << XmlApiAnswers::ok(XmlApiAnswers::result("get", "documents",
+               "<x:trace xmlns:x='urn:example:trace'><x:hop/></x:trace>"
+               "<m:title m:lang='fr' m:kind='main'\n>Caf&#xe9; <![CDATA[& Cr]]>&#232;me "
+               "&#x201c;noir&#8221;</m:title><m:empty></m:empty>"));
+}
+
+// An answer that a service of another make frames, compresses, encodes or writes otherwise is
+// read as the plain one.
+void TestRemoteObjectsProxy::resultWrittenAnotherWay()
+{
+    QFETCH(StandInReply, reply);
+    m_service->reply("POST", u"/api/documents/get.xml"_s, reply);
+    ProbeProxy proxy(u"documents"_s, account());
+    proxy.methodCall(u"get"_s, QByteArray("<m:get/>"));
+    QTRY_COMPARE(proxy.answers.size(), 1);
+    const ProbeProxy::Answer answer = proxy.answers.first();
+    QVERIFY2(!answer.failed, qPrintable(answer.error.toString()));
+    const QDomElement title = answer.document.documentElement().firstChildElement(u"m:title"_s);
+    QCOMPARE(title.text(), u"Caf\u00e9 & Cr\u00e8me \u201cnoir\u201d"_s);
+    QCOMPARE(title.attribute(u"m:kind"_s), u"main"_s);
+    const QDomElement empty = answer.document.documentElement().firstChildElement(u"m:empty"_s);
+    QVERIFY(!empty.isNull());
+    QCOMPARE(empty.text(), QString());
+    QTRY_COMPARE(proxy.activeRequestCount(), 0);
 }
 
 void TestRemoteObjectsProxy::canonicalLookupFailureCarriesCallersUuids()

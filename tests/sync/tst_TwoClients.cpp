@@ -108,7 +108,11 @@ View serverView(const QJsonObject &state)
         QStringList tags;
         auto matches = tagPattern.globalMatch(fields.value(u"tags"_s).toString());
         while (matches.hasNext())
-            tags.append(matches.next().captured(1));
+            tags.append(matches.next()
+                            .captured(1)
+                            .replace(u"&lt;"_s, u"<"_s)
+                            .replace(u"&gt;"_s, u">"_s)
+                            .replace(u"&amp;"_s, u"&"_s));
         tags.sort();
         QStringList folders;
         for (const QJsonValue &id : document.value(u"folders"_s).toArray())
@@ -229,6 +233,8 @@ private Q_SLOTS:
     void firstSyncOfALibraryMadeBeforeSync();
     void answersOfANewerService();
     void answersWithUuidsInCapitals();
+    void answersOfAnotherMake_data();
+    void answersOfAnotherMake();
     void concurrentEdits_data();
     void concurrentEdits();
     void removedByTheOtherClient_data();
@@ -331,6 +337,7 @@ private:
     bool m_bareAnswers = false; // SYNC_BARE_ANSWERS
     bool m_reshapedAnswers = false; // SYNC_RESHAPED_ANSWERS
     bool m_capitalUuids = false; // SYNC_CAPITAL_UUIDS
+    bool m_otherMake = false; // SYNC_OTHER_MAKE
 };
 
 void TestTwoClients::initTestCase()
@@ -358,6 +365,11 @@ void TestTwoClients::initTestCase()
     // SYNC_CAPITAL_UUIDS set: every UUID of an answer is written in capitals.
     m_capitalUuids = qEnvironmentVariableIntValue("SYNC_CAPITAL_UUIDS") > 0;
     m_service->setUuidsInCapitals(m_capitalUuids);
+    // SYNC_OTHER_MAKE set: answers are written, encoded and framed as a service of another make
+    // may, by turns.
+    m_otherMake = qEnvironmentVariableIntValue("SYNC_OTHER_MAKE") > 0;
+    m_service->setAnswersWrittenOtherwise(m_otherMake);
+    m_service->setAnswersFramedOtherwise(m_otherMake);
 }
 
 void TestTwoClients::init()
@@ -623,6 +635,112 @@ void TestTwoClients::answersWithUuidsInCapitals()
     QCOMPARE(describe(clientView(runs.value(u"a"_s).library)), describe(server()));
     QCOMPARE(describe(clientView(runs.value(u"b"_s).library)), describe(server()));
     QCOMPARE(folderNames(runs.value(u"b"_s).library), u"Local folder<"_s);
+}
+
+void TestTwoClients::answersOfAnotherMake_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("written otherwise") << true << false;
+    QTest::newRow("framed otherwise") << false << true;
+    QTest::newRow("written and framed otherwise") << true << true;
+}
+
+// A service of another make, which writes, encodes and frames its answers otherwise, is
+// synchronised with as ours is: accents, markup characters and a long text arrive whole, flags,
+// folders, files and notes go both ways, and a document's last file and folder removed on one
+// client leave the other's too.
+void TestTwoClients::answersOfAnotherMake()
+{
+    QFETCH(bool, written);
+    QFETCH(bool, framed);
+    m_service->setAnswersWrittenOtherwise(written);
+    m_service->setAnswersFramedOtherwise(framed);
+    const auto plain = qScopeGuard([this] {
+        m_service->setAnswersWrittenOtherwise(m_otherMake);
+        m_service->setAnswersFramedOtherwise(m_otherMake);
+    });
+    const QString title = u"Caf\u00e9 & Cr\u00e8me <noir> \u201cL'\u00e9t\u00e9\u201d \U0001D49C"_s;
+    QString abstract;
+    while (abstract.size() < 200000)
+        abstract += u"Une phrase tr\u00e8s longue \u2014 & encore, <sans fin>.\n"_s;
+    const QString theirs = newUuid();
+    QJsonObject fromTheWeb = entry(theirs, title, { u"\u00e9t\u00e9"_s, u"a&b"_s });
+    QJsonObject fields = fromTheWeb.value(u"fields"_s).toObject();
+    fields.insert(u"PublisherField"_s, u"Presses de l'Universit\u00e9"_s);
+    fields.insert(u"AbstractField"_s, abstract);
+    fromTheWeb.insert(u"fields"_s, fields);
+    const quint64 there = m_service->addDocument(m_email, fromTheWeb);
+    const QString hash = m_service->addFileContent("%PDF-1.4 from the web", u"web.pdf"_s);
+    QVERIFY(m_service->linkFile(m_email, there, hash));
+    QFile paper(m_dir + u"/paper.pdf"_s);
+    QVERIFY(paper.open(QIODevice::WriteOnly));
+    paper.write("%PDF-1.4 written here");
+    paper.close();
+
+    if (framed) {
+        // Redirected to an address with a query.
+        m_service->failNext(u"documents/get"_s, 1, Fault { FaultKind::Redirect, 302 }, m_email);
+        m_service->failNext(u"groups/get"_s, 1, Fault { FaultKind::Redirect, 307 }, m_email);
+    }
+    const QString mine = newUuid();
+    const Run edited = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, mine },
+              { u"fields"_s,
+                  QJsonObject { { u"TitleField"_s, u"\u00dcn & <deux>"_s },
+                      { u"FavouriteField"_s, true }, { u"ReadField"_s, true } } } },
+            QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"\u00c9t\u00e9 & co"_s } },
+            QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, mine },
+                { u"folder"_s, u"\u00c9t\u00e9 & co"_s } },
+            QJsonObject {
+                { u"op"_s, u"attachFile"_s }, { u"doc"_s, mine }, { u"path"_s, paper.fileName() } },
+            QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, mine }, { u"uuid"_s, newUuid() },
+                { u"note"_s, u"Note \u00e0 <lire> & relire"_s } } });
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    if (framed) {
+        const QList<RecordedRequest> requests = m_https->requests();
+        QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const RecordedRequest &request) {
+            return request.path.contains(u"/v2/"_s) && request.target.contains("via=edge");
+        }));
+    }
+    QHash<QString, Run> runs;
+    settleInTurn(&runs);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(server().size(), 2);
+    QVERIFY2(server().value(theirs).startsWith(title), qPrintable(describe(server())));
+    QVERIFY2(server().value(mine).contains(u"*r"_s), qPrintable(describe(server())));
+    for (const QString &client : { u"a"_s, u"b"_s }) {
+        const QJsonObject library = runs.value(client).library;
+        QCOMPARE(describe(clientView(library)), describe(server()));
+        QCOMPARE(describe(attachmentsOf(library)),
+            describe(serverAttachments(m_service->state(m_email))));
+        QCOMPARE(folderNames(library), u"\u00c9t\u00e9 & co<"_s);
+        for (const QJsonValue &document : library.value(u"documents"_s).toArray()) {
+            if (plainUuid(document[u"uuid"_s].toString()) == theirs)
+                QCOMPARE(document[u"fields"_s][u"AbstractField"_s].toString(), abstract);
+        }
+    }
+
+    // The lists these leave empty may be left out of the answers.
+    const Run emptied = run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, theirs }, { u"hash"_s, hash } },
+            QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, theirs },
+                { u"remove"_s, QJsonArray { u"\u00e9t\u00e9"_s, u"a&b"_s } } },
+            QJsonObject { { u"op"_s, u"unlinkFolder"_s }, { u"doc"_s, mine },
+                { u"folder"_s, u"\u00c9t\u00e9 & co"_s } } });
+    QVERIFY2(emptied.exitCode == 0, qPrintable(emptied.errors));
+    const Run other = run(u"a"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+    QCOMPARE(describe(attachmentsOf(other.library)),
+        describe(serverAttachments(m_service->state(m_email))));
+    QVERIFY2(!describe(attachmentsOf(other.library)).contains(hash),
+        qPrintable(describe(attachmentsOf(other.library))));
+    QVERIFY2(server().value(mine).startsWith(u"\u00dcn & <deux> |  | *r"_s),
+        qPrintable(describe(server())));
+    QVERIFY2(
+        server().value(theirs).startsWith(title + u" |  | "_s), qPrintable(describe(server())));
 }
 
 void TestTwoClients::resolveOnADocument(
@@ -2786,7 +2904,8 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // SYNC_SOAK_RESENDS=1 has the service take the network library's resend of a dropped request.
 // SYNC_SOAK_TRASH=1 has the clients also move documents to the trash and out of it.
 // SYNC_SOAK_REDIRECTS=1 adds redirects and bare refusals to the faults;
-// SYNC_RESHAPED_ANSWERS=1 has the service answer as a newer one may.
+// SYNC_RESHAPED_ANSWERS=1 has the service answer as a newer one may, SYNC_OTHER_MAKE=1 as one of
+// another make may.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");

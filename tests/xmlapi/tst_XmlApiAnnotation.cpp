@@ -218,6 +218,10 @@ void TestXmlApiAnnotation::serverTimes_data()
     QTest::newRow("separator in lower case, offset")
         << u"2013-04-02t12:00:05+02:00"_s << tenPast;
     QTest::newRow("separator in lower case, no zone") << u"2013-04-02t10:00:05"_s << tenPast;
+    QTest::newRow("milliseconds and an offset")
+        << u"2013-04-02T12:00:05.250+02:00"_s << tenPast.addMSecs(250);
+    QTest::newRow("on a line of its own, UTC") << u"\n    2013-04-02T10:00:05Z\n  "_s << tenPast;
+    QTest::newRow("on a line of its own, no zone") << u"\n\t2013-04-02T10:00:05\n"_s << tenPast;
 }
 
 void TestXmlApiAnnotation::serverTimes()

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
@@ -259,6 +260,253 @@ QByteArray reshaped(const QByteArray &body)
     return document.toByteArray(2);
 }
 
+// Text in the form another service may write it: markup as the predefined entities, quotes as
+// "&apos;" and "&quot;", a carriage return and, in a value, a line break or tab as references,
+// and every character beyond ASCII as a character reference, decimal and hexadecimal in turn.
+void appendEscaped(QString *out, QStringView text, bool inValue)
+{
+    bool hexadecimal = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (code == u'&')
+            out->append(u"&amp;"_s);
+        else if (code == u'<')
+            out->append(u"&lt;"_s);
+        else if (code == u'>')
+            out->append(u"&gt;"_s);
+        else if (code == u'\'')
+            out->append(u"&apos;"_s);
+        else if (code == u'"')
+            out->append(u"&quot;"_s);
+        else if (code == u'\r' || (inValue && (code == u'\n' || code == u'\t')))
+            out->append(u"&#%1;"_s.arg(uint(code)));
+        else if (code < 0x80)
+            out->append(QChar(char16_t(code)));
+        else {
+            out->append(
+                hexadecimal ? u"&#x%1;"_s.arg(uint(code), 0, 16) : u"&#%1;"_s.arg(uint(code)));
+            hexadecimal = !hexadecimal;
+        }
+    }
+}
+
+// Elements holding only a number that another service may write padded, signed or spread over
+// lines, as its values mean the same: ids, and a folder's version.
+bool holdsLooseNumber(const QDomElement &element)
+{
+    const QString tag = element.tagName();
+    if (tag != u"m:id"_s && tag != u"m:parentId"_s && tag != u"m:ownerId"_s
+        && !(tag == u"m:version"_s && element.parentNode().nodeName() == u"m:folder"_s))
+        return false;
+    const QString text = element.text();
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A note's times in another zone, with milliseconds, on a line of their own: empty when the
+// element holds no time.
+QString timeWrittenOtherwise(const QDomElement &element, int turn)
+{
+    const QString tag = element.tagName();
+    const QString parent = element.parentNode().nodeName();
+    if ((tag != u"m:added"_s && tag != u"m:modified"_s)
+        || (parent != u"m:stickynote"_s && parent != u"m:highlight"_s))
+        return {};
+    QDateTime time = QDateTime::fromString(element.text().trimmed(), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return {};
+    if (time.timeSpec() == Qt::LocalTime)
+        time.setTimeZone(QTimeZone::utc());
+    const int offset = turn % 2 ? -3 * 3600 : 5 * 3600 + 1800;
+    return time.toOffsetFromUtc(offset).toString(Qt::ISODateWithMs);
+}
+
+// Lists another service leaves out when they are empty.
+bool isOmittedWhenEmpty(const QDomElement &element)
+{
+    const QString tag = element.tagName();
+    static const QStringList lists { u"m:documents"_s, u"m:groups"_s, u"m:folders"_s, u"m:files"_s,
+        u"m:tags"_s, u"m:keywords"_s };
+    return lists.contains(tag) && !element.hasChildNodes();
+}
+
+// Records that carry an element of another namespace, unknown to the client, first.
+bool carriesForeignElement(const QString &tag)
+{
+    return tag == u"m:document"_s || tag == u"m:group"_s || tag == u"m:folder"_s
+        || tag == u"m:file"_s || tag == u"m:highlight"_s || tag == u"m:stickynote"_s;
+}
+
+struct OtherWriting
+{
+    bool flagsAsDigits = false; // a document's "true" and "false" attributes as "1" and "0"
+    bool latin1 = false; // what a CDATA section holds must be in ISO-8859-1
+    int turn = 0;
+    int numbers = 0; // how the next loose number is written
+};
+
+void writeOtherwise(QString *out, const QDomElement &element, int depth, OtherWriting *writing)
+{
+    const QString tag = element.tagName();
+    out->append(u'<' + tag);
+    // The attributes in the reverse order of their names, quoted with apostrophes, now and then
+    // on a line of their own.
+    const QDomNamedNodeMap map = element.attributes();
+    QList<QDomAttr> attributes;
+    for (int i = 0; i < map.count(); ++i)
+        attributes.append(map.item(i).toAttr());
+    std::sort(attributes.begin(), attributes.end(),
+        [](const QDomAttr &a, const QDomAttr &b) { return a.name() > b.name(); });
+    if (depth == 0)
+        out->append(u" xmlns:x='urn:example:trace'"_s);
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        QString value = attributes.at(i).value();
+        if (writing->flagsAsDigits && tag == u"m:document"_s)
+            value = value == u"true"_s ? u"1"_s : value == u"false"_s ? u"0"_s : value;
+        out->append(i % 2 ? u"\n    "_s : u" "_s);
+        out->append(attributes.at(i).name() + u"='"_s);
+        appendEscaped(out, value, true);
+        out->append(u'\'');
+    }
+    out->append(u'>');
+
+    const QDomNodeList nodes = element.childNodes();
+    bool onlyElements = true;
+    for (int i = 0; i < nodes.count(); ++i)
+        onlyElements = onlyElements && nodes.at(i).isElement();
+    // Between elements only, never in text, where blanks would be data.
+    const bool indented = onlyElements && tag != u"m:note"_s && nodes.count() > 0;
+    const QString inside = u'\n' + QString(2 * (depth + 1), u' ');
+    if (depth == 0 || carriesForeignElement(tag)) {
+        out->append(inside
+            + u"<x:trace x:hop='edge-%1'><x:via>cache</x:via></x:trace>"_s.arg(writing->turn));
+    }
+    if (const QString time = timeWrittenOtherwise(element, writing->turn); !time.isEmpty()) {
+        out->append(inside + time + u'\n' + QString(2 * depth, u' '));
+    } else if (holdsLooseNumber(element)) {
+        static const QStringList forms { u"0"_s, u"+"_s, u"00"_s, u"+0"_s };
+        const QString form = forms.at(writing->numbers++ % forms.size());
+        out->append(inside + form + element.text() + u'\n' + QString(2 * depth, u' '));
+    } else {
+        // A record's values in the reverse order: their order means nothing, unlike that of
+        // the items of a list within one (a document's authors).
+        const bool reversed = onlyElements && carriesForeignElement(tag);
+        for (int n = 0; n < nodes.count(); ++n) {
+            const QDomNode node = nodes.at(reversed ? nodes.count() - 1 - n : n);
+            if (node.isElement()) {
+                if (isOmittedWhenEmpty(node.toElement()))
+                    continue;
+                if (indented)
+                    out->append(inside);
+                writeOtherwise(out, node.toElement(), depth + 1, writing);
+            } else if (node.isText() || node.isCDATASection()) {
+                const QString text = node.nodeValue();
+                // Text holding markup characters goes in CDATA sections.
+                const bool fits = !writing->latin1
+                    || std::all_of(
+                        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
+                if ((text.contains(u'&') || text.contains(u'<')) && !text.contains(u"]]>"_s)
+                    && !text.contains(u'\r') && fits)
+                    out->append(u"<![CDATA["_s + text + u"]]>"_s);
+                else
+                    appendEscaped(out, text, false);
+            }
+        }
+    }
+    if (indented)
+        out->append(u'\n' + QString(2 * depth, u' '));
+    out->append(u"</"_s + tag + u'>');
+}
+
+// The answer as a service of another make may write it: declared in UTF-8, ISO-8859-1 or UTF-16
+// with its byte order mark, by turns.
+QByteArray writtenOtherwise(const QByteArray &body, bool flagsAsDigits, int turn)
+{
+    QDomDocument document;
+    if (!body.trimmed().startsWith("<?xml") || !document.setContent(body, false))
+        return body;
+    static const QList<QByteArray> encodings { "UTF-8", "ISO-8859-1", "UTF-16" };
+    const QByteArray encoding = encodings.at(turn % encodings.size());
+    OtherWriting writing;
+    writing.flagsAsDigits = flagsAsDigits;
+    writing.turn = turn;
+    writing.latin1 = encoding == "ISO-8859-1";
+    QString text = u"<?xml version='1.0' encoding='%1'?>\r\n"_s.arg(QString::fromLatin1(encoding));
+    writeOtherwise(&text, document.documentElement(), 0, &writing);
+    text += u"\r\n"_s;
+    if (encoding == "UTF-16") {
+        QByteArray utf16("\xff\xfe", 2);
+        for (const QChar c : std::as_const(text)) {
+            utf16.append(char(c.unicode() & 0xff));
+            utf16.append(char(c.unicode() >> 8));
+        }
+        return utf16;
+    }
+    return encoding == "UTF-8" ? text.toUtf8() : text.toLatin1();
+}
+
+// The answer framed as a server of another make may frame it, by turns: in chunks, closing the
+// connection after it, gzipped where the request offers that, with header names in lower case,
+// or without a Content-Type and after a "100 Continue" where the request sent a body. A file's
+// content goes in chunks already, or gzipped whole.
+void frameOtherwise(StandInReply *reply, const RecordedRequest &request, bool download, int turn)
+{
+    switch (turn % 5) {
+    case 0:
+        if (!download && reply->cutAfter < 0) {
+            StandInReply chunked = StandInReply::chunked(reply->body, {}, 97);
+            reply->headers.append(chunked.headers);
+            reply->body = chunked.body;
+        }
+        break;
+    case 1:
+        reply->closeConnection = true;
+        break;
+    case 2:
+        if (reply->cutAfter < 0 && request.header("Accept-Encoding").toLower().contains("gzip")) {
+            if (download) {
+                // The content whole, compressed, with the length of what is sent.
+                QByteArray content;
+                for (qsizetype at = 0;;) {
+                    const qsizetype lineEnd = reply->body.indexOf("\r\n", at);
+                    const qsizetype size = lineEnd < 0
+                        ? 0
+                        : reply->body.mid(at, lineEnd - at).toLongLong(nullptr, 16);
+                    if (size <= 0)
+                        break;
+                    content += reply->body.mid(lineEnd + 2, size);
+                    at = lineEnd + 2 + size + 2;
+                }
+                reply->headers.removeIf([](const QPair<QByteArray, QByteArray> &header) {
+                    return header.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
+                });
+                reply->body = content;
+            }
+            reply->body = WebServiceStandIn::gzip(reply->body);
+            reply->headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
+        }
+        break;
+    case 3:
+        for (auto &header : reply->headers)
+            header.first = header.first.toLower();
+        if (!download) {
+            reply->headers.append(
+                { QByteArray("content-length"), QByteArray::number(reply->body.size()) });
+        }
+        break;
+    default:
+        reply->headers.removeIf([](const QPair<QByteArray, QByteArray> &header) {
+            return header.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        });
+        reply->interimContinue = !request.body.isEmpty();
+        break;
+    }
+}
+
 // Every UUID of an answer in capitals, braces kept as they are.
 QByteArray withUuidsInCapitals(const QByteArray &body)
 {
@@ -435,6 +683,9 @@ struct SyncServiceStandIn::State
     bool resendsHandled = false;
     bool answersReshaped = false;
     bool uuidsInCapitals = false;
+    bool writtenOtherwise = false;
+    bool framedOtherwise = false;
+    int otherTurn = 0; // which of the other forms the next answer takes
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
     StandInReply clash(const QString &message, const QList<QByteArray> &uuids) const;
@@ -579,8 +830,10 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
     }
     if (fault && fault->kind == FaultKind::Redirect) {
         const qsizetype last = request.path.lastIndexOf(u'/') + 1;
-        const QString moved
+        QString moved
             = request.path.left(last) + u"v2/"_s + QString::fromLatin1(request.target.mid(last));
+        if (framedOtherwise)
+            moved += moved.contains(u'?') ? u"&via=edge"_s : u"?via=edge"_s;
         return StandInReply::redirect(fault->status, service->url(moved).toEncoded());
     }
     StandInReply reply = answer(route, accounts[email], request);
@@ -588,6 +841,9 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
         reply.body = reshaped(reply.body);
     if (uuidsInCapitals && route != u"files/download"_s)
         reply.body = withUuidsInCapitals(reply.body);
+    const int turn = otherTurn++;
+    if (writtenOtherwise && route != u"files/download"_s)
+        reply.body = ::writtenOtherwise(reply.body, route.startsWith(u"documents/"_s), turn);
     if (fault && fault->kind == FaultKind::ApplyThenDrop)
         return drop();
     if (fault && fault->kind == FaultKind::ApplyThenStatus) {
@@ -602,6 +858,8 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
         reply.trickleBytes = fault->trickleBytes;
         reply.trickleIntervalMs = 50;
     }
+    if (framedOtherwise)
+        frameOtherwise(&reply, request, route == u"files/download"_s, turn);
     return reply;
 }
 
@@ -1388,6 +1646,18 @@ void SyncServiceStandIn::setUuidsInCapitals(bool capitals)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->uuidsInCapitals = capitals;
+}
+
+void SyncServiceStandIn::setAnswersWrittenOtherwise(bool otherwise)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->writtenOtherwise = otherwise;
+}
+
+void SyncServiceStandIn::setAnswersFramedOtherwise(bool otherwise)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->framedOtherwise = otherwise;
 }
 
 void SyncServiceStandIn::setParentsNamedByUuid(bool byUuid)

@@ -128,6 +128,20 @@ public:
     // Answers write every UUID in capitals (the client's braces kept as they are), as a
     // service may: a UUID's case means nothing. Error documents too. Off by default.
     void setUuidsInCapitals(bool capitals);
+    // Answers written as a service of another make may write them, the records the same:
+    // declared in UTF-8, ISO-8859-1 or UTF-16 with its byte order mark by turns, every character
+    // beyond ASCII as a reference, text holding markup in CDATA sections, attributes in the
+    // reverse order of their names and quoted with apostrophes, empty elements open and closed,
+    // indented between elements, a record's values in the reverse order, an element of another
+    // namespace in the root and every record, ids and folder versions padded with zeros or signed
+    // and a note's times in another zone with milliseconds, on lines of their own, empty lists
+    // (of documents, groups, folders, files, tags, keywords) left out, and a document's flags as
+    // "1" and "0". Error documents too. Off by default.
+    void setAnswersWrittenOtherwise(bool otherwise);
+    // Answers framed as a server of another make may frame them, by turns: in chunks, closing the
+    // connection, gzipped where the request offers it, with header names in lower case, without
+    // a Content-Type after a "100 Continue"; a redirect's address has a query. Off by default.
+    void setAnswersFramedOtherwise(bool otherwise);
     // The network library's resend of a dropped request is handled as a call of its own, as by
     // a server that knows nothing of the connection before: a change made before its answer was
     // lost is then made a second time, and the resend answered. Off by default.

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <zlib.h>
+
 #ifdef Q_OS_LINUX
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -260,8 +262,10 @@ private:
         if (reply.declaredLength >= 0 && reply.declaredLength != body.size() && !pending.head)
             close = true;
 
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
-            + reasonPhrase(reply.status) + "\r\n";
+        QByteArray head
+            = reply.interimContinue ? QByteArray("HTTP/1.1 100 Continue\r\n\r\n") : QByteArray();
+        head += "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
+            + "\r\n";
         bool lengthGiven = false;
         for (const auto &header : reply.headers) {
             head += header.first + ": " + header.second + "\r\n";
@@ -436,6 +440,25 @@ void WebServiceStandIn::redirectChain(const QString &from, int hops, int status,
         const QUrl next = url(hop + 1 == hops ? to : from + u'/' + QString::number(hop + 1));
         reply({}, path, StandInReply::redirect(status, next.toEncoded()));
     }
+}
+
+QByteArray WebServiceStandIn::gzip(const QByteArray &body)
+{
+    z_stream stream {};
+    // 16 over the largest window asks for the gzip wrapper.
+    if (deflateInit2(
+            &stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY)
+        != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(body.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
+    stream.avail_in = uInt(body.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
 }
 
 void WebServiceStandIn::removeRoutes()

@@ -59,6 +59,9 @@ public:
     void redirectChain(const QString &from, int hops, int status, const QString &to);
     void removeRoutes();
 
+    // body compressed as a "Content-Encoding: gzip" answer carries it.
+    static QByteArray gzip(const QByteArray &body);
+
     QList<RecordedRequest> requests() const;
     void clearRequests();
     int connectionCount() const { return m_connections; }
