@@ -522,11 +522,19 @@ void SqliteSearchJob::takeWaitingMatches()
             // The entries are keyed by the store's own text of the record's key, which the
             // result, its parts and the list's copies then share, instead of by the text read
             // from the index, which would be kept once more for every row of the result.
+            // The record itself is read only where its values are checked: otherwise its
+            // address is all the entry keeps.
             QString id;
-            const Document::Pointer document
-                = store ? store->documentWithStoredUuid(match.id, &id) : nullptr;
+            Document::Pointer checked;
+            const Document *document = nullptr;
+            if (store && checkValues) {
+                checked = store->documentWithStoredUuid(match.id, &id);
+                document = checked.data();
+            } else if (store) {
+                document = store->documentAddressWithStoredUuid(match.id, &id);
+            }
             if (!document || searchQuery.isEmpty()
-                || (checkValues && !fieldMatchOrTerm(searchQuery, document)))
+                || (checkValues && !fieldMatchOrTerm(searchQuery, checked)))
                 continue;
             // The record the store holds under the key, which the list may find by its
             // address alone while its table stays as it is.
@@ -561,8 +569,7 @@ void SqliteSearchJob::takeWaitingMatches()
             }
             // Otherwise the document has no entry yet: a run finds each document once, and
             // page matches come after the document matches.
-            m_unpublished.addResultMatchedLater(
-                id, score, m_fieldMatcher, document.data(), keysRecord);
+            m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher, document, keysRecord);
             closePartIfFull();
         }
         publish();
