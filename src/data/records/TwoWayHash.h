@@ -45,6 +45,12 @@ public:
     {
         return m_backward.value(value, defaultKey);
     }
+    // The key of the value where it is kept, without a copy; null when there is none.
+    const Key *findKey(const Value &value) const
+    {
+        const auto it = m_backward.constFind(value);
+        return it == m_backward.constEnd() ? nullptr : &it.value();
+    }
     QList<Key> keys() const { return m_forward.keys(); }
     // Every pair, from key to value, to walk without copying.
     const QHash<Key, Value> &pairs() const { return m_forward; }

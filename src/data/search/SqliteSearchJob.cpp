@@ -8,9 +8,11 @@
 #include <shared/TaskThread.h>
 
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QThread>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -147,6 +149,20 @@ bool fieldsKeepOut(
         exclusions.cbegin(), exclusions.cend(), [&](const SearchParser::OrQuery &clause) {
             return SqliteSearchIndex::matchOrQuery(clause, {}, content);
         });
+}
+
+// Lets go of matches taken. Freeing the texts of each match of most of a large library takes
+// the window's time at the end of a search, where it bounds the whole list: many are freed on
+// a pool thread.
+void releaseMatches(QVector<SqliteSearchIndex::DocumentMatch> &&matches)
+{
+    constexpr qsizetype ManyMatches = 1024;
+    if (matches.size() < ManyMatches) {
+        matches.clear();
+        return;
+    }
+    QThreadPool::globalInstance()->start(
+        [released = std::exchange(matches, {})]() mutable { released = {}; });
 }
 
 // The snippets of the rows shown, cut from the document's fields as the index holds them.
@@ -421,7 +437,16 @@ void SqliteSearchJob::appendWaiting(
     if (isCanceled())
         return;
     // Taken matches go, so that the waiting ones do not hold the whole result's.
-    m_waitingMatches.remove(0, m_nextWaitingMatch);
+    if (m_nextWaitingMatch == m_waitingMatches.size()) {
+        releaseMatches(std::move(m_waitingMatches));
+    } else if (m_nextWaitingMatch > 0) {
+        QVector<SqliteSearchIndex::DocumentMatch> taken;
+        taken.reserve(m_nextWaitingMatch);
+        std::move(m_waitingMatches.begin(), m_waitingMatches.begin() + m_nextWaitingMatch,
+            std::back_inserter(taken));
+        m_waitingMatches.remove(0, m_nextWaitingMatch);
+        releaseMatches(std::move(taken));
+    }
     m_earlyWaitingEnd = std::max<qsizetype>(0, m_earlyWaitingEnd - m_nextWaitingMatch);
     m_nextWaitingMatch = 0;
     m_waitingMatches += matches;
@@ -522,11 +547,19 @@ void SqliteSearchJob::takeWaitingMatches()
             // The entries are keyed by the store's own text of the record's key, which the
             // result, its parts and the list's copies then share, instead of by the text read
             // from the index, which would be kept once more for every row of the result.
+            // The record itself is read only where its values are checked: otherwise its
+            // address is all the entry keeps.
             QString id;
-            const Document::Pointer document
-                = store ? store->documentWithStoredUuid(match.id, &id) : nullptr;
+            Document::Pointer checked;
+            const Document *document = nullptr;
+            if (store && checkValues) {
+                checked = store->documentWithStoredUuid(match.id, &id);
+                document = checked.data();
+            } else if (store) {
+                document = store->documentAddressWithStoredUuid(match.id, &id);
+            }
             if (!document || searchQuery.isEmpty()
-                || (checkValues && !fieldMatchOrTerm(searchQuery, document)))
+                || (checkValues && !fieldMatchOrTerm(searchQuery, checked)))
                 continue;
             // The record the store holds under the key, which the list may find by its
             // address alone while its table stays as it is.
@@ -561,8 +594,7 @@ void SqliteSearchJob::takeWaitingMatches()
             }
             // Otherwise the document has no entry yet: a run finds each document once, and
             // page matches come after the document matches.
-            m_unpublished.addResultMatchedLater(
-                id, score, m_fieldMatcher, document.data(), keysRecord);
+            m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher, document, keysRecord);
             closePartIfFull();
         }
         publish();
@@ -571,7 +603,7 @@ void SqliteSearchJob::takeWaitingMatches()
             return;
         }
     }
-    m_waitingMatches.clear();
+    releaseMatches(std::move(m_waitingMatches));
     m_nextWaitingMatch = 0;
     m_earlyWaitingEnd = 0;
     runDeferredCalls();

@@ -48,6 +48,12 @@ Document::Pointer DataStore::documentWithStoredUuid(const QString &uuid, QString
     return document;
 }
 
+const Document *DataStore::documentAddressWithStoredUuid(
+    const QString &uuid, QString *storedUuid)
+{
+    return documentWithStoredUuid(uuid, storedUuid).data();
+}
+
 QSet<QString> DataStore::contentHashesInStore(const QStringList &hashes) const
 {
     QSet<QString> found;

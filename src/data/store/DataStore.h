@@ -62,6 +62,12 @@ public:
     // many documents by UUID and should not keep a second copy of each. The default reads the
     // document's own.
     virtual Document::Pointer documentWithStoredUuid(const QString &uuid, QString *storedUuid);
+    // As documentWithStoredUuid(), for a caller that keeps the record's address only, to
+    // compare with records it holds and never to read through: no reference to the record is
+    // taken and given back. Null when the store has no document with this UUID. The default
+    // asks documentWithStoredUuid().
+    virtual const Document *documentAddressWithStoredUuid(
+        const QString &uuid, QString *storedUuid);
     virtual QStringList documentsModifiedSince(
         const QDateTime &since, QFlags<DataStore::QueryFlag> flags)
         = 0;

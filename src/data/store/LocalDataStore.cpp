@@ -805,14 +805,30 @@ Document::Pointer LocalDataStore::documentFromUuid(const QString &uuid)
 
 Document::Pointer LocalDataStore::documentWithStoredUuid(const QString &uuid, QString *storedUuid)
 {
-    Document::Pointer document = documentFromUuid(uuid);
-    if (document && storedUuid) {
-        // Found again where the look-up above left the table's entry: the record itself is
-        // not read.
-        const auto found = m_uuidToIdMap.constFind(uuid);
-        *storedUuid = found != m_uuidToIdMap.cend() ? found.key() : document->uuid();
-    }
+    // One look-up of the UUID's text gives the record's id and the store's text: a search of
+    // most of a large library asks for every match, and each comparison of the text is a
+    // miss of the caches.
+    const auto found = m_uuidToIdMap.constFind(uuid);
+    if (found == m_uuidToIdMap.cend() || *found == 0)
+        return Document::Pointer();
+    Document::Pointer document = documentFromId(*found);
+    if (document && storedUuid)
+        *storedUuid = found.key();
     return document;
+}
+
+const Document *LocalDataStore::documentAddressWithStoredUuid(
+    const QString &uuid, QString *storedUuid)
+{
+    const auto found = m_uuidToIdMap.constFind(uuid);
+    if (found == m_uuidToIdMap.cend() || *found == 0)
+        return nullptr;
+    const Document::Pointer *document = m_documentIdMap.findKey(*found);
+    if (!document || !*document)
+        return nullptr;
+    if (storedUuid)
+        *storedUuid = found.key();
+    return document->data();
 }
 
 QList<Document::Pointer> LocalDataStore::documentsFromIdList(const QList<int> &ids) const

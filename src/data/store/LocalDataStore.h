@@ -121,6 +121,8 @@ public:
     Document::Pointer documentFromUuid(const QString &uuid) override;
     // The text is the key of the store's table of UUIDs.
     Document::Pointer documentWithStoredUuid(const QString &uuid, QString *storedUuid) override;
+    const Document *documentAddressWithStoredUuid(
+        const QString &uuid, QString *storedUuid) override;
     QStringList documentsModifiedSince(
         const QDateTime &time, QFlags<DataStore::QueryFlag> flags) override;
     bool fetchDocument(const QString &uuid, Document::Pointer document) override;

@@ -118,9 +118,22 @@ class ForgettingStore final : public LocalDataStore
 public:
     Document::Pointer documentFromUuid(const QString &uuid) override
     {
-        if (uuid == forgottenAfterOneLookup && std::exchange(lookedUp, true))
-            return nullptr;
-        return LocalDataStore::documentFromUuid(uuid);
+        return forgets(uuid) ? nullptr : LocalDataStore::documentFromUuid(uuid);
+    }
+    Document::Pointer documentWithStoredUuid(const QString &uuid, QString *storedUuid) override
+    {
+        return forgets(uuid) ? nullptr : LocalDataStore::documentWithStoredUuid(uuid, storedUuid);
+    }
+    const Document *documentAddressWithStoredUuid(
+        const QString &uuid, QString *storedUuid) override
+    {
+        return forgets(uuid) ? nullptr
+                             : LocalDataStore::documentAddressWithStoredUuid(uuid, storedUuid);
+    }
+    // Every look-up by UUID counts.
+    bool forgets(const QString &uuid)
+    {
+        return uuid == forgottenAfterOneLookup && std::exchange(lookedUp, true);
     }
     QString forgottenAfterOneLookup;
     bool lookedUp = false;

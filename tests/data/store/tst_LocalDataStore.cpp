@@ -115,6 +115,8 @@ private Q_SLOTS:
     void newLibraryOpens();
     void openedComesAfterOpenReturns();
     void documentsReadInSlicesAreFoundByIdAndUuid();
+    void lookUpsByUuidFindTheRecordHeldNow_data();
+    void lookUpsByUuidFindTheRecordHeldNow();
     void fieldRoundTrip_data();
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
@@ -244,6 +246,53 @@ void TestLocalDataStore::documentsReadInSlicesAreFoundByIdAndUuid()
             u"Title %1"_s.arg(document->uuid().mid(1, 8).toInt()));
     }
     QCOMPARE(ids.size(), Count);
+}
+
+void TestLocalDataStore::lookUpsByUuidFindTheRecordHeldNow_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("madeAgain");
+    QTest::newRow("kept") << false << false;
+    QTest::newRow("removed") << true << false;
+    QTest::newRow("removed and another made under its UUID") << true << true;
+}
+
+// Every look-up by UUID answers with the record the store holds under it now, and the text the
+// store keys it by.
+void TestLocalDataStore::lookUpsByUuidFindTheRecordHeldNow()
+{
+    QFETCH(bool, removed);
+    QFETCH(bool, madeAgain);
+    auto store = openStore();
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    Document::Pointer held = Document::create(uuid);
+    store->addDocument(held);
+    QVERIFY(held->id() > 0);
+    if (removed) {
+        store->removeDocuments({ held });
+        held.reset();
+    }
+    if (madeAgain) {
+        held = Document::create(uuid);
+        store->addDocument(held);
+        QVERIFY(held->id() > 0);
+    }
+    // Asked with a text of its own, as a search index gives it.
+    const QString asked = QString(uuid.constData(), uuid.size());
+    QString stored;
+    QCOMPARE(store->documentWithStoredUuid(asked, &stored), held);
+    QString storedAgain;
+    QCOMPARE(store->documentAddressWithStoredUuid(asked, &storedAgain), held.data());
+    QCOMPARE(store->documentFromUuid(asked), held);
+    if (held) {
+        QCOMPARE(stored, uuid);
+        QCOMPARE(storedAgain.constData(), stored.constData());
+        QVERIFY(stored.constData() != asked.constData());
+    } else {
+        QVERIFY(stored.isNull());
+        QVERIFY(storedAgain.isNull());
+    }
+    QVERIFY(!store->documentAddressWithStoredUuid(Quillery::Uuid::createUuid().toString(), nullptr));
 }
 
 void TestLocalDataStore::openedComesAfterOpenReturns()
