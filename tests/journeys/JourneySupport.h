@@ -341,9 +341,19 @@ inline bool chooseSubmenuEntry(MainWindow *window, QMenu *menu, QMenu *submenu, 
         menu->close();
         return false;
     }
+    // The pointer crosses the entry on its way to the middle, as a hand does. A single jump into
+    // the menu may reach the toolkit as the crossing alone, with no move, or as a move to where
+    // it believes the pointer stands already (the same entry in a journey before): either
+    // highlights nothing.
+    QTest::mouseMove(menu, opener.center() - QPoint(opener.width() / 4, 0));
     QTest::mouseMove(menu, opener.center());
     if (!QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000)) {
-        // Where the pointer's rest does not open it, the arrow key does.
+        // Where the pointer's rest does not open it, the keys do: the arrows bring the highlight
+        // to the entry, Right opens it. With no entry highlighted, Right went on to the next
+        // menu of the bar.
+        for (qsizetype i = 0;
+             menu->activeAction() != submenu->menuAction() && i < menu->actions().size(); ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Right);
         if (!QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000)) {
             menu->close();
