@@ -16,7 +16,8 @@ struct sqlite3;
 // next commit only appends to it; the writer's connection waits for that (its calls take their
 // lock), and a writer in a transaction just then starts the log again itself. A copy that a
 // reader's snapshot keeps from the log's end is made again while the writer waits, for a
-// while (CopyRetryMilliseconds), so that the log can still start again. One copy runs at
+// while (CopyRetryMilliseconds), so that the log can still start again; after a reader has
+// outlasted that, not until a copy has taken the whole log. One copy runs at
 // a time. Made and destroyed on the writing connection's thread, never within a call of its
 // connection; the destructor waits for a copy under way and gives the connection its own
 // checkpoints back.

@@ -1,8 +1,10 @@
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteBackgroundCheckpointer.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -155,6 +157,7 @@ private Q_SLOTS:
     void logStartsAgainOffTheWritingThread_data();
     void logStartsAgainOffTheWritingThread();
     void copyWaitedForOutlastsReader();
+    void longReaderHoldsWriterOnce();
     void memoryNotCounted();
 };
 
@@ -589,6 +592,46 @@ void TestSqliteDatabase::copyWaitedForOutlastsReader()
     QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA integrity_check"_s).toString(),
         u"ok"_s);
     QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(), 1201);
+}
+
+// A reader that outlasts the copy's wait (a pass over the whole library) would hold every slice
+// of the writer as long: the copies that follow end at once, until one takes the whole log.
+void TestSqliteDatabase::longReaderHoldsWriterOnce()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    SqliteDatabase database;
+    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    database.setBackgroundCheckpoints(true);
+    const auto addRows = [&database](int count) {
+        database.startTransaction();
+        QVERIFY(SqliteUtils::exec(&database,
+            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count)));
+        QVERIFY(database.endTransaction());
+    };
+    addRows(600);
+    SqliteDatabase reader;
+    QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
+    reader.startTransaction();
+    QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 600);
+    addRows(600);
+    // The first wait lasts its while; the reader outlasts it.
+    QTRY_VERIFY(!database.isCheckpointing());
+    addRows(10);
+    QElapsedTimer waited;
+    waited.start();
+    QTRY_VERIFY(!database.isCheckpointing());
+    QVERIFY2(waited.elapsed() < SqliteBackgroundCheckpointer::CopyRetryMilliseconds,
+        qPrintable(QString::number(waited.elapsed())));
+    // Once a copy takes the whole log, the log starts again.
+    QVERIFY(reader.endTransaction());
+    addRows(1);
+    QTRY_VERIFY(!database.isCheckpointing());
+    addRows(1);
+    QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+        qPrintable(QString::number(database.logPages())));
 }
 
 // Counting SQLite's memory takes a lock shared by every connection of the process, which made
