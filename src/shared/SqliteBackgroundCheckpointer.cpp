@@ -2,10 +2,13 @@
 
 #include "logging.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include <sqlite3.h>
@@ -26,6 +29,9 @@ struct SqliteBackgroundCheckpointer::State
     std::atomic<bool> writerWaits = false;
     // The copy's thread starts the log again, holding the writer's connection meanwhile.
     std::atomic<bool> startingAgain = false;
+    // A reader kept a copy from the log's end for as long as a writer waited: the copies that
+    // follow do not wait for readers again until one has taken the whole log.
+    bool readerOutlasted = false;
 };
 
 namespace {
@@ -84,8 +90,10 @@ void startLogAgain(sqlite3 *connection, sqlite3 *writer, std::atomic<bool> &star
     sqlite3_finalize(read);
 }
 
+// stopped tells whether the checkpointer went meanwhile; readerOutlasted is the state's, only
+// touched by the copy under way.
 void checkpoint(const QString &path, sqlite3 *writer, const std::atomic<bool> &writerWaits,
-    std::atomic<bool> &startingAgain)
+    std::atomic<bool> &startingAgain, bool &readerOutlasted, const std::function<bool()> &stopped)
 {
     sqlite3 *connection = nullptr;
     int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection,
@@ -101,8 +109,29 @@ void checkpoint(const QString &path, sqlite3 *writer, const std::atomic<bool> &w
     if (opened == SQLITE_OK) {
         int logPages = 0;
         int copiedPages = 0;
-        const int result = sqlite3_wal_checkpoint_v2(
+        int result = sqlite3_wal_checkpoint_v2(
             connection, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+        // A reader of another connection keeps the frames past its snapshot in the log. Ended
+        // so, the copy let a writer that waits for it write on at once, the log only grew, and
+        // past its bound the writer copied it within a commit on the window's thread. While the
+        // writer waits no new frames come, and the readers end or move on to the log's last
+        // frame: the copy is made again until it takes the whole log, for a while. A reader that
+        // outlasted such a wait (a pass over the whole library) would hold every slice of the
+        // writer as long: the copies then end at once until one takes the whole log.
+        QElapsedTimer retrying;
+        retrying.start();
+        while (result == SQLITE_OK && copiedPages < logPages && writerWaits && !readerOutlasted
+            && !stopped()) {
+            if (retrying.hasExpired(SqliteBackgroundCheckpointer::CopyRetryMilliseconds)) {
+                readerOutlasted = true;
+                break;
+            }
+            QThread::msleep(2);
+            result = sqlite3_wal_checkpoint_v2(
+                connection, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+        }
+        if (result == SQLITE_OK && copiedPages == logPages)
+            readerOutlasted = false;
         if (result != SQLITE_OK && result != SQLITE_BUSY)
             qCWarning(lcShared).noquote() << "Background checkpoint of" << path
                                           << "failed:" << sqlite3_errstr(result);
@@ -195,7 +224,11 @@ void SqliteBackgroundCheckpointer::startCheckpoint()
         }
         // The writer's connection is closed only once this object went, which waits for a copy
         // that has begun.
-        checkpoint(state->path, writer, state->writerWaits, state->startingAgain);
+        checkpoint(state->path, writer, state->writerWaits, state->startingAgain,
+            state->readerOutlasted, [&state] {
+                std::lock_guard lock(state->mutex);
+                return state->stopped;
+            });
         std::lock_guard lock(state->mutex);
         state->running = false;
         state->pending = false;

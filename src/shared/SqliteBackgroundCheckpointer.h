@@ -14,7 +14,10 @@ struct sqlite3;
 // writer nor holds it up). When a writer waits for the copy, a copy that took the whole log
 // also starts the log again, and SQLite syncs the log's new header there, so that the writer's
 // next commit only appends to it; the writer's connection waits for that (its calls take their
-// lock), and a writer in a transaction just then starts the log again itself. One copy runs at
+// lock), and a writer in a transaction just then starts the log again itself. A copy that a
+// reader's snapshot keeps from the log's end is made again while the writer waits, for a
+// while (CopyRetryMilliseconds), so that the log can still start again; after a reader has
+// outlasted that, not until a copy has taken the whole log. One copy runs at
 // a time. Made and destroyed on the writing connection's thread, never within a call of its
 // connection; the destructor waits for a copy under way and gives the connection its own
 // checkpoints back.
@@ -25,6 +28,9 @@ public:
     static constexpr int LogPagesThreshold = 1000;
     // Past this many pages the copy is made at once by the writer, so the log stays bounded.
     static constexpr int LogPagesLimit = 8 * LogPagesThreshold;
+    // How long a copy that a reader kept from the end of the log is made again while a writer
+    // waits for it; within the bound of such a writer's wait (DocumentBatchWriter).
+    static constexpr int CopyRetryMilliseconds = 200;
 
     // connection is the writing connection to the file at path; not owned.
     SqliteBackgroundCheckpointer(sqlite3 *connection, const QString &path);

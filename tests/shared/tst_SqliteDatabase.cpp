@@ -1,8 +1,10 @@
 #include <common/TemporaryDatabase.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteBackgroundCheckpointer.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -154,6 +156,8 @@ private Q_SLOTS:
     void backgroundCheckpoints();
     void logStartsAgainOffTheWritingThread_data();
     void logStartsAgainOffTheWritingThread();
+    void copyWaitedForOutlastsReader();
+    void longReaderHoldsWriterOnce();
     void memoryNotCounted();
 };
 
@@ -527,6 +531,107 @@ void TestSqliteDatabase::logStartsAgainOffTheWritingThread()
     QCOMPARE(
         SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(), 2 * 1201);
     QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA user_version"_s).toInt(), 0);
+}
+
+// A reader on another connection keeps the frames past its snapshot from being copied. The copy
+// that a writer waited for then ended with the log's end uncopied, the writer wrote on, and the
+// log only grew, up to the length at which its commits copy it on the window's thread. The copy
+// is made again while the writer waits, and once the reader has ended the log starts again.
+void TestSqliteDatabase::copyWaitedForOutlastsReader()
+{
+    const SqliteDatabase first;
+    LogSyncRecorder recorder;
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        database.setBackgroundCheckpoints(true);
+        const auto addRows = [&database](int count) {
+            database.startTransaction();
+            QVERIFY(SqliteUtils::exec(&database,
+                u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count)));
+            QVERIFY(database.endTransaction());
+        };
+        // The copy starts once the writer has been told of it.
+        std::atomic<bool> asked = false;
+        const Qt::HANDLE testThread = QThread::currentThreadId();
+        recorder.setBeforeSync([&] {
+            while (QThread::currentThreadId() != testThread && !asked)
+                QThread::msleep(1);
+        });
+        addRows(600);
+        SqliteDatabase reader;
+        QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
+        reader.startTransaction();
+        QCOMPARE(
+            SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 600);
+        // Past the length at which a copy starts; the reader's snapshot is half of it.
+        addRows(600);
+        QVERIFY(database.isCheckpointing());
+        asked = true;
+        // The copy has synced the log and taken what the reader allows.
+        bool copySynced = false;
+        QTRY_VERIFY([&] {
+            for (Qt::HANDLE thread : recorder.takeSyncThreads())
+                copySynced = copySynced || thread != testThread;
+            return copySynced;
+        }());
+        QThread::msleep(30);
+        QVERIFY(reader.endTransaction());
+        QTRY_VERIFY(!database.isCheckpointing());
+        recorder.setBeforeSync({});
+        addRows(1);
+        QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+            qPrintable(QString::number(database.logPages())));
+    }
+    SqliteDatabase reopened;
+    QVERIFY(reopened.open(path, SqliteDatabase::ReadWrite));
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA integrity_check"_s).toString(),
+        u"ok"_s);
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(), 1201);
+}
+
+// A reader that outlasts the copy's wait (a pass over the whole library) would hold every slice
+// of the writer as long: the copies that follow end at once, until one takes the whole log.
+void TestSqliteDatabase::longReaderHoldsWriterOnce()
+{
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    SqliteDatabase database;
+    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    database.setBackgroundCheckpoints(true);
+    const auto addRows = [&database](int count) {
+        database.startTransaction();
+        QVERIFY(SqliteUtils::exec(&database,
+            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count)));
+        QVERIFY(database.endTransaction());
+    };
+    addRows(600);
+    SqliteDatabase reader;
+    QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
+    reader.startTransaction();
+    QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 600);
+    addRows(600);
+    // The first wait lasts its while; the reader outlasts it.
+    QTRY_VERIFY(!database.isCheckpointing());
+    addRows(10);
+    QElapsedTimer waited;
+    waited.start();
+    QTRY_VERIFY(!database.isCheckpointing());
+    QVERIFY2(waited.elapsed() < SqliteBackgroundCheckpointer::CopyRetryMilliseconds,
+        qPrintable(QString::number(waited.elapsed())));
+    // Once a copy takes the whole log, the log starts again.
+    QVERIFY(reader.endTransaction());
+    addRows(1);
+    QTRY_VERIFY(!database.isCheckpointing());
+    addRows(1);
+    QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+        qPrintable(QString::number(database.logPages())));
 }
 
 // Counting SQLite's memory takes a lock shared by every connection of the process, which made
