@@ -43,6 +43,7 @@ void StretchHeaderView::smartResizeColumns()
     }
     distribute(availableWidth(), weights);
     m_lastWidth = availableWidth();
+    m_shares.clear();
 }
 
 void StretchHeaderView::setStretchFactor(int section, double factor)
@@ -80,6 +81,7 @@ void StretchHeaderView::setColumnDefaultSize(int section, int size)
     const bool wasResizing = std::exchange(m_resizing, true);
     resizeSection(section, size);
     m_resizing = wasResizing;
+    m_shares.clear();
 }
 
 bool StretchHeaderView::isFitted(int section) const
@@ -145,6 +147,7 @@ StretchHeaderView::RestoreFlags StretchHeaderView::restoreState(const QString &n
     }
     restored |= SectionSizesRestored;
     m_lastWidth = state.laidOutWidth;
+    m_shares.clear();
     m_resizing = wasResizing;
     if (state.sortSection >= 0 && state.sortSection < count()) {
         setSortIndicator(state.sortSection, state.sortOrder);
@@ -159,6 +162,7 @@ void StretchHeaderView::reset()
     m_minimumSizes.clear();
     m_defaultSizes.clear();
     m_userResized.clear();
+    m_shares.clear();
     QHeaderView::reset();
 }
 
@@ -168,12 +172,19 @@ void StretchHeaderView::resizeEvent(QResizeEvent *event)
     const int width = availableWidth();
     if (!m_dynamicResize || width == m_lastWidth || width <= 0)
         return;
-    // Scale by the current widths, so that the user's proportions survive a window resize.
-    QHash<int, double> weights;
+    // Scale by the widths the sections had before the first of these changes, so that the
+    // user's proportions survive a window resize, also one that met the sections' minimums.
+    QHash<int, double> current;
     for (int section = 0; section < count(); ++section) {
         if (isFitted(section))
-            weights.insert(section, sectionSize(section));
+            current.insert(section, sectionSize(section));
     }
+    bool kept = !m_shares.isEmpty() && m_shares.size() == current.size();
+    for (auto it = current.cbegin(); kept && it != current.cend(); ++it)
+        kept = m_shares.contains(it.key());
+    if (!kept)
+        m_shares = current;
+    const QHash<int, double> weights = m_shares;
     distribute(width, weights);
     m_lastWidth = width;
 }
@@ -244,12 +255,28 @@ void StretchHeaderView::distribute(int width, const QHash<int, double> &weights)
     m_resizing = false;
 }
 
+bool StretchHeaderView::isStretchedLast(int section) const
+{
+    if (!stretchLastSection())
+        return false;
+    for (int visual = count() - 1; visual >= 0; --visual) {
+        const int logical = logicalIndex(visual);
+        if (!isSectionHidden(logical))
+            return logical == section;
+    }
+    return false;
+}
+
 void StretchHeaderView::keepMinimum(int section, int oldSize, int newSize)
 {
     Q_UNUSED(oldSize);
     if (m_resizing || sectionResizeMode(section) != Interactive || isSectionHidden(section))
         return;
     m_userResized.insert(section);
+    // The last section stretched over the rest of the view changes with the view, not by a
+    // width of its own.
+    if (!isStretchedLast(section))
+        m_shares.clear();
     const int minimum = m_minimumSizes.value(section, -1);
     if (minimum > 0 && newSize < minimum && newSize > 0) {
         m_resizing = true;

@@ -101,6 +101,7 @@ private:
     bool isFitted(int section) const;
     void distribute(int width, const QHash<int, double> &weights);
     void keepMinimum(int section, int oldSize, int newSize);
+    bool isStretchedLast(int section) const;
 
     QPointer<QAbstractItemView> m_mainView;
     bool m_dynamicResize = false;
@@ -110,6 +111,9 @@ private:
     QHash<int, int> m_minimumSizes;
     QHash<int, int> m_defaultSizes;
     QSet<int> m_userResized;
+    // The fitted sections' widths that a change of the view's width scales; taken afresh once a
+    // section is set to a width of its own, so that minimums met in a narrow view are not kept.
+    QHash<int, double> m_shares;
     QHash<QString, State> m_states;
 };
 

@@ -120,7 +120,9 @@ QList<ImportJob *> ImportExportDialogProvider::showImportDialog(
     for (const ImportPlugin::Type type : std::as_const(types))
         entries += m_manager->importNameFilters({ type }).mid(1);
     const QString filters = entries.join(u";;"_s);
-    const QString preselected = m_manager->importNameFilterByFormat(format);
+    // No format named preselects no filter: the catch-all format's name is empty too.
+    const QString preselected
+        = format.isEmpty() ? QString() : m_manager->importNameFilterByFormat(format);
 
     // Chosen from the Import menu, a reference list's dialog is titled after its format.
     QString title = tr("Add Files");

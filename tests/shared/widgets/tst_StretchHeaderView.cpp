@@ -64,6 +64,8 @@ private Q_SLOTS:
     void userCannotGoBelowMinimum();
     void namedStates();
     void dynamicResizeKeepsProportions();
+    void widthsComeBackAfterANarrowView_data();
+    void widthsComeBackAfterANarrowView();
     void defaultSizeHoldsUntilTheUserResizes();
 };
 
@@ -184,6 +186,63 @@ void TestStretchHeaderView::dynamicResizeKeepsProportions()
     QTRY_COMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
     QVERIFY(qAbs(header->sectionSize(2) - 3 * header->sectionSize(1)) <= 3);
     QCOMPARE(header->sectionSize(0), 24);
+}
+
+void TestStretchHeaderView::widthsComeBackAfterANarrowView_data()
+{
+    QTest::addColumn<int>("narrow");
+    QTest::addColumn<bool>("userResizesWhileNarrow");
+    QTest::addColumn<bool>("lastStretched");
+    // Too narrow for the sections' shares: two of them stop at their minimums.
+    QTest::newRow("below the minimums") << 300 << false << false;
+    QTest::newRow("far below the minimums") << 120 << false << false;
+    // The header's own stretch of the last section is no width the user chose.
+    QTest::newRow("last section stretched") << 300 << false << true;
+    // What the user chose while narrow is what the sections grow from.
+    QTest::newRow("user resized while narrow") << 300 << true << false;
+}
+
+// A view made narrow and wide again gives its sections the widths they had, not widths grown
+// from the ones the minimums held them at.
+void TestStretchHeaderView::widthsComeBackAfterANarrowView()
+{
+    QFETCH(int, narrow);
+    QFETCH(bool, userResizesWhileNarrow);
+    QFETCH(bool, lastStretched);
+    Fixture fixture;
+    Header *header = fixture.header;
+    header->setStretchLastSection(lastStretched);
+    for (int section = 1; section < 4; ++section)
+        header->setMinimumSectionSize(section, 80);
+    header->setDynamicResize(true);
+    header->resizeSection(1, 100);
+    header->resizeSection(2, 300);
+    header->resizeSection(3, 200);
+    fixture.view.resize(1000, 200);
+    QTRY_COMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
+    const QList<int> wide { header->sectionSize(1), header->sectionSize(2),
+        header->sectionSize(3) };
+
+    fixture.view.resize(narrow, 200);
+    QTRY_COMPARE(header->sectionSize(1), 80);
+    if (userResizesWhileNarrow)
+        header->resizeSection(2, 240);
+    const QList<int> chosen { header->sectionSize(1), header->sectionSize(2),
+        header->sectionSize(3) };
+    fixture.view.resize(1000, 200);
+    QTRY_COMPARE(fixture.interactiveWidth(), fixture.view.viewport()->width() - 24);
+    const QList<int> back { header->sectionSize(1), header->sectionSize(2),
+        header->sectionSize(3) };
+    if (userResizesWhileNarrow) {
+        // 80, 240 and 80 scaled up: the middle section three times the others.
+        QVERIFY2(qAbs(back.at(1) - 3 * back.at(0)) <= 3, qPrintable(QDebug::toString(back)));
+        QVERIFY(qAbs(back.at(2) - back.at(0)) <= 2);
+        QCOMPARE(chosen.at(1), 240);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(qAbs(back.at(i) - wide.at(i)) <= 2,
+                qPrintable(QDebug::toString(back) + u" after "_s + QDebug::toString(wide)));
+    }
 }
 
 void TestStretchHeaderView::defaultSizeHoldsUntilTheUserResizes()

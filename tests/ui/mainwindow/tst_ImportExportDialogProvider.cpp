@@ -94,6 +94,7 @@ private Q_SLOTS:
     void init();
     void addFilesOffersTheFormatsOfTheChosenGroups_data();
     void addFilesOffersTheFormatsOfTheChosenGroups();
+    void addFilesWithoutAFormatPreselectsNothing();
     void addFilesImportsAnyChosenFileAndRemembersItsFolder_data();
     void addFilesImportsAnyChosenFileAndRemembersItsFolder();
     void folderImportTakesOnlyFilesOfAFormat();
@@ -151,6 +152,22 @@ void TestImportExportDialogProvider::addFilesOffersTheFormatsOfTheChosenGroups_d
     QTest::newRow("no format") << 3 << QString()
                                << QStringList { u"All supported formats (*.pdf *.ris)"_s, ris, pdf }
                                << QString() << u"Add Files"_s;
+}
+
+// The catch-all format, chosen by content, has no format name: the toolbar's Add Files, which
+// names no format, opens on all supported formats, not on it.
+void TestImportExportDialogProvider::addFilesWithoutAFormatPreselectsNothing()
+{
+    ImportPluginRegistry registry;
+    registry.registerImportPlugin(new NamedFormat(
+        u"ris"_s, ImportPlugin::ReferenceFormat, u"RIS"_s, u"*.ris"_s)); // owned by the registry
+    registry.registerImportPlugin(new NamedFormat(
+        QString(), ImportPlugin::DocumentFormat, u"All Files"_s, u"*"_s)); // owned by the registry
+    m_manager->setPluginRegistry(&registry);
+    QVERIFY(m_provider->showImportDialog(nullptr, ImportExportDialogProvider::FormatGroups(3), {})
+                .isEmpty());
+    QCOMPARE(m_dialogs->filters.value(0), u"All supported formats (*.ris *)"_s);
+    QCOMPARE(m_dialogs->preselectedFilter, QString());
 }
 
 void TestImportExportDialogProvider::addFilesOffersTheFormatsOfTheChosenGroups()
