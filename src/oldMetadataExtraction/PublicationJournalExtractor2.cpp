@@ -603,6 +603,8 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         // "Earth Syst. Dynam., 171, 871\u2013872, 2024": volume, pages, year.
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:1[89]|20)\\d\\d\\b"
+        // "Journal of ... 80, no. 3 (2019): 345\u2013367": volume, issue by its word, year.
+        u"|\\d{1,4},\\s?no\\.\\s?\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
         // "Ci\u00EAncia Rural, v.49, n.3, p.612-630, 2019": volume, then issue or pages, each
         // by its letter.
         u"|v\\.\\s?\\d{1,4},\\s?[np]\\.\\s?\\d)"_s);

@@ -316,6 +316,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Earth Syst. Dynam., 171, 871\u2013872, 2024"_s << u"Earth Syst. Dynam."_s;
     QTest::newRow("volume, issue and pages abbreviated to their letters")
         << u"Ci\u00EAncia Rural, v.120, n.4, p.1728-1729, 2000"_s << u"Ci\u00EAncia Rural"_s;
+    QTest::newRow("volume, issue by its word, (year): pages")
+        << u"Journal of the History of Ideas 80, no. 3 (2019): 345\u2013367"_s
+        << u"Journal of the History of Ideas"_s;
     QTest::newRow("volume word behind a slash")
         << u"Photonics Research / Vol. 7, No. 1 / 15 October 2000 / pp. 1029\u20131030"_s
         << u"Photonics Research"_s;
