@@ -1960,6 +1960,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(citeAs);
         names.prepend(citeAs);
     }
+    // So is the journal that the first page's foot names as the holder of its copyright ("This
+    // journal is \u00a9 Chemical Communications 2019"), the head citing it by an abbreviation
+    // that the list may lack.
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
+        citeAs = PublicationJournalExtractor2::CopyrightFootName(GetLinesAsText(1, -1, true));
+        if (!citeAs.isEmpty()) {
+            citeAs = asListed(citeAs);
+            names.removeAll(citeAs);
+            names.prepend(citeAs);
+        }
+    }
     // A journal that stamps its citation on the first page's head or foot ("JHEP05(2020)123")
     // is named by its acronym in the list.
     if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {

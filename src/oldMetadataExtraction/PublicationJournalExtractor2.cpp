@@ -997,6 +997,26 @@ QString PublicationJournalExtractor2::CiteThisArticleName(const QVector<QString>
     return {};
 }
 
+QString PublicationJournalExtractor2::CopyrightFootName(const QVector<QString> &lines)
+{
+    static const QRegularExpression foot(
+        u"^this\\s+journal\\s+is\\s?(?:\\x{00a9}|\\(c\\))\\s?"
+        u"((?-i:\\p{Lu})[\\p{L}'\\x{2019}\\-]*\\.?(?:\\s(?:(?-i:\\p{Lu})[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)"
+        u"(?=\\s(?:the\\s)?(?-i:\\p{Lu}))){0,11})"
+        u",?\\s(?:1[89]|20)\\d\\d\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression publisher(
+        u"^the\\s|\\b(?:society|societies|publishing|press|publishers?)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &line : lines) {
+        const QString name = foot.match(line.simplified()).captured(1);
+        if (!name.isEmpty() && !publisher.match(name).hasMatch())
+            return name;
+    }
+    return {};
+}
+
 QString PublicationJournalExtractor2::CitationStampAcronym(const QString &line)
 {
     static const QRegularExpression stamp(

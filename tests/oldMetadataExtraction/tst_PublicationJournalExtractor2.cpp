@@ -66,6 +66,8 @@ private Q_SLOTS:
     void nameBeforeYearAndPages();
     void citeThisArticleName_data();
     void citeThisArticleName();
+    void copyrightFootName_data();
+    void copyrightFootName();
     void proceedingsName_data();
     void proceedingsName();
     void ownCitationProceedings_data();
@@ -551,6 +553,34 @@ void TestPublicationJournalExtractor2::citeThisArticleName()
     QFETCH(QStringList, lines);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::CiteThisArticleName(lines), name);
+}
+
+void TestPublicationJournalExtractor2::copyrightFootName_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("journal before the year")
+        << QStringList { u"Body text."_s,
+               u"This journal is \u00a9 Organic and Biomolecular Chemistry 2005"_s, u"1080"_s }
+        << u"Organic and Biomolecular Chemistry"_s;
+    QTest::newRow("(c) and a comma before the year")
+        << QStringList { u"This journal is (c) Chinese Journal of Chemistry, 2010"_s }
+        << u"Chinese Journal of Chemistry"_s;
+    QTest::newRow("a publisher holds the copyright")
+        << QStringList { u"This journal is \u00a9 The Royal Society of Chemistry 2019"_s }
+        << QString();
+    QTest::newRow("the owner societies hold it")
+        << QStringList { u"This journal is \u00a9 the Owner Societies 2019"_s } << QString();
+    QTest::newRow("a sentence of the text")
+        << QStringList { u"This journal is \u00a9 Nature, as the editors wrote in 2019"_s }
+        << QString();
+}
+
+void TestPublicationJournalExtractor2::copyrightFootName()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::CopyrightFootName(lines), name);
 }
 
 void TestPublicationJournalExtractor2::proceedingsName_data()
