@@ -4078,12 +4078,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
                 if (!name.endsWith(family, Qt::CaseInsensitive) || name.size() == family.size())
                     return false;
+                // A citation may give a hyphenated given name by its first initial alone
+                // ("S.-y. J. MacDonald" as "MacDonald SJ").
                 QString first;
+                QString ofWords;
                 for (const QString &word : name.left(name.size() - family.size()).split(u' ')) {
                     for (const QString &part : word.split(u'-', Qt::SkipEmptyParts))
                         first.append(part.front());
+                    if (!word.isEmpty())
+                        ofWords.append(word.front());
                 }
                 return first.compare(initials, Qt::CaseInsensitive) == 0
+                    || ofWords.compare(initials, Qt::CaseInsensitive) == 0
                     || first.left(1).compare(initials, Qt::CaseInsensitive) == 0;
             });
     };
