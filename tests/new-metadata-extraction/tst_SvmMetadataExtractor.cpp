@@ -3205,6 +3205,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"C W Haapala"_s, u"S-y J MacDonald"_s, u"D Roe"_s };
+    QTest::newRow("short family names in capitals after a given name and its initial")
+        << u"<size 18>Deep learning\n<size 12>Luca J. DAL MONTE 1 , Tuuli P. TAN 2 , Jane DOE 3"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Luca J Dal Monte"_s, u"Tuuli P Tan"_s, u"Jane DOE"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
