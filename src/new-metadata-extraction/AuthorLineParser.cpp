@@ -704,6 +704,23 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             break;
         }
     }
+    // A note's sentence of the author's position ("Jane Doe is Lecturer in Intellectual History
+    // at ..."): the words from the verb on are the position's and its institution's.
+    for (int t = nameTokens.first + 1; t + 1 <= nameTokens.last; ++t) {
+        const QString &verb = nameTokens.tokens.at(t).text;
+        if (verb != "is"_L1 && verb != "was"_L1)
+            continue;
+        int position = t + 1;
+        const QString article = nameTokens.tokens.at(position).text.toCaseFolded();
+        if ((article == "a"_L1 || article == "an"_L1 || article == "the"_L1)
+            && position < nameTokens.last)
+            ++position;
+        const QString word = nameTokens.tokens.at(position).text.toCaseFolded();
+        if (positionWords().contains(word) || word == "reader"_L1) {
+            nameTokens.last = t - 1;
+            break;
+        }
+    }
     const QStringList familyFirst = parseFamilyFirst(nameTokens, features);
     if (!familyFirst.isEmpty())
         return familyFirst;

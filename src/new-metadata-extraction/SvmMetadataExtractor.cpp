@@ -4078,12 +4078,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
                 if (!name.endsWith(family, Qt::CaseInsensitive) || name.size() == family.size())
                     return false;
+                // A citation may give a hyphenated given name by its first initial alone
+                // ("S.-y. J. MacDonald" as "MacDonald SJ").
                 QString first;
+                QString ofWords;
                 for (const QString &word : name.left(name.size() - family.size()).split(u' ')) {
                     for (const QString &part : word.split(u'-', Qt::SkipEmptyParts))
                         first.append(part.front());
+                    if (!word.isEmpty())
+                        ofWords.append(word.front());
                 }
                 return first.compare(initials, Qt::CaseInsensitive) == 0
+                    || ofWords.compare(initials, Qt::CaseInsensitive) == 0
                     || first.left(1).compare(initials, Qt::CaseInsensitive) == 0;
             });
     };
@@ -4118,6 +4124,34 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 part = part.left(1) + part.mid(1).toLower();
             name = name.mid(blank + 1) + u' ' + parts.join(u'-');
         }
+    }
+    // A workshop's list sets the family name in capitals after the given name and its initial
+    // ("Luca J. DAL MONTE", "Tuuli P. TAN"): a short one reads as initials run together, so
+    // the words in capitals after the initial are given in their usual case.
+    for (QString &name : result.authors) {
+        QStringList words = name.split(u' ');
+        const auto inCapitals = [](const QString &word) {
+            return word.size() >= 2 && word == word.toUpper()
+                && std::all_of(word.cbegin(), word.cend(),
+                    [](QChar c) { return c.isLetter() || c == u'-'; });
+        };
+        qsizetype initial = -1;
+        for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+            if (words.at(i).size() == 1 && words.at(i).front().isUpper()
+                && words.at(i - 1).size() > 1 && words.at(i - 1) != words.at(i - 1).toUpper()) {
+                initial = i;
+                break;
+            }
+        }
+        if (initial < 0 || !std::all_of(words.cbegin() + initial + 1, words.cend(), inCapitals))
+            continue;
+        for (qsizetype i = initial + 1; i < words.size(); ++i) {
+            QStringList parts = words.at(i).split(u'-');
+            for (QString &part : parts)
+                part = part.left(1) + part.mid(1).toLower();
+            words[i] = parts.join(u'-');
+        }
+        name = words.join(u' ');
     }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());

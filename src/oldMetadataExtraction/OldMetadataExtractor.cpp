@@ -1960,6 +1960,17 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(citeAs);
         names.prepend(citeAs);
     }
+    // So is the journal that the first page's foot names as the holder of its copyright ("This
+    // journal is \u00a9 Chemical Communications 2019"), the head citing it by an abbreviation
+    // that the list may lack.
+    if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
+        citeAs = PublicationJournalExtractor2::CopyrightFootName(GetLinesAsText(1, -1, true));
+        if (!citeAs.isEmpty()) {
+            citeAs = asListed(citeAs);
+            names.removeAll(citeAs);
+            names.prepend(citeAs);
+        }
+    }
     // A journal that stamps its citation on the first page's head or foot ("JHEP05(2020)123")
     // is named by its acronym in the list.
     if (cited.isEmpty() && running.isEmpty() && overVolume.isEmpty() && citeAs.isEmpty()) {
@@ -2542,15 +2553,8 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch()
         && afterZeros.match(JoinTextLines(GetQueryListForVN())).hasMatch())
         candidates.clear();
-    if (candidates.isEmpty()) {
-        candidates = articleNumbers();
-    } else if (fromOne.match(candidates.first()).hasMatch()) {
-        const QRegularExpressionMatch match
-            = numbered.match(JoinTextLines(GetLinesAsTextForCitation(1)));
-        if (match.hasMatch())
-            candidates = { match.captured(1) };
-    }
-    if (candidates.isEmpty()) {
+    // The range that the sheets print as their page numbers, as a journal's pages run.
+    const auto printedSheets = [&]() -> QVector<QString> {
         QVector<QString> pageTexts;
         pageTexts.reserve(pageCount);
         for (int page = 1; page <= pageCount; ++page) {
@@ -2583,8 +2587,10 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 edges = kept.mid(0, queryHeadLines)
                     + kept.mid(qMax<qsizetype>(0, kept.size() - queryTailLines));
             } else {
-                edges = GetLinesAsText(page, queryHeadLines, true)
-                    + GetLinesAsText(page, queryTailLines, false);
+                // A short page, fewer lines than head and foot together, is read whole.
+                const QVector<QString> lines = GetLinesAsText(page, -1, true);
+                edges = lines.mid(0, queryHeadLines)
+                    + lines.mid(qMax<qsizetype>(0, lines.size() - queryTailLines));
             }
             // No other sheet goes on from a one-page file's: there a number that ends a line
             // of its text ("... the survey of 2019.") is no page's.
@@ -2596,7 +2602,7 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             pageTexts.append(text);
         }
         PageNumbersExtractor2 printed(pageCount);
-        candidates = printed.Extract(pageTexts);
+        QVector<QString> ranges = printed.Extract(pageTexts);
         // Sheets numbered from 1 are the file's own, as a preprint or manuscript numbers them,
         // not its pages in a journal. Where they are, a run of the same length from a higher
         // number is made of affiliations' marks and section numbers.
@@ -2609,10 +2615,27 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         const qsizetype sheetsRead = pageCount > 2 ? pageTexts.size() - 1 : pageTexts.size();
         for (qsizetype page = 0; sheetsFromOne && page < sheetsRead; ++page)
             sheetsFromOne = numbersItsSheet(page);
-        if (!candidates.isEmpty()
-            && (fromOne.match(candidates.first()).hasMatch() || sheetsFromOne))
-            candidates.clear();
+        if (!ranges.isEmpty() && (fromOne.match(ranges.first()).hasMatch() || sheetsFromOne))
+            ranges.clear();
+        return ranges;
+    };
+    if (candidates.isEmpty()) {
+        candidates = articleNumbers();
+        // A chemistry head cites the first page alone ("Cite this: Chem. Commun., 2019, 55,
+        // 612"): where the sheets go on from that number, they give the range.
+        if (!candidates.isEmpty() && pageCount > 1) {
+            const QVector<QString> ranges = printedSheets();
+            if (!ranges.isEmpty() && ranges.first().section(u'-', 0, 0) == candidates.first())
+                candidates = ranges;
+        }
+    } else if (fromOne.match(candidates.first()).hasMatch()) {
+        const QRegularExpressionMatch match
+            = numbered.match(JoinTextLines(GetLinesAsTextForCitation(1)));
+        if (match.hasMatch())
+            candidates = { match.captured(1) };
     }
+    if (candidates.isEmpty())
+        candidates = printedSheets();
     // No page is numbered 0 (a table's cell, a formula's).
     static const QRegularExpression zeros(u"^0+(?:\\D+0+)?$"_s);
     candidates.removeIf([](const QString &pages) { return zeros.match(pages).hasMatch(); });

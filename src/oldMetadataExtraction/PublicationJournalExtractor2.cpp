@@ -603,6 +603,8 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         // "Earth Syst. Dynam., 171, 871\u2013872, 2024": volume, pages, year.
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:1[89]|20)\\d\\d\\b"
+        // "Journal of ... 80, no. 3 (2019): 345\u2013367": volume, issue by its word, year.
+        u"|\\d{1,4},\\s?no\\.\\s?\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
         // "Ci\u00EAncia Rural, v.49, n.3, p.612-630, 2019": volume, then issue or pages, each
         // by its letter.
         u"|v\\.\\s?\\d{1,4},\\s?[np]\\.\\s?\\d)"_s);
@@ -991,6 +993,26 @@ QString PublicationJournalExtractor2::CiteThisArticleName(const QVector<QString>
             if (!notName.match(name).hasMatch())
                 return name;
         }
+    }
+    return {};
+}
+
+QString PublicationJournalExtractor2::CopyrightFootName(const QVector<QString> &lines)
+{
+    static const QRegularExpression foot(
+        u"^this\\s+journal\\s+is\\s?(?:\\x{00a9}|\\(c\\))\\s?"
+        u"((?-i:\\p{Lu})[\\p{L}'\\x{2019}\\-]*\\.?(?:\\s(?:(?-i:\\p{Lu})[\\p{L}'\\x{2019}\\-]*\\.?|&)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y)"
+        u"(?=\\s(?:the\\s)?(?-i:\\p{Lu}))){0,11})"
+        u",?\\s(?:1[89]|20)\\d\\d\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression publisher(
+        u"^the\\s|\\b(?:society|societies|publishing|press|publishers?)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &line : lines) {
+        const QString name = foot.match(line.simplified()).captured(1);
+        if (!name.isEmpty() && !publisher.match(name).hasMatch())
+            return name;
     }
     return {};
 }

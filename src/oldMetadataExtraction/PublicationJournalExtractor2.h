@@ -73,6 +73,11 @@ public:
     // (2001) 1968-1971" names before the citation's volume or year, known or not, of one word
     // too; the note may be broken over two lines. Empty when the lines hold no such note.
     static QString CiteThisArticleName(const QVector<QString> &lines);
+    // The journal that a publisher's foot names as the holder of the page's copyright, before
+    // the year: "This journal is \u00a9 Chemical Communications 2019", known or not. A
+    // publisher's or a society's name ("This journal is \u00a9 The Royal Society of Chemistry
+    // 2019", "... the Owner Societies 2019") is none. Empty when the lines print no such foot.
+    static QString CopyrightFootName(const QVector<QString> &lines);
     // The name of the proceedings that the lines of a page head or foot print: "Proceedings of
     // the ..." anywhere in them, broken over lines too, or a line that opens with the name of a
     // meeting and its year or number ("2023 IEEE International Conference on Robotics (ICRA) |

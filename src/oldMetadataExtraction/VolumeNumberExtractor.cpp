@@ -89,6 +89,8 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         // Phys., 20, 2171-2172, 1990".
         u"|(?<=\\p{L},\\s|\\p{L}\\.,\\s)(\\d{1,4}),\\s?[A-Za-z]?\\d+\\s?[-\u2010-\u2014\u2212]\\s?"
         u"[A-Za-z]?\\d+,\\s?(?:1[89]|20)\\d\\d\\b"
+        // "Journal of ... 80, no. 3 (2019): 345-367": the issue by its word, then the year.
+        u"|(?<![\\d.,])(\\d{1,4}),\\s?[Nn]o\\.\\s?\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?(?:[Aa]rticle|[Aa]rt\\.|[Pp]aper)\\s?(?:[Nn]o\\.?|[Nn]umber|["
         u"Nn]r\\.?)"
         u"\\s?[A-Za-z]?\\d"_s);

@@ -3197,6 +3197,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Hye-jin Choi"_s, u"Ottokar A Thorvaldsen"_s, u"Bheki W Dziedzic"_s,
                u"Lumi R P\u0159ibyl"_s, u"Yevhen W Ng"_s };
+    QTest::newRow("a citation's initials of a hyphenated given name repeat the author")
+        << u"<size 20>Deep learning\n<size 10>C. W. Haapala 1 , S.-y. J. MacDonald 2 , D. Roe 3\n"
+           "<size 5>Citation: Haapala CW,\n<size 9>and the experiments in turn, and discuss the "
+           "results in the light\n<size 5>MacDonald SJ, Roe D\n<size 9>of earlier studies. Our "
+           "findings suggest that the proposed ap-\n<size 5>(2021) Deep learning."_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"C W Haapala"_s, u"S-y J MacDonald"_s, u"D Roe"_s };
+    QTest::newRow("short family names in capitals after a given name and its initial")
+        << u"<size 18>Deep learning\n<size 12>Luca J. DAL MONTE 1 , Tuuli P. TAN 2 , Jane DOE 3"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Luca J Dal Monte"_s, u"Tuuli P Tan"_s, u"Jane DOE"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body

@@ -723,6 +723,16 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << lastUnread << u"Pages"_s << QVector<QString> {};
     QTest::newRow("journal pages printed as sheet numbers")
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
+    // The head cites the first page alone, as an article's number is cited.
+    QVector<QVector<Line>> firstCited = sheets(612, 3, u"%1"_s);
+    firstCited[0].prepend(line(u"Cite this: Chem. Commun., 2019, 55, 612"_s));
+    QTest::newRow("sheets going on from the page a head cites")
+        << firstCited << u"Pages"_s << QVector<QString> { u"612-614"_s };
+    // A short page, its number below the few lines of a closing section.
+    QVector<QVector<Line>> shortPage = sheets(233, 4, u"%1"_s);
+    shortPage[2] = plainLines(numbered(u"Text line"_s, 5) + QStringList { u"235"_s });
+    QTest::newRow("a page of fewer lines than its foot is read from")
+        << shortPage << u"Pages"_s << QVector<QString> { u"233-236"_s };
     QTest::newRow("a one-page file's number alone")
         << sheets(233, 1, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-233"_s };
     QTest::newRow("a one-page file's zero numbers no page")

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void nameBeforeYearAndPages();
     void citeThisArticleName_data();
     void citeThisArticleName();
+    void copyrightFootName_data();
+    void copyrightFootName();
     void proceedingsName_data();
     void proceedingsName();
     void ownCitationProceedings_data();
@@ -316,6 +318,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Earth Syst. Dynam., 171, 871\u2013872, 2024"_s << u"Earth Syst. Dynam."_s;
     QTest::newRow("volume, issue and pages abbreviated to their letters")
         << u"Ci\u00EAncia Rural, v.120, n.4, p.1728-1729, 2000"_s << u"Ci\u00EAncia Rural"_s;
+    QTest::newRow("volume, issue by its word, (year): pages")
+        << u"Journal of the History of Ideas 80, no. 3 (2019): 345\u2013367"_s
+        << u"Journal of the History of Ideas"_s;
     QTest::newRow("volume word behind a slash")
         << u"Photonics Research / Vol. 7, No. 1 / 15 October 2000 / pp. 1029\u20131030"_s
         << u"Photonics Research"_s;
@@ -548,6 +553,34 @@ void TestPublicationJournalExtractor2::citeThisArticleName()
     QFETCH(QStringList, lines);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::CiteThisArticleName(lines), name);
+}
+
+void TestPublicationJournalExtractor2::copyrightFootName_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("journal before the year")
+        << QStringList { u"Body text."_s,
+               u"This journal is \u00a9 Organic and Biomolecular Chemistry 2005"_s, u"1080"_s }
+        << u"Organic and Biomolecular Chemistry"_s;
+    QTest::newRow("(c) and a comma before the year")
+        << QStringList { u"This journal is (c) Chinese Journal of Chemistry, 2010"_s }
+        << u"Chinese Journal of Chemistry"_s;
+    QTest::newRow("a publisher holds the copyright")
+        << QStringList { u"This journal is \u00a9 The Royal Society of Chemistry 2019"_s }
+        << QString();
+    QTest::newRow("the owner societies hold it")
+        << QStringList { u"This journal is \u00a9 the Owner Societies 2019"_s } << QString();
+    QTest::newRow("a sentence of the text")
+        << QStringList { u"This journal is \u00a9 Nature, as the editors wrote in 2019"_s }
+        << QString();
+}
+
+void TestPublicationJournalExtractor2::copyrightFootName()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QCOMPARE(PublicationJournalExtractor2::CopyrightFootName(lines), name);
 }
 
 void TestPublicationJournalExtractor2::proceedingsName_data()

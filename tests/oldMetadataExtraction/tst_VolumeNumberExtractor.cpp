@@ -102,6 +102,9 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("citation line: name, volume, pages, year")
         << Texts {} << u"Atmos. Chem. Phys., 20, 2171\u20132172, 1990; The Cryosphere, 11, 816-817, 2019"_s
         << Texts { u"20"_s, u"11"_s };
+    QTest::newRow("citation line: volume, issue by its word, year in parentheses")
+        << Texts {} << u"Journal of the History of Ideas 80, no. 3 (2019): 345\u2013367"_s
+        << Texts { u"80"_s };
     QTest::newRow("numbers of running text before a range and a year")
         << Texts {} << u"of 3, 12\u201314, 2019 and in rows 3, 12\u201314, 2019"_s << Texts {};
     QTest::newRow("a ratio is no volume and article number")
