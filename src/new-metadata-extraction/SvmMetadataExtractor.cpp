@@ -1681,11 +1681,29 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             addressEndBetween = endsInCountry(annotated.lines.at(k));
         const bool cut = before.count() > 2 && !addressEndBetween
             && (openingWords.contains(last) || endsInsideInstitution(before));
+        // A line that opens with a preposition or an article in lower case below a line that
+        // ends in a word in lower case, neither title nor names, is inside the sentence ("...
+        // This work was supported" then "by the Fonds de la Recherche" then "Scientifique
+        // \u2013 FNRS (grant"): the funder's name that it breaks goes on below it, however its
+        // words are set.
+        const auto endsInWord = [&](int line) {
+            const TokenLine &tokens = annotated.lines.at(line);
+            if (tokens.count() == 0)
+                return false;
+            const QString &word = tokens.at(tokens.count() - 1).text;
+            return word.front().isLower()
+                && std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetter(); });
+        };
+        const bool insideSentence = before.count() > 2
+            && lineLabels.at(b) == LineClassifier::OtherLine
+            && openingWords.contains(before.at(0).text) && above >= 0
+            && std::abs(fontSize(above) - fontSize(b)) < sameSize && endsInWord(above);
         const bool sentence = readsAsSentence(b) || mislabelled;
         const bool paragraph = before.count() >= paragraphTokens || sentenceAbove;
         // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
         // of names runs on, however short its line.
-        if (cut || (sentence && paragraph && !endsSentence) || (sentence && last == "and"_L1)) {
+        if (cut || insideSentence || (sentence && paragraph && !endsSentence)
+            || (sentence && last == "and"_L1)) {
             citation[i] = true;
             goesOnWithSentence[i] = true;
         }

@@ -1415,6 +1415,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
+    // The margin's funding statement breaks its funder's name over lines, the classifiers
+    // labelling the statement's first line title and the name's last line names.
+    QTest::newRow("a funder's name broken over the margin's lines names no one")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe1, Anna Smith2\n<size 8>Funding: This work "
+           "was supported\nby the Fonds de la Recherche\nScientifique \u2013 FNRS (grant\n"
+           "T.0123.19)."_s
+            + body
+        << QList<int> { 2, 1, 2, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Anna Smith"_s };
     // The classifiers label only a margin's line as title, set smaller than the text, and
     // neither the title nor the names: the page's largest lines with the names below them.
     QTest::newRow("a margin's small line labelled title yields to the largest lines")
