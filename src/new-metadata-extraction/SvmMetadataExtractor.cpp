@@ -4098,17 +4098,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     return false;
                 // A citation may give a hyphenated given name by its first initial alone
                 // ("S.-y. J. MacDonald" as "MacDonald SJ").
+                // A citation broken after the family name's first word ("..., El" then "Idrissi
+                // FZ" for "F. Z. El Idrissi") gives the initials of the words before that word.
                 QString first;
                 QString ofWords;
-                for (const QString &word : name.left(name.size() - family.size()).split(u' ')) {
-                    for (const QString &part : word.split(u'-', Qt::SkipEmptyParts))
+                QString beforeLastWord;
+                const QStringList given = name.left(name.size() - family.size()).split(u' ');
+                for (qsizetype w = 0; w < given.size(); ++w) {
+                    const QString &word = given.at(w);
+                    for (const QString &part : word.split(u'-', Qt::SkipEmptyParts)) {
                         first.append(part.front());
+                        if (w + 1 < given.size())
+                            beforeLastWord.append(part.front());
+                    }
                     if (!word.isEmpty())
                         ofWords.append(word.front());
                 }
+                const bool brokenFamily = given.size() > 1 && given.last().size() > 1
+                    && given.last().front().isUpper()
+                    && beforeLastWord.compare(initials, Qt::CaseInsensitive) == 0;
                 return first.compare(initials, Qt::CaseInsensitive) == 0
                     || ofWords.compare(initials, Qt::CaseInsensitive) == 0
-                    || first.left(1).compare(initials, Qt::CaseInsensitive) == 0;
+                    || first.left(1).compare(initials, Qt::CaseInsensitive) == 0 || brokenFamily;
             });
     };
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {

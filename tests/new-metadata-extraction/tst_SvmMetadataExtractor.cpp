@@ -3214,6 +3214,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"C W Haapala"_s, u"S-y J MacDonald"_s, u"D Roe"_s };
+    QTest::newRow("a citation broken after a family name's particle repeats the author")
+        << u"<size 20>Deep learning\n<size 10>L. Demir 1 , F. Z. El Idrissi 2 , Mihai M. Jansen 3\n"
+           "<size 5>Citation: Demir L, El\n<size 9>and the experiments in turn, and discuss the "
+           "results in the light\n<size 5>Idrissi FZ, Jansen MM\n<size 9>of earlier studies. Our "
+           "findings suggest that the proposed ap-\n<size 5>(2021) Deep learning."_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"L Demir"_s, u"F Z El Idrissi"_s, u"Mihai M Jansen"_s };
     QTest::newRow("short family names in capitals after a given name and its initial")
         << u"<size 18>Deep learning\n<size 12>Luca J. DAL MONTE 1 , Tuuli P. TAN 2 , Jane DOE 3"_s
             + body + body
