@@ -1407,15 +1407,32 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const TokenLine &tokens = annotated.lines.at(line);
             return tokens.count() > 0 && tokens.at(tokens.count() - 1).text.endsWith(u':');
         };
-        for (int k = j + 1;
-             k < lineCount && k <= j + citedLines && std::abs(fontSize(k) - fontSize(i)) < sameSize;
-             ++k) {
-            if (!endsCitation(annotated.lines.at(k))
-                && !(k > j + 1 && endsVolumeLine(k - 1)
-                    && pagesAlone.match(tokenLineText(annotated.lines.at(k))).hasMatch()))
+        // A margin that the reading interleaves with the text's lines ("Citation: Doe J (1996)",
+        // then a line of the abstract, then "Towards Clustering of Heat", then one of the
+        // abstract, ...) sets a line of another size between two of the citation's: it is passed
+        // over, no line of the citation.
+        const auto citationSize = [&](int line) {
+            return std::abs(fontSize(line) - fontSize(i)) < sameSize;
+        };
+        int cited = 0;
+        int previous = -1;
+        for (int k = j + 1; k < lineCount && cited < citedLines; ++k) {
+            if (!citationSize(k)) {
+                if (citationSize(k - 1) && k + 1 < lineCount && citationSize(k + 1))
+                    continue;
+                break;
+            }
+            ++cited;
+            const bool ends = endsCitation(annotated.lines.at(k))
+                || (previous >= 0 && endsVolumeLine(previous)
+                    && pagesAlone.match(tokenLineText(annotated.lines.at(k))).hasMatch());
+            previous = k;
+            if (!ends)
                 continue;
-            for (int m = j + 1; m <= k; ++m)
-                citation[m] = true;
+            for (int m = j + 1; m <= k; ++m) {
+                if (citationSize(m))
+                    citation[m] = true;
+            }
             break;
         }
     }

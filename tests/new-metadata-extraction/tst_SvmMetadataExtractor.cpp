@@ -3222,6 +3222,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"L Demir"_s, u"F Z El Idrissi"_s, u"Mihai M Jansen"_s };
+    QTest::newRow("a citation interleaved with the abstract's lines names no one by its title")
+        << u"<size 20>Towards Clustering of Heat\nExchangers and Groundwater Flow\n<size 10>Jean "
+           "Pierre R\u00F8sand 1 , 2 *\n<size 5>Citation: R\u00F8sand JP (1996)\n<size 9>field. "
+           "We describe the data, the method and the experiments\n<size 5>Towards Clustering of "
+           "Heat\n<size 9>in turn, and discuss the results in the light of earlier studies.\n"
+           "<size 5>Exchangers and Groundwater Flow\n<size 9>Our findings suggest that the "
+           "proposed approach performs well\n<size 5>Heliyon 83(8):\n<size 9>across a wide range "
+           "of conditions, while remaining simple to im-\n<size 5>e0217808.\n<size 9>plement.\n"
+           "<size 5>https://doi.org/10.1016/j.heliyon.2019.e0217808"_s
+            + body
+        << QList<int> { 2, 2, 1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Towards Clustering of Heat Exchangers and Groundwater Flow"_s
+        << QStringList { u"Jean Pierre R\u00F8sand"_s };
     QTest::newRow("short family names in capitals after a given name and its initial")
         << u"<size 18>Deep learning\n<size 12>Luca J. DAL MONTE 1 , Tuuli P. TAN 2 , Jane DOE 3"_s
             + body + body
