@@ -2743,6 +2743,33 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // So do the names above the first that the classifiers found, each over its affiliation's
+    // one line ("Amaru Moreau", "National University of Singapore", "Jane Doe", "University of
+    // Ghana", then the labelled "E. Thorvaldsen"), the first right below the title. Read from
+    // the bottom, so that the block below hands the label on up to the first.
+    const auto namesInstitutionAt = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = tokens.first; t <= tokens.last; ++t) {
+            if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures))
+                return true;
+        }
+        return false;
+    };
+    for (int i = lineCount - 3; i >= 1; --i) {
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
+            || floats.at(i) || annotated.lines.at(i).count() == 0
+            || lineLabels.at(i + 1) != LineClassifier::OtherLine || citation.at(i + 1)
+            || !namesInstitutionAt(i + 1) || !opensAlike(i, i + 1) || !namesAuthors(i + 2)
+            || !opensAlike(i, i + 2)
+            || !(lineLabels.at(i - 1) == LineClassifier::TitleLine
+                || (lineLabels.at(i - 1) == LineClassifier::OtherLine && opensAlike(i - 1, i)
+                    && namesInstitutionAt(i - 1))))
+            continue;
+        const TokenLine &tokens = annotated.lines.at(i);
+        const auto [words, dictionaryWords] = wordsOfTheDictionary(tokens, annotated.tokenFeatures);
+        if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
     // Blocks stacked at the page's top (the title beside or below them): the first block's
     // name, above its address lines set smaller, may be the one the classifiers left out. It
     // stands in the style and size of the next block's name, first on the page or below lines

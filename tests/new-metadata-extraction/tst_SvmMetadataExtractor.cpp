@@ -2036,6 +2036,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("names over their affiliations in the text's size above the first labelled")
+        << u"<size 10>Deep learning\nAmaru Moreau\nNational University of Singapore\nAmaru "
+           "Beauch\u00EAne\nUniversity of Ghana\nE. Thorvaldsen\nUniversity of Iceland\nRangi W. "
+           "Hussein\nUniversity of Ghana\nAuthor Note"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, 1, -1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Amaru Moreau"_s, u"Amaru Beauch\u00EAne"_s, u"E Thorvaldsen"_s,
+               u"Rangi W Hussein"_s };
     QTest::newRow("a city over its country below an affiliation names no one")
         << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nLaboratory of Molecular "
            "Biology\nHillcrest University\nPorto Alegre\nBrazil"_s
