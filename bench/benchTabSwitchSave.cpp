@@ -21,6 +21,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
+#include <shared/SqliteDatabase.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
@@ -162,6 +163,12 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // The program's first connection turns SQLite's memory statistics off before anything starts
+    // SQLite; here the run's set-up came first, and every allocation of every thread took the
+    // statistics' lock, which the program never does.
+    {
+        const SqliteDatabase first;
+    }
     BenchUtils::keepHomeInRunFolder();
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
