@@ -135,6 +135,16 @@ const sqlite3_io_methods LogSyncRecorder::s_methods = {
     },
 };
 
+// Adds count rows of 3,000 random bytes to the table t in one transaction: about a page each.
+bool addBlobRows(SqliteDatabase *database, int count)
+{
+    database->startTransaction();
+    const bool added = SqliteUtils::exec(database,
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count));
+    return database->endTransaction() && added;
+}
+
 } // namespace
 
 class TestSqliteDatabase : public QObject
@@ -487,16 +497,9 @@ void TestSqliteDatabase::logStartsAgainOffTheWritingThread()
             if (database.isStartingLogAgain())
                 toldWhileSynced = true;
         });
-        const auto addRows = [&database](int count) {
-            database.startTransaction();
-            QVERIFY(SqliteUtils::exec(&database,
-                u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count)));
-            QVERIFY(database.endTransaction());
-        };
         for (int round = 1; round <= 2; ++round) {
             // Past the length at which a copy starts, then a copy with no write beside it.
-            addRows(1200);
+            QVERIFY(addBlobRows(&database, 1200));
             QVERIFY(database.isCheckpointing());
             asked = true;
             if (readBefore) {
@@ -513,7 +516,7 @@ void TestSqliteDatabase::logStartsAgainOffTheWritingThread()
                 QVERIFY(database.endTransaction());
                 continue;
             }
-            addRows(1);
+            QVERIFY(addBlobRows(&database, 1));
             QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
                 qPrintable(QString::number(database.logPages())));
             QVERIFY(!recorder.takeSyncThreads().contains(QThread::currentThreadId()));
@@ -548,13 +551,6 @@ void TestSqliteDatabase::copyWaitedForOutlastsReader()
         QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
         QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
         database.setBackgroundCheckpoints(true);
-        const auto addRows = [&database](int count) {
-            database.startTransaction();
-            QVERIFY(SqliteUtils::exec(&database,
-                u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count)));
-            QVERIFY(database.endTransaction());
-        };
         // The copy starts once the writer has been told of it.
         std::atomic<bool> asked = false;
         const Qt::HANDLE testThread = QThread::currentThreadId();
@@ -562,14 +558,14 @@ void TestSqliteDatabase::copyWaitedForOutlastsReader()
             while (QThread::currentThreadId() != testThread && !asked)
                 QThread::msleep(1);
         });
-        addRows(600);
+        QVERIFY(addBlobRows(&database, 600));
         SqliteDatabase reader;
         QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
         reader.startTransaction();
         QCOMPARE(
             SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 600);
         // Past the length at which a copy starts; the reader's snapshot is half of it.
-        addRows(600);
+        QVERIFY(addBlobRows(&database, 600));
         QVERIFY(database.isCheckpointing());
         asked = true;
         // The copy has synced the log and taken what the reader allows.
@@ -583,7 +579,7 @@ void TestSqliteDatabase::copyWaitedForOutlastsReader()
         QVERIFY(reader.endTransaction());
         QTRY_VERIFY(!database.isCheckpointing());
         recorder.setBeforeSync({});
-        addRows(1);
+        QVERIFY(addBlobRows(&database, 1));
         QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
             qPrintable(QString::number(database.logPages())));
     }
@@ -604,22 +600,15 @@ void TestSqliteDatabase::longReaderHoldsWriterOnce()
     QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
     QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
     database.setBackgroundCheckpoints(true);
-    const auto addRows = [&database](int count) {
-        database.startTransaction();
-        QVERIFY(SqliteUtils::exec(&database,
-            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO t (b) SELECT randomblob(3000) FROM n"_s.arg(count)));
-        QVERIFY(database.endTransaction());
-    };
-    addRows(600);
+    QVERIFY(addBlobRows(&database, 600));
     SqliteDatabase reader;
     QVERIFY(reader.open(path, SqliteDatabase::ReadWrite));
     reader.startTransaction();
     QCOMPARE(SqliteUtils::queryResultOneData(&reader, u"SELECT count(*) FROM t"_s).toInt(), 600);
-    addRows(600);
+    QVERIFY(addBlobRows(&database, 600));
     // The first wait lasts its while; the reader outlasts it.
     QTRY_VERIFY(!database.isCheckpointing());
-    addRows(10);
+    QVERIFY(addBlobRows(&database, 10));
     QElapsedTimer waited;
     waited.start();
     QTRY_VERIFY(!database.isCheckpointing());
@@ -627,9 +616,9 @@ void TestSqliteDatabase::longReaderHoldsWriterOnce()
         qPrintable(QString::number(waited.elapsed())));
     // Once a copy takes the whole log, the log starts again.
     QVERIFY(reader.endTransaction());
-    addRows(1);
+    QVERIFY(addBlobRows(&database, 1));
     QTRY_VERIFY(!database.isCheckpointing());
-    addRows(1);
+    QVERIFY(addBlobRows(&database, 1));
     QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
         qPrintable(QString::number(database.logPages())));
 }
