@@ -240,6 +240,10 @@ void StartupManager::createAndShowOnBoardingDialog(OnBoardingDialogFactory::Setu
     m_onBoardingDialog.reset(wizard.first);
     connect(wizard.first, &QDialog::accepted, this, &StartupManager::onBoardingAccepted);
     connect(wizard.first, &QDialog::rejected, this, &StartupManager::onBoardingRejected);
+    // The library is not read while the wizard waits: the citation styles, held back for it, are
+    // read now (a word processor's plug-in may ask for them meanwhile).
+    if (CslStyles::hasInstance())
+        CslStyles::instance()->startBackgroundRead();
     wizard.first->show();
 }
 

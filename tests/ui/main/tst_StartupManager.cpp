@@ -74,6 +74,7 @@ private Q_SLOTS:
     void showsTheMainWindow();
     void startWithAWindowDoesNothing();
     void stylesAreReadOnceTheLibraryIsShown();
+    void stylesAreReadWhileTheWizardWaits();
     void wizardsDocumentsReachTheLibrary();
     void linkHandedOverWhileTheWizardIsShownReachesTheWindow();
     void everyFileGivenReachesTheWindow();
@@ -205,6 +206,40 @@ void TestStartupManager::stylesAreReadOnceTheLibraryIsShown()
     QVERIFY(!CslStyles::instance()->isRead());
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isLibraryLoaded(), 30000);
     QTRY_VERIFY(CslStyles::instance()->isRead());
+}
+
+// Behind the first-run wizard no library is read: the styles held back for it are read while
+// the wizard waits, not only once the user is through it.
+void TestStartupManager::stylesAreReadWhileTheWizardWaits()
+{
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, QString(), Settings::SessionOnly);
+    QTemporaryDir styleFolder;
+    QVERIFY(styleFolder.isValid());
+    CslStyles::setSystemStylesDirectory(styleFolder.path());
+    const auto restore = qScopeGuard([this] {
+        if (m_window) {
+            m_window->close();
+            QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+        }
+        CslStyles::deleteInstance();
+        CslStyles::setSystemStylesDirectory(QString());
+    });
+    CslStyles::deleteInstance();
+    CslStyles::readInBackground(CslStyles::BackgroundRead::WhenStarted);
+    StartupManager manager;
+    manager.start(CommandLineOptions());
+    OnBoardingDialog *wizard = nullptr;
+    QTRY_VERIFY((wizard = findWizard()) && wizard->isVisible());
+    QTRY_VERIFY(CslStyles::instance()->isRead());
+    QVERIFY(wizard->isVisible());
+    QSignalSpy done(&manager, &StartupManager::done);
+    wizard->accept();
+    if (done.isEmpty())
+        QVERIFY(done.wait(10000));
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isLibraryLoaded(), 30000);
 }
 
 // The window reads its library in the background after the wizard is accepted: the documents
