@@ -122,6 +122,9 @@ struct OrganizerForm::Form
         grid->addWidget(exampleTitle, 3, 0);
         exampleLabel = new QLabel(form); // owned by form
         exampleLabel->setObjectName(u"exampleLabel"_s);
+        // A paper's long title makes a long name: it goes over lines rather than widening the
+        // dialog past the screen, out of reach of its buttons.
+        exampleLabel->setWordWrap(true);
         grid->addWidget(exampleLabel, 3, 1);
 
         retranslateUi();

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void initTestCase();
     void okFollowsThePattern();
     void okRenamesTheFilesByThePattern();
+    void longTitleKeepsTheDialogOnTheScreen();
 };
 
 void TestRenameDialog::initTestCase()
@@ -74,6 +76,33 @@ void TestRenameDialog::okRenamesTheFilesByThePattern()
     QVERIFY(!QFileInfo::exists(file));
     fixture.organizer->waitForFinished();
     fixture.organizer->setDataStore(nullptr);
+}
+
+void TestRenameDialog::longTitleKeepsTheDialogOnTheScreen()
+{
+    OrganizerFixture fixture;
+    QString title;
+    for (int i = 0; i < 12; ++i)
+        title += u"Heterogeneous turbulent flows in regional models "_s;
+    const QString file = writeFile(fixture.path(u"user/long.pdf"_s), "long");
+    Document::Pointer document = documentWithFiles(title.trimmed(), { { file, "long" } });
+    fixture.organizer->setRenameFileFormat(u"%a - %y - %t"_s);
+
+    RenameDialog dialog(fixture.organizer.get(), { document }, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.grab().save(QCoreApplication::applicationDirPath() + u"/rename-long-title.png"_s);
+    const QRect screen = dialog.screen()->availableGeometry();
+    QVERIFY2(dialog.frameGeometry().width() <= screen.width(),
+        qPrintable(u"%1 wide on a screen %2 wide"_s.arg(dialog.frameGeometry().width())
+                       .arg(screen.width())));
+    QPushButton *ok = dialog.buttonBox()->button(QDialogButtonBox::Ok);
+    QVERIFY(ok->isVisible());
+    QVERIFY(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    // The whole name is still shown, over several lines.
+    auto *example = dialog.renameForm()->findChild<QLabel *>(u"exampleLabel"_s);
+    QVERIFY(example->text().contains(title.trimmed()));
+    QVERIFY(example->height() > 2 * example->fontMetrics().height());
 }
 
 QTEST_MAIN(TestRenameDialog)
