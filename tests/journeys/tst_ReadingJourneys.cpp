@@ -205,6 +205,7 @@ private Q_SLOTS:
     void stickyNoteWrittenEditedRemovedAndKept();
     void lockedPaperOpensWithItsPasswordThenZoomsAndTurns();
     void highlightRemovedFromItsMenuStaysRemoved();
+    void zoomedPaperFitsItsWidthAndPageAgainFromTheViewMenu();
 
 private:
     QTemporaryDir m_home;
@@ -887,6 +888,62 @@ void TestReadingJourneys::highlightRemovedFromItsMenuStaysRemoved()
     QTRY_VERIFY(viewer->noteCollection());
     QTest::qWait(500);
     QVERIFY(shownHighlights(viewer).isEmpty());
+}
+
+// The user zooms a paper in; closed and opened again it keeps its size. View › Fit to Width
+// gives it the width of the view again, View › Fit to Page shows its whole page, and the paper
+// opened again fits as it was left. The list's View menu offers neither.
+void TestReadingJourneys::zoomedPaperFitsItsWidthAndPageAgainFromTheViewMenu()
+{
+    useDataDirectory(m_home.filePath(u"library-fit"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-fit"_s))));
+    MainWindow *window = program.window();
+    QMenu *view = program.form()->menuView;
+    QAction *fitWidth = window->action(ActionFactory::ZoomModeFitWidth);
+    QAction *fitPage = window->action(ActionFactory::ZoomModeFitPage);
+    const QString meltwater = paperTitles().at(1);
+    PdfWidgetImpl *viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QCOMPARE(viewer->zoomMode(), PdfViewState::ZoomFitWidth);
+    const double widthZoom = viewer->zoom();
+
+    QToolButton *zoomIn = nullptr;
+    QTRY_VERIFY((zoomIn = toolButton(window, ActionFactory::ZoomIn)));
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    QTest::mouseClick(zoomIn, Qt::LeftButton);
+    QTRY_VERIFY(viewer->zoom() > widthZoom * 1.3);
+    const double zoomed = viewer->zoom();
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QTRY_VERIFY(qAbs(viewer->zoom() - zoomed) < 0.01);
+    QCOMPARE(viewer->zoomMode(), PdfViewState::ZoomCustom);
+
+    QVERIFY(chooseMenuEntry(window, view, fitWidth));
+    QTRY_COMPARE(viewer->zoomMode(), PdfViewState::ZoomFitWidth);
+    QTRY_VERIFY(qAbs(viewer->zoom() - widthZoom) < 0.01);
+    QVERIFY(chooseMenuEntry(window, view, fitPage));
+    QTRY_COMPARE(viewer->zoomMode(), PdfViewState::ZoomFitPage);
+    // The window is wider than a page is high: the whole page is smaller than the width.
+    QTRY_VERIFY(viewer->zoom() < widthZoom - 0.01);
+    const double pageZoom = viewer->zoom();
+    QVERIFY(openMenu(window, view));
+    QVERIFY(screenshot(view, u"journey-reading-fit-menu.png"_s));
+    view->close();
+
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    QVERIFY(openMenu(window, view));
+    QVERIFY(view->actionGeometry(fitWidth).isEmpty() && view->actionGeometry(fitPage).isEmpty());
+    view->close();
+    viewer = openPaper(window, program.table(), meltwater);
+    QVERIFY(viewer);
+    QTRY_COMPARE(viewer->zoomMode(), PdfViewState::ZoomFitPage);
+    QTRY_VERIFY(qAbs(viewer->zoom() - pageZoom) < 0.01);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

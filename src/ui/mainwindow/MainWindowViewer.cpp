@@ -558,6 +558,12 @@ void MainWindow::connectViewerActions()
     addMenu(ActionFactory::Zoom,
         { ActionFactory::ZoomModeFitPage, ActionFactory::ZoomModeFitWidth,
             ActionFactory::ZoomModeCustom });
+    // The tool bar has no place for the zoom's menu: the View menu offers the fits, so that a
+    // paper zoomed in or out, and opened again so, can be fitted again. The action states show
+    // them only in viewer mode; the separator before them then goes with them.
+    m_ui->menuView->addSeparator();
+    m_ui->menuView->addActions(
+        { action(ActionFactory::ZoomModeFitWidth), action(ActionFactory::ZoomModeFitPage) });
     action(ActionFactory::Pan)->setChecked(true);
 
     const QHash<ActionFactory::Action, void (MainWindow::*)()> commands = {
