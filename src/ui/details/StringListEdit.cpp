@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 const QRegularExpression StringListEdit::SEPARATORS(u";|\n|\r"_s);
@@ -130,21 +132,69 @@ void StringListEdit::keyPressEvent(QKeyEvent *event)
 void StringListEdit::focusInEvent(QFocusEvent *event)
 {
     if (!isReadOnly() && !m_hintLabel->text().isEmpty()) {
-        // Sized once shown: a tool-tip window takes its final margins only then.
-        m_hintLabel->show();
-        m_hintLabel->adjustSize();
-        const int frameWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-        const QPoint topLeft = mapToGlobal(QPoint(0, 0));
-        m_hintLabel->move(
-            topLeft.x() + frameWidth + 2, topLeft.y() - m_hintLabel->frameGeometry().height());
+        followMoves(true);
+        placeHint();
     }
     ExpandingTextEdit::focusInEvent(event);
 }
 
 void StringListEdit::focusOutEvent(QFocusEvent *event)
 {
+    followMoves(false);
     m_hintLabel->hide();
     ExpandingTextEdit::focusOutEvent(event);
+}
+
+bool StringListEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // A pane scrolled under the edit moves the widget holding it; a window moved or resized
+    // moves them all. The hint, a window of its own, stayed where the edit had been.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && !m_hintLabel->text().isEmpty() && hasFocus() && !isReadOnly()) {
+        const bool followed = watched == this
+            || std::any_of(m_followed.cbegin(), m_followed.cend(),
+                [watched](const QPointer<QWidget> &widget) { return widget == watched; });
+        if (followed)
+            placeHint();
+    }
+    return ExpandingTextEdit::eventFilter(watched, event);
+}
+
+void StringListEdit::placeHint()
+{
+    // What the panes around the edit leave of it in sight.
+    QRect shown = isVisible() ? rect() : QRect();
+    for (const QWidget *widget = this; !shown.isEmpty() && !widget->isWindow();
+         widget = widget->parentWidget())
+        shown = shown.translated(widget->pos()) & widget->parentWidget()->rect();
+    if (shown.isEmpty()) {
+        m_hintLabel->hide();
+        return;
+    }
+    // Sized once shown: a tool-tip window takes its final margins only then.
+    m_hintLabel->show();
+    m_hintLabel->adjustSize();
+    const int frameWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    m_hintLabel->move(
+        topLeft.x() + frameWidth + 2, topLeft.y() - m_hintLabel->frameGeometry().height());
+}
+
+void StringListEdit::followMoves(bool follow)
+{
+    for (const QPointer<QWidget> &followed : std::as_const(m_followed)) {
+        if (followed)
+            followed->removeEventFilter(this);
+    }
+    m_followed.clear();
+    if (!follow)
+        return;
+    // The edit watches itself already (its base's filter), and stays so.
+    for (QWidget *widget = isWindow() ? nullptr : parentWidget(); widget;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        widget->installEventFilter(this);
+        m_followed.append(widget);
+    }
 }
 
 void StringListEdit::acceptCompletionText(const QString &completionText)

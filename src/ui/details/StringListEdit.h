@@ -46,12 +46,19 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private Q_SLOTS:
     void acceptCompletionText(const QString &completionText);
 
 private:
+    // Puts the hint on the edit's top edge, or hides it while the edit is out of sight.
+    void placeHint();
+    // Watches the edit and the widgets around it for moves while the hint shows.
+    void followMoves(bool follow);
+
     // A tool-tip window of its own, so it may lie outside the pane.
     std::unique_ptr<QLabel> m_hintLabel;
+    QList<QPointer<QWidget>> m_followed;
     QPointer<QCompleter> m_completer;
 };

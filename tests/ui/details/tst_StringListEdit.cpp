@@ -5,6 +5,8 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void acceptCompletion();
     void hintOnlyWhileEditable_data();
     void hintOnlyWhileEditable();
+    void hintStaysOnTheEditAsThePaneScrollsAndTheWindowMoves();
 };
 
 void TestStringListEdit::items_data()
@@ -178,6 +181,55 @@ void TestStringListEdit::hintOnlyWhileEditable()
     }
     elsewhere->setFocus();
     QVERIFY(!edit->hintLabel()->isVisible());
+}
+
+// The details pane scrolls under a focused edit, and the user moves or resizes the window: the
+// hint stays on the edit's top edge, and goes while the edit is out of the pane's sight.
+void TestStringListEdit::hintStaysOnTheEditAsThePaneScrollsAndTheWindowMoves()
+{
+    QWidget window;
+    auto *windowLayout = new QVBoxLayout(&window);
+    auto *pane = new QScrollArea(&window);
+    windowLayout->addWidget(pane);
+    auto *fields = new QWidget(pane);
+    auto *layout = new QVBoxLayout(fields);
+    auto *above = new QLabel(u"Abstract"_s, fields);
+    above->setMinimumHeight(150);
+    layout->addWidget(above);
+    auto *edit = new StringListEdit(fields);
+    edit->setItemName(u"Tag"_s);
+    layout->addWidget(edit);
+    auto *below = new QLabel(u"Files"_s, fields);
+    below->setMinimumHeight(400);
+    layout->addWidget(below);
+    pane->setWidget(fields);
+    pane->setWidgetResizable(true);
+    window.resize(300, 260);
+    window.move(100, 200);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QLabel *hint = edit->hintLabel();
+    const auto onTheEdit = [edit, hint] {
+        return hint->isVisible()
+            && hint->frameGeometry().bottom() + 1 == edit->mapToGlobal(QPoint(0, 0)).y();
+    };
+    QTRY_VERIFY(onTheEdit());
+
+    pane->verticalScrollBar()->setValue(60);
+    QTRY_VERIFY(onTheEdit());
+    window.move(160, 240);
+    QTRY_VERIFY(onTheEdit());
+    window.resize(340, 300);
+    QTRY_VERIFY(onTheEdit());
+
+    // Scrolled out of sight and back.
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    QTRY_VERIFY(!hint->isVisible());
+    QVERIFY(edit->hasFocus());
+    pane->verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(onTheEdit());
 }
 
 QTEST_MAIN(TestStringListEdit)
