@@ -928,7 +928,7 @@ void TestReadingJourneys::zoomedPaperFitsItsWidthAndPageAgainFromTheViewMenu()
     QTRY_VERIFY(qAbs(viewer->zoom() - widthZoom) < 0.01);
     QVERIFY(chooseMenuEntry(window, view, fitPage));
     QTRY_COMPARE(viewer->zoomMode(), PdfViewState::ZoomFitPage);
-    // The window is wider than a page is high: the whole page is smaller than the width.
+    // The view is wider for its height than a page: the whole page shows smaller than its width.
     QTRY_VERIFY(viewer->zoom() < widthZoom - 0.01);
     const double pageZoom = viewer->zoom();
     QVERIFY(openMenu(window, view));
