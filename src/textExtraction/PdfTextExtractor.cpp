@@ -26,9 +26,13 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <Stream.h>
 #include <TextOutputDev.h>
+#include <XRef.h>
 #include <goo/GooString.h>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,9 +81,19 @@ struct CachedPage
     QVector<LinePart> columnOrders[2];
 };
 
+// The fonts' streams of a document that are kept decoded: the objects already looked at, and the
+// decoded bytes, which the document reads until it is deleted.
+struct DecodedFontStreams
+{
+    QSet<QPair<int, int>> seen;
+    std::vector<QByteArray> buffers;
+    qint64 bytes = 0;
+};
+
 } // namespace PdfTextExtraction
 
 using PdfTextExtraction::CachedPage;
+using PdfTextExtraction::DecodedFontStreams;
 using PdfTextExtraction::FontCodes;
 
 namespace {
@@ -1703,6 +1717,124 @@ std::unique_ptr<PDFDoc> openPdf(const QString &fileName, QByteArray *contents)
         std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
 }
 
+// Decoded fonts' streams a document keeps at most: a book's pages may each embed fonts of their
+// own.
+const qint64 decodedFontBytesKept = 32 * 1024 * 1024;
+
+// The bytes of a stream whose one filter is FlateDecode without parameters, inflated by zlib,
+// which is several times faster than the engine's own decoder; none for any other stream and for
+// data that zlib finds wrong or cut short (the engine then reads them as it would), so that the
+// bytes given are always those the engine gives.
+std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *dict)
+{
+    if (stream->getKind() != strFlate || stream->isEncrypted() || dict->hasKey("DecodeParms")
+        || dict->hasKey("DP"))
+        return std::nullopt;
+    Stream *raw = stream->getNextStream();
+    if (!raw || raw->getNextStream())
+        return std::nullopt;
+    std::vector<unsigned char> compressed = raw->toUnsignedChars();
+    raw->close();
+    if (compressed.empty() || compressed.size() > size_t(std::numeric_limits<int>::max() / 8))
+        return std::nullopt;
+    z_stream inflater {};
+    if (inflateInit(&inflater) != Z_OK)
+        return std::nullopt;
+    std::vector<unsigned char> bytes(std::max<size_t>(4 * compressed.size(), 4096));
+    inflater.next_in = compressed.data();
+    inflater.avail_in = uInt(compressed.size());
+    int status = Z_OK;
+    for (;;) {
+        if (inflater.total_out == bytes.size()) {
+            if (bytes.size() > size_t(std::numeric_limits<int>::max() / 2))
+                break;
+            bytes.resize(2 * bytes.size());
+        }
+        inflater.next_out = bytes.data() + inflater.total_out;
+        inflater.avail_out = uInt(bytes.size() - inflater.total_out);
+        status = inflate(&inflater, Z_NO_FLUSH);
+        if (status != Z_OK && !(status == Z_BUF_ERROR && inflater.avail_out == 0))
+            break;
+    }
+    bytes.resize(inflater.total_out);
+    inflateEnd(&inflater);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return bytes;
+}
+
+// Puts the stream that reference points to, decoded, in place of the file's one in the
+// document's cross-reference table, so that later readings copy its bytes rather than undo its
+// filters again. The bytes are those the engine's own filters give, decrypted: the engine reads a
+// replaced object as it stands.
+void keepDecoded(XRef *xref, const Object &reference, DecodedFontStreams *decoded)
+{
+    if (!reference.isRef())
+        return;
+    const Ref ref = reference.getRef();
+    if (decoded->seen.contains({ ref.num, ref.gen }))
+        return;
+    decoded->seen.insert({ ref.num, ref.gen });
+    Object object = xref->fetch(ref);
+    if (!object.isStream())
+        return;
+    Stream *stream = object.getStream();
+    Dict *dict = stream->getDict();
+    // Only filtered streams gain; a stream in a file of its own is left to the engine.
+    if (!dict || !dict->hasKey("Filter") || dict->hasKey("F"))
+        return;
+    std::optional<std::vector<unsigned char>> inflated = inflatedFlate(stream, dict);
+    const std::vector<unsigned char> bytes
+        = inflated ? std::move(*inflated) : stream->toUnsignedChars();
+    stream->close();
+    const qint64 size = qint64(bytes.size());
+    if (size > std::numeric_limits<int>::max() || decoded->bytes + size > decodedFontBytesKept)
+        return;
+    decoded->bytes += size;
+    decoded->buffers.emplace_back(reinterpret_cast<const char *>(bytes.data()), size);
+    Dict *plainDict = dict->copy(xref);
+    plainDict->remove("Filter");
+    plainDict->remove("DecodeParms");
+    plainDict->set("Length", Object(int(size)));
+    Stream *plainStream
+        = new MemStream(decoded->buffers.back().constData(), 0, size, Object(plainDict));
+    const Object plain(plainStream);
+    xref->setModifiedObject(&plain, ref);
+}
+
+// Loading a font undoes the filters of its program twice (for its type, then for its encoding
+// and glyphs) and those of its Unicode map once, and does so again on each page that shows it:
+// that took more time than laying out the page's text. The programs and maps of the fonts that
+// the page's resources name are decoded once a document instead.
+void keepFontStreamsDecoded(PDFDoc *document, int pageNumber, DecodedFontStreams *decoded)
+{
+    Page *page = document->getPage(pageNumber);
+    Dict *resources = page ? page->getResourceDict() : nullptr;
+    if (!resources)
+        return;
+    XRef *xref = document->getXRef();
+    const Object fonts = resources->lookup("Font");
+    if (!fonts.isDict())
+        return;
+    const auto keepDescriptorsFiles = [xref, decoded](const Object &font) {
+        const Object descriptor = font.dictLookup("FontDescriptor");
+        if (!descriptor.isDict())
+            return;
+        for (const char *key : { "FontFile", "FontFile2", "FontFile3" })
+            keepDecoded(xref, descriptor.dictLookupNF(key), decoded);
+    };
+    for (int i = 0; i < fonts.dictGetLength(); ++i) {
+        const Object font = fonts.dictGetVal(i);
+        if (!font.isDict())
+            continue;
+        keepDecoded(xref, font.dictLookupNF("ToUnicode"), decoded);
+        keepDescriptorsFiles(font);
+        const Object descendants = font.dictLookup("DescendantFonts");
+        if (descendants.isArray() && descendants.arrayGetLength() > 0)
+            keepDescriptorsFiles(descendants.arrayGet(0));
+    }
+}
+
 } // namespace
 
 class PdfTextExtractorPrivate
@@ -1710,6 +1842,7 @@ class PdfTextExtractorPrivate
 public:
     // Declared before the document, which reads them until it is deleted.
     QByteArray contents;
+    DecodedFontStreams decodedFontStreams;
     std::unique_ptr<PDFDoc> document;
     QCache<int, CachedPage> pageCache { pagesKept };
     // The last file opened asks for a password.
@@ -1731,6 +1864,7 @@ void PdfTextExtractor::closeDocument()
 {
     d->pageCache.clear();
     d->document.reset();
+    d->decodedFontStreams = {};
     d->contents.clear();
 }
 
@@ -1869,6 +2003,7 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         const std::unique_ptr<TextOutput> output = makeTextOutput();
         if (!output->isOk())
             return {};
+        keepFontStreamsDecoded(d->document.get(), page, &d->decodedFontStreams);
         d->document->displayPage(
             output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
         auto laidOut = std::make_unique<CachedPage>(output->takeText());

@@ -110,19 +110,9 @@ QByteArray makePdf(const QList<PageText> &pages, bool image = false)
     return bytes;
 }
 
-// A one-page PDF written by hand, for what no PDF writer would make: the page's content
-// stream is given as it stands, with Helvetica as font /F1.
-QByteArray handWrittenPdf(const QByteArray &content)
+// A PDF of the given objects, numbered from 1, the first its catalogue.
+QByteArray pdfOfObjects(const QList<QByteArray> &objects)
 {
-    const QList<QByteArray> objects {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-        "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
-            + "\nendstream",
-    };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -136,6 +126,26 @@ QByteArray handWrittenPdf(const QByteArray &content)
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
         + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+QByteArray streamObject(const QByteArray &dictionary, const QByteArray &bytes)
+{
+    return "<< " + dictionary + " /Length " + QByteArray::number(bytes.size()) + " >>\nstream\n"
+        + bytes + "\nendstream";
+}
+
+// A one-page PDF written by hand, for what no PDF writer would make: the page's content
+// stream is given as it stands, with Helvetica as font /F1.
+QByteArray handWrittenPdf(const QByteArray &content)
+{
+    return pdfOfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+        "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        streamObject({}, content),
+    });
 }
 
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
@@ -188,6 +198,8 @@ private Q_SLOTS:
     void rotatedWords();
     void fontSizeHeldWithinBounds_data();
     void fontSizeHeldWithinBounds();
+    void filteredUnicodeMapReadOnEveryPage_data();
+    void filteredUnicodeMapReadOnEveryPage();
     void tenPagesKept();
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
@@ -753,6 +765,59 @@ void TestPdfTextExtractor::fontSizeHeldWithinBounds()
         }
     }
     QFAIL("the word is not among the lines");
+}
+
+void TestPdfTextExtractor::filteredUnicodeMapReadOnEveryPage_data()
+{
+    QTest::addColumn<QByteArray>("filter");
+    QTest::addColumn<QByteArray>("encoded");
+    // A long comment makes the map many times larger than its deflated bytes.
+    const QByteArray map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n%"
+        + QByteArray(20000, 'x')
+        + "\n/CMapName /Swapped def\n"
+          "1 begincodespacerange <00> <FF> endcodespacerange\n"
+          "2 beginbfchar <41> <005A> <42> <0059> endbfchar\n"
+          "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    // qCompress puts the length in front of the zlib stream.
+    const QByteArray deflated = qCompress(map).mid(4);
+    QByteArray wrongChecksum = deflated;
+    wrongChecksum.back() = char(wrongChecksum.back() ^ 0x55);
+    QTest::newRow("deflated") << "/Filter /FlateDecode"_ba << deflated;
+    // The engine reads the map without looking at the checksum.
+    QTest::newRow("deflated, wrong checksum") << "/Filter /FlateDecode"_ba << wrongChecksum;
+    QTest::newRow("hexadecimal, deflated")
+        << "/Filter [/ASCIIHexDecode /FlateDecode]"_ba << deflated.toHex() + '>';
+}
+
+void TestPdfTextExtractor::filteredUnicodeMapReadOnEveryPage()
+{
+    QFETCH(QByteArray, filter);
+    QFETCH(QByteArray, encoded);
+    // Both pages show font /F1, whose Unicode map reads the codes of "AB" as "ZY".
+    const QByteArray content
+        = "BT /F1 12 Tf 72 700 Td (AB) Tj ET BT /F1 12 Tf 72 600 Td (AB) Tj ET";
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                            "/Resources << /Font << /F1 5 0 R >> >> /Contents ";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir,
+        pdfOfObjects({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            page + "6 0 R >>",
+            page + "7 0 R >>",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 8 0 R >>",
+            streamObject({}, content),
+            streamObject({}, content),
+            streamObject(filter, encoded),
+        }));
+    for (const int first : { 1, 2 }) {
+        OpenPdf pdf(path);
+        const int second = 3 - first;
+        QCOMPARE(lineTexts(pdf.extractor.GetLines(first, -1, 0, false)),
+            QStringList({ u"ZY"_s, u"ZY"_s }));
+        QCOMPARE(lineTexts(pdf.extractor.GetLines(second, -1, 0, false)),
+            QStringList({ u"ZY"_s, u"ZY"_s }));
+    }
 }
 
 void TestPdfTextExtractor::tenPagesKept()
