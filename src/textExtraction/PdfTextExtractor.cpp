@@ -1835,6 +1835,81 @@ void keepFontStreamsDecoded(PDFDoc *document, int pageNumber, DecodedFontStreams
     }
 }
 
+// A page's content streams inflated by zlib in place of the file's while the page is laid out,
+// which reads them character by character: several times faster than through the engine's own
+// decoder. The file's streams are put back at the end, so that the document keeps no page's
+// decoded content. Only streams that nothing draws as a form or a pattern are replaced: no
+// drawing reads them while the page's content is being read.
+class InflatedPageContents
+{
+public:
+    InflatedPageContents(PDFDoc *document, int pageNumber)
+        : m_xref(document->getXRef())
+    {
+        Page *page = document->getPage(pageNumber);
+        if (!page)
+            return;
+        const Object pageObject = m_xref->fetch(page->getRef());
+        if (!pageObject.isDict())
+            return;
+        const Object &contents = pageObject.dictLookupNF("Contents");
+        if (contents.isArray()) {
+            for (int i = 0; i < contents.arrayGetLength(); ++i)
+                replace(contents.arrayGetNF(i));
+        } else {
+            replace(contents);
+        }
+    }
+
+    ~InflatedPageContents()
+    {
+        for (const auto &[ref, original] : m_originals)
+            m_xref->setModifiedObject(&original, ref);
+    }
+
+    InflatedPageContents(const InflatedPageContents &) = delete;
+    InflatedPageContents &operator=(const InflatedPageContents &) = delete;
+
+private:
+    void replace(const Object &reference)
+    {
+        if (!reference.isRef())
+            return;
+        const Ref ref = reference.getRef();
+        const bool seen = std::any_of(m_originals.cbegin(), m_originals.cend(),
+            [ref](const auto &replaced) { return replaced.first == ref; });
+        if (seen)
+            return;
+        Object original = m_xref->fetch(ref);
+        if (!original.isStream())
+            return;
+        Stream *stream = original.getStream();
+        Dict *dict = stream->getDict();
+        if (!dict || dict->hasKey("F") || dict->hasKey("Subtype") || dict->hasKey("PatternType"))
+            return;
+        std::optional<std::vector<unsigned char>> bytes = inflatedFlate(stream, dict);
+        stream->close();
+        if (!bytes || bytes->size() > size_t(std::numeric_limits<int>::max()))
+            return;
+        m_buffers.emplace_back(
+            reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()));
+        Dict *plainDict = dict->copy(m_xref);
+        plainDict->remove("Filter");
+        plainDict->set("Length", Object(int(bytes->size())));
+        Stream *plainStream = new MemStream(
+            m_buffers.back().constData(), 0, Goffset(bytes->size()), Object(plainDict));
+        const Object plain(plainStream);
+        m_xref->setModifiedObject(&plain, ref);
+        m_originals.emplace_back(ref, std::move(original));
+    }
+
+    XRef *m_xref;
+    // The buffers outlive the streams over them: the destructor puts the file's streams back
+    // before the members go.
+    std::vector<QByteArray> m_buffers;
+    std::vector<std::pair<Ref, Object>> m_originals;
+};
+
 } // namespace
 
 class PdfTextExtractorPrivate
@@ -2004,8 +2079,11 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         if (!output->isOk())
             return {};
         keepFontStreamsDecoded(d->document.get(), page, &d->decodedFontStreams);
-        d->document->displayPage(
-            output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
+        {
+            const InflatedPageContents contents(d->document.get(), page);
+            d->document->displayPage(
+                output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
+        }
         auto laidOut = std::make_unique<CachedPage>(output->takeText());
         laidOut->fonts = std::move(output->fonts);
         // A page cut short by cancelling is incomplete: never keep it.

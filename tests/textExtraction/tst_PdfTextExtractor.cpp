@@ -198,8 +198,8 @@ private Q_SLOTS:
     void rotatedWords();
     void fontSizeHeldWithinBounds_data();
     void fontSizeHeldWithinBounds();
-    void filteredUnicodeMapReadOnEveryPage_data();
-    void filteredUnicodeMapReadOnEveryPage();
+    void filteredStreamsReadOnEveryPage_data();
+    void filteredStreamsReadOnEveryPage();
     void tenPagesKept();
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
@@ -767,10 +767,11 @@ void TestPdfTextExtractor::fontSizeHeldWithinBounds()
     QFAIL("the word is not among the lines");
 }
 
-void TestPdfTextExtractor::filteredUnicodeMapReadOnEveryPage_data()
+void TestPdfTextExtractor::filteredStreamsReadOnEveryPage_data()
 {
     QTest::addColumn<QByteArray>("filter");
-    QTest::addColumn<QByteArray>("encoded");
+    QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<QByteArray>("content");
     // A long comment makes the map many times larger than its deflated bytes.
     const QByteArray map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n%"
         + QByteArray(20000, 'x')
@@ -778,37 +779,44 @@ void TestPdfTextExtractor::filteredUnicodeMapReadOnEveryPage_data()
           "1 begincodespacerange <00> <FF> endcodespacerange\n"
           "2 beginbfchar <41> <005A> <42> <0059> endbfchar\n"
           "endcmap CMapName currentdict /CMap defineresource pop end end\n";
-    // qCompress puts the length in front of the zlib stream.
-    const QByteArray deflated = qCompress(map).mid(4);
-    QByteArray wrongChecksum = deflated;
-    wrongChecksum.back() = char(wrongChecksum.back() ^ 0x55);
-    QTest::newRow("deflated") << "/Filter /FlateDecode"_ba << deflated;
-    // The engine reads the map without looking at the checksum.
-    QTest::newRow("deflated, wrong checksum") << "/Filter /FlateDecode"_ba << wrongChecksum;
-    QTest::newRow("hexadecimal, deflated")
-        << "/Filter [/ASCIIHexDecode /FlateDecode]"_ba << deflated.toHex() + '>';
-}
-
-void TestPdfTextExtractor::filteredUnicodeMapReadOnEveryPage()
-{
-    QFETCH(QByteArray, filter);
-    QFETCH(QByteArray, encoded);
-    // Both pages show font /F1, whose Unicode map reads the codes of "AB" as "ZY".
     const QByteArray content
         = "BT /F1 12 Tf 72 700 Td (AB) Tj ET BT /F1 12 Tf 72 600 Td (AB) Tj ET";
+    // qCompress puts the length in front of the zlib stream.
+    const auto deflated = [](const QByteArray &bytes) { return qCompress(bytes).mid(4); };
+    const auto wrongChecksum = [&deflated](const QByteArray &bytes) {
+        QByteArray wrong = deflated(bytes);
+        wrong.back() = char(wrong.back() ^ 0x55);
+        return wrong;
+    };
+    const auto hexadecimal
+        = [&deflated](const QByteArray &bytes) { return deflated(bytes).toHex() + '>'; };
+    QTest::newRow("deflated") << "/Filter /FlateDecode"_ba << deflated(map) << deflated(content);
+    // The engine reads a stream without looking at its checksum.
+    QTest::newRow("deflated, wrong checksum")
+        << "/Filter /FlateDecode"_ba << wrongChecksum(map) << wrongChecksum(content);
+    QTest::newRow("hexadecimal, deflated")
+        << "/Filter [/ASCIIHexDecode /FlateDecode]"_ba << hexadecimal(map) << hexadecimal(content);
+}
+
+void TestPdfTextExtractor::filteredStreamsReadOnEveryPage()
+{
+    QFETCH(QByteArray, filter);
+    QFETCH(QByteArray, map);
+    QFETCH(QByteArray, content);
+    // Both pages show one content stream in font /F1, whose Unicode map reads the codes of "AB"
+    // as "ZY".
     const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-                            "/Resources << /Font << /F1 5 0 R >> >> /Contents ";
+                            "/Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>";
     QTemporaryDir dir;
     const QString path = writeFile(dir,
         pdfOfObjects({
             "<< /Type /Catalog /Pages 2 0 R >>",
             "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-            page + "6 0 R >>",
-            page + "7 0 R >>",
-            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 8 0 R >>",
-            streamObject({}, content),
-            streamObject({}, content),
-            streamObject(filter, encoded),
+            page,
+            page,
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 7 0 R >>",
+            streamObject(filter, content),
+            streamObject(filter, map),
         }));
     for (const int first : { 1, 2 }) {
         OpenPdf pdf(path);
