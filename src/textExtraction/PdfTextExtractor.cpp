@@ -1721,11 +1721,15 @@ std::unique_ptr<PDFDoc> openPdf(const QString &fileName, QByteArray *contents)
 // own.
 const qint64 decodedFontBytesKept = 32 * 1024 * 1024;
 
+// A page's content inflated whole at most: a larger one (a small stream may inflate a thousand
+// times over) is left to the engine, which reads it as it goes instead of holding it.
+const size_t inflatedContentBytesAtMost = 64 * 1024 * 1024;
+
 // The bytes of a stream whose one filter is FlateDecode without parameters, inflated by zlib,
-// which is several times faster than the engine's own decoder; none for any other stream and for
-// data that zlib finds wrong or cut short (the engine then reads them as it would), so that the
-// bytes given are always those the engine gives.
-std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *dict)
+// which is several times faster than the engine's own decoder; none for any other stream, for
+// data that zlib finds wrong or cut short and for more than maxBytes (the engine then reads them
+// as it would), so that the bytes given are always those the engine gives.
+std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *dict, size_t maxBytes)
 {
     if (stream->getKind() != strFlate || stream->isEncrypted() || dict->hasKey("DecodeParms")
         || dict->hasKey("DP"))
@@ -1740,15 +1744,17 @@ std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *di
     z_stream inflater {};
     if (inflateInit(&inflater) != Z_OK)
         return std::nullopt;
-    std::vector<unsigned char> bytes(std::max<size_t>(4 * compressed.size(), 4096));
+    maxBytes = std::min(maxBytes, size_t(std::numeric_limits<int>::max()));
+    std::vector<unsigned char> bytes(
+        std::min(std::max<size_t>(4 * compressed.size(), 4096), std::max<size_t>(maxBytes, 1)));
     inflater.next_in = compressed.data();
     inflater.avail_in = uInt(compressed.size());
     int status = Z_OK;
     for (;;) {
         if (inflater.total_out == bytes.size()) {
-            if (bytes.size() > size_t(std::numeric_limits<int>::max() / 2))
+            if (bytes.size() >= maxBytes)
                 break;
-            bytes.resize(2 * bytes.size());
+            bytes.resize(std::min(2 * bytes.size(), maxBytes));
         }
         inflater.next_out = bytes.data() + inflater.total_out;
         inflater.avail_out = uInt(bytes.size() - inflater.total_out);
@@ -1760,6 +1766,24 @@ std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *di
     inflateEnd(&inflater);
     if (status != Z_STREAM_END)
         return std::nullopt;
+    return bytes;
+}
+
+// The bytes of a stream through the engine's own filters, or none when they come to more than
+// maxBytes.
+std::optional<std::vector<unsigned char>> decodedAtMost(Stream *stream, size_t maxBytes)
+{
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[16384];
+    stream->reset();
+    for (;;) {
+        const int read = stream->doGetChars(int(sizeof chunk), chunk);
+        if (read <= 0)
+            break;
+        if (bytes.size() + size_t(read) > maxBytes)
+            return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + read);
+    }
     return bytes;
 }
 
@@ -1783,15 +1807,16 @@ void keepDecoded(XRef *xref, const Object &reference, DecodedFontStreams *decode
     // Only filtered streams gain; a stream in a file of its own is left to the engine.
     if (!dict || !dict->hasKey("Filter") || dict->hasKey("F"))
         return;
-    std::optional<std::vector<unsigned char>> inflated = inflatedFlate(stream, dict);
-    const std::vector<unsigned char> bytes
-        = inflated ? std::move(*inflated) : stream->toUnsignedChars();
+    const size_t room = size_t(decodedFontBytesKept - decoded->bytes);
+    std::optional<std::vector<unsigned char>> bytes = inflatedFlate(stream, dict, room);
+    if (!bytes)
+        bytes = decodedAtMost(stream, room);
     stream->close();
-    const qint64 size = qint64(bytes.size());
-    if (size > std::numeric_limits<int>::max() || decoded->bytes + size > decodedFontBytesKept)
+    if (!bytes)
         return;
+    const qint64 size = qint64(bytes->size());
     decoded->bytes += size;
-    decoded->buffers.emplace_back(reinterpret_cast<const char *>(bytes.data()), size);
+    decoded->buffers.emplace_back(reinterpret_cast<const char *>(bytes->data()), size);
     Dict *plainDict = dict->copy(xref);
     plainDict->remove("Filter");
     plainDict->remove("DecodeParms");
@@ -1887,9 +1912,10 @@ private:
         Dict *dict = stream->getDict();
         if (!dict || dict->hasKey("F") || dict->hasKey("Subtype") || dict->hasKey("PatternType"))
             return;
-        std::optional<std::vector<unsigned char>> bytes = inflatedFlate(stream, dict);
+        std::optional<std::vector<unsigned char>> bytes
+            = inflatedFlate(stream, dict, inflatedContentBytesAtMost);
         stream->close();
-        if (!bytes || bytes->size() > size_t(std::numeric_limits<int>::max()))
+        if (!bytes)
             return;
         m_buffers.emplace_back(
             reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()));
