@@ -26,9 +26,13 @@
 #include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <Stream.h>
 #include <TextOutputDev.h>
+#include <XRef.h>
 #include <goo/GooString.h>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,9 +81,19 @@ struct CachedPage
     QVector<LinePart> columnOrders[2];
 };
 
+// The fonts' streams of a document that are kept decoded: the objects already looked at, and the
+// decoded bytes, which the document reads until it is deleted.
+struct DecodedFontStreams
+{
+    QSet<QPair<int, int>> seen;
+    std::vector<QByteArray> buffers;
+    qint64 bytes = 0;
+};
+
 } // namespace PdfTextExtraction
 
 using PdfTextExtraction::CachedPage;
+using PdfTextExtraction::DecodedFontStreams;
 using PdfTextExtraction::FontCodes;
 
 namespace {
@@ -1703,6 +1717,225 @@ std::unique_ptr<PDFDoc> openPdf(const QString &fileName, QByteArray *contents)
         std::make_unique<GooString>(QFile::encodeName(fileName).constData()));
 }
 
+// Decoded fonts' streams a document keeps at most: a book's pages may each embed fonts of their
+// own.
+const qint64 decodedFontBytesKept = 32 * 1024 * 1024;
+
+// A page's content inflated whole at most: a larger one (a small stream may inflate a thousand
+// times over) is left to the engine, which reads it as it goes instead of holding it.
+const size_t inflatedContentBytesAtMost = 64 * 1024 * 1024;
+
+// The bytes of a stream whose one filter is FlateDecode without parameters, inflated by zlib,
+// which is several times faster than the engine's own decoder; none for any other stream, for
+// data that zlib finds wrong or cut short and for more than maxBytes (the engine then reads them
+// as it would), so that the bytes given are always those the engine gives.
+std::optional<std::vector<unsigned char>> inflatedFlate(Stream *stream, Dict *dict, size_t maxBytes)
+{
+    if (stream->getKind() != strFlate || stream->isEncrypted() || dict->hasKey("DecodeParms")
+        || dict->hasKey("DP"))
+        return std::nullopt;
+    Stream *raw = stream->getNextStream();
+    if (!raw || raw->getNextStream())
+        return std::nullopt;
+    std::vector<unsigned char> compressed = raw->toUnsignedChars();
+    raw->close();
+    if (compressed.empty() || compressed.size() > size_t(std::numeric_limits<int>::max() / 8))
+        return std::nullopt;
+    z_stream inflater {};
+    if (inflateInit(&inflater) != Z_OK)
+        return std::nullopt;
+    maxBytes = std::min(maxBytes, size_t(std::numeric_limits<int>::max()));
+    std::vector<unsigned char> bytes(
+        std::min(std::max<size_t>(4 * compressed.size(), 4096), std::max<size_t>(maxBytes, 1)));
+    inflater.next_in = compressed.data();
+    inflater.avail_in = uInt(compressed.size());
+    int status = Z_OK;
+    for (;;) {
+        if (inflater.total_out == bytes.size()) {
+            if (bytes.size() >= maxBytes)
+                break;
+            bytes.resize(std::min(2 * bytes.size(), maxBytes));
+        }
+        inflater.next_out = bytes.data() + inflater.total_out;
+        inflater.avail_out = uInt(bytes.size() - inflater.total_out);
+        status = inflate(&inflater, Z_NO_FLUSH);
+        if (status != Z_OK && !(status == Z_BUF_ERROR && inflater.avail_out == 0))
+            break;
+    }
+    bytes.resize(inflater.total_out);
+    inflateEnd(&inflater);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return bytes;
+}
+
+// The bytes of a stream through the engine's own filters, or none when they come to more than
+// maxBytes.
+std::optional<std::vector<unsigned char>> decodedAtMost(Stream *stream, size_t maxBytes)
+{
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[16384];
+    stream->reset();
+    for (;;) {
+        const int read = stream->doGetChars(int(sizeof chunk), chunk);
+        if (read <= 0)
+            break;
+        if (bytes.size() + size_t(read) > maxBytes)
+            return std::nullopt;
+        bytes.insert(bytes.end(), chunk, chunk + read);
+    }
+    return bytes;
+}
+
+// Puts the stream that reference points to, decoded, in place of the file's one in the
+// document's cross-reference table, so that later readings copy its bytes rather than undo its
+// filters again. The bytes are those the engine's own filters give, decrypted: the engine reads a
+// replaced object as it stands.
+void keepDecoded(XRef *xref, const Object &reference, DecodedFontStreams *decoded)
+{
+    if (!reference.isRef())
+        return;
+    const Ref ref = reference.getRef();
+    if (decoded->seen.contains({ ref.num, ref.gen }))
+        return;
+    decoded->seen.insert({ ref.num, ref.gen });
+    Object object = xref->fetch(ref);
+    if (!object.isStream())
+        return;
+    Stream *stream = object.getStream();
+    Dict *dict = stream->getDict();
+    // Only filtered streams gain; a stream in a file of its own is left to the engine.
+    if (!dict || !dict->hasKey("Filter") || dict->hasKey("F"))
+        return;
+    const size_t room = size_t(decodedFontBytesKept - decoded->bytes);
+    std::optional<std::vector<unsigned char>> bytes = inflatedFlate(stream, dict, room);
+    if (!bytes)
+        bytes = decodedAtMost(stream, room);
+    stream->close();
+    if (!bytes)
+        return;
+    const qint64 size = qint64(bytes->size());
+    decoded->bytes += size;
+    decoded->buffers.emplace_back(reinterpret_cast<const char *>(bytes->data()), size);
+    Dict *plainDict = dict->copy(xref);
+    plainDict->remove("Filter");
+    plainDict->remove("DecodeParms");
+    plainDict->set("Length", Object(int(size)));
+    Stream *plainStream
+        = new MemStream(decoded->buffers.back().constData(), 0, size, Object(plainDict));
+    const Object plain(plainStream);
+    xref->setModifiedObject(&plain, ref);
+}
+
+// Loading a font undoes the filters of its program twice (for its type, then for its encoding
+// and glyphs) and those of its Unicode map once, and does so again on each page that shows it:
+// that took more time than laying out the page's text. The programs and maps of the fonts that
+// the page's resources name are decoded once a document instead.
+void keepFontStreamsDecoded(PDFDoc *document, int pageNumber, DecodedFontStreams *decoded)
+{
+    Page *page = document->getPage(pageNumber);
+    Dict *resources = page ? page->getResourceDict() : nullptr;
+    if (!resources)
+        return;
+    XRef *xref = document->getXRef();
+    const Object fonts = resources->lookup("Font");
+    if (!fonts.isDict())
+        return;
+    const auto keepDescriptorsFiles = [xref, decoded](const Object &font) {
+        const Object descriptor = font.dictLookup("FontDescriptor");
+        if (!descriptor.isDict())
+            return;
+        for (const char *key : { "FontFile", "FontFile2", "FontFile3" })
+            keepDecoded(xref, descriptor.dictLookupNF(key), decoded);
+    };
+    for (int i = 0; i < fonts.dictGetLength(); ++i) {
+        const Object font = fonts.dictGetVal(i);
+        if (!font.isDict())
+            continue;
+        keepDecoded(xref, font.dictLookupNF("ToUnicode"), decoded);
+        keepDescriptorsFiles(font);
+        const Object descendants = font.dictLookup("DescendantFonts");
+        if (descendants.isArray() && descendants.arrayGetLength() > 0)
+            keepDescriptorsFiles(descendants.arrayGet(0));
+    }
+}
+
+// A page's content streams inflated by zlib in place of the file's while the page is laid out,
+// which reads them character by character: several times faster than through the engine's own
+// decoder. The file's streams are put back at the end, so that the document keeps no page's
+// decoded content. Only streams that nothing draws as a form or a pattern are replaced: no
+// drawing reads them while the page's content is being read.
+class InflatedPageContents
+{
+public:
+    InflatedPageContents(PDFDoc *document, int pageNumber)
+        : m_xref(document->getXRef())
+    {
+        Page *page = document->getPage(pageNumber);
+        if (!page)
+            return;
+        const Object pageObject = m_xref->fetch(page->getRef());
+        if (!pageObject.isDict())
+            return;
+        const Object &contents = pageObject.dictLookupNF("Contents");
+        if (contents.isArray()) {
+            for (int i = 0; i < contents.arrayGetLength(); ++i)
+                replace(contents.arrayGetNF(i));
+        } else {
+            replace(contents);
+        }
+    }
+
+    ~InflatedPageContents()
+    {
+        for (const auto &[ref, original] : m_originals)
+            m_xref->setModifiedObject(&original, ref);
+    }
+
+    InflatedPageContents(const InflatedPageContents &) = delete;
+    InflatedPageContents &operator=(const InflatedPageContents &) = delete;
+
+private:
+    void replace(const Object &reference)
+    {
+        if (!reference.isRef())
+            return;
+        const Ref ref = reference.getRef();
+        const bool seen = std::any_of(m_originals.cbegin(), m_originals.cend(),
+            [ref](const auto &replaced) { return replaced.first == ref; });
+        if (seen)
+            return;
+        Object original = m_xref->fetch(ref);
+        if (!original.isStream())
+            return;
+        Stream *stream = original.getStream();
+        Dict *dict = stream->getDict();
+        if (!dict || dict->hasKey("F") || dict->hasKey("Subtype") || dict->hasKey("PatternType"))
+            return;
+        std::optional<std::vector<unsigned char>> bytes
+            = inflatedFlate(stream, dict, inflatedContentBytesAtMost);
+        stream->close();
+        if (!bytes)
+            return;
+        m_buffers.emplace_back(
+            reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()));
+        Dict *plainDict = dict->copy(m_xref);
+        plainDict->remove("Filter");
+        plainDict->set("Length", Object(int(bytes->size())));
+        Stream *plainStream = new MemStream(
+            m_buffers.back().constData(), 0, Goffset(bytes->size()), Object(plainDict));
+        const Object plain(plainStream);
+        m_xref->setModifiedObject(&plain, ref);
+        m_originals.emplace_back(ref, std::move(original));
+    }
+
+    XRef *m_xref;
+    // The buffers outlive the streams over them: the destructor puts the file's streams back
+    // before the members go.
+    std::vector<QByteArray> m_buffers;
+    std::vector<std::pair<Ref, Object>> m_originals;
+};
+
 } // namespace
 
 class PdfTextExtractorPrivate
@@ -1710,6 +1943,7 @@ class PdfTextExtractorPrivate
 public:
     // Declared before the document, which reads them until it is deleted.
     QByteArray contents;
+    DecodedFontStreams decodedFontStreams;
     std::unique_ptr<PDFDoc> document;
     QCache<int, CachedPage> pageCache { pagesKept };
     // The last file opened asks for a password.
@@ -1731,6 +1965,7 @@ void PdfTextExtractor::closeDocument()
 {
     d->pageCache.clear();
     d->document.reset();
+    d->decodedFontStreams = {};
     d->contents.clear();
 }
 
@@ -1869,8 +2104,12 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         const std::unique_ptr<TextOutput> output = makeTextOutput();
         if (!output->isOk())
             return {};
-        d->document->displayPage(
-            output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
+        keepFontStreamsDecoded(d->document.get(), page, &d->decodedFontStreams);
+        {
+            const InflatedPageContents contents(d->document.get(), page);
+            d->document->displayPage(
+                output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
+        }
         auto laidOut = std::make_unique<CachedPage>(output->takeText());
         laidOut->fonts = std::move(output->fonts);
         // A page cut short by cancelling is incomplete: never keep it.

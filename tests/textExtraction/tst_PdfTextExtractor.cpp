@@ -110,19 +110,9 @@ QByteArray makePdf(const QList<PageText> &pages, bool image = false)
     return bytes;
 }
 
-// A one-page PDF written by hand, for what no PDF writer would make: the page's content
-// stream is given as it stands, with Helvetica as font /F1.
-QByteArray handWrittenPdf(const QByteArray &content)
+// A PDF of the given objects, numbered from 1, the first its catalogue.
+QByteArray pdfOfObjects(const QList<QByteArray> &objects)
 {
-    const QList<QByteArray> objects {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-        "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
-            + "\nendstream",
-    };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -136,6 +126,26 @@ QByteArray handWrittenPdf(const QByteArray &content)
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
         + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+QByteArray streamObject(const QByteArray &dictionary, const QByteArray &bytes)
+{
+    return "<< " + dictionary + " /Length " + QByteArray::number(bytes.size()) + " >>\nstream\n"
+        + bytes + "\nendstream";
+}
+
+// A one-page PDF written by hand, for what no PDF writer would make: the page's content
+// stream is given as it stands, with Helvetica as font /F1.
+QByteArray handWrittenPdf(const QByteArray &content)
+{
+    return pdfOfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+        "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        streamObject({}, content),
+    });
 }
 
 QString writeFile(const QTemporaryDir &dir, const QByteArray &bytes)
@@ -188,6 +198,8 @@ private Q_SLOTS:
     void rotatedWords();
     void fontSizeHeldWithinBounds_data();
     void fontSizeHeldWithinBounds();
+    void filteredStreamsReadOnEveryPage_data();
+    void filteredStreamsReadOnEveryPage();
     void tenPagesKept();
     void newDeviceClosesPreviousDocument();
     void cancelStopsWithinAPage();
@@ -753,6 +765,67 @@ void TestPdfTextExtractor::fontSizeHeldWithinBounds()
         }
     }
     QFAIL("the word is not among the lines");
+}
+
+void TestPdfTextExtractor::filteredStreamsReadOnEveryPage_data()
+{
+    QTest::addColumn<QByteArray>("filter");
+    QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<QByteArray>("content");
+    // A long comment makes the map many times larger than its deflated bytes.
+    const QByteArray map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n%"
+        + QByteArray(20000, 'x')
+        + "\n/CMapName /Swapped def\n"
+          "1 begincodespacerange <00> <FF> endcodespacerange\n"
+          "2 beginbfchar <41> <005A> <42> <0059> endbfchar\n"
+          "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    const QByteArray content
+        = "BT /F1 12 Tf 72 700 Td (AB) Tj ET BT /F1 12 Tf 72 600 Td (AB) Tj ET";
+    // qCompress puts the length in front of the zlib stream.
+    const auto deflated = [](const QByteArray &bytes) { return qCompress(bytes).mid(4); };
+    const auto wrongChecksum = [&deflated](const QByteArray &bytes) {
+        QByteArray wrong = deflated(bytes);
+        wrong.back() = char(wrong.back() ^ 0x55);
+        return wrong;
+    };
+    const auto hexadecimal
+        = [&deflated](const QByteArray &bytes) { return deflated(bytes).toHex() + '>'; };
+    QTest::newRow("deflated") << "/Filter /FlateDecode"_ba << deflated(map) << deflated(content);
+    // The engine reads a stream without looking at its checksum.
+    QTest::newRow("deflated, wrong checksum")
+        << "/Filter /FlateDecode"_ba << wrongChecksum(map) << wrongChecksum(content);
+    QTest::newRow("hexadecimal, deflated")
+        << "/Filter [/ASCIIHexDecode /FlateDecode]"_ba << hexadecimal(map) << hexadecimal(content);
+}
+
+void TestPdfTextExtractor::filteredStreamsReadOnEveryPage()
+{
+    QFETCH(QByteArray, filter);
+    QFETCH(QByteArray, map);
+    QFETCH(QByteArray, content);
+    // Both pages show one content stream in font /F1, whose Unicode map reads the codes of "AB"
+    // as "ZY".
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                            "/Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir,
+        pdfOfObjects({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            page,
+            page,
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 7 0 R >>",
+            streamObject(filter, content),
+            streamObject(filter, map),
+        }));
+    for (const int first : { 1, 2 }) {
+        OpenPdf pdf(path);
+        const int second = 3 - first;
+        QCOMPARE(lineTexts(pdf.extractor.GetLines(first, -1, 0, false)),
+            QStringList({ u"ZY"_s, u"ZY"_s }));
+        QCOMPARE(lineTexts(pdf.extractor.GetLines(second, -1, 0, false)),
+            QStringList({ u"ZY"_s, u"ZY"_s }));
+    }
 }
 
 void TestPdfTextExtractor::tenPagesKept()
