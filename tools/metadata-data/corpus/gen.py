@@ -8979,7 +8979,8 @@ def new16_chapter(p):
 
 def new16_magazine(p):
     """ucdavisthesis as a magazine's feature: the title, the standfirst, the byline "By ..." in
-    capitals or not, the authors' short biographies at the end; the magazine's head and the page's
+    capitals or not, set ragged right as magazines set it (TeX breaks no name of it but at its
+    own hyphen), the authors' short biographies at the end; the magazine's head and the page's
     foot on published papers."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new16-magazine")
@@ -9006,7 +9007,7 @@ def new16_magazine(p):
            hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
            "\\noindent{\\small\\sffamily\\bfseries " + g.choice(["FEATURE", "Feature", "COVER STORY", "Perspective"])
            + "}\\par\\medskip\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip\\noindent{\\itshape "
-           + tex(p.abstract()) + "}\\par\\medskip\\noindent{\\small\\sffamily " + byline + "}\\par\\bigskip",
+           + tex(p.abstract()) + "}\\par\\medskip\\noindent{\\small\\sffamily\\raggedright " + byline + "\\par}\\bigskip",
            p.table_before_title, p.body(),
            ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\bigskip", bios,
            "\\end{document}"]
