@@ -671,8 +671,11 @@ bool holdsTitleWordInCapitals(const TokenLine &line)
 }
 
 // A line of names in mixed case: one set in capitals may be a journal's banner.
-bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
+bool readsAsNames(const TokenLine &whole, const TokenFeatureMap &features)
 {
+    // The study group that closes the names is none of them.
+    const TokenLine line(
+        whole.tokens, whole.first, AuthorLineParser::lastBeforeClosingGroup(whole));
     bool lowerCase = false;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
