@@ -18,8 +18,9 @@ const int SizeBoldItalic = 7;
 const QString MixedCaseWord = u"[A-Z][a-z-'\\x0308][A-Za-z-'\\x0308]*"_s;
 const QString UpperCaseWord = u"[A-Z][A-Z-'\\x0308]+"_s;
 const QString UpperCaseWordOrInitial = u"[A-Z][A-Z-'\\x0308]*"_s;
-// An initial of a hyphenated given name keeps its hyphen ("A.-L.", "J.-W.").
-const QString Initials = u"([A-Z](\\.-[A-Z])?(\\.|\\s))?([A-Z](\\.-[A-Z])?((\\.\\s)|\\s))*"_s;
+// An initial of a hyphenated given name keeps its hyphen ("A.-L.", "J.-W.", "M.-j." for
+// "Min-jun").
+const QString Initials = u"([A-Z](\\.-[A-Za-z])?(\\.|\\s))?([A-Z](\\.-[A-Za-z])?((\\.\\s)|\\s))*"_s;
 const QString TrailingInitials = u"([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s;
 const QString Particles
     = u"((van\\s+der\\s+)|(van\\s+den\\s+)|(van\\s+de\\s+)|(van\\s+'t\\s+)|(van\\s+)|"
@@ -89,11 +90,16 @@ QRegExp wordListExpression(const QString &words)
     return QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
 }
 
+// A word in capitals, also one whose letters a hyphen joins ("MIN-JUN").
 bool isUpperCaseWord(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.category() != QChar::Letter_Uppercase)
+    bool letter = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool joins = c == u'-' && letter && i + 1 < text.size() && text.at(i + 1).isLetter();
+        if (c.category() != QChar::Letter_Uppercase && !joins)
             return false;
+        letter = true;
     }
     return true;
 }
@@ -214,7 +220,8 @@ QVector<QVector<Line>> withoutAddressesAfterInstitutions(
 QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &blocks)
 {
     const auto separates = [](const QString &text) {
-        return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "&"_L1;
+        return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "AND"_L1
+            || text == "&"_L1;
     };
     // A given name or an initial: capitalised letters, maybe with a hyphen or a full stop; two
     // words only as initials ("H. C."), since two words may be a whole name.
@@ -295,6 +302,32 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
         Qt::CaseSensitive, QRegExp::RegExp);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, thanks);
     blocks = withNamesWholeAcrossLines(blocks);
+    // A byline ("By Jane Doe and John Smith") names the authors: its names, where it gives
+    // any, are all of them, not a label's words above it ("COVER STORY"). Its lines run from
+    // the word to its block's end.
+    QVector<QVector<Line>> bylines;
+    for (const QVector<Line> &block : std::as_const(blocks)) {
+        for (qsizetype l = 0; l < block.size(); ++l) {
+            const QVector<Word> &words = block.at(l).words;
+            if (words.size() < 3 || (words.first().text != "By"_L1 && words.first().text != "BY"_L1)
+                || !words.at(1).text.front().isUpper())
+                continue;
+            QVector<Line> byline = block.mid(l);
+            byline.first().words.removeFirst();
+            bylines.append(byline);
+            break;
+        }
+    }
+    if (!bylines.isEmpty()) {
+        const QVector<QString> names = namesOfBlocks(bylines);
+        if (!names.isEmpty())
+            return names;
+    }
+    return namesOfBlocks(blocks);
+}
+
+QVector<QString> StyledAuthorExtractor3::namesOfBlocks(QVector<QVector<Line>> blocks) const
+{
     blocks = splitBlocks(blocks, u";|,"_s);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, m_stopWords);
     blocks = splitBlocks(blocks, u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s);
