@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -16,7 +18,8 @@ const int SizeBoldItalic = 7;
 
 // Words of names; a combining diaeresis may follow any letter but the first.
 const QString MixedCaseWord = u"[A-Z][a-z-'\\x0308][A-Za-z-'\\x0308]*"_s;
-const QString UpperCaseWord = u"[A-Z][A-Z-'\\x0308]+"_s;
+// A particle elided in capitals is a word too ("VAN 'T HOF").
+const QString UpperCaseWord = u"(?:[A-Z][A-Z-'\\x0308]+|'[A-Z])"_s;
 const QString UpperCaseWordOrInitial = u"[A-Z][A-Z-'\\x0308]*"_s;
 // An initial of a hyphenated given name keeps its hyphen ("A.-L.", "J.-W.", "M.-j." for
 // "Min-jun").
@@ -287,6 +290,23 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
 {
     QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, SizeBoldItalic);
     blocks = RecognitionUtil::RemoveEmptyBlocks(blocks);
+    // A label of the article's kind in capitals on a line of its own right above the title
+    // ("COVER STORY", "CASE REPORT") names no one.
+    const int titleSize = GetMaxFontSize(blocks);
+    for (qsizetype b = 1; b < blocks.size(); ++b) {
+        if (blocks.at(b).first().words.isEmpty()
+            || blocks.at(b).first().words.first().style.fontSize != titleSize)
+            continue;
+        const QVector<Line> &above = blocks.at(b - 1);
+        const QVector<Word> &words = above.last().words;
+        if (above.last().words.size() >= 2 && words.size() <= 3
+            && std::all_of(words.cbegin(), words.cend(), [](const Word &word) {
+                   return word.text.size() > 1 && isUpperCaseWord(word.text);
+               }))
+            blocks[b - 1].removeLast();
+        break;
+    }
+    blocks = RecognitionUtil::RemoveEmptyBlocks(blocks);
     bool found = false;
     blocks = Delete2ndSizedFontBlock(blocks, found);
     if (!found)
@@ -340,9 +360,18 @@ QVector<QString> StyledAuthorExtractor3::namesOfBlocks(QVector<QVector<Line>> bl
 
     QVector<QString> names;
     Style current;
+    // An initial ("Q.") is in neither capitals nor mixed case: the first other word gives the
+    // piece's case ("Q. H. PHAM" among "ZIHAN DLAMINI" and "LEILANI HO").
+    static const QRegularExpression initial(u"^\\p{Lu}\\.(?:-\\p{L}\\.)?$"_s);
     for (const QVector<Line> &block : std::as_const(blocks)) {
         for (const Line &piece : block) {
             Style pieceStyle = piece.words.first().style;
+            for (const Word &word : piece.words) {
+                if (!initial.match(word.text).hasMatch()) {
+                    pieceStyle.allCaps = word.style.allCaps;
+                    break;
+                }
+            }
             for (const QRegExp &pattern : m_namePatterns) {
                 if (FindAuthor(pattern, names, current, pieceStyle, piece))
                     break;
@@ -371,7 +400,7 @@ bool StyledAuthorExtractor3::FindAuthor(QRegExp pattern, QVector<QString> &names
 
     if (names.isEmpty()) {
         names.append(text);
-        currentStyle = piece.words.first().style;
+        currentStyle = pieceStyle;
     } else if (currentStyle.fontSize < pieceStyle.fontSize) {
         currentStyle = pieceStyle;
         names.clear();

@@ -113,6 +113,16 @@ void TestStyledAuthorExtractor3::names_data()
         << QVector<Line> { line(u"COVER STORY"_s, 12, Bold), Title,
                line(u"By Z. EZE AND K. VAN DER HOF"_s, 12) }
         << Texts { u"Z. EZE"_s, u"K. VAN DER HOF"_s };
+    QTest::newRow("names in capitals with initials first stay one list") << QVector<Line> {
+        Title, line(u"ZIHAN DLAMINI, Q. H. PHAM, LEILANI HO, AND A. N. YILMAZ"_s, 12)
+    } << Texts { u"ZIHAN DLAMINI"_s, u"Q. H. PHAM"_s, u"LEILANI HO"_s, u"A. N. YILMAZ"_s };
+    QTest::newRow("an elided particle in capitals")
+        << QVector<Line> { Title, line(u"AMARU VAN \u2019T VEER AND K. VAN \u2019T HOF"_s, 12) }
+        << Texts { u"AMARU VAN \u2019T VEER"_s, u"K. VAN \u2019T HOF"_s };
+    QTest::newRow("a label in capitals right above the title names no one")
+        << QVector<Line> { line(u"COVER STORY"_s, 12), Title, line(u"I. R. QUISPE"_s, 12),
+               line(u"ZIHAN DLAMINI AND LEILANI HO"_s, 12) }
+        << Texts { u"I. R. QUISPE"_s, u"ZIHAN DLAMINI"_s, u"LEILANI HO"_s };
     QTest::newRow("letters beyond the plain Latin ones")
         << QVector<Line> { Title,
                line(u"Jo\u00e3o Gon\u00e7alves, Eszter \u00c7elik and \u0141ukasz "
