@@ -8715,24 +8715,26 @@ AUTHOR_FUNDERS["classes-new16"] = [
     "the Czech Science Foundation (GAČR 19-12345S)", "the Estonian Research Council (PRG1234)",
     "the Natural Sciences and Engineering Research Council of Canada (RGPIN-2019-01234)",
     "the Health Research Council of New Zealand (19/123)"]
-CLINICAL16_JOURNALS = [("The BMJ", "BMJ"), ("Journal of Epidemiology and Community Health", "J Epidemiol Community Health"),
+# The journals under the names the journal list holds them by.
+CLINICAL16_JOURNALS = [("BMJ", "BMJ"), ("Journal of Epidemiology and Community Health", "J Epidemiol Community Health"),
                        ("European Heart Journal", "Eur Heart J"), ("Diabetologia", "Diabetologia"),
                        ("International Journal of Epidemiology", "Int J Epidemiol"), ("Thorax", "Thorax")]
 STUDY_GROUPS16 = ["HARBOUR", "NORTHSTAR", "CASCADE-2", "TIDAL", "ANZ-FLOW", "EPIC-Kids", "MERIDIAN"]
-LING16_JOURNALS = [("Journal of Linguistics", "J. Linguist."), ("Linguistic Inquiry", "Linguist. Inq."),
-                   ("Natural Language and Linguistic Theory", "Nat. Lang. Linguist. Theory"),
-                   ("Language Variation and Change", "Lang. Var. Change"), ("Journal of Semantics", "J. Semant."),
-                   ("Glossa: a journal of general linguistics", "Glossa")]
+LING16_JOURNALS = [("Journal of Linguistics", "J. Linguist."), ("Journal of Pragmatics", "J. Pragmat."),
+                   ("Natural Language & Linguistic Theory", "Nat. Lang. Linguist. Theory"),
+                   ("Linguistics and Philosophy", "Linguist. Philos."), ("Lingua", "Lingua"),
+                   ("Glossa", "Glossa")]
 PHYSICS16_JOURNALS = [("Physics Letters B", "Phys. Lett. B"), ("The European Physical Journal C", "Eur. Phys. J. C"),
                       ("Journal of High Energy Physics", "JHEP"), ("Physical Review Letters", "Phys. Rev. Lett."),
                       ("Nuclear Physics A", "Nucl. Phys. A")]
 COLLABORATIONS16 = ["ORBIS", "NEXUS-2", "HALCYON", "TRITON"]
 CHAPTER16_JOURNALS = [("Journal of Applied Ecology", "J. Appl. Ecol."), ("Global Change Biology", "Glob. Change Biol."),
-                      ("Journal of Hydrology", "J. Hydrol."), ("Social Science and Medicine", "Soc. Sci. Med."),
+                      ("Journal of Hydrology", "J. Hydrol."), ("Social Science & Medicine", "Soc. Sci. Med."),
                       ("Journal of Environmental Management", "J. Environ. Manage."),
-                      ("Computers and Education", "Comput. Educ.")]
+                      ("Computers & Education", "Comput. Educ.")]
 MAGAZINES16 = [("Physics Today", "Phys. Today"), ("Communications of the ACM", "Commun. ACM"),
-               ("IEEE Software", "IEEE Softw."), ("American Scientist", "Am. Sci."), ("Significance", "Significance"),
+               ("IEEE Software", "IEEE Softw."), ("The Mathematical Intelligencer", "Math. Intell."),
+               ("Notices of the American Mathematical Society", "Notices Amer. Math. Soc."),
                ("IEEE Spectrum", "IEEE Spectr.")]
 
 
