@@ -138,11 +138,47 @@ bool opensDedication(const TokenLine &line)
     const QString first = line.at(0).text.toCaseFolded();
     const QString second = line.at(1).text.toCaseFolded();
     const QString third = line.at(2).text.toCaseFolded();
+    // "To Jane Doe": the word as a dedication prints it, before a capitalised name.
+    const bool toPerson = line.at(0).text == "To"_L1 && line.at(1).text.front().isUpper();
     return (first == "dedicated"_L1 && (second == "to"_L1 || second == "in"_L1))
-        || (first == "to"_L1 && second == "the"_L1 && third == "memory"_L1)
+        || (first == "to"_L1 && second == "the"_L1 && third == "memory"_L1) || toPerson
         || (first == "in"_L1
             && (second == "memory"_L1 || second == "memoriam"_L1 || second == "honour"_L1
                 || second == "honor"_L1));
+}
+
+// The last token of a list of names before the group that closes it: "for the", "on behalf
+// of the" or "and the", then the group's name of up to four words and its word
+// ("Investigators", "Group", "Trialists", "Collaboration"), or nothing where the name
+// goes on at the next line. The line's last token where no group closes it.
+int closingGroupCut(const TokenLine &line)
+{
+    constexpr int mostGroupWords = 4;
+    static const QRegularExpression groupWord(
+        u"^(?:Investigators|Group|Trialists|Collaborations?|Consortium)\\W*$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const auto folded = [&line](int i) { return line.at(i).text.toCaseFolded(); };
+    for (int i = 1; i + 1 < line.count(); ++i) {
+        int the = -1;
+        if ((folded(i) == "for"_L1 || folded(i) == "and"_L1) && folded(i + 1) == "the"_L1)
+            the = i + 1;
+        else if (i + 3 < line.count() && folded(i) == "on"_L1 && folded(i + 1) == "behalf"_L1
+            && folded(i + 2) == "of"_L1 && folded(i + 3) == "the"_L1)
+            the = i + 3;
+        if (the < 0)
+            continue;
+        // A mark may follow the group's word ("Study Group*").
+        int lastWord = line.count() - 1;
+        while (lastWord > the && !line.at(lastWord).text.front().isLetter())
+            --lastWord;
+        const int words = lastWord - the;
+        const bool closes = words == 0
+            || (words <= mostGroupWords + 1 && groupWord.match(line.at(lastWord).text).hasMatch()
+                && line.at(the + 1).text.front().isUpper());
+        if (closes && (words > 0 || folded(i) != "and"_L1))
+            return line.first + i - 1;
+    }
+    return line.last;
 }
 
 // The footnote of an author's further affiliation ("Also with IIT Bombay.", "Also at the
@@ -644,6 +680,11 @@ bool opensCourseOrTeacher(const TokenLine &line)
 
 AuthorLineParser::~AuthorLineParser() = default;
 
+int AuthorLineParser::lastBeforeClosingGroup(const TokenLine &line)
+{
+    return closingGroupCut(line);
+}
+
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
     QStringList names;
@@ -704,6 +745,10 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             break;
         }
     }
+    // A study group that closes the list ("..., on behalf of the MERIDIAN Investigators", "...,
+    // for the HARBOUR Study Group", "..., and the TIDAL Study Group*"), or whose name goes on at
+    // the next line ("..., on behalf of the"): the group, no person.
+    nameTokens.last = lastBeforeClosingGroup(nameTokens);
     // A note's sentence of the author's position ("Jane Doe is Lecturer in Intellectual History
     // at ..."): the words from the verb on are the position's and its institution's.
     for (int t = nameTokens.first + 1; t + 1 <= nameTokens.last; ++t) {

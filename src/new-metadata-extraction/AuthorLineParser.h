@@ -72,6 +72,11 @@ public:
         const QVector<Token> &tokens, int first, int last, const TokenFeatureMap &features);
     // "Guo et al.": a running head or a citation that names the first author alone.
     static bool citesEtAl(const TokenLine &line);
+    // The index in the text of the line's last token before the study group that closes its
+    // names ("..., on behalf of the MERIDIAN Investigators", "..., for the HARBOUR Study
+    // Group", "..., on behalf of the" where the group's name goes on below); its last token
+    // where none does.
+    static int lastBeforeClosingGroup(const TokenLine &line);
     // "PHIL 240: Philosophy of Mind": a student's paper names its course by its code and title.
     static bool namesCourse(const TokenLine &line);
     // Whether the line holds advisors' labels alone ("Advisor", "Co-Advisor Supervisor",

@@ -671,8 +671,11 @@ bool holdsTitleWordInCapitals(const TokenLine &line)
 }
 
 // A line of names in mixed case: one set in capitals may be a journal's banner.
-bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
+bool readsAsNames(const TokenLine &whole, const TokenFeatureMap &features)
 {
+    // The study group that closes the names is none of them.
+    const TokenLine line(
+        whole.tokens, whole.first, AuthorLineParser::lastBeforeClosingGroup(whole));
     bool lowerCase = false;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
@@ -3751,10 +3754,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             // Spain", an address's "University of" over its place), no one's name.
             static const QSet<QString> phraseGoesOn { u"in"_s, u"of"_s, u"the"_s, u"for"_s,
                 u"on"_s, u"to"_s, u"from"_s, u"with"_s, u"at"_s, u"an"_s };
-            const bool continuesPhrase = i > 0 && annotated.lines.at(i - 1).count() > 1
-                && phraseGoesOn.contains(annotated.lines.at(i - 1)
-                                             .at(annotated.lines.at(i - 1).count() - 1)
-                                             .text);
+            // So is one below a line that no name is on and whose last part, after a comma, is
+            // an institution's word alone, which opens the name (an affiliation's "...,
+            // Istituto" over "Nazionale di Fisica Nucleare, Sezione di Pisa,").
+            const bool continuesInstitution = i > 0 && annotated.lines.at(i - 1).count() > 2
+                && lineLabels.at(i - 1) != LineClassifier::AuthorLine
+                && annotated.lines.at(i - 1)
+                       .at(annotated.lines.at(i - 1).count() - 2)
+                       .text.startsWith(u',')
+                && AuthorLineParser::namesInstitution(annotated.lines.at(i - 1).tokens,
+                    annotated.lines.at(i - 1).last, annotated.tokenFeatures);
+            const bool continuesPhrase = continuesInstitution
+                || (i > 0 && annotated.lines.at(i - 1).count() > 1
+                    && phraseGoesOn.contains(
+                        annotated.lines.at(i - 1).at(annotated.lines.at(i - 1).count() - 1).text));
             QStringList names = repeatsTitle || citesWork || teachesCourse || continuesPhrase
                 ? QStringList()
                 : parser.parse(run, annotated.tokenFeatures);

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -16,10 +18,12 @@ const int SizeBoldItalic = 7;
 
 // Words of names; a combining diaeresis may follow any letter but the first.
 const QString MixedCaseWord = u"[A-Z][a-z-'\\x0308][A-Za-z-'\\x0308]*"_s;
-const QString UpperCaseWord = u"[A-Z][A-Z-'\\x0308]+"_s;
+// A particle elided in capitals is a word too ("VAN 'T HOF").
+const QString UpperCaseWord = u"(?:[A-Z][A-Z-'\\x0308]+|'[A-Z])"_s;
 const QString UpperCaseWordOrInitial = u"[A-Z][A-Z-'\\x0308]*"_s;
-// An initial of a hyphenated given name keeps its hyphen ("A.-L.", "J.-W.").
-const QString Initials = u"([A-Z](\\.-[A-Z])?(\\.|\\s))?([A-Z](\\.-[A-Z])?((\\.\\s)|\\s))*"_s;
+// An initial of a hyphenated given name keeps its hyphen ("A.-L.", "J.-W.", "M.-j." for
+// "Min-jun").
+const QString Initials = u"([A-Z](\\.-[A-Za-z])?(\\.|\\s))?([A-Z](\\.-[A-Za-z])?((\\.\\s)|\\s))*"_s;
 const QString TrailingInitials = u"([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s;
 const QString Particles
     = u"((van\\s+der\\s+)|(van\\s+den\\s+)|(van\\s+de\\s+)|(van\\s+'t\\s+)|(van\\s+)|"
@@ -89,11 +93,16 @@ QRegExp wordListExpression(const QString &words)
     return QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
 }
 
+// A word in capitals, also one whose letters a hyphen joins ("MIN-JUN").
 bool isUpperCaseWord(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.category() != QChar::Letter_Uppercase)
+    bool letter = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool joins = c == u'-' && letter && i + 1 < text.size() && text.at(i + 1).isLetter();
+        if (c.category() != QChar::Letter_Uppercase && !joins)
             return false;
+        letter = true;
     }
     return true;
 }
@@ -214,7 +223,8 @@ QVector<QVector<Line>> withoutAddressesAfterInstitutions(
 QVector<QVector<Line>> withNamesWholeAcrossLines(const QVector<QVector<Line>> &blocks)
 {
     const auto separates = [](const QString &text) {
-        return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "&"_L1;
+        return text.endsWith(u',') || text.endsWith(u';') || text == "and"_L1 || text == "AND"_L1
+            || text == "&"_L1;
     };
     // A given name or an initial: capitalised letters, maybe with a hyphen or a full stop; two
     // words only as initials ("H. C."), since two words may be a whole name.
@@ -280,6 +290,23 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
 {
     QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, SizeBoldItalic);
     blocks = RecognitionUtil::RemoveEmptyBlocks(blocks);
+    // A label of the article's kind in capitals on a line of its own right above the title
+    // ("COVER STORY", "CASE REPORT") names no one.
+    const int titleSize = GetMaxFontSize(blocks);
+    for (qsizetype b = 1; b < blocks.size(); ++b) {
+        if (blocks.at(b).first().words.isEmpty()
+            || blocks.at(b).first().words.first().style.fontSize != titleSize)
+            continue;
+        const QVector<Line> &above = blocks.at(b - 1);
+        const QVector<Word> &words = above.last().words;
+        if (above.last().words.size() >= 2 && words.size() <= 3
+            && std::all_of(words.cbegin(), words.cend(), [](const Word &word) {
+                   return word.text.size() > 1 && isUpperCaseWord(word.text);
+               }))
+            blocks[b - 1].removeLast();
+        break;
+    }
+    blocks = RecognitionUtil::RemoveEmptyBlocks(blocks);
     bool found = false;
     blocks = Delete2ndSizedFontBlock(blocks, found);
     if (!found)
@@ -295,6 +322,32 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
         Qt::CaseSensitive, QRegExp::RegExp);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, thanks);
     blocks = withNamesWholeAcrossLines(blocks);
+    // A byline ("By Jane Doe and John Smith") names the authors: its names, where it gives
+    // any, are all of them, not a label's words above it ("COVER STORY"). Its lines run from
+    // the word to its block's end.
+    QVector<QVector<Line>> bylines;
+    for (const QVector<Line> &block : std::as_const(blocks)) {
+        for (qsizetype l = 0; l < block.size(); ++l) {
+            const QVector<Word> &words = block.at(l).words;
+            if (words.size() < 3 || (words.first().text != "By"_L1 && words.first().text != "BY"_L1)
+                || !words.at(1).text.front().isUpper())
+                continue;
+            QVector<Line> byline = block.mid(l);
+            byline.first().words.removeFirst();
+            bylines.append(byline);
+            break;
+        }
+    }
+    if (!bylines.isEmpty()) {
+        const QVector<QString> names = namesOfBlocks(bylines);
+        if (!names.isEmpty())
+            return names;
+    }
+    return namesOfBlocks(blocks);
+}
+
+QVector<QString> StyledAuthorExtractor3::namesOfBlocks(QVector<QVector<Line>> blocks) const
+{
     blocks = splitBlocks(blocks, u";|,"_s);
     blocks = RecognitionUtil::RemoveLinesByRegExps(blocks, m_stopWords);
     blocks = splitBlocks(blocks, u"(and )|( and)|(^and$)|( &)|(& )|(^&$)"_s);
@@ -307,9 +360,18 @@ QVector<QString> StyledAuthorExtractor3::Extract(const QVector<Line> &lines) con
 
     QVector<QString> names;
     Style current;
+    // An initial ("Q.") is in neither capitals nor mixed case: the first other word gives the
+    // piece's case ("Q. H. PHAM" among "ZIHAN DLAMINI" and "LEILANI HO").
+    static const QRegularExpression initial(u"^\\p{Lu}\\.(?:-\\p{L}\\.)?$"_s);
     for (const QVector<Line> &block : std::as_const(blocks)) {
         for (const Line &piece : block) {
             Style pieceStyle = piece.words.first().style;
+            for (const Word &word : piece.words) {
+                if (!initial.match(word.text).hasMatch()) {
+                    pieceStyle.allCaps = word.style.allCaps;
+                    break;
+                }
+            }
             for (const QRegExp &pattern : m_namePatterns) {
                 if (FindAuthor(pattern, names, current, pieceStyle, piece))
                     break;
@@ -338,7 +400,7 @@ bool StyledAuthorExtractor3::FindAuthor(QRegExp pattern, QVector<QString> &names
 
     if (names.isEmpty()) {
         names.append(text);
-        currentStyle = piece.words.first().style;
+        currentStyle = pieceStyle;
     } else if (currentStyle.fontSize < pieceStyle.fontSize) {
         currentStyle = pieceStyle;
         names.clear();

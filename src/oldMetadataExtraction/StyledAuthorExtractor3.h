@@ -42,6 +42,9 @@ public:
     void PrintLines(const QVector<QVector<Line>> &) const { }
 
 private:
+    // The names that the blocks' pieces give, split at separators and conjunctions.
+    QVector<QString> namesOfBlocks(QVector<QVector<Line>> blocks) const;
+
     QList<QRegExp> m_namePatterns;
     QRegExp m_skipWords;
     QRegExp m_stopWords;

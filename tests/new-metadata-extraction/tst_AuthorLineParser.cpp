@@ -248,6 +248,12 @@ void TestAuthorLineParser::parse_data()
         << u"Dedicated to Professor Jane Doe"_s << QStringList {};
     QTest::newRow("a dedication to a memory names no author")
         << u"To the memory of John Smith"_s << QStringList {};
+    QTest::newRow("a dedication to a person by name names no author")
+        << u"To Jane Doe"_s << QStringList {};
+    QTest::newRow("a study group closing the list names no author")
+        << u"John Smith 1,2 and Jane Doe 3 , on behalf of the MERIDIAN Investigators"_s << twoNames;
+    QTest::newRow("a study group after the names, for it, names no author")
+        << u"John Smith, Jane Doe, for the HARBOUR Study Group"_s << twoNames;
     QTest::newRow("a position before its institution in a footnote is no name")
         << u"Extension Engineer, University of Nebraska-Lincoln, Lincoln, NE,"_s << QStringList {};
     QTest::newRow("positions after names in a footnote are no names")

@@ -1267,6 +1267,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "1\nAarhus Universitet, Aarhus, Denmark\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("names that go on above a study group's name labelled other are names")
+        << u"Deep learning\nJane Doe 1,2 , Wei Zhang 3 , Ana Silva 1 , O.\nWright 1 , Kofi Mensah "
+           u"2 "
+           "and Lena Berg 3 , on behalf of the\nMERIDIAN Investigators\n"
+           "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s, u"Ana Silva"_s, u"O Wright"_s,
+               u"Kofi Mensah"_s, u"Lena Berg"_s };
+    QTest::newRow("the rest of an institution's name broken after its word is no name")
+        << u"Deep learning\nJane Doe 1 , Wei Zhang 2\n1 Institute of Applied Mechanics, Istituto\n"
+           "Nazionale di Fisica Nucleare, Sezione di Pisa,\nPisa, Italy\nbody"_s
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("a survey team's name labelled a name is no author")
         << u"Deep learning\nSouthern Sky Survey Team\nJane Doe 1 , Wei Zhang 2\n"
            "1 Aarhus Universitet, Aarhus, Denmark\nbody"_s

@@ -204,6 +204,8 @@ private Q_SLOTS:
     void headingFormsOpenTheList_data();
     void headingFormsOpenTheList();
     void authorsNoteBelowAnEmptyList();
+    void journalsHeadOpensNoList_data();
+    void journalsHeadOpensNoList();
     void namesBelowALabelledListAreNoEntries_data();
     void namesBelowALabelledListAreNoEntries();
     void citationInsideAnExcerpt_data();
@@ -625,6 +627,27 @@ void TestOldMetadataExtractor::authorsNoteBelowAnEmptyList()
         u"K. Berg is with the Division of Physics, Orta Dogu Teknik"_s,
         u"Universitesi, Ankara, Turkey (e-mail: k.berg@example.org). Digital Object Identifier"_s,
         u"10.1109/TPEL.2003.818871"_s, u"1621"_s };
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
+        QVector<bool>(texts.size(), false));
+}
+
+// A journal's head whose name is an article and a short name in capitals ("The BMJ, Volume
+// ...") reads as a family name and its initials ("Smith JP, ..."), but opens no entry: the
+// front matter below it is the paper's own.
+void TestOldMetadataExtractor::journalsHeadOpensNoList_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::newRow("volume and issue")
+        << u"The BMJ, Volume 57, Issue 7, October 1994, Pages 1603\u20131604"_s;
+    QTest::newRow("year and article") << u"The BMJ, 2019;364:l612"_s;
+}
+
+void TestOldMetadataExtractor::journalsHeadOpensNoList()
+{
+    QFETCH(QString, head);
+    const QVector<QString> texts { head, u"How Efficient Are Supply Chains?"_s,
+        u"Jane Doe 1,2 , Sanjay Raghunathan 1 , and Vappu Ferreira-Lund 3,1"_s,
+        u"1 Trinity College Dublin, Dublin, Ireland"_s, u"Body text of the introduction."_s };
     QCOMPARE(OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s }),
         QVector<bool>(texts.size(), false));
 }

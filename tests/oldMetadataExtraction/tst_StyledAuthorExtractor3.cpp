@@ -66,6 +66,8 @@ void TestStyledAuthorExtractor3::names_data()
                line(u"C.-H. Lin"_s, 12), line(u"J.-W. L. van der Veen"_s, 12) }
         << Texts { u"T. T. Pham"_s, u"A.-L. Meyer-Hoffmann"_s, u"C.-H. Lin"_s,
                u"J.-W. L. van der Veen"_s };
+    QTest::newRow("a hyphenated initial in lower case after the hyphen") << QVector<Line> { Title,
+        line(u"M.-j. Kim, H. Ito"_s, 12) } << Texts { u"M.-j. Kim"_s, u"H. Ito"_s };
     QTest::newRow("particles of family names")
         << QVector<Line> { Title,
                line(u"Maria de la Cruz, Kaito dos Reis, Priya von Hoff, Keoni van \u2019t Hof, "
@@ -95,6 +97,32 @@ void TestStyledAuthorExtractor3::names_data()
         << QVector<Line> { Title, line(u"M. W. Berg, K. Papadopoulos, and G."_s, 12),
                line(u"Smith-Jones"_s, 12) }
         << Texts { u"M. W. Berg"_s, u"K. Papadopoulos"_s, u"G. Smith-Jones"_s };
+    QTest::newRow("a list in capitals broken after AND and a given name goes on at the next line")
+        << QVector<Line> { Title, line(u"MARY JONES, PETER BROWN, AND SITI"_s, 12),
+               line(u"DELACROIX-MARCHAL"_s, 12) }
+        << Texts { u"MARY JONES"_s, u"PETER BROWN"_s, u"SITI DELACROIX-MARCHAL"_s };
+    QTest::newRow("a hyphenated name in capitals is one of a list in capitals")
+        << QVector<Line> { Title, line(u"MIN-JUN KIM, MARY JONES, PETER BROWN"_s, 12) }
+        << Texts { u"MIN-JUN KIM"_s, u"MARY JONES"_s, u"PETER BROWN"_s };
+    QTest::newRow("a byline's first name after its word")
+        << QVector<Line> { Title, line(u"By John Smith, Mary Jones and Peter Brown"_s, 12) }
+        << Texts { u"John Smith"_s, u"Mary Jones"_s, u"Peter Brown"_s };
+    QTest::newRow("a byline's names in capitals after its word") << QVector<Line> { Title,
+        line(u"By JOHN SMITH AND MARY JONES"_s, 12) } << Texts { u"JOHN SMITH"_s, u"MARY JONES"_s };
+    QTest::newRow("a byline's names replace a label's words in capitals above them")
+        << QVector<Line> { line(u"COVER STORY"_s, 12, Bold), Title,
+               line(u"By Z. EZE AND K. VAN DER HOF"_s, 12) }
+        << Texts { u"Z. EZE"_s, u"K. VAN DER HOF"_s };
+    QTest::newRow("names in capitals with initials first stay one list") << QVector<Line> {
+        Title, line(u"ZIHAN DLAMINI, Q. H. PHAM, LEILANI HO, AND A. N. YILMAZ"_s, 12)
+    } << Texts { u"ZIHAN DLAMINI"_s, u"Q. H. PHAM"_s, u"LEILANI HO"_s, u"A. N. YILMAZ"_s };
+    QTest::newRow("an elided particle in capitals")
+        << QVector<Line> { Title, line(u"AMARU VAN \u2019T VEER AND K. VAN \u2019T HOF"_s, 12) }
+        << Texts { u"AMARU VAN \u2019T VEER"_s, u"K. VAN \u2019T HOF"_s };
+    QTest::newRow("a label in capitals right above the title names no one")
+        << QVector<Line> { line(u"COVER STORY"_s, 12), Title, line(u"I. R. QUISPE"_s, 12),
+               line(u"ZIHAN DLAMINI AND LEILANI HO"_s, 12) }
+        << Texts { u"I. R. QUISPE"_s, u"ZIHAN DLAMINI"_s, u"LEILANI HO"_s };
     QTest::newRow("letters beyond the plain Latin ones")
         << QVector<Line> { Title,
                line(u"Jo\u00e3o Gon\u00e7alves, Eszter \u00c7elik and \u0141ukasz "

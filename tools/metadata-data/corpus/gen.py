@@ -122,6 +122,8 @@ class Paper:
             self.layout = r.choice(NEW14_CLASS_LAYOUTS)
         elif test == "classes-new15":
             self.layout = r.choice(NEW15_CLASS_LAYOUTS)
+        elif test == "classes-new16":
+            self.layout = r.choice(NEW16_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2514,7 +2516,7 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
-               "classes-new13", "classes-new14", "classes-new15")
+               "classes-new13", "classes-new14", "classes-new15", "classes-new16")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -8650,6 +8652,370 @@ def new15_chem(p):
     return doc, {"class": "yb-book", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new16": a medical journal's research paper with group authorship, a
+# mathematics preprint with the addresses at the end, a linguistics article with footnote
+# affiliations by symbols, a physics letter with many affiliations in two columns, a thesis
+# chapter published as a paper and a magazine's feature with a byline --
+# muthesis (a medical journal's research paper: the names with numbers, "for the ... Study Group"
+# or "and the ... Investigators" closing the list, the numbered affiliations, the correspondence
+# by initials and family name, the structured abstract in capitals), gsemthesis (a mathematics
+# preprint: the names in capitals or not, a dedication to someone who is no author, the subject
+# classification and the support in an unmarked note, the addresses at the end), tufte-book (a
+# linguistics article: each name with a symbol, the affiliations in the class's side notes),
+# aucklandthesis (a physics letter: up to twenty names with the numbers of many affiliations set
+# in two columns, a collaboration now and then), york-thesis (a thesis chapter: "Chapter 4" over
+# the title, the names, the note of where the chapter is published or submitted, the authors'
+# contributions by initials) and ucdavisthesis (a magazine's feature: the byline "By ...", the
+# standfirst, the authors' short biographies at the end).
+# Seeds quillery-classes-new16-1 and -3 are tuned on; quillery-classes-new16-2 and -4 are scored
+# only in totals.
+NEW16_CLASS_LAYOUTS = ["new16-clinical", "new16-math", "new16-ling", "new16-physics", "new16-chapter",
+                       "new16-magazine"]
+# The mathematics preprint prints no journal, volume, issue, pages or DOI of its own.
+NEW16_CLASS_SOMETIMES_PREPRINTS = {"new16-clinical", "new16-ling", "new16-physics", "new16-chapter",
+                                   "new16-magazine"}
+NEW16_CLASS_PREPRINTS = {"new16-math"}
+REAL_NAME_COUNTS["classes-new16"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20],
+                                     5)
+COMPOUND_NAMES["classes-new16"] = [
+    ("Thi Minh Anh", "Nguyen"), ("Văn Hùng", "Tran"), ("Quang Huy", "Pham"), ("Hoàng Lan", "Lê"),
+    ("Ayşe Nur", "Yıldız"), ("Mehmet Ali", "Özdemir"), ("Şule", "Çelik"), ("Emre Can", "Şahin"),
+    ("Mohammed", "Al-Farsi"), ("Nour El Houda", "Ben Salah"), ("Omar", "Abdel-Rahman"), ("Layla", "Al Mansouri"),
+    ("Yusuf", "bin Abdullah"), ("Karl-Heinz", "von Bülow"), ("Maria Grazia", "Lo Bianco"), ("Inês", "da Costa Pereira"),
+    ("Juan Carlos", "Pérez de Arce"), ("Ciara", "Ní Mhaoldomhnaigh"), ("Tadhg", "Mac Cárthaigh"),
+    ("Henrik", "Ter Haar"), ("Elisabetta", "Degl'Innocenti"), ("Anna-Lena", "Meyer-Hoffmann"),
+    ("Yuki", "Morimoto"), ("Min-jun", "Kim"), ("Zihan", "Liu"), ("Seo-yeon", "Park"), ("Wenjie", "Huang"),
+]
+PLAIN_NAMES["classes-new16"] = (
+    ["Ahanu", "Bronagh", "Cosmin", "Dagný", "Efua", "Fionnuala", "Gaukhar", "Hemi", "Iolo", "Jarrah",
+     "Kaveh", "Leilani", "Makana", "Nilufar", "Oisín", "Paora", "Quilla", "Rūta", "Sigrún", "Tatsuya",
+     "Uzoma", "Vaiva", "Wiremu", "Xóchitl", "Yerlan", "Zdeněk", "Ebru", "Thanh", "Hatice", "Tariq"],
+    ["Abubakar", "Bergsveinsson", "Constantinescu", "Drăgulescu", "Eze", "Fjeldstad", "Grzybowski",
+     "Hämäläinen", "Ibrahimović", "Jónasdóttir", "Kowalczyk", "Lindqvist", "Mbeki", "Nurmagambetov",
+     "Okonkwo", "Pietikäinen", "Qureshi", "Rautenbach", "Szőke", "Tokhtarov", "Uusitalo", "Vukčević",
+     "Waititi", "Yamamura", "Zielińska", "Aksoy", "Dang", "Haddad", "Ho", "Lim"])
+AUTHOR_AFFILIATIONS["classes-new16"] = [
+    ("Hacettepe University", "Ankara, Turkey"), ("Vietnam National University", "Hanoi, Vietnam"),
+    ("American University of Beirut", "Beirut, Lebanon"), ("Cairo University", "Giza, Egypt"),
+    ("University of Otago", "Dunedin, New Zealand"), ("Trinity College Dublin", "Dublin, Ireland"),
+    ("Universitat de Barcelona", "Barcelona, Spain"), ("Karolinska Institutet", "Stockholm, Sweden"),
+    ("Université de Montréal", "Montréal, QC, Canada"), ("Universidade de Lisboa", "Lisboa, Portugal"),
+    ("Ludwig-Maximilians-Universität München", "München, Germany"), ("University of Cape Town", "Cape Town, South Africa"),
+    ("Nazarbayev University", "Astana, Kazakhstan"), ("Charles University", "Prague, Czech Republic"),
+    ("University of Tartu", "Tartu, Estonia"), ("Universidad Nacional Autónoma de México", "Ciudad de México, Mexico"),
+    ("Istituto Nazionale di Fisica Nucleare, Sezione di Pisa", "Pisa, Italy"), ("Tohoku University", "Sendai, Japan"),
+    ("Hanyang University", "Seoul, Republic of Korea"), ("Fudan University", "Shanghai, China"),
+    ("King Abdullah University of Science and Technology", "Thuwal, Saudi Arabia"),
+    ("Universiti Sains Malaysia", "Penang, Malaysia"),
+]
+AUTHOR_FUNDERS["classes-new16"] = [
+    "the Scientific and Technological Research Council of Turkey (TÜBİTAK, grant 119F123)",
+    "the Vietnam National Foundation for Science and Technology Development (NAFOSTED, 101.02-2019.12)",
+    "the Irish Research Council (GOIPG/2019/1234)", "the Swedish Research Council (2019-01234)",
+    "the Czech Science Foundation (GAČR 19-12345S)", "the Estonian Research Council (PRG1234)",
+    "the Natural Sciences and Engineering Research Council of Canada (RGPIN-2019-01234)",
+    "the Health Research Council of New Zealand (19/123)"]
+# The journals under the names the journal list holds them by.
+CLINICAL16_JOURNALS = [("BMJ", "BMJ"), ("Journal of Epidemiology and Community Health", "J Epidemiol Community Health"),
+                       ("European Heart Journal", "Eur Heart J"), ("Diabetologia", "Diabetologia"),
+                       ("International Journal of Epidemiology", "Int J Epidemiol"), ("Thorax", "Thorax")]
+STUDY_GROUPS16 = ["HARBOUR", "NORTHSTAR", "CASCADE-2", "TIDAL", "ANZ-FLOW", "EPIC-Kids", "MERIDIAN"]
+LING16_JOURNALS = [("Journal of Linguistics", "J. Linguist."), ("Journal of Pragmatics", "J. Pragmat."),
+                   ("Natural Language & Linguistic Theory", "Nat. Lang. Linguist. Theory"),
+                   ("Linguistics and Philosophy", "Linguist. Philos."), ("Lingua", "Lingua"),
+                   ("Glossa", "Glossa")]
+PHYSICS16_JOURNALS = [("Physics Letters B", "Phys. Lett. B"), ("The European Physical Journal C", "Eur. Phys. J. C"),
+                      ("Journal of High Energy Physics", "JHEP"), ("Physical Review Letters", "Phys. Rev. Lett."),
+                      ("Nuclear Physics A", "Nucl. Phys. A")]
+COLLABORATIONS16 = ["ORBIS", "NEXUS-2", "HALCYON", "TRITON"]
+CHAPTER16_JOURNALS = [("Journal of Applied Ecology", "J. Appl. Ecol."), ("Global Change Biology", "Glob. Change Biol."),
+                      ("Journal of Hydrology", "J. Hydrol."), ("Social Science & Medicine", "Soc. Sci. Med."),
+                      ("Journal of Environmental Management", "J. Environ. Manage."),
+                      ("Computers & Education", "Comput. Educ.")]
+MAGAZINES16 = [("Physics Today", "Phys. Today"), ("Communications of the ACM", "Commun. ACM"),
+               ("IEEE Software", "IEEE Softw."), ("The Mathematical Intelligencer", "Math. Intell."),
+               ("Notices of the American Mathematical Society", "Notices Amer. Math. Soc."),
+               ("IEEE Spectrum", "IEEE Spectr.")]
+
+
+def new16_sections(p):
+    """The thesis classes number sections, tables and figures by a chapter that the papers open
+    none of."""
+    return ("\\renewcommand\\thesection{\\arabic{section}}\\renewcommand\\thetable{\\arabic{table}}"
+            "\\renewcommand\\thefigure{\\arabic{figure}}")
+
+
+def new16_cited(a):
+    """A name as a reference list writes it, family name first ("Nguyen, T. M. A.")."""
+    return a["surname"] + ", " + " ".join("-".join(part[:1] + "." for part in w.split("-"))
+                                          for w in a["given"].replace(".", " ").split() if w[:1].isupper())
+
+
+def new16_clinical(p):
+    """muthesis as a medical journal's research paper: the kind of article, the title, the names
+    with the numbers of their affiliations and the study group that closes the list and names no
+    author, the numbered affiliations, "Correspondence to: J Doe", the structured abstract; the
+    journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new16-clinical")
+    p.authors = p.authors[:20]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    group = ""
+    if g.random() < 0.45:
+        study = g.choice(STUDY_GROUPS16)
+        group = g.choice(["for the " + study + " Study Group", "on behalf of the " + study + " Investigators",
+                          "and the " + study + " Study Group$^{*}$"])
+    if group.startswith("and "):
+        shown = ", ".join(names) + ", " + group
+    else:
+        shown = new_join(names, g) + ((", " if g.random() < 0.5 else "\\\\ ") + group if group else "")
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[g.randrange(len(p.authors))]
+    corr = "Correspondence to: " + tex(new15_initials(c["given"]) + " " + c["surname"]) + " " \
+        + "\\texttt{" + tex(real_email(p, c)) + "}"
+    if "$^{*}$" in group:
+        corr += "\\\\ $^{*}$Members of the " + tex(group.split("the ")[1].split(" Study")[0]) \
+            + " Study Group are listed at the end of the paper."
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CLINICAL16_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal_short) + " " + str(p.year) + ";" + str(p.volume) + "(" + str(p.issue) + "):"
+            + str(p.first_page) + "--" + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal) + ", Volume " + str(p.volume) + ", Issue " + str(p.issue) + ", "
+            + MONTHS[p.month] + " " + str(p.year) + ", Pages " + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\small " + g.choice(["doi: ", "https://doi.org/"]) + tex(p.doi) + "}" if p.doi_printed else ""
+    elif g.random() < 0.6:
+        head = "{\\small " + g.choice(["Preprint, not peer reviewed. Posted ", "Manuscript version of ",
+                                       "Submitted manuscript, "]) + MONTHS[p.month] + " " + str(p.year) + "}"
+    parts = [("OBJECTIVE", tex(p.abstract())), ("DESIGN", "Prospective cohort study."),
+             ("SETTING", str(g.randint(3, 40)) + " hospitals in " + tex(affs[order[0]].rpartition(", ")[2]) + "."),
+             ("PARTICIPANTS", str(g.randint(200, 9000)) + " adults aged 40--75 years."),
+             ("MAIN OUTCOME MEASURES", "Admission to hospital and death from any cause."),
+             ("RESULTS", "The hazard ratio was 0." + str(g.randint(50, 95)) + " (95\\% confidence interval 0.4 to 0.9)."),
+             ("CONCLUSIONS", "The association was consistent across subgroups.")]
+    structured = "\\par ".join("\\textbf{" + k + "}\\enspace " + v for k, v in parts)
+    doc = ["\\documentclass{muthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent{\\small\\sffamily\\bfseries " + g.choice(["RESEARCH", "Original Research", "Research Paper"])
+           + "}\\par\\medskip\\noindent{\\LARGE\\bfseries\\raggedright " + tex(p.title) + "\\par}\\bigskip"
+           "\\noindent{\\normalsize\\raggedright " + shown + "\\par}\\medskip\\noindent{\\footnotesize " + aff
+           + "\\\\[1ex] " + corr + "}\\par\\bigskip",
+           "\\noindent{\\small " + structured + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Funding}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "muthesis", "columns": 1, "cover": False}
+
+
+def new16_math(p):
+    """gsemthesis as a mathematics preprint: the title, the names in capitals joined by "AND" or
+    in their own case, a dedication to someone who is no author, the abstract, the unmarked note
+    of the subject classification, the key words and the support, the repository's stamp on some
+    papers, and each author's address and e-mail at the end."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new16-math")
+    p.authors = p.authors[:5]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    capitals = g.random() < 0.5
+    shown = new_join([tex(p.name(a)) for a in p.authors], g).replace(", and ", " and ")
+    if capitals:
+        shown = "\\MakeUppercase{" + shown.replace(" and ", " \\MakeLowercase{AND} ").replace("\\MakeLowercase{AND}", "and") + "}"
+    dedication = ""
+    if g.random() < 0.4:
+        who = new13_other(p, g, 1)[0]
+        dedication = "{\\small\\itshape " + g.choice(["Dedicated to Professor " + tex(who) + " on the occasion of "
+                                                      "the seventieth birthday",
+                                                      "In memory of " + tex(who),
+                                                      "To " + tex(who)]) + "}\\\\[2ex]"
+    note = (str(g.choice([2000, 2010, 2020])) + " \\textit{Mathematics Subject Classification.} Primary "
+            + str(g.randint(11, 60)) + "A" + str(g.randint(10, 99)) + "; Secondary " + str(g.randint(11, 60)) + "B"
+            + str(g.randint(10, 99)) + ".\\\\ \\textit{Key words and phrases.} " + tex(", ".join(p.keywords)) + ".")
+    if p.funding:
+        note += "\\\\ " + ("The first author was " if len(p.authors) > 1 else "The author was ") + "partially " \
+            + new_funding(p, g)[len("This work was "):]
+    head = ""
+    if g.random() < 0.5 and p.year >= 2008:
+        head = "{\\small arXiv:" + "%02d%02d" % (p.year % 100, p.month + 1) + "." + "%05d" % g.randint(1, 19999) \
+            + "v" + str(g.randint(1, 3)) + " [math." + g.choice(["AG", "NT", "CO", "PR", "DG"]) + "] " \
+            + str(g.randint(1, 28)) + " " + MONTHS[p.month][:3] + " " + str(p.year) + "}"
+    addresses = "\\par\\bigskip".join(
+        "{\\footnotesize\\noindent (" + tex(new15_initials(a["given"]).replace("-", ".-") + ". " + a["surname"])
+        .replace("..", ".") + ") {\\scshape " + tex(drawn[a["affiliations"][0]][0] + ", "
+                                               + drawn[a["affiliations"][0]][1]) + "}\\par\\noindent "
+        "\\textit{Email address:} \\texttt{" + tex(real_email(p, a)) + "}}" for a in p.authors)
+    doc = ["\\documentclass{gsemthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p, loaded_by_class=True), new11_first_page(head, ""), "\\begin{document}",
+           "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\Large\\bfseries " + tex(p.title.upper() if capitals else p.title) + "}\\\\[3ex]"
+           "{\\normalsize " + shown + "}\\\\[2ex]" + dedication + "\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + note + "}}",
+           "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(), "\\bigskip", addresses, "\\end{document}"]
+    return doc, {"class": "gsemthesis", "columns": 1, "cover": False}
+
+
+def new16_ling(p):
+    """tufte-book as a linguistics article: the title, the names each with a symbol whose note,
+    set in the class's margin, gives the affiliation and the e-mail, the abstract and key words;
+    the journal's head on published papers, a manuscript's line on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new16-ling")
+    p.authors = p.authors[:4]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    symbols = ["*", "\\dagger", "\\ddagger", "\\S"]
+    names, notes = [], []
+    for k, a in enumerate(p.authors):
+        inst, place = drawn[a["affiliations"][0]]
+        names.append(tex(p.name(a)) + "$^{" + symbols[k] + "}$")
+        notes.append("$^{" + symbols[k] + "}$" + tex(inst + ", " + place) + ". \\texttt{" + tex(real_email(p, a)) + "}")
+    shown = new_join(names, g)
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(LING16_JOURNALS)
+        head = g.choice([
+            "{\\small \\textit{" + tex(p.journal) + "} " + str(p.volume) + " (" + str(p.year) + "), " + str(p.first_page)
+            + "--" + str(p.last_page) + ". \\copyright\\ Cambridge University Press " + str(p.year) + "}",
+            "{\\small " + tex(p.journal) + ", Volume " + str(p.volume) + ", Number " + str(p.issue) + ", "
+            + g.choice(["Spring", "Summer", "Fall", "Winter"]) + " " + str(p.year) + ", " + str(p.first_page) + "--"
+            + str(p.last_page) + "}"])
+        foot = "{\\small " + g.choice(["doi:", "https://doi.org/"]) + tex(p.doi) + "}" if p.doi_printed else ""
+    elif g.random() < 0.6:
+        head = "{\\small " + g.choice(["Manuscript, ", "Draft of ", "To appear. Version of "]) + MONTHS[p.month] + " " \
+            + str(p.year) + "}"
+    doc = ["\\documentclass{tufte-book}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p, loaded_by_class=True), new11_first_page(head, foot), "\\begin{document}",
+           "\\thispagestyle{newfirst}",
+           "\\noindent{\\LARGE " + tex(p.title) + "}\\par\\bigskip\\noindent{\\large " + shown + "}"
+           + "\\marginnote{\\footnotesize " + "\\\\[1ex] ".join(notes) + "}\\par\\bigskip",
+           "\\noindent{\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Keywords:} "
+           + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "tufte-book", "columns": 1, "cover": False}
+
+
+def new16_physics(p):
+    """aucklandthesis as a physics letter: the title, up to twenty names with the numbers of five to
+    twelve affiliations, set in two columns below them, a collaboration now and then, the e-mail,
+    the abstract; the journal's head and the DOI on published papers, the laboratory's report
+    number and the repository's stamp on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new16-physics")
+    order, affs = new15_places(p, g, g.randint(5, 12))
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    shown = new_join(names, g) if g.random() < 0.5 else ", ".join(names)
+    collab = ""
+    if g.random() < 0.3:
+        collab = "\\\\[1ex](" + g.choice(["for the ", "The ", ""]) + g.choice(COLLABORATIONS16) + " Collaboration)"
+    aff = "\\begin{multicols}{2}\\footnotesize\\raggedright " + "\\par ".join(
+        ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order)) + "\\end{multicols}"
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(PHYSICS16_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) + "--"
+            + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal_short) + " " + str(p.volume) + ", " + str(p.first_page) + "--" + str(p.last_page)
+            + " (" + str(p.year) + ")}"])
+        foot = "{\\small " + g.choice(["https://doi.org/", "doi:"]) + tex(p.doi) + "}" if p.doi_printed else ""
+    else:
+        head = "{\\small " + g.choice(["CERN-EP-", "DESY ", "KEK Preprint "]) + str(p.year) + "-" + str(g.randint(10, 299)) \
+            + "\\hfill " + ("arXiv:" + "%02d%02d" % (p.year % 100, p.month + 1) + "." + "%05d" % g.randint(1, 19999)
+                            + " [hep-ex]" if p.year >= 2008 else "") + "}"
+    c = p.authors[0]
+    doc = ["\\documentclass{aucklandthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+           "\\usepackage{multicol}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + shown + collab
+           + "}\\end{center}", aff,
+           "{\\footnotesize\\noindent E-mail: \\texttt{" + tex(real_email(p, c)) + "}}\\par\\medskip",
+           "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "aucklandthesis", "columns": 1, "cover": False}
+
+
+def new16_chapter(p):
+    """york-thesis as a thesis chapter: "Chapter 4" over the title, the names, the unmarked note of
+    the journal the chapter is published in (the paper's own journal, volume, pages and DOI) or
+    submitted to (no journal of the paper's), the authors' contributions by initials."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new16-chapter")
+    p.authors = p.authors[:6]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    one_line = g.random() < 0.5
+    if one_line:
+        block = new_join([tex(p.name(a)) for a in p.authors], g)
+    else:
+        block = "\\\\[1ex]".join(tex(p.name(a)) + "\\\\{\\small " + tex(drawn[a["affiliations"][0]][0]) + "}"
+                                 for a in p.authors)
+    cited = ", ".join(new16_cited(a) for a in p.authors)
+    if p.preprint:
+        journal = g.choice(CHAPTER16_JOURNALS)[0]
+        note = g.choice(["A version of this chapter has been submitted to \\textit{" + tex(journal) + "}.",
+                         "This chapter is in preparation for submission to \\textit{" + tex(journal) + "}.",
+                         "This chapter is unpublished work."])
+    else:
+        p.journal, p.journal_short = g.choice(CHAPTER16_JOURNALS)
+        note = ("This chapter has been published as: " + tex(cited) + " (" + str(p.year) + "). " + tex(p.title)
+                + ". \\textit{" + tex(p.journal) + "}, " + str(p.volume) + "(" + str(p.issue) + "), " + str(p.first_page)
+                + "--" + str(p.last_page) + "." + (" https://doi.org/" + tex(p.doi) if p.doi_printed else ""))
+    if len(p.authors) > 1:
+        initials = ["".join(w[:1] for w in (a["given"] + " " + a["surname"]).replace("-", " ").split() if w[:1].isupper())
+                    for a in p.authors]
+        note += " \\textit{Author contributions:} " + tex(initials[0]) + " designed the study, collected the data and " \
+            "wrote the chapter; " + tex(", ".join(initials[1:])) + " commented on the drafts."
+    doc = ["\\documentclass{york-thesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), "\\begin{document}", "\\thispagestyle{plain}",
+           "\\begin{center}{\\large " + g.choice(["Chapter " + str(g.randint(2, 6)), "CHAPTER " + str(g.randint(2, 6))])
+           + "}\\\\[2ex]{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]" + block + "\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + note + "}}",
+           "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "york-thesis", "columns": 1, "cover": False}
+
+
+def new16_magazine(p):
+    """ucdavisthesis as a magazine's feature: the title, the standfirst, the byline "By ..." in
+    capitals or not, set ragged right as magazines set it (TeX breaks no name of it but at its
+    own hyphen), the authors' short biographies at the end; the magazine's head and the page's
+    foot on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new16-magazine")
+    p.authors = p.authors[:5]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    capitals = g.random() < 0.4
+    joined = new_join([tex(p.name(a)) for a in p.authors], g)
+    byline = ("\\MakeUppercase{" + joined + "}") if capitals else joined
+    byline = g.choice(["By ", "By ", ""]) + byline
+    bios = "\\par\\medskip".join(
+        "\\noindent\\textbf{" + tex((p.name(a)).upper()) + "} is " + g.choice(["a professor", "a research scientist",
+                                                                             "a lecturer", "a doctoral student"])
+        + " at " + tex(drawn[a["affiliations"][0]][0]) + ". Contact " + g.choice(["them", "her", "him"]) + " at \\texttt{"
+        + tex(real_email(p, a)) + "}." for a in p.authors)
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(MAGAZINES16)
+        head = "{\\small\\sffamily " + tex(p.journal) + " \\textbar\\ " + MONTHS[p.month] + " " + str(p.year) + "}"
+        foot = "{\\small\\sffamily VOL. " + str(p.volume) + ", NO. " + str(p.issue) + "}" \
+            + (" {\\small " + tex("doi:" + p.doi) + "}" if p.doi_printed else "")
+    elif g.random() < 0.5:
+        head = "{\\small\\sffamily Author's version, " + MONTHS[p.month] + " " + str(p.year) + "}"
+    doc = ["\\documentclass{ucdavisthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent{\\small\\sffamily\\bfseries " + g.choice(["FEATURE", "Feature", "COVER STORY", "Perspective"])
+           + "}\\par\\medskip\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip\\noindent{\\itshape "
+           + tex(p.abstract()) + "}\\par\\medskip\\noindent{\\small\\sffamily\\raggedright " + byline + "\\par}\\bigskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\bigskip", bios,
+           "\\end{document}"]
+    return doc, {"class": "ucdavisthesis", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -8723,6 +9089,8 @@ LAYOUTS = {
     "new14-collab": new14_collab, "new14-wp": new14_wp, "new14-math": new14_math,
     "new15-nursing": new15_nursing, "new15-mega": new15_mega, "new15-history": new15_history,
     "new15-astro": new15_astro, "new15-workshop": new15_workshop, "new15-chem": new15_chem,
+    "new16-clinical": new16_clinical, "new16-math": new16_math, "new16-ling": new16_ling,
+    "new16-physics": new16_physics, "new16-chapter": new16_chapter, "new16-magazine": new16_magazine,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -8852,7 +9220,7 @@ FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "aut
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
                 "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14",
-                "classes-new15"}
+                "classes-new15", "classes-new16"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -8882,7 +9250,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new6", "classes-new7", "classes-new8",
                                                      "classes-new9", "classes-new10", "classes-new11",
                                                      "classes-new12", "classes-new13", "classes-new14",
-                                                     "classes-new15")
+                                                     "classes-new15", "classes-new16")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -8934,7 +9302,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 else "e" + str(mrng.randint(1000, 99999))
         if (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -8943,10 +9312,11 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW9_CLASS_PREPRINTS or p.layout in NEW10_CLASS_PREPRINTS \
                 or p.layout in NEW11_CLASS_PREPRINTS or p.layout in NEW12_CLASS_PREPRINTS \
                 or p.layout in NEW13_CLASS_PREPRINTS or p.layout in NEW14_CLASS_PREPRINTS \
-                or p.layout in NEW15_CLASS_PREPRINTS \
+                or p.layout in NEW15_CLASS_PREPRINTS or p.layout in NEW16_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
+                     or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -9062,7 +9432,7 @@ def make_one(args):
                 or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS
                 or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS
                 or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS
-                or p.layout in NEW15_CLASS_LAYOUTS),
+                or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
