@@ -97,8 +97,7 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
     const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
     const bool whole = words
         && (words->featureOf(joined) >= 0
-            || (words->featureOf(broken.captured(1)) < 0
-                && words->featureOf(next.captured(0)) < 0)
+            || (words->featureOf(broken.captured(1)) < 0 && words->featureOf(next.captured(0)) < 0)
             || spelledWhole(pageTokens, joined));
     if (!((line.front().isLower() || capitals) && whole))
         *block += u'-';

@@ -1979,8 +1979,8 @@ QVector<qsizetype> PageSegmenter::sideColumnInOrder(const QVector<QVector<QRectF
         const double wider = std::max(leftBox.width(), rightBox.width());
         if (left.size() >= fewestSideLines && right.size() >= fewestSideLines
             && changes >= fewestChanges && 2 * qsizetype(changes) >= end - k
-            && narrower <= widestColumn * wider
-            && leftBox.top() < rightBox.bottom() && rightBox.top() < leftBox.bottom()) {
+            && narrower <= widestColumn * wider && leftBox.top() < rightBox.bottom()
+            && rightBox.top() < leftBox.bottom()) {
             qsizetype to = k;
             for (const QVector<qsizetype> &side : { left, right }) {
                 for (const qsizetype line : side)

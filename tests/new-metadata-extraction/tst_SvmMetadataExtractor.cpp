@@ -267,8 +267,8 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Household Consump-\ntion Data\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Household Consumption Data"_s << QStringList {};
     QTest::newRow("a broken word that the page spells whole elsewhere is whole again")
-        << u"Heat Ex-\nchangers in Rivers\nbody on heat exchangers.\n"_s
-        << QList<int> { 2, 2, -1 } << u"Heat Exchangers in Rivers"_s << QStringList {};
+        << u"Heat Ex-\nchangers in Rivers\nbody on heat exchangers.\n"_s << QList<int> { 2, 2, -1 }
+        << u"Heat Exchangers in Rivers"_s << QStringList {};
     QTest::newRow("a word broken into two pieces that no list knows is whole again")
         << u"Hospital Readmis-\nsions and Costs\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Hospital Readmissions and Costs"_s << QStringList {};

@@ -937,12 +937,10 @@ void TestPageSegmenter::sideColumnInOrder_data()
         lines.append(textLine(300));
         return lines;
     };
-    QTest::newRow("a narrow column given row by row with the text beside it")
-        << page(u"LRLRLRLR"_s, 135, 130, 375, 300)
-        << QVector<qsizetype> { 0, 2, 4, 6, 1, 3, 5, 7, 8 };
-    QTest::newRow("a narrow column right of the text, given row by row with it")
-        << page(u"LRLRLRLRL"_s, 250, 320, 500, 110)
-        << QVector<qsizetype> { 0, 2, 4, 6, 8, 1, 3, 5, 7, 9 };
+    QTest::newRow("a narrow column given row by row with the text beside it") << page(
+        u"LRLRLRLR"_s, 135, 130, 375, 300) << QVector<qsizetype> { 0, 2, 4, 6, 1, 3, 5, 7, 8 };
+    QTest::newRow("a narrow column right of the text, given row by row with it") << page(
+        u"LRLRLRLRL"_s, 250, 320, 500, 110) << QVector<qsizetype> { 0, 2, 4, 6, 8, 1, 3, 5, 7, 9 };
     // Names in a grid, two to a row, are read row by row.
     QTest::newRow("columns of one width keep their order")
         << page(u"LRLRLRLR"_s, 175, 150, 425, 150) << QVector<qsizetype>();
