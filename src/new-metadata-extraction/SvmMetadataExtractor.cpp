@@ -64,10 +64,23 @@ bool startsCapitalWord(const TokenFeatureMap &features, int token)
         && features.hasFeature(token, FeatureEnum::Char_AllLetters);
 }
 
+// Whether a token of the text spells a word whole, whatever its case, maybe with punctuation
+// after it ("readmissions?").
+bool spelledWhole(const QVector<Token> &tokens, const QString &word)
+{
+    return std::any_of(tokens.cbegin(), tokens.cend(), [&word](const Token &token) {
+        return token.text.startsWith(word, Qt::CaseInsensitive)
+            && (token.text.size() == word.size() || !token.text.at(word.size()).isLetter());
+    });
+}
+
 // Adds a title line to the lines before it. A word that the line break hyphenated is whole again
-// when the word lists know it ("Consump-" "tion" as "Consumption"); other hyphens stay, without
-// a blank after them ("Semi-" "supervised", "Real-" "Time").
-void appendTitleLine(QString *block, const QString &line, const WordListFeatureDetector *words)
+// when the word lists know it ("Consump-" "tion" as "Consumption"), when the page's text spells
+// it whole elsewhere (a citation of the paper's "Heat Exchangers" for "Heat Ex-" "changers"), or
+// when neither of its pieces is a word the lists know ("readmis-" "sions"); other hyphens stay,
+// without a blank after them ("Semi-" "supervised", "Real-" "Time").
+void appendTitleLine(QString *block, const QString &line, const WordListFeatureDetector *words,
+    const QVector<Token> &pageTokens)
 {
     static const QRegularExpression brokenWord(u"(\\p{L}+)-$"_s);
     static const QRegularExpression nextWord(u"^\\p{L}+"_s);
@@ -82,7 +95,11 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
     // word lists know it whole ("SIMULA-" then "TION"); a compound keeps its hyphen.
     const QString joined = broken.captured(1) + next.captured(0);
     const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
-    if (!((line.front().isLower() || capitals) && words && words->featureOf(joined) >= 0))
+    const bool whole = words
+        && (words->featureOf(joined) >= 0
+            || (words->featureOf(broken.captured(1)) < 0 && words->featureOf(next.captured(0)) < 0)
+            || spelledWhole(pageTokens, joined));
+    if (!((line.front().isLower() || capitals) && whole))
         *block += u'-';
     *block += line;
 }
@@ -3676,7 +3693,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 titleBlockEnds.append(i);
                 titleBlockStarts.append(i);
             }
-            appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
+            appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists,
+                annotated.lines.at(i).tokens);
             titleBlockEnds.last() = i;
         } else if ((lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i))
             || (lineLabels.at(i) == LineClassifier::TitleLine
@@ -3976,7 +3994,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             QString block;
             for (int i = first; i <= last; ++i) {
-                appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
+                appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists,
+                    annotated.lines.at(i).tokens);
                 // The title's lines, labelled names ("Gene Expression Data"), name no one.
                 for (const QString &name :
                     parser.parse(annotated.lines.at(i), annotated.tokenFeatures))

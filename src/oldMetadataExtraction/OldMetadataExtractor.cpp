@@ -630,10 +630,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // "Brandt, Ahasver von and").
         u"(?:\\s\\p{Lu}\\p{Ll}+(?=[.,]\\s))?(?:\\s(?:von|van|de|der|den|du|da|di|del|della|la|le)(?"
         u"=\\s(?:and|&)\\s|[.,]\\s))?"
-        // A month after the second word dates a meeting at its place ("Tartu, Estonia, August
-        // 16-19, 1986"): no names go before it.
-        u"(?:,\\s(?!(?:January|February|March|April|May|June|July|August|September|October"
-        u"|November|December)\\b)|\\s(?:and|&)\\s|\\s\\p{Lu}\\.|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
+        // A month after the second or third word dates a meeting at its place ("Tartu,
+        // Estonia, August 16-19, 1986", "Laguna, Tenerife, Spain, August 9, 2014"): no names go
+        // before it.
+        u"(?:,\\s(?!(?:\\p{Lu}\\p{Ll}+,\\s)?(?:January|February|March|April|May|June|July|August"
+        u"|September|October|November|December)\\b)|\\s(?:and|&)\\s|\\s\\p{Lu}\\."
+        u"|\\s(?:1[6-9]|20)\\d\\d[a-z]?[.,]"
         u"|\\s(?:eds?\\.\\s)?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)"
         // "Angenendt, Arnold. \u201cIn Honore ...": the name, then the title.
         u"|\\.\\s(?=[\\p{Lu}\u201c\"])"
@@ -1813,6 +1815,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     if (holdsLittleText(lines, keywordMinLineLength) && GetNumberOfPages() > 1) {
         const QVector<QString> second = KeptLinesAsText(2);
         return withPublishedYearsFirst(extractor.Extract(second), second);
+    }
+    // The note of the meeting whose proceedings hold the paper may stand at the second page's
+    // foot, below its list ("Proceedings of the ... (SocialNLP 2019), Singapore, November 2,
+    // 2019.").
+    if (GetNumberOfPages() > 1) {
+        const QVector<QString> cited = GetLinesAsTextForCitation(2);
+        const QString noted = meetingYear(cited.mid(qMax<qsizetype>(0, cited.size() - edgeLines)));
+        if (!noted.isEmpty())
+            return { noted };
     }
     // A title page without a date: the second page's citation line or dateline may give one,
     // or else the manuscript's history or date that opens a line there ("Received by the

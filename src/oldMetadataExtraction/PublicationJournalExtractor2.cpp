@@ -614,8 +614,13 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"|vol|volume|pages?|article|issue|no|number|table|fig|figure|section|chapter|doi|see"
         u"|downloaded|printed|draft|version|please|in|from|issn|online)\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // A citation of the paper broken over lines ("... Sensor Settings Using Temporal" then
+    // "Attribution. PeerJ 17(1): e0291568.") opens a line with its title's last word: a word in
+    // full, not an abbreviation's, whose full stop ends the title, the line above going on to it.
+    static const QRegularExpression titleEnd(u"^\\p{Lu}\\p{Ll}{4,}\\.\\s(?=[^.]+$)"_s);
     QVector<QString> names;
-    for (const QString &text : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &text = lines.at(i);
         // Every match starts with a capital and holds a digit.
         if (text.size() < 8
             || !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
@@ -635,6 +640,9 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         // ("... Mathematical SocietyVol. 155 (2007)"): the word is the volume's.
         static const QRegularExpression volumeWordLast(u"(?<=\\p{Ll})(?:Vol\\.?|Volume)$"_s);
         name.remove(volumeWordLast);
+        const QString above = i > 0 ? lines.at(i - 1).trimmed() : QString();
+        if (!above.isEmpty() && above.back().isLetter())
+            name.remove(titleEnd);
         if (notName.match(name).hasMatch() || name.count(u' ') < 1 || names.contains(name))
             continue;
         names.append(inTitleCase(name));

@@ -1921,3 +1921,74 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
     }
     return moved ? order : QVector<qsizetype>();
 }
+
+QVector<qsizetype> PageSegmenter::sideColumnInOrder(const QVector<QVector<QRectF>> &lines)
+{
+    const qsizetype count = lines.size();
+    QVector<QRectF> boxes(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        for (const QRectF &word : lines.at(k))
+            boxes[k] |= word;
+    }
+    constexpr qsizetype fewestSideLines = 4;
+    constexpr int fewestChanges = 3;
+    constexpr double widestColumn = 0.5;
+
+    QVector<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    bool moved = false;
+    qsizetype k = 0;
+    while (k + 1 < count) {
+        const QRectF &first = boxes.at(k);
+        const QRectF &second = boxes.at(k + 1);
+        if (first.isNull() || second.isNull() || first.right() >= second.left()
+            || first.bottom() <= second.top() || second.bottom() <= first.top()) {
+            ++k;
+            continue;
+        }
+        double gutterLeft = first.right();
+        double gutterRight = second.left();
+        QVector<qsizetype> left { k };
+        QVector<qsizetype> right { k + 1 };
+        QRectF leftBox = first;
+        QRectF rightBox = second;
+        int changes = 1;
+        bool lastLeft = false;
+        qsizetype end = k + 2;
+        for (; end < count; ++end) {
+            const QRectF &box = boxes.at(end);
+            if (box.isNull())
+                break;
+            bool onLeft = false;
+            if (box.right() < gutterRight) {
+                onLeft = true;
+                gutterLeft = std::max(gutterLeft, box.right());
+                left.append(end);
+                leftBox |= box;
+            } else if (box.left() > gutterLeft) {
+                gutterRight = std::min(gutterRight, box.left());
+                right.append(end);
+                rightBox |= box;
+            } else {
+                break;
+            }
+            changes += onLeft != lastLeft ? 1 : 0;
+            lastLeft = onLeft;
+        }
+        const double narrower = std::min(leftBox.width(), rightBox.width());
+        const double wider = std::max(leftBox.width(), rightBox.width());
+        if (left.size() >= fewestSideLines && right.size() >= fewestSideLines
+            && changes >= fewestChanges && 2 * qsizetype(changes) >= end - k
+            && narrower <= widestColumn * wider && leftBox.top() < rightBox.bottom()
+            && rightBox.top() < leftBox.bottom()) {
+            qsizetype to = k;
+            for (const QVector<qsizetype> &side : { left, right }) {
+                for (const qsizetype line : side)
+                    order[to++] = line;
+            }
+            moved = true;
+        }
+        k = end;
+    }
+    return moved ? order : QVector<qsizetype>();
+}

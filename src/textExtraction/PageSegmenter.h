@@ -159,6 +159,17 @@ public:
     // lines all stand right of the column, which is narrower than half the text; the lines that
     // move are two or more. Empty when no line moves.
     static QVector<qsizetype> marginColumnInOrder(const QVector<QVector<QRectF>> &lines);
+    // The order of a page's lines (word boxes as for linesByColumn) where a narrow column beside
+    // the text (a journal's side column of the citation, the dates and the licence beside the
+    // abstract) is given row by row with the text, a line of one after a line of the other. A
+    // run starts at two lines side by side, their heights overlapping, the first left of the
+    // second; it goes on while each line stands wholly left or wholly right of the gutter
+    // between them, which no line of the run crosses. Where each side has four lines or more,
+    // the side changes three times or more and at every second line or more often, the two
+    // sides stand beside each other and one is half as wide as the other or less, the left
+    // side's lines are read first, then the right side's, each in the order given. Empty when
+    // no line moves.
+    static QVector<qsizetype> sideColumnInOrder(const QVector<QVector<QRectF>> &lines);
 };
 
 // Parents before children, children in block order; false when the visitor stopped the walk.

@@ -1073,7 +1073,7 @@ void joinSplitLines(
 // A line the layout joined across the gutter of two columns becomes one line in each column,
 // and lines of one column that the layout gave among the other's lines join their own.
 // Then a row of blocks side by side above the text is read block by block, and a column of
-// blocks in the margin whole.
+// blocks in the margin whole, and a narrow column beside the text given row by row with it.
 void readByColumn(
     QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes)
 {
@@ -1112,6 +1112,8 @@ void readByColumn(
     reorder(PageSegmenter::rowsOfBlocksInOrder(*boxes));
     // A column of blocks in the margin may be given in two parts, the text beside it between.
     reorder(PageSegmenter::marginColumnInOrder(*boxes));
+    // A narrow column beside the text may be given row by row with it.
+    reorder(PageSegmenter::sideColumnInOrder(*boxes));
 }
 
 // The accents that TeX's original encoding sets over a capital as signs of their own, which

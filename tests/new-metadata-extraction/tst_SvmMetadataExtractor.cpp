@@ -266,6 +266,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a word hyphenated at the line break is whole again")
         << u"Household Consump-\ntion Data\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Household Consumption Data"_s << QStringList {};
+    QTest::newRow("a broken word that the page spells whole elsewhere is whole again")
+        << u"Heat Ex-\nchangers in Rivers\nbody on heat exchangers.\n"_s << QList<int> { 2, 2, -1 }
+        << u"Heat Exchangers in Rivers"_s << QStringList {};
+    QTest::newRow("a word broken into two pieces that no list knows is whole again")
+        << u"Hospital Readmis-\nsions and Costs\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Hospital Readmissions and Costs"_s << QStringList {};
+    QTest::newRow("a compound of a word and one no list knows keeps its hyphen")
+        << u"Graph-\nregularized Design\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Graph-regularized Design"_s << QStringList {};
     QTest::newRow("a word of a title in capitals hyphenated at the line break is whole again")
         << u"A SIMULA-\nTION STUDY OF HOSPI-\nTAL DATA\nbody"_s << QList<int> { 2, 2, 2, -1 }
         << u"A SIMULATION STUDY OF HOSPITAL DATA"_s << QStringList {};

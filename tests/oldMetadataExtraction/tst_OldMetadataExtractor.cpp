@@ -2397,6 +2397,13 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
             << u"867\u2013870. Edinburgh: Edinburgh University Press, 2021."_s << u"868"_s;
     QTest::newRow("an undated title page, its chapter's note at the next page's foot")
         << titlePage << chapter << QStringList { u"2021"_s };
+    QStringList noted(8, u"Body text of the paper that runs on and on in the column."_s);
+    noted << u"References"_s
+          << u"[1] Holm, K., Seeds of meadows, Plant Ecology 12 (1990) 1\u20139."_s
+          << u"Proceedings of the 12th Workshop on Alpine Meadow Science (AMS 2019),"_s
+          << u"Uppsala, Sweden, November 2, 2019."_s << u"2"_s;
+    QTest::newRow("an undated title page, its meeting's note below the next page's list")
+        << titlePage << noted << QStringList { u"2019"_s };
     last.replace(last.size() - 2, u"Draft chapter, September 2008. Comments welcome."_s);
     QTest::newRow("an undated title page, the draft's date on the next page")
         << titlePage << last << QStringList { u"2008"_s };
@@ -2459,6 +2466,13 @@ void TestOldMetadataExtractor::yearOfAMeetingsPaper_data()
         << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
             + QStringList { u"Proceedings of the Alpine Meadow Symposium (AMS 2017),"_s,
                   u"Uppsala, Sweden, August 16\u201319, 2017, pp. 295\u2013297."_s, u"295"_s }
+        << QVector<QString> { u"2017"_s };
+    QTest::newRow("a meeting's place of three words and dates in the foot, no cited names")
+        << QStringList { u"Growth of Alpine Meadow Plants"_s, u"Anna Berg"_s } + body
+            + QStringList { u"Proceedings of the Alpine Meadow Symposium (AMS 2017), La"_s,
+                  u"Laguna, Tenerife, Spain, August 9, 2017. Copyright \u00A9 2017 for this "
+                  "paper by its authors."_s,
+                  u"1"_s }
         << QVector<QString> { u"2017"_s };
     QTest::newRow("a paper numbered with its year") << QStringList {
         u"Paper 4973-2018"_s, u"Growth of Alpine Meadow Plants"_s, u"Anna Berg, Westat"_s

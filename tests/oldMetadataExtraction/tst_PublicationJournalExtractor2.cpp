@@ -349,6 +349,10 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("volume word run into the name's last word")
         << u"Proceedings of the Alpine Mathematical SocietyVol. 155 (2007), No. 8, pp. 1281\u20131283"_s
         << u"Proceedings of the Alpine Mathematical Society"_s;
+    QTest::newRow("a citation's line that opens with its title's last word")
+        << u"Attribution. Plant Methods 17(1): e0291568."_s << u"Plant Methods"_s;
+    QTest::newRow("a citation's line that opens with its title's last word, a one-word name")
+        << u"Attribution. PeerJ 17(1): e0291568."_s << QString();
     QTest::newRow("one word is too little") << u"Mathematics 76 (2006), 96\u201399"_s << QString();
     QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
     QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();

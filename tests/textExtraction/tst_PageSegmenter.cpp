@@ -152,6 +152,8 @@ private Q_SLOTS:
     void blocksJoinedAtTheirFirstLine();
     void marginColumnInOrder_data();
     void marginColumnInOrder();
+    void sideColumnInOrder_data();
+    void sideColumnInOrder();
 };
 
 void TestPageSegmenter::readingOrder_data()
@@ -909,6 +911,50 @@ void TestPageSegmenter::marginColumnInOrder()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<qsizetype>, order);
     QCOMPARE(PageSegmenter::marginColumnInOrder(lines), order);
+}
+
+void TestPageSegmenter::sideColumnInOrder_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<qsizetype>>("order");
+    // Lines of a left column (centred at leftCentre) and of a right one (centred at
+    // rightCentre), each side's next line twelve points below its last, as the string gives
+    // them ("L" left, "R" right), then the text across the page below.
+    const auto page = [](const QString &sides, double leftCentre, double leftWidth,
+                          double rightCentre, double rightWidth) {
+        QVector<QVector<QRectF>> lines;
+        double leftTop = 100;
+        double rightTop = 101;
+        for (const QChar side : sides) {
+            if (side == u'L') {
+                lines.append(centredLine(leftCentre, leftTop, leftWidth));
+                leftTop += 12;
+            } else {
+                lines.append(centredLine(rightCentre, rightTop, rightWidth));
+                rightTop += 12;
+            }
+        }
+        lines.append(textLine(300));
+        return lines;
+    };
+    QTest::newRow("a narrow column given row by row with the text beside it") << page(
+        u"LRLRLRLR"_s, 135, 130, 375, 300) << QVector<qsizetype> { 0, 2, 4, 6, 1, 3, 5, 7, 8 };
+    QTest::newRow("a narrow column right of the text, given row by row with it") << page(
+        u"LRLRLRLRL"_s, 250, 320, 500, 110) << QVector<qsizetype> { 0, 2, 4, 6, 8, 1, 3, 5, 7, 9 };
+    // Names in a grid, two to a row, are read row by row.
+    QTest::newRow("columns of one width keep their order")
+        << page(u"LRLRLRLR"_s, 175, 150, 425, 150) << QVector<qsizetype>();
+    QTest::newRow("a column given in blocks beside the text keeps its order")
+        << page(u"LRRRLLLRRRL"_s, 135, 130, 375, 300) << QVector<qsizetype>();
+    QTest::newRow("three lines of a side are too few")
+        << page(u"LRLRLR"_s, 135, 130, 375, 300) << QVector<qsizetype>();
+}
+
+void TestPageSegmenter::sideColumnInOrder()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<qsizetype>, order);
+    QCOMPARE(PageSegmenter::sideColumnInOrder(lines), order);
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)
