@@ -40,6 +40,7 @@
 #include <ui/mainwindow/WebBrowserController.h>
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/preferences/PreferencesDialog.h>
+#include <ui/startup/SplashScreen.h>
 #include <ui/web/WebBrowserView.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/web/WebView.h>
@@ -49,6 +50,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -67,6 +69,28 @@ using HeldStore = std::function<const QObject *(MainWindow *)>;
 Q_DECLARE_METATYPE(HeldStore)
 
 namespace {
+
+// Runs a function as its object is shown, before the show returns.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QObject *watched, std::function<void()> onShow)
+        : m_onShow(std::move(onShow))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_onShow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
 
 // Three documents in the library, one of them in its folder "Reading".
 void writeLibraryWithFolder()
@@ -192,6 +216,7 @@ private Q_SLOTS:
     void webBrowserEntryFollowsTheFeature_data();
     void webBrowserEntryFollowsTheFeature();
     void returnInTheSearchFieldOverAWebPageSearchesTheLibrary();
+    void splashShowsOnceTheLibraryIsBeingRead();
 
 private:
     MainWindow *openWindow();
@@ -819,6 +844,30 @@ void TestMainWindowStores::returnInTheSearchFieldOverAWebPageSearchesTheLibrary(
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_COMPARE(
         window->folderPresenter()->currentFilter(), window->filtersModel()->allDocumentsFilter());
+}
+
+// The splash's first show costs the window system's surface, the style and the fonts: the
+// library's read is already going by then, and the splash draws its status from the start.
+void TestMainWindowStores::splashShowsOnceTheLibraryIsBeingRead()
+{
+    writeLibraryWithFolder();
+    SplashScreen *splash = SplashScreen::instance();
+    splash->close();
+    splash->setStatusText(QString());
+    bool reading = false;
+    QString status;
+    const ShowWatch watch(splash, [&] {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *widget : windows) {
+            if (auto *window = qobject_cast<MainWindow *>(widget))
+                reading = reading || window->remoteDataStore();
+        }
+        status = splash->statusText();
+    });
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+    QVERIFY(reading);
+    QCOMPARE(status, u"Loading your library data..."_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
