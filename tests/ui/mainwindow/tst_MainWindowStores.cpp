@@ -59,8 +59,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -70,12 +72,13 @@ Q_DECLARE_METATYPE(HeldStore)
 
 namespace {
 
-// Runs a function as its object is shown, before the show returns.
-class ShowWatch : public QObject
+// Runs a function as its object receives an event of the type, before the event is handled.
+class EventWatch : public QObject
 {
 public:
-    ShowWatch(QObject *watched, std::function<void()> onShow)
-        : m_onShow(std::move(onShow))
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> onEvent)
+        : m_type(type)
+        , m_onEvent(std::move(onEvent))
     {
         watched->installEventFilter(this);
     }
@@ -83,13 +86,14 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            m_onShow();
+        if (event->type() == m_type)
+            m_onEvent();
         return false;
     }
 
 private:
-    std::function<void()> m_onShow;
+    QEvent::Type m_type;
+    std::function<void()> m_onEvent;
 };
 
 // Three documents in the library, one of them in its folder "Reading".
@@ -847,7 +851,8 @@ void TestMainWindowStores::returnInTheSearchFieldOverAWebPageSearchesTheLibrary(
 }
 
 // The splash's first show costs the window system's surface, the style and the fonts: the
-// library's read is already going by then, and the splash draws its status from the start.
+// library's read is already going by then. It is drawn, with the read's status, while the window
+// is built: it closes as the window shows, before the event loop would have drawn it.
 void TestMainWindowStores::splashShowsOnceTheLibraryIsBeingRead()
 {
     writeLibraryWithFolder();
@@ -855,19 +860,28 @@ void TestMainWindowStores::splashShowsOnceTheLibraryIsBeingRead()
     splash->close();
     splash->setStatusText(QString());
     bool reading = false;
-    QString status;
-    const ShowWatch watch(splash, [&] {
+    std::optional<QString> drawnStatus;
+    const EventWatch shown(splash, QEvent::Show, [&] {
         const QList<QWidget *> windows = QApplication::topLevelWidgets();
         for (QWidget *widget : windows) {
             if (auto *window = qobject_cast<MainWindow *>(widget))
                 reading = reading || window->remoteDataStore();
         }
-        status = splash->statusText();
     });
-    MainWindow *window = openWindow();
-    QVERIFY(window->isLibraryLoaded());
+    const EventWatch painted(splash, QEvent::Paint, [&] {
+        if (!drawnStatus)
+            drawnStatus = splash->statusText();
+    });
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
     QVERIFY(reading);
-    QCOMPARE(status, u"Loading your library data..."_s);
+    QVERIFY(drawnStatus);
+    QCOMPARE(*drawnStatus, u"Loading your library data..."_s);
+    QVERIFY(splash->windowHandle() && splash->windowHandle()->isExposed());
+
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    QVERIFY(window->isLibraryLoaded() || loaded.wait(60000));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
