@@ -254,6 +254,8 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     // loop, once the window is built.
     m_account = libraryAccount();
     openRemoteDataStore(m_account);
+    // The splash comes up beside the read rather than before it.
+    m_factory->showSplash();
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
     m_updateCheckController = new UpdateCheckController(this);
     m_undoStack = new QUndoStack(this);
@@ -1056,12 +1058,15 @@ void MainWindow::openRemoteDataStore(const Account &account)
     // The store tells how its check, repair or upgrade goes through the notice; the waiting
     // dialog shows only while it is busy. The first opening comes before the window shows.
     const Notification::Pointer notice(new LoadDataStoreNotification(account.email()));
+    auto *store = new RemoteDataStore(
+        Locations::dataLocation(), account, ApplicationOAuth2::session(), this, notice.get());
+    // Made once the read has begun (a first window of a start costs the style and the fonts):
+    // the notice's check, repair or upgrade reaches it only through the event loop, and it
+    // takes the notice as it stands.
     auto *waiting = new NotificationDialog(Notification::Pointer(), isVisible() ? this : nullptr);
     waiting->setModal(true);
     waiting->setShowOnBusy(true);
     waiting->addNotification(notice);
-    auto *store = new RemoteDataStore(
-        Locations::dataLocation(), account, ApplicationOAuth2::session(), this, notice.get());
     // The dialog lives while the store opens: until opened(), or with the store.
     connect(store, &LocalDataStore::opened, waiting, &QObject::deleteLater);
     connect(store, &QObject::destroyed, waiting, &QObject::deleteLater);

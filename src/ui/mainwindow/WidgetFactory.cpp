@@ -52,6 +52,11 @@ void WidgetFactory::deleteInstance()
     s_instance = nullptr;
 }
 
+void WidgetFactory::showSplash() const
+{
+    SplashScreen::instance()->show();
+}
+
 SearchField *WidgetFactory::createSearchField(QWidget *parent) const
 {
     return new SearchField_qt(parent);
@@ -64,7 +69,11 @@ MainWindow *WidgetFactory::newMainWindow() const
 
 MainWindow *WidgetFactory::createMainWindow(ImportExportDialogProvider *provider) const
 {
-    SplashScreen::instance()->show();
+    // Made before the window, shown by its constructor once the library's read has begun:
+    // showing it is the first window's cost (the window system's surface, the style, the fonts),
+    // which the read then no longer waits for. Meanwhile it takes the store's status, which it
+    // draws from its first paint.
+    SplashScreen::instance();
     // The viewers' Define looks words up in a web page; the offscreen and minimal platforms
     // of tests and headless runs have no screen to show it on, and keep it off.
     if (UiUtilities::canShowDialogs())

@@ -20,6 +20,9 @@ public:
     // A main window, not yet shown, with its dialog provider (made when none is given) and a
     // started service scheduler.
     MainWindow *createMainWindow(ImportExportDialogProvider *provider) const;
+    // Shows the splash over the window's build; the window's constructor calls it once its
+    // library's read has begun.
+    void showSplash() const;
 
     virtual SearchField *createSearchField(QWidget *parent) const;
     virtual MainWindow *newMainWindow() const;

@@ -40,6 +40,7 @@
 #include <ui/mainwindow/WebBrowserController.h>
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/preferences/PreferencesDialog.h>
+#include <ui/startup/SplashScreen.h>
 #include <ui/web/WebBrowserView.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/web/WebView.h>
@@ -49,6 +50,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -57,8 +59,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +71,30 @@ using HeldStore = std::function<const QObject *(MainWindow *)>;
 Q_DECLARE_METATYPE(HeldStore)
 
 namespace {
+
+// Runs a function as its object receives an event of the type, before the event is handled.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> onEvent)
+        : m_type(type)
+        , m_onEvent(std::move(onEvent))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_onEvent();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_onEvent;
+};
 
 // Three documents in the library, one of them in its folder "Reading".
 void writeLibraryWithFolder()
@@ -192,6 +220,7 @@ private Q_SLOTS:
     void webBrowserEntryFollowsTheFeature_data();
     void webBrowserEntryFollowsTheFeature();
     void returnInTheSearchFieldOverAWebPageSearchesTheLibrary();
+    void splashShowsOnceTheLibraryIsBeingRead();
 
 private:
     MainWindow *openWindow();
@@ -819,6 +848,40 @@ void TestMainWindowStores::returnInTheSearchFieldOverAWebPageSearchesTheLibrary(
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_COMPARE(
         window->folderPresenter()->currentFilter(), window->filtersModel()->allDocumentsFilter());
+}
+
+// The splash's first show costs the window system's surface, the style and the fonts: the
+// library's read is already going by then. It is drawn, with the read's status, while the window
+// is built: it closes as the window shows, before the event loop would have drawn it.
+void TestMainWindowStores::splashShowsOnceTheLibraryIsBeingRead()
+{
+    writeLibraryWithFolder();
+    SplashScreen *splash = SplashScreen::instance();
+    splash->close();
+    splash->setStatusText(QString());
+    bool reading = false;
+    std::optional<QString> drawnStatus;
+    const EventWatch shown(splash, QEvent::Show, [&] {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *widget : windows) {
+            if (auto *window = qobject_cast<MainWindow *>(widget))
+                reading = reading || window->remoteDataStore();
+        }
+    });
+    const EventWatch painted(splash, QEvent::Paint, [&] {
+        if (!drawnStatus)
+            drawnStatus = splash->statusText();
+    });
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QVERIFY(reading);
+    QVERIFY(drawnStatus);
+    QCOMPARE(*drawnStatus, u"Loading your library data..."_s);
+    QVERIFY(splash->windowHandle() && splash->windowHandle()->isExposed());
+
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->show();
+    QVERIFY(window->isLibraryLoaded() || loaded.wait(60000));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
