@@ -1360,10 +1360,11 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
         if (docid >= 0 && docid <= rows)
             matched[size_t(docid)] = true;
     }
-    // A large result's rows are read in stretches of the stored order at once, each but the
-    // first by a connection of its own: the index's connection reads the first, and the
-    // stretches hand out their matches in turns as they are read, so that who takes them is
-    // not left waiting for three quarters of them until the first stretch is read.
+    // A large result's rows are read in stretches of the stored order at once, each by a
+    // connection of its own, and the stretches hand out their matches in turns as they are
+    // read: the thread that takes them hands them on meanwhile, instead of reading a stretch
+    // itself and leaving the others' matches to wait until it is through. The index's
+    // connection reads a stretch only where no connection of its own could.
     int stretches = 1;
     qint64 firstRowid = 0;
     qint64 lastRowid = 0;
@@ -1380,8 +1381,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
     }
     const qint64 stretchRows = (lastRowid - firstRowid + 1 + stretches - 1) / stretches;
     std::unique_ptr<SqlQuery> statement = scanStatement(database(),
-        stretches > 1 ? std::optional(std::pair(firstRowid - 1, firstRowid - 1 + stretchRows))
-                      : std::nullopt);
+        stretches > 1 ? std::optional(std::pair(firstRowid - 1, firstRowid - 1)) : std::nullopt);
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_matchedDocids = std::move(matched);
     iterator->m_expectedRows = docids.size();
@@ -1391,7 +1391,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
         // What the reads use lives in the iterator, which waits for them before it goes.
         const std::vector<bool> *marks = &iterator->m_matchedDocids;
         const QString path = m_path;
-        for (int i = 1; i < stretches; ++i) {
+        for (int i = 0; i < stretches; ++i) {
             auto stretch = std::make_unique<SearchIterator::StretchRead>();
             stretch->after = firstRowid - 1 + i * stretchRows;
             stretch->last = i + 1 == stretches ? lastRowid : stretch->after + stretchRows;

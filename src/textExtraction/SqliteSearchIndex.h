@@ -117,11 +117,12 @@ public:
         std::vector<bool> m_matchedDocids;
         qsizetype m_expectedRows = -1;
         QString m_failure;
-        // Where every row is read, the rows after the statement's own may be read at the same
-        // time by connections of their own, one stretch of the stored order each. The matches
-        // are handed out as they are read, the stretches taking turns (the statement's stretch
-        // first), a turn's worth of each in its turn: the same rows, each stretch's in its
-        // stored order, and so the whole result's in an order that only the rows decide.
+        // Where every row is read, the rows may be read at the same time by connections of
+        // their own, one stretch of the stored order each, the statement then reading only the
+        // stretches none of them could open. The matches are handed out as they are read, the
+        // stretches taking turns in their order (the statement's turn first), a turn's worth
+        // of each in its turn: the same rows, each stretch's in its stored order, and so the
+        // whole result's in an order that only the rows decide.
         struct StretchRead;
         std::vector<std::unique_ptr<StretchRead>> m_stretches;
         // Whose turn it is: 0 for the statement, i for m_stretches[i - 1].
