@@ -14,8 +14,11 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <future>
+#include <mutex>
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
@@ -803,29 +806,39 @@ int s_fewestMatchesReadInStretches = 4000;
 // The most connections that read one result's rows: beyond them the window's intake of the
 // matches, not the reading, decides when the whole result is in.
 constexpr int MostStretches = 4;
-// The rows a read ahead takes between its looks at whether it is still wanted.
-constexpr int StretchBatch = 512;
+// The matches a read ahead takes between its looks at whether it is still wanted, and that
+// each stretch hands out in its turn.
+int s_matchesPerStretchTurn = 512;
 
 } // namespace
 
-// One stretch of the stored rows, read on a thread of its own through a connection of its own.
+// One stretch of the stored rows, read on a thread of its own through a connection of its own;
+// its matches wait here in batches of a turn each until the iterator takes them.
 struct SqliteSearchIndex::SearchIterator::StretchRead
 {
-    struct Result
-    {
-        QVector<SqliteSearchIndex::DocumentMatch> matches;
-        QString failure;
-        // False where the stretch could not be opened on a connection of its own.
-        bool read = false;
-    };
     qint64 after = 0;
     qint64 last = 0;
-    std::future<Result> result;
+    std::mutex mutex;
+    std::condition_variable batchReady;
+    std::deque<QVector<SqliteSearchIndex::DocumentMatch>> batches;
+    QString failure;
+    // Set when the read has ended: opened tells whether a connection of its own read it.
+    bool done = false;
+    bool opened = false;
+    // Every batch is taken and the end looked at: the stretch has no more turns.
+    bool handedOut = false;
+    // Destroyed first: waits for the read, which uses the members above.
+    std::future<void> reading;
 };
 
 int SqliteSearchIndex::setFewestMatchesReadInStretches(int count)
 {
     return std::exchange(s_fewestMatchesReadInStretches, std::max(count, 1));
+}
+
+int SqliteSearchIndex::setMatchesPerStretchTurn(int count)
+{
+    return std::exchange(s_matchesPerStretchTurn, std::max(count, 1));
 }
 
 SqliteSearchIndex::SearchIterator::SearchIterator(
@@ -845,12 +858,19 @@ SqliteSearchIndex::SearchIterator::~SearchIterator()
     m_stretches.clear();
 }
 
+bool SqliteSearchIndex::SearchIterator::stretchesLeft() const
+{
+    return !m_unopenedStretches.empty()
+        || std::any_of(m_stretches.cbegin(), m_stretches.cend(),
+            [](const std::unique_ptr<StretchRead> &stretch) { return !stretch->handedOut; });
+}
+
 bool SqliteSearchIndex::SearchIterator::isFinished() const
 {
     if (m_query->hasResult() || m_nextStretchMatch < m_stretchMatches.size())
         return false;
     // A read that failed ends the result, as it ends a single pass.
-    return m_nextStretch >= m_stretches.size() || !m_failure.isEmpty();
+    return !m_failure.isEmpty() || !stretchesLeft();
 }
 
 void SqliteSearchIndex::SearchIterator::noteFailure()
@@ -859,39 +879,79 @@ void SqliteSearchIndex::SearchIterator::noteFailure()
         m_failure = SqliteFtsUtils::readFailure(*m_query);
 }
 
-void SqliteSearchIndex::SearchIterator::takeNextStretch()
+bool SqliteSearchIndex::SearchIterator::takeTurn(
+    int n, QVector<SqliteSearchIndex::DocumentMatch> *statementMatches)
 {
-    StretchRead &stretch = *m_stretches.at(m_nextStretch++);
-    StretchRead::Result result = stretch.result.get();
-    if (!result.read) {
-        m_query = scanStatement(m_index->database(), std::pair(stretch.after, stretch.last));
-        noteFailure();
-        return;
+    const size_t turns = m_stretches.size() + 1;
+    // Each pass hands out matches, ends a turn or takes a stretch's end.
+    while (m_failure.isEmpty()) {
+        if (m_turn == 0) {
+            if (!m_query->hasResult() && !m_unopenedStretches.empty()) {
+                // Read in the statement's turns once its own rows are out.
+                const auto [after, last] = m_unopenedStretches.front();
+                m_unopenedStretches.erase(m_unopenedStretches.begin());
+                m_query = scanStatement(m_index->database(), std::pair(after, last));
+                noteFailure();
+                continue;
+            }
+            if (m_query->hasResult() && m_turnMatches < s_matchesPerStretchTurn) {
+                *statementMatches = readStatement(std::min(n, s_matchesPerStretchTurn - m_turnMatches));
+                m_turnMatches += int(statementMatches->size());
+                if (!statementMatches->isEmpty())
+                    return true;
+                continue;
+            }
+        } else if (StretchRead &stretch = *m_stretches.at(m_turn - 1); !stretch.handedOut) {
+            std::unique_lock lock(stretch.mutex);
+            stretch.batchReady.wait(lock, [&] { return stretch.done || !stretch.batches.empty(); });
+            if (!stretch.batches.empty()) {
+                m_stretchMatches = std::move(stretch.batches.front());
+                stretch.batches.pop_front();
+                m_nextStretchMatch = 0;
+            } else {
+                stretch.handedOut = true;
+                if (!stretch.opened)
+                    m_unopenedStretches.emplace_back(stretch.after, stretch.last);
+                else if (m_failure.isEmpty())
+                    m_failure = stretch.failure;
+            }
+        }
+        m_turn = (m_turn + 1) % turns;
+        m_turnMatches = 0;
+        if (m_nextStretchMatch < m_stretchMatches.size())
+            return true;
+        if (!m_query->hasResult() && !stretchesLeft())
+            return false;
     }
-    m_stretchMatches = std::move(result.matches);
-    m_nextStretchMatch = 0;
-    if (m_failure.isEmpty())
-        m_failure = result.failure;
+    return false;
 }
 
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
 {
-    while (!m_query->hasResult() && m_nextStretchMatch >= m_stretchMatches.size()
-        && m_nextStretch < m_stretches.size() && m_failure.isEmpty())
-        takeNextStretch();
-    if (m_nextStretchMatch < m_stretchMatches.size()) {
-        const qsizetype count
-            = std::min<qsizetype>(std::max(n, 0), m_stretchMatches.size() - m_nextStretchMatch);
-        const auto first = m_stretchMatches.begin() + m_nextStretchMatch;
-        QVector<DocumentMatch> matches(
-            std::make_move_iterator(first), std::make_move_iterator(first + count));
-        m_nextStretchMatch += count;
-        if (m_nextStretchMatch >= m_stretchMatches.size()) {
-            m_stretchMatches.clear();
-            m_nextStretchMatch = 0;
-        }
-        return matches;
+    if (n <= 0)
+        return {};
+    if (m_stretches.empty())
+        return readStatement(n);
+    if (m_nextStretchMatch >= m_stretchMatches.size()) {
+        QVector<DocumentMatch> statementMatches;
+        if (!takeTurn(n, &statementMatches) || !statementMatches.isEmpty())
+            return statementMatches;
     }
+    const qsizetype count
+        = std::min<qsizetype>(std::max(n, 0), m_stretchMatches.size() - m_nextStretchMatch);
+    const auto first = m_stretchMatches.begin() + m_nextStretchMatch;
+    QVector<DocumentMatch> matches(
+        std::make_move_iterator(first), std::make_move_iterator(first + count));
+    m_nextStretchMatch += count;
+    if (m_nextStretchMatch >= m_stretchMatches.size()) {
+        m_stretchMatches.clear();
+        m_nextStretchMatch = 0;
+    }
+    return matches;
+}
+
+QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::readStatement(int n)
+{
     ReadStatistics statistics;
     statistics.fieldNameLists = &m_fieldNameLists;
     if (!m_matchedDocids.empty())
@@ -1300,9 +1360,11 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
         if (docid >= 0 && docid <= rows)
             matched[size_t(docid)] = true;
     }
-    // A large result's rows are read in stretches of the stored order at once, each but the
-    // first by a connection of its own: the index's connection reads the first and hands out
-    // the others' rows after its own.
+    // A large result's rows are read in stretches of the stored order at once, each by a
+    // connection of its own, and the stretches hand out their matches in turns as they are
+    // read: the thread that takes them hands them on meanwhile, instead of reading a stretch
+    // itself and leaving the others' matches to wait until it is through. The index's
+    // connection reads a stretch only where no connection of its own could.
     int stretches = 1;
     qint64 firstRowid = 0;
     qint64 lastRowid = 0;
@@ -1319,8 +1381,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
     }
     const qint64 stretchRows = (lastRowid - firstRowid + 1 + stretches - 1) / stretches;
     std::unique_ptr<SqlQuery> statement = scanStatement(database(),
-        stretches > 1 ? std::optional(std::pair(firstRowid - 1, firstRowid - 1 + stretchRows))
-                      : std::nullopt);
+        stretches > 1 ? std::optional(std::pair(firstRowid - 1, firstRowid - 1)) : std::nullopt);
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_matchedDocids = std::move(matched);
     iterator->m_expectedRows = docids.size();
@@ -1330,35 +1391,52 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFi
         // What the reads use lives in the iterator, which waits for them before it goes.
         const std::vector<bool> *marks = &iterator->m_matchedDocids;
         const QString path = m_path;
-        for (int i = 1; i < stretches; ++i) {
+        for (int i = 0; i < stretches; ++i) {
             auto stretch = std::make_unique<SearchIterator::StretchRead>();
             stretch->after = firstRowid - 1 + i * stretchRows;
             stretch->last = i + 1 == stretches ? lastRowid : stretch->after + stretchRows;
-            stretch->result = std::async(std::launch::async,
-                [this, path, query, fieldWeights, marks, after = stretch->after,
-                    last = stretch->last, stop = iterator->m_stopReads] {
-                    SearchIterator::StretchRead::Result result;
+            stretch->reading = std::async(std::launch::async,
+                [this, path, query, fieldWeights, marks, read = stretch.get(),
+                    stop = iterator->m_stopReads] {
+                    const auto end = [read](bool opened, const QString &failure) {
+                        const std::lock_guard lock(read->mutex);
+                        read->opened = opened;
+                        read->failure = failure;
+                        read->done = true;
+                        read->batchReady.notify_one();
+                    };
                     SqliteDatabase connection;
-                    if (!connection.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
-                        return result;
+                    if (!connection.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex)) {
+                        end(false, {});
+                        return;
+                    }
                     {
-                        const std::unique_ptr<SqlQuery> rows
-                            = scanStatement(&connection, std::pair(after, last));
-                        if (!SqliteFtsUtils::readFailure(*rows).isEmpty())
-                            return result;
+                        std::unique_ptr<SqlQuery> rows
+                            = scanStatement(&connection, std::pair(read->after, read->last));
+                        if (!SqliteFtsUtils::readFailure(*rows).isEmpty()) {
+                            rows.reset();
+                            connection.close();
+                            end(false, {});
+                            return;
+                        }
                         QHash<QByteArray, FieldNameList> lists;
                         while (rows->hasResult() && !stop->load()) {
                             ReadStatistics statistics;
                             statistics.fieldNameLists = &lists;
                             statistics.matchedDocids = marks;
-                            result.matches += readResults(rows.get(), StretchBatch, query,
-                                false, &fieldWeights, &statistics);
+                            QVector<DocumentMatch> batch = readResults(rows.get(),
+                                s_matchesPerStretchTurn, query, false, &fieldWeights, &statistics);
+                            if (batch.isEmpty())
+                                continue;
+                            const std::lock_guard lock(read->mutex);
+                            read->batches.push_back(std::move(batch));
+                            read->batchReady.notify_one();
                         }
-                        result.failure = SqliteFtsUtils::readFailure(*rows);
-                        result.read = true;
+                        const QString failure = SqliteFtsUtils::readFailure(*rows);
+                        rows.reset();
+                        connection.close();
+                        end(true, failure);
                     }
-                    connection.close();
-                    return result;
                 });
             iterator->m_stretches.push_back(std::move(stretch));
         }

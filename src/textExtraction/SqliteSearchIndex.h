@@ -117,21 +117,33 @@ public:
         std::vector<bool> m_matchedDocids;
         qsizetype m_expectedRows = -1;
         QString m_failure;
-        // Where every row is read, the rows after the statement's own may be read ahead by
-        // connections of their own, one stretch of the stored order each, and are handed out
-        // after the statement's, stretch by stretch: the same rows in the same order.
+        // Where every row is read, the rows may be read at the same time by connections of
+        // their own, one stretch of the stored order each, the statement then reading only the
+        // stretches none of them could open. The matches are handed out as they are read, the
+        // stretches taking turns in their order (the statement's turn first), a turn's worth
+        // of each in its turn: the same rows, each stretch's in its stored order, and so the
+        // whole result's in an order that only the rows decide.
         struct StretchRead;
         std::vector<std::unique_ptr<StretchRead>> m_stretches;
-        size_t m_nextStretch = 0;
+        // Whose turn it is: 0 for the statement, i for m_stretches[i - 1].
+        size_t m_turn = 0;
+        // The matches the statement has handed out in its turn.
+        int m_turnMatches = 0;
         QVector<SqliteSearchIndex::DocumentMatch> m_stretchMatches;
         qsizetype m_nextStretchMatch = 0;
+        // The stretches no connection of their own could open, to be read by the statement
+        // after its own: (after, last] of the rowids.
+        std::vector<std::pair<qint64, qint64>> m_unopenedStretches;
         // Tells the reads ahead to stop: the iterator goes.
         std::shared_ptr<std::atomic<bool>> m_stopReads;
 
         void noteFailure();
-        // Goes on with the next stretch read ahead: its matches, or its statement on the
-        // index's own connection where no other connection could read it.
-        void takeNextStretch();
+        // The next matches of the statement.
+        QVector<SqliteSearchIndex::DocumentMatch> readStatement(int n);
+        // Takes the next turn's matches into m_stretchMatches, or reads the statement's; false
+        // once every stretch is read and handed out.
+        bool takeTurn(int n, QVector<SqliteSearchIndex::DocumentMatch> *statementMatches);
+        bool stretchesLeft() const;
     };
 
     explicit SqliteSearchIndex(const QString &path, QObject *parent = nullptr);
@@ -154,7 +166,8 @@ public:
     // snippets, so that a result of most of the library costs little more than its MATCH; the
     // snippets of the rows shown come from findFieldMatches().
     // With wholeResult, every row is to be read: a result of most of the library is then read
-    // in one pass over the rows, in the order they are stored rather than by docid.
+    // in one pass over the rows, in the order they are stored rather than by docid (where
+    // several connections read stretches of it at once, the stretches' turns interleave them).
     std::unique_ptr<SqliteSearchIndex::SearchIterator> searchBestFields(
         const SearchParser::OrQuery &query, const QHash<QString, int> &fieldWeights,
         bool wholeResult = false);
@@ -218,6 +231,8 @@ public:
     // The fewest matches of a whole result whose rows are read by several connections at once;
     // tests set fewer. Returns the number before.
     static int setFewestMatchesReadInStretches(int count);
+    // The matches a stretch hands out in its turn; tests set fewer. Returns the number before.
+    static int setMatchesPerStretchTurn(int count);
 
 public Q_SLOTS:
     // Replaces an earlier row of the same id, full-text row included.

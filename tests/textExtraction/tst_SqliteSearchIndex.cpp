@@ -98,6 +98,7 @@ private Q_SLOTS:
     void bestFieldAndShownSnippetsAgreeWithOffsets();
     void wholeResultFindsWhatTheMatchFinds_data();
     void wholeResultFindsWhatTheMatchFinds();
+    void wholeResultHandsOutStretchesInTurns();
     void verifiesFieldsAndExclusions_data();
     void verifiesWordsPartedByMarks_data();
     void verifiesWordsPartedByMarks();
@@ -545,9 +546,57 @@ void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
     const QMap<QString, QString> inStretches = read(true);
     const QStringList stretchesOrder = order;
     m_index->searchBestFields(query, weights, true)->getResults(1);
+    // Handed out two matches a turn, the stretches' rows interleave: still the same rows.
+    const int perTurn = Index::setMatchesPerStretchTurn(2);
+    const QMap<QString, QString> inTurns = read(true);
+    Index::setMatchesPerStretchTurn(perTurn);
     Index::setFewestMatchesReadInStretches(fewest);
     QCOMPARE(inStretches, throughMatch);
     QCOMPARE(stretchesOrder, onePassOrder);
+    QCOMPARE(inTurns, throughMatch);
+}
+
+// The stretches read at once hand out their matches in turns as they are read: the matches
+// of a later stretch come before the first stretch is out, each stretch's in its stored order.
+void TestSqliteSearchIndex::wholeResultHandsOutStretchesInTurns()
+{
+    if (std::min(QThread::idealThreadCount(), 4) < 2)
+        QSKIP("one stretch only on this machine");
+    QStringList stored;
+    for (int i = 0; i < 40; ++i) {
+        stored.append(u"d%1"_s.arg(i, 2, 10, QChar(u'0')));
+        m_index->index(document(stored.last(), { { u"title"_s, u"graph %1"_s.arg(i) } }));
+    }
+    m_index->commitPendingChanges();
+    const int fewest = Index::setFewestMatchesReadInStretches(1);
+    const int perTurn = Index::setMatchesPerStretchTurn(2);
+    QStringList order;
+    {
+        auto iterator = m_index->searchBestFields(
+            query({ { term(u"graph"_s) } }), { { u"title"_s, 5 } }, true);
+        while (!iterator->isFinished()) {
+            for (const Index::DocumentMatch &match : iterator->getResults(3))
+                order.append(match.id);
+        }
+        QVERIFY(iterator->failure().isEmpty());
+    }
+    Index::setMatchesPerStretchTurn(perTurn);
+    Index::setFewestMatchesReadInStretches(fewest);
+    QCOMPARE(order.mid(0, 2), stored.mid(0, 2));
+    QVERIFY(order.indexOf(u"d02"_s) > 2);
+    // The second stretch's first row comes right after the first stretch's turn.
+    QVERIFY(stored.indexOf(order.at(2)) > 2);
+    QStringList sorted = order;
+    sorted.sort();
+    QCOMPARE(sorted, stored);
+    // Within a stretch, the stored order: each row comes after the row before it unless that
+    // row lies in another stretch, which a row of an earlier place never follows here.
+    QStringList firstStretch;
+    for (const QString &id : std::as_const(order)) {
+        if (stored.indexOf(id) < stored.indexOf(order.at(2)))
+            firstStretch.append(id);
+    }
+    QCOMPARE(firstStretch, stored.mid(0, firstStretch.size()));
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()

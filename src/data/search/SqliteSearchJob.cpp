@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -531,11 +532,28 @@ void SqliteSearchJob::takeWaitingMatches()
                     expected - publishedResult().count() - unpublishedCount(), ManyEntries,
                     std::min(m_mostEntriesPerPart, s_mostEntriesPublishedAtOnce))));
         }
-        // The index names a field by a text its rows share: the score of the last one named is
-        // kept, and found again by the text's address, without a look-up of the name. The
-        // matches looked at hold their texts until this call ends.
-        QStringView lastField;
-        int lastFieldScore = 1;
+        // The index names a field by a text the rows read through one connection share: the
+        // score of each such text is kept, and found again by the text's address, without a
+        // look-up of the name. The matches looked at hold their texts until this call ends.
+        // A whole result read by several connections at once interleaves their texts.
+        struct KnownField
+        {
+            const QChar *text;
+            qsizetype size;
+            int score;
+        };
+        constexpr qsizetype MostKnownFields = 32;
+        QVarLengthArray<KnownField, MostKnownFields> knownFields;
+        const auto scoreOfField = [&knownFields](const QString &field) {
+            for (const KnownField &known : std::as_const(knownFields)) {
+                if (known.text == field.constData() && known.size == field.size())
+                    return known.score;
+            }
+            const int score = fieldScore(DocumentSearchUtils::documentField(field));
+            if (!field.isNull() && knownFields.size() < MostKnownFields)
+                knownFields.append({ field.constData(), field.size(), score });
+            return score;
+        };
         int taken = 0;
         while (m_nextWaitingMatch < m_waitingMatches.size()) {
             // The clock is read now and then: reading it costs about as much as a match.
@@ -568,15 +586,8 @@ void SqliteSearchJob::takeWaitingMatches()
                 id = match.id;
             // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
-            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
-                if (fieldMatch.field.constData() != lastField.constData()
-                    || fieldMatch.field.size() != lastField.size() || lastField.isNull()) {
-                    lastField = fieldMatch.field;
-                    lastFieldScore
-                        = fieldScore(DocumentSearchUtils::documentField(fieldMatch.field));
-                }
-                score = qMax(score, lastFieldScore);
-            }
+            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches)
+                score = qMax(score, scoreOfField(fieldMatch.field));
             if (early) {
                 if (currentMatch(id))
                     continue;
