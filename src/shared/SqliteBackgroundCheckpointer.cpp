@@ -27,8 +27,11 @@ struct SqliteBackgroundCheckpointer::State
     int count = 0;
     // A writer was told of the copy under way and waits for it to end, making no call meanwhile.
     std::atomic<bool> writerWaits = false;
-    // The copy's thread starts the log again, holding the writer's connection meanwhile.
+    // The copy's thread starts the log again, holding the gate meanwhile.
     std::atomic<bool> startingAgain = false;
+    // Taken by the writer's connection to begin a transaction, and by the copy's thread while it
+    // starts the log again: the log never starts again under a transaction of the writer.
+    std::mutex gate;
     // A reader kept a copy from the log's end for as long as a writer waited: the copies that
     // follow do not wait for readers again until one has taken the whole log.
     bool readerOutlasted = false;
@@ -65,35 +68,43 @@ bool writePageOne(sqlite3 *connection, sqlite3_stmt *read)
 // SQLite syncs the log's new header there at every synchronous setting but off. Made by the
 // writer, that sync held its thread for as long as the disk took (up to most of a second on a
 // busy one); made here, it holds this thread. Only while the writer's connection is in no
-// transaction, reading or writing, and kept so meanwhile by its own lock: a commit here would
-// leave a transaction that has read with a snapshot older than the log, whose write SQLite then
-// refuses. A writer without that lock, or in a transaction, starts the log again itself.
-// Made only for a writer that waits for the copy: one writing on would wait for the lock instead
-// (each call of its connection does), and more than for its own sync. Writers that can wait are
-// told, so that they do not wait for the lock instead.
-void startLogAgain(sqlite3 *connection, sqlite3 *writer, std::atomic<bool> &startingAgain)
+// transaction, and kept so meanwhile by the gate its transactions begin through: a commit here
+// would leave a transaction that has read with a snapshot older than the log, whose write
+// SQLite then refuses. The writer's other calls go on meanwhile (a read takes the database file,
+// a write outside a transaction waits for the lock as for any other connection's). A writer in a
+// transaction starts the log again itself. Writers that can wait are told, so that they do not
+// wait at the gate instead.
+void startLogAgain(sqlite3 *connection, sqlite3 *writer, std::mutex &gate,
+    std::atomic<bool> &startingAgain)
 {
     sqlite3_mutex *writerLock = sqlite3_db_mutex(writer);
     sqlite3_stmt *read = nullptr;
-    // Prepared first: the writer does not wait while the schema is read.
+    // Prepared first: nothing waits at the gate while the schema is read.
     if (!writerLock
         || sqlite3_prepare_v2(connection, "PRAGMA user_version", -1, &read, nullptr) != SQLITE_OK) {
         sqlite3_finalize(read);
         return;
     }
-    startingAgain = true;
-    sqlite3_mutex_enter(writerLock);
-    if (sqlite3_txn_state(writer, "main") == SQLITE_TXN_NONE)
-        writePageOne(connection, read);
-    sqlite3_mutex_leave(writerLock);
-    startingAgain = false;
+    {
+        std::lock_guard lock(gate);
+        sqlite3_mutex_enter(writerLock);
+        const bool idle = sqlite3_get_autocommit(writer) != 0
+            && sqlite3_txn_state(writer, "main") == SQLITE_TXN_NONE;
+        sqlite3_mutex_leave(writerLock);
+        if (idle) {
+            startingAgain = true;
+            writePageOne(connection, read);
+            startingAgain = false;
+        }
+    }
     sqlite3_finalize(read);
 }
 
 // stopped tells whether the checkpointer went meanwhile; readerOutlasted is the state's, only
 // touched by the copy under way.
-void checkpoint(const QString &path, sqlite3 *writer, const std::atomic<bool> &writerWaits,
-    std::atomic<bool> &startingAgain, bool &readerOutlasted, const std::function<bool()> &stopped)
+void checkpoint(const QString &path, sqlite3 *writer, std::mutex &gate,
+    const std::atomic<bool> &writerWaits, std::atomic<bool> &startingAgain, bool &readerOutlasted,
+    const std::function<bool()> &stopped)
 {
     sqlite3 *connection = nullptr;
     int opened = sqlite3_open_v2(path.toUtf8().constData(), &connection,
@@ -135,8 +146,8 @@ void checkpoint(const QString &path, sqlite3 *writer, const std::atomic<bool> &w
         if (result != SQLITE_OK && result != SQLITE_BUSY)
             qCWarning(lcShared).noquote() << "Background checkpoint of" << path
                                           << "failed:" << sqlite3_errstr(result);
-        else if (result == SQLITE_OK && logPages > 0 && copiedPages == logPages && writerWaits)
-            startLogAgain(connection, writer, startingAgain);
+        else if (result == SQLITE_OK && logPages > 0 && copiedPages == logPages)
+            startLogAgain(connection, writer, gate, startingAgain);
     } else {
         qCWarning(lcShared).noquote() << "Background checkpoint could not read" << path << ":"
                                       << sqlite3_errstr(opened);
@@ -189,6 +200,11 @@ int SqliteBackgroundCheckpointer::logWritten(
     return SQLITE_OK;
 }
 
+std::unique_lock<std::mutex> SqliteBackgroundCheckpointer::transactionGate() const
+{
+    return std::unique_lock(m_state->gate);
+}
+
 bool SqliteBackgroundCheckpointer::isStartingLogAgain() const
 {
     return m_state->startingAgain;
@@ -224,7 +240,7 @@ void SqliteBackgroundCheckpointer::startCheckpoint()
         }
         // The writer's connection is closed only once this object went, which waits for a copy
         // that has begun.
-        checkpoint(state->path, writer, state->writerWaits, state->startingAgain,
+        checkpoint(state->path, writer, state->gate, state->writerWaits, state->startingAgain,
             state->readerOutlasted, [&state] {
                 std::lock_guard lock(state->mutex);
                 return state->stopped;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 struct sqlite3;
 
@@ -11,16 +12,15 @@ struct sqlite3;
 // long, which holds that thread for the copy and the file syncs; with this object the
 // commit only hands the copy to a worker of the global thread pool, which makes it through a
 // connection of its own while the writes go on (a passive checkpoint: it never waits for the
-// writer nor holds it up). When a writer waits for the copy, a copy that took the whole log
-// also starts the log again, and SQLite syncs the log's new header there, so that the writer's
-// next commit only appends to it; the writer's connection waits for that (its calls take their
-// lock), and a writer in a transaction just then starts the log again itself. A copy that a
-// reader's snapshot keeps from the log's end is made again while the writer waits, for a
-// while (CopyRetryMilliseconds), so that the log can still start again; after a reader has
-// outlasted that, not until a copy has taken the whole log. One copy runs at
-// a time. Made and destroyed on the writing connection's thread, never within a call of its
-// connection; the destructor waits for a copy under way and gives the connection its own
-// checkpoints back.
+// writer nor holds it up). A copy that took the whole log also starts the log again, and SQLite
+// syncs the log's new header there, so that the writer's next commit only appends to it; the
+// writer's connection begins no transaction meanwhile (transactionGate()), and a writer in a
+// transaction just then starts the log again itself. A copy that a reader's snapshot keeps from
+// the log's end is made again while the writer waits, for a while (CopyRetryMilliseconds), so
+// that the log can still start again; after a reader has outlasted that, not until a copy has
+// taken the whole log. One copy runs at a time. Made and destroyed on the writing connection's
+// thread, never within a call of its connection; the destructor waits for a copy under way and
+// gives the connection its own checkpoints back.
 class SqliteBackgroundCheckpointer final
 {
 public:
@@ -42,12 +42,15 @@ public:
     int checkpointCount() const;
     // Whether a copy waits or runs. The log starts again from its beginning only after a copy
     // that found no write going on; a writer that can wait lets the copy end so. Asked by a
-    // writer that then waits, without a call of its connection, until it is false: the copy's
-    // thread may then start the log again itself, which a writer writing on would wait for.
+    // writer that then waits, without a call of its connection, until it is false: a copy that
+    // a reader keeps from the log's end is then made again for a while.
     bool isCheckpointing() const;
-    // Whether the copy's thread starts the log again now: the writing connection's calls wait
-    // for it meanwhile.
+    // Whether the copy's thread starts the log again now: the writing connection's transactions
+    // wait for it meanwhile.
     bool isStartingLogAgain() const;
+    // Held by the writing connection's thread while it begins a transaction, never within a call
+    // of its connection: waits while the log starts again.
+    [[nodiscard]] std::unique_lock<std::mutex> transactionGate() const;
     // The log's length in pages after the last commit of the writing connection.
     int logPages() const { return m_logPages; }
 

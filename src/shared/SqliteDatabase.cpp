@@ -173,7 +173,7 @@ bool SqliteDatabase::execute(const QString &statement)
 void SqliteDatabase::startTransaction()
 {
     if (m_transactionDepth == 0) {
-        execute(u"BEGIN"_s);
+        beginOutermost(u"BEGIN"_s);
         m_rollbackMarked = false;
     }
     ++m_transactionDepth;
@@ -234,7 +234,16 @@ void SqliteDatabase::resumeLostTransaction()
         return;
     m_transactionLost = false;
     if (m_transactionDepth > 0 && m_database && sqlite3_get_autocommit(m_database))
-        execute(u"BEGIN"_s);
+        beginOutermost(u"BEGIN"_s);
+}
+
+bool SqliteDatabase::beginOutermost(const QString &statement)
+{
+    // The checkpoints' thread starts the log again only while no transaction is open here.
+    std::unique_lock<std::mutex> gate;
+    if (m_checkpointer)
+        gate = m_checkpointer->transactionGate();
+    return execute(statement);
 }
 
 bool SqliteDatabase::tryWriteLock()
@@ -247,7 +256,7 @@ bool SqliteDatabase::tryWriteLock()
         return false;
     // The probe answers at once instead of waiting for the other connection.
     sqlite3_busy_timeout(m_database, 0);
-    bool locked = execute(u"BEGIN EXCLUSIVE"_s);
+    bool locked = beginOutermost(u"BEGIN EXCLUSIVE"_s);
     if (locked && !execute(u"COMMIT"_s)) {
         // The probe must not leave the connection holding the lock in an open transaction.
         execute(u"ROLLBACK"_s);

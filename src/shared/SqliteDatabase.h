@@ -93,15 +93,15 @@ public:
     // Whether a checkpoint handed to the worker waits or runs: a long run of writes that can
     // wait for it lets it end, and the log start again from its beginning. Asked by a run of
     // writes that then holds, making no call on this connection until it is false: the worker
-    // then starts the log again itself (SqliteBackgroundCheckpointer).
+    // then copies the whole log, and starts it again itself (SqliteBackgroundCheckpointer).
     bool isCheckpointing() const;
     // Whether such a checkpoint waits or runs while the log has grown past half the length at
     // which a commit copies it on the writing thread: a run of writes that waits for it then
     // starts the log again instead. Asked as isCheckpointing() is.
     bool isCheckpointingLongLog() const;
     // Whether the checkpoint's thread starts the log again just now, which takes a sync of the
-    // disk: every call on this connection waits for it meanwhile, a run of writes that can
-    // wait holds.
+    // disk: a transaction begun on this connection waits for it meanwhile, a run of writes that
+    // can wait holds.
     bool isStartingLogAgain() const;
     // The log's length in pages after this connection's last commit; 0 without background
     // checkpoints.
@@ -124,6 +124,8 @@ public:
 
 private:
     bool execute(const QString &statement);
+    // BEGIN of an outermost transaction, past the gate of the background checkpoints.
+    bool beginOutermost(const QString &statement);
     void configure();
 
     sqlite3 *m_database = nullptr;

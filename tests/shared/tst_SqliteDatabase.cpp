@@ -5,7 +5,9 @@
 #include <shared/SqliteUtils.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -145,6 +147,16 @@ bool addBlobRows(SqliteDatabase *database, int count)
     return database->endTransaction() && added;
 }
 
+// How many times the log at path started again from its beginning, as its header tells.
+quint32 logRestarts(const QString &path)
+{
+    QFile log(path + u"-wal"_s);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = log.read(16);
+    return header.size() < 16 ? 0 : qFromBigEndian<quint32>(header.constData() + 12);
+}
+
 } // namespace
 
 class TestSqliteDatabase : public QObject
@@ -166,6 +178,8 @@ private Q_SLOTS:
     void backgroundCheckpoints();
     void logStartsAgainOffTheWritingThread_data();
     void logStartsAgainOffTheWritingThread();
+    void logStartsAgainAfterCopyNobodyWaitedFor_data();
+    void logStartsAgainAfterCopyNobodyWaitedFor();
     void copyWaitedForOutlastsReader();
     void longReaderHoldsWriterOnce();
     void memoryNotCounted();
@@ -533,6 +547,95 @@ void TestSqliteDatabase::logStartsAgainOffTheWritingThread()
         u"ok"_s);
     QCOMPARE(
         SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(), 2 * 1201);
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA user_version"_s).toInt(), 0);
+}
+
+enum class WriterDuring { Nothing, TransactionOpen, TransactionBegun };
+Q_DECLARE_METATYPE(WriterDuring)
+
+void TestSqliteDatabase::logStartsAgainAfterCopyNobodyWaitedFor_data()
+{
+    QTest::addColumn<WriterDuring>("during");
+    QTest::newRow("nothing under way") << WriterDuring::Nothing;
+    // The log starts again after the transaction, by the writer.
+    QTest::newRow("a transaction open as the copy ends") << WriterDuring::TransactionOpen;
+    // It waits until the log has started again; its write is not refused.
+    QTest::newRow("a transaction begun while the log starts again")
+        << WriterDuring::TransactionBegun;
+}
+
+// A run of writes that does not wait for the copy (a short log) also meets a copy of the whole
+// log now and then, whose first write after it started the log again on the window's thread,
+// with the sync of the log's new header: 46-167 ms on a busy disk. The copy's thread starts it
+// again itself.
+void TestSqliteDatabase::logStartsAgainAfterCopyNobodyWaitedFor()
+{
+    QFETCH(WriterDuring, during);
+    const SqliteDatabase first;
+    LogSyncRecorder recorder;
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+        database.setBackgroundCheckpoints(true);
+        const Qt::HANDLE testThread = QThread::currentThreadId();
+        // The new header's sync made slow, as on a busy disk: a transaction begun meanwhile
+        // comes within it.
+        recorder.setBeforeSync([&] {
+            if (QThread::currentThreadId() != testThread && database.isStartingLogAgain())
+                QThread::msleep(100);
+        });
+        const quint32 restartsBefore = logRestarts(path);
+        if (during == WriterDuring::TransactionOpen) {
+            QVERIFY(addBlobRows(&database, 1200));
+            database.startTransaction();
+            QCOMPARE(
+                SqliteUtils::queryResultOneData(&database, u"SELECT count(*) FROM t"_s).toInt(),
+                1200);
+            // The copy ends meanwhile.
+            QThread::msleep(300);
+            QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO t (b) VALUES (x'00')"_s));
+            QVERIFY(database.endTransaction());
+        } else if (during == WriterDuring::TransactionBegun) {
+            QVERIFY(addBlobRows(&database, 1200));
+            QElapsedTimer waiting;
+            waiting.start();
+            while (!database.isStartingLogAgain() && !waiting.hasExpired(5000))
+                QThread::usleep(200);
+            QVERIFY(database.isStartingLogAgain());
+            database.startTransaction();
+            QCOMPARE(
+                SqliteUtils::queryResultOneData(&database, u"SELECT count(*) FROM t"_s).toInt(),
+                1200);
+            QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO t (b) VALUES (x'00')"_s));
+            QVERIFY(database.endTransaction());
+            QVERIFY(logRestarts(path) > restartsBefore);
+        } else {
+            QVERIFY(addBlobRows(&database, 1200));
+            QTRY_VERIFY(logRestarts(path) > restartsBefore);
+            QTRY_VERIFY(!database.isStartingLogAgain());
+            recorder.takeSyncThreads();
+            QVERIFY(addBlobRows(&database, 1));
+            QVERIFY(!recorder.takeSyncThreads().contains(testThread));
+            QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+                qPrintable(QString::number(database.logPages())));
+        }
+        recorder.setBeforeSync({});
+        // Either way the log starts again, by one side or the other, and stays short.
+        QTRY_VERIFY(logRestarts(path) > restartsBefore);
+        QTRY_VERIFY(!database.isStartingLogAgain());
+        QVERIFY(addBlobRows(&database, 1));
+        QVERIFY2(database.logPages() > 0 && database.logPages() < 10,
+            qPrintable(QString::number(database.logPages())));
+    }
+    SqliteDatabase reopened;
+    QVERIFY(reopened.open(path, SqliteDatabase::ReadWrite));
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA integrity_check"_s).toString(),
+        u"ok"_s);
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(),
+        1202);
     QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA user_version"_s).toInt(), 0);
 }
 

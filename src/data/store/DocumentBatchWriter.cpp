@@ -527,7 +527,16 @@ void DocumentBatchWriter::scheduleSlice(int delayMilliseconds)
 {
     if (std::exchange(m_sliceScheduled, true))
         return;
-    QTimer::singleShot(delayMilliseconds, this, [this] { writeSlice(true); });
+    // A timer, not a queued call: queued calls run before the timers of the loop's next turn,
+    // so that a slice queued by a turn that timers ran (a held slice, a command from a timer)
+    // came right after it, and the window stood still for both.
+    if (!m_sliceTimer) {
+        m_sliceTimer = new QTimer(this);
+        m_sliceTimer->setSingleShot(true);
+        m_sliceTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_sliceTimer, &QTimer::timeout, this, [this] { writeSlice(true); });
+    }
+    m_sliceTimer->start(delayMilliseconds);
 }
 
 void DocumentBatchWriter::writeOne(Job &job, qsizetype index)

@@ -15,6 +15,7 @@
 #include <memory>
 
 class DataStore;
+class QTimer;
 class QUndoCommand;
 class QUndoStack;
 class WorkerJob;
@@ -164,6 +165,7 @@ private:
     QPointer<ProgressJob> m_progressJob;
     // Cancelled, or its job offered: the run offers none again.
     bool m_progressOffered = false;
+    QTimer *m_sliceTimer = nullptr;
     bool m_sliceScheduled = false;
     bool m_inSlice = false;
     bool m_writing = false;

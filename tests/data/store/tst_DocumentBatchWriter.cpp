@@ -5,6 +5,7 @@
 #include <quillery/ThreadCpuTimer.h>
 #include <shared/WorkerJob.h>
 
+#include <QEventLoop>
 #include <QHash>
 #include <QSet>
 #include <QSignalSpy>
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void longWritingShowsProgressAndCancels();
     void runsAreWrittenInOrderWithTheirStepOnceWritten_data();
     void runsAreWrittenInOrderWithTheirStepOnceWritten();
+    void timersRunBetweenSlices_data();
+    void timersRunBetweenSlices();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -743,6 +746,46 @@ void TestDocumentBatchWriter::runsAreWrittenInOrderWithTheirStepOnceWritten()
         std::none_of(documents.cbegin(), documents.cend(), [](const Document::Pointer &document) {
             return document->fieldValue<QString>(Document::PublisherField) == u"New"_s;
         }));
+}
+
+void TestDocumentBatchWriter::timersRunBetweenSlices_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("asked for in a timer's turn") << false;
+    QTest::newRow("held slices") << true;
+}
+
+// The window's other work gets a turn of the event loop between two slices: a slice queued by a
+// turn that timers ran (a command from a timer, a slice that waited for the hold) came right
+// after it, and the window stood still for both.
+void TestDocumentBatchWriter::timersRunBetweenSlices()
+{
+    QFETCH(bool, held);
+    Library library;
+    DocumentBatchWriter writer(library.store.get());
+    writer.setSliceMilliseconds(0);
+    int holds = 0;
+    if (held)
+        writer.setHold([&holds] { return ++holds == 1; });
+    QString turns;
+    connect(&writer, &DocumentBatchWriter::batchStarted, this, [&turns] { turns += u'S'; });
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&turns] {
+        if (!turns.endsWith(u'T'))
+            turns += u'T';
+    });
+    ticker.start(0);
+    QEventLoop loop;
+    connect(&writer, &DocumentBatchWriter::writingChanged, &loop, [&loop](bool writing) {
+        if (!writing)
+            loop.quit();
+    });
+    QTimer::singleShot(1, this, [&] { writer.write(library.documents, edit()); });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCOMPARE(countEdited(library.documents), documentCount);
+    QCOMPARE(turns.count(u'S'), documentCount);
+    QVERIFY2(!turns.contains(u"SS"_s), qPrintable(turns));
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)
