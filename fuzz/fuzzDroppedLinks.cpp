@@ -1,8 +1,8 @@
 // Reads any bytes as data dragged or pasted from another program: the first byte says which of
 // its forms the data carries (bit 0 a URL list, bit 1 plain text, bit 2 HTML), the rest holds
-// them in that order, each ended by a nul byte. The links found must all be valid; those of a
-// URL list are the list's own, those of plain text each one of its lines as it stands but for
-// blanks.
+// them in that order, each ended by a nul byte. The links of a URL list must be the list's own,
+// as its source gave them; those found in plain text or HTML must be valid, and those of plain
+// text each one of its lines as it stands but for blanks.
 
 #include <shared/MimeDataParser.h>
 
@@ -57,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QList<QUrl> urls = MimeDataParser(&mimeData).parseUrlList();
-    for (const QUrl &url : urls) {
-        if (!url.isValid())
-            fail("an invalid link", url);
-    }
+    // A URL list is taken as its source gave it.
     if (mimeData.hasUrls() && !mimeData.urls().isEmpty()) {
         if (urls != mimeData.urls())
             std::abort();
         return 0;
+    }
+    for (const QUrl &url : urls) {
+        if (!url.isValid())
+            fail("an invalid link", url);
     }
     QList<QUrl> lineUrls;
     for (const QString &line : text.split(u'\n'))
