@@ -207,6 +207,12 @@ groups = [vals[k:k + 8] for k in range(0, len(vals), 8)] + [hand[k:k + 8] for k 
 T['fuzzValueOrder'] = [b'\0' + b'\0'.join(g) for g in groups]
 T['fuzzValueOrder'] += [b'\1' + '\0'.join(x.decode('utf-8', 'replace') for x in g).encode('utf-16-le') for g in groups]
 T['fuzzValueOrder'] += [b'\1' + b'a\0\xd8\0\0b\0\x00\xdc' + b'\0\0' + 'A'.encode('utf-16-le')]
+csv = lits(['tests/shared/tst_CsvReader.cpp', 'tests/shared/tst_CsvWriter.cpp'])
+T['fuzzCsvTable'] = [bytes([b]) + v for v in csv for b in (0, 1)]
+T['fuzzCsvTable'] += [open(f, 'rb').read() for f in files('fuzz/seeds/fuzzCsvTable/*')]
+links = lits(['tests/shared/tst_MimeDataParser.cpp'])
+T['fuzzDroppedLinks'] = [bytes([b]) + v for v in links for b in (1, 2, 4)]
+T['fuzzDroppedLinks'] += [open(f, 'rb').read() for f in files('fuzz/seeds/fuzzDroppedLinks/*')]
 for t, vals in T.items():
     if not vals: continue
     for v in vals: put(t, v)

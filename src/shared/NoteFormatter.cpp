@@ -3,9 +3,11 @@
 #include "DebugLog.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -13,6 +15,8 @@
 #include <QTextDocument>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -256,12 +260,108 @@ private:
     int m_underline = 0;
 };
 
+// The rich-text reader resolves the style of each element against every element around it: HTML
+// nested tens of thousands deep (a note of tags never closed) took minutes to read. Elements
+// nested deeper than any formatting goes lose their tags, not their text. Void elements and
+// those the reader closes by itself (paragraphs, list items, cells) do not nest here.
+QString withNestingCapped(const QString &html)
+{
+    constexpr qsizetype maxDepth = 100;
+    static const QRegularExpression tag(u"<(/?)([A-Za-z][A-Za-z0-9]*)[^>]*>"_s);
+    static const QSet<QString> notNesting { u"area"_s, u"base"_s, u"body"_s, u"br"_s, u"col"_s,
+        u"colgroup"_s, u"dd"_s, u"dt"_s, u"embed"_s, u"head"_s, u"hr"_s, u"html"_s, u"img"_s,
+        u"input"_s, u"li"_s, u"link"_s, u"meta"_s, u"option"_s, u"p"_s, u"param"_s, u"source"_s,
+        u"tbody"_s, u"td"_s, u"tfoot"_s, u"th"_s, u"thead"_s, u"tr"_s, u"track"_s, u"wbr"_s };
+    struct OpenElement
+    {
+        QString name;
+        bool dropped;
+    };
+    QList<OpenElement> open;
+    QHash<QString, qsizetype> openCounts;
+    qsizetype keptDepth = 0;
+    QString result;
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator matches = tag.globalMatch(html);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString name = match.captured(2).toLower();
+        if (notNesting.contains(name) || match.capturedView(0).endsWith(u"/>"))
+            continue;
+        bool drop = false;
+        if (match.capturedLength(1) == 0) {
+            drop = keptDepth >= maxDepth;
+            open.append({ name, drop });
+            ++openCounts[name];
+            if (!drop)
+                ++keptDepth;
+        } else {
+            // An end tag closes the elements opened after its own; one without an open element
+            // is left to the reader.
+            if (openCounts.value(name) == 0)
+                continue;
+            for (;;) {
+                const OpenElement element = open.takeLast();
+                --openCounts[element.name];
+                if (!element.dropped)
+                    --keptDepth;
+                if (element.name == name) {
+                    drop = element.dropped;
+                    break;
+                }
+            }
+        }
+        if (drop) {
+            result += QStringView(html).mid(copied, match.capturedStart() - copied);
+            copied = match.capturedEnd();
+        }
+    }
+    if (copied == 0)
+        return html;
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
+// Each alignment run up to the first end of its own kind at least a character on, as a lazy
+// pattern finds them, as a paragraph of that alignment. An alignment never ended is looked for
+// once, not again at each of its openings: a note of "<m:left>" alone took minutes.
+QString withAlignedParagraphs(const QString &html)
+{
+    static const QStringList names { u"left"_s, u"right"_s, u"center"_s };
+    QString result;
+    qsizetype copied = 0;
+    QSet<QString> unended;
+    for (qsizetype at = html.indexOf(u"<m:"_s); at >= 0; at = html.indexOf(u"<m:"_s, at + 1)) {
+        const QStringView rest = QStringView(html).mid(at + 3);
+        const auto name = std::find_if(names.cbegin(), names.cend(),
+            [rest](const QString &name) { return rest.startsWith(name + u'>'); });
+        if (name == names.cend() || unended.contains(*name))
+            continue;
+        const qsizetype contentStart = at + 3 + name->size() + 1;
+        const QString end = u"</m:"_s + *name + u'>';
+        const qsizetype close = html.indexOf(end, contentStart + 1);
+        if (close < 0) {
+            unended.insert(*name);
+            continue;
+        }
+        result += QStringView(html).mid(copied, at - copied);
+        result += u"<p align='"_s + *name
+            + u"' style='margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; "
+              "-qt-block-indent:0; text-indent:0px;'>"_s;
+        result += QStringView(html).mid(contentStart, close - contentStart);
+        result += u"</p>"_s;
+        copied = close + end.size();
+        at = copied - 1;
+    }
+    if (copied == 0)
+        return html;
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
 // Note markup mixed with HTML, or malformed, read the lenient way.
 QString htmlFromMixedMarkup(const QString &text)
 {
-    // Lazy, so that two aligned runs with unaligned text between them stay apart.
-    static const QRegularExpression alignment(
-        u"<m:(left|right|center)>(.+?)</m:\\1>"_s, QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression inlineTag(u"<(/?)m:([biu])(old|talic|nderline)>"_s);
     static const QRegularExpression strayLessThan(u"<(?![A-Za-z/!?])"_s);
     // The rich-text reader drops a bare line end, which in HTML beside text is a blank between
@@ -275,11 +375,11 @@ QString htmlFromMixedMarkup(const QString &text)
     html.replace(strayLessThan, u"&lt;"_s);
     html.remove(outerLineEnds);
     html.replace(lineEnd, u" "_s);
-    html.replace(alignment,
-        u"<p align='\\1' style='margin-top:0px; margin-bottom:0px; margin-left:0px; "
-        "margin-right:0px; -qt-block-indent:0; text-indent:0px;'>\\2</p>"_s);
+    // Up to the first end, so that two aligned runs with unaligned text between them stay apart.
+    html = withAlignedParagraphs(html);
     html.replace(u"<m:linebreak"_s, u"<br"_s);
     html.replace(inlineTag, u"<\\1\\2>"_s);
+    html = withNestingCapped(html);
     html.prepend(u"<meta name='qrichtext' content='1' />"_s);
     return html;
 }

@@ -215,6 +215,21 @@ void TestNoteFormatter::normalise_data()
         << u"<m:note><m:center>a<m:linebreak/>b</m:center></m:note>"_s;
     QTest::newRow("html entity in markup")
         << u"<m:note>a&nbsp;b</m:note>"_s << u"<m:note>a\u00a0b</m:note>"_s;
+    // Imported notes of tags never closed, or nested beyond any formatting: the text stays, and
+    // the formatting of the outer elements with it.
+    QTest::newRow("html nested thousands deep") << u"<b>"_s + u"<span>"_s.repeated(200000) + u"a"_s
+            + u"</span>"_s.repeated(200000)
+            + u"</b>b"_s << u"<m:note><m:bold>a</m:bold>b</m:note>"_s;
+    QTest::newRow("html tags never closed")
+        << u"<i>a"_s + u"<b><u>"_s.repeated(150000) + u"b"_s
+        << u"<m:note><m:italic>a</m:italic><m:bold><m:italic><m:underline>b</m:underline>"
+           "</m:italic></m:bold></m:note>"_s;
+    QTest::newRow("alignment never ended")
+        << u"<m:note>"_s + u"<m:right>a"_s.repeated(200000) + u"<m:center>b</m:center>c</m:note>"_s
+        << u"<m:note>"_s + u"a"_s.repeated(200000) + u"<m:center>b</m:center>c</m:note>"_s;
+    QTest::newRow("alignment ended once after many openings")
+        << u"<m:note>x"_s + u"<m:right>a"_s.repeated(3) + u"</m:right>c</m:note>"_s
+        << u"<m:note>x<m:right>"_s + u"a"_s.repeated(3) + u"</m:right>c</m:note>"_s;
 }
 
 void TestNoteFormatter::normalise()
