@@ -77,8 +77,9 @@ bool spelledWhole(const QVector<Token> &tokens, const QString &word)
 // Adds a title line to the lines before it. A word that the line break hyphenated is whole again
 // when the word lists know it ("Consump-" "tion" as "Consumption"), when the page's text spells
 // it whole elsewhere (a citation of the paper's "Heat Exchangers" for "Heat Ex-" "changers"), or
-// when neither of its pieces is a word the lists know ("readmis-" "sions"); other hyphens stay,
-// without a blank after them ("Semi-" "supervised", "Real-" "Time").
+// when neither of its pieces is a word the lists know ("readmis-" "sions"), or when a piece the
+// lists do not know goes on with an ending that opens no word of a compound ("scal-" "able");
+// other hyphens stay, without a blank after them ("Semi-" "supervised", "Real-" "Time").
 void appendTitleLine(QString *block, const QString &line, const WordListFeatureDetector *words,
     const QVector<Token> &pageTokens)
 {
@@ -95,9 +96,13 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
     // word lists know it whole ("SIMULA-" then "TION"); a compound keeps its hyphen.
     const QString joined = broken.captured(1) + next.captured(0);
     const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
+    static const QRegularExpression ending(
+        u"^(?:[ai]bl[ey]|[ai]bility|ments?|ness|[st]ions?|ities|ity)$"_s);
+    const bool brokenKnown = words && words->featureOf(broken.captured(1)) >= 0;
     const bool whole = words
         && (words->featureOf(joined) >= 0
-            || (words->featureOf(broken.captured(1)) < 0 && words->featureOf(next.captured(0)) < 0)
+            || (!brokenKnown && words->featureOf(next.captured(0)) < 0)
+            || (!brokenKnown && ending.match(next.captured(0)).hasMatch())
             || spelledWhole(pageTokens, joined));
     if (!((line.front().isLower() || capitals) && whole))
         *block += u'-';

@@ -272,6 +272,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a word broken into two pieces that no list knows is whole again")
         << u"Hospital Readmis-\nsions and Costs\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Hospital Readmissions and Costs"_s << QStringList {};
+    QTest::newRow("a piece no list knows before a word's ending is whole again")
+        << u"Towards Scal-\nable Mapping\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Towards Scalable Mapping"_s << QStringList {};
     QTest::newRow("a compound of a word and one no list knows keeps its hyphen")
         << u"Graph-\nregularized Design\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Graph-regularized Design"_s << QStringList {};
