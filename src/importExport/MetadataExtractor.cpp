@@ -1804,8 +1804,12 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
     // The file's own title, when its words are on the page, before the rule-based guess.
     if (title.isEmpty() && !m_infoTitle.isEmpty() && m_xmpQuality.checkTitle(m_infoTitle, text))
         title = m_infoTitle;
-    if (title.isEmpty())
+    // The rules join a title's lines with a blank, after a word's line-break hyphen too.
+    if (title.isEmpty()) {
         title = firstRuleBased(u"Title"_s);
+        if (m_authorExtractor)
+            title = m_authorExtractor->joinBrokenWords(title);
+    }
     if (printedOnlyInReferenceList(title, text, m_knowledgeBase) || describesItsOwnPage(title))
         title.clear();
     if (!title.isEmpty() && !m_infoTitle.isEmpty() && spellsPrintedTitle(title, m_infoTitle))
