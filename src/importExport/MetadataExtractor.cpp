@@ -190,6 +190,15 @@ QString withParticlesInSurname(const QString &name)
         if ((words.at(i) == "y"_L1 || words.at(i) == "e"_L1) && i >= 2 && i - 1 >= givenEnd)
             return words.mid(i - 1).join(u' ') + u", "_s + words.mid(0, i - 1).join(u' ');
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
+        // An Arabic given name may hold its article ("Nour El Houda Ben Salah"): an article after
+        // the first given name, one word before a family name's particle, is the given name's.
+        const bool particleAfterNext = i + 3 < words.size()
+            && (particles.contains(words.at(i + 2)) || capitalParticles.contains(words.at(i + 2)));
+        if ((words.at(i) == "El"_L1 || words.at(i) == "Al"_L1) && i == 1 && particleAfterNext) {
+            givenEnd = i + 2;
+            ++i;
+            continue;
+        }
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))
             || irishArticle) {
             // A Spanish family name may hold a particle after its first word ("Luis
