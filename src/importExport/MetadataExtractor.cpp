@@ -190,6 +190,15 @@ QString withParticlesInSurname(const QString &name)
         if ((words.at(i) == "y"_L1 || words.at(i) == "e"_L1) && i >= 2 && i - 1 >= givenEnd)
             return words.mid(i - 1).join(u' ') + u", "_s + words.mid(0, i - 1).join(u' ');
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
+        // An Arabic given name may hold its article ("Nour El Houda Ben Salah"): an article after
+        // the first given name, one word before a family name's particle, is the given name's.
+        const bool particleAfterNext = i + 3 < words.size()
+            && (particles.contains(words.at(i + 2)) || capitalParticles.contains(words.at(i + 2)));
+        if ((words.at(i) == "El"_L1 || words.at(i) == "Al"_L1) && i == 1 && particleAfterNext) {
+            givenEnd = i + 2;
+            ++i;
+            continue;
+        }
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))
             || irishArticle) {
             // A Spanish family name may hold a particle after its first word ("Luis
@@ -1804,8 +1813,12 @@ void MetadataExtractor::extractTitle(Document::Pointer document, const QString &
     // The file's own title, when its words are on the page, before the rule-based guess.
     if (title.isEmpty() && !m_infoTitle.isEmpty() && m_xmpQuality.checkTitle(m_infoTitle, text))
         title = m_infoTitle;
-    if (title.isEmpty())
+    // The rules join a title's lines with a blank, after a word's line-break hyphen too.
+    if (title.isEmpty()) {
         title = firstRuleBased(u"Title"_s);
+        if (m_authorExtractor)
+            title = m_authorExtractor->joinBrokenWords(title);
+    }
     if (printedOnlyInReferenceList(title, text, m_knowledgeBase) || describesItsOwnPage(title))
         title.clear();
     if (!title.isEmpty() && !m_infoTitle.isEmpty() && spellsPrintedTitle(title, m_infoTitle))

@@ -74,11 +74,29 @@ bool spelledWhole(const QVector<Token> &tokens, const QString &word)
     });
 }
 
+// Whether a word that a line break hyphenated, broken before rest, is whole again: when the word
+// lists know it ("Consump-" "tion" as "Consumption"), when the page's text spells it whole
+// elsewhere (a citation of the paper's "Heat Exchangers" for "Heat Ex-" "changers"), when neither
+// of its pieces is a word the lists know ("readmis-" "sions"), or when a piece the lists do not
+// know goes on with an ending that opens no word of a compound ("scal-" "able"); only a word
+// broken in lower case or in a title set in capitals ("SIMULA-" then "TION"). Other hyphens stay
+// ("Semi-" "supervised", "Real-" "Time").
+bool brokenWordIsWhole(const QString &broken, const QString &rest,
+    const WordListFeatureDetector *words, const QVector<Token> &pageTokens)
+{
+    static const QRegularExpression ending(
+        u"^(?:[ai]bl[ey]|[ai]bility|ments?|ness|[st]ions?|ities|ity)$"_s);
+    const QString joined = broken + rest;
+    const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
+    if (!words || rest.isEmpty() || !(rest.front().isLower() || capitals))
+        return false;
+    const bool brokenKnown = words->featureOf(broken) >= 0;
+    return words->featureOf(joined) >= 0 || (!brokenKnown && words->featureOf(rest) < 0)
+        || (!brokenKnown && ending.match(rest).hasMatch()) || spelledWhole(pageTokens, joined);
+}
+
 // Adds a title line to the lines before it. A word that the line break hyphenated is whole again
-// when the word lists know it ("Consump-" "tion" as "Consumption"), when the page's text spells
-// it whole elsewhere (a citation of the paper's "Heat Exchangers" for "Heat Ex-" "changers"), or
-// when neither of its pieces is a word the lists know ("readmis-" "sions"); other hyphens stay,
-// without a blank after them ("Semi-" "supervised", "Real-" "Time").
+// where brokenWordIsWhole says so; other hyphens stay, without a blank after them.
 void appendTitleLine(QString *block, const QString &line, const WordListFeatureDetector *words,
     const QVector<Token> &pageTokens)
 {
@@ -91,15 +109,7 @@ void appendTitleLine(QString *block, const QString &line, const WordListFeatureD
         return;
     }
     block->chop(1);
-    // A word broken in lower case, or in a title set in capitals, is whole again where the
-    // word lists know it whole ("SIMULA-" then "TION"); a compound keeps its hyphen.
-    const QString joined = broken.captured(1) + next.captured(0);
-    const bool capitals = joined == joined.toUpper() && joined != joined.toLower();
-    const bool whole = words
-        && (words->featureOf(joined) >= 0
-            || (words->featureOf(broken.captured(1)) < 0 && words->featureOf(next.captured(0)) < 0)
-            || spelledWhole(pageTokens, joined));
-    if (!((line.front().isLower() || capitals) && whole))
+    if (!brokenWordIsWhole(broken.captured(1), next.captured(0), words, pageTokens))
         *block += u'-';
     *block += line;
 }
@@ -4579,6 +4589,23 @@ QStringList SvmMetadataExtractor::filter(const QStringList &authors) const
 QString SvmMetadataExtractor::filterTitle(const QString &title) const
 {
     return title.simplified();
+}
+
+QString SvmMetadataExtractor::joinBrokenWords(const QString &title) const
+{
+    static const QRegularExpression brokenWord(u"(\\p{L}+)- (\\p{L}+)"_s);
+    QString joined;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = brokenWord.globalMatch(title); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (!brokenWordIsWhole(match.captured(1), match.captured(2), m_wordLists, {}))
+            continue;
+        joined += QStringView(title).mid(from, match.capturedStart() - from);
+        joined += match.captured(1) + match.captured(2);
+        from = match.capturedEnd();
+    }
+    joined += QStringView(title).mid(from);
+    return joined;
 }
 
 void SvmMetadataExtractor::extractContextFeatures(LineContextFeatureMap *contextFeatures,

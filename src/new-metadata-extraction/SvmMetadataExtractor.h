@@ -55,6 +55,10 @@ public:
     // The author names that the author-line parser finds in the strings, without classifying.
     QStringList filter(const QStringList &authors) const;
     QString filterTitle(const QString &title) const;
+    // A title whose lines were joined with a blank after a word's line-break hyphen ("House-
+    // hold" read as "House- hold"), the words the lists know whole again ("Household"); other
+    // hyphens and blanks stay ("Pre- and Post-Operative").
+    QString joinBrokenWords(const QString &title) const;
 
     AnnotatedLines tokenize(const QString &text, bool training, FormatStream *formats) const;
     // The labels of the context model where it loads, else of the independent model; empty

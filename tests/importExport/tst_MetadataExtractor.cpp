@@ -651,6 +651,12 @@ void TestMetadataExtractor::authorNames_data()
         << u"Karim Abd El Aziz"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
     QTest::newRow("Ben in a family name")
         << u"Mohamed Ben Ali"_s << QStringList { u"Mohamed"_s, u"Ben Ali"_s };
+    QTest::newRow("an Arabic article inside a given name before a family name's Ben")
+        << u"Nour El Houda Ben Salah"_s
+        << QStringList { u"Nour"_s, u"El"_s, u"Houda"_s, u"Ben Salah"_s };
+    QTest::newRow("an Arabic article inside a given name, in capitals")
+        << u"NOUR EL HOUDA BEN SALAH"_s
+        << QStringList { u"Nour"_s, u"El"_s, u"Houda"_s, u"Ben Salah"_s };
     QTest::newRow("Abdel in a family name")
         << u"Rania Abdel Rahman"_s << QStringList { u"Rania"_s, u"Abdel Rahman"_s };
     QTest::newRow("a Malay name's binti")

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void contextFeatures();
     void resultFromLabels_data();
     void resultFromLabels();
+    void joinBrokenWords_data();
+    void joinBrokenWords();
     void monthOpeningName_data();
     void monthOpeningName();
     void installedModelsFitTheFeatureLayout_data();
@@ -272,6 +274,9 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a word broken into two pieces that no list knows is whole again")
         << u"Hospital Readmis-\nsions and Costs\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Hospital Readmissions and Costs"_s << QStringList {};
+    QTest::newRow("a piece no list knows before a word's ending is whole again")
+        << u"Towards Scal-\nable Mapping\nbody"_s << QList<int> { 2, 2, -1 }
+        << u"Towards Scalable Mapping"_s << QStringList {};
     QTest::newRow("a compound of a word and one no list knows keeps its hyphen")
         << u"Graph-\nregularized Design\nbody"_s << QList<int> { 2, 2, -1 }
         << u"Graph-regularized Design"_s << QStringList {};
@@ -3292,6 +3297,32 @@ void TestSvmMetadataExtractor::resultFromLabels()
     const SvmMetadataExtractor::Result result = m_untrained->resultFromLabels(annotated, lineTypes);
     QCOMPARE(result.title, title);
     QCOMPARE(result.authors.join(u"; "_s), authors.join(u"; "_s));
+}
+
+void TestSvmMetadataExtractor::joinBrokenWords_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("joined");
+
+    QTest::newRow("a word the lists know whole")
+        << u"Classification of House- hold Consumption?"_s
+        << u"Classification of Household Consumption?"_s;
+    QTest::newRow("two broken words, one a compound")
+        << u"Semi- supervised Classification of Consump- tion Data"_s
+        << u"Semi- supervised Classification of Consumption Data"_s;
+    QTest::newRow("a hyphen left open before a conjunction")
+        << u"Pre- and Post-Operative Care"_s << u"Pre- and Post-Operative Care"_s;
+    QTest::newRow("a hyphen before a capital") << u"Low- Cost Control"_s << u"Low- Cost Control"_s;
+    QTest::newRow("no hyphen") << u"Household Consumption"_s << u"Household Consumption"_s;
+}
+
+// The rules' title, its lines joined with blanks, has the words that a line break hyphenated
+// whole again as the classifier's titles do.
+void TestSvmMetadataExtractor::joinBrokenWords()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, joined);
+    QCOMPARE(m_untrained->joinBrokenWords(title), joined);
 }
 
 void TestSvmMetadataExtractor::monthOpeningName_data()
