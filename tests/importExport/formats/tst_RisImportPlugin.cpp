@@ -862,6 +862,13 @@ void TestRisImportPlugin::recordsAsExportsWriteThem_data()
                u"pages=45-67"_s, u"urls=https://example.com/chapter/45"_s,
                u"publisher=Springer"_s, u"city=Cham"_s, u"series=Ecological Studies"_s,
                u"isbn=978-3-16-148410-0"_s };
+    // Files joined from several exports: each export's byte-order mark starts a line inside.
+    QTest::newRow("byte-order mark of a joined export")
+        << QByteArray("TY  - JOUR\r\nTI  - First\r\nER  - \r\n\r\n"
+                      "\xef\xbb\xbfTY  - RPRT\r\nAU  - Zhang, San\r\nTI  - Report\r\nPY  - 2019\r\n"
+                      "IS  - 12\r\nPB  - WHO Press\r\nER  - \r\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::Report)), u"title=Report"_s,
+               u"authors=San|Zhang"_s, u"year=2019"_s, u"institution=WHO Press"_s };
     QTest::newRow("journal in JF beside its abbreviation")
         << QByteArray("TY  - JOUR\r\nTI  - A\r\nJA  - J. Appl. Ecol.\r\nJF  - Journal of Applied "
                       "Ecology\r\nAU  - Plato\r\nSP  - e0212345\r\nER  - \r\n\r\n")
@@ -874,9 +881,14 @@ void TestRisImportPlugin::recordsAsExportsWriteThem()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
-    const QList<Document::Pointer> documents = importBytes(bytes);
-    QCOMPARE(documents.size(), 1);
-    QCOMPARE(readableFields(documents.first()), expected);
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importBytes(bytes, &warnings);
+    QVERIFY(!documents.isEmpty());
+    // The record of a row is the file's last; those before it are read whole too.
+    for (const Document::Pointer &document : documents)
+        QVERIFY(document->type() != Document::Generic);
+    QCOMPARE(readableFields(documents.last()), expected);
+    QCOMPARE(warnings, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRisImportPlugin)
