@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,3 +130,63 @@ protected:
         return duplicates.value(document);
     }
 };
+
+// What a user looks at in a document read from a reference file, a line a field in a fixed
+// order ("authors=given given|surname; ..."); unset fields are left out. A whole record's
+// reading compares at once, and a row's failure shows every field that came in wrong.
+inline QStringList readableFields(const Document::Pointer &document)
+{
+    const auto people = [](const QList<QStringList> &persons) {
+        QStringList names;
+        for (QStringList parts : persons) {
+            const QString surname = parts.isEmpty() ? QString() : parts.takeLast();
+            names.append(parts.join(u' ') + u'|' + surname);
+        }
+        return names.join(QStringLiteral("; "));
+    };
+    QStringList lines;
+    const auto add = [&lines](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            lines.append(QLatin1StringView(name) + u'=' + value);
+    };
+    const auto text
+        = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
+    const auto number = [&document](Document::Field field) {
+        const int value = document->fieldValue<int>(field);
+        return value == 0 ? QString() : QString::number(value);
+    };
+    add("type", QString::number(int(document->type())));
+    add("title", text(Document::TitleField));
+    add("authors", people(document->authors()));
+    add("editors", people(document->fieldValue<QList<QStringList>>(Document::EditorsField)));
+    add("year", number(Document::YearField));
+    add("month", number(Document::MonthField));
+    add("day", number(Document::DayField));
+    add("publication", text(Document::PublicationField));
+    add("volume", text(Document::VolumeField));
+    add("issue", text(Document::IssueField));
+    add("pages", text(Document::PagesField));
+    add("doi", text(Document::DoiField));
+    add("arxiv", text(Document::ArxivIdField));
+    QStringList urls;
+    for (const QUrl &url : document->urls())
+        urls.append(url.toString());
+    add("urls", urls.join(u' '));
+    add("abstract", text(Document::AbstractField));
+    add("keywords", document->keywords().join(QStringLiteral("; ")));
+    add("publisher", text(Document::PublisherField));
+    add("institution", text(Document::InstitutionField));
+    add("city", text(Document::CityField));
+    add("series", text(Document::SeriesField));
+    add("edition", text(Document::EditionField));
+    add("isbn", text(Document::IsbnField));
+    add("issn", text(Document::IssnField));
+    add("usertype", text(Document::UserTypeField));
+    add("accessed", text(Document::DateAccessedField));
+    add("note", text(Document::NoteField));
+    QStringList files;
+    for (const DocumentFile &file : document->files())
+        files.append(QFileInfo(file.localFilePath()).fileName());
+    add("files", files.join(u' '));
+    return lines;
+}

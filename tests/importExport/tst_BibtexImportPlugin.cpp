@@ -152,6 +152,8 @@ private Q_SLOTS:
     void folderImportThroughTheManager();
     void roundTrip_data();
     void roundTrip();
+    void entriesAsExportsWriteThem_data();
+    void entriesAsExportsWriteThem();
 
 private:
     QTemporaryDir m_dir;
@@ -1359,6 +1361,110 @@ void TestBibtexImportPlugin::roundTrip()
         QCOMPARE(text(again), text(value));
     }
     QCOMPARE(again, value);
+}
+
+void TestBibtexImportPlugin::entriesAsExportsWriteThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    const QString article = u"type=%1"_s.arg(int(Document::JournalArticle));
+    // A search engine's export: a field a line, names without braces.
+    QTest::newRow("search engine")
+        << QByteArray("@article{berg2019soil,\n"
+                      "  title={Soil carbon under long-term tillage},\n"
+                      "  author={van der Berg, Pieter and de la Cruz, Mar{\\'\\i}a and Smith Jr, "
+                      "John and Zhang, Wei},\n"
+                      "  journal={Global Change Biology},\n"
+                      "  volume={25},\n"
+                      "  number={3},\n"
+                      "  pages={1021--1035},\n"
+                      "  year={2019},\n"
+                      "  publisher={Wiley Online Library}\n"
+                      "}\n")
+        << QStringList { article, u"title=Soil carbon under long-term tillage"_s,
+               u"authors=Pieter|van der Berg; Mar\u00eda|de la Cruz; John|Smith Jr; Wei|Zhang"_s,
+               u"year=2019"_s, u"publication=Global Change Biology"_s, u"volume=25"_s,
+               u"issue=3"_s, u"pages=1021-1035"_s, u"publisher=Wiley Online Library"_s };
+    QTest::newRow("preprint server")
+        << QByteArray("@misc{lee2021graphs,\n"
+                      "      title={Graphs of {B}ayesian Networks}, \n"
+                      "      author={Kwan Lee and Thi Anh Nguyen},\n"
+                      "      year={2021},\n"
+                      "      eprint={2103.01234},\n"
+                      "      archivePrefix={arXiv},\n"
+                      "      primaryClass={cs.LG}\n"
+                      "}\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::Generic)),
+               u"title=Graphs of Bayesian Networks"_s,
+               u"authors=Kwan|Lee; Thi Anh|Nguyen"_s, u"year=2021"_s, u"arxiv=2103.01234"_s };
+    QTest::newRow("digital library")
+        << QByteArray("@inproceedings{10.1145/3351095.3372873,\n"
+                      "author = {O'Neill, Mary and Lee, III, Kwan},\n"
+                      "title = {Fair Ranking at Scale},\n"
+                      "year = {2020},\n"
+                      "isbn = {9781450369367},\n"
+                      "publisher = {Association for Computing Machinery},\n"
+                      "address = {New York, NY, USA},\n"
+                      "url = {https://doi.org/10.1145/3351095.3372873},\n"
+                      "doi = {10.1145/3351095.3372873},\n"
+                      "abstract = {We rank.},\n"
+                      "booktitle = {Proceedings of the Conference on Fairness},\n"
+                      "pages = {33\xe2\x80\x93" "44},\n"
+                      "numpages = {12},\n"
+                      "keywords = {ranking, fairness},\n"
+                      "location = {Barcelona, Spain},\n"
+                      "series = {FAT* '20}\n"
+                      "}\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::ConferenceProceedings)),
+               u"title=Fair Ranking at Scale"_s, u"authors=Mary|O'Neill; Kwan|Lee III"_s,
+               u"year=2020"_s, u"publication=Proceedings of the Conference on Fairness"_s,
+               u"pages=33\u201344"_s, u"doi=10.1145/3351095.3372873"_s,
+               u"urls=https://doi.org/10.1145/3351095.3372873"_s, u"abstract=We rank."_s,
+               u"keywords=fairness; ranking"_s, u"publisher=Association for Computing Machinery"_s,
+               u"city=New York, NY, USA"_s, u"series=FAT* '20"_s, u"isbn=9781450369367"_s };
+    QTest::newRow("biblatex")
+        << QByteArray("@string{gcb = \"Global Change\"}\n"
+                      "@comment{jabref-meta: databaseType:biblatex;}\n"
+                      "@article{a,\n"
+                      "  author = {{World Health Organization} and Zhang, Wei},\n"
+                      "  title = {Air quality},\n"
+                      "  journaltitle = gcb # \" Biology\",\n"
+                      "  date = {2019-03},\n"
+                      "  location = {Geneva},\n"
+                      "  issn = {1354-1013},\n"
+                      "  urldate = {2020-01-15},\n"
+                      "  file = {:papers/a.pdf:PDF;Appendix:b.pdf:PDF},\n"
+                      "}\n")
+        << QStringList { article, u"title=Air quality"_s,
+               u"authors=|World Health Organization; Wei|Zhang"_s, u"year=2019"_s, u"month=3"_s,
+               u"publication=Global Change Biology"_s, u"city=Geneva"_s, u"issn=1354-1013"_s,
+               u"accessed=2020-01-15"_s, u"files=a.pdf b.pdf"_s };
+    QTest::newRow("biblatex online")
+        << QByteArray("@online{who,\n  author = {Plato},\n  title = {Site},\n"
+                      "  url = {https://example.org/site},\n  date = {2019-03-05},\n}\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::WebPage)), u"title=Site"_s,
+               u"authors=|Plato"_s, u"year=2019"_s, u"month=3"_s, u"day=5"_s,
+               u"urls=https://example.org/site"_s };
+    QTest::newRow("Latin-1 with its encoding line")
+        << QByteArray("% Encoding: ISO8859_1\n\n@book{b,\n  author = {M\xfcller, J\xfcrgen},\n"
+                      "  title = {Caf\xe9},\n  editor = {Li, Na},\n  year = {1999},\n"
+                      "  edition = {2},\n}\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::Book)), u"title=Caf\u00e9"_s,
+               u"authors=J\u00fcrgen|M\u00fcller"_s, u"editors=Na|Li"_s, u"year=1999"_s,
+               u"edition=2"_s };
+}
+
+void TestBibtexImportPlugin::entriesAsExportsWriteThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    const QString folder = m_dir.filePath(u"exports"_s);
+    writeFile(folder + u"/papers"_s, u"a.pdf"_s, pdfBytes() + "a");
+    writeFile(folder, u"b.pdf"_s, pdfBytes() + "b");
+    const QList<Document::Pointer> documents
+        = importFile(writeFile(folder, u"refs.bib"_s, bytes));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(readableFields(documents.first()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBibtexImportPlugin)

@@ -112,6 +112,16 @@ qsizetype afterTagBlanks(const QString &line)
     return -1;
 }
 
+// Files joined from several exports hold each one's byte-order mark at the start of a line:
+// read with it, that line's tag, often a record's "TY", would be none.
+QString withoutLeadingMarks(QString line)
+{
+    qsizetype marks = 0;
+    while (marks < line.size() && line.at(marks) == QChar(0xFEFF))
+        ++marks;
+    return marks == 0 ? line : line.mid(marks);
+}
+
 } // namespace
 
 bool RisFileParser::isFieldLine(const QString &line) const
@@ -149,7 +159,7 @@ bool RisFileParser::readsAsFieldAfterBlanks(const QString &line) const
 QPair<QString, QString> RisFileParser::parseField(
     RisTextStream *stream, NewLinesPolicy policy) const
 {
-    const QString line = stream->readLine();
+    const QString line = withoutLeadingMarks(stream->readLine());
     if (isEndOfRecordLine(line)) {
         stream->clearBuffer();
         return { u"ER"_s, QString() };
@@ -193,7 +203,8 @@ QPair<QString, QString> RisFileParser::parseField(
     while (tag != "ER"_L1 && !stream->atEnd()) {
         int taken = 0;
         const QString next = stream->readLine(&taken);
-        if (endsField(next) || (next.isEmpty() && policy == StopAtEmptyLine)) {
+        if (endsField(withoutLeadingMarks(next))
+            || (next.isEmpty() && policy == StopAtEmptyLine)) {
             if (!stream->seek(start))
                 LOG_STANDARD << "could not step back to" << start;
             break;
@@ -243,7 +254,7 @@ RisFileParser::Entry RisFileParser::parseEntry(RisTextStream *stream) const
         // next record's fields would join it and its own values be lost behind the first.
         if (!entry.isEmpty()) {
             const int start = int(stream->pos());
-            const QString line = stream->readLine();
+            const QString line = withoutLeadingMarks(stream->readLine());
             const bool nextRecord = parseTag(line) == "TY"_L1 && isFieldLine(line);
             if (!stream->seek(start))
                 LOG_STANDARD << "could not step back to" << start;

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void damagedRecordKeepsTheRecordsAfterIt();
     void links_data();
     void links();
+    void recordsAsExportsWriteThem_data();
+    void recordsAsExportsWriteThem();
 
 private:
     QTemporaryDir m_dir;
@@ -788,6 +790,81 @@ void TestEndnoteXmlImportPlugin::blankNameIsNoPerson()
     QCOMPARE(documents.first()->authors(), QList<QStringList>({ { u"John"_s, u"Smith"_s } }));
     QCOMPARE(documents.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
         QList<QStringList>());
+}
+
+void TestEndnoteXmlImportPlugin::recordsAsExportsWriteThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    // As the desktop program writes a record: every text in a run of <style>, the reference
+    // type by number and name, several links and the date in <pub-dates>.
+    const QByteArray style = "<style face=\"normal\" font=\"default\" size=\"100%\">";
+    QTest::newRow("journal article")
+        << xmlOf("<record><database name=\"refs.enl\" path=\"/x/refs.enl\">refs.enl</database>"
+                 "<source-app name=\"EN\" version=\"19.0\">EN</source-app><rec-number>7</rec-number>"
+                 "<ref-type name=\"Journal Article\">17</ref-type>"
+                 "<contributors><authors>"
+                 "<author>" + style + "van der Berg, Pieter</style></author>"
+                 "<author>" + style + "Smith, John, Jr.</style></author>"
+                 "<author>" + style + "Zhang, Wei</style></author>"
+                 "<author>" + style + "World Health Organization,</style></author>"
+                 "</authors></contributors>"
+                 "<titles><title>" + style + "Soil carbon under </style>"
+                 "<style face=\"italic\" font=\"default\" size=\"100%\">long-term</style>"
+                 + style + " tillage</style></title>"
+                 "<secondary-title>" + style + "Global Change Biology</style></secondary-title>"
+                 "</titles>"
+                 "<periodical><full-title>" + style + "Global Change Biology</style></full-title>"
+                 "</periodical>"
+                 "<pages>" + style + "1021-1035</style></pages>"
+                 "<volume>" + style + "25</style></volume>"
+                 "<number>" + style + "3</style></number>"
+                 "<keywords><keyword>" + style + "tillage</style></keyword>"
+                 "<keyword>" + style + "soil</style></keyword></keywords>"
+                 "<dates><year>" + style + "2019</style></year>"
+                 "<pub-dates><date>" + style + "Mar 5</style></date></pub-dates></dates>"
+                 "<isbn>" + style + "1354-1013</style></isbn>"
+                 "<abstract>" + style + "We measured.</style></abstract>"
+                 "<notes>" + style + "Times cited: 12</style></notes>"
+                 "<urls><related-urls>"
+                 "<url>" + style + "https://example.org/a</style></url>"
+                 "<url>" + style + "https://example.org/b</style></url>"
+                 "</related-urls></urls>"
+                 "<electronic-resource-num>" + style + "10.1111/gcb.14567</style>"
+                 "</electronic-resource-num>"
+                 "</record>")
+        << QStringList { u"type=%1"_s.arg(int(Document::JournalArticle)),
+               u"title=Soil carbon under long-term tillage"_s,
+               u"authors=Pieter|van der Berg; John|Smith Jr.; Wei|Zhang; "
+               "|World Health Organization"_s,
+               u"year=2019"_s, u"month=3"_s, u"day=5"_s, u"publication=Global Change Biology"_s,
+               u"volume=25"_s, u"issue=3"_s, u"pages=1021-1035"_s, u"doi=10.1111/gcb.14567"_s,
+               u"urls=https://example.org/a https://example.org/b"_s,
+               u"abstract=We measured."_s, u"keywords=soil; tillage"_s, u"issn=1354-1013"_s,
+               u"note=Times cited: 12"_s };
+    QTest::newRow("book section without styles")
+        << xmlOf("<record><ref-type name=\"Book Section\">5</ref-type>"
+                 "<contributors><authors><author>Lee, Kwan</author></authors>"
+                 "<secondary-authors><author>Nguyen, Thi Anh</author></secondary-authors>"
+                 "</contributors>"
+                 "<titles><title>Sampling</title><secondary-title>Methods in Ecology"
+                 "</secondary-title></titles>"
+                 "<pages>45-67</pages><dates><year>2018</year></dates>"
+                 "<pub-location>Cham</pub-location><publisher>Springer</publisher>"
+                 "<isbn>978-3-16-148410-0</isbn></record>")
+        << QStringList { u"type=%1"_s.arg(int(Document::BookSection)), u"title=Sampling"_s,
+               u"authors=Kwan|Lee"_s, u"editors=Thi Anh|Nguyen"_s, u"year=2018"_s,
+               u"publication=Methods in Ecology"_s, u"pages=45-67"_s, u"publisher=Springer"_s,
+               u"city=Cham"_s, u"isbn=978-3-16-148410-0"_s };
+}
+
+void TestEndnoteXmlImportPlugin::recordsAsExportsWriteThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(readableFields(documents.first()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestEndnoteXmlImportPlugin)

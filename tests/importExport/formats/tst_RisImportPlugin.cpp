@@ -61,6 +61,8 @@ private Q_SLOTS:
     void blankNameIsNoPerson();
     void strayEndOfRecordIsNoDocument_data();
     void strayEndOfRecordIsNoDocument();
+    void recordsAsExportsWriteThem_data();
+    void recordsAsExportsWriteThem();
     void contentTest_data();
     void contentTest();
     void types_data();
@@ -785,6 +787,108 @@ void TestRisImportPlugin::strayEndOfRecordIsNoDocument()
     for (const Document::Pointer &document : documents)
         titles.append(document->fieldValue<QString>(Document::TitleField));
     QCOMPARE(titles, (QStringList { u"A"_s, u"B"_s }));
+}
+
+void TestRisImportPlugin::recordsAsExportsWriteThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    // A citation database's export: a byte-order mark, CRLF line ends, blanks after the tags'
+    // dashes, dates with slashes, people with particles and suffixes, several links and an
+    // "ER" line without its blank at the file's end.
+    QTest::newRow("citation database")
+        << QByteArray("\xef\xbb\xbfTY  - JOUR   \r\n"
+                      "AU  - van der Berg, Pieter\r\n"
+                      "AU  - de la Cruz, Mar\xc3\xad" "a Jos\xc3\xa9\r\n"
+                      "AU  - Smith, John, Jr.\r\n"
+                      "AU  - Zhang, Wei\r\n"
+                      "TI  - Soil carbon under long-term tillage\r\n"
+                      "T2  - Global Change Biology\r\n"
+                      "JO  - Glob. Change Biol.\r\n"
+                      "JA  - Glob Change Biol\r\n"
+                      "PY  - 2019/03/05/\r\n"
+                      "DA  - 2019/03/05/\r\n"
+                      "VL  - 25 \r\n"
+                      "IS  - 3\r\n"
+                      "SP  - 1021-1035\r\n"
+                      "SN  - 1354-1013\r\n"
+                      "M3  - Article\r\n"
+                      "DO  - 10.1111/gcb.14567\r\n"
+                      "UR  - https://doi.org/10.1111/gcb.14567\r\n"
+                      "UR  - https://example.org/gcb/14567\r\n"
+                      "L1  - https://example.org/gcb/14567.pdf\r\n"
+                      "L2  - https://example.org/gcb/14567/full\r\n"
+                      "KW  - tillage\r\n"
+                      "KW  - soil organic carbon\r\n"
+                      "AB  - We measured carbon stocks.\r\n"
+                      "N1  - Times cited: 12\r\n"
+                      "PB  - Wiley\r\n"
+                      "CY  - Hoboken, NJ\r\n"
+                      "ER  -")
+        << QStringList { u"type=%1"_s.arg(int(Document::JournalArticle)),
+               u"title=Soil carbon under long-term tillage"_s,
+               u"authors=Pieter|van der Berg; Mar\u00eda Jos\u00e9|de la Cruz; John|Smith Jr.; "
+               "Wei|Zhang"_s,
+               u"year=2019"_s, u"month=3"_s, u"day=5"_s, u"publication=Global Change Biology"_s,
+               u"volume=25"_s, u"issue=3"_s, u"pages=1021-1035"_s, u"doi=10.1111/gcb.14567"_s,
+               u"urls=https://doi.org/10.1111/gcb.14567 https://example.org/gcb/14567 "
+               "https://example.org/gcb/14567.pdf https://example.org/gcb/14567/full"_s,
+               u"abstract=We measured carbon stocks."_s,
+               u"keywords=soil organic carbon; tillage"_s, u"publisher=Wiley"_s,
+               u"city=Hoboken, NJ"_s, u"issn=1354-1013"_s, u"usertype=Article"_s,
+               u"note=Times cited: 12"_s };
+    // A publisher's site: the journal in JF with its abbreviation in JA, the pages as one range
+    // in SP, an editor and an ISBN of a book section.
+    QTest::newRow("publisher's chapter")
+        << QByteArray("TY  - CHAP\n"
+                      "T1  - Sampling in the field\n"
+                      "A1  - O'Neill, Mary\n"
+                      "A1  - Lee, Kwan III\n"
+                      "A2  - Nguyen, Thi Anh\n"
+                      "T2  - Methods in Ecology\n"
+                      "T3  - Ecological Studies\n"
+                      "SP  - 45-67\n"
+                      "PY  - 2018\n"
+                      "DA  - 2018/11//\n"
+                      "SN  - 978-3-16-148410-0\n"
+                      "PB  - Springer\n"
+                      "CY  - Cham\n"
+                      "UR  - https://example.com/chapter/45\n"
+                      "ER  - \n")
+        << QStringList { u"type=%1"_s.arg(int(Document::BookSection)),
+               u"title=Sampling in the field"_s,
+               u"authors=Mary|O'Neill; Kwan|Lee III"_s, u"editors=Thi Anh|Nguyen"_s,
+               u"year=2018"_s, u"month=11"_s, u"publication=Methods in Ecology"_s,
+               u"pages=45-67"_s, u"urls=https://example.com/chapter/45"_s,
+               u"publisher=Springer"_s, u"city=Cham"_s, u"series=Ecological Studies"_s,
+               u"isbn=978-3-16-148410-0"_s };
+    // Files joined from several exports: each export's byte-order mark starts a line inside.
+    QTest::newRow("byte-order mark of a joined export")
+        << QByteArray("TY  - JOUR\r\nTI  - First\r\nER  - \r\n\r\n"
+                      "\xef\xbb\xbfTY  - RPRT\r\nAU  - Zhang, San\r\nTI  - Report\r\nPY  - 2019\r\n"
+                      "IS  - 12\r\nPB  - WHO Press\r\nER  - \r\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::Report)), u"title=Report"_s,
+               u"authors=San|Zhang"_s, u"year=2019"_s, u"institution=WHO Press"_s };
+    QTest::newRow("journal in JF beside its abbreviation")
+        << QByteArray("TY  - JOUR\r\nTI  - A\r\nJA  - J. Appl. Ecol.\r\nJF  - Journal of Applied "
+                      "Ecology\r\nAU  - Plato\r\nSP  - e0212345\r\nER  - \r\n\r\n")
+        << QStringList { u"type=%1"_s.arg(int(Document::JournalArticle)), u"title=A"_s,
+               u"authors=|Plato"_s, u"publication=Journal of Applied Ecology"_s,
+               u"pages=e0212345"_s };
+}
+
+void TestRisImportPlugin::recordsAsExportsWriteThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importBytes(bytes, &warnings);
+    QVERIFY(!documents.isEmpty());
+    // The record of a row is the file's last; those before it are read whole too.
+    for (const Document::Pointer &document : documents)
+        QVERIFY(document->type() != Document::Generic);
+    QCOMPARE(readableFields(documents.last()), expected);
+    QCOMPARE(warnings, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRisImportPlugin)
