@@ -117,6 +117,8 @@ private Q_SLOTS:
     void documentsReadInSlicesAreFoundByIdAndUuid();
     void lookUpsByUuidFindTheRecordHeldNow_data();
     void lookUpsByUuidFindTheRecordHeldNow();
+    void lookUpsByUuidTellKeysApart_data();
+    void lookUpsByUuidTellKeysApart();
     void fieldRoundTrip_data();
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
@@ -293,6 +295,65 @@ void TestLocalDataStore::lookUpsByUuidFindTheRecordHeldNow()
         QVERIFY(storedAgain.isNull());
     }
     QVERIFY(!store->documentAddressWithStoredUuid(Quillery::Uuid::createUuid().toString(), nullptr));
+}
+
+void TestLocalDataStore::lookUpsByUuidTellKeysApart_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("change");
+    const QString lower = u"{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"_s;
+    QTest::newRow("letter case") << lower << lower.toUpper() << QString();
+    QTest::newRow("braces") << lower << lower.mid(1, 36) << QString();
+    QTest::newRow("not a UUID") << lower << u"ref-0001"_s << QString();
+    QTest::newRow("digits swapped")
+        << lower << u"{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3cd4}"_s << QString();
+    QTest::newRow("key changed to another")
+        << lower << lower.toUpper() << u"{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4e}"_s;
+    QTest::newRow("key changed to one of another form")
+        << lower << lower.toUpper() << u"ref-0002"_s;
+}
+
+// Keys whose texts differ, however little, name different records, before and after the records
+// change, and a text the store does not hold names none.
+void TestLocalDataStore::lookUpsByUuidTellKeysApart()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, other);
+    QFETCH(QString, change);
+    auto store = openStore();
+    const Document::Pointer first = Document::create(key);
+    const Document::Pointer second = Document::create(other);
+    store->addDocument(first);
+    store->addDocument(second);
+    QVERIFY(first->id() > 0 && second->id() > 0);
+    const auto findsEach = [&store](const QList<QPair<QString, Document::Pointer>> &expected) {
+        for (const auto &[text, document] : expected) {
+            const QString asked = QString(text.constData(), text.size());
+            QString stored;
+            if (store->documentAddressWithStoredUuid(asked, &stored) != document.data()
+                || store->documentWithStoredUuid(asked, nullptr) != document
+                || store->documentFromUuid(asked) != document)
+                return false;
+            if (document ? stored != text : !stored.isNull())
+                return false;
+        }
+        return true;
+    };
+    const QString unknown = key.toUpper() == other ? key.mid(1, 36) : key.toUpper();
+    QVERIFY(findsEach({ { key, first }, { other, second }, { unknown, {} } }));
+
+    if (change.isEmpty()) {
+        // Made again under its own key after the look-ups.
+        store->removeDocuments({ first });
+        QVERIFY(findsEach({ { key, {} }, { other, second } }));
+        const Document::Pointer again = Document::create(key);
+        store->addDocument(again);
+        QVERIFY(findsEach({ { key, again }, { other, second }, { unknown, {} } }));
+    } else {
+        first->setFieldValue(Document::UuidField, change);
+        QVERIFY(findsEach({ { key, {} }, { change, first }, { other, second } }));
+    }
 }
 
 void TestLocalDataStore::openedComesAfterOpenReturns()
