@@ -1529,6 +1529,17 @@ bool readingOrderLessThan(const PageSegmentNode *a, const PageSegmentNode *b)
 
 namespace {
 
+// The box around each line's words.
+QVector<QRectF> lineBoxes(const QVector<QVector<QRectF>> &lines)
+{
+    QVector<QRectF> boxes(lines.size());
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        for (const QRectF &word : lines.at(k))
+            boxes[k] |= word;
+    }
+    return boxes;
+}
+
 // Each line's box, the lines' horizontal extent and the top of the text below the lines at the
 // head of the page: the text starts at the first line of nearly the page's width set in about
 // the size most lines have (a wide title set larger stands above). textTop is the largest double
@@ -1537,11 +1548,7 @@ bool linesAboveText(const QVector<QVector<QRectF>> &lines, QVector<QRectF> *boxe
     double *extentOut, double *textTopOut)
 {
     const qsizetype count = lines.size();
-    QVector<QRectF> boxes(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        for (const QRectF &word : lines.at(k))
-            boxes[k] |= word;
-    }
+    QVector<QRectF> boxes = lineBoxes(lines);
     double left = 0;
     double right = 0;
     if (!horizontalExtent(boxes, &left, &right))
@@ -1835,11 +1842,7 @@ QVector<LinePart> PageSegmenter::blocksJoinedAtTheirFirstLine(const QVector<QVec
 QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRectF>> &lines)
 {
     const qsizetype count = lines.size();
-    QVector<QRectF> boxes(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        for (const QRectF &word : lines.at(k))
-            boxes[k] |= word;
-    }
+    QVector<QRectF> boxes = lineBoxes(lines);
     // A column narrower than half the text beside it: two columns of a page's text, of one
     // width, are no margin and its text.
     constexpr double widestColumn = 0.5;
@@ -1925,11 +1928,7 @@ QVector<qsizetype> PageSegmenter::marginColumnInOrder(const QVector<QVector<QRec
 QVector<qsizetype> PageSegmenter::sideColumnInOrder(const QVector<QVector<QRectF>> &lines)
 {
     const qsizetype count = lines.size();
-    QVector<QRectF> boxes(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        for (const QRectF &word : lines.at(k))
-            boxes[k] |= word;
-    }
+    QVector<QRectF> boxes = lineBoxes(lines);
     constexpr qsizetype fewestSideLines = 4;
     constexpr int fewestChanges = 3;
     constexpr double widestColumn = 0.5;
