@@ -5,8 +5,9 @@
 #include <ui/details/NoteHtmlFormatter.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
+
+#include "BenchUtils.h"
 
 #include <algorithm>
 #include <functional>
@@ -33,14 +34,7 @@ QString noteOfLinks(int links)
 
 double bestOf(int rounds, const std::function<void()> &work)
 {
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return BenchUtils::bestOf(rounds, work).wall;
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 
 #include <shared/NoteFormatter.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTextStream>
+
+#include "BenchUtils.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,14 +18,7 @@ namespace {
 
 double bestOf(int rounds, const std::function<void()> &work)
 {
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return BenchUtils::bestOf(rounds, work).wall;
 }
 
 } // namespace
