@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <QVector>
+
+#include <utility>
 
 // How a word was printed. Where styles are compared under a mask, the bits select:
 // 1 fontSize, 2 bold, 4 italic, 0x10 underlined; allCaps is never compared.
@@ -27,10 +30,20 @@ struct Word
 // One printed line: its words in reading order.
 struct Line
 {
+    Line() = default;
+    explicit Line(QVector<Word> lineWords, QRectF lineBox = {})
+        : words(std::move(lineWords))
+        , box(lineBox)
+    {
+    }
+
     // The words' texts joined by one blank, trimmed, inner white space collapsed.
     QString GetText() const;
 
     QVector<Word> words;
+    // Where the words stand on the page, in points from its top left corner; null where the
+    // data source does not say.
+    QRectF box;
 
     friend bool operator==(const Line &, const Line &) = default;
 };
@@ -50,6 +63,7 @@ QVector<Line> ConvertStyledLines(const QVector<StyledLine> &styledLines)
                 Style { styledWord.fontSize, styledWord.bold, styledWord.italic,
                     styledWord.underlined, styledWord.allCaps } });
         }
+        line.box = styledLine.box;
         lines.append(line);
     }
     return lines;
