@@ -48,6 +48,11 @@ struct Line
     friend bool operator==(const Line &, const Line &) = default;
 };
 
+// Whether the line at box stands apart below the one at above, in the same column: its bottom
+// further down than two lines of size points below above's bottom. False where a place is not
+// known.
+bool standsApartBelow(const QRectF &above, const QRectF &box, int size);
+
 // Lines of a record with the PDF extractor's layout (style fields directly in the word) as
 // the rule-based extractor's lines, for readers that sit over that extractor.
 template <typename StyledLine>

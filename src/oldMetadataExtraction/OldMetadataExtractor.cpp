@@ -876,13 +876,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             return false;
         const QRectF &above = boxes.at(i - 1);
         const QRectF &box = boxes.at(i);
-        const int size = std::max(sizeAt(i - 1), sizeAt(i));
-        if (above.isNull() || box.isNull() || size <= 0 || box.left() >= above.right()
-            || above.left() >= box.right())
+        if (!standsApartBelow(above, box, std::max(sizeAt(i - 1), sizeAt(i))))
             return false;
         const qreal drop = box.bottom() - above.bottom();
-        if (drop <= 2 * size)
-            return false;
         const QRectF &before = i >= 2 ? boxes.at(i - 2) : QRectF();
         constexpr qreal widerSpacing = 1.5;
         return before.isNull() || i < 2 || !list.at(i - 2) || before.bottom() >= above.bottom()

@@ -182,6 +182,8 @@ void TestPdfImportPlugin::initTestCase()
             u"\\def\\doiline{\\shortstack[l]{doi: 10.1111/1365-2664(2010)47:\\\\512}}"
             "\\input{journal}"_s },
         { u"journal-blank-first"_s, u"\\def\\blankfirst{}\\input{journal}"_s },
+        { u"foot-doi-pages-alone"_s,
+            u"\\def\\lastsource{Oikos 12 (2008)\\\\ 101--117.}\\input{foot-doi}"_s },
         { u"xmp-doi-colon"_s,
             u"\\def\\xmpdoi{<prism:doi>10.1111/1365-2664(2010)47:512;2-O</prism:doi>}"
             "\\input{xmp-doi}"_s },
@@ -305,6 +307,8 @@ void TestPdfImportPlugin::doiIsTakenWhole_data()
         << u"xmp-identifier-colon"_s << u"10.1111/1365-2664(2010)47:512"_s;
     QTest::newRow("in the page's foot below the reference list, in the list's size")
         << u"foot-doi"_s << u"10.1111/1365-2664.13579"_s;
+    QTest::newRow("in the page's foot below a list whose last line is a page range")
+        << u"foot-doi-pages-alone"_s << u"10.1111/1365-2664.13579"_s;
 }
 
 void TestPdfImportPlugin::doiIsTakenWhole()
