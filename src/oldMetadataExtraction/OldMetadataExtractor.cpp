@@ -562,7 +562,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
         if (part.line >= 0 && part.line < lines.size()) {
             const Line &line = lines.at(part.line);
             text.words = line.words.mid(part.first, part.count);
-            // A part of a line stands somewhere inside the line's box.
+            // Only a whole line's place is known: a part stands somewhere inside its line's.
             if (part.first == 0 && part.count >= line.words.size())
                 text.box = line.box;
         }
@@ -878,11 +878,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const QRectF &box = boxes.at(i);
         if (!standsApartBelow(above, box, std::max(sizeAt(i - 1), sizeAt(i))))
             return false;
-        const qreal drop = box.bottom() - above.bottom();
-        const QRectF &before = i >= 2 ? boxes.at(i - 2) : QRectF();
+        if (i < 2 || !list.at(i - 2))
+            return true;
+        const QRectF &before = boxes.at(i - 2);
         constexpr qreal widerSpacing = 1.5;
-        return before.isNull() || i < 2 || !list.at(i - 2) || before.bottom() >= above.bottom()
-            || drop > widerSpacing * (above.bottom() - before.bottom());
+        return before.isNull() || before.bottom() >= above.bottom()
+            || box.bottom() - above.bottom() > widerSpacing * (above.bottom() - before.bottom());
     };
     // The page's number alone, also in words or between dashes ("Page 2", "Page 2 of 9", "2/9",
     // "- 2 -").
