@@ -340,10 +340,12 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
 // ("1024\u20131027. http://dx.doi.org/10.1/x"): that is a cited entry's last line, which a
 // list in two columns read as rows may set apart from the rest of its entry; nor does it stand
 // alone on the line below one of such a year and page range alone ("(1999) 1267\u20131269."),
-// the end of an entry that the next column's top goes on with. Above the paper's
+// the end of an entry that the next column's top goes on with, unless the page sets it apart
+// below that line (one of apart, doiLinesSetApart's pairs). Above the paper's
 // title no reference list begins: there the line is the journal's head, broken in two ("Journal
 // of Things 12" then "(2020) 1024\u20131027. https://doi.org/10.1/x"), and its DOI the paper's.
-QString withoutAddressesBelowIntroduction(const QString &text, const QString &title)
+QString withoutAddressesBelowIntroduction(
+    const QString &text, const QString &title, const QSet<QString> &apart = {})
 {
     static const QRegularExpression heading(
         u"^(?:(?:\\d{1,2}|[IVX]{1,4})\\.?\\s*)?(?:Introduction|INTRODUCTION)$"_s);
@@ -394,7 +396,9 @@ QString withoutAddressesBelowIntroduction(const QString &text, const QString &ti
         }
         if (i > 0 && address.match(lines.at(i).trimmed()).hasMatch()
             && (heading.match(lines.at(i - 1).trimmed()).hasMatch()
-                || (i > titleLine && pagesEnd.match(lines.at(i - 1).trimmed()).hasMatch()))) {
+                || (i > titleLine && pagesEnd.match(lines.at(i - 1).trimmed()).hasMatch()
+                    && !apart.contains(
+                        lines.at(i - 1).simplified() + u'\n' + lines.at(i).simplified())))) {
             lines[i].clear();
             changed = true;
         }
@@ -782,6 +786,31 @@ QString plainPageText(PdfTextExtractor *extractor, int page)
     return texts.join(u'\n');
 }
 
+// The DOIs' lines of pages 1 to lastPage that stand apart below the line above them in their
+// column, each with that line: the line above, a line feed, the DOI's line.
+QSet<QString> doiLinesSetApart(PdfTextExtractor *extractor, int lastPage)
+{
+    static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/"_s);
+    QSet<QString> pairs;
+    for (int page = 1; page <= std::min(lastPage, extractor->pageCount()); ++page) {
+        // As the identifiers' text reads the page.
+        const QVector<OldClient::Line> lines = extractor->GetLines(page, -1, 0, true);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const OldClient::Line &above = lines.at(i - 1);
+            const OldClient::Line &line = lines.at(i);
+            if (line.words.isEmpty() || above.words.isEmpty())
+                continue;
+            const int size = std::max(above.words.first().fontSize, line.words.first().fontSize);
+            if (standsApartBelow(above.box, line.box, size)) {
+                const QString text = line.GetText();
+                if (doi.match(text).hasMatch())
+                    pairs.insert(above.GetText() + u'\n' + text);
+            }
+        }
+    }
+    return pairs;
+}
+
 // A file's title written from TeX source may keep its formulas' markup: "N$_{2}$O" is "N2O"
 // as printed.
 QString withoutTexMath(const QString &title)
@@ -1124,6 +1153,7 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     const int identifierPages = pageCount > manyPages ? 7 : (cover ? 3 : 2);
     const QString identifierText
         = pageCount > manyPages || cover ? pagesText(pdf, 0, identifierPages, nullptr) : text;
+    m_doiLinesApart = doiLinesSetApart(pdf, identifierPages);
 
     const Document::Pointer document = Document::create(QString());
     document->setType(Document::JournalArticle);
@@ -1147,6 +1177,7 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
         m_extractedDocuments.append(document);
     }
     m_ruleBasedReady = false;
+    m_doiLinesApart.clear();
     if (m_ruleBasedExtractor)
         m_ruleBasedExtractor->SetDataSource(nullptr);
     return !isCanceled(job);
@@ -1243,7 +1274,8 @@ void MetadataExtractor::extractIdentifiers(
         const QSet<QString> ends = citedEntryEnds(pageText, m_knowledgeBase);
         const auto withoutCitedLines = [&](const QString &lines) {
             return withoutCitedEntryEnds(
-                withoutAddressesBelowIntroduction(lines, title), ends, m_knowledgeBase);
+                withoutAddressesBelowIntroduction(lines, title, m_doiLinesApart), ends,
+                m_knowledgeBase);
         };
         const QString ownLines = withoutCitedLines(text);
         QString ruleBased = trimDoi(firstRuleBased(u"DOI"_s));

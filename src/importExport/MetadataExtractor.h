@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -142,6 +143,9 @@ private:
     QString m_infoTitle;
     // The text of the cover sheet before the paper, for the run; empty without one.
     QString m_coverText;
+    // The DOIs' lines that the identifier pages set apart below the line above them, each with
+    // that line (doiLinesSetApart), for the run.
+    QSet<QString> m_doiLinesApart;
     int m_completedSteps = 0;
     QString m_currentActivity;
     ExtractionMode m_extractionMode = FullExtraction;

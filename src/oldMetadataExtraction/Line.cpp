@@ -14,3 +14,11 @@ QString Line::GetText() const
     }
     return text.trimmed().simplified();
 }
+
+bool standsApartBelow(const QRectF &above, const QRectF &box, int size)
+{
+    if (above.isNull() || box.isNull() || size <= 0 || box.left() >= above.right()
+        || above.left() >= box.right())
+        return false;
+    return box.bottom() - above.bottom() > 2 * size;
+}

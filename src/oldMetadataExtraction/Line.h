@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <QVector>
+
+#include <utility>
 
 // How a word was printed. Where styles are compared under a mask, the bits select:
 // 1 fontSize, 2 bold, 4 italic, 0x10 underlined; allCaps is never compared.
@@ -27,13 +30,28 @@ struct Word
 // One printed line: its words in reading order.
 struct Line
 {
+    Line() = default;
+    explicit Line(QVector<Word> lineWords, QRectF lineBox = {})
+        : words(std::move(lineWords))
+        , box(lineBox)
+    {
+    }
+
     // The words' texts joined by one blank, trimmed, inner white space collapsed.
     QString GetText() const;
 
     QVector<Word> words;
+    // Where the words stand on the page, in points from its top left corner; null where the
+    // data source does not say.
+    QRectF box;
 
     friend bool operator==(const Line &, const Line &) = default;
 };
+
+// Whether the line at box stands apart below the one at above, in the same column: its bottom
+// further down than two lines of size points below above's bottom. False where a place is not
+// known.
+bool standsApartBelow(const QRectF &above, const QRectF &box, int size);
 
 // Lines of a record with the PDF extractor's layout (style fields directly in the word) as
 // the rule-based extractor's lines, for readers that sit over that extractor.
@@ -50,6 +68,7 @@ QVector<Line> ConvertStyledLines(const QVector<StyledLine> &styledLines)
                 Style { styledWord.fontSize, styledWord.bold, styledWord.italic,
                     styledWord.underlined, styledWord.allCaps } });
         }
+        line.box = styledLine.box;
         lines.append(line);
     }
     return lines;

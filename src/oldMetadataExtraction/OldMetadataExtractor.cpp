@@ -141,6 +141,15 @@ QVector<int> largestSizesOf(const QVector<Line> &lines)
     return sizes;
 }
 
+QVector<QRectF> boxesOf(const QVector<Line> &lines)
+{
+    QVector<QRectF> boxes;
+    boxes.reserve(lines.size());
+    for (const Line &line : lines)
+        boxes.append(line.box);
+    return boxes;
+}
+
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
 // Nor is the passage a citation in the text points to: "(see Rhetoric, pp. 59-63)", "[see 5,
 // pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63", nor the pages
@@ -544,17 +553,24 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
     if (columnOrder.isEmpty())
         return ReferenceListLines(textsOf(lines), headings,
             withSizes ? sizesOf(lines) : QVector<int>(),
-            withSizes ? largestSizesOf(lines) : QVector<int>(), continuesEntry, endsInEntry);
+            withSizes ? largestSizesOf(lines) : QVector<int>(), continuesEntry, endsInEntry,
+            withSizes ? boxesOf(lines) : QVector<QRectF>());
     QVector<Line> parts;
     parts.reserve(columnOrder.size());
     for (const LinePart &part : columnOrder) {
         Line text;
-        if (part.line >= 0 && part.line < lines.size())
-            text.words = lines.at(part.line).words.mid(part.first, part.count);
+        if (part.line >= 0 && part.line < lines.size()) {
+            const Line &line = lines.at(part.line);
+            text.words = line.words.mid(part.first, part.count);
+            // Only a whole line's place is known: a part stands somewhere inside its line's.
+            if (part.first == 0 && part.count >= line.words.size())
+                text.box = line.box;
+        }
         parts.append(text);
     }
     return ReferenceListLines(textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>(),
-        withSizes ? largestSizesOf(parts) : QVector<int>(), continuesEntry, endsInEntry);
+        withSizes ? largestSizesOf(parts) : QVector<int>(), continuesEntry, endsInEntry,
+        withSizes ? boxesOf(parts) : QVector<QRectF>());
 }
 
 QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
@@ -603,7 +619,7 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
 
 QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &texts,
     const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes,
-    bool continuesEntry, bool *endsInEntry)
+    bool continuesEntry, bool *endsInEntry, const QVector<QRectF> &boxes)
 {
     // "Smith, J.", "van der Berg, A.-M.", "d\u2019Aspremont, C.", "J. Smith,", "Smith JP,": the
     // first name of an entry. Names set in Computer Modern may carry their accents as separate
@@ -851,6 +867,24 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     int entryLines = 0;
     int entrySize = -1; // the font size of the last entry's first line
     const auto sizeAt = [&sizes](qsizetype i) { return i < sizes.size() ? sizes.at(i) : -1; };
+    // A line set apart below the one before it in its column, further down than two lines of
+    // their size (the page's foot, a note below the list), neither goes on with the entry above
+    // nor opens one but by its label or names. A list set as wide as that (a manuscript's double
+    // spacing) is told by its own lines above.
+    const auto setApart = [&](qsizetype i) {
+        if (boxes.size() != texts.size() || i < 1 || i >= texts.size())
+            return false;
+        const QRectF &above = boxes.at(i - 1);
+        const QRectF &box = boxes.at(i);
+        if (!standsApartBelow(above, box, std::max(sizeAt(i - 1), sizeAt(i))))
+            return false;
+        if (i < 2 || !list.at(i - 2))
+            return true;
+        const QRectF &before = boxes.at(i - 2);
+        constexpr qreal widerSpacing = 1.5;
+        return before.isNull() || before.bottom() >= above.bottom()
+            || box.bottom() - above.bottom() > widerSpacing * (above.bottom() - before.bottom());
+    };
     // The page's number alone, also in words or between dashes ("Page 2", "Page 2 of 9", "2/9",
     // "- 2 -").
     static const QRegularExpression loneNumber(
@@ -1116,7 +1150,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.
         if (!inList && (previousInList || afterHeading) && !open
-            && authorYear.match(start).hasMatch())
+            && authorYear.match(start).hasMatch() && !setApart(i))
             inList = true;
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
@@ -1299,7 +1333,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
         const bool addressFollows = !hasAddress
-            && (opensWithAddress.match(next).hasMatch() || addressPastPageNumber(i + 1));
+            && ((opensWithAddress.match(next).hasMatch() && !setApart(i + 1))
+                || addressPastPageNumber(i + 1));
         // An address broken at the line's end ("http://dx.doi.org/10." then "1016/j.x.1986.851")
         // goes on in the next line.
         const bool addressGoesOn

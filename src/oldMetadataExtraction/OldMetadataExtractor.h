@@ -92,14 +92,16 @@ public:
     // inside the list (in an entry, whose rest may open this page below its head, or below the
     // list's heading); endsInEntry, when given, is set to whether this page ends so: with
     // nothing but its foot after an open entry or the heading, or with an entry that a larger
-    // line broke off and whose rest the page does not hold.
+    // line broke off and whose rest the page does not hold. boxes, when given with sizes, holds
+    // each line's place on the page (Line::box): a line set apart below the one before it, by
+    // more than two lines of its size, is no rest of an entry that ended above it.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
         const QVector<QString> &headings, const QVector<int> &sizes = {},
         const QVector<int> &largestSizes = {}, bool continuesEntry = false,
-        bool *endsInEntry = nullptr);
+        bool *endsInEntry = nullptr, const QVector<QRectF> &boxes = {});
     // The same for the parts of lines read in columnOrder (every line whole, in its order, when
-    // it is empty): whether each part belongs to a reference list. Sizes are compared when
-    // withSizes.
+    // it is empty): whether each part belongs to a reference list. Sizes, and the places of
+    // whole lines, are compared when withSizes.
     static QVector<bool> ReferenceListParts(const QVector<Line> &lines,
         const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
         bool continuesEntry = false, bool *endsInEntry = nullptr);

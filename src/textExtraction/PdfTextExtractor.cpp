@@ -2137,6 +2137,8 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         }
         joinSplitLines(&converted, &boxes, &shapes);
         readByColumn(&converted, &boxes, &shapes);
+        for (qsizetype i = 0; i < converted.size() && i < boxes.size(); ++i)
+            converted[i].box = unitedBox(boxes.at(i));
         const QVector<LinePart> order = PageSegmenter::linesInColumnOrder(boxes);
         cached->columnOrders[includeRotated ? 1 : 0] = order;
         // Without rotated words both choices give the same lines: they are converted once.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <QVector>
 
@@ -23,6 +24,9 @@ struct Line
     QString GetText() const;
 
     QVector<Word> words;
+    // Where the words stand on the page: points from its top left corner, y growing downwards.
+    // Null where the reader does not know.
+    QRectF box;
 };
 
 } // namespace OldClient

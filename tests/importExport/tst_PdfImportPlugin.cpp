@@ -166,7 +166,7 @@ void TestPdfImportPlugin::initTestCase()
     for (const QString &file : files)
         QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
     for (const QString &name : { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"xmp-doi"_s,
-             u"cover"_s, u"scan"_s, u"doi-link"_s }) {
+             u"cover"_s, u"scan"_s, u"doi-link"_s, u"foot-doi"_s }) {
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
         latex.start(
@@ -182,6 +182,8 @@ void TestPdfImportPlugin::initTestCase()
             u"\\def\\doiline{\\shortstack[l]{doi: 10.1111/1365-2664(2010)47:\\\\512}}"
             "\\input{journal}"_s },
         { u"journal-blank-first"_s, u"\\def\\blankfirst{}\\input{journal}"_s },
+        { u"foot-doi-pages-alone"_s,
+            u"\\def\\lastsource{Oikos 12 (2008)\\\\ 101--117.}\\input{foot-doi}"_s },
         { u"xmp-doi-colon"_s,
             u"\\def\\xmpdoi{<prism:doi>10.1111/1365-2664(2010)47:512;2-O</prism:doi>}"
             "\\input{xmp-doi}"_s },
@@ -303,6 +305,10 @@ void TestPdfImportPlugin::doiIsTakenWhole_data()
         << u"doi-link"_s << u"10.1016/j.jhydrol.2019.01.002"_s;
     QTest::newRow("as the XMP packet's identifier")
         << u"xmp-identifier-colon"_s << u"10.1111/1365-2664(2010)47:512"_s;
+    QTest::newRow("in the page's foot below the reference list, in the list's size")
+        << u"foot-doi"_s << u"10.1111/1365-2664.13579"_s;
+    QTest::newRow("in the page's foot below a list whose last line is a page range")
+        << u"foot-doi-pages-alone"_s << u"10.1111/1365-2664.13579"_s;
 }
 
 void TestPdfImportPlugin::doiIsTakenWhole()

@@ -1,5 +1,6 @@
 #include <oldMetadataExtraction/Line.h>
 
+#include <QRectF>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,7 @@ struct FlatWord
 struct FlatLine
 {
     QVector<FlatWord> words;
+    QRectF box;
 };
 
 } // namespace
@@ -66,8 +68,8 @@ void TestLine::getText()
 void TestLine::convertsStyledLines()
 {
     const QVector<FlatLine> flat {
-        FlatLine {
-            { FlatWord { u"TITLE"_s, 18, true, false, true, true }, FlatWord { u"x"_s, 9 } } },
+        FlatLine { { FlatWord { u"TITLE"_s, 18, true, false, true, true }, FlatWord { u"x"_s, 9 } },
+            QRectF(72, 96, 240, 18) },
         FlatLine {}
     };
     const QVector<Line> lines = ConvertStyledLines(flat);
@@ -76,6 +78,9 @@ void TestLine::convertsStyledLines()
     QCOMPARE(lines.at(0).words.at(0), (Word { u"TITLE"_s, Style { 18, true, false, true, true } }));
     QCOMPARE(lines.at(0).words.at(1), (Word { u"x"_s, Style { 9, false, false, false, false } }));
     QVERIFY(lines.at(1).words.isEmpty());
+    // The line keeps its place on the page; a line without one has none.
+    QCOMPARE(lines.at(0).box, QRectF(72, 96, 240, 18));
+    QVERIFY(lines.at(1).box.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestLine)

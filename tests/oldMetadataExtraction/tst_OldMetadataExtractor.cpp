@@ -8,6 +8,7 @@
 #include <shared/SqliteQuery.h>
 
 #include <QFile>
+#include <QRectF>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,14 @@ Line line(const QString &text, int fontSize = 10, bool bold = false)
     Line result;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
         result.words.append(Word { word, Style { fontSize, bold, false, false, false } });
+    return result;
+}
+
+// The line as a page sets it: its top at top points, at the left margin, as tall as its size.
+Line placed(const QString &text, int fontSize, qreal top)
+{
+    Line result = line(text, fontSize);
+    result.box = QRectF(72, top, 300, fontSize);
     return result;
 }
 
@@ -486,6 +495,31 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
                     u"10.1109/TPAMI.2015.8506842"_s,
                    8) }
         << u"10.1109/TPAMI.2015.8506842"_s;
+    // Where the lines' places are known, the paper's own address in the page's foot, or a note
+    // below the list, is told from the entry's by the room above it, in whatever size.
+    QTest::newRow("own address set apart below an entry that ended, in the entry's size")
+        << QVector<Line> { placed(u"References"_s, 10, 600), placed(ended.GetText(), 9, 616),
+               placed(u"https://doi.org/"_s + own, 9, 660) }
+        << own;
+    QTest::newRow("entry's address right below the entry, in its size")
+        << QVector<Line> { placed(u"References"_s, 10, 600), placed(ended.GetText(), 9, 616),
+               placed(cited.GetText(), 9, 627) }
+        << QString();
+    QTest::newRow("entry's address in a list set with double spacing")
+        << QVector<Line> { placed(u"References"_s, 10, 578),
+               placed(u"[1] Lind, T., Alpine plants, Oikos 12 (2008) 101\u2013117."_s, 9, 600),
+               placed(u"https://doi.org/10.1016/j.jhydrol.2008.01.002"_s, 9, 622),
+               placed(ended.GetText(), 9, 644), placed(cited.GetText(), 9, 666) }
+        << QString();
+    QTest::newRow("own address in a note set apart below the list, citing the paper by its year")
+        << QVector<Line> { placed(u"References"_s, 10, 578),
+               placed(
+                   u"Lind, T., Berg, A. (1986). Growth of meadows. Ecology, 14(1), 462\u2013486."_s,
+                   9, 600),
+               placed(u"This chapter has been published as: Berg, A., Lind, T. (1999). Alpine"_s, 8,
+                   640),
+               placed(u"meadows. Ecology, 81(9), 578\u2013579. https://doi.org/"_s + own, 8, 649) }
+        << own;
     QTest::newRow("own address below an entry that holds its own")
         << QVector<Line> { line(u"References Berg, A., Lind, T. (1976). Meadows. Ecology,"_s, 9),
                line(u"55(6), 581\u2013586."_s, 9), cited, line(u"DOI: "_s + own, 9),

@@ -187,6 +187,7 @@ private Q_SLOTS:
     void infoTitle_data();
     void infoTitle();
     void twoColumnsReadColumnByColumn();
+    void linesKeepTheirPlaceOnThePage();
     void marginColumnReadWhole();
     void marginLineNumbersLeftOut_data();
     void marginLineNumbersLeftOut();
@@ -579,6 +580,29 @@ void TestPdfTextExtractor::twoColumnsReadColumnByColumn()
             expected.append(u"%1 line %2"_s.arg(column).arg(i));
     }
     QCOMPARE(lines, expected);
+}
+
+// Three lines of Helvetica 10 at x 72 on a page 792 high: two one below the other, baselines
+// at 700 and 686 from the foot, and one set apart at 600.
+void TestPdfTextExtractor::linesKeepTheirPlaceOnThePage()
+{
+    QTemporaryDir dir;
+    OpenPdf pdf(writeFile(dir,
+        handWrittenPdf("BT /F1 10 Tf 72 700 Td (First line of text) Tj ET\n"
+                       "BT /F1 10 Tf 72 686 Td (Second line of text) Tj ET\n"
+                       "BT /F1 10 Tf 72 600 Td (A line set apart) Tj ET\n")));
+    const QVector<OldClient::Line> lines = pdf.extractor.GetLines(1, -1, 0, false);
+    QCOMPARE(lineTexts(lines),
+        QStringList({ u"First line of text"_s, u"Second line of text"_s, u"A line set apart"_s }));
+    const QList<qreal> baselines { 792 - 700, 792 - 686, 792 - 600 };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF &box = lines.at(i).box;
+        QVERIFY2(qAbs(box.left() - 72) < 1, qPrintable(QString::number(box.left())));
+        QVERIFY(box.top() < baselines.at(i) && box.bottom() > baselines.at(i));
+        QVERIFY(box.height() > 5 && box.height() <= 15);
+    }
+    QVERIFY(qAbs(lines.at(1).box.top() - lines.at(0).box.top() - 14) < 0.5);
+    QVERIFY(qAbs(lines.at(2).box.top() - lines.at(1).box.top() - 86) < 0.5);
 }
 
 // Blocks of names in a column left of the title and the abstract, whose last two the layout
