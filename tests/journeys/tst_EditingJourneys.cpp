@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void linesTypedStayLinesWhenTheFieldIsLeft();
     void ctrlZInTheNextFieldTakesBackTheFieldLeft();
     void issueTypedComesBackWithTheTypeThatShowsIt();
+    void noteFormattedFromItsToolBarIsKeptAfterRestart();
 
 private:
     QTemporaryDir m_home;
@@ -663,6 +665,59 @@ void TestEditingJourneys::issueTypedComesBackWithTheTypeThatShowsIt()
     QTRY_COMPARE(issueEdit()->text(), u"127"_s);
     QCOMPARE(document->fieldValue<QString>(Document::IssueField), u"127"_s);
     QVERIFY(screenshot(window, u"journey-type-article-again.png"_s));
+}
+
+// The user writes a note, clicks the tool bar's Bold in the middle of a line and Centre-Align on
+// the next, and types on: what is typed goes into the note in that format and is there after a
+// restart.
+void TestEditingJourneys::noteFormattedFromItsToolBarIsKeptAfterRestart()
+{
+    useDataDirectory(m_home.filePath(u"library-note-formats"_s));
+    Program program;
+    QVERIFY(program.start());
+    skipTips(program.window());
+    QVERIFY(importInputs(
+        program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-note-formats"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString title = bibtexTitles().at(1);
+    QVERIFY(clickTitle(table, title));
+    const Document::Pointer document = documentAt(table, table->currentIndex().row());
+    QTRY_COMPARE(window->detailsPane()->documentEditor()->document(), document);
+
+    QTextEdit *note = openNotes(window);
+    QVERIFY(note);
+    RichNoteEdit *noteEdit = window->detailsPane()->notesWidget()->currentTab()->noteEdit();
+    auto *toolBar = noteEdit->findChild<QToolBar *>(u"noteFormatToolBar"_s);
+    QVERIFY(toolBar);
+    const auto clickTool = [&](const QString &name) {
+        QWidget *button = toolBar->widgetForAction(noteEdit->findChild<QAction *>(name));
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    typeAtEnd(note, QString());
+    QTest::keyClick(note, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(note, u"Seeds "_s);
+    clickTool(u"noteBoldAction"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"counted"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    clickTool(u"noteBoldAction"_s);
+    clickTool(u"noteAlignCentreAction"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"twice"_s);
+    QVERIFY(screenshot(window, u"journey-note-formatted.png"_s));
+    const QString expected
+        = u"<m:note>Seeds <m:bold>counted</m:bold><m:center>twice</m:center></m:note>"_s;
+    QCOMPARE(noteEdit->noteMarkup(), expected);
+    QVERIFY(clickRow(table, rowOfDocument(table, document)));
+    QTRY_COMPARE_WITH_TIMEOUT(document->note(), expected, 10000);
+
+    QVERIFY(program.restart());
+    window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QVERIFY(clickTitle(program.table(), title));
+    QVERIFY(openNotes(window));
+    QTRY_COMPARE(
+        window->detailsPane()->notesWidget()->currentTab()->noteEdit()->noteMarkup(), expected);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestEditingJourneys)

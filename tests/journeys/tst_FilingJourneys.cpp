@@ -9,8 +9,9 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QLabel>
-
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
@@ -34,6 +35,27 @@ QModelIndex folderEntry(
             return inner;
     }
     return {};
+}
+
+// The wheel turned over the list, notch by notch, until it reaches the list's end.
+bool wheelToTheEnd(DocumentsView *table)
+{
+    QScrollBar *bar = table->verticalScrollBar();
+    QWidget *viewport = table->viewport();
+    const QPointF at = viewport->rect().center();
+    for (int notch = 0; notch < 1000 && bar->value() < bar->maximum(); ++notch) {
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    return bar->maximum() > 0 && bar->value() == bar->maximum();
+}
+
+// Whether the list shows its first row at its top.
+bool showsItsStart(DocumentsView *table)
+{
+    const QRect first = table->visualRect(table->model()->index(0, 0));
+    return table->model()->rowCount() > 0 && first.top() == 0;
 }
 
 // What is wrong with the table's columns as the user sees them, or nothing: every column lies
@@ -117,6 +139,7 @@ private Q_SLOTS:
     void fullTrashEmptiedTakesTheSelectionAwayOnce();
     void addToFolderListsTheFoldersAsTheSidebarDoes();
     void deletingForGoodDeclinedKeepsTheSelection();
+    void anotherCollectionOpensAtItsStart();
 
 private:
     QTemporaryDir m_home;
@@ -481,6 +504,41 @@ void TestFilingJourneys::deletingForGoodDeclinedKeepsTheSelection()
     QTRY_VERIFY(shownTitles(table).isEmpty());
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_VERIFY(shownTitles(table).contains(paper));
+}
+
+// The user reads to the end of a long list and opens another collection: its list starts at its
+// first row, and so does the first list again. The other list kept the offset scrolled to, at
+// its end or in its middle, with nothing telling that rows stood above.
+void TestFilingJourneys::anotherCollectionOpensAtItsStart()
+{
+    useDataDirectory(m_home.filePath(u"library-5-list-start"_s));
+    const QString list = m_home.filePath(u"field-5-list-start.bib"_s);
+    constexpr int entries = 300;
+    QVERIFY(writeSurveyList(list, entries));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    skipTips(window);
+    QVERIFY(importList(program, list, entries));
+
+    constexpr int trashed = entries / 2;
+    QVERIFY(clickRow(table, 0));
+    QVERIFY(clickRow(table, trashed - 1, Qt::ShiftModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), qsizetype(trashed));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_COMPARE(table->model()->rowCount(), entries - trashed);
+    QVERIFY(wheelToTheEnd(table));
+
+    QVERIFY(clickSidebarEntry(window, u"All Deleted Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), trashed);
+    QTRY_VERIFY(showsItsStart(table));
+    QVERIFY(screenshot(window, u"journey-5-trash-from-its-start.png"_s));
+    QVERIFY(wheelToTheEnd(table));
+
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE(table->model()->rowCount(), entries - trashed);
+    QTRY_VERIFY(showsItsStart(table));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFilingJourneys)

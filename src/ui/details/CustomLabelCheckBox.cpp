@@ -12,6 +12,10 @@ CustomLabelCheckBox::CustomLabelCheckBox(QWidget *labelWidget, QWidget *parent)
 {
     setCheckable(true);
     m_checkBoxFocusPolicy = m_checkBox->focusPolicy();
+    // The keyboard goes to the inner box, which shows it has it: this button draws nothing, and
+    // as a Tab stop of its own it took the focus out of sight for one press.
+    setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_checkBox);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 0, 0);
     layout->setSpacing(2);

@@ -72,6 +72,10 @@ RichNoteEdit::RichNoteEdit(QWidget *parent)
     connect(m_textEdit, &QTextEdit::cursorPositionChanged, this,
         &RichNoteEdit::updateFormattingActions);
     m_textEdit->installEventFilter(this);
+    // A click on the tool bar gives the focus to the first widget above the button that takes
+    // it: with the text as this widget's proxy, the keyboard stays with what is being typed,
+    // where it went to the pane's scroll area and the next keys were lost.
+    setFocusProxy(m_textEdit);
 }
 
 QAction *RichNoteEdit::addFormatAction(

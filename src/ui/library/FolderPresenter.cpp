@@ -268,6 +268,15 @@ void FolderPresenter::onFoldersViewSelectionChanged(
     m_documentsFilter->setFilterObject(filter);
     if (isOrBelow<RecentlyAddedFilter>(filter) && m_documentsView)
         m_documentsView->sortByDateAdded();
+    // Another collection's list opens at its first row, or at a document still selected in it:
+    // the offset scrolled to before belonged to the rows of the list left behind.
+    if (m_documentsView && m_documentsView->selectionModel() && filter != previous) {
+        const QModelIndexList chosen = m_documentsView->selectionModel()->selectedRows();
+        if (chosen.isEmpty())
+            m_documentsView->scrollToTop();
+        else
+            m_documentsView->scrollTo(chosen.first());
+    }
     if (m_header)
         m_header->setVisible(!filter->hideHeaderView());
 

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void fileDisplayDoubleClickSelectsNothing();
     void fileDisplayDeleteKey();
     void labelClickTogglesTheBox();
+    void tabStopsOnceAtTheBoxShown_data();
+    void tabStopsOnceAtTheBoxShown();
 };
 
 void TestDetailWidgets::savedTextIsWhatTheEditHolds()
@@ -114,6 +116,45 @@ void TestDetailWidgets::labelClickTogglesTheBox()
 
     box->setCheckable(false);
     QVERIFY(!box->checkBox()->isCheckable());
+}
+
+void TestDetailWidgets::tabStopsOnceAtTheBoxShown_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("editable") << false;
+    QTest::newRow("read-only") << true;
+}
+
+// Tab from the field above reaches the box the user sees, Space ticks it, and the next Tab goes
+// on to the field below; a read-only box is passed over. The button around the box, which draws
+// nothing, took a Tab of its own, where the focus showed nowhere.
+void TestDetailWidgets::tabStopsOnceAtTheBoxShown()
+{
+    QFETCH(bool, readOnly);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *above = new DetailsLineEdit(&window);
+    auto *box = new CustomLabelCheckBox(new QLabel(u"Unpublished work"_s), &window);
+    auto *below = new DetailsLineEdit(&window);
+    layout->addWidget(above);
+    layout->addWidget(box);
+    layout->addWidget(below);
+    box->setReadOnly(readOnly);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    above->setFocus();
+    QTRY_VERIFY(above->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (!readOnly) {
+        QCOMPARE(QApplication::focusWidget(), box->checkBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), below);
+    QCOMPARE(box->isChecked(), !readOnly);
 }
 
 QTEST_MAIN(TestDetailWidgets)

@@ -4,10 +4,13 @@
 #include <data/records/Document.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,8 @@ private Q_SLOTS:
     void readOnlyNoteIsNotFormatted();
     void everyFormatActionHasAnIcon_data();
     void everyFormatActionHasAnIcon();
+    void typingGoesOnAfterAToolBarButton_data();
+    void typingGoesOnAfterAToolBarButton();
     void savedNoteShownAgainIsNoNewChange();
     void noteChangedElsewhereFollowsOnlyWithoutFocus();
     void unsavedEditOutlivesAChangeElsewhere();
@@ -228,6 +233,45 @@ void TestRichNoteEdit::everyFormatActionHasAnIcon()
     const auto *found = edit.findChild<QAction *>(action);
     QVERIFY(found);
     QVERIFY(!found->icon().pixmap(16, 16).isNull());
+}
+
+void TestRichNoteEdit::typingGoesOnAfterAToolBarButton_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("markup");
+    QTest::newRow("bold") << u"noteBoldAction"_s << u"<m:note>a<m:bold>b</m:bold></m:note>"_s;
+    QTest::newRow("italic") << u"noteItalicAction"_s
+                            << u"<m:note>a<m:italic>b</m:italic></m:note>"_s;
+    QTest::newRow("centred") << u"noteAlignCentreAction"_s
+                             << u"<m:note><m:center>ab</m:center></m:note>"_s;
+}
+
+// A click on a button of the tool bar in the middle of a line leaves the keyboard with the text:
+// what is typed next goes into the note, in the format just chosen. The editor stands in a
+// scroll area, as in the details pane, which takes the focus of a click nothing below it takes.
+void TestRichNoteEdit::typingGoesOnAfterAToolBarButton()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, markup);
+    QScrollArea pane;
+    pane.setWidgetResizable(true);
+    auto *edit = new RichNoteEdit(&pane); // the pane takes it over
+    pane.setWidget(edit);
+    pane.resize(400, 300);
+    pane.show();
+    pane.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&pane));
+    QTest::mouseClick(edit->textEdit()->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    auto *toolBar = edit->findChild<QToolBar *>(u"noteFormatToolBar"_s);
+    QVERIFY(toolBar);
+    QWidget *button = toolBar->widgetForAction(edit->findChild<QAction *>(action));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(edit->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    QCOMPARE(edit->noteMarkup(), markup);
 }
 
 // The owner saves on every reported change; the saved note coming back from the document must
