@@ -1110,14 +1110,30 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Below an entry that ended, the next one's names need not give its year on their
         // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
         bool inList = startsEntry(start, afterHeading || (previousInList && !open), labelled);
+        // Outside a list, a family name's particle that opens the line ("de Arce, J. C. (1991).
+        // Towards ...") below a line of text that runs on into it ("This chapter has been
+        // published as: Park, S.-y., ..., P\u00e9rez") is the rest of that line's name: a note
+        // citing the paper, no entry.
+        if (inList && !afterHeading && !previousInList && i > 0 && !list.at(i - 1)
+            && start.front().isLower() && !texts.at(i - 1).trimmed().isEmpty()
+            && texts.at(i - 1).trimmed().back().isLetter())
+            inList = false;
         if (inList && (bracketLabel.match(start).hasMatch() || entryNumber.match(start).hasMatch()))
             labelled = true;
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.
-        if (!inList && (previousInList || afterHeading) && !open
-            && authorYear.match(start).hasMatch())
-            inList = true;
+        // A note's sentence before the names and year is none ("This chapter has been published
+        // as: Doe, J., Roe, R. (2019). Title. Journal, ..." among the entries): names part by
+        // commas, not by a colon or a run of words in lower case.
+        static const QRegularExpression sentenceBeforeNames(
+            u":|\\b\\p{Ll}{2,}\\s\\p{Ll}{2,}\\s\\p{Ll}{2,}\\s\\p{Ll}{2,}\\b"_s);
+        if (!inList && (previousInList || afterHeading) && !open) {
+            const QRegularExpressionMatch dated = authorYear.match(start);
+            if (dated.hasMatch()
+                && !sentenceBeforeNames.match(start.left(dated.capturedEnd())).hasMatch())
+                inList = true;
+        }
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
             // entry outside a list does, so that body text after a heading word is not one.
