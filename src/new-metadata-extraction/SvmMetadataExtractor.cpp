@@ -3982,10 +3982,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
         // section heading may be the largest text of a page too).
-        const QStringList names = first >= 0 && fontSize(first) > bodySize + sameSize
-                && !isArticleTypeLabel(annotated.lines.at(first))
-            ? namesBelowTitle(annotated, last, citation)
-            : QStringList();
+        const bool largestIsTitle = first >= 0 && fontSize(first) > bodySize + sameSize
+            && !isArticleTypeLabel(annotated.lines.at(first));
+        QStringList names
+            = largestIsTitle ? namesBelowTitle(annotated, last, citation) : QStringList();
+        int namesAfter = last;
+        // A magazine's standfirst, sentences in about the text's size right below the title,
+        // which the classifiers took for the title: the names follow the standfirst.
+        if (names.isEmpty() && largestIsTitle && smallerTitleBelow && titleBlocks.size() == 1
+            && titleBlockStarts.first() == last + 1
+            && titleBlockEnds.first() - titleBlockStarts.first() >= 2
+            && titleBlocks.first().trimmed().endsWith(u'.')) {
+            names = namesBelowTitleBlocks();
+            namesAfter = titleBlockEnds.first();
+        }
         // The names are none of the classifiers' title (a subtitle below the title).
         const bool namesInTitle = smallerTitleBelow
             && std::any_of(names.cbegin(), names.cend(), [&titleBlocks](const QString &name) {
@@ -4012,7 +4022,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     result.authors.removeAll(name);
                 }
                 titleBlocks.append(block);
-                takeNamesBelow(names, last);
+                takeNamesBelow(names, namesAfter);
         }
     } else {
         takeNamesBelow(namesBelowTitleBlocks(), titleBlockEnds.first());

@@ -1574,6 +1574,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a subtitle below the title is no names")
         << u"<size 18>Deep learning\n<size 14>Evidence from Panel Data"_s + body
         << QList<int> { 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // A magazine's standfirst in the text's size, labelled title, between the title and the
+    // byline.
+    QTest::newRow("a standfirst between the title and the names is no title")
+        << u"<size 10>FEATURE\n<size 18>Deep learning\nfor parsing\n"
+           "<size 11>The present work addresses a problem of long standing interest in the field.\n"
+           "We describe the data, the method and the experiments in turn, and discuss the\n"
+           "results in the light of earlier studies.\n<size 10>By Jane Doe and John Smith\n"
+           "The present work addresses a problem of long standing interest in the field. We\n"
+           "describe the data, the method and the experiments in turn, and discuss the results\n"
+           "in the light of earlier studies. Our findings suggest that the proposed approach\n"
+           "performs well across a wide range of conditions, while remaining simple."_s
+        << QList<int> { -1, -1, -1, 2, 2, 2, -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("names in a size above the title's are no author line")
         << u"<size 18>Deep learning\n<size 20>Jane Doe"_s + body << QList<int> { 2, -1, -1, -1 }
         << u"Deep learning"_s << QStringList {};
