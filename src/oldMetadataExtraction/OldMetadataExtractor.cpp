@@ -1575,8 +1575,30 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
         const QRegExp skip(
             u"\\b("_s + joinEscaped(skipWords) + u")\\b"_s, Qt::CaseInsensitive, QRegExp::RegExp);
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            if (skip.indexIn(lines.at(i).GetText()) != -1)
-                return lines.mid(0, i + 1);
+            if (skip.indexIn(lines.at(i).GetText()) == -1)
+                continue;
+            // A cover page may end in its front matter: below the last line that the words
+            // name, short lines in its size are more names and addresses, where they are a name
+            // alone ("Eshe Grzybowski" below "University of Jyv\u00e4skyl\u00e4, Finland") or one
+            // of them is an address that ends in its country ("Montevideo, Uruguay" over
+            // "Xiaoming G. W\u00f3jcikiewicz", an institution named in another language).
+            constexpr qsizetype coverLineMaxWords = 8;
+            const auto sizeOf = [](const Line &line) {
+                return line.words.isEmpty() ? -1 : line.words.first().style.fontSize;
+            };
+            const bool shortTail = i + 1 < lines.size()
+                && std::all_of(lines.cbegin() + i + 1, lines.cend(), [&](const Line &line) {
+                       return line.words.size() >= 2 && line.words.size() <= coverLineMaxWords
+                           && sizeOf(line) == sizeOf(lines.at(i));
+                   });
+            bool coverEnd = shortTail && i + 2 == lines.size();
+            for (qsizetype k = i + 1; shortTail && k < lines.size() && !coverEnd; ++k) {
+                QString last = lines.at(k).GetText().section(u',', -1).trimmed();
+                if (last.endsWith(u'.'))
+                    last.chop(1);
+                coverEnd = knowledgeBase->GetCountriesNames().contains(last);
+            }
+            return coverEnd ? lines : lines.mid(0, i + 1);
         }
     }
     return lines;

@@ -2227,6 +2227,20 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
     QTest::newRow("no abstract: up to the last skip word")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Body"_s }
         << QStringList {} << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s };
+    QTest::newRow("no abstract: a cover page's last name below the last skip word is kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s };
+    QTest::newRow("no abstract: a cover page's last name and address in its country are kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s };
+    QTest::newRow("no abstract: short lines of no address below the last skip word are cut")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
+               u"Received May 2019"_s, u"Revised June 2019"_s }
+        << QStringList {} << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s };
     QTest::newRow("skip word only inside a word: nothing cut")
         << QStringList { u"Title"_s, u"Institutes"_s, u"Body"_s } << QStringList {}
         << QStringList { u"Title"_s, u"Institutes"_s, u"Body"_s };
