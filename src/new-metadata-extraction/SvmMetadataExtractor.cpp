@@ -4590,9 +4590,43 @@ QStringList SvmMetadataExtractor::filter(const QStringList &authors) const
 {
     const AnnotatedLines annotated = tokenize(authors.join(u'\n'), false, nullptr);
     const AuthorLineParser parser;
-    QStringList names;
+    QList<QStringList> found;
     for (const TokenLine &line : annotated.lines)
-        names += parser.parse(line, annotated.tokenFeatures);
+        found.append(parser.parse(line, annotated.tokenFeatures));
+    // The items are one list's: an item that reads as a name only among others ("Le
+    // Pietil\u00e4inen", its given name a particle's word) is read beside the next item found,
+    // where no word after its first is the dictionary's (a town, "Le Mans").
+    const auto dictionaryWordAfterFirst = [&annotated](const TokenLine &line) {
+        for (int t = line.firstToken() + 1; t <= line.lastToken(); ++t) {
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
+                return true;
+        }
+        return false;
+    };
+    QStringList names;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const qsizetype other = i + 1 < found.size() ? i + 1 : i - 1;
+        if (found.at(i).isEmpty() && other >= 0 && !found.at(other).isEmpty()
+            && annotated.lines.size() == found.size()
+            && !dictionaryWordAfterFirst(annotated.lines.at(i))) {
+            const QString item = tokenLineText(annotated.lines.at(i));
+            const AnnotatedLines pair
+                = tokenize(other > i ? item + u", "_s + tokenLineText(annotated.lines.at(other))
+                                     : tokenLineText(annotated.lines.at(other)) + u", "_s + item,
+                    false, nullptr);
+            const QStringList both = pair.lines.size() == 1
+                ? parser.parse(pair.lines.first(), pair.tokenFeatures)
+                : QStringList();
+            if (both.size() == found.at(other).size() + 1) {
+                const QStringList own = other > i ? both.mid(0, 1) : both.mid(both.size() - 1);
+                const QStringList rest = other > i ? both.mid(1) : both.mid(0, both.size() - 1);
+                if (rest == found.at(other))
+                    names += own;
+                continue;
+            }
+        }
+        names += found.at(i);
+    }
     return names;
 }
 

@@ -3486,6 +3486,14 @@ void TestSvmMetadataExtractor::filter_data()
     QTest::newRow("one string with two names and marks")
         << QStringList { u"Maria Garcia1, John Smith2"_s }
         << QStringList { u"Maria Garcia"_s, u"John Smith"_s };
+    QTest::newRow("a name that reads as one only among others, one an item")
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s, u"Xiaoming G. Wong"_s }
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s, u"Xiaoming G Wong"_s };
+    QTest::newRow("a name that reads as one only among others, the last item")
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s }
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s };
+    QTest::newRow("a place among names stays out")
+        << QStringList { u"Eshe Ong"_s, u"Le Mans"_s } << QStringList { u"Eshe Ong"_s };
     QTest::newRow("single surnames give nothing")
         << QStringList { u"Smith, Jones and Brown"_s } << QStringList {};
     QTest::newRow("nothing") << QStringList {} << QStringList {};
