@@ -331,7 +331,8 @@ bool isSectionHeading(const TokenLine &line)
 // The notice that some classes print above the title: how the paper was typeset ("Typeset
 // using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
 // 2024"); a thesis' title page its defence ("Thesis not yet defended", "Thesis defended on 24
-// October 2019").
+// October 2019"); a manuscript's running head, its short title in capitals ("Running head:
+// HOW FAST IS").
 bool isClassNotice(const TokenLine &line)
 {
     if (line.count() < 3)
@@ -340,6 +341,8 @@ bool isClassNotice(const TokenLine &line)
     const QString second = line.at(1).text.toLower();
     const QString third = line.at(2).text.toLower();
     return (first == "typeset"_L1 && second == "using"_L1)
+        || (first == "running"_L1
+            && (second == "head:"_L1 || (second == "head"_L1 && third == ":"_L1)))
         || (first == "draft"_L1 && second == "version"_L1)
         || (first == "thesis"_L1
             && (second == "defended"_L1

@@ -1574,6 +1574,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a subtitle below the title is no names")
         << u"<size 18>Deep learning\n<size 14>Evidence from Panel Data"_s + body
         << QList<int> { 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // A manuscript set in one size: its running head's short title above the page's number.
+    QTest::newRow("a manuscript's running head is no line of the title")
+        << u"<size 10>Running head: DEEP LEARNING FOR\n1\nDeep learning for parsing\n"
+           "Jane Doe and John Smith"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     // A magazine's standfirst in the text's size, labelled title, between the title and the
     // byline.
     QTest::newRow("a standfirst between the title and the names is no title")
