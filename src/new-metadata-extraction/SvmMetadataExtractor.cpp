@@ -328,6 +328,17 @@ bool isSectionHeading(const TokenLine &line)
     return true;
 }
 
+// The label of a list of names on a line of its own, as a report's cover prints it ("Authors"
+// over "Jane Doe, John Smith").
+bool labelsNames(const TokenLine &line)
+{
+    if (line.count() < 1 || line.count() > 2)
+        return false;
+    const QString label = tokenLineText(line).toLower();
+    return label == "authors"_L1 || label == "authors:"_L1 || label == "author"_L1
+        || label == "author:"_L1;
+}
+
 // The notice that some classes print above the title: how the paper was typeset ("Typeset
 // using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
 // 2024"); a thesis' title page its defence ("Thesis not yet defended", "Thesis defended on 24
@@ -1758,16 +1769,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
         }
     }
-    // Captions, table cells, section headings, a class's notices, a conference paper's or a
-    // report's number and a collaboration's name are neither title nor names.
+    // Captions, table cells, section headings, a class's notices, the label of a list of names,
+    // a conference paper's or a report's number and a collaboration's name are neither title
+    // nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
-            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
-            || namesCollaboration(annotated.lines.at(i));
+            || isLoneByline(annotated.lines.at(i)) || labelsNames(annotated.lines.at(i))
+            || isPaperNumber(annotated.lines.at(i)) || isReportNumber(annotated.lines.at(i))
+            || isHandlingMark(annotated.lines.at(i)) || namesCollaboration(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -4377,8 +4389,10 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                 break;
             }
         }
-        // A collaboration's name over its members' names may be set larger than they are.
-        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line)))
+        // A collaboration's name over its members' names may be set larger than they are, as
+        // may their label.
+        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line))
+            || labelsNames(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)
             names = namesOf(line);

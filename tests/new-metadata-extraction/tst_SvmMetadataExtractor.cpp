@@ -1574,6 +1574,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a subtitle below the title is no names")
         << u"<size 18>Deep learning\n<size 14>Evidence from Panel Data"_s + body
         << QList<int> { 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // A report's cover labels its names on a line of its own.
+    QTest::newRow("a label over the names is no title")
+        << u"<size 10>Technical Report TR-1993-07\n<size 18>Deep learning for parsing\n"
+           "<size 11>Authors\nJane Doe, John Smith, and Anna Berg\n"
+           "<size 10>Department of Chemistry, Lakeside University, Graz, Austria\n"
+           "The present work addresses a problem of long standing interest in the field. We\n"
+           "describe the data, the method and the experiments in turn, and discuss the results\n"
+           "in the light of earlier studies. Our findings suggest that the proposed approach."_s
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
     // A manuscript set in one size: its running head's short title above the page's number.
     QTest::newRow("a manuscript's running head is no line of the title")
         << u"<size 10>Running head: DEEP LEARNING FOR\n1\nDeep learning for parsing\n"
