@@ -328,10 +328,22 @@ bool isSectionHeading(const TokenLine &line)
     return true;
 }
 
+// The label of a list of names on a line of its own, as a report's cover prints it ("Authors"
+// over "Jane Doe, John Smith").
+bool labelsNames(const TokenLine &line)
+{
+    if (line.count() < 1 || line.count() > 2)
+        return false;
+    const QString label = tokenLineText(line).toLower();
+    return label == "authors"_L1 || label == "authors:"_L1 || label == "author"_L1
+        || label == "author:"_L1;
+}
+
 // The notice that some classes print above the title: how the paper was typeset ("Typeset
 // using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
 // 2024"); a thesis' title page its defence ("Thesis not yet defended", "Thesis defended on 24
-// October 2019").
+// October 2019"); a manuscript's running head, its short title in capitals ("Running head:
+// HOW FAST IS").
 bool isClassNotice(const TokenLine &line)
 {
     if (line.count() < 3)
@@ -340,6 +352,8 @@ bool isClassNotice(const TokenLine &line)
     const QString second = line.at(1).text.toLower();
     const QString third = line.at(2).text.toLower();
     return (first == "typeset"_L1 && second == "using"_L1)
+        || (first == "running"_L1
+            && (second == "head:"_L1 || (second == "head"_L1 && third == ":"_L1)))
         || (first == "draft"_L1 && second == "version"_L1)
         || (first == "thesis"_L1
             && (second == "defended"_L1
@@ -1755,16 +1769,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             goesOnWithSentence[i] = true;
         }
     }
-    // Captions, table cells, section headings, a class's notices, a conference paper's or a
-    // report's number and a collaboration's name are neither title nor names.
+    // Captions, table cells, section headings, a class's notices, the label of a list of names,
+    // a conference paper's or a report's number and a collaboration's name are neither title
+    // nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i)) || isPaperNumber(annotated.lines.at(i))
-            || isReportNumber(annotated.lines.at(i)) || isHandlingMark(annotated.lines.at(i))
-            || namesCollaboration(annotated.lines.at(i));
+            || isLoneByline(annotated.lines.at(i)) || labelsNames(annotated.lines.at(i))
+            || isPaperNumber(annotated.lines.at(i)) || isReportNumber(annotated.lines.at(i))
+            || isHandlingMark(annotated.lines.at(i)) || namesCollaboration(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
     // then "Introduction", "2" then "Related work"): two of them or more, as a page number
     // above a title is one. The reading may put a heading's number above the title: a line
@@ -3982,10 +3997,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // A title that the classifiers missed: the first lines in the largest size that hold
         // words, larger than the text's, when names follow them as they follow a title (a
         // section heading may be the largest text of a page too).
-        const QStringList names = first >= 0 && fontSize(first) > bodySize + sameSize
-                && !isArticleTypeLabel(annotated.lines.at(first))
-            ? namesBelowTitle(annotated, last, citation)
-            : QStringList();
+        const bool largestIsTitle = first >= 0 && fontSize(first) > bodySize + sameSize
+            && !isArticleTypeLabel(annotated.lines.at(first));
+        QStringList names
+            = largestIsTitle ? namesBelowTitle(annotated, last, citation) : QStringList();
+        int namesAfter = last;
+        // A magazine's standfirst, sentences in about the text's size right below the title,
+        // which the classifiers took for the title: the names follow the standfirst.
+        if (names.isEmpty() && largestIsTitle && smallerTitleBelow && titleBlocks.size() == 1
+            && titleBlockStarts.first() == last + 1
+            && titleBlockEnds.first() - titleBlockStarts.first() >= 2
+            && titleBlocks.first().trimmed().endsWith(u'.')) {
+            names = namesBelowTitleBlocks();
+            namesAfter = titleBlockEnds.first();
+        }
         // The names are none of the classifiers' title (a subtitle below the title).
         const bool namesInTitle = smallerTitleBelow
             && std::any_of(names.cbegin(), names.cend(), [&titleBlocks](const QString &name) {
@@ -4012,7 +4037,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     result.authors.removeAll(name);
                 }
                 titleBlocks.append(block);
-                takeNamesBelow(names, last);
+                takeNamesBelow(names, namesAfter);
         }
     } else {
         takeNamesBelow(namesBelowTitleBlocks(), titleBlockEnds.first());
@@ -4364,8 +4389,10 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                 break;
             }
         }
-        // A collaboration's name over its members' names may be set larger than they are.
-        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line)))
+        // A collaboration's name over its members' names may be set larger than they are, as
+        // may their label.
+        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line))
+            || labelsNames(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)
             names = namesOf(line);
@@ -4580,9 +4607,43 @@ QStringList SvmMetadataExtractor::filter(const QStringList &authors) const
 {
     const AnnotatedLines annotated = tokenize(authors.join(u'\n'), false, nullptr);
     const AuthorLineParser parser;
-    QStringList names;
+    QList<QStringList> found;
     for (const TokenLine &line : annotated.lines)
-        names += parser.parse(line, annotated.tokenFeatures);
+        found.append(parser.parse(line, annotated.tokenFeatures));
+    // The items are one list's: an item that reads as a name only among others ("Le
+    // Pietil\u00e4inen", its given name a particle's word) is read beside the next item found,
+    // where no word after its first is the dictionary's (a town, "Le Mans").
+    const auto dictionaryWordAfterFirst = [&annotated](const TokenLine &line) {
+        for (int t = line.firstToken() + 1; t <= line.lastToken(); ++t) {
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
+                return true;
+        }
+        return false;
+    };
+    QStringList names;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const qsizetype other = i + 1 < found.size() ? i + 1 : i - 1;
+        if (found.at(i).isEmpty() && other >= 0 && !found.at(other).isEmpty()
+            && annotated.lines.size() == found.size()
+            && !dictionaryWordAfterFirst(annotated.lines.at(i))) {
+            const QString item = tokenLineText(annotated.lines.at(i));
+            const AnnotatedLines pair
+                = tokenize(other > i ? item + u", "_s + tokenLineText(annotated.lines.at(other))
+                                     : tokenLineText(annotated.lines.at(other)) + u", "_s + item,
+                    false, nullptr);
+            const QStringList both = pair.lines.size() == 1
+                ? parser.parse(pair.lines.first(), pair.tokenFeatures)
+                : QStringList();
+            if (both.size() == found.at(other).size() + 1) {
+                const QStringList own = other > i ? both.mid(0, 1) : both.mid(both.size() - 1);
+                const QStringList rest = other > i ? both.mid(1) : both.mid(0, both.size() - 1);
+                if (rest == found.at(other))
+                    names += own;
+                continue;
+            }
+        }
+        names += found.at(i);
+    }
     return names;
 }
 

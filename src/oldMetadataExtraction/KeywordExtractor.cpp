@@ -181,6 +181,18 @@ bool isBoxLine(const QString &line)
         && !line.contains(listSeparator()) && wordCount(line) <= KeywordExtractor::mostPhraseWords;
 }
 
+// Whether the line ends with the mathematics journals' heading after a full stop, run in after
+// the foot's other notes, its list on the next line ("Date: April 8, 1993. 2010 Mathematics
+// Subject Classification. 56A17. Key words and phrases." then "epidemiology, ...").
+bool endsWithRunInHeading(const QString &line, const QVector<QString> &markers)
+{
+    if (markers.isEmpty() || !line.contains(u'.'))
+        return false;
+    const QRegExp heading = TextUtil::CompiledRegExp(
+        u"\\.\\s+("_s + TextUtil::JoinEscaped(markers) + u")\\s+and\\s+phrases[.:]?\\s*$"_s);
+    return heading.indexIn(line) >= 0;
+}
+
 } // namespace
 
 QString KeywordExtractor::InitializePattern() const
@@ -202,6 +214,8 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const int match = heading.indexIn(line);
+        if (match < 0 && endsWithRunInHeading(line, m_markerWords))
+            return i;
         if (match < 0)
             continue;
         // A sentence that opens with the word ("Keywords are matched against ...") has no mark
@@ -232,7 +246,7 @@ QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end
     const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
     const QString &line = lines.at(at);
     const int match = heading.indexIn(line);
-    QString text = line.mid(match + heading.matchedLength()).simplified();
+    QString text = match < 0 ? QString() : line.mid(match + heading.matchedLength()).simplified();
     const qsizetype label = classificationLabel(text);
     if (label >= 0)
         text.truncate(label);

@@ -1144,14 +1144,30 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Below an entry that ended, the next one's names need not give its year on their
         // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
         bool inList = startsEntry(start, afterHeading || (previousInList && !open), labelled);
+        // Outside a list, a family name's particle that opens the line ("de Arce, J. C. (1991).
+        // Towards ...") below a line of text that runs on into it ("This chapter has been
+        // published as: Park, S.-y., ..., P\u00e9rez") is the rest of that line's name: a note
+        // citing the paper, no entry.
+        if (inList && !afterHeading && !previousInList && i > 0 && !list.at(i - 1)
+            && start.front().isLower() && !texts.at(i - 1).trimmed().isEmpty()
+            && texts.at(i - 1).trimmed().back().isLetter())
+            inList = false;
         if (inList && (bracketLabel.match(start).hasMatch() || entryNumber.match(start).hasMatch()))
             labelled = true;
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.
-        if (!inList && (previousInList || afterHeading) && !open
-            && authorYear.match(start).hasMatch() && !setApart(i))
-            inList = true;
+        // A note's sentence before the names and year is none ("This chapter has been published
+        // as: Doe, J., Roe, R. (2019). Title. Journal, ..." among the entries): names part by
+        // commas, not by a colon or a run of words in lower case.
+        static const QRegularExpression sentenceBeforeNames(
+            u":|\\b\\p{Ll}{2,}\\s\\p{Ll}{2,}\\s\\p{Ll}{2,}\\s\\p{Ll}{2,}\\b"_s);
+        if (!inList && (previousInList || afterHeading) && !open) {
+            const QRegularExpressionMatch dated = authorYear.match(start);
+            if (dated.hasMatch() && !setApart(i)
+                && !sentenceBeforeNames.match(start.left(dated.capturedEnd())).hasMatch())
+                inList = true;
+        }
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
             // entry outside a list does, so that body text after a heading word is not one.
@@ -1594,8 +1610,30 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
         const QRegExp skip(
             u"\\b("_s + joinEscaped(skipWords) + u")\\b"_s, Qt::CaseInsensitive, QRegExp::RegExp);
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            if (skip.indexIn(lines.at(i).GetText()) != -1)
-                return lines.mid(0, i + 1);
+            if (skip.indexIn(lines.at(i).GetText()) == -1)
+                continue;
+            // A cover page may end in its front matter: below the last line that the words
+            // name, short lines in its size are more names and addresses, where they are a name
+            // alone ("Eshe Grzybowski" below "University of Jyv\u00e4skyl\u00e4, Finland") or one
+            // of them is an address that ends in its country ("Montevideo, Uruguay" over
+            // "Xiaoming G. W\u00f3jcikiewicz", an institution named in another language).
+            constexpr qsizetype coverLineMaxWords = 8;
+            const auto sizeOf = [](const Line &line) {
+                return line.words.isEmpty() ? -1 : line.words.first().style.fontSize;
+            };
+            const bool shortTail = i + 1 < lines.size()
+                && std::all_of(lines.cbegin() + i + 1, lines.cend(), [&](const Line &line) {
+                       return line.words.size() >= 2 && line.words.size() <= coverLineMaxWords
+                           && sizeOf(line) == sizeOf(lines.at(i));
+                   });
+            bool coverEnd = shortTail && i + 2 == lines.size();
+            for (qsizetype k = i + 1; shortTail && k < lines.size() && !coverEnd; ++k) {
+                QString last = lines.at(k).GetText().section(u',', -1).trimmed();
+                if (last.endsWith(u'.'))
+                    last.chop(1);
+                coverEnd = knowledgeBase->GetCountriesNames().contains(last);
+            }
+            return coverEnd ? lines : lines.mid(0, i + 1);
         }
     }
     return lines;
@@ -1882,7 +1920,20 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
         }
     }
     std::sort(received.begin(), received.end(), std::greater<QString>());
-    return received;
+    if (!received.isEmpty())
+        return received;
+    // A laboratory's preprint that prints no date gives its year in its report's number alone on
+    // a line of the first page's head ("CERN-EP-2019-123", "DESY 2004-212", "KEK Preprint
+    // 2014-128"), which a grant's number inside a sentence is not.
+    static const QRegularExpression reportNumber(
+        u"^\\p{Lu}{2,8}(?:-\\p{Lu}{1,5})*(?:\\s(?:Preprint|Report))?[-\\s]"
+        u"((?:19|20)\\d\\d)-\\d{1,5}$"_s);
+    for (const QString &text : texts.mid(0, qMin(edgeLines, n))) {
+        const QString year = reportNumber.match(text.trimmed()).captured(1);
+        if (!year.isEmpty() && PublicationYearExtractor::IsYearCorrect(year.toInt()))
+            return { year };
+    }
+    return {};
 }
 
 // The first page's texts without the lines that print only its sheet's number ("1801", "Page

@@ -1574,6 +1574,36 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a subtitle below the title is no names")
         << u"<size 18>Deep learning\n<size 14>Evidence from Panel Data"_s + body
         << QList<int> { 2, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    // A report's cover labels its names on a line of its own.
+    QTest::newRow("a label over the names is no title")
+        << u"<size 10>Technical Report TR-1993-07\n<size 18>Deep learning for parsing\n"
+           "<size 11>Authors\nJane Doe, John Smith, and Anna Berg\n"
+           "<size 10>Department of Chemistry, Lakeside University, Graz, Austria\n"
+           "The present work addresses a problem of long standing interest in the field. We\n"
+           "describe the data, the method and the experiments in turn, and discuss the results\n"
+           "in the light of earlier studies. Our findings suggest that the proposed approach."_s
+        << QList<int> { -1, -1, 2, -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
+    // A manuscript set in one size: its running head's short title above the page's number.
+    QTest::newRow("a manuscript's running head is no line of the title")
+        << u"<size 10>Running head: DEEP LEARNING FOR\n1\nDeep learning for parsing\n"
+           "Jane Doe and John Smith"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    // A magazine's standfirst in the text's size, labelled title, between the title and the
+    // byline.
+    QTest::newRow("a standfirst between the title and the names is no title")
+        << u"<size 10>FEATURE\n<size 18>Deep learning\nfor parsing\n"
+           "<size 11>The present work addresses a problem of long standing interest in the field.\n"
+           "We describe the data, the method and the experiments in turn, and discuss the\n"
+           "results in the light of earlier studies.\n<size 10>By Jane Doe and John Smith\n"
+           "The present work addresses a problem of long standing interest in the field. We\n"
+           "describe the data, the method and the experiments in turn, and discuss the results\n"
+           "in the light of earlier studies. Our findings suggest that the proposed approach\n"
+           "performs well across a wide range of conditions, while remaining simple."_s
+        << QList<int> { -1, -1, -1, 2, 2, 2, -1, -1, -1, -1, -1 } << u"Deep learning for parsing"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("names in a size above the title's are no author line")
         << u"<size 18>Deep learning\n<size 20>Jane Doe"_s + body << QList<int> { 2, -1, -1, -1 }
         << u"Deep learning"_s << QStringList {};
@@ -3473,6 +3503,14 @@ void TestSvmMetadataExtractor::filter_data()
     QTest::newRow("one string with two names and marks")
         << QStringList { u"Maria Garcia1, John Smith2"_s }
         << QStringList { u"Maria Garcia"_s, u"John Smith"_s };
+    QTest::newRow("a name that reads as one only among others, one an item")
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s, u"Xiaoming G. Wong"_s }
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s, u"Xiaoming G Wong"_s };
+    QTest::newRow("a name that reads as one only among others, the last item")
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s }
+        << QStringList { u"Eshe Ong"_s, u"Le Pietil\u00e4inen"_s };
+    QTest::newRow("a place among names stays out")
+        << QStringList { u"Eshe Ong"_s, u"Le Mans"_s } << QStringList { u"Eshe Ong"_s };
     QTest::newRow("single surnames give nothing")
         << QStringList { u"Smith, Jones and Brown"_s } << QStringList {};
     QTest::newRow("nothing") << QStringList {} << QStringList {};

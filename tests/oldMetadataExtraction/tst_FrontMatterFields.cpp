@@ -337,6 +337,32 @@ void TestFrontMatterFields::journal_data()
         << u"Cancer Chemotherapy and Pharmacology"_s;
     QTest::newRow("one-word name in a banner line")
         << QStringList { u"Sensors"_s, body } << u"Sensors"_s;
+    // A thesis chapter's note citing the chapter as published, below the body or among the
+    // entries of its list.
+    QTest::newRow("chapter's note whose second line opens with a particle") << QStringList {
+        body, u"This chapter has been published as: Park, S.-y., Rautenbach, C., P\u00e9rez"_s,
+        u"de Arce, J. C. (1991). Towards Frugal Prediction of Soil Moisture Using Regional"_s,
+        u"Routing in N2O. Global Change Biology, 26(10), 1313\u20131314. Author contributions:"_s,
+        u"SP designed the study; CR, JCPA commented on the drafts."_s, u"1313"_s,
+        u"Literature Cited"_s,
+        u"Clark, K. (1965). Rainfall Extremes. Ocean Dynamics, 133(2), 1273\u20131283."_s
+    } << u"Global Change Biology"_s;
+    QTest::newRow("chapter's note among a list's entries by author and year") << QStringList { body,
+        u"Bibliography"_s,
+        u"Cholmondeley, P. (1994). Permafrost Thaw. The Physician and Sportsmedicine,"_s,
+        u"56(7), 561\u2013571."_s,
+        u"This chapter has been published as: Novak, L., Y\u0131ld\u0131z, A. N. (1999). A"_s,
+        u"Approach. Global Change Biology, 81(9), 578\u2013579. https://doi.org/10.1103/x.43"_s,
+        u"L\u0160 designed the study; ANY commented on the drafts."_s, u"578"_s,
+        u"Tupa, A., Baek, L. (1989). Quantum Dots. Fusion Engineering and Design,"_s,
+        u"47(5), 1085\u20131099."_s } << u"Global Change Biology"_s;
+    QTest::newRow("chapter's note among a list's numbered entries") << QStringList { body,
+        u"References"_s, u"[8] Hoffmann, A., Hospital Readmissions, Journal of World Business"_s,
+        u"147 (1971) 305\u2013335. https://doi.org/10.1002/qj.204553"_s,
+        u"This chapter has been published as: Hj\u00e1lmarsson, M. (2002). Heat. Computers &"_s,
+        u"Education, 177(11), 662\u2013663. https://doi.org/10.1007/s11070-029-9710-6"_s, u"662"_s,
+        u"[9] Abernethy, T., Quantum Dots, The Social Science Journal 6"_s,
+        u"(1976) 1186\u20131191."_s } << u"Computers & Education"_s;
     QTest::newRow("one-word name in an affiliation is no journal")
         << QStringList { body, u"Department of Energy, Lund University, Sweden"_s } << QString();
 }

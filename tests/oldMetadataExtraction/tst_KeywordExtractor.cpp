@@ -225,6 +225,16 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"Key words and phrases. Markov chains, mixing times"_s }
         << Texts { u"Markov chains"_s, u"mixing times"_s };
+    QTest::newRow("mathematics journals' heading ending the foot's line, the list below")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Date: April 8, 1993. 2010 Mathematics Subject Classification. 56A17. Key "
+                   u"words and phrases."_s,
+               u"epidemiology, public health, finite elements, signal processing."_s, u"2"_s }
+        << Texts { u"epidemiology"_s, u"finite elements"_s, u"public health"_s,
+               u"signal processing"_s };
+    QTest::newRow("the words inside a sentence head no list")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"We list the key words."_s, u"graphs, trees, forests, lakes"_s } << Texts {};
 }
 
 void TestKeywordExtractor::keywords()

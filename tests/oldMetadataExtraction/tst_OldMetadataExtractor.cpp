@@ -2261,6 +2261,20 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
     QTest::newRow("no abstract: up to the last skip word")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Body"_s }
         << QStringList {} << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s };
+    QTest::newRow("no abstract: a cover page's last name below the last skip word is kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s };
+    QTest::newRow("no abstract: a cover page's last name and address in its country are kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s };
+    QTest::newRow("no abstract: short lines of no address below the last skip word are cut")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
+               u"Received May 2019"_s, u"Revised June 2019"_s }
+        << QStringList {} << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s };
     QTest::newRow("skip word only inside a word: nothing cut")
         << QStringList { u"Title"_s, u"Institutes"_s, u"Body"_s } << QStringList {}
         << QStringList { u"Title"_s, u"Institutes"_s, u"Body"_s };
@@ -2441,6 +2455,19 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats_data()
     last.replace(last.size() - 2, u"Draft chapter, September 2008. Comments welcome."_s);
     QTest::newRow("an undated title page, the draft's date on the next page")
         << titlePage << last << QStringList { u"2008"_s };
+    // A laboratory's preprint, undated but for its report's number in the page's head.
+    const QList<QPair<QString, QString>> reports { { u"CERN-EP-2019-123"_s, u"2019"_s },
+        { u"DESY 2004-212"_s, u"2004"_s }, { u"KEK Preprint 2014-128"_s, u"2014"_s } };
+    for (const auto &[number, year] : reports) {
+        QStringList preprint = text;
+        preprint.prepend(number);
+        QTest::addRow("a laboratory's report number: %s", qPrintable(number))
+            << preprint << later << QStringList { year };
+    }
+    QStringList funded = text;
+    funded.prepend(u"Supported by grant IITP-2022-0-00123"_s);
+    QTest::newRow("a grant's number in a sentence of the page's head dates nothing")
+        << funded << later << QStringList {};
 }
 
 void TestOldMetadataExtractor::yearBehindAPageOfFloats()
