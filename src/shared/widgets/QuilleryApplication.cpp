@@ -7,11 +7,68 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
 #include <QWindow>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// An icon whose images are read the first time it is drawn or measured. The application object
+// is made before the library's read begins, and its icon is first needed by the first window.
+class DeferredIconEngine final : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make)
+        : m_make(std::move(make))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    // The sizes asked for are in the display's pixels already: the icon made does not scale
+    // them again.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return u"DeferredIconEngine"_s; }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_icon)
+            m_icon = m_make();
+        return *m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
 
 QuilleryApplication::QuilleryApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -61,11 +118,14 @@ void QuilleryApplication::setupApplicationIcons()
 {
     // Also the icons the window's parts name by path: the sidebar's, the dialogs' and panels'.
     initApplicationIcons();
-    const QString path = u":/icons/%1x%1/apps/quillerydesktop.png"_s;
-    QIcon icon(path.arg(128));
-    for (int size : { 64, 48, 32, 22, 16, 8 })
-        icon.addFile(path.arg(size), QSize(), QIcon::Normal, QIcon::Off);
-    setWindowIcon(icon);
+    // Seven images, read when the first window shows the icon rather than at every start.
+    setWindowIcon(QIcon(new DeferredIconEngine([] {
+        const QString path = u":/icons/%1x%1/apps/quillerydesktop.png"_s;
+        QIcon icon(path.arg(128));
+        for (int size : { 64, 48, 32, 22, 16, 8 })
+            icon.addFile(path.arg(size), QSize(), QIcon::Normal, QIcon::Off);
+        return icon;
+    })));
 }
 
 QString QuilleryApplication::buildVersion()

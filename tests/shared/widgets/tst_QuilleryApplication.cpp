@@ -70,6 +70,12 @@ void TestQuilleryApplication::windowIconAtTheSizesItIsShown()
         QVERIFY2(shown.size() == QSize(side, side), qPrintable(QString::number(side)));
         QVERIFY(shown.toImage().pixelColor(side / 2, side / 2).alpha() > 0);
     }
+    // On a display of two pixels to a point: twice as many pixels, drawn at the size asked for.
+    const QPixmap sharp = icon.pixmap(QSize(32, 32), 2.0);
+    QCOMPARE(sharp.size(), QSize(64, 64));
+    QCOMPARE(sharp.deviceIndependentSize(), QSizeF(32, 32));
+    QCOMPARE(icon.actualSize(QSize(48, 48)), QSize(48, 48));
+    QVERIFY(icon.availableSizes().contains(QSize(128, 128)));
 }
 
 int QUILLERY_TEST_MAIN_FUNCTION(int argc, char *argv[])
