@@ -777,7 +777,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // A list whose entries carry their labels ("[2]", "2.") opens none with a name written out
     // without one: below its last entry, "Jane Q. Doe, Department of ..." is the page's foot
     // (a letter's names and addresses after its list), no entry of the list.
-    const auto startsEntry = [](const QString &text, bool afterHeading, bool labelled = false) {
+    const auto readsAsEntryStart = [](const QString &text, bool afterHeading, bool labelled) {
         if (bracketLabel.match(text).hasMatch())
             return true;
         if (const QRegularExpressionMatch number = pageNumberBeforeLabel.match(text);
@@ -838,6 +838,26 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // After a heading a name opens an entry; elsewhere an entry also names its year.
         return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();
     };
+    // The passes over a paper's text, its pages and their kept lines ask about the same lines
+    // again and again, and the answer depends on the text and the two flags alone: it is kept
+    // for the thread, a bit pair for each of the flags' four combinations.
+    const auto startsEntry
+        = [&readsAsEntryStart](const QString &text, bool afterHeading, bool labelled = false) {
+              thread_local QHash<QString, quint8> known;
+              constexpr qsizetype knownMaxTexts = 4096;
+              const int shift = 2 * ((afterHeading ? 2 : 0) + (labelled ? 1 : 0));
+              auto entry = known.find(text);
+              if (entry != known.end() && (entry.value() >> shift & 1u))
+                  return (entry.value() >> shift & 2u) != 0;
+              const bool starts = readsAsEntryStart(text, afterHeading, labelled);
+              if (entry == known.end()) {
+                  if (known.size() >= knownMaxTexts)
+                      known.clear();
+                  entry = known.insert(text, 0);
+              }
+              entry.value() |= quint8((starts ? 3u : 1u) << shift);
+              return starts;
+          };
 
     QVector<bool> list(texts.size(), false);
     // A page that goes on with the list of the page before is read as below its heading.
