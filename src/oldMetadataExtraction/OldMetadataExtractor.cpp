@@ -343,6 +343,28 @@ QString meetingYear(const QVector<QString> &lines)
     return {};
 }
 
+// Whether the text holds what every address of a DOI or web page that the reference lists'
+// patterns read opens with: most lines hold none, and their patterns need not run.
+bool mayHoldAddress(const QString &text)
+{
+    return text.contains(u"10."_s) || text.contains(u"doi"_s, Qt::CaseInsensitive)
+        || text.contains(u"http"_s, Qt::CaseInsensitive)
+        || text.contains(u"www."_s, Qt::CaseInsensitive);
+}
+
+// Whether a hyphen stands right before a blank (the patterns' \s, ASCII only), as at a word
+// broken at the line's end.
+bool holdsHyphenBeforeBlank(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u'-'); i >= 0 && i + 1 < text.size();
+         i = text.indexOf(u'-', i + 1)) {
+        const char16_t next = text.at(i + 1).unicode();
+        if (next == u' ' || (next >= u'\t' && next <= u'\r'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 OldMetadataExtractor::OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase)
@@ -722,9 +744,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     }
     const auto isHeading = [&names, longestName](const QString &text) {
         // The key keeps every letter of the line: one with more letters than the longest name
-        // is no heading, and most lines are passed over without making their key.
-        if (TextUtil::LetterCount(text) > longestName)
-            return false;
+        // is no heading, and most lines are passed over, their letters counted no further,
+        // without making their key.
+        qsizetype letters = 0;
+        for (const QChar c : text) {
+            if (c.isLetter() && ++letters > longestName)
+                return false;
+        }
         QString key = text.simplified().toLower();
         key.remove(sectionNumber);
         while (key.endsWith(u':') || key.endsWith(u'.'))
@@ -877,6 +903,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:page\\s?|[-\\x{2010}-\\x{2014}]\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?"
         u"(?:\\s?[-\\x{2010}-\\x{2014}])?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // No line that is the page's number alone is longer ("Page 123456 of 123456 -").
+    constexpr qsizetype loneNumberMaxLength = 24;
     // The largest size from each line to the page's end. A line of an entry may have most of
     // its letters in a smaller size (a journal's name in an italic that the font sets small)
     // beside its volume and pages in the entry's own size: the foot has none of it. The page's
@@ -1066,6 +1094,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:\\d{1,2}\\.?\\s)?(?:acknowledge?ments?|funding|author contributions|conflicts? of "
         u"interest|competing interests|data availability(?: statement)?)\\s?[.:]?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // No heading of the back matter is longer, its number and closing stop included.
+    constexpr qsizetype backMatterHeadingMaxLength = 40;
     // The note that dates the manuscript ("Date: September 23, 2007.", "Date: 8 January 2023.").
     static const QRegularExpression dateNote(
         u"^Date:\\s(?:\\d{1,2}\\s)?\\p{Lu}\\p{Ll}{2,8}\\.?\\s(?:\\d{1,2},?\\s)?"
@@ -1098,7 +1128,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // the acknowledgements are no entry's rest. So does the note that dates the
         // manuscript, which a class sets in the page's foot with the subject classification
         // and the key words ("Date: September 23, 2007. 2010 Mathematics Subject ...").
-        if (backMatterHeading.match(text).hasMatch() || dateNote.match(text).hasMatch()) {
+        if ((text.size() <= backMatterHeadingMaxLength && backMatterHeading.match(text).hasMatch())
+            || (text.startsWith(u"Date:"_s) && dateNote.match(text).hasMatch())) {
             afterHeading = false;
             open = false;
             previousInList = false;
@@ -1110,7 +1141,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // An entry left open at the page's end goes on on the next page; the page's foot below
         // it does not close it, nor the list's heading that a column's foot ends with (its
         // footnotes, each after its mark, below it).
-        const bool pageFoot = loneNumber.match(text).hasMatch()
+        const bool pageFoot
+            = (text.size() <= loneNumberMaxLength && loneNumber.match(text).hasMatch())
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize)
             || (headingLast && footnoteMark.match(text).hasMatch());
@@ -1162,7 +1194,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         static const QRegularExpression entryAfterBrokenWord(
             u"\\p{L}-\\s\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}"
             u"(?:,\\s[^()]{0,60})?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
-        if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
+        if (!inList && !open && holdsHyphenBeforeBlank(text)
+            && entryAfterBrokenWord.match(text).hasMatch())
             inList = true;
         // A note set smaller than the entries goes on in its size below its first line, none of
         // the list's (". Correspondence: ..., University of Colorado" then "Boulder, Boulder,
@@ -1249,9 +1282,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
-            const bool sourceEnd = sourceAndAddress.match(text).hasMatch();
-            const bool entryEnd = addressAlone.match(text).hasMatch()
-                || pagesAndAddress.match(text).hasMatch() || sourceEnd;
+            // Each of the three ends with an address.
+            const bool addressed = mayHoldAddress(text);
+            const bool sourceEnd = addressed && sourceAndAddress.match(text).hasMatch();
+            const bool entryEnd = addressed
+                && (addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch()
+                    || sourceEnd);
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
             // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x", "...
             // 146-149. DOI:" then "10.1007/x").
