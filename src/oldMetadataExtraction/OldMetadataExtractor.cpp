@@ -1400,15 +1400,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // lines, then "moisture. Economia Politica, 16(10), 1550-1555." "https://doi.org/10.1/x").
     const bool listed = list.contains(true);
     for (qsizetype i = edgeLines; (listed || !cut.isEmpty()) && i + edgeLines < texts.size(); ++i) {
+        // A line of the list is no rest of another entry.
+        if (list.at(i))
+            continue;
         const QString next = texts.at(i + 1).trimmed();
-        const bool yearBelow
-            = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
+        const bool yearBelow = !list.at(i + 1) && next.startsWith(u'(')
+            && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
         const bool pagesBelow = !yearBelow && !list.at(i + 1) && sizeAt(i + 1) == sizeAt(i)
-            && pagesAlone.match(next).hasMatch() && !texts.at(i).trimmed().endsWith(u'.');
+            && next.endsWith(u'.') && pagesAlone.match(next).hasMatch()
+            && !texts.at(i).trimmed().endsWith(u'.');
         const bool joined = yearBelow || pagesBelow;
         const QString text = joined ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
         // The DOI alone of an entry broken after its label ("... 161-184. DOI:").
-        if (!list.at(i) && bareDoi.match(text).hasMatch()) {
+        if (text.startsWith(u"10."_s) && bareDoi.match(text).hasMatch()) {
             const auto labelled
                 = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
                       return entry.awaitsAddress
@@ -1422,13 +1426,18 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         // The rest may end with a DOI's label, the DOI alone on the next line ("... 679-688.
         // DOI:" then "10.1007/x").
-        const QRegularExpressionMatch label = doiLabelLast.match(text);
+        const QRegularExpressionMatch label = text.endsWith(u"doi"_s, Qt::CaseInsensitive)
+                || text.endsWith(u"doi:"_s, Qt::CaseInsensitive)
+            ? doiLabelLast.match(text)
+            : QRegularExpressionMatch();
         const QString tail
             = label.hasMatch() && !joined ? text.left(label.capturedStart()).trimmed() : text;
         // The volume and pages alone ("130(7), 112-120.") are the rest of an entry whose last
-        // line ended with its journal's name.
-        const bool volumeRest = !joined && volumeAndPagesRest.match(tail).hasMatch();
-        if (list.at(i) || !(volumeRest || entryTail.match(tail).hasMatch()))
+        // line ended with its journal's name: they open with a digit, other rests end with a full
+        // stop.
+        const bool volumeRest = !joined && !tail.isEmpty() && tail.front() >= u'0'
+            && tail.front() <= u'9' && volumeAndPagesRest.match(tail).hasMatch();
+        if (!(volumeRest || (tail.endsWith(u'.') && entryTail.match(tail).hasMatch())))
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
         const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
