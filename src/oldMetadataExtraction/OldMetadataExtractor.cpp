@@ -987,38 +987,38 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
+        // How the line ends, asked several times below.
+        const bool endsAddressed = mayHoldAddress(text) && endsWithAddress.match(text).hasMatch();
+        const bool endsNumbered = text.endsWith(u'.') && endsWithNumber.match(text).hasMatch();
         const bool largerFollows = !nextEntry && withSizes && after < texts.size()
             && sizes.at(end) > 0 && sizes.at(after) >= sizes.at(end) + largerSizeStep
-            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
+            && (endsAddressed || endsNumbered);
         // Right above the next entry the rest ends as an entry does, with a full stop, a number
         // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
         // then "Full Paper") do not.
-        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit()
-            || endsWithAddress.match(text).hasMatch();
+        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit() || endsAddressed;
         const bool entryNext = continuesEntry
             && (footFollows || largerFollows || isHeading(next) || (nextEntry && endsAsEntry));
         // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then
         // "1016/j.rse.2019.04.657").
-        if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
+        if (mayHoldAddress(text) && brokenLink.match(text).hasMatch()
+            && addressRest.match(next).hasMatch())
             continue;
         // Each column's top may hold the rest of an entry, read one below the other ("DOI:
         // 10.1/x" then "104(10), 52-68. doi:10.2/y", "109(5), 1853-1862." then "1386-1394.
         // doi:10.2/y", "1697-1723. https://doi.org/10.1/x" then "waves, Plastics 117 (1958)
         // 676-691."): the rests go on to the next entry.
-        if (continuesEntry
-            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
+        if (continuesEntry && (endsAddressed || endsNumbered)
             && (volumeAndPagesRest.match(next).hasMatch() || pagesAndAddress.match(next).hasMatch()
                 || (!next.isEmpty() && next.front().isLower()
                     && !opensWithAddress.match(next).hasMatch())))
             continue;
-        if (!entryNext && !endsWithAddress.match(text).hasMatch()
-            && !(endsWithNumber.match(text).hasMatch()
-                && (hadAddress || !opensWithAddress.match(next).hasMatch())))
+        if (!entryNext && !endsAddressed
+            && !(endsNumbered && (hadAddress || !opensWithAddress.match(next).hasMatch())))
             continue;
         // An entry may give a second address after its first ("doi:10.1/x" then "https:"
         // "//doi.org/10.2/y"): it ends after that one.
-        if (!entryNext && endsWithAddress.match(text).hasMatch()
-            && opensWithAddress.match(next).hasMatch())
+        if (!entryNext && endsAddressed && opensWithAddress.match(next).hasMatch())
             continue;
         const QRegularExpressionMatch number = laterNumber.match(next);
         int label = 0;
@@ -1346,11 +1346,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // are one line of the entry.
         if (text.contains(u' '))
             ++entryLines;
-        if (address.match(text).hasMatch())
+        const bool holdsAddress = mayHoldAddress(text) && address.match(text).hasMatch();
+        if (holdsAddress)
             ++addresses;
         hasAddress = addresses >= entriesRead;
-        entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
-            || (entryAwaitsAddress && !address.match(text).hasMatch());
+        entryAwaitsAddress
+            = doiLabelLast.match(text).hasMatch() || (entryAwaitsAddress && !holdsAddress);
         entryAwaitsVolume = text.endsWith(u',');
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
@@ -1358,11 +1359,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && (opensWithAddress.match(next).hasMatch() || addressPastPageNumber(i + 1));
         // An address broken at the line's end ("http://dx.doi.org/10." then "1016/j.x.1986.851")
         // goes on in the next line.
-        const bool addressGoesOn
-            = brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch();
+        const bool addressGoesOn = holdsAddress && brokenLink.match(text).hasMatch()
+            && addressRest.match(next).hasMatch();
         const bool ended = !addressGoesOn
-            && (endsWithAddress.match(text).hasMatch()
-                || (endsWithNumber.match(text).hasMatch() && !addressFollows
+            && ((holdsAddress && endsWithAddress.match(text).hasMatch())
+                || (text.endsWith(u'.') && endsWithNumber.match(text).hasMatch() && !addressFollows
                     && !(entryLines == 1 && namesAndYear.match(text).hasMatch())));
         open = !ended;
         lastEntryOpen = open;
