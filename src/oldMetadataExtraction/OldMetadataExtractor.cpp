@@ -352,6 +352,28 @@ QString meetingYear(const QVector<QString> &lines)
     return {};
 }
 
+// Whether the text holds what every address of a DOI or web page that the reference lists'
+// patterns read opens with: most lines hold none, and their patterns need not run.
+bool mayHoldAddress(const QString &text)
+{
+    return text.contains(u"10."_s) || text.contains(u"doi"_s, Qt::CaseInsensitive)
+        || text.contains(u"http"_s, Qt::CaseInsensitive)
+        || text.contains(u"www."_s, Qt::CaseInsensitive);
+}
+
+// Whether a hyphen stands right before a blank (the patterns' \s, ASCII only), as at a word
+// broken at the line's end.
+bool holdsHyphenBeforeBlank(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u'-'); i >= 0 && i + 1 < text.size();
+         i = text.indexOf(u'-', i + 1)) {
+        const char16_t next = text.at(i + 1).unicode();
+        if (next == u' ' || (next >= u'\t' && next <= u'\r'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 OldMetadataExtractor::OldMetadataExtractor(JournalKnowledgeBase *knowledgeBase)
@@ -738,9 +760,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     }
     const auto isHeading = [&names, longestName](const QString &text) {
         // The key keeps every letter of the line: one with more letters than the longest name
-        // is no heading, and most lines are passed over without making their key.
-        if (TextUtil::LetterCount(text) > longestName)
-            return false;
+        // is no heading, and most lines are passed over, their letters counted no further,
+        // without making their key.
+        qsizetype letters = 0;
+        for (const QChar c : text) {
+            if (c.isLetter() && ++letters > longestName)
+                return false;
+        }
         QString key = text.simplified().toLower();
         key.remove(sectionNumber);
         while (key.endsWith(u':') || key.endsWith(u'.'))
@@ -793,7 +819,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // A list whose entries carry their labels ("[2]", "2.") opens none with a name written out
     // without one: below its last entry, "Jane Q. Doe, Department of ..." is the page's foot
     // (a letter's names and addresses after its list), no entry of the list.
-    const auto startsEntry = [](const QString &text, bool afterHeading, bool labelled = false) {
+    const auto readsAsEntryStart = [](const QString &text, bool afterHeading, bool labelled) {
         if (bracketLabel.match(text).hasMatch())
             return true;
         if (const QRegularExpressionMatch number = pageNumberBeforeLabel.match(text);
@@ -854,6 +880,26 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // After a heading a name opens an entry; elsewhere an entry also names its year.
         return afterHeading || number.hasMatch() || citedYear.match(text).hasMatch();
     };
+    // The passes over a paper's text, its pages and their kept lines ask about the same lines
+    // again and again, and the answer depends on the text and the two flags alone: it is kept
+    // for the thread, a bit pair for each of the flags' four combinations.
+    const auto startsEntry
+        = [&readsAsEntryStart](const QString &text, bool afterHeading, bool labelled = false) {
+              thread_local QHash<QString, quint8> known;
+              constexpr qsizetype knownMaxTexts = 4096;
+              const int shift = 2 * ((afterHeading ? 2 : 0) + (labelled ? 1 : 0));
+              auto entry = known.find(text);
+              if (entry != known.end() && (entry.value() >> shift & 1u))
+                  return (entry.value() >> shift & 2u) != 0;
+              const bool starts = readsAsEntryStart(text, afterHeading, labelled);
+              if (entry == known.end()) {
+                  if (known.size() >= knownMaxTexts)
+                      known.clear();
+                  entry = known.insert(text, 0);
+              }
+              entry.value() |= quint8((starts ? 3u : 1u) << shift);
+              return starts;
+          };
 
     QVector<bool> list(texts.size(), false);
     // A page that goes on with the list of the page before is read as below its heading.
@@ -891,6 +937,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:page\\s?|[-\\x{2010}-\\x{2014}]\\s?)?\\d{1,6}(?:\\s?(?:of|/)\\s?\\d{1,6})?"
         u"(?:\\s?[-\\x{2010}-\\x{2014}])?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // No line that is the page's number alone is longer ("Page 123456 of 123456 -").
+    constexpr qsizetype loneNumberMaxLength = 24;
     // The largest size from each line to the page's end. A line of an entry may have most of
     // its letters in a smaller size (a journal's name in an italic that the font sets small)
     // beside its volume and pages in the entry's own size: the foot has none of it. The page's
@@ -973,38 +1021,38 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // So does a heading or text set larger than the entry ("Appendix") below a line that
         // ends as an entry does.
         const bool nextEntry = startsEntry(next, true);
+        // How the line ends, asked several times below.
+        const bool endsAddressed = mayHoldAddress(text) && endsWithAddress.match(text).hasMatch();
+        const bool endsNumbered = text.endsWith(u'.') && endsWithNumber.match(text).hasMatch();
         const bool largerFollows = !nextEntry && withSizes && after < texts.size()
             && sizes.at(end) > 0 && sizes.at(after) >= sizes.at(end) + largerSizeStep
-            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
+            && (endsAddressed || endsNumbered);
         // Right above the next entry the rest ends as an entry does, with a full stop, a number
         // or an address; the page's running head and the article's type ("J. Phys. Soc. Jpn."
         // then "Full Paper") do not.
-        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit()
-            || endsWithAddress.match(text).hasMatch();
+        const bool endsAsEntry = text.endsWith(u'.') || text.back().isDigit() || endsAddressed;
         const bool entryNext = continuesEntry
             && (footFollows || largerFollows || isHeading(next) || (nextEntry && endsAsEntry));
         // Nor does an address broken after its dot or slash ("http://dx.doi.org/10." then
         // "1016/j.rse.2019.04.657").
-        if (brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch())
+        if (mayHoldAddress(text) && brokenLink.match(text).hasMatch()
+            && addressRest.match(next).hasMatch())
             continue;
         // Each column's top may hold the rest of an entry, read one below the other ("DOI:
         // 10.1/x" then "104(10), 52-68. doi:10.2/y", "109(5), 1853-1862." then "1386-1394.
         // doi:10.2/y", "1697-1723. https://doi.org/10.1/x" then "waves, Plastics 117 (1958)
         // 676-691."): the rests go on to the next entry.
-        if (continuesEntry
-            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch())
+        if (continuesEntry && (endsAddressed || endsNumbered)
             && (volumeAndPagesRest.match(next).hasMatch() || pagesAndAddress.match(next).hasMatch()
                 || (!next.isEmpty() && next.front().isLower()
                     && !opensWithAddress.match(next).hasMatch())))
             continue;
-        if (!entryNext && !endsWithAddress.match(text).hasMatch()
-            && !(endsWithNumber.match(text).hasMatch()
-                && (hadAddress || !opensWithAddress.match(next).hasMatch())))
+        if (!entryNext && !endsAddressed
+            && !(endsNumbered && (hadAddress || !opensWithAddress.match(next).hasMatch())))
             continue;
         // An entry may give a second address after its first ("doi:10.1/x" then "https:"
         // "//doi.org/10.2/y"): it ends after that one.
-        if (!entryNext && endsWithAddress.match(text).hasMatch()
-            && opensWithAddress.match(next).hasMatch())
+        if (!entryNext && endsAddressed && opensWithAddress.match(next).hasMatch())
             continue;
         const QRegularExpressionMatch number = laterNumber.match(next);
         int label = 0;
@@ -1080,6 +1128,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^(?:\\d{1,2}\\.?\\s)?(?:acknowledge?ments?|funding|author contributions|conflicts? of "
         u"interest|competing interests|data availability(?: statement)?)\\s?[.:]?$"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // No heading of the back matter is longer, its number and closing stop included.
+    constexpr qsizetype backMatterHeadingMaxLength = 40;
     // The note that dates the manuscript ("Date: September 23, 2007.", "Date: 8 January 2023.").
     static const QRegularExpression dateNote(
         u"^Date:\\s(?:\\d{1,2}\\s)?\\p{Lu}\\p{Ll}{2,8}\\.?\\s(?:\\d{1,2},?\\s)?"
@@ -1112,7 +1162,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // the acknowledgements are no entry's rest. So does the note that dates the
         // manuscript, which a class sets in the page's foot with the subject classification
         // and the key words ("Date: September 23, 2007. 2010 Mathematics Subject ...").
-        if (backMatterHeading.match(text).hasMatch() || dateNote.match(text).hasMatch()) {
+        if ((text.size() <= backMatterHeadingMaxLength && backMatterHeading.match(text).hasMatch())
+            || (text.startsWith(u"Date:"_s) && dateNote.match(text).hasMatch())) {
             afterHeading = false;
             open = false;
             previousInList = false;
@@ -1124,7 +1175,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // An entry left open at the page's end goes on on the next page; the page's foot below
         // it does not close it, nor the list's heading that a column's foot ends with (its
         // footnotes, each after its mark, below it).
-        const bool pageFoot = loneNumber.match(text).hasMatch()
+        const bool pageFoot
+            = (text.size() <= loneNumberMaxLength && loneNumber.match(text).hasMatch())
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize)
             || (headingLast && footnoteMark.match(text).hasMatch());
@@ -1192,7 +1244,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         static const QRegularExpression entryAfterBrokenWord(
             u"\\p{L}-\\s\\p{Lu}[\\p{L}\\p{M}'\u2019\\-]+,\\s(?:\\p{Lu}\\.\\s?-?\\s?){1,3}"
             u"(?:,\\s[^()]{0,60})?\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
-        if (!inList && !open && entryAfterBrokenWord.match(text).hasMatch())
+        if (!inList && !open && holdsHyphenBeforeBlank(text)
+            && entryAfterBrokenWord.match(text).hasMatch())
             inList = true;
         // A note set smaller than the entries goes on in its size below its first line, none of
         // the list's (". Correspondence: ..., University of Colorado" then "Boulder, Boulder,
@@ -1279,9 +1332,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
-            const bool sourceEnd = sourceAndAddress.match(text).hasMatch();
-            const bool entryEnd = addressAlone.match(text).hasMatch()
-                || pagesAndAddress.match(text).hasMatch() || sourceEnd;
+            // Each of the three ends with an address.
+            const bool addressed = mayHoldAddress(text);
+            const bool sourceEnd = addressed && sourceAndAddress.match(text).hasMatch();
+            const bool entryEnd = addressed
+                && (addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch()
+                    || sourceEnd);
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
             // then "935915", "... 1634-1655. http:" then "//dx.doi.org/10.1103/x", "...
             // 146-149. DOI:" then "10.1007/x").
@@ -1340,11 +1396,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // are one line of the entry.
         if (text.contains(u' '))
             ++entryLines;
-        if (address.match(text).hasMatch())
+        const bool holdsAddress = mayHoldAddress(text) && address.match(text).hasMatch();
+        if (holdsAddress)
             ++addresses;
         hasAddress = addresses >= entriesRead;
-        entryAwaitsAddress = doiLabelLast.match(text).hasMatch()
-            || (entryAwaitsAddress && !address.match(text).hasMatch());
+        entryAwaitsAddress
+            = doiLabelLast.match(text).hasMatch() || (entryAwaitsAddress && !holdsAddress);
         entryAwaitsVolume = text.endsWith(u',');
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
@@ -1353,11 +1410,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 || addressPastPageNumber(i + 1));
         // An address broken at the line's end ("http://dx.doi.org/10." then "1016/j.x.1986.851")
         // goes on in the next line.
-        const bool addressGoesOn
-            = brokenLink.match(text).hasMatch() && addressRest.match(next).hasMatch();
+        const bool addressGoesOn = holdsAddress && brokenLink.match(text).hasMatch()
+            && addressRest.match(next).hasMatch();
         const bool ended = !addressGoesOn
-            && (endsWithAddress.match(text).hasMatch()
-                || (endsWithNumber.match(text).hasMatch() && !addressFollows
+            && ((holdsAddress && endsWithAddress.match(text).hasMatch())
+                || (text.endsWith(u'.') && endsWithNumber.match(text).hasMatch() && !addressFollows
                     && !(entryLines == 1 && namesAndYear.match(text).hasMatch())));
         open = !ended;
         lastEntryOpen = open;
@@ -1395,15 +1452,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // lines, then "moisture. Economia Politica, 16(10), 1550-1555." "https://doi.org/10.1/x").
     const bool listed = list.contains(true);
     for (qsizetype i = edgeLines; (listed || !cut.isEmpty()) && i + edgeLines < texts.size(); ++i) {
+        // A line of the list is no rest of another entry.
+        if (list.at(i))
+            continue;
         const QString next = texts.at(i + 1).trimmed();
-        const bool yearBelow
-            = !list.at(i + 1) && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
+        const bool yearBelow = !list.at(i + 1) && next.startsWith(u'(')
+            && yearAlone.match(next).hasMatch() && sizeAt(i + 1) == sizeAt(i);
         const bool pagesBelow = !yearBelow && !list.at(i + 1) && sizeAt(i + 1) == sizeAt(i)
-            && pagesAlone.match(next).hasMatch() && !texts.at(i).trimmed().endsWith(u'.');
+            && next.endsWith(u'.') && pagesAlone.match(next).hasMatch()
+            && !texts.at(i).trimmed().endsWith(u'.');
         const bool joined = yearBelow || pagesBelow;
         const QString text = joined ? texts.at(i).trimmed() + u' ' + next : texts.at(i).trimmed();
         // The DOI alone of an entry broken after its label ("... 161-184. DOI:").
-        if (!list.at(i) && bareDoi.match(text).hasMatch()) {
+        if (text.startsWith(u"10."_s) && bareDoi.match(text).hasMatch()) {
             const auto labelled
                 = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
                       return entry.awaitsAddress
@@ -1417,13 +1478,18 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         // The rest may end with a DOI's label, the DOI alone on the next line ("... 679-688.
         // DOI:" then "10.1007/x").
-        const QRegularExpressionMatch label = doiLabelLast.match(text);
+        const QRegularExpressionMatch label = text.endsWith(u"doi"_s, Qt::CaseInsensitive)
+                || text.endsWith(u"doi:"_s, Qt::CaseInsensitive)
+            ? doiLabelLast.match(text)
+            : QRegularExpressionMatch();
         const QString tail
             = label.hasMatch() && !joined ? text.left(label.capturedStart()).trimmed() : text;
         // The volume and pages alone ("130(7), 112-120.") are the rest of an entry whose last
-        // line ended with its journal's name.
-        const bool volumeRest = !joined && volumeAndPagesRest.match(tail).hasMatch();
-        if (list.at(i) || !(volumeRest || entryTail.match(tail).hasMatch()))
+        // line ended with its journal's name: they open with a digit, other rests end with a full
+        // stop.
+        const bool volumeRest = !joined && !tail.isEmpty() && tail.front() >= u'0'
+            && tail.front() <= u'9' && volumeAndPagesRest.match(tail).hasMatch();
+        if (!(volumeRest || (tail.endsWith(u'.') && entryTail.match(tail).hasMatch())))
             continue;
         const bool year = yearInParentheses.match(text).hasMatch();
         const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {

@@ -217,6 +217,8 @@ private Q_SLOTS:
     void journalsHeadOpensNoList();
     void namesBelowALabelledListAreNoEntries_data();
     void namesBelowALabelledListAreNoEntries();
+    void lineReadAgainInAnotherList_data();
+    void lineReadAgainInAnotherList();
     void citationInsideAnExcerpt_data();
     void citationInsideAnExcerpt();
     void unknownNamesAndNoDataSource();
@@ -704,6 +706,43 @@ void TestOldMetadataExtractor::namesBelowALabelledListAreNoEntries()
         u"Universidad de los Andes, Bogot\u00e1, Colombia"_s };
     const QVector<bool> list = OldMetadataExtractor::ReferenceListLines(texts, { u"References"_s });
     QCOMPARE(list, QVector<bool>({ false, false, true, true, false, false }));
+}
+
+// One line, read in one list and then in another where what comes above it differs (a
+// heading, the list's labels), opens an entry or not as that list has it, in either order.
+void TestOldMetadataExtractor::lineReadAgainInAnotherList_data()
+{
+    QTest::addColumn<QVector<QString>>("first");
+    QTest::addColumn<QVector<bool>>("firstList");
+    QTest::addColumn<QVector<QString>>("second");
+    QTest::addColumn<QVector<bool>>("secondList");
+    const QString body = u"Body text of the introduction."_s;
+    const QString givenNames = u"Frank Brown. \u201cProtein folding of glacier"_s;
+    const QString rest = u"retreat.\u201d Nature 114, 635\u2013638."_s;
+    QTest::newRow("below the heading, then without it")
+        << QVector<QString> { body, u"References"_s, givenNames, rest }
+        << QVector<bool> { false, false, true, true } << QVector<QString> { body, givenNames, rest }
+        << QVector<bool> { false, false, false };
+    const QString signature = u"Chinedu F. Rodr\u00edguez, Physical Science and Engineering"_s;
+    QTest::newRow("in a list without labels, then in a labelled one")
+        << QVector<QString> { body, u"References"_s, signature }
+        << QVector<bool> { false, false, true }
+        << QVector<QString> { body, u"References"_s,
+               u"[1] Brown, F., Ozolins, A., Protein folding of glacier"_s,
+               u"retreat, Nature 114 (1987) 635\u2013638."_s, signature }
+        << QVector<bool> { false, false, true, true, false };
+}
+
+void TestOldMetadataExtractor::lineReadAgainInAnotherList()
+{
+    QFETCH(QVector<QString>, first);
+    QFETCH(QVector<bool>, firstList);
+    QFETCH(QVector<QString>, second);
+    QFETCH(QVector<bool>, secondList);
+    const QVector<QString> headings { u"References"_s };
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(first, headings), firstList);
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(second, headings), secondList);
+    QCOMPARE(OldMetadataExtractor::ReferenceListLines(first, headings), firstList);
 }
 
 void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
