@@ -6,6 +6,7 @@
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtConcurrentMap>
 
@@ -99,10 +100,22 @@ bool isTotallyOrdered(int typeId)
 // Below this many keys a sort on the pool is not worth its hand-overs.
 constexpr size_t PoolSortKeys = 16384;
 
+// QtConcurrent::blockingMap on the global pool from one of its own threads, which does not take
+// part in the map and only waits: it is let go of for the while, so that the map gets a thread
+// even when every other one waits alike. Two columns ranked at once on a pool of two threads
+// otherwise waited for each other for good, and with them all later work of the pool.
+template <typename Sequence, typename Map> void blockingMapFromPool(Sequence &sequence, Map map)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->releaseThread();
+    const auto reserve = qScopeGuard([pool] { pool->reserveThread(); });
+    QtConcurrent::blockingMap(pool, sequence, std::move(map));
+}
+
 // std::stable_sort of the items. With onPool, a part is sorted on each of the pool's threads and
 // the parts merged, pairs of them in parallel: a merge keeps the earlier part's items first among
 // equal ones, so that the order is the same. Blocks while the pool works: for a thread of the
-// pool, which takes part itself.
+// pool.
 template <typename Item, typename Less>
 void stableSort(std::vector<Item> &items, Less less, bool onPool)
 {
@@ -123,7 +136,7 @@ void stableSort(std::vector<Item> &items, Less less, bool onPool)
     QList<Run> runs;
     for (size_t part = 0; part < parts; ++part)
         runs.append({ count * part / parts, 0, count * (part + 1) / parts });
-    QtConcurrent::blockingMap(runs, [&items, &less](const Run &run) {
+    blockingMapFromPool(runs, [&items, &less](const Run &run) {
         std::stable_sort(items.begin() + qsizetype(run.first), items.begin() + qsizetype(run.end),
             less);
     });
@@ -143,8 +156,8 @@ void stableSort(std::vector<Item> &items, Less less, bool onPool)
             for (size_t piece = 0; piece < piecesPerMerge; ++piece)
                 pieces.append({ merge, piece });
         }
-        QtConcurrent::blockingMap(pieces,
-            [&items, &merged, &less, piecesPerMerge](const std::pair<Run, size_t> &piece) {
+        blockingMapFromPool(
+            pieces, [&items, &merged, &less, piecesPerMerge](const std::pair<Run, size_t> &piece) {
                 const Run &run = piece.first;
                 const auto left = items.begin() + qsizetype(run.first);
                 const auto right = items.begin() + qsizetype(run.middle);
@@ -192,8 +205,8 @@ void forParts(size_t count, bool onPool, Work work)
     QList<std::pair<size_t, size_t>> ranges;
     for (size_t part = 0; part < parts; ++part)
         ranges.append({ count * part / parts, count * (part + 1) / parts });
-    QtConcurrent::blockingMap(
-        ranges, [&work](const std::pair<size_t, size_t> &range) { work(range.first, range.second); });
+    blockingMapFromPool(ranges,
+        [&work](const std::pair<size_t, size_t> &range) { work(range.first, range.second); });
 }
 
 // The place of each key in the order of all keys; equal keys share a place.

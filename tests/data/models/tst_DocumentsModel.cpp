@@ -27,9 +27,10 @@
 #include <QPoint>
 #include <QRandomGenerator>
 #include <QRect>
+#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
 
@@ -209,6 +210,7 @@ private Q_SLOTS:
     void aSortByTheRanksOrdersAsTheKeysDo();
     void ranksMadeInPartsAreTheOnesOfOneSort_data();
     void ranksMadeInPartsAreTheOnesOfOneSort();
+    void everyThreadOfThePoolRanksAtOnce();
     void documentsNoLongerReachAModelThatWent();
 };
 
@@ -1683,6 +1685,42 @@ void TestDocumentsModel::ranksMadeInPartsAreTheOnesOfOneSort()
     // Ties share a place.
     const auto first = keys.indexOf(keys.at(1));
     QCOMPARE(inParts[size_t(keys.lastIndexOf(keys.at(1)))], inParts[size_t(first)]);
+}
+
+// As when two large columns are ranked at once on a machine of two processors: each ranking
+// thread of the pool waits for parts it handed to the same pool.
+void TestDocumentsModel::everyThreadOfThePoolRanksAtOnce()
+{
+    QList<QVariant> keys;
+    for (int i = 0; i < 40000; ++i)
+        keys.append(u"key %1"_s.arg((i * 7919) % 40000));
+    std::vector<const QVariant *> pointers;
+    for (const QVariant &key : std::as_const(keys))
+        pointers.push_back(&key);
+    const std::vector<int> expected
+        = AbstractSortFilterProxyModel::keyRanks(pointers, Qt::CaseSensitive, false);
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->waitForDone();
+    const int threads = pool->maxThreadCount();
+    // Whatever happens, the pool gets its threads back and its work ends before the keys go.
+    const auto restore = qScopeGuard([pool, threads] {
+        pool->setMaxThreadCount(threads);
+        pool->waitForDone();
+    });
+    constexpr int Rankings = 2;
+    pool->setMaxThreadCount(Rankings);
+    std::vector<int> ranks[Rankings];
+    QAtomicInt finished = 0;
+    for (std::vector<int> &made : ranks) {
+        pool->start([&pointers, &made, &finished] {
+            made = AbstractSortFilterProxyModel::keyRanksOnPool(pointers, Qt::CaseSensitive, false);
+            finished.ref();
+        });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.loadAcquire(), Rankings, 5000);
+    for (const std::vector<int> &made : ranks)
+        QVERIFY(made == expected);
 }
 
 void TestDocumentsModel::documentsNoLongerReachAModelThatWent()
