@@ -9135,6 +9135,8 @@ def new17_cs(p):
     many = len(order) > 1
     stars = sorted(g.sample(range(len(p.authors)), 2 if len(p.authors) > 3 and g.random() < 0.3 else 1))
     orcid = g.random() < 0.7
+    # A paper cited by its article number numbers its sheets from 1.
+    sheets = ""
     names = []
     for k, a in enumerate(p.authors):
         marks = ",".join(([",".join("abcdefgh"[order.index(x)] for x in a["affiliations"])] if many else [])
@@ -9157,6 +9159,7 @@ def new17_cs(p):
         if g.random() < 0.5:
             number = str(g.randint(100000, 119999))
             p.printed_article = number
+            sheets = "\\setcounter{page}{1}"
             cite = tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + number
         else:
             cite = tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) + "--" \
@@ -9169,7 +9172,7 @@ def new17_cs(p):
             + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
     doc = ["\\documentclass{ucbthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
            hyperref_lines(p), "\\usepackage{orcidlink}" if orcid else "", new11_first_page(head, foot),
-           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{document}", sheets, "\\thispagestyle{newfirst}",
            "\\begin{center}{\\Large " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]{\\small "
            + aff + "}\\end{center}",
            "{\\renewcommand\\thefootnote{}\\footnotetext{" + note + "}}",
@@ -9340,7 +9343,8 @@ def new17_astro(p):
     else:
         head = "{\\small Draft version " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
     doc = ["\\documentclass{thesis-ekf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
-           hyperref_lines(p, loaded_by_class=True), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           hyperref_lines(p, loaded_by_class=True), new11_first_page(head, foot), "\\begin{document}",
+           "" if p.preprint else "\\setcounter{page}{1}", "\\thispagestyle{newfirst}",
            "\\begin{center}{\\large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\small " + shown + collab + "}\\end{center}",
            "{\\footnotesize " + aff + "}\\par\\medskip",
            "\\begin{center}{\\small " + ("Received " + astro_date(dates[0]) + "; revised " + astro_date(dates[1])
