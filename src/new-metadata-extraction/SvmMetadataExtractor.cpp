@@ -376,8 +376,15 @@ bool isHandlingMark(const TokenLine &line)
 }
 
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
+// A report's label of its authors alone ("Prepared by", "Written by:") is one too.
 bool isLoneByline(const TokenLine &line)
 {
+    static const QSet<QString> verbs { u"prepared"_s, u"written"_s, u"compiled"_s,
+        u"authored"_s };
+    if ((line.count() == 2 || (line.count() == 3 && line.at(2).text == ":"_L1))
+        && verbs.contains(line.at(0).text.toCaseFolded())
+        && line.at(1).text.compare("by"_L1, Qt::CaseInsensitive) == 0)
+        return true;
     return line.count() == 1
         && (line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0
             || line.at(0).text.compare("par"_L1, Qt::CaseInsensitive) == 0);
@@ -631,14 +638,17 @@ bool isPaperNumber(const TokenLine &line)
 }
 
 // A report's number alone on its line above the title ("Technical Note 21-02-55", "Report
-// 13-01-43", "Internal Report No. DESY-19-042").
+// 13-01-43", "Internal Report No. DESY-19-042", "TR-2019-05").
 bool isReportNumber(const TokenLine &line)
 {
     static const QRegularExpression number(
         u"^(?:(?:Technical|Internal|Research|Working|Project)\\s)?(?:Note|Report|Memo|Memorandum)"
         u"\\s(?:No\\.\\s?)?(?:\\p{Lu}{2,}\\s?-\\s?)?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return line.count() > 1 && line.count() <= 12 && number.match(tokenLineText(line)).hasMatch();
+    // A technical report's, note's or memorandum's short form, maybe one token.
+    static const QRegularExpression shortNumber(u"^T[RNM]\\s?-\\s?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s);
+    const QString text = line.count() > 0 && line.count() <= 12 ? tokenLineText(line) : QString();
+    return (line.count() > 1 && number.match(text).hasMatch()) || shortNumber.match(text).hasMatch();
 }
 
 // A collaboration's, consortium's or team's name over its members' names ("IceFlux
@@ -1188,6 +1198,35 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             teaches[j] = true;
             lineLabels[j] = LineClassifier::OtherLine;
         }
+    }
+    // A report's title page labels its sign-offs ("Reviewed by:", "Approved by:" one over the
+    // other, read a column at a time), then gives the names below them, one for each label,
+    // maybe after the rest of a table's column ("Technical Editor, Lund University"): those
+    // who checked the report, no authors.
+    for (int i = 0; i < lineCount;) {
+        int j = i;
+        while (j < lineCount && AuthorLineParser::labelsSignOff(annotated.lines.at(j)))
+            ++j;
+        if (j == i) {
+            ++i;
+            continue;
+        }
+        for (int k = i; k < j; ++k) {
+            teaches[k] = true;
+            lineLabels[k] = LineClassifier::OtherLine;
+        }
+        // No table's column runs longer than the longest list of names.
+        constexpr int mostSkipped = 20;
+        int signed_ = 0;
+        int k = j;
+        for (; k < std::min(lineCount, j + (j - i) + mostSkipped) && signed_ < j - i; ++k) {
+            if (parser.parse(annotated.lines.at(k), annotated.tokenFeatures).isEmpty())
+                continue;
+            ++signed_;
+            teaches[k] = true;
+            lineLabels[k] = LineClassifier::OtherLine;
+        }
+        i = k;
     }
     // A thesis gives its student's name right above the student's number ("ID number
     // 1770305"), which the classifiers may leave out.
@@ -3918,6 +3957,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     titleBlockStarts.removeAt(b);
                 }
             }
+        }
+    }
+    // A report's title page names the body that issues it over the report's number, the title
+    // below the number: the lines above the number are the body's, no title's.
+    for (qsizetype b = titleBlocks.size() - 2; b >= 0; --b) {
+        bool numberBetween = false;
+        for (int k = titleBlockEnds.at(b) + 1; k < titleBlockStarts.at(b + 1) && !numberBetween; ++k)
+            numberBetween = isReportNumber(annotated.lines.at(k));
+        if (numberBetween) {
+            titleBlocks.removeAt(b);
+            titleBlockEnds.removeAt(b);
+            titleBlockStarts.removeAt(b);
         }
     }
     // The names below the title, also where lines further down named some of them (a

@@ -499,6 +499,24 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Administration\nUnder Contract N00014-16-D-7830\nbody"_s
         << QList<int> { 2, -1, 1, -1, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // A report's title page: the authors with their roles below "Prepared by", the sign-offs
+    // under their labels, read a column at a time.
+    QTest::newRow("a report's sign-offs under their labels are no authors")
+        << u"Deep learning\nPrepared by\nJane Doe, Data Analyst\nReviewed by:\nApproved by:\n"
+           "Wei Zhang, Senior Scientist\nJohn Smith, Director\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a report's sign-offs below the rest of the authors' column are no authors")
+        << u"Deep learning\nAuthors\nJane Doe\nReviewed by:\nApproved by:\n"
+           "Project Lead, Lund University\nWei Zhang, Senior Scientist\nJohn Smith, Director\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the label over a report's names is no line of the title")
+        << u"Deep learning\nPrepared by\nJane Doe\nbody"_s
+        << QList<int> { 2, 2, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the body over a report's short number is no line of the title")
+        << u"Coastal Systems Laboratory\nTR-2019-05\nDeep learning\nJane Doe\nbody"_s
+        << QList<int> { 2, -1, 2, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
