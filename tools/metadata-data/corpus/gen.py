@@ -9365,8 +9365,9 @@ def new17_review(p):
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new17-review")
     p.authors = p.authors[:g.choice([1, 1, 1, 1, 2])]
-    p.body_paragraphs = 1
-    p.references = ""
+    # A review is a short essay of a few paragraphs, no sections, its signature on the first
+    # pages.
+    essay = "".join(pools.FILLER * g.randint(1, 2) + "\n\n" for _ in range(g.randint(2, 3)))
     drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
     books = []
     for k in range(g.choice([1, 1, 2, 3])):
@@ -9400,7 +9401,7 @@ def new17_review(p):
            "\\noindent{\\small\\bfseries " + g.choice(["BOOK REVIEW", "Book Review", "ESSAY REVIEW", "Review Essay"])
            + "}\\par\\medskip\\noindent{\\LARGE " + tex(p.title) + "}\\par\\bigskip",
            "\\par\\smallskip".join(books) + "\\par\\bigskip",
-           p.body(), "\\par\\medskip", sign,
+           essay, "\\par\\medskip", sign,
            ("\\par\\noindent{\\small " + new_funding(p, g) + "}") if p.funding else "", "\\end{document}"]
     return doc, {"class": "ua-thesis", "columns": 1, "cover": False}
 
