@@ -9045,7 +9045,7 @@ NEW17_CLASS_PREPRINTS = {"new17-report"}
 REAL_NAME_COUNTS["classes-new17"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20],
                                      5)
 COMPOUND_NAMES["classes-new17"] = [
-    ("Thu Trang", "Vũ"), ("Đức Anh", "Hoang"), ("Ngoc Bich", "Do"), ("Minh Khoa", "Bùi"),
+    ("Thu Trang", "Vũ"), ("Đăng Khoa", "Hoang"), ("Ngoc Bich", "Do"), ("Minh Khoa", "Bùi"),
     ("Zeynep", "Kılıç"), ("Ahmet Can", "Öztürk"), ("Elif Su", "Karaca"), ("Barış", "Güneş"),
     ("Abdulrahman", "Al-Qahtani"), ("Fatima Zahra", "El Amrani"), ("Hassan", "Abu-Ghazaleh"),
     ("Rania", "Bou Khalil"), ("Aziz", "ibn Rashid"), ("Jan-Willem", "van der Berg"), ("Giovanni Battista", "De Luca"),
@@ -9324,7 +9324,7 @@ def new17_astro(p):
         name = g.choice(COLLABORATIONS17)
         collab = "\\\\[1ex]" + g.choice(["(The " + name + " Collaboration)", "for the " + name + " Collaboration",
                                          "THE " + name + " COLLABORATION"])
-    aff = "\\par ".join("\\noindent" + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x])
+    aff = "\\par ".join("\\noindent " + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x])
                         for k, x in enumerate(order))
     dates = new17_dates(p, g)
 
@@ -9365,9 +9365,9 @@ def new17_review(p):
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/new17-review")
     p.authors = p.authors[:g.choice([1, 1, 1, 1, 2])]
-    # A review is a short essay of a few paragraphs, no sections, its signature on the first
-    # pages.
-    essay = "".join(pools.FILLER * g.randint(1, 2) + "\n\n" for _ in range(g.randint(2, 3)))
+    # A review is a short essay of a few paragraphs, no sections, its signature on its second
+    # page.
+    essay = "".join(pools.FILLER * 2 + "\n\n" for _ in range(g.randint(3, 4)))
     drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
     books = []
     for k in range(g.choice([1, 1, 2, 3])):
