@@ -1505,6 +1505,48 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             break;
         }
     }
+    // A review's entry of the book it reviews ("Coastal Erosion and the Tidal Energy,
+    // 1746\u20131930. Edited by Jane Doe. Chicago:" over "University of Chicago Press, 2005.
+    // Pp. xii + 266. $42.00" over "(cloth)."): its title's words and its authors' and editors'
+    // names are no names of the review's authors. The entry ends at its count of pages, its
+    // price's binding or its ISBN, and opens after the line above it that is set otherwise or
+    // ends an entry of its own.
+    {
+        static const QRegularExpression entryEnd(
+            u"\\bPp\\.\\s?(?:[ivxlc]+\\s?\\+\\s?)?\\d+\\b|\\bISBN\\b"
+            u"|^\\(?(?:cloth|paper|paperback|hardback|hardcover)\\)\\.?$"_s);
+        const auto endsEntry = [&](int line) {
+            return entryEnd.match(tokenLineText(annotated.lines.at(line))).hasMatch();
+        };
+        constexpr int mostEntryLines = 4;
+        int lastEntry = -1;
+        for (int i = 0; i < lineCount; ++i) {
+            if (!endsEntry(i))
+                continue;
+            citation[i] = true;
+            lastEntry = i;
+            for (int k = i - 1; k >= 0 && k >= i - mostEntryLines + 1
+                 && std::abs(fontSize(k) - fontSize(i)) < sameSize && !endsEntry(k);
+                 --k)
+                citation[k] = true;
+        }
+        // The review is signed below its text: a line of names right over an institution's
+        // line, which the classifiers may leave out, is its authors'.
+        const auto namesInstitution = [&annotated](const TokenLine &line) {
+            for (int t = line.first; t <= line.last; ++t) {
+                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        for (int i = lastEntry + 1; lastEntry >= 0 && i + 1 < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine && !teaches.at(i)
+                && namesInstitution(annotated.lines.at(i + 1))
+                && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+                && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+                lineLabels[i] = LineClassifier::AuthorLine;
+        }
+    }
     // A class's notice ("Draft version June 24, 2021") names no one, and neither does a line
     // that a draft's "Submitted to ..." spells in its words: the journal's name in the head.
     {

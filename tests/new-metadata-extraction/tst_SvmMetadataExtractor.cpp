@@ -517,6 +517,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("the body over a report's short number is no line of the title")
         << u"Coastal Systems Laboratory\nTR-2019-05\nDeep learning\nJane Doe\nbody"_s
         << QList<int> { 2, -1, 2, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    // A book review: the entries of the books it reviews below its title, the review's
+    // author below the review.
+    QTest::newRow("a reviewed book's entry names no author of the review")
+        << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. By Kelechi\n"
+           "Ruiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. Pp. xiv + 417. $26.00\n"
+           "(cloth).\nThe body text of the review ends with its sentence.\nJane Doe\n"
+           "University of Oxford\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a review's signature over its institution that the classifiers left out")
+        << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. By Kelechi\n"
+           "Ruiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. Pp. xiv + 417. $26.00\n"
+           "(cloth).\nThe body text of the review ends with its sentence.\nJane Doe\n"
+           "University of Oxford\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
