@@ -1530,8 +1530,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                  --k)
                 citation[k] = true;
         }
-        // The review is signed below its text: a line of names right over an institution's
-        // line, which the classifiers may leave out, is its authors'.
+        // The review is signed below its text: a line of names, in capitals or not, right over
+        // an institution's line, which the classifiers may leave out, is its authors'.
         const auto namesInstitution = [&annotated](const TokenLine &line) {
             for (int t = line.first; t <= line.last; ++t) {
                 if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
@@ -1542,7 +1542,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int i = lastEntry + 1; lastEntry >= 0 && i + 1 < lineCount; ++i) {
             if (lineLabels.at(i) != LineClassifier::AuthorLine && !teaches.at(i)
                 && namesInstitution(annotated.lines.at(i + 1))
-                && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures)
+                && holdsOnlyNameWords(annotated.lines.at(i), annotated.tokenFeatures)
                 && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
                 lineLabels[i] = LineClassifier::AuthorLine;
         }

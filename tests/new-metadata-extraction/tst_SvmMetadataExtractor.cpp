@@ -526,6 +526,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "University of Oxford\nbody"_s
         << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a review's signature in capitals over its institution")
+        << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. By Kelechi\n"
+           "Ruiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. Pp. xiv + 417. $26.00\n"
+           "(cloth).\nThe body text of the review ends with its sentence.\nJANE M. DOE\n"
+           "Vilnius University\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"JANE M DOE"_s };
     QTest::newRow("a review's signature over its institution that the classifiers left out")
         << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. By Kelechi\n"
            "Ruiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. Pp. xiv + 417. $26.00\n"
