@@ -2673,7 +2673,7 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
 {
     // "Article 14", "Article No. 102345", "15(3): e0229876", "2020, e02950",
     // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345", "(2020) 18:45",
-    // "B 287: 20201234".
+    // "B 287: 20201234", "880:12 (15pp)".
     static const QRegularExpression number(
         u"\\b(?:Article|Art\\.)(?:\\s?(?:No\\.?|Number|ID|nr\\.?))?\\s?[:#]?\\s?"
         u"([A-Za-z]?\\d{1,9})\\b"
@@ -2686,7 +2686,9 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
         u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"
         // "Proc. R. Soc. B 287: 20201234" after the journal's name, not a ratio ("1:100000").
         u"|(?<=\\p{Lu}\\s|\\p{Lu}\\.\\s)\\d{1,4}:\\s?(\\d{6,9})\\b"
-        u"(?!\\s?[-\u2010-\u2014\u2212:]\\s?\\d)"_s);
+        u"(?!\\s?[-\u2010-\u2014\u2212:]\\s?\\d)"
+        // "ApJ, 880:12 (15pp)": the article number before its count of pages.
+        u"|(?<![\\d.,:])\\d{1,4}:\\s?([A-Za-z]?\\d{1,7})\\s?\\(\\d{1,3}\\s?pp\\)"_s);
     // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
     static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);

@@ -154,6 +154,13 @@ void TestFrontMatterFields::firstCandidate_data()
         << physics << u"Pages"_s << u"101801"_s;
     QTest::newRow("volume, article - published: year") << physics << u"PublYear"_s << u"2020"_s;
 
+    // An astronomy journal's head: the volume, the article number and the count of its pages.
+    const QStringList astronomy {
+        u"The Astrophysical Journal, 156:121 (25pp), 2001 September 24"_s, body
+    };
+    QTest::newRow("volume:article (pages), date: volume") << astronomy << u"Volume"_s << u"156"_s;
+    QTest::newRow("volume:article (pages), date: pages") << astronomy << u"Pages"_s << u"121"_s;
+
     const QStringList citation { body,
         u"Citation: Berg A, Lind T, Holm K, et al. (2020) Growth of alpine meadow plants."_s,
         u"PLoS ONE 15(3): e0229876. https://doi.org/10.1371/journal.pone.0229876"_s };
