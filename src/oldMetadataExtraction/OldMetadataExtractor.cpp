@@ -144,7 +144,8 @@ QVector<int> largestSizesOf(const QVector<Line> &lines)
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
 // Nor is the passage a citation in the text points to: "(see Rhetoric, pp. 59-63)", "[see 5,
 // pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63", nor the pages
-// of a work cited whole ("\u201cTitle.\u201d In: Book, pp. 100-150").
+// of a work cited whole ("\u201cTitle.\u201d In: Book, pp. 100-150"), nor the years a reviewed
+// book covers.
 QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
 {
     static const QRegularExpression identifier(
@@ -161,6 +162,11 @@ QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression citedWork(
         u"[\\x{201d}\"]\\.?\\s?In:\\s[^\\x{201c}\\x{201d}\"]{1,150}?,\\s?"_s + passage);
+    // A reviewed book's title ends in the years it covers, its authors or editors after it
+    // ("... and the Crop Yields, 1691\u20131970. Edited by Jane Doe."): no pages.
+    static const QRegularExpression bookPeriod(
+        u"\\b(?:1[4-9]|20)\\d\\d\\s?[-\\x{2010}-\\x{2013}]\\s?(?:1[4-9]|20)\\d\\d"
+        u"(?=\\.\\s(?:By|Edited|Translated|Ed\\.|Eds\\.)\\s)"_s);
     static const QRegularExpression dash(u"[-\\x{2010}-\\x{2013}\\x{2212}]"_s);
     QVector<QString> cleaned = texts;
     for (QString &text : cleaned) {
@@ -170,7 +176,8 @@ QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
         // cites another work; the paper's own suggested citation says that it is one ("Please
         // cite this article as: ...").
         const bool suggested = text.contains(u"cite"_s, Qt::CaseInsensitive);
-        for (const QRegularExpression *expression : { &identifier, &citedPassage, &citedWork }) {
+        for (const QRegularExpression *expression :
+            { &identifier, &citedPassage, &citedWork, &bookPeriod }) {
             if (expression == &citedWork && suggested)
                 continue;
             for (auto it = expression->globalMatch(text); it.hasNext();) {
