@@ -9338,8 +9338,10 @@ def new17_astro(p):
         p.printed_article = number
         head = "{\\small " + tex(p.journal) + ", " + str(p.volume) + ":" + number + " (" + str(g.randint(6, 30)) \
             + "pp), " + astro_date(dates[2]) + "}"
-        foot = "{\\small \\copyright\\ " + str(p.year) + ". The American Astronomical Society. All rights reserved." \
-            + (" https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+        # The notice and the DOI on lines of their own: one line would run past the page's edge.
+        foot = "\\parbox[t]{0.9\\textwidth}{\\small \\copyright\\ " + str(p.year) \
+            + ". The American Astronomical Society. All rights reserved." \
+            + ("\\\\ https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
     else:
         head = "{\\small Draft version " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
     doc = ["\\documentclass{thesis-ekf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
