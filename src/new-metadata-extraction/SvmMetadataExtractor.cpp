@@ -376,9 +376,13 @@ bool isHandlingMark(const TokenLine &line)
 }
 
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
-// A report's label of its authors alone ("Prepared by", "Written by:") is one too.
+// A report's label of its authors alone ("Prepared by", "Written by:", "Authors") is one too.
 bool isLoneByline(const TokenLine &line)
 {
+    if ((line.count() == 1 || (line.count() == 2 && line.at(1).text == ":"_L1))
+        && (line.at(0).text.compare("authors"_L1, Qt::CaseInsensitive) == 0
+            || line.at(0).text.compare("author"_L1, Qt::CaseInsensitive) == 0))
+        return true;
     static const QSet<QString> verbs { u"prepared"_s, u"written"_s, u"compiled"_s,
         u"authored"_s };
     if ((line.count() == 2 || (line.count() == 3 && line.at(2).text == ":"_L1))
@@ -1215,6 +1219,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             teaches[k] = true;
             lineLabels[k] = LineClassifier::OtherLine;
         }
+        // The authors' column ends right above the labels: its last line, below a line of
+        // names, is one too, which the classifiers may leave out.
+        if (i >= 2 && lineLabels.at(i - 2) == LineClassifier::AuthorLine
+            && lineLabels.at(i - 1) != LineClassifier::AuthorLine
+            && readsAsNames(annotated.lines.at(i - 1), annotated.tokenFeatures))
+            lineLabels[i - 1] = LineClassifier::AuthorLine;
         // No table's column runs longer than the longest list of names.
         constexpr int mostSkipped = 20;
         int signed_ = 0;

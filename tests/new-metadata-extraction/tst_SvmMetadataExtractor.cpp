@@ -511,6 +511,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Project Lead, Lund University\nWei Zhang, Senior Scientist\nJohn Smith, Director\nbody"_s
         << QList<int> { 2, -1, 1, -1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the last author over a report's sign-off labels and its label are no title")
+        << u"Deep learning\nAuthors\nJane Doe\nWei Zhang\nReviewed by:\nApproved by:\n"
+           "Project Lead, Lund University\nTechnical Editor, Lund University\n"
+           "John Smith, Senior Scientist\nAnna Berg, Director\nbody"_s
+        << QList<int> { 2, 2, 1, -1, 2, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("the label over a report's names is no line of the title")
         << u"Deep learning\nPrepared by\nJane Doe\nbody"_s
         << QList<int> { 2, 2, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
