@@ -4023,6 +4023,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             titleBlockStarts.removeAt(b);
         }
     }
+    // So is the body's name alone over the number where the classifiers left out the title,
+    // set larger, below it: that title is found as the page's largest lines are.
+    if (titleBlocks.size() == 1) {
+        const auto [largest, largestEnd] = largestLines(annotated, lineCount, neverTitle);
+        bool numberBetween = false;
+        for (int k = titleBlockEnds.first() + 1; k < largest && !numberBetween; ++k)
+            numberBetween = isReportNumber(annotated.lines.at(k));
+        if (numberBetween && fontSize(largest) > fontSize(titleBlockEnds.first()) + nearlySameSize) {
+            titleBlocks.clear();
+            titleBlockEnds.clear();
+            titleBlockStarts.clear();
+        }
+    }
     // The names below the title, also where lines further down named some of them (a
     // corresponding author's note, an affiliation's group of names): a list that holds every
     // name found and more is the paper's. Names found only further down in the size of the
@@ -4467,8 +4480,10 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
                 break;
             }
         }
-        // A collaboration's name over its members' names may be set larger than they are.
-        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line)))
+        // A collaboration's name over its members' names may be set larger than they are; a
+        // label of the names ("By", "Authors") opens them.
+        if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line))
+            || isLoneByline(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)
             names = namesOf(line);

@@ -517,6 +517,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "John Smith, Senior Scientist\nAnna Berg, Director\nbody"_s
         << QList<int> { 2, 2, 1, -1, 2, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("the body over a report's number, the larger title below it left out")
+        << u"<size 13>Coastal Systems Laboratory\n<size 10>TR-2019-05\n<size 17>Deep learning\n"
+           "<size 10>Authors\nJane Doe\nWei Zhang\nbody"_s
+        << QList<int> { 2, -1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     QTest::newRow("the label over a report's names is no line of the title")
         << u"Deep learning\nPrepared by\nJane Doe\nbody"_s
         << QList<int> { 2, 2, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
