@@ -1522,9 +1522,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // price's binding or its ISBN, and opens after the line above it that is set otherwise or
     // ends an entry of its own.
     {
+        // Its count of pages may break after "Pp." or after the front matter's numerals ("Pp.
+        // viii +" then "415. $46.00 (cloth).").
         static const QRegularExpression entryEnd(
-            u"\\bPp\\.\\s?(?:[ivxlc]+\\s?\\+\\s?)?\\d+\\b|\\bISBN\\b"
-            u"|^\\(?(?:cloth|paper|paperback|hardback|hardcover)\\)\\.?$"_s);
+            u"\\bPp\\.(?:\\s|$)|\\bISBN\\b|^\\(?(?:cloth|paper|paperback|hardback|hardcover)\\)\\.?$"
+            u"|[$\\x{00A3}\\x{20AC}]\\d+(?:\\.\\d\\d)?\\s?\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
         const auto endsEntry = [&](int line) {
             return entryEnd.match(tokenLineText(annotated.lines.at(line))).hasMatch();
         };

@@ -544,6 +544,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Vilnius University\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"JANE M DOE"_s };
+    QTest::newRow("a reviewed book's entry broken in its count of pages")
+        << u"Deep learning\nMicrobial Communities and the Graph Neural Networks, 1775\u20131954. "
+           "Edited by Aoife\nN\u00ED Chonaill and Aroha Heikkinen. Chicago: University of Chicago "
+           "Press, 2019. Pp.\nxiv + 368. $42.00 (cloth).\nComposite Materials and the Urban Traffic "
+           "Networks, 1842\u20131941. By Ottilie\nVermeulen-Botha. Cambridge, MA: MIT Press, 2021. "
+           "Pp. viii +\n415. $46.00 (cloth).\nThe body text of the review ends with its sentence.\n"
+           "Jane Doe\nUniversity of Oxford\nbody"_s
+        << QList<int> { 2, 1, 1, -1, 1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a review's signature over its institution that the classifiers left out")
         << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. By Kelechi\n"
            "Ruiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. Pp. xiv + 417. $26.00\n"
