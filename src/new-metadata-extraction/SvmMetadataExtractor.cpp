@@ -4193,6 +4193,49 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 result.authors = parser.parse(joined.lines.first(), joined.tokenFeatures);
         }
     }
+    // A humanities article signs below its abstract: where no names stand above it, the lines
+    // right below the key words that give a name before its institution ("Jane Doe, University
+    // of ...", or "Jane Doe" over "University of ...") name the authors.
+    if (result.authors.isEmpty()) {
+        const auto namesInstitution = [&annotated](const TokenLine &line, int from) {
+            for (int t = from; t <= line.last; ++t) {
+                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        const auto opensKeywords = [](const TokenLine &line) {
+            return line.count() > 1
+                && (line.at(0).text.compare("keywords"_L1, Qt::CaseInsensitive) == 0
+                    || (line.at(0).text.compare("key"_L1, Qt::CaseInsensitive) == 0
+                        && line.at(1).text.compare("words"_L1, Qt::CaseInsensitive) == 0));
+        };
+        constexpr int mostSignedLines = 8;
+        for (int i = 0; i < lineCount && result.authors.isEmpty(); ++i) {
+            if (!opensKeywords(annotated.lines.at(i)))
+                continue;
+            for (int j = i + 1; j < std::min(lineCount, i + 1 + mostSignedLines); ++j) {
+                const TokenLine &line = annotated.lines.at(j);
+                if (floats.at(j) || line.count() == 0)
+                    break;
+                int comma = 0;
+                while (comma < line.count() && line.at(comma).text != ","_L1)
+                    ++comma;
+                const TokenLine before(line.tokens, line.first, line.first + comma - 1);
+                QStringList names;
+                if (comma > 0 && comma + 1 < line.count()
+                    && namesInstitution(line, line.first + comma + 1)
+                    && holdsOnlyNameWords(before, annotated.tokenFeatures))
+                    names = parser.parse(before, annotated.tokenFeatures);
+                else if (j + 1 < lineCount && namesInstitution(annotated.lines.at(j + 1), annotated.lines.at(j + 1).first)
+                    && holdsOnlyNameWords(line, annotated.tokenFeatures))
+                    names = parser.parse(line, annotated.tokenFeatures);
+                else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))
+                    break;
+                result.authors += names;
+            }
+        }
+    }
     // A running head of a single author's paper names the family name alone ("de la Cruz"
     // above "Juan de la Cruz"): it is no author of its own. A name with its initial is a whole
     // name ("S dos Reis" beside "L S dos Reis").

@@ -560,6 +560,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "University of Oxford\nbody"_s
         << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // A humanities article: the authors below the abstract and its key words.
+    QTest::newRow("a name before its institution below the key words")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe, University of Oxford, Oxford, UK\n"
+           "1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("names over their institutions below the key words")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe\nUniversity of Oxford\n"
+           "Wei Zhang\nLund University\n1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"
