@@ -4025,14 +4025,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             titleBlockStarts.removeAt(b);
         }
     }
-    // So is the body's name alone over the number where the classifiers left out the title,
-    // set larger, below it: that title is found as the page's largest lines are.
-    if (titleBlocks.size() == 1) {
-        const auto [largest, largestEnd] = largestLines(annotated, lineCount, neverTitle);
-        bool numberBetween = false;
-        for (int k = titleBlockEnds.first() + 1; k < largest && !numberBetween; ++k)
-            numberBetween = isReportNumber(annotated.lines.at(k));
-        if (numberBetween && fontSize(largest) > fontSize(titleBlockEnds.first()) + nearlySameSize) {
+    // So is the body's name alone right over the number where the classifiers left out the
+    // title, set larger, below it: that title is found as the page's largest lines are.
+    if (titleBlocks.size() == 1 && titleBlockEnds.first() + 1 < lineCount
+        && isReportNumber(annotated.lines.at(titleBlockEnds.first() + 1))) {
+        const int largest = largestLines(annotated, lineCount, neverTitle).first;
+        if (largest > titleBlockEnds.first()
+            && fontSize(largest) > fontSize(titleBlockEnds.first()) + nearlySameSize) {
             titleBlocks.clear();
             titleBlockEnds.clear();
             titleBlockStarts.clear();
