@@ -159,8 +159,8 @@ bool opensDedication(const TokenLine &line)
 // person it names checked the report and wrote none of it.
 bool opensSignOff(const TokenLine &line)
 {
-    static const QSet<QString> verbs { u"reviewed"_s, u"approved"_s, u"checked"_s,
-        u"verified"_s, u"authorised"_s, u"authorized"_s, u"endorsed"_s };
+    static const QSet<QString> verbs { u"reviewed"_s, u"approved"_s, u"checked"_s, u"verified"_s,
+        u"authorised"_s, u"authorized"_s, u"endorsed"_s };
     return line.count() > 1 && verbs.contains(line.at(0).text.toCaseFolded())
         && line.at(1).text.toCaseFolded().startsWith("by"_L1);
 }
@@ -737,8 +737,9 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch();
         });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line) || opensDedication(line) || opensSignOff(line) || opensFurtherAffiliation(line)
-        || namesBodyWithItsAcronym(line) || namesCompany(line) || opensCourseOrTeacher(line))
+        || opensWithSectionHeading(line) || opensDedication(line) || opensSignOff(line)
+        || opensFurtherAffiliation(line) || namesBodyWithItsAcronym(line) || namesCompany(line)
+        || opensCourseOrTeacher(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline

@@ -383,8 +383,7 @@ bool isLoneByline(const TokenLine &line)
         && (line.at(0).text.compare("authors"_L1, Qt::CaseInsensitive) == 0
             || line.at(0).text.compare("author"_L1, Qt::CaseInsensitive) == 0))
         return true;
-    static const QSet<QString> verbs { u"prepared"_s, u"written"_s, u"compiled"_s,
-        u"authored"_s };
+    static const QSet<QString> verbs { u"prepared"_s, u"written"_s, u"compiled"_s, u"authored"_s };
     if ((line.count() == 2 || (line.count() == 3 && line.at(2).text == ":"_L1))
         && verbs.contains(line.at(0).text.toCaseFolded())
         && line.at(1).text.compare("by"_L1, Qt::CaseInsensitive) == 0)
@@ -652,7 +651,8 @@ bool isReportNumber(const TokenLine &line)
     // A technical report's, note's or memorandum's short form, maybe one token.
     static const QRegularExpression shortNumber(u"^T[RNM]\\s?-\\s?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s);
     const QString text = line.count() > 0 && line.count() <= 12 ? tokenLineText(line) : QString();
-    return (line.count() > 1 && number.match(text).hasMatch()) || shortNumber.match(text).hasMatch();
+    return (line.count() > 1 && number.match(text).hasMatch())
+        || shortNumber.match(text).hasMatch();
 }
 
 // A collaboration's, consortium's or team's name over its members' names ("IceFlux
@@ -1525,8 +1525,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Its count of pages may break after "Pp." or after the front matter's numerals ("Pp.
         // viii +" then "415. $46.00 (cloth).").
         static const QRegularExpression entryEnd(
-            u"\\bPp\\.(?:\\s|$)|\\bISBN\\b|^\\(?(?:cloth|paper|paperback|hardback|hardcover)\\)\\.?$"
-            u"|[$\\x{00A3}\\x{20AC}]\\d+(?:\\.\\d\\d)?\\s?\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
+            u"\\bPp\\.(?:\\s|$)|\\bISBN\\b"
+            u"|^\\(?(?:cloth|paper|paperback|hardback|hardcover)\\)\\.?$"
+            u"|[$\\x{00A3}\\x{20AC}]\\d+(?:\\.\\d\\d)?\\s?"
+            u"\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
         const auto endsEntry = [&](int line) {
             return entryEnd.match(tokenLineText(annotated.lines.at(line))).hasMatch();
         };
@@ -4017,7 +4019,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // below the number: the lines above the number are the body's, no title's.
     for (qsizetype b = titleBlocks.size() - 2; b >= 0; --b) {
         bool numberBetween = false;
-        for (int k = titleBlockEnds.at(b) + 1; k < titleBlockStarts.at(b + 1) && !numberBetween; ++k)
+        for (int k = titleBlockEnds.at(b) + 1; k < titleBlockStarts.at(b + 1) && !numberBetween;
+             ++k)
             numberBetween = isReportNumber(annotated.lines.at(k));
         if (numberBetween) {
             titleBlocks.removeAt(b);
@@ -4226,7 +4229,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && namesInstitution(line, line.first + comma + 1)
                     && holdsOnlyNameWords(before, annotated.tokenFeatures))
                     names = parser.parse(before, annotated.tokenFeatures);
-                else if (j + 1 < lineCount && namesInstitution(annotated.lines.at(j + 1), annotated.lines.at(j + 1).first)
+                else if (j + 1 < lineCount
+                    && namesInstitution(annotated.lines.at(j + 1), annotated.lines.at(j + 1).first)
                     && holdsOnlyNameWords(line, annotated.tokenFeatures))
                     names = parser.parse(line, annotated.tokenFeatures);
                 else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))

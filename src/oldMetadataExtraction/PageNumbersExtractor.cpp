@@ -59,8 +59,8 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
     }
     // Cited: after "12:", "(3)," or a year in parentheses, "12 (2003) 45-67", "12 (2003), 45-67";
     // after an article number, "article no. 4, 45-67"; after a year and
-    // volume, "2019, 12, 345-367"; after a volume when the year follows, "12, 345-367 (2019)"; after
-    // the month and year that end a head's volume and number, "Number 2, May 2015, 498-499".
+    // volume, "2019, 12, 345-367"; after a volume when the year follows, "12, 345-367 (2019)";
+    // after the month and year that end a head's volume and number, "Number 2, May 2015, 498-499".
     source += m_CitedOnly
         ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\),?\s|\b(?:1[89]|20)\d\d,\s?\d{1,4},)"
           uR"(|\b(?:[Aa]rticle|[Pp]aper)\s(?:no\.\s?)?\d{1,6},)"
