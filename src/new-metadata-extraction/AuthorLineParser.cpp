@@ -68,8 +68,16 @@ const QSet<QString> &positionWords()
         u"investigator"_s, u"instructor"_s, u"scholar"_s, u"student"_s, u"graduate"_s, u"senior"_s,
         u"agricultural"_s, u"and"_s, u"leader"_s, u"agronomist"_s, u"hydrologist"_s,
         u"physiologist"_s, u"ecologist"_s, u"economist"_s, u"geneticist"_s, u"pathologist"_s,
-        u"entomologist"_s, u"chemist"_s, u"physicist"_s, u"statistician"_s };
+        u"entomologist"_s, u"chemist"_s, u"physicist"_s, u"statistician"_s, u"lead"_s, u"project"_s,
+        u"technical"_s, u"data"_s, u"editor"_s };
     return words;
+}
+
+// "Field" before a position ("Field Engineer"), which a family name is too and so no
+// position's word alone.
+bool isRoleField(const QString &text)
+{
+    return text == "Field"_L1 || text == "FIELD"_L1;
 }
 
 // A position named by its field ("Soil Scientist", "Plant Pathologist", "Research Hydrologist"):
@@ -95,7 +103,7 @@ bool namesPositionInField(const TokenLine &candidate, const TokenFeatureMap &fea
     for (int t = candidate.first; t < last; ++t) {
         const QString &text = candidate.tokens.at(t).text;
         if (text.front().isLetter() && !positionWords().contains(text.toCaseFolded())
-            && !features.hasFeature(t, FeatureEnum::WordList_Dictionary))
+            && !isRoleField(text) && !features.hasFeature(t, FeatureEnum::WordList_Dictionary))
             return false;
     }
     return true;
@@ -145,6 +153,16 @@ bool opensDedication(const TokenLine &line)
         || (first == "in"_L1
             && (second == "memory"_L1 || second == "memoriam"_L1 || second == "honour"_L1
                 || second == "honor"_L1));
+}
+
+// A report's sign-off ("Reviewed by: Jane Doe, Senior Scientist", "APPROVED BY: ..."): the
+// person it names checked the report and wrote none of it.
+bool opensSignOff(const TokenLine &line)
+{
+    static const QSet<QString> verbs { u"reviewed"_s, u"approved"_s, u"checked"_s, u"verified"_s,
+        u"authorised"_s, u"authorized"_s, u"endorsed"_s };
+    return line.count() > 1 && verbs.contains(line.at(0).text.toCaseFolded())
+        && line.at(1).text.toCaseFolded().startsWith("by"_L1);
 }
 
 // The last token of a list of names before the group that closes it: "for the", "on behalf
@@ -511,6 +529,12 @@ bool AuthorLineParser::labelsAdvisors(const TokenLine &line)
             || committee.match(text).hasMatch());
 }
 
+bool AuthorLineParser::labelsSignOff(const TokenLine &line)
+{
+    return line.count() >= 2 && line.count() <= 3 && opensSignOff(line)
+        && (line.count() == 2 || line.at(2).text == ":"_L1);
+}
+
 bool AuthorLineParser::labelsSponsor(const TokenLine &line)
 {
     static const QRegularExpression label(
@@ -713,8 +737,9 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             return code.match(token.text).hasMatch() || contract.match(token.text).hasMatch();
         });
     if (holdsCode || isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line) || opensDedication(line) || opensFurtherAffiliation(line)
-        || namesBodyWithItsAcronym(line) || namesCompany(line) || opensCourseOrTeacher(line))
+        || opensWithSectionHeading(line) || opensDedication(line) || opensSignOff(line)
+        || opensFurtherAffiliation(line) || namesBodyWithItsAcronym(line) || namesCompany(line)
+        || opensCourseOrTeacher(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline
@@ -1214,6 +1239,15 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         while (candidate.count() > 2
             && membershipWords().contains(candidate.tokens.at(candidate.last).text))
             --candidate.last;
+        // "Field Engineer Lindiwe Young": a role of two or more words, capitalised, that a list
+        // of "Name, Role" lines run together puts before the next name stays out of it.
+        int role = candidate.first;
+        while (role <= candidate.last && candidate.tokens.at(role).text.front().isUpper()
+            && (positionWords().contains(candidate.tokens.at(role).text.toCaseFolded())
+                || (role == candidate.first && isRoleField(candidate.tokens.at(role).text))))
+            ++role;
+        if (role - candidate.first >= 2 && candidate.last - role >= 1)
+            candidate.first = role;
         int accepted = 0;
         int nameParts = 0;
         bool placeWord = false;

@@ -84,6 +84,8 @@ public:
     static bool labelsAdvisors(const TokenLine &line);
     // Whether the line labels a report's sponsor alone ("Prepared for", "Sponsored by:").
     static bool labelsSponsor(const TokenLine &line);
+    // Whether the line labels a report's sign-off alone ("Reviewed by:", "Approved by").
+    static bool labelsSignOff(const TokenLine &line);
     // Whether the line opens with an academic title before a name ("Prof. Jane Doe", "Dr. ...").
     static bool opensWithAcademicTitle(const TokenLine &line);
     // Whether the line gives a student's number ("ID number 1770305", "Student ID: 20191234").

@@ -390,8 +390,18 @@ bool isHandlingMark(const TokenLine &line)
 }
 
 // A lone "by" or the French "par" on its line below a title: the word that opens its names.
+// A report's label of its authors alone ("Prepared by", "Written by:", "Authors") is one too.
 bool isLoneByline(const TokenLine &line)
 {
+    if ((line.count() == 1 || (line.count() == 2 && line.at(1).text == ":"_L1))
+        && (line.at(0).text.compare("authors"_L1, Qt::CaseInsensitive) == 0
+            || line.at(0).text.compare("author"_L1, Qt::CaseInsensitive) == 0))
+        return true;
+    static const QSet<QString> verbs { u"prepared"_s, u"written"_s, u"compiled"_s, u"authored"_s };
+    if ((line.count() == 2 || (line.count() == 3 && line.at(2).text == ":"_L1))
+        && verbs.contains(line.at(0).text.toCaseFolded())
+        && line.at(1).text.compare("by"_L1, Qt::CaseInsensitive) == 0)
+        return true;
     return line.count() == 1
         && (line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0
             || line.at(0).text.compare("par"_L1, Qt::CaseInsensitive) == 0);
@@ -645,14 +655,18 @@ bool isPaperNumber(const TokenLine &line)
 }
 
 // A report's number alone on its line above the title ("Technical Note 21-02-55", "Report
-// 13-01-43", "Internal Report No. DESY-19-042").
+// 13-01-43", "Internal Report No. DESY-19-042", "TR-2019-05").
 bool isReportNumber(const TokenLine &line)
 {
     static const QRegularExpression number(
         u"^(?:(?:Technical|Internal|Research|Working|Project)\\s)?(?:Note|Report|Memo|Memorandum)"
         u"\\s(?:No\\.\\s?)?(?:\\p{Lu}{2,}\\s?-\\s?)?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return line.count() > 1 && line.count() <= 12 && number.match(tokenLineText(line)).hasMatch();
+    // A technical report's, note's or memorandum's short form, maybe one token.
+    static const QRegularExpression shortNumber(u"^T[RNM]\\s?-\\s?\\d+(?:\\s?[-/]\\s?\\d+)+$"_s);
+    const QString text = line.count() > 0 && line.count() <= 12 ? tokenLineText(line) : QString();
+    return (line.count() > 1 && number.match(text).hasMatch())
+        || shortNumber.match(text).hasMatch();
 }
 
 // A collaboration's, consortium's or team's name over its members' names ("IceFlux
@@ -1203,6 +1217,41 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             lineLabels[j] = LineClassifier::OtherLine;
         }
     }
+    // A report's title page labels its sign-offs ("Reviewed by:", "Approved by:" one over the
+    // other, read a column at a time), then gives the names below them, one for each label,
+    // maybe after the rest of a table's column ("Technical Editor, Lund University"): those
+    // who checked the report, no authors.
+    for (int i = 0; i < lineCount;) {
+        int j = i;
+        while (j < lineCount && AuthorLineParser::labelsSignOff(annotated.lines.at(j)))
+            ++j;
+        if (j == i) {
+            ++i;
+            continue;
+        }
+        for (int k = i; k < j; ++k) {
+            teaches[k] = true;
+            lineLabels[k] = LineClassifier::OtherLine;
+        }
+        // The authors' column ends right above the labels: its last line, below a line of
+        // names, is one too, which the classifiers may leave out.
+        if (i >= 2 && lineLabels.at(i - 2) == LineClassifier::AuthorLine
+            && lineLabels.at(i - 1) != LineClassifier::AuthorLine
+            && readsAsNames(annotated.lines.at(i - 1), annotated.tokenFeatures))
+            lineLabels[i - 1] = LineClassifier::AuthorLine;
+        // No table's column runs longer than the longest list of names.
+        constexpr int mostSkipped = 20;
+        int signed_ = 0;
+        int k = j;
+        for (; k < std::min(lineCount, j + (j - i) + mostSkipped) && signed_ < j - i; ++k) {
+            if (parser.parse(annotated.lines.at(k), annotated.tokenFeatures).isEmpty())
+                continue;
+            ++signed_;
+            teaches[k] = true;
+            lineLabels[k] = LineClassifier::OtherLine;
+        }
+        i = k;
+    }
     // A thesis gives its student's name right above the student's number ("ID number
     // 1770305"), which the classifiers may leave out.
     for (int i = 0; i + 1 < lineCount; ++i) {
@@ -1478,6 +1527,52 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     citation[m] = true;
             }
             break;
+        }
+    }
+    // A review's entry of the book it reviews ("Coastal Erosion and the Tidal Energy,
+    // 1746\u20131930. Edited by Jane Doe. Chicago:" over "University of Chicago Press, 2005.
+    // Pp. xii + 266. $42.00" over "(cloth)."): its title's words and its authors' and editors'
+    // names are no names of the review's authors. The entry ends at its count of pages, its
+    // price's binding or its ISBN, and opens after the line above it that is set otherwise or
+    // ends an entry of its own.
+    {
+        // Its count of pages may break after "Pp." or after the front matter's numerals ("Pp.
+        // viii +" then "415. $46.00 (cloth).").
+        static const QRegularExpression entryEnd(
+            u"\\bPp\\.(?:\\s|$)|\\bISBN\\b"
+            u"|^\\(?(?:cloth|paper|paperback|hardback|hardcover)\\)\\.?$"
+            u"|[$\\x{00A3}\\x{20AC}]\\d+(?:\\.\\d\\d)?\\s?"
+            u"\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
+        const auto endsEntry = [&](int line) {
+            return entryEnd.match(tokenLineText(annotated.lines.at(line))).hasMatch();
+        };
+        constexpr int mostEntryLines = 4;
+        int lastEntry = -1;
+        for (int i = 0; i < lineCount; ++i) {
+            if (!endsEntry(i))
+                continue;
+            citation[i] = true;
+            lastEntry = i;
+            for (int k = i - 1; k >= 0 && k >= i - mostEntryLines + 1
+                 && std::abs(fontSize(k) - fontSize(i)) < sameSize && !endsEntry(k);
+                 --k)
+                citation[k] = true;
+        }
+        // The review is signed below its text: a line of names, in capitals or not, right over
+        // an institution's line, which the classifiers may leave out, is its authors'.
+        const auto namesInstitution = [&annotated](const TokenLine &line) {
+            for (int t = line.first; t <= line.last; ++t) {
+                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        for (int i = lastEntry + 1; lastEntry >= 0 && i + 1 < lineCount; ++i) {
+            if (lineLabels.at(i) != LineClassifier::AuthorLine && !teaches.at(i)
+                && namesInstitution(annotated.lines.at(i + 1))
+                && holdsOnlyNameWords(annotated.lines.at(i), annotated.tokenFeatures)
+                && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+                lineLabels[i] = LineClassifier::AuthorLine;
         }
     }
     // A class's notice ("Draft version June 24, 2021") names no one, and neither does a line
@@ -3935,6 +4030,31 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
         }
     }
+    // A report's title page names the body that issues it over the report's number, the title
+    // below the number: the lines above the number are the body's, no title's.
+    for (qsizetype b = titleBlocks.size() - 2; b >= 0; --b) {
+        bool numberBetween = false;
+        for (int k = titleBlockEnds.at(b) + 1; k < titleBlockStarts.at(b + 1) && !numberBetween;
+             ++k)
+            numberBetween = isReportNumber(annotated.lines.at(k));
+        if (numberBetween) {
+            titleBlocks.removeAt(b);
+            titleBlockEnds.removeAt(b);
+            titleBlockStarts.removeAt(b);
+        }
+    }
+    // So is the body's name alone right over the number where the classifiers left out the
+    // title, set larger, below it: that title is found as the page's largest lines are.
+    if (titleBlocks.size() == 1 && titleBlockEnds.first() + 1 < lineCount
+        && isReportNumber(annotated.lines.at(titleBlockEnds.first() + 1))) {
+        const int largest = largestLines(annotated, lineCount, neverTitle).first;
+        if (largest > titleBlockEnds.first()
+            && fontSize(largest) > fontSize(titleBlockEnds.first()) + nearlySameSize) {
+            titleBlocks.clear();
+            titleBlockEnds.clear();
+            titleBlockStarts.clear();
+        }
+    }
     // The names below the title, also where lines further down named some of them (a
     // corresponding author's note, an affiliation's group of names): a list that holds every
     // name found and more is the paper's. Names found only further down in the size of the
@@ -4098,6 +4218,50 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const AnnotatedLines joined = tokenize(texts.join(u' '), false, nullptr);
             if (joined.lines.size() == 1)
                 result.authors = parser.parse(joined.lines.first(), joined.tokenFeatures);
+        }
+    }
+    // A humanities article signs below its abstract: where no names stand above it, the lines
+    // right below the key words that give a name before its institution ("Jane Doe, University
+    // of ...", or "Jane Doe" over "University of ...") name the authors.
+    if (result.authors.isEmpty()) {
+        const auto namesInstitution = [&annotated](const TokenLine &line, int from) {
+            for (int t = from; t <= line.last; ++t) {
+                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        const auto opensKeywords = [](const TokenLine &line) {
+            return line.count() > 1
+                && (line.at(0).text.compare("keywords"_L1, Qt::CaseInsensitive) == 0
+                    || (line.at(0).text.compare("key"_L1, Qt::CaseInsensitive) == 0
+                        && line.at(1).text.compare("words"_L1, Qt::CaseInsensitive) == 0));
+        };
+        constexpr int mostSignedLines = 8;
+        for (int i = 0; i < lineCount && result.authors.isEmpty(); ++i) {
+            if (!opensKeywords(annotated.lines.at(i)))
+                continue;
+            for (int j = i + 1; j < std::min(lineCount, i + 1 + mostSignedLines); ++j) {
+                const TokenLine &line = annotated.lines.at(j);
+                if (floats.at(j) || line.count() == 0)
+                    break;
+                int comma = 0;
+                while (comma < line.count() && line.at(comma).text != ","_L1)
+                    ++comma;
+                const TokenLine before(line.tokens, line.first, line.first + comma - 1);
+                QStringList names;
+                if (comma > 0 && comma + 1 < line.count()
+                    && namesInstitution(line, line.first + comma + 1)
+                    && holdsOnlyNameWords(before, annotated.tokenFeatures))
+                    names = parser.parse(before, annotated.tokenFeatures);
+                else if (j + 1 < lineCount
+                    && namesInstitution(annotated.lines.at(j + 1), annotated.lines.at(j + 1).first)
+                    && holdsOnlyNameWords(line, annotated.tokenFeatures))
+                    names = parser.parse(line, annotated.tokenFeatures);
+                else if (!namesInstitution(line, line.first) && !line.at(0).text.contains(u'@'))
+                    break;
+                result.authors += names;
+            }
         }
     }
     // A running head of a single author's paper names the family name alone ("de la Cruz"
@@ -4390,9 +4554,9 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             }
         }
         // A collaboration's name over its members' names may be set larger than they are, as
-        // may their label.
+        // may their label; a label of the names ("By", "Authors") opens them.
         if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line))
-            || labelsNames(annotated.lines.at(line)))
+            || labelsNames(annotated.lines.at(line)) || isLoneByline(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)
             names = namesOf(line);

@@ -153,7 +153,8 @@ QVector<QRectF> boxesOf(const QVector<Line> &lines)
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
 // Nor is the passage a citation in the text points to: "(see Rhetoric, pp. 59-63)", "[see 5,
 // pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63", nor the pages
-// of a work cited whole ("\u201cTitle.\u201d In: Book, pp. 100-150").
+// of a work cited whole ("\u201cTitle.\u201d In: Book, pp. 100-150"), nor the years a reviewed
+// book covers.
 QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
 {
     static const QRegularExpression identifier(
@@ -170,6 +171,11 @@ QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression citedWork(
         u"[\\x{201d}\"]\\.?\\s?In:\\s[^\\x{201c}\\x{201d}\"]{1,150}?,\\s?"_s + passage);
+    // A reviewed book's title ends in the years it covers, its authors or editors after it
+    // ("... and the Crop Yields, 1691\u20131970. Edited by Jane Doe."): no pages.
+    static const QRegularExpression bookPeriod(
+        u"\\b(?:1[4-9]|20)\\d\\d\\s?[-\\x{2010}-\\x{2013}]\\s?(?:1[4-9]|20)\\d\\d"
+        u"(?=\\.\\s(?:By|Edited|Translated|Ed\\.|Eds\\.)\\s)"_s);
     static const QRegularExpression dash(u"[-\\x{2010}-\\x{2013}\\x{2212}]"_s);
     QVector<QString> cleaned = texts;
     for (QString &text : cleaned) {
@@ -179,7 +185,8 @@ QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
         // cites another work; the paper's own suggested citation says that it is one ("Please
         // cite this article as: ...").
         const bool suggested = text.contains(u"cite"_s, Qt::CaseInsensitive);
-        for (const QRegularExpression *expression : { &identifier, &citedPassage, &citedWork }) {
+        for (const QRegularExpression *expression :
+            { &identifier, &citedPassage, &citedWork, &bookPeriod }) {
             if (expression == &citedWork && suggested)
                 continue;
             for (auto it = expression->globalMatch(text); it.hasNext();) {
@@ -2825,7 +2832,7 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
 {
     // "Article 14", "Article No. 102345", "15(3): e0229876", "2020, e02950",
     // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345", "(2020) 18:45",
-    // "B 287: 20201234".
+    // "B 287: 20201234", "880:12 (15pp)".
     static const QRegularExpression number(
         u"\\b(?:Article|Art\\.)(?:\\s?(?:No\\.?|Number|ID|nr\\.?))?\\s?[:#]?\\s?"
         u"([A-Za-z]?\\d{1,9})\\b"
@@ -2838,7 +2845,9 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
         u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"
         // "Proc. R. Soc. B 287: 20201234" after the journal's name, not a ratio ("1:100000").
         u"|(?<=\\p{Lu}\\s|\\p{Lu}\\.\\s)\\d{1,4}:\\s?(\\d{6,9})\\b"
-        u"(?!\\s?[-\u2010-\u2014\u2212:]\\s?\\d)"_s);
+        u"(?!\\s?[-\u2010-\u2014\u2212:]\\s?\\d)"
+        // "ApJ, 880:12 (15pp)": the article number before its count of pages.
+        u"|(?<![\\d.,:])\\d{1,4}:\\s?([A-Za-z]?\\d{1,7})\\s?\\(\\d{1,3}\\s?pp\\)"_s);
     // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
     static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);

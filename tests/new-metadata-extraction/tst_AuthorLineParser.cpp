@@ -250,6 +250,17 @@ void TestAuthorLineParser::parse_data()
         << u"To the memory of John Smith"_s << QStringList {};
     QTest::newRow("a dedication to a person by name names no author")
         << u"To Jane Doe"_s << QStringList {};
+    QTest::newRow("a report's reviewer names no author")
+        << u"Reviewed by: Quynh Tupa, Senior Scientist"_s << QStringList {};
+    QTest::newRow("a report's approver, the label in capitals, names no author")
+        << u"APPROVED BY: Brynjar \u017Demaityt\u0117, Director"_s << QStringList {};
+    QTest::newRow("an author's role before an institution is no name")
+        << u"Project Lead, University College Cork"_s << QStringList {};
+    QTest::newRow("authors' roles run together with the next names are no names")
+        << u"Jane Doe, Field Engineer John Smith, Project Lead"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("an author's role after the name is no name")
+        << u"Jane Doe, Technical Editor"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a study group closing the list names no author")
         << u"John Smith 1,2 and Jane Doe 3 , on behalf of the MERIDIAN Investigators"_s << twoNames;
     QTest::newRow("a study group after the names, for it, names no author")

@@ -499,6 +499,81 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Administration\nUnder Contract N00014-16-D-7830\nbody"_s
         << QList<int> { 2, -1, 1, -1, 1, 1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    // A report's title page: the authors with their roles below "Prepared by", the sign-offs
+    // under their labels, read a column at a time.
+    QTest::newRow("a report's sign-offs under their labels are no authors")
+        << u"Deep learning\nPrepared by\nJane Doe, Data Analyst\nReviewed by:\nApproved by:\n"
+           "Wei Zhang, Senior Scientist\nJohn Smith, Director\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a report's sign-offs below the rest of the authors' column are no authors")
+        << u"Deep learning\nAuthors\nJane Doe\nReviewed by:\nApproved by:\n"
+           "Project Lead, Lund University\nWei Zhang, Senior Scientist\nJohn Smith, Director\nbody"_s
+        << QList<int> { 2, -1, 1, -1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the last author over a report's sign-off labels and its label are no title")
+        << u"Deep learning\nAuthors\nJane Doe\nWei Zhang\nReviewed by:\nApproved by:\n"
+           "Project Lead, Lund University\nTechnical Editor, Lund University\n"
+           "John Smith, Senior Scientist\nAnna Berg, Director\nbody"_s
+        << QList<int> { 2, 2, 1, -1, 2, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("the body over a report's number, the larger title below it left out")
+        << u"<size 13>Coastal Systems Laboratory\n<size 10>TR-2019-05\n<size 17>Deep learning\n"
+           "<size 10>Authors\nJane Doe\nWei Zhang\nbody"_s
+        << QList<int> { 2, -1, -1, -1, 1, 1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
+    QTest::newRow("the label over a report's names is no line of the title")
+        << u"Deep learning\nPrepared by\nJane Doe\nbody"_s << QList<int> { 2, 2, 1, -1 }
+        << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the body over a report's short number is no line of the title")
+        << u"Coastal Systems Laboratory\nTR-2019-05\nDeep learning\nJane Doe\nbody"_s
+        << QList<int> { 2, -1, 2, 1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    // A book review: the entries of the books it reviews below its title, the review's
+    // author below the review.
+    QTest::newRow("a reviewed book's entry names no author of the review")
+        << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. "
+           "By Kelechi\nRuiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. "
+           "Pp. xiv + 417. $26.00\n(cloth).\nThe body text of the review ends with its "
+           "sentence.\nJane Doe\nUniversity of Oxford\nbody"_s
+        << QList<int> { 2, 1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a review's signature in capitals over its institution")
+        << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. "
+           "By Kelechi\nRuiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. "
+           "Pp. xiv + 417. $26.00\n(cloth).\nThe body text of the review ends with its "
+           "sentence.\nJANE M. DOE\nVilnius University\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"JANE M DOE"_s };
+    QTest::newRow("a reviewed book's entry broken in its count of pages")
+        << u"Deep learning\nMicrobial Communities and the Graph Neural Networks, 1775\u20131954. "
+           "Edited by Aoife\nN\u00ED Chonaill and Aroha Heikkinen. Chicago: University of Chicago "
+           "Press, 2019. Pp.\nxiv + 368. $42.00 (cloth).\nComposite Materials and the Urban "
+           "Traffic Networks, 1842\u20131941. By Ottilie\nVermeulen-Botha. Cambridge, MA: MIT "
+           "Press, 2021. "
+           "Pp. viii +\n415. $46.00 (cloth).\nThe body text of the review ends with its sentence.\n"
+           "Jane Doe\nUniversity of Oxford\nbody"_s
+        << QList<int> { 2, 1, 1, -1, 1, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a review's signature over its institution that the classifiers left out")
+        << u"Deep learning\nCrop Yields and the Urban Traffic Networks, 1772\u20131969. "
+           "By Kelechi\nRuiz-Tagle. Pittsburgh: University of Pittsburgh Press, 2005. "
+           "Pp. xiv + 417. $26.00\n(cloth).\nThe body text of the review ends with its "
+           "sentence.\nJane Doe\nUniversity of Oxford\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    // A humanities article: the authors below the abstract and its key words.
+    QTest::newRow("a name before its institution below the key words")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe, University of Oxford, Oxford, "
+           "UK\n1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("names over their institutions below the key words")
+        << u"<size 17>Deep learning\n<size 10>Abstract: The body text of the paper goes on in "
+           "its own size.\nKeywords: history, archives\nJane Doe\nUniversity of Oxford\n"
+           "Wei Zhang\nLund University\n1 Introduction\nbody"_s
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Wei Zhang"_s };
     // A report's documentation page repeats the cover's names, family name first.
     QTest::newRow("names repeated family name first are found once")
         << u"Deep learning\nJane Doe and John Smith\nUniversity of Oxford, Oxford, UK\n"

@@ -154,6 +154,24 @@ void TestFrontMatterFields::firstCandidate_data()
         << physics << u"Pages"_s << u"101801"_s;
     QTest::newRow("volume, article - published: year") << physics << u"PublYear"_s << u"2020"_s;
 
+    // An astronomy journal's head: the volume, the article number and the count of its pages.
+    const QStringList astronomy { u"The Astrophysical Journal, 156:121 (25pp), 2001 September 24"_s,
+        body };
+    QTest::newRow("volume:article (pages), date: volume") << astronomy << u"Volume"_s << u"156"_s;
+    QTest::newRow("volume:article (pages), date: pages") << astronomy << u"Pages"_s << u"121"_s;
+
+    // A review's head over the entry of the book it reviews, whose title ends in a range of
+    // years.
+    const QStringList review { u"Centaurus, Volume 1, Number 2, January 2015, 498\u2013499"_s,
+        u"Book Review"_s, u"Speech Recognition and the Crop Yields, 1691\u20131970. By Jane Doe."_s,
+        u"Chicago: University of Chicago Press, 2013. Pp. xii + 266. $42.00 (cloth)."_s, body };
+    QTest::newRow("review: pages of the head, not the book's years")
+        << review << u"Pages"_s << u"498-499"_s;
+    const QStringList forthcoming { u"Book Review"_s,
+        u"Speech Recognition and the Crop Yields, 1691\u20131970. Edited by Jane Doe."_s,
+        u"Chicago: University of Chicago Press, 2013. Pp. xii + 266. $42.00 (cloth)."_s, body };
+    QTest::newRow("review: no pages in the book's years") << forthcoming << u"Pages"_s << QString();
+
     const QStringList citation { body,
         u"Citation: Berg A, Lind T, Holm K, et al. (2020) Growth of alpine meadow plants."_s,
         u"PLoS ONE 15(3): e0229876. https://doi.org/10.1371/journal.pone.0229876"_s };

@@ -124,6 +124,8 @@ class Paper:
             self.layout = r.choice(NEW15_CLASS_LAYOUTS)
         elif test == "classes-new16":
             self.layout = r.choice(NEW16_CLASS_LAYOUTS)
+        elif test == "classes-new17":
+            self.layout = r.choice(NEW17_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2516,7 +2518,8 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "authors-real2", "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
-               "classes-new13", "classes-new14", "classes-new15", "classes-new16")
+               "classes-new13", "classes-new14", "classes-new15", "classes-new16",
+               "classes-new17")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -9016,6 +9019,395 @@ def new16_magazine(p):
     return doc, {"class": "ucdavisthesis", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new17": a computing journal with ORCID marks and the corresponding
+# author's note, a humanities article whose authors sit below the abstract, a short
+# communication with its dates in the head, a technical report's title page with the authors'
+# roles, an astronomy journal's paper with a collaboration and a book review signed at its end --
+# ucbthesis (a computing journal: the names with the letters of their affiliations, ORCID marks,
+# the corresponding author's star and its footnote with the e-mails, the article's history, the
+# article number in the head), hecthese (a humanities article: the title, the abstract, then the
+# names and their institutions below it), mugsthesis (a short communication: "Received ... /
+# Accepted ..." in the head, the names parted by middle dots, the affiliations in the first
+# page's foot), isodoc (a technical report: the title page with the report's number, the authors
+# and their roles and the reviewers and approvers, who are no authors), thesis-ekf (an astronomy
+# journal: the names in capitals with numbers, a collaboration now and then, the dates "Received
+# 2019 March 12; accepted ...", the volume and article number in the head) and ua-thesis (a book
+# review: the books reviewed with their authors and editors, who are no authors, the reviewers'
+# names and institutions at the end).
+# Seeds quillery-classes-new17-1 and -3 are tuned on; quillery-classes-new17-2 and -4 are scored
+# only in totals.
+NEW17_CLASS_LAYOUTS = ["new17-cs", "new17-humanities", "new17-short", "new17-report", "new17-astro",
+                       "new17-review"]
+# The technical report prints no journal, volume, issue, pages or DOI of its own.
+NEW17_CLASS_SOMETIMES_PREPRINTS = {"new17-cs", "new17-humanities", "new17-short", "new17-astro",
+                                   "new17-review"}
+NEW17_CLASS_PREPRINTS = {"new17-report"}
+REAL_NAME_COUNTS["classes-new17"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20],
+                                     5)
+COMPOUND_NAMES["classes-new17"] = [
+    ("Thu Trang", "Vũ"), ("Đăng Khoa", "Hoang"), ("Ngoc Bich", "Do"), ("Minh Khoa", "Bùi"),
+    ("Zeynep", "Kılıç"), ("Ahmet Can", "Öztürk"), ("Elif Su", "Karaca"), ("Barış", "Güneş"),
+    ("Abdulrahman", "Al-Qahtani"), ("Fatima Zahra", "El Amrani"), ("Hassan", "Abu-Ghazaleh"),
+    ("Rania", "Bou Khalil"), ("Aziz", "ibn Rashid"), ("Jan-Willem", "van der Berg"), ("Giovanni Battista", "De Luca"),
+    ("Maria do Carmo", "Sousa e Castro"), ("José Luis", "Fernández de la Vega"), ("Aoife", "Ní Chonaill"),
+    ("Cathal", "Ó Súilleabháin"), ("Pieter", "de Wit"), ("Anne-Sophie", "Lefèvre-Dubois"),
+    ("Hiroshi", "Takahashi"), ("Ji-hoon", "Lee"), ("Xiaoyu", "Zhang"), ("Hye-jin", "Choi"), ("Jianguo", "Wu"),
+    ("Marie-Ève", "St-Pierre"), ("Hans-Jürgen", "zur Mühlen"),
+]
+PLAIN_NAMES["classes-new17"] = (
+    ["Aroha", "Briallen", "Cerys", "Dainius", "Eilidh", "Fintan", "Gulnara", "Hākon", "Ilkka", "Jolene",
+     "Kerem", "Liesl", "Mahsa", "Nnamdi", "Oluwaseun", "Priyanka", "Radoslav", "Saoirse", "Tamar", "Ugne",
+     "Vesna", "Wanjiru", "Xiadani", "Yaw", "Zsófia", "Selin", "Quynh", "Kemal", "Amina", "Bilal"],
+    ["Adeyemi", "Bjørnstad", "Ceausescu", "Dumitrescu", "Ekwueme", "Fagerström", "Gąsiorowski",
+     "Heikkinen", "Ivanović", "Jóhannsdóttir", "Kaczmarek", "Lundgren", "Mwangi", "Nazarbekov",
+     "Obiora", "Paasikivi", "Quispe", "Rasmussen", "Sárközy", "Tursunov", "Väisänen", "Wiśniewska",
+     "Xhaka", "Yoshida", "Zawadzki", "Aydın", "Luong", "Khoury", "Ng", "Ito"])
+AUTHOR_AFFILIATIONS["classes-new17"] = [
+    ("Boğaziçi University", "Istanbul, Turkey"), ("Hanoi University of Science and Technology", "Hanoi, Vietnam"),
+    ("Qatar University", "Doha, Qatar"), ("Mohammed V University", "Rabat, Morocco"),
+    ("Victoria University of Wellington", "Wellington, New Zealand"), ("University College Cork", "Cork, Ireland"),
+    ("Universidad de Salamanca", "Salamanca, Spain"), ("Lund University", "Lund, Sweden"),
+    ("Université Laval", "Québec, QC, Canada"), ("Universidade do Porto", "Porto, Portugal"),
+    ("Technische Universität Dresden", "Dresden, Germany"), ("University of the Witwatersrand", "Johannesburg, South Africa"),
+    ("Al-Farabi Kazakh National University", "Almaty, Kazakhstan"), ("Masaryk University", "Brno, Czech Republic"),
+    ("Vilnius University", "Vilnius, Lithuania"), ("Pontificia Universidad Católica de Chile", "Santiago, Chile"),
+    ("Istituto Nazionale di Astrofisica, Osservatorio Astronomico di Padova", "Padova, Italy"),
+    ("Kyoto University", "Kyoto, Japan"), ("Korea Advanced Institute of Science and Technology", "Daejeon, Republic of Korea"),
+    ("Zhejiang University", "Hangzhou, China"), ("University of Nairobi", "Nairobi, Kenya"),
+    ("Universiti Malaya", "Kuala Lumpur, Malaysia"),
+]
+AUTHOR_FUNDERS["classes-new17"] = [
+    "the Scientific and Technological Research Council of Turkey (TÜBİTAK, grant 120E456)",
+    "the Science Foundation Ireland (18/CRT/6223)", "the Swedish Foundation for Strategic Research (SM19-0012)",
+    "the Czech Science Foundation (GAČR 20-23456S)", "the Research Council of Lithuania (S-MIP-19-12)",
+    "the Fonds de recherche du Québec (2019-NC-253201)", "the Marsden Fund of New Zealand (19-VUW-123)",
+    "the National Research Foundation of Korea (NRF-2019R1A2C1012345)"]
+# The journals under the names the journal list holds them by.
+CS17_JOURNALS = [("Information and Software Technology", "Inf. Softw. Technol."),
+                 ("Future Generation Computer Systems", "Future Gener. Comput. Syst."),
+                 ("Expert Systems with Applications", "Expert Syst. Appl."),
+                 ("Computers & Security", "Comput. Secur."), ("Pattern Recognition", "Pattern Recognit."),
+                 ("Information Sciences", "Inf. Sci.")]
+HUMANITIES17_JOURNALS = [("Past & Present", "Past Present"), ("Early Medieval Europe", "Early Mediev. Eur."),
+                         ("Art History", "Art Hist."), ("Business History", "Bus. Hist."),
+                         ("Contemporary British History", "Contemp. Br. Hist."),
+                         ("Continuity and Change", "Contin. Change")]
+SHORT17_JOURNALS = [("Plant Cell Reports", "Plant Cell Rep."), ("Mycological Progress", "Mycol. Prog."),
+                    ("Biotechnology Letters", "Biotechnol. Lett."), ("Archives of Microbiology", "Arch. Microbiol."),
+                    ("Conservation Genetics", "Conserv. Genet."), ("Oecologia", "Oecologia")]
+ASTRO17_JOURNALS = [("The Astrophysical Journal", "ApJ"), ("The Astronomical Journal", "AJ"),
+                    ("The Astrophysical Journal Letters", "ApJL"),
+                    ("The Astrophysical Journal Supplement Series", "ApJS")]
+COLLABORATIONS17 = ["PHAROS", "KESTREL", "AURORA-S", "DELPHINUS"]
+REVIEW17_JOURNALS = [("Annals of Science", "Ann. Sci."), ("Centaurus", "Centaurus"),
+                     ("Archive for History of Exact Sciences", "Arch. Hist. Exact Sci."),
+                     ("British Journal for the History of Mathematics", "Br. J. Hist. Math."),
+                     ("Australian Historical Studies", "Aust. Hist. Stud."),
+                     ("Eighteenth-Century Life", "Eighteenth-Century Life")]
+REPORT17_BODIES = ["Northfield Institute for Water Research", "Coastal Systems Laboratory",
+                   "Centre for Transport Safety Studies", "National Grid Reliability Office"]
+REPORT17_ROLES = ["Principal Investigator", "Project Lead", "Research Scientist", "Research Associate",
+                  "Data Analyst", "Field Engineer", "Technical Editor", "Postdoctoral Fellow"]
+
+
+def new17_dates(p, g):
+    """The days a paper was received, revised and accepted, in the months up to the paper's."""
+    return [str(g.randint(1, 28)) + " " + MONTHS[(p.month + 12 - 3) % 12], str(g.randint(1, 28)) + " "
+            + MONTHS[(p.month + 12 - 1) % 12], str(g.randint(1, 28)) + " " + MONTHS[p.month]]
+
+
+def new17_initials(a):
+    """A name by its initials and family name, as an e-mail's note writes it ("J.-W. van der Berg")."""
+    return " ".join("-".join(part[:1] + "." for part in w.split("-")) for w in a["given"].replace(".", " ").split()
+                    if w[:1].isupper()) + " " + a["surname"]
+
+
+def new17_cs(p):
+    """ucbthesis as a computing journal's paper: the names with the letters of their affiliations,
+    ORCID marks, the corresponding author's star and its note "Corresponding author." with the
+    e-mail addresses, the article's history, the abstract and key words; the journal's head with
+    its article number or pages and the DOI on published papers, "Preprint submitted to ..." on
+    the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new17-cs")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    stars = sorted(g.sample(range(len(p.authors)), 2 if len(p.authors) > 3 and g.random() < 0.3 else 1))
+    orcid = g.random() < 0.7
+    # A paper cited by its article number numbers its sheets from 1.
+    sheets = ""
+    names = []
+    for k, a in enumerate(p.authors):
+        marks = ",".join(([",".join("abcdefgh"[order.index(x)] for x in a["affiliations"])] if many else [])
+                         + (["*"] if k in stars else []))
+        names.append(tex(p.name(a)) + ("$^{" + marks + "}$" if marks else "")
+                     + ("\\,\\orcidlink{" + orcid_id(g) + "}" if orcid and g.random() < 0.7 else ""))
+    shown = new_join(names, g) if g.random() < 0.6 else ", ".join(names)
+    aff = "\\\\ ".join(("$^{" + "abcdefgh"[k] + "}$" if many else "") + "\\textit{" + tex(affs[x]) + "}"
+                       for k, x in enumerate(order))
+    mails = ", ".join(tex(real_email(p, p.authors[k])) + " (" + tex(new17_initials(p.authors[k])) + ")" for k in stars)
+    note = g.choice(["$^{*}$Corresponding author.", "$^{*}$Corresponding author at: " + tex(affs[order[0]]) + "."]) \
+        + "\\\\ \\textit{E-mail address" + ("es" if len(stars) > 1 else "") + ":} " + mails
+    dates = new17_dates(p, g)
+    history = ("{\\small\\textit{Article history:} Received " + dates[0] + " " + str(p.year) + "; Received in revised form "
+               + dates[1] + " " + str(p.year) + "; Accepted " + dates[2] + " " + str(p.year) + "}") \
+        if not p.preprint else ""
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CS17_JOURNALS)
+        if g.random() < 0.5:
+            number = str(g.randint(100000, 119999))
+            p.printed_article = number
+            sheets = "\\setcounter{page}{1}"
+            cite = tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + number
+        else:
+            cite = tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) + "--" \
+                + str(p.last_page)
+        head = "{\\small " + cite + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) + " " if p.doi_printed else "") \
+            + "Received " + dates[0] + " " + str(p.year) + "}"
+    elif g.random() < 0.7:
+        foot = "{\\footnotesize Preprint submitted to Elsevier \\hfill " + MONTHS[p.month] + " " \
+            + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
+    doc = ["\\documentclass{ucbthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), "\\usepackage{orcidlink}" if orcid else "", new11_first_page(head, foot),
+           "\\begin{document}", sheets, "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\Large " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]{\\small "
+           + aff + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + note + "}}",
+           history, "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+           "\\textit{Keywords:} " + tex("; ".join(p.keywords)) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ucbthesis", "columns": 1, "cover": False}
+
+
+def new17_humanities(p):
+    """hecthese as a humanities article: the kind of article now and then, the title, the abstract
+    and key words, then the authors' names, in small capitals or not, each over its institution
+    (or one line "Jane Doe, University of ..."); the journal's head and the DOI on published papers,
+    a manuscript's line or nothing on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new17-humanities")
+    p.authors = p.authors[:g.choice([1, 1, 1, 2, 2, 3])]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    small_caps = g.random() < 0.5
+    layout = g.random()
+    if layout < 0.5:
+        block = "\\par\\smallskip".join(
+            "\\noindent{" + ("\\scshape " if small_caps else "\\bfseries ") + tex(p.name(a)) + "}\\\\ {\\small\\itshape "
+            + tex(drawn[a["affiliations"][0]][0]) + "}" for a in p.authors)
+    else:
+        block = "\\par\\smallskip".join(
+            "\\noindent{" + ("\\scshape " if small_caps else "") + tex(p.name(a)) + "}, {\\small " + tex(drawn[a["affiliations"][0]][0])
+            + ", " + tex(drawn[a["affiliations"][0]][1]) + "}" for a in p.authors)
+    if g.random() < 0.4:
+        block += "\\par\\smallskip\\noindent{\\small\\texttt{" + tex(real_email(p, p.authors[0])) + "}}"
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(HUMANITIES17_JOURNALS)
+        head = g.choice([
+            "{\\small \\textit{" + tex(p.journal) + "} " + str(p.volume) + " (" + str(p.year) + "): " + str(p.first_page)
+            + "--" + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal) + ", Vol. " + str(p.volume) + ", No. " + str(p.issue) + ", " + str(p.year) + ", pp. "
+            + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\small " + g.choice(["doi:", "https://doi.org/", "DOI: "]) + tex(p.doi) + "}" if p.doi_printed else ""
+    elif g.random() < 0.6:
+        head = "{\\small " + g.choice(["Author's accepted manuscript, ", "Draft, ", "Working paper, "]) \
+            + MONTHS[p.month] + " " + str(p.year) + "}"
+    kind = g.choice(["", "", "ARTICLE", "Research Article", "ESSAY"])
+    doc = ["\\documentclass{hecthese}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           ("\\noindent{\\small " + kind + "}\\par\\medskip") if kind else "",
+           "\\noindent{\\LARGE " + tex(p.title) + "}\\par\\bigskip",
+           "\\noindent{\\small\\textbf{Abstract:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Keywords:} "
+           + tex(", ".join(p.keywords)) + "}\\par\\bigskip", block, "\\par\\bigskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "hecthese", "columns": 1, "cover": False}
+
+
+def new17_short(p):
+    """mugsthesis as a short communication: "Received: ... / Accepted: ..." and the journal's line
+    "Journal (2019) 38:612–615" in the head, "SHORT COMMUNICATION" over the title, the names parted
+    by middle dots with the numbers of their affiliations, the affiliations and the corresponding
+    author's e-mail in the first page's foot; on the drafts the dates of submission only."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new17-short")
+    p.authors = p.authors[:10]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    shown = " $\\cdot$ ".join(names)
+    c = p.authors[0]
+    note = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order)) \
+        + "\\\\ \\Letter\\ " + tex(new15_initials(c["given"])[:1] + ". " + c["surname"]) + ": \\texttt{" \
+        + tex(real_email(p, c)) + "}"
+    dates = new17_dates(p, g)
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(SHORT17_JOURNALS)
+        head = ("\\parbox[b]{\\textwidth}{\\small " + tex(p.journal) + " (" + str(p.year) + ") " + str(p.volume) + ":"
+                + str(p.first_page) + "--" + str(p.last_page) + "\\\\ Received: " + dates[0] + " " + str(p.year)
+                + " / Accepted: " + dates[2] + " " + str(p.year) + "}")
+        foot = "{\\small " + g.choice(["https://doi.org/", "DOI "]) + tex(p.doi) + "}" if p.doi_printed else ""
+    elif g.random() < 0.6:
+        head = "{\\small Submitted: " + dates[0] + " " + str(p.year) + "}"
+    doc = ["\\documentclass{mugsthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+           "\\usepackage{marvosym}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}", "\\vspace*{2ex}",
+           "\\noindent{\\small\\bfseries " + g.choice(["SHORT COMMUNICATION", "Short Communication", "BRIEF REPORT"])
+           + "}\\par\\medskip\\noindent{\\Large\\bfseries " + tex(p.title) + "}\\par\\medskip\\noindent{\\raggedright "
+           + shown + "\\par}\\medskip",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{" + note + "}}",
+           "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Keywords} "
+           + " $\\cdot$ ".join(tex(k) for k in p.keywords) + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "mugsthesis", "columns": 1, "cover": False}
+
+
+def new17_report(p):
+    """isodoc as a technical report's title page: the body that issues it, the report's number, the
+    title, the authors with their roles (one a line or in a table), "Reviewed by" and "Approved by"
+    with names that are no authors', the date and the distribution; the summary on the next page."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new17-report")
+    p.authors = p.authors[:8]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    body = g.choice(REPORT17_BODIES)
+    roles = [g.choice(REPORT17_ROLES) for _ in p.authors]
+    if g.random() < 0.5:
+        block = "{\\large Prepared by}\\\\[1ex]" + "\\\\ ".join(
+            tex(p.name(a)) + ", \\textit{" + tex(r) + "}" for a, r in zip(p.authors, roles))
+    else:
+        block = ("\\begin{tabular}{ll}\\multicolumn{2}{l}{\\textbf{Authors}}\\\\ " + "\\\\ ".join(
+            tex(p.name(a)) + " & " + tex(r) + ", " + tex(drawn[a["affiliations"][0]][0]) for a, r in zip(p.authors, roles))
+            + "\\end{tabular}")
+    other = new13_other(p, g, 2)
+    checks = "\\begin{tabular}{ll}Reviewed by: & " + tex(other[0]) + ", Senior Scientist\\\\ Approved by: & " \
+        + tex(other[1]) + ", Director\\end{tabular}"
+    number = g.choice(["TR-", "Report No. ", "Technical Report "]) + str(p.year) + "-" + "%02d" % g.randint(1, 40)
+    doc = ["\\documentclass{isodoc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p, loaded_by_class=True), "\\begin{document}", "\\thispagestyle{empty}",
+           "\\begin{center}{\\large\\scshape " + tex(body) + "}\\\\[1ex]{\\small " + tex(number) + "}\\\\[6ex]"
+           "{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[6ex]" + block + "\\\\[4ex]" + checks + "\\\\[4ex]"
+           + MONTHS[p.month] + " " + str(p.year) + "\\\\[2ex]{\\small " + g.choice(["Distribution: unlimited.",
+                                                                                   "Approved for public release.",
+                                                                                   "Internal report."]) + "}\\end{center}",
+           "\\clearpage", "\\section*{Summary}" + tex(p.abstract()),
+           "\\par\\noindent\\textbf{Keywords:} " + tex(", ".join(p.keywords)),
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "isodoc", "columns": 1, "cover": False}
+
+
+def new17_astro(p):
+    """thesis-ekf as an astronomy journal's paper: the title, the names in capitals with the numbers
+    of five to twelve affiliations, "AND" before the last, a collaboration's name now and then, the
+    numbered affiliations, the dates "Received 2019 March 12; accepted ...", the abstract and the
+    key words; the head "The Astrophysical Journal, 880:12 (15pp), 2019 July 20" and the DOI on
+    published papers, "Draft version ..." on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new17-astro")
+    order, affs = new15_places(p, g, g.randint(5, 12))
+    many = len(order) > 1
+    capitals = g.random() < 0.6
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    shown = new_join(names, g) if len(names) > 1 else names[0]
+    if capitals:
+        shown = "\\MakeUppercase{" + shown + "}"
+    collab = ""
+    if g.random() < 0.35:
+        name = g.choice(COLLABORATIONS17)
+        collab = "\\\\[1ex]" + g.choice(["(The " + name + " Collaboration)", "for the " + name + " Collaboration",
+                                         "THE " + name + " COLLABORATION"])
+    aff = "\\par ".join("\\noindent " + ("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x])
+                        for k, x in enumerate(order))
+    dates = new17_dates(p, g)
+
+    def astro_date(d):
+        day, month = d.split(" ")
+        return str(p.year) + " " + month + " " + day
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(ASTRO17_JOURNALS)
+        number = str(g.randint(1, 299))
+        p.printed_article = number
+        head = "{\\small " + tex(p.journal) + ", " + str(p.volume) + ":" + number + " (" + str(g.randint(6, 30)) \
+            + "pp), " + astro_date(dates[2]) + "}"
+        # The notice and the DOI on lines of their own: one line would run past the page's edge.
+        foot = "\\parbox[t]{0.9\\textwidth}{\\small \\copyright\\ " + str(p.year) \
+            + ". The American Astronomical Society. All rights reserved." \
+            + ("\\\\ https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    else:
+        head = "{\\small Draft version " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}"
+    doc = ["\\documentclass{thesis-ekf}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p, loaded_by_class=True), new11_first_page(head, foot), "\\begin{document}",
+           "" if p.preprint else "\\setcounter{page}{1}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\small " + shown + collab + "}\\end{center}",
+           "{\\footnotesize " + aff + "}\\par\\medskip",
+           "\\begin{center}{\\small " + ("Received " + astro_date(dates[0]) + "; revised " + astro_date(dates[1])
+                                         + "; accepted " + astro_date(dates[2]) if not p.preprint
+                                         else "Submitted to " + tex(g.choice(ASTRO17_JOURNALS)[0])) + "}\\end{center}",
+           "\\begin{quote}\\small\\textsc{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textit{Key words:} "
+           + tex(", ".join(p.keywords)) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "thesis-ekf", "columns": 1, "cover": False}
+
+
+def new17_review(p):
+    """ua-thesis as a book review: "BOOK REVIEW" or "Essay Review" over the title, the books reviewed
+    with their authors or editors, who are no authors of the review, the review, and the reviewers'
+    names with their institutions and e-mails at its end; the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new17-review")
+    p.authors = p.authors[:g.choice([1, 1, 1, 1, 2])]
+    # A review is a short essay of a few paragraphs, no sections, its signature on its second
+    # page.
+    essay = "".join(pools.FILLER * 2 + "\n\n" for _ in range(g.randint(3, 4)))
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    books = []
+    for k in range(g.choice([1, 1, 2, 3])):
+        who = new13_other(p, g, g.choice([1, 1, 2]))
+        by = g.choice(["By ", "Edited by ", ""]) + (" and ".join(who))
+        words = g.sample(pools.TITLE_OBJ_TEST + pools.TITLE_OBJ_TRAIN, 2)
+        book = words[0][:1].upper() + words[0][1:] + " and the " + words[1][:1].upper() + words[1][1:] + ", " \
+            + str(g.randint(1600, 1900)) + "--" + str(g.randint(1901, 1990))
+        books.append("\\noindent\\textit{" + tex(book) + "}. " + tex(by) + ". " + g.choice(
+            ["Chicago: University of Chicago Press", "Cambridge, MA: MIT Press", "Oxford: Oxford University Press",
+             "Pittsburgh: University of Pittsburgh Press"]) + ", " + str(p.year - g.randint(1, 2)) + ". Pp. "
+            + g.choice(["xii", "xiv", "x", "viii"]) + " + " + str(g.randint(180, 520)) + ". \\$"
+            + str(g.randint(25, 95)) + ".00 (cloth).")
+    sign = "\\par\\smallskip".join(
+        "\\begin{flushright}" + ("{\\scshape " + tex(p.name(a)) + "}" if g.random() < 0.5 else tex(p.name(a).upper()))
+        + "\\\\ {\\small\\itshape " + tex(drawn[a["affiliations"][0]][0]) + "}\\\\ {\\small\\texttt{"
+        + tex(real_email(p, a)) + "}}\\end{flushright}" for a in p.authors)
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(REVIEW17_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal) + " (" + str(p.year) + ") " + str(p.volume) + ":" + str(p.first_page) + "--"
+            + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal) + ", Volume " + str(p.volume) + ", Number " + str(p.issue) + ", "
+            + MONTHS[p.month] + " " + str(p.year) + ", " + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\small " + g.choice(["doi:", "https://doi.org/"]) + tex(p.doi) + "}" if p.doi_printed else ""
+    elif g.random() < 0.5:
+        head = "{\\small Forthcoming review, " + MONTHS[p.month] + " " + str(p.year) + "}"
+    doc = ["\\documentclass{ua-thesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent{\\small\\bfseries " + g.choice(["BOOK REVIEW", "Book Review", "ESSAY REVIEW", "Review Essay"])
+           + "}\\par\\medskip\\noindent{\\LARGE " + tex(p.title) + "}\\par\\bigskip",
+           "\\par\\smallskip".join(books) + "\\par\\bigskip",
+           essay, "\\par\\medskip", sign,
+           ("\\par\\noindent{\\small " + new_funding(p, g) + "}") if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ua-thesis", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -9091,6 +9483,8 @@ LAYOUTS = {
     "new15-astro": new15_astro, "new15-workshop": new15_workshop, "new15-chem": new15_chem,
     "new16-clinical": new16_clinical, "new16-math": new16_math, "new16-ling": new16_ling,
     "new16-physics": new16_physics, "new16-chapter": new16_chapter, "new16-magazine": new16_magazine,
+    "new17-cs": new17_cs, "new17-humanities": new17_humanities, "new17-short": new17_short,
+    "new17-report": new17_report, "new17-astro": new17_astro, "new17-review": new17_review,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -9220,7 +9614,7 @@ FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "aut
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
                 "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14",
-                "classes-new15", "classes-new16"}
+                "classes-new15", "classes-new16", "classes-new17"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -9250,7 +9644,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new6", "classes-new7", "classes-new8",
                                                      "classes-new9", "classes-new10", "classes-new11",
                                                      "classes-new12", "classes-new13", "classes-new14",
-                                                     "classes-new15", "classes-new16")
+                                                     "classes-new15", "classes-new16", "classes-new17")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -9303,7 +9697,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         if (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -9313,10 +9707,11 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW11_CLASS_PREPRINTS or p.layout in NEW12_CLASS_PREPRINTS \
                 or p.layout in NEW13_CLASS_PREPRINTS or p.layout in NEW14_CLASS_PREPRINTS \
                 or p.layout in NEW15_CLASS_PREPRINTS or p.layout in NEW16_CLASS_PREPRINTS \
+                or p.layout in NEW17_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -9432,7 +9827,8 @@ def make_one(args):
                 or p.layout in NEW9_CLASS_LAYOUTS or p.layout in NEW10_CLASS_LAYOUTS
                 or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS
                 or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS
-                or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS),
+                or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS
+                or p.layout in NEW17_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
