@@ -615,7 +615,8 @@ bool isArticleTypeLabel(const TokenLine &line)
         u"communication"_s, u"short communication"_s, u"brief communication"_s,
         u"rapid communication"_s, u"technical note"_s, u"case report"_s, u"open access"_s,
         u"perspective"_s, u"commentary"_s, u"editorial"_s, u"data paper"_s, u"practice paper"_s,
-        u"extended abstract"_s };
+        u"extended abstract"_s, u"general article"_s,
+        u"conference paper"_s };
     // A label is of three words at most, and so is a short name beside it: a line with more
     // than three words to each of its parts is none.
     constexpr int mostWords = 3;
@@ -3748,6 +3749,47 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && namesCollaboration(annotated.lines.at(i)))
             lineLabels[i] = LineClassifier::OtherLine;
     }
+    // A subtitle set right below the title's largest lines in a smaller size of its own, over
+    // the names set smaller still ("Longitudinal Simulation for Supply Chains" over "Empire,
+    // Memory and the Politics of the Archive after 1945"), is the title's part after a colon,
+    // whatever the classifiers labelled its lines.
+    int subtitleStart = -1;
+    {
+        const auto [first, last] = largestLines(annotated, lineCount, neverTitle);
+        constexpr int mostSubtitleLines = 3;
+        int end = last + 1;
+        while (first >= 0 && end < lineCount && end - last <= mostSubtitleLines
+            && std::abs(fontSize(end) - fontSize(last + 1)) < sameSize && !neverTitle.at(end)
+            && !(end == last + 1 && citation.at(end)) && !holdsNoWord(annotated.lines.at(end)))
+            ++end;
+        // The largest lines are the title, no label of the article's kind over it ("General
+        // Article"); the subtitle opens with no name, nor in lower case as the title's words
+        // going on do, and mostly in the dictionary's words, no translation of the title.
+        bool labelledTitle = false;
+        bool typeLabel = false;
+        for (int k = std::max(first, 0); k < end; ++k) {
+            labelledTitle = labelledTitle || lineLabels.at(k) == LineClassifier::TitleLine;
+            typeLabel = typeLabel || (k <= last && isArticleTypeLabel(annotated.lines.at(k)));
+        }
+        const auto [subtitleWords, subtitleDictionaryWords] = end > last + 1
+            ? wordsOfTheDictionary(annotated.lines.at(last + 1), annotated.tokenFeatures)
+            : std::pair<int, int> { 0, 0 };
+        if (first >= 0 && end > last + 1 && end - last <= mostSubtitleLines && end < lineCount
+            && labelledTitle && !typeLabel && fontSize(first) > bodySize + sameSize
+            && lineLabels.at(last + 1) != LineClassifier::AuthorLine
+            && 2 * subtitleDictionaryWords >= subtitleWords
+            && fontSize(last + 1) < fontSize(last) - nearlySameSize
+            && fontSize(last + 1) > bodySize + nearlySameSize
+            && fontSize(end) < fontSize(last + 1) - nearlySameSize
+            && lineLabels.at(end) == LineClassifier::AuthorLine
+            && !readsAsNames(annotated.lines.at(last + 1), annotated.tokenFeatures)
+            && annotated.lines.at(last + 1).count() > 0
+            && !annotated.lines.at(last + 1).at(0).text.front().isLower()) {
+            for (int k = first; k < end; ++k)
+                lineLabels[k] = LineClassifier::TitleLine;
+            subtitleStart = last + 1;
+        }
+    }
     QList<bool> joinedAcross(lineCount, false);
     // A line of names labelled title, set in the size of an author line, is one more of them;
     // a suggested citation's is not.
@@ -3813,6 +3855,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 titleBlockEnds.append(i);
                 titleBlockStarts.append(i);
             }
+            if (i == subtitleStart && i > titleBlockStarts.last()
+                && !titleBlocks.last().endsWith(u':'))
+                titleBlocks.last() += u':';
             appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists,
                 annotated.lines.at(i).tokens);
             titleBlockEnds.last() = i;

@@ -490,7 +490,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 11>Jane Doe\nThe body text of the paper goes on in its own size, the most\n"
            "frequent one of the page, for a few lines\n<size 8>1 A footnote"_s
         << QList<int> { 2, 2, 2, 1, -1, -1, -1 }
-        << u"Nonlinear learning for coral bleaching with limited supervision A study of "
+        << u"Nonlinear learning for coral bleaching with limited supervision: A study of "
            "experimental data and thermal models"_s
         << QStringList { u"Jane Doe"_s };
     // A report's cover: the sponsor below the label that introduces it, its contract.
@@ -1465,6 +1465,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 2, 1, -1, -1 }
         << u"Towards global detection of power grids in the presence of outliers"_s
+        << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
+    QTest::newRow("a journal's short name and a general article's label above the title are not")
+        << u"<size 18>IJDC | General Article\n<size 15>How robust is inference of solar cells?\n"
+           "<size 10>Keiko Takeda and Lars Rahimi\n"_s
+            + body
+        << QList<int> { -1, 2, 1, -1, -1 } << u"How robust is inference of solar cells?"_s
         << QStringList { u"Keiko Takeda"_s, u"Lars Rahimi"_s };
     QTest::newRow("a conference paper's number above the title is not")
         << u"<size 10>The 3rd Pacific Rim Thermal Engineering Conference\nDecember 2\u201322, "
@@ -3322,8 +3328,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Seventeenth-Century Spain\n<size 12>Pania P. Urquhart\n<size 10>University of "
            "Calgary"_s
             + body + body
-        << QList<int> { 2, -1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QList<int> { 2, -1, 1, 1, -1, -1, -1, -1, -1 }
+        << u"Deep learning: Conscience, Casuistry and the Confessional in Seventeenth-Century "
+           "Spain"_s
         << QStringList { u"Pania P Urquhart"_s };
+    // A subtitle set smaller below the title, over the names set smaller still, follows the
+    // title after a colon, whichever of its lines the classifiers labelled title; a title that
+    // ends in its own colon takes none more.
+    QTest::newRow("a subtitle set smaller between the title and the names")
+        << u"<size 20>Longitudinal simulation for supply chains\nover decades of records\n"
+           "<size 16>Empire, Memory and the Politics of the Archive after 1945\n<size 11>Yarran "
+           "V\u00E4is\u00E4nen\n<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { 2, 2, -1, 1, -1, -1, -1, -1, -1 }
+        << u"Longitudinal simulation for supply chains over decades of records: Empire, Memory "
+           "and the Politics of the Archive after 1945"_s
+        << QStringList { u"Yarran V\u00E4is\u00E4nen"_s };
+    QTest::newRow("a subtitle below a title that ends in its colon, the title unlabelled")
+        << u"<size 20>How Nonlinear Is Model of Freight Rail?:\n<size 16>Conscience, Casuistry "
+           "and the Confessional in\nSeventeenth-Century Spain\n<size 11>R. de la Cruz\n"
+           "<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { -1, 2, 1, 1, -1, -1, -1, -1, -1 }
+        << u"How Nonlinear Is Model of Freight Rail?: Conscience, Casuistry and the Confessional "
+           "in Seventeenth-Century Spain"_s
+        << QStringList { u"R de la Cruz"_s };
     QTest::newRow("a manuscript's author note heading names no one")
         << u"<size 12>Deep learning\nJane Doe and Ann Lee\nUniversity of Calgary\nAuthor Note\n"
            "Jane Doe, Faculty of Education, University of Calgary."_s
