@@ -3765,10 +3765,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // The largest lines are the title, no label of the article's kind over it ("General
         // Article"); the subtitle opens with no name, nor in lower case as the title's words
         // going on do, and mostly in the dictionary's words, no translation of the title.
+        // Names that the classifiers left out below it are read where they took the whole
+        // subtitle for the title.
         bool labelledTitle = false;
+        bool subtitleLabelledTitle = true;
         bool typeLabel = false;
         for (int k = std::max(first, 0); k < end; ++k) {
             labelledTitle = labelledTitle || lineLabels.at(k) == LineClassifier::TitleLine;
+            subtitleLabelledTitle = subtitleLabelledTitle
+                && (k <= last || lineLabels.at(k) == LineClassifier::TitleLine);
             typeLabel = typeLabel || (k <= last && isArticleTypeLabel(annotated.lines.at(k)));
         }
         const auto [subtitleWords, subtitleDictionaryWords] = end > last + 1
@@ -3781,7 +3786,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && fontSize(last + 1) < fontSize(last) - nearlySameSize
             && fontSize(last + 1) > bodySize + nearlySameSize
             && fontSize(end) < fontSize(last + 1) - nearlySameSize
-            && lineLabels.at(end) == LineClassifier::AuthorLine
+            && (lineLabels.at(end) == LineClassifier::AuthorLine
+                || (subtitleLabelledTitle
+                    && readsAsNames(annotated.lines.at(end), annotated.tokenFeatures)))
             && !readsAsNames(annotated.lines.at(last + 1), annotated.tokenFeatures)
             && annotated.lines.at(last + 1).count() > 0
             && !annotated.lines.at(last + 1).at(0).text.front().isLower()) {

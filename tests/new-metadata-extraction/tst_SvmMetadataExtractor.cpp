@@ -3353,6 +3353,17 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"How Nonlinear Is Model of Freight Rail?: Conscience, Casuistry and the Confessional "
            "in Seventeenth-Century Spain"_s
         << QStringList { u"R de la Cruz"_s };
+    QTest::newRow("a subtitle over names that the classifiers left out")
+        << u"<size 20>Accurate Imputation of Speech Recognition:\nUnsupervised Measurement in\n"
+           "Heterogeneous Environments\n<size 16>Reading Aristotle\u2019s Ethics in the "
+           "Universities of\nSixteenth-Century Italy\n<size 11>Andreas J\u00E4rvinen-Lahti\n"
+           "<size 10>University of Calgary"_s
+            + body + body
+        << QList<int> { 2, 2, 2, 2, 2, -1, -1, -1, -1, -1, -1 }
+        << u"Accurate Imputation of Speech Recognition: Unsupervised Measurement in "
+           "Heterogeneous Environments: Reading Aristotle\u2019s Ethics in the Universities of "
+           "Sixteenth-Century Italy"_s
+        << QStringList { u"Andreas J\u00E4rvinen-Lahti"_s };
     QTest::newRow("a manuscript's author note heading names no one")
         << u"<size 12>Deep learning\nJane Doe and Ann Lee\nUniversity of Calgary\nAuthor Note\n"
            "Jane Doe, Faculty of Education, University of Calgary."_s
