@@ -29,6 +29,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -360,12 +361,47 @@ QString meetingYear(const QVector<QString> &lines)
 }
 
 // Whether the text holds what every address of a DOI or web page that the reference lists'
-// patterns read opens with: most lines hold none, and their patterns need not run.
-bool mayHoldAddress(const QString &text)
+// patterns read opens with: most lines hold none, and their patterns need not run. "10.", or
+// "doi", "http" or "www." in any case, looked for in one pass over the text: only ASCII letters
+// fold to these letters, so ASCII's case is the whole comparison.
+bool mayHoldAddress(QStringView text)
 {
-    return text.contains(u"10."_s) || text.contains(u"doi"_s, Qt::CaseInsensitive)
-        || text.contains(u"http"_s, Qt::CaseInsensitive)
-        || text.contains(u"www."_s, Qt::CaseInsensitive);
+    const auto lowered = [text](qsizetype i) -> char16_t {
+        if (i >= text.size())
+            return 0;
+        const char16_t c = text.at(i).unicode();
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    };
+    const auto follows = [&lowered](qsizetype i, std::u16string_view rest) {
+        for (const char16_t c : rest) {
+            if (lowered(i++) != c)
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (lowered(i)) {
+        case u'1':
+            if (follows(i + 1, u"0."))
+                return true;
+            break;
+        case u'd':
+            if (follows(i + 1, u"oi"))
+                return true;
+            break;
+        case u'h':
+            if (follows(i + 1, u"ttp"))
+                return true;
+            break;
+        case u'w':
+            if (follows(i + 1, u"ww."))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 // Whether a hyphen stands right before a blank (the patterns' \s, ASCII only), as at a word
