@@ -1304,11 +1304,13 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         }
         // "Pesquisa do Estado de S\u00E3o Paulo (FAPESP).": the words before an acronym in
         // brackets that ends a sentence, up to a separator, name an organisation,
-        // however they split into names; a name alone before one ("Jane Doe (MIT).") stays.
+        // however they split into names; a name alone before one ("Jane Doe (MIT).") stays. An
+        // e-mail address is no word of an organisation's name: a signature's lines end there.
         if (!acronym) {
             const QVector<Token> &tokens = candidate.tokens;
             const auto plainWord = [&tokens](int t) {
-                return tokens.at(t).text.front().isLetter() && !isSeparator(tokens.at(t).text);
+                return tokens.at(t).text.front().isLetter() && !isSeparator(tokens.at(t).text)
+                    && !tokens.at(t).text.contains(u'@');
             };
             int runStart = candidate.first;
             while (runStart > 0 && plainWord(runStart - 1))
