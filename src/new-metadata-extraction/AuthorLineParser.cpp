@@ -461,10 +461,12 @@ bool AuthorLineParser::namesInstitution(
     const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);
     // A short word that opens the compound in mixed case abbreviates a saint's name, as family
     // names and places keep it ("St-Pierre"), not a street's; an acronym opens an institution's
-    // ("ETH-Bibliothek").
+    // ("ETH-Bibliothek"). In capitals only the saint's own abbreviation tells ("ST-PIERRE").
+    static const QSet<QString> saints { u"st"_s, u"ste"_s };
     const auto cue = [&parts](qsizetype i) {
         const QString &part = parts.at(i);
-        if (i == 0 && parts.size() > 1 && part.size() <= 3 && part != part.toUpper())
+        if (i == 0 && parts.size() > 1 && part.size() <= 3
+            && (part != part.toUpper() || saints.contains(part.toCaseFolded())))
             return false;
         return institutionCueWords().contains(part.toCaseFolded());
     };

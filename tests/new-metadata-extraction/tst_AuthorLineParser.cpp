@@ -155,6 +155,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("words of an institution after its cue word")
         << u"Jane Doe, Institute of Applied Mathematics, Kitano Institute for Energy Systems"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a saint's abbreviation opening a family name in capitals is no street")
+        << u"MARIE-\u00C8VE T. ST-PIERRE 1,3,8 , LEILA H. P\u00D5DER 1,4,5"_s
+        << QStringList { u"MARIE-\u00C8VE T ST-PIERRE"_s, u"LEILA H P\u00D5DER"_s };
     QTest::newRow("an institution opening with an acronym is no name")
         << u"Jane Doe, IMT Mines Albi, Albi"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a family name in capitals before the given name")
