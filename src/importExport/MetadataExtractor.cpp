@@ -166,14 +166,16 @@ QString withParticlesInSurname(const QString &name)
     // An Irish family name holds its article after its first word ("Mac an tSaoir", "Nic an
     // Bhaird").
     static const QSet<QString> beforeArticle { u"Mac"_s, u"Nic"_s, u"Mhic"_s, u"N\u00ED"_s };
-    // A Spanish given name may go on with an invocation of Mary after its particles ("Mar\u00EDa
-    // del Carmen Ruiz", "Mar\u00EDa de los \u00C1ngeles Soto"): the family name is after it.
+    // A Spanish or Portuguese given name may go on with an invocation of Mary after its
+    // particles ("Mar\u00EDa del Carmen Ruiz", "Mar\u00EDa de los \u00C1ngeles Soto", "Maria do
+    // Carmo Sousa"): the family name is after it.
     static const QSet<QString> invocations { u"carmen"_s, u"pilar"_s, u"rosario"_s, u"mar"_s,
         u"socorro"_s, u"consuelo"_s, u"roc\u00EDo"_s, u"lourdes"_s, u"f\u00E1tima"_s,
         u"\u00E1ngeles"_s, u"angeles"_s, u"dolores"_s, u"mercedes"_s, u"remedios"_s, u"milagros"_s,
-        u"jes\u00FAs"_s, u"luz"_s };
+        u"jes\u00FAs"_s, u"luz"_s, u"carmo"_s, u"concei\u00E7\u00E3o"_s, u"gra\u00E7as"_s,
+        u"ros\u00E1rio"_s, u"c\u00E9u"_s, u"gl\u00F3ria"_s };
     static const QSet<QString> invocationParticles { u"de"_s, u"del"_s, u"la"_s, u"las"_s,
-        u"los"_s };
+        u"los"_s, u"do"_s, u"da"_s, u"das"_s };
     qsizetype givenEnd = 0; // the words up to here are the given name's
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         qsizetype after = i;

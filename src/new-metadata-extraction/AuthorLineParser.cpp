@@ -461,10 +461,12 @@ bool AuthorLineParser::namesInstitution(
     const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);
     // A short word that opens the compound in mixed case abbreviates a saint's name, as family
     // names and places keep it ("St-Pierre"), not a street's; an acronym opens an institution's
-    // ("ETH-Bibliothek").
+    // ("ETH-Bibliothek"). In capitals only the saint's own abbreviation tells ("ST-PIERRE").
+    static const QSet<QString> saints { u"st"_s, u"ste"_s };
     const auto cue = [&parts](qsizetype i) {
         const QString &part = parts.at(i);
-        if (i == 0 && parts.size() > 1 && part.size() <= 3 && part != part.toUpper())
+        if (i == 0 && parts.size() > 1 && part.size() <= 3
+            && (part != part.toUpper() || saints.contains(part.toCaseFolded())))
             return false;
         return institutionCueWords().contains(part.toCaseFolded());
     };
@@ -1304,11 +1306,13 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         }
         // "Pesquisa do Estado de S\u00E3o Paulo (FAPESP).": the words before an acronym in
         // brackets that ends a sentence, up to a separator, name an organisation,
-        // however they split into names; a name alone before one ("Jane Doe (MIT).") stays.
+        // however they split into names; a name alone before one ("Jane Doe (MIT).") stays. An
+        // e-mail address is no word of an organisation's name: a signature's lines end there.
         if (!acronym) {
             const QVector<Token> &tokens = candidate.tokens;
             const auto plainWord = [&tokens](int t) {
-                return tokens.at(t).text.front().isLetter() && !isSeparator(tokens.at(t).text);
+                return tokens.at(t).text.front().isLetter() && !isSeparator(tokens.at(t).text)
+                    && !tokens.at(t).text.contains(u'@');
             };
             int runStart = candidate.first;
             while (runStart > 0 && plainWord(runStart - 1))

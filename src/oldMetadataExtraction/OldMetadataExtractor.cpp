@@ -177,11 +177,25 @@ QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
     static const QRegularExpression bookPeriod(
         u"\\b(?:1[4-9]|20)\\d\\d\\s?[-\\x{2010}-\\x{2013}]\\s?(?:1[4-9]|20)\\d\\d"
         u"(?=\\.\\s(?:By|Edited|Translated|Ed\\.|Eds\\.)\\s)"_s);
+    // Or its authors bare ("... Communities, 1739\u20131949. Eero Khoury and"), the entry's
+    // count of pages, price or ISBN on its line or the next.
+    static const QRegularExpression bareBookPeriod(
+        u"\\b(?:1[4-9]|20)\\d\\d\\s?[-\\x{2010}-\\x{2013}]\\s?(?:1[4-9]|20)\\d\\d(?=\\.\\s\\p{Lu})"_s);
+    static const QRegularExpression entryEnd(
+        u"\\bPp\\.\\s|\\bISBN\\b|\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
     static const QRegularExpression dash(u"[-\\x{2010}-\\x{2013}\\x{2212}]"_s);
     QVector<QString> cleaned = texts;
-    for (QString &text : cleaned) {
+    for (qsizetype line = 0; line < cleaned.size(); ++line) {
+        QString &text = cleaned[line];
         if (!text.contains(dash))
             continue;
+        if (text.contains(entryEnd) || texts.value(line + 1).contains(entryEnd)) {
+            for (auto it = bareBookPeriod.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
+                    text[i] = u' ';
+            }
+        }
         // A work's quoted title, then where it stands ("\u201cTitle.\u201d In: Book, pp. 100-150"),
         // cites another work; the paper's own suggested citation says that it is one ("Please
         // cite this article as: ...").
@@ -1708,6 +1722,39 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
             key.chop(1);
         return !key.isEmpty() && listHeadings.contains(key);
     });
+    // A review's entry of a book it reviews ("Wireless Channels and the Microbial Communities,
+    // 1739\u20131949. By Jane Doe. Cambridge, MA:" over "MIT Press, 2018. Pp. x + 292. $72.00")
+    // names the book and its authors or editors, none of the review's: the entry ends at its
+    // count of pages, its price's binding or its ISBN, and takes up to three lines above that
+    // in its size.
+    {
+        static const QRegularExpression entryEnd(
+            u"\\bPp\\.(?:\\s|$)|\\bISBN\\b|\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
+        constexpr int mostEntryLines = 4;
+        const auto sizeOf = [](const Line &line) {
+            return line.words.isEmpty() ? -1 : line.words.constFirst().style.fontSize;
+        };
+        QVector<bool> entry(lines.size(), false);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!entryEnd.match(lines.at(i).GetText()).hasMatch())
+                continue;
+            entry[i] = true;
+            for (qsizetype k = i - 1; k >= 0 && k > i - mostEntryLines
+                 && sizeOf(lines.at(k)) == sizeOf(lines.at(i))
+                 && !entryEnd.match(lines.at(k).GetText()).hasMatch();
+                 --k)
+                entry[k] = true;
+        }
+        // Above them, the review's label ("BOOK REVIEW", "Review Essay") names no one either.
+        static const QRegularExpression label(u"^(?:(?:book|essay)\\s+review|review\\s+essay)$"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        if (entry.contains(true)) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                entry[i] = entry.at(i) || label.match(lines.at(i).GetText().trimmed()).hasMatch();
+        }
+        qsizetype at = 0;
+        lines.removeIf([&entry, &at](const Line &) { return entry.at(at++); });
+    }
 
     bool cut = false;
     const QVector<Line> beforeAbstract = GetLinesUpToAbstract(lines, &cut);
@@ -2727,8 +2774,15 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     // A line that holds nothing but a range is the citation line's pages, set apart by the
     // layout; such a line outranks a range met after a comma.
     QVector<QString> candidates = rangeLines(maxSpan);
-    if (candidates.isEmpty())
-        candidates = extractor.Extract(withoutOtherRanges(GetQueryListForVN()));
+    if (candidates.isEmpty()) {
+        // Cleaned before the head and the foot are cut from it: a reviewed book's entry may go
+        // on past the head's lines.
+        const QVector<QString> query
+            = withoutOtherRanges(withoutDateLines(GetLinesAsTextForCitation(1)));
+        candidates = extractor.Extract(queryHeadLines + queryTailLines >= query.size()
+                ? query
+                : query.mid(0, queryHeadLines) + query.mid(query.size() - queryTailLines));
+    }
     if (candidates.isEmpty()) {
         PageNumbersExtractor cited(knowledgeBase->GetPagesNames(), maxSpan, true);
         candidates = cited.Extract(withoutOtherRanges(GetLinesAsTextForCitation(1)));

@@ -718,6 +718,12 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("an invocation of Mary after two particles, then a particle")
         << u"Mar\u00EDa de los \u00C1ngeles de la Fuente"_s
         << QStringList { u"Mar\u00EDa"_s, u"de"_s, u"los"_s, u"\u00C1ngeles"_s, u"de la Fuente"_s };
+    QTest::newRow("a Portuguese given name going on with an invocation of Mary")
+        << u"Maria do Carmo Sousa e Castro"_s
+        << QStringList { u"Maria"_s, u"do"_s, u"Carmo"_s, u"Sousa e Castro"_s };
+    QTest::newRow("a Portuguese invocation of Mary before one family name")
+        << u"Maria da Concei\u00E7\u00E3o Tavares"_s
+        << QStringList { u"Maria"_s, u"da"_s, u"Concei\u00E7\u00E3o"_s, u"Tavares"_s };
     // The Spanish family name's first word before a particle ("Fern\u00E1ndez de C\u00F3rdoba")
     // is no part of a patronymic.
     QTest::newRow("given names the lists lack before a patronymic's bin")

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void eachLineParsedOnItsOwn();
+    void lineAboveOthers_data();
+    void lineAboveOthers();
     void namePart_data();
     void namePart();
 };
@@ -153,6 +155,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("words of an institution after its cue word")
         << u"Jane Doe, Institute of Applied Mathematics, Kitano Institute for Energy Systems"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a saint's abbreviation opening a family name in capitals is no street")
+        << u"MARIE-\u00C8VE T. ST-PIERRE 1,3,8 , LEILA H. P\u00D5DER 1,4,5"_s
+        << QStringList { u"MARIE-\u00C8VE T ST-PIERRE"_s, u"LEILA H P\u00D5DER"_s };
     QTest::newRow("an institution opening with an acronym is no name")
         << u"Jane Doe, IMT Mines Albi, Albi"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a family name in capitals before the given name")
@@ -573,6 +578,35 @@ void TestAuthorLineParser::parse()
     const QStringList found
         = lines.isEmpty() ? QStringList() : AuthorLineParser().parse(lines.first(), features);
     QCOMPARE(found, names);
+}
+
+// A line read with the lines below it, whose words the rules that look past its end may see.
+void TestAuthorLineParser::lineAboveOthers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    // A review's signature over the institution and the e-mail, then a funding note that ends
+    // in its grant's number in brackets: the note's words are no part of the name's line.
+    QTest::newRow("a signature above an e-mail and a funder's acronym")
+        << u"CERYS M. WI\u015ANIEWSKA\nVilnius University\nc.wisniewska@riverbend.org\n"
+           "This work was supported by the National Research Foundation of Korea "
+           "(NRF-2019R1A2C1012345)."_s
+        << QStringList { u"CERYS M WI\u015ANIEWSKA"_s };
+    QTest::newRow("a funder's name broken before its acronym names no one")
+        << u"Funda\u00E7\u00E3o de Amparo \u00E0\nPesquisa do Estado de S\u00E3o Paulo (FAPESP)."_s
+        << QStringList {};
+}
+
+void TestAuthorLineParser::lineAboveOthers()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    Tokenizer tokenizer;
+    const QVector<Token> tokens = tokenizer.tokenize(text, nullptr);
+    const TokenFeatureMap features = finder().findFeatures(tokens);
+    const QVector<TokenLine> lines = tokenizer.tokenLines(tokens);
+    QVERIFY(lines.size() > 1);
+    QCOMPARE(AuthorLineParser().parse(lines.first(), features), names);
 }
 
 void TestAuthorLineParser::eachLineParsedOnItsOwn()

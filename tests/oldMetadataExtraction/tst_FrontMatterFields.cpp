@@ -171,6 +171,22 @@ void TestFrontMatterFields::firstCandidate_data()
         u"Speech Recognition and the Crop Yields, 1691\u20131970. Edited by Jane Doe."_s,
         u"Chicago: University of Chicago Press, 2013. Pp. xii + 266. $42.00 (cloth)."_s, body };
     QTest::newRow("review: no pages in the book's years") << forthcoming << u"Pages"_s << QString();
+    // An entry that names the book's authors bare, without "By", the count of its pages on
+    // the next line.
+    const QStringList bare { u"Essay Review"_s,
+        u"Wireless Channels and the Microbial Communities, 1739\u20131949. Eero Khoury and"_s,
+        u"Tamati Zwierzchowski. Cambridge, MA: MIT Press, 2018. Pp. x + 292. $72.00"_s,
+        u"(cloth)."_s, body };
+    QTest::newRow("review: no pages in the years of a bare entry") << bare << u"Pages"_s
+                                                                   << QString();
+    // The same below a title of two lines, the count of pages past the page's head lines.
+    const QStringList hyphenated { u"Forthcoming review, December 2002"_s, u"Review Essay"_s,
+        u"Forecasting and Reconstruction of Household Con-"_s, u"sumption: A Case Study"_s,
+        u"Hospital Readmissions and the Microbial Communities, 1831\u20131961. Cormac W\u00f3j-"_s,
+        u"cikiewicz. Pittsburgh: University of Pittsburgh Press, 2001. Pp. xiv + 253. $87.00"_s,
+        u"(cloth)."_s, body };
+    QTest::newRow("review: no pages in the years of a bare entry, below the head")
+        << hyphenated << u"Pages"_s << QString();
 
     const QStringList citation { body,
         u"Citation: Berg A, Lind T, Holm K, et al. (2020) Growth of alpine meadow plants."_s,

@@ -200,6 +200,8 @@ private Q_SLOTS:
     void nothingBorrowedFromNotesSheetsOrReferences_data();
     void nothingBorrowedFromNotesSheetsOrReferences();
     void listHeadingInCapitalsNamesNoAuthor();
+    void reviewedBooksNameNoAuthor_data();
+    void reviewedBooksNameNoAuthor();
     void ownDoiBeforeABrokenAddress_data();
     void ownDoiBeforeABrokenAddress();
     void ownDoiBesideAReferenceList_data();
@@ -313,6 +315,42 @@ void TestOldMetadataExtractor::listHeadingInCapitalsNamesNoAuthor()
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"Author3"_s),
         QVector<QString>({ u"Valentina Sorensen"_s, u"Oisin Georgiou"_s }));
+}
+
+// A review's entries of the books it reviews, its signature on a later page: neither the books'
+// titles nor their authors are the review's authors.
+void TestOldMetadataExtractor::reviewedBooksNameNoAuthor_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVector<Line>>("entries");
+    const QVector<Line> by { line(u"BOOK REVIEW"_s, 10, true), line(u"Lithium-Ion Batteries and the Graph Neural Networks, 1808\u20131972. By Ngoc Bich"_s),
+        line(u"Do. Chicago: University of Chicago Press, 2004. Pp. x + 460. $70.00 (cloth)."_s),
+        line(u"Quantum Dots and the Sensor Networks, 1897\u20131984. By Giovanni Battista"_s),
+        line(u"De Luca. Pittsburgh: University of Pittsburgh Press, 2003. Pp. xii + 208. $46.00"_s),
+        line(u"(cloth)."_s) };
+    const QVector<Line> bare { line(u"Review Essay"_s, 10, true), line(u"Wireless Channels and the Microbial Communities, 1739\u20131949. Eero Khoury and"_s),
+        line(u"Tamati Zwierzchowski. Cambridge, MA: MIT Press, 2018. Pp. x + 292. $72.00"_s),
+        line(u"(cloth)."_s) };
+    for (const QString &name : { u"Author2"_s, u"Author3"_s }) {
+        QTest::addRow("%s: entries with By", qPrintable(name)) << name << by;
+        QTest::addRow("%s: entry naming its authors bare", qPrintable(name)) << name << bare;
+    }
+}
+
+void TestOldMetadataExtractor::reviewedBooksNameNoAuthor()
+{
+    QFETCH(QString, name);
+    QFETCH(QVector<Line>, entries);
+    QVector<Line> first { entries.constFirst(),
+        line(u"On the Characterization of Protein Folding"_s, 16, true) };
+    first += entries.mid(1);
+    for (int i = 0; i < 30; ++i)
+        first << line(u"The present work addresses a problem of long standing interest in the field."_s);
+    const FakeReader reader({ first });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> found = driver.Extract(name);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
 }
 
 void TestOldMetadataExtractor::ownDoiBeforeABrokenAddress_data()
