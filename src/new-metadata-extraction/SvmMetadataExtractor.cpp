@@ -328,17 +328,6 @@ bool isSectionHeading(const TokenLine &line)
     return true;
 }
 
-// The label of a list of names on a line of its own, as a report's cover prints it ("Authors"
-// over "Jane Doe, John Smith").
-bool labelsNames(const TokenLine &line)
-{
-    if (line.count() < 1 || line.count() > 2)
-        return false;
-    const QString label = tokenLineText(line).toLower();
-    return label == "authors"_L1 || label == "authors:"_L1 || label == "author"_L1
-        || label == "author:"_L1;
-}
-
 // The notice that some classes print above the title: how the paper was typeset ("Typeset
 // using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
 // 2024"); a thesis' title page its defence ("Thesis not yet defended", "Thesis defended on 24
@@ -393,10 +382,13 @@ bool isHandlingMark(const TokenLine &line)
 // A report's label of its authors alone ("Prepared by", "Written by:", "Authors") is one too.
 bool isLoneByline(const TokenLine &line)
 {
-    if ((line.count() == 1 || (line.count() == 2 && line.at(1).text == ":"_L1))
-        && (line.at(0).text.compare("authors"_L1, Qt::CaseInsensitive) == 0
-            || line.at(0).text.compare("author"_L1, Qt::CaseInsensitive) == 0))
-        return true;
+    if (line.count() >= 1 && line.count() <= 2) {
+        // The colon attached or set apart.
+        const QString label = tokenLineText(line).toLower().remove(u' ');
+        if (label == "authors"_L1 || label == "authors:"_L1 || label == "author"_L1
+            || label == "author:"_L1)
+            return true;
+    }
     static const QSet<QString> verbs { u"prepared"_s, u"written"_s, u"compiled"_s, u"authored"_s };
     if ((line.count() == 2 || (line.count() == 3 && line.at(2).text == ":"_L1))
         && verbs.contains(line.at(0).text.toCaseFolded())
@@ -680,6 +672,16 @@ bool namesCollaboration(const TokenLine &line)
         u"(?:Collaborations?|Consortium|Team)\\)?$"_s,
         QRegularExpression::CaseInsensitiveOption);
     return line.count() > 1 && line.count() <= 9 && group.match(tokenLineText(line)).hasMatch();
+}
+
+// Whether a word of the line, from token from on, names an institution.
+bool namesInstitutionFrom(const TokenLine &line, int from, const TokenFeatureMap &features)
+{
+    for (int t = from; t <= line.last; ++t) {
+        if (AuthorLineParser::namesInstitution(line.tokens, t, features))
+            return true;
+    }
+    return false;
 }
 
 // Lower-case words other than separators and particles are no part of a list of names: a
@@ -1561,16 +1563,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         // The review is signed below its text: a line of names, in capitals or not, right over
         // an institution's line, which the classifiers may leave out, is its authors'.
-        const auto namesInstitution = [&annotated](const TokenLine &line) {
-            for (int t = line.first; t <= line.last; ++t) {
-                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
-                    return true;
-            }
-            return false;
-        };
         for (int i = lastEntry + 1; lastEntry >= 0 && i + 1 < lineCount; ++i) {
+            const TokenLine &below = annotated.lines.at(i + 1);
             if (lineLabels.at(i) != LineClassifier::AuthorLine && !teaches.at(i)
-                && namesInstitution(annotated.lines.at(i + 1))
+                && namesInstitutionFrom(below, below.first, annotated.tokenFeatures)
                 && holdsOnlyNameWords(annotated.lines.at(i), annotated.tokenFeatures)
                 && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
                 lineLabels[i] = LineClassifier::AuthorLine;
@@ -1873,7 +1869,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isBackMatterHeading(annotated.lines.at(i)) || isClassNotice(annotated.lines.at(i))
-            || isLoneByline(annotated.lines.at(i)) || labelsNames(annotated.lines.at(i))
+            || isLoneByline(annotated.lines.at(i))
             || isPaperNumber(annotated.lines.at(i)) || isReportNumber(annotated.lines.at(i))
             || isHandlingMark(annotated.lines.at(i)) || namesCollaboration(annotated.lines.at(i));
     // Headings whose numbers the layout sets on lines of their own, in the headings' size ("1"
@@ -4277,11 +4273,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // of ...", or "Jane Doe" over "University of ...") name the authors.
     if (result.authors.isEmpty()) {
         const auto namesInstitution = [&annotated](const TokenLine &line, int from) {
-            for (int t = from; t <= line.last; ++t) {
-                if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures))
-                    return true;
-            }
-            return false;
+            return namesInstitutionFrom(line, from, annotated.tokenFeatures);
         };
         const auto opensKeywords = [](const TokenLine &line) {
             return line.count() > 1
@@ -4608,7 +4600,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         // A collaboration's name over its members' names may be set larger than they are, as
         // may their label; a label of the names ("By", "Authors") opens them.
         if (holdsNoWord(annotated.lines.at(line)) || namesCollaboration(annotated.lines.at(line))
-            || labelsNames(annotated.lines.at(line)) || isLoneByline(annotated.lines.at(line)))
+            || isLoneByline(annotated.lines.at(line)))
             continue;
         if (fontSize(line) > largestBetween + sameSize)
             names = namesOf(line);

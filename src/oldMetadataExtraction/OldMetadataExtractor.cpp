@@ -151,6 +151,15 @@ QVector<QRectF> boxesOf(const QVector<Line> &lines)
     return boxes;
 }
 
+// Whether the text holds the end of a reviewed book's entry: its count of pages ("Pp. x + 292",
+// maybe broken after "Pp."), its ISBN or its price's binding ("(cloth)").
+bool holdsBookEntryEnd(const QString &text)
+{
+    static const QRegularExpression entryEnd(
+        u"\\bPp\\.(?:\\s|$)|\\bISBN\\b|\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
+    return entryEnd.match(text).hasMatch();
+}
+
 // ORCID iDs and ISSNs blanked: "0000-0001-1057-6419" and "ISSN 0022-1694" are no page ranges.
 // Nor is the passage a citation in the text points to: "(see Rhetoric, pp. 59-63)", "[see 5,
 // pp. 59-63]", "see Goossens and Samarin 1994, pp. 59-63", "Ibid., pp. 59-63", nor the pages
@@ -181,15 +190,13 @@ QVector<QString> withoutOtherRanges(const QVector<QString> &texts)
     // count of pages, price or ISBN on its line or the next.
     static const QRegularExpression bareBookPeriod(
         u"\\b(?:1[4-9]|20)\\d\\d\\s?[-\\x{2010}-\\x{2013}]\\s?(?:1[4-9]|20)\\d\\d(?=\\.\\s\\p{Lu})"_s);
-    static const QRegularExpression entryEnd(
-        u"\\bPp\\.\\s|\\bISBN\\b|\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
     static const QRegularExpression dash(u"[-\\x{2010}-\\x{2013}\\x{2212}]"_s);
     QVector<QString> cleaned = texts;
     for (qsizetype line = 0; line < cleaned.size(); ++line) {
         QString &text = cleaned[line];
         if (!text.contains(dash))
             continue;
-        if (text.contains(entryEnd) || texts.value(line + 1).contains(entryEnd)) {
+        if (holdsBookEntryEnd(text) || holdsBookEntryEnd(texts.value(line + 1))) {
             for (auto it = bareBookPeriod.globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch match = it.next();
                 for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i)
@@ -1728,20 +1735,20 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
     // count of pages, its price's binding or its ISBN, and takes up to three lines above that
     // in its size.
     {
-        static const QRegularExpression entryEnd(
-            u"\\bPp\\.(?:\\s|$)|\\bISBN\\b|\\((?:cloth|paper|paperback|hardback|hardcover)\\)"_s);
         constexpr int mostEntryLines = 4;
         const auto sizeOf = [](const Line &line) {
             return line.words.isEmpty() ? -1 : line.words.constFirst().style.fontSize;
         };
+        QVector<bool> ends(lines.size(), false);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            ends[i] = holdsBookEntryEnd(lines.at(i).GetText());
         QVector<bool> entry(lines.size(), false);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (!entryEnd.match(lines.at(i).GetText()).hasMatch())
+            if (!ends.at(i))
                 continue;
             entry[i] = true;
             for (qsizetype k = i - 1; k >= 0 && k > i - mostEntryLines
-                 && sizeOf(lines.at(k)) == sizeOf(lines.at(i))
-                 && !entryEnd.match(lines.at(k).GetText()).hasMatch();
+                 && sizeOf(lines.at(k)) == sizeOf(lines.at(i)) && !ends.at(k);
                  --k)
                 entry[k] = true;
         }
