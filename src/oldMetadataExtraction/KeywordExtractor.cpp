@@ -181,16 +181,16 @@ bool isBoxLine(const QString &line)
         && !line.contains(listSeparator()) && wordCount(line) <= KeywordExtractor::mostPhraseWords;
 }
 
-// Whether the line ends with the mathematics journals' heading after a full stop, run in after
-// the foot's other notes, its list on the next line ("Date: April 8, 1993. 2010 Mathematics
-// Subject Classification. 56A17. Key words and phrases." then "epidemiology, ...").
-bool endsWithRunInHeading(const QString &line, const QVector<QString> &markers)
+// The mathematics journals' heading after a full stop at the line's end, run in after the
+// foot's other notes, its list on the next line ("Date: April 8, 1993. 2010 Mathematics
+// Subject Classification. 56A17. Key words and phrases." then "epidemiology, ..."); none
+// without markers.
+QRegExp runInHeading(const QVector<QString> &markers)
 {
-    if (markers.isEmpty() || !line.contains(u'.'))
-        return false;
-    const QRegExp heading = TextUtil::CompiledRegExp(
+    if (markers.isEmpty())
+        return {};
+    return TextUtil::CompiledRegExp(
         u"\\.\\s+("_s + TextUtil::JoinEscaped(markers) + u")\\s+and\\s+phrases[.:]?\\s*$"_s);
-    return heading.indexIn(line) >= 0;
 }
 
 } // namespace
@@ -211,10 +211,11 @@ QVector<QString> KeywordExtractor::Extract(const QString &text)
 qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
 {
     const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
+    const QRegExp runIn = runInHeading(m_markerWords);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const int match = heading.indexIn(line);
-        if (match < 0 && endsWithRunInHeading(line, m_markerWords))
+        if (match < 0 && !runIn.isEmpty() && line.contains(u'.') && runIn.indexIn(line) >= 0)
             return i;
         if (match < 0)
             continue;
