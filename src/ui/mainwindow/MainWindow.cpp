@@ -468,7 +468,8 @@ void MainWindow::connectActions()
     // The Delete key belongs to the document lists, with whatever modifiers are held.
     m_ui->documentsView->installEventFilter(this);
     m_ui->deduplicationView->installEventFilter(this);
-    connect(m_ui->actionImportMenu, &QAction::triggered, this, notYet);
+    // "Import..." is carried out by its submenu of formats (setupImportFileMenu): pressed itself
+    // it does nothing.
     connect(m_ui->actionImportFile, &QAction::triggered, this,
         qOverload<>(&MainWindow::showImportFileDialog));
     connect(

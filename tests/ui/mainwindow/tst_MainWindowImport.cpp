@@ -1277,6 +1277,13 @@ void TestMainWindowImport::importMenuOffersTheFormatsInOrder()
     menu->actions().at(1)->trigger();
     QCOMPARE(asked->asked, QStringList { u"open"_s });
     QCOMPARE(asked->preselectedFilter, texts.at(1));
+
+    // The entry that holds the formats is carried out by its menu: pressed itself, as a screen
+    // reader presses it, it opens nothing and claims nothing is missing.
+    window->statusBar()->clearMessage();
+    window->form()->actionImportMenu->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    QCOMPARE(asked->asked, QStringList { u"open"_s });
     window->setImportExportDialogProvider(nullptr);
 }
 
