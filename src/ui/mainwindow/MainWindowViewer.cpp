@@ -593,6 +593,8 @@ void MainWindow::connectViewerActions()
         disconnect(command, &QAction::triggered, this, nullptr);
         connect(command, &QAction::triggered, this, it.value());
     }
+    // The zoom button only holds the fits, which are the commands: pressed itself it does nothing.
+    disconnect(action(ActionFactory::Zoom), &QAction::triggered, this, nullptr);
 
     m_ui->actionGoUp->setShortcuts(QKeySequence::MoveToPreviousPage);
     m_ui->actionGoDown->setShortcuts(QKeySequence::MoveToNextPage);

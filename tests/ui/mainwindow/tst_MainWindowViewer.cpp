@@ -179,6 +179,7 @@ private Q_SLOTS:
     void switchingTabsKeepsEachViewsSplitterSizes();
     void splitButtonRetriggersChosenEntry_data();
     void splitButtonRetriggersChosenEntry();
+    void zoomButtonOnlyHoldsItsFits();
     void toolChosenInOneViewerSpreadsToAll();
     void zoomLimitFollowsTheCurrentTab();
     void pageCommandsGoBySender();
@@ -509,6 +510,26 @@ void TestMainWindowViewer::splitButtonRetriggersChosenEntry()
         tool >= PdfWidget::HighlightRectangleMode ? PdfWidget::PanMode : tool);
     QVERIFY(window->action(button)->isChecked());
     QVERIFY(!window->action(ActionFactory::Pan)->isChecked());
+}
+
+void TestMainWindowViewer::zoomButtonOnlyHoldsItsFits()
+{
+    TestWindow *window = openWindow();
+    window->openViewerTab(writePdf(m_files.filePath(u"fits.pdf"_s), 1, u"fits"_s));
+    QAction *zoom = window->action(ActionFactory::Zoom);
+    QAction *fitPage = window->action(ActionFactory::ZoomModeFitPage);
+    QVERIFY(zoom->menu() && zoom->menu()->actions().contains(fitPage));
+
+    fitPage->trigger();
+    QCOMPARE(currentWidget()->zoomMode(), PdfViewState::ZoomFitPage);
+    QCOMPARE(zoom->text(), fitPage->text());
+
+    // Pressed itself the button changes nothing, and claims nothing is missing: its fits are
+    // the commands.
+    window->statusBar()->clearMessage();
+    zoom->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
+    QCOMPARE(currentWidget()->zoomMode(), PdfViewState::ZoomFitPage);
 }
 
 void TestMainWindowViewer::toolChosenInOneViewerSpreadsToAll()
