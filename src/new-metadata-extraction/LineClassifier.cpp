@@ -117,11 +117,10 @@ QVector<QVector<double>> LineClassifier::featureVectors(const QVector<TokenLine>
     // Bit k of a token's entry: the token has the k-th token feature.
     std::vector<quint64> tokenBits(std::size_t(tokenEnd), 0);
     for (int k = 0; k < tokenFeatureCount; ++k) {
-        const QSet<int> tokens = tokenFeatures.entities(m_featureEnum.value(k));
-        for (const int token : tokens) {
-            if (token >= 0 && token < tokenEnd)
+        tokenFeatures.forEachEntity(m_featureEnum.value(k), [&](int token) {
+            if (token < tokenEnd)
                 tokenBits[std::size_t(token)] |= quint64(1) << k;
-        }
+        });
     }
     std::vector<int> counts(static_cast<std::size_t>(tokenFeatureCount), 0);
     for (int i = 0; i < lines.size(); ++i) {

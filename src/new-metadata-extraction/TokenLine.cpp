@@ -30,6 +30,9 @@ QString tokenLineToString(const TokenLine &line)
 
 QString tokenLineText(const TokenLine &line)
 {
+    if (line.m_textTokens != nullptr && line.m_textTokens == line.tokens.constData()
+        && line.m_textFirst == line.first && line.m_textLast == line.last)
+        return line.m_text;
     QString text;
     // One allocation for the line's words; a line of one word shares that word's text.
     if (line.count() > 1) {
@@ -44,6 +47,10 @@ QString tokenLineText(const TokenLine &line)
             text += u' ';
         text += token.text;
     }
+    line.m_text = text;
+    line.m_textTokens = line.tokens.constData();
+    line.m_textFirst = line.first;
+    line.m_textLast = line.last;
     return text;
 }
 

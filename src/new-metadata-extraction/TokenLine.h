@@ -24,6 +24,15 @@ public:
     QVector<Token> tokens;
     int first = -1;
     int last = -1;
+
+private:
+    friend QString tokenLineText(const TokenLine &line);
+    // The line's text once tokenLineText has joined it, for the range and tokens it was joined
+    // from: the rules that read a line's text ask for it many times.
+    mutable QString m_text;
+    mutable const Token *m_textTokens = nullptr;
+    mutable int m_textFirst = -1;
+    mutable int m_textLast = -1;
 };
 
 // The texts of the line's tokens joined by single blanks.

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void tokenCountThreshold();
     void lineWithoutSizeHasNoFontSizeFeature();
     void featureValues();
+    void featureMapByIndex_data();
+    void featureMapByIndex();
     void wordListReader_data();
     void wordListReader();
     void missingWordListIsEmpty();
@@ -309,6 +311,45 @@ void TestFeatureDetection::featureValues()
     QVERIFY(!map.hasFeature(4, FeatureEnum::Percentage_Initials));
     map.addFeature(3, FeatureEnum::Percentage_Initials, 0.25);
     QCOMPARE(map.features(3).count(FeatureEnum::Percentage_Initials), 1);
+}
+
+void TestFeatureDetection::featureMapByIndex_data()
+{
+    QTest::addColumn<int>("entity");
+    QTest::newRow("first index") << 0;
+    QTest::newRow("later index") << 40;
+    QTest::newRow("negative index") << -2;
+}
+
+// Marks, values and their removal read back alike whichever index the entity has, next to an
+// entity of the other kind, and a value stored twice reads as the one stored last.
+void TestFeatureDetection::featureMapByIndex()
+{
+    QFETCH(int, entity);
+    const int other = entity < 0 ? 3 : -1;
+    TokenFeatureMap map;
+    map.addFeature(other, FeatureEnum::Char_AllDigits);
+    map.addFeature(entity, FeatureEnum::Char_AllDigits);
+    map.addFeature(entity, FeatureEnum::Char_FirstUpper, 1.0);
+    map.addFeature(entity, FeatureEnum::Char_FirstUpper, 2.0);
+    QVERIFY(map.hasFeature(entity, FeatureEnum::Char_AllDigits));
+    QVERIFY(!map.hasFeature(entity + 1, FeatureEnum::Char_AllDigits));
+    QCOMPARE(map.entities(FeatureEnum::Char_AllDigits), (QSet<int> { entity, other }));
+    QCOMPARE(map.value(entity, FeatureEnum::Char_FirstUpper), 2.0);
+    QCOMPARE(map.value(entity, FeatureEnum::Char_AllDigits), 0.0);
+    QCOMPARE(map.value(other, FeatureEnum::Char_FirstUpper), 0.0);
+    const QList<TokenFeatureMap::FeatureData> values = map.values(entity);
+    QCOMPARE(values.size(), 2);
+    QCOMPARE(values.first().value, 2.0);
+    QCOMPARE(values.last().value, 1.0);
+    QList<int> features = map.features(entity);
+    std::sort(features.begin(), features.end());
+    QList<int> expected { FeatureEnum::Char_AllDigits, FeatureEnum::Char_FirstUpper };
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(features, expected);
+    map.removeFeature(entity, FeatureEnum::Char_AllDigits);
+    QVERIFY(!map.hasFeature(entity, FeatureEnum::Char_AllDigits));
+    QCOMPARE(map.entities(FeatureEnum::Char_AllDigits), QSet<int> { other });
 }
 
 void TestFeatureDetection::wordListReader_data()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void taggedRanges();
     void tagOnItsOwnLineKeepsTheLineBreak();
     void strippedTagsKeepTheSpacing();
+    void lineTextFollowsTheRange();
 };
 
 void TestTokenizer::tokens_data()
@@ -359,6 +360,24 @@ void TestTokenizer::strippedTagsKeepTheSpacing()
     const QVector<TokenLine> lines = tokenizer.tokenLines(sequence);
     QCOMPARE(lines.size(), 1);
     QCOMPARE(tokenLineText(lines.first()), u"a \u201Cb\u201D, cd"_s);
+}
+
+// A line's text read again after the rules move its ends, or in a copy given other tokens,
+// is the text of what the line now holds, not of what it held when first read.
+void TestTokenizer::lineTextFollowsTheRange()
+{
+    Tokenizer tokenizer;
+    const QVector<Token> sequence = tokenizer.tokenize(u"Jane Doe and John Roe"_s, nullptr);
+    TokenLine line(sequence, 0, int(sequence.size()) - 1);
+    QCOMPARE(tokenLineText(line), u"Jane Doe and John Roe"_s);
+    line.first += 3;
+    QCOMPARE(tokenLineText(line), u"John Roe"_s);
+    line.last = line.first;
+    QCOMPARE(tokenLineText(line), u"John"_s);
+    TokenLine other = line;
+    other.tokens = tokenizer.tokenize(u"Alice Moe and Bob Zoe"_s, nullptr);
+    QCOMPARE(tokenLineText(other), u"Bob"_s);
+    QCOMPARE(tokenLineText(line), u"John"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTokenizer)
