@@ -73,6 +73,11 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("narrative citation")
         << Texts {} << u"2001. Lee et al. (2005) and Ng et al. 2006 showed"_s
         << Texts { u"2001"_s };
+    QTest::newRow("a meeting's acronym and year after its name")
+        << Texts {}
+        << u"Presented at the Symposium on Software Engineering for Adaptive and Self-Managing "
+           "Systems (SEAMS 1992), Aarhus. As found at the meeting (Smith 2004)."_s
+        << Texts { u"1992"_s };
     QTest::newRow("date in parentheses is no citation")
         << Texts {} << u"(Received 12 March, 2002)"_s << Texts { u"2002"_s };
     QTest::newRow("pages of a citation line")
@@ -98,6 +103,10 @@ void TestPublicationYearExtractor::years_data()
         << Texts {} << u"Funded by FAPESP, grant 2021/04567-8, in 2019"_s << Texts { u"2019"_s };
     QTest::newRow("a grant's number with its year between its letters and digits")
         << Texts {} << u"Funded by the IITP (IITP-2022-0-00123) in 2019"_s << Texts { u"2019"_s };
+    QTest::newRow("a grant's number with its year between its letters and digits, by slashes")
+        << Texts {}
+        << u"Preprint, July 2016. Funded by the Irish Research Council (GOIPG/2019/1234)."_s
+        << Texts { u"2016"_s };
     QTest::newRow("a grant's number of parts parted by slashes, its year first")
         << Texts {} << u"supported by the National Science Centre (2020/37/B/ST8/01234) in 2019"_s
         << Texts { u"2019"_s };
