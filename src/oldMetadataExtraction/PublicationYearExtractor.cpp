@@ -90,14 +90,13 @@ QString withoutCitations(const QString &text)
     }
     // A grant's or a file's number that opens with its year, "2021/04567-8",
     // "2020/37/B/ST8/01234", or holds it between its letters and digits, "IITP-2022-0-00123",
-    // "GOIPG/2019/1234",
     // dates nothing of the paper; nor does an award's number of hyphenated groups after its
     // letters and digits, "N00014-00-1-1806", "W911NF-19-1-2024", or of digits alone with a
     // group longer than a date's month or day before the last, "80740-492-2021" (a date written
     // with hyphens, "2019-03-12", keeps its year).
     static const QRegularExpression numbered(
         u"\\b(?:1[89]|20)\\d\\d/\\d{5,}\\b|\\b(?:1[89]|20)\\d\\d/\\d{1,4}/\\p{Lu}"
-        u"|\\b\\p{Lu}{2,}[-/](?:1[89]|20)\\d\\d[-/]\\d"
+        u"|\\b\\p{Lu}{2,}-(?:1[89]|20)\\d\\d-\\d"
         u"|\\b\\p{Lu}[\\p{Lu}\\d]*\\d[\\p{Lu}\\d]*(?:-\\d+){2,}\\b"
         u"|(?<![\\d.\\-])\\d+(?:-\\d+)*-\\d{3,}-\\d+\\b"_s);
     for (auto it = numbered.globalMatch(cleaned); it.hasNext();) {

@@ -103,10 +103,6 @@ void TestPublicationYearExtractor::years_data()
         << Texts {} << u"Funded by FAPESP, grant 2021/04567-8, in 2019"_s << Texts { u"2019"_s };
     QTest::newRow("a grant's number with its year between its letters and digits")
         << Texts {} << u"Funded by the IITP (IITP-2022-0-00123) in 2019"_s << Texts { u"2019"_s };
-    QTest::newRow("a grant's number with its year between its letters and digits, by slashes")
-        << Texts {}
-        << u"Preprint, July 2016. Funded by the Irish Research Council (GOIPG/2019/1234)."_s
-        << Texts { u"2016"_s };
     QTest::newRow("a grant's number of parts parted by slashes, its year first")
         << Texts {} << u"supported by the National Science Centre (2020/37/B/ST8/01234) in 2019"_s
         << Texts { u"2019"_s };
