@@ -3443,6 +3443,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Huda Al Zaabi"_s, u"Juan Carlos Ruiz de Alda"_s,
                u"Shirin van \u2019t Hof"_s, u"Minh T\u00FA Do"_s, u"Jane DOE"_s };
+    // A membership's parentheses close run together with their comma ("IEEE),") before a given
+    // name at the line's end, whose family name opens the next line.
+    QTest::newRow("a name broken at the line's end after a membership in parentheses")
+        << u"<size 18>Deep learning\n<size 12>CORMAC S. PETROVI\u0106 2 , (Member, IEEE), OTTOKAR\n"
+           "C. KU\u0179NIARZ 3 , (Senior Member, IEEE), AND KADRI R. FISCHER 2,1"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"CORMAC S PETROVI\u0106"_s, u"OTTOKAR C KU\u0179NIARZ"_s,
+               u"KADRI R FISCHER"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body
