@@ -167,13 +167,14 @@ bool opensSignOff(const TokenLine &line)
 
 // The last token of a list of names before the group that closes it: "for the", "on behalf
 // of the" or "and the", then the group's name of up to four words and its word
-// ("Investigators", "Group", "Trialists", "Collaboration"), or nothing where the name
-// goes on at the next line. The line's last token where no group closes it.
+// ("Investigators", "Group", "Trialists", "Collaboration", a trial's "Writing Committee"), or
+// nothing where the name goes on at the next line. The line's last token where no group closes
+// it.
 int closingGroupCut(const TokenLine &line)
 {
     constexpr int mostGroupWords = 4;
     static const QRegularExpression groupWord(
-        u"^(?:Investigators|Group|Trialists|Collaborations?|Consortium)\\W*$"_s,
+        u"^(?:Investigators|Group|Trialists|Collaborations?|Consortium|Committee)\\W*$"_s,
         QRegularExpression::CaseInsensitiveOption);
     const auto folded = [&line](int i) { return line.at(i).text.toCaseFolded(); };
     for (int i = 1; i + 1 < line.count(); ++i) {

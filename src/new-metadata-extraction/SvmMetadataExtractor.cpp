@@ -753,8 +753,12 @@ bool isNameSign(const QString &text)
 
 bool separatesNames(const QString &text)
 {
+    // A closing parenthesis run together with the comma after it, as a membership's ends
+    // ("(Member, IEEE), Ottokar"), separates too.
+    const bool closedThenComma
+        = text.size() == 2 && text.front() == u')' && (text.back() == u',' || text.back() == u';');
     return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
-        || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+        || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || closedThenComma;
 }
 
 // A name's initial without its full stop ("N").
@@ -1013,6 +1017,16 @@ std::pair<int, int> wordsOfTheDictionary(const TokenLine &tokens, const TokenFea
             ++dictionaryWords;
     }
     return { words, dictionaryWords };
+}
+
+// Whether a name's word is a particle that stands in lower case inside a family name ("van
+// \u2019t Riet", "bin Hamad", "zu L\u00F6wenstein", "Ruiz de Alda"), whatever its case here.
+bool isLowerCaseParticle(const QString &word)
+{
+    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"ten"_s,
+        u"ter"_s, u"zu"_s, u"zur"_s, u"\u2019t"_s, u"'t"_s, u"bin"_s, u"ibn"_s, u"de"_s, u"del"_s,
+        u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"du"_s, u"des"_s };
+    return particles.contains(word.toLower());
 }
 
 } // namespace
@@ -4446,31 +4460,58 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             result.authors.removeAt(i);
     }
     // Some journals print every name family name first, the family name in capitals ("WANG
-    // Xiaoming, LIN Mei"): such a list is read given name first. Initials run together before
-    // a family name ("JM Smith") are no family name, so the list is read so only when one of
-    // its words in capitals is longer than initials are.
-    const auto capitalsFirst = [](const QString &name) {
+    // Xiaoming, LIN Mei"), also one of more words ("VAN \u2019T RIET Huda", "BIN HAMAD Ibrahim")
+    // and before initials ("REDDY V. R."): such a list is read given name first. Initials run
+    // together before a family name ("JM Smith") are no family name, so the list is read so
+    // only when one of its words in capitals is longer than initials are, and one of its given
+    // names is a word.
+    const auto capitalsWord = [](const QString &word) {
+        return word.size() >= 2 && word == word.toUpper() && word != word.toLower()
+            && std::all_of(word.cbegin(), word.cend(),
+                [](QChar c) { return c.isLetter() || c == u'-' || c == u'\'' || c == u'\u2019'; });
+    };
+    const auto givenWord = [](const QString &word) {
+        return !word.isEmpty() && word.front().isUpper() && word != word.toUpper();
+    };
+    const auto givenInitial = [](const QString &word) {
+        const QStringList parts = word.split(u'-');
+        return std::all_of(parts.cbegin(), parts.cend(),
+            [](const QString &part) { return part.size() == 1 && part.front().isUpper(); });
+    };
+    // The number of words of a name's family name in capitals before its given names, or 0.
+    const auto capitalsFirst = [&](const QString &name) -> qsizetype {
         const QStringList words = name.split(u' ');
-        const QString &family = words.first();
-        return words.size() >= 2 && family.size() >= 2 && family == family.toUpper()
-            && std::all_of(family.cbegin(), family.cend(),
-                [](QChar c) { return c.isLetter() || c == u'-'; })
-            && std::all_of(words.cbegin() + 1, words.cend(), [](const QString &word) {
-                   return !word.isEmpty() && word.front().isUpper() && word != word.toUpper();
-               });
+        qsizetype family = 0;
+        while (family < words.size() && capitalsWord(words.at(family)))
+            ++family;
+        const bool given = family > 0 && family < words.size()
+            && std::all_of(words.cbegin() + family, words.cend(),
+                [&](const QString &word) { return givenWord(word) || givenInitial(word); });
+        return given ? family : 0;
     };
     if (!result.authors.isEmpty()
-        && std::all_of(result.authors.cbegin(), result.authors.cend(), capitalsFirst)
+        && std::all_of(result.authors.cbegin(), result.authors.cend(),
+            [&](const QString &name) { return capitalsFirst(name) > 0; })
         && std::any_of(result.authors.cbegin(), result.authors.cend(),
-            [](const QString &name) { return name.indexOf(u' ') >= 4; })) {
+            [](const QString &name) { return name.indexOf(u' ') >= 4; })
+        && std::any_of(result.authors.cbegin(), result.authors.cend(), [&](const QString &name) {
+               const QStringList words = name.split(u' ');
+               return std::any_of(words.cbegin() + capitalsFirst(name), words.cend(), givenWord);
+           })) {
         for (QString &name : result.authors) {
             // The family name in its usual case: capitals after a given name read as initials
             // run together ("Mei LIN" as "L I N").
-            const qsizetype blank = name.indexOf(u' ');
-            QStringList parts = name.left(blank).split(u'-');
-            for (QString &part : parts)
-                part = part.left(1) + part.mid(1).toLower();
-            name = name.mid(blank + 1) + u' ' + parts.join(u'-');
+            QStringList words = name.split(u' ');
+            const qsizetype family = capitalsFirst(name);
+            for (qsizetype w = 0; w < family; ++w) {
+                QStringList parts = words.at(w).split(u'-');
+                for (QString &part : parts)
+                    part = part.left(1) + part.mid(1).toLower();
+                words[w] = parts.join(u'-');
+                if (w + 1 < family && isLowerCaseParticle(words.at(w)))
+                    words[w] = words.at(w).toLower();
+            }
+            name = (words.mid(family) + words.mid(0, family)).join(u' ');
         }
     }
     // A workshop's list sets the family name in capitals after the given name and its initial
@@ -4491,13 +4532,35 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
             }
         }
-        if (initial < 0 || !std::all_of(words.cbegin() + initial + 1, words.cend(), inCapitals))
+        // So is a family name in capitals right after given names in their usual case that
+        // holds a word of two letters, a particle's or a short name's ("Huda AL ZAABI", "Juan
+        // Carlos RUIZ DE ALDA", "Minh T\u00FA DO"), the particles inside it in lower case.
+        const auto elided = [](const QString &word) {
+            return word.size() == 2 && (word.front() == u'\'' || word.front() == u'\u2019')
+                && word.at(1).isUpper();
+        };
+        qsizetype family = words.size();
+        while (family > 0 && (inCapitals(words.at(family - 1)) || elided(words.at(family - 1))))
+            --family;
+        const bool afterGivenNames = initial < 0 && family > 0 && family < words.size()
+            && std::all_of(words.cbegin(), words.cbegin() + family,
+                [](const QString &word) {
+                    return word.size() > 1 && word.front().isUpper() && word != word.toUpper();
+                })
+            && std::any_of(words.cbegin() + family, words.cend(),
+                [](const QString &word) { return word.size() == 2; });
+        if (afterGivenNames)
+            initial = family - 1;
+        else if (initial < 0
+            || !std::all_of(words.cbegin() + initial + 1, words.cend(), inCapitals))
             continue;
         for (qsizetype i = initial + 1; i < words.size(); ++i) {
             QStringList parts = words.at(i).split(u'-');
             for (QString &part : parts)
                 part = part.left(1) + part.mid(1).toLower();
             words[i] = parts.join(u'-');
+            if (afterGivenNames && i + 1 < words.size() && isLowerCaseParticle(words.at(i)))
+                words[i] = words.at(i).toLower();
         }
         name = words.join(u' ');
     }

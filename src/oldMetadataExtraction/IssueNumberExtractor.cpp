@@ -155,9 +155,11 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         // A grant agreement's or report's number after its marker ("grant agreement No
         // 101003606") has more digits than any issue. A grant's, a contract's or an award's
         // number right after its word and the marker ("Grant No. 18/CRT/6049") is no issue
-        // whatever its digits.
+        // whatever its digits; so is a paper's in its series ("Working Paper No. 6653",
+        // "Discussion Paper Series, No. 12").
         const auto numbersFunding = [&text](int markerStart) {
-            static const QRegularExpression funding(u"\\b(?:grant|contract|award|agreement)\\s*$"_s,
+            static const QRegularExpression funding(
+                u"\\b(?:grant|contract|award|agreement|paper|series,?)\\s*$"_s,
                 QRegularExpression::CaseInsensitiveOption);
             const int from = qMax(0, markerStart - 12);
             return funding.match(text.mid(from, markerStart - from)).hasMatch();

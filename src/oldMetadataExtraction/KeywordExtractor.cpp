@@ -251,6 +251,12 @@ QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end
     const qsizetype label = classificationLabel(text);
     if (label >= 0)
         text.truncate(label);
+    // A sentence run on after the list in its line, as a foot's notes run on ("...,
+    // microstructure. This work was supported by"), ends the list at its full stop.
+    static const QRegularExpression runOnSentence(
+        u"(?<=\\w)[.?!](?=\\s+\\p{Lu}\\p{Ll}+\\s+\\p{Ll})"_s);
+    if (const QRegularExpressionMatch sentence = runOnSentence.match(text); sentence.hasMatch())
+        text.truncate(sentence.capturedEnd());
     const bool alone = text.size() <= 3;
     if (alone)
         text.clear();

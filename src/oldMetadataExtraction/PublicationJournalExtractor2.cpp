@@ -209,6 +209,18 @@ bool courseCodePrecedes(const QString &text, qsizetype start)
     return endsTheTextBefore(code, text, start);
 }
 
+// "Interaction Design and Children Conference (IDC 2002)": a meeting's acronym and year in
+// parentheses after its name name the meeting, not a journal that shares the acronym.
+bool namesMeeting(const QString &text, qsizetype start, qsizetype end)
+{
+    static const QRegularExpression meeting(
+        uR"(\b(?:Conference|Symposium|Workshop|Meeting|Congress|Colloquium|Summit)\b[^.()]{0,150}\($)"_s);
+    static const QRegularExpression year(uR"(^\s(?:1[89]|20)\d\d\))"_s);
+    const qsizetype from = qMax<qsizetype>(0, start - 200);
+    return year.match(QStringView(text).mid(end, 6)).hasMatch()
+        && meeting.match(QStringView(text).mid(from, start - from)).hasMatch();
+}
+
 // "Computing methodologies \u2192 Machine learning": a field at the end of a subject concept's
 // path, however the line was broken at its arrow.
 bool conceptArrowPrecedes(const QString &text, qsizetype start)
@@ -481,7 +493,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                             .value(record.variantIndex)))
                     continue;
                 if (submissionCuePrecedes(text, y) || classificationFollows(text, e)
-                    || conceptArrowPrecedes(text, y) || courseCodePrecedes(text, y))
+                    || conceptArrowPrecedes(text, y) || courseCodePrecedes(text, y)
+                    || namesMeeting(text, y, e))
                     continue;
                 const bool cited
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);

@@ -270,6 +270,9 @@ void TestAuthorLineParser::parse_data()
         << u"John Smith 1,2 and Jane Doe 3 , on behalf of the MERIDIAN Investigators"_s << twoNames;
     QTest::newRow("a study group after the names, for it, names no author")
         << u"John Smith, Jane Doe, for the HARBOUR Study Group"_s << twoNames;
+    QTest::newRow("a trial's writing committee after names with degrees names no author")
+        << u"John Smith, MD; Jane Doe, PhD; on behalf of the SAPPHIRE-2 Writing Committee"_s
+        << twoNames;
     QTest::newRow("a position before its institution in a footnote is no name")
         << u"Extension Engineer, University of Nebraska-Lincoln, Lincoln, NE,"_s << QStringList {};
     QTest::newRow("positions after names in a footnote are no names")

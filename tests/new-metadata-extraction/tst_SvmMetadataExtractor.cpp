@@ -3322,6 +3322,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Yuki Morimoto"_s, u"Zihan Liu"_s, u"Ji-woo Lee"_s, u"Min-jun Kim"_s };
+    // Family names of more words than one, with particles, and of two letters stay whole
+    // before the given names; given names of initials too.
+    QTest::newRow("names family name first in capitals, family names of several words")
+        << u"<size 18>Deep learning\n<size 12>VAN \u2019T RIET Huda 1 , BIN HAMAD Ibrahim 2 , "
+           "SZCZEPA\u0143SKI Florin 1 , DO Minh T\u00FA 2 , NG Amaru 1"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Huda van \u2019t Riet"_s, u"Ibrahim bin Hamad"_s,
+               u"Florin Szczepa\u0144ski"_s, u"Minh T\u00FA Do"_s, u"Amaru Ng"_s };
+    QTest::newRow("names family name first in capitals, given names of initials")
+        << u"<size 18>Deep learning\n<size 12>REDDY V. R. 1 , ZU L\u00D6WENSTEIN Bahram 2 , "
+           "WI\u015aNIEWSKI B. 1"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"V R Reddy"_s, u"Bahram zu L\u00F6wenstein"_s, u"B Wi\u015Bniewski"_s };
     // A long subtitle's last line below a line that ends in a preposition.
     QTest::newRow("the rest of a phrase broken after a preposition names no one")
         << u"<size 20>Deep learning\n<size 16>Conscience, Casuistry and the Confessional in\n"
@@ -3420,6 +3435,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Luca J Dal Monte"_s, u"Tuuli P Tan"_s, u"Jane DOE"_s };
+    QTest::newRow("family names in capitals after given names, with a word of two letters")
+        << u"<size 18>Deep learning\n<size 12>Huda AL ZAABI 1,\u2217 , Juan Carlos RUIZ DE ALDA 1 "
+           u", "
+           "Shirin VAN \u2019T HOF 2 , Minh T\u00FA DO 2 , Jane DOE 3"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Huda Al Zaabi"_s, u"Juan Carlos Ruiz de Alda"_s,
+               u"Shirin van \u2019t Hof"_s, u"Minh T\u00FA Do"_s, u"Jane DOE"_s };
+    // A membership's parentheses close run together with their comma ("IEEE),") before a given
+    // name at the line's end, whose family name opens the next line.
+    QTest::newRow("a name broken at the line's end after a membership in parentheses")
+        << u"<size 18>Deep learning\n<size 12>CORMAC S. PETROVI\u0106 2 , (Member, IEEE), OTTOKAR\n"
+           "C. KU\u0179NIARZ 3 , (Senior Member, IEEE), AND KADRI R. FISCHER 2,1"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"CORMAC S PETROVI\u0106"_s, u"OTTOKAR C KU\u0179NIARZ"_s,
+               u"KADRI R FISCHER"_s };
     QTest::newRow("a name with its agency below a name with a one-word affiliation, both labelled")
         << u"<size 18>Deep learning\n<size 14>A. Smith, Westat\nS. von Hoff, Statistics Spain"_s
             + body + body + body

@@ -397,6 +397,12 @@ void TestFrontMatterFields::journal_data()
         u"Education, 177(11), 662\u2013663. https://doi.org/10.1007/s11070-029-9710-6"_s, u"662"_s,
         u"[9] Abernethy, T., Quantum Dots, The Social Science Journal 6"_s,
         u"(1976) 1186\u20131191."_s } << u"Computers & Education"_s;
+    QTest::newRow("a meeting's acronym and year after its name are no journal's") << QStringList {
+        body,
+        u"Presented at the Interaction Design and Children Conference (IDC 2002), Melbourne, "
+        "Australia."_s,
+        body
+    } << QString();
     QTest::newRow("one-word name in an affiliation is no journal")
         << QStringList { body, u"Department of Energy, Lund University, Sweden"_s } << QString();
 }

@@ -86,6 +86,9 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("a grant's number after its word and the marker")
         << no << u"Science Foundation Ireland under Grant No. 18/CRT/6049. No. 4"_s
         << Texts { u"4"_s };
+    QTest::newRow("a paper's number in its series after the marker")
+        << no << u"Kiel Working Paper No. 6653. Discussion Paper Series, No. 12. Vol. 3, No. 4"_s
+        << Texts { u"4"_s };
     QTest::newRow("a season and year")
         << Texts {} << u"Vol. 3 (Spring 2004)"_s << Texts { u"Spring 2004"_s };
     // An author and year in parentheses cite a work in the text.

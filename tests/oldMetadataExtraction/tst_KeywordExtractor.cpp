@@ -232,6 +232,16 @@ void TestKeywordExtractor::keywords_data()
                u"epidemiology, public health, finite elements, signal processing."_s, u"2"_s }
         << Texts { u"epidemiology"_s, u"finite elements"_s, u"public health"_s,
                u"signal processing"_s };
+    QTest::newRow("a sentence run on after the list in its line ends it")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Key words and phrases. network analysis, signal processing, microstructure. "
+                   u"This work was supported by"_s,
+               u"the Irish Research Council (GOIPG/2019/1234)."_s }
+        << Texts { u"microstructure"_s, u"network analysis"_s, u"signal processing"_s };
+    QTest::newRow("a name's initials inside the list end no sentence")
+        << marker << Texts {}
+        << Texts { u"Keywords: J. S. Bach, fugues, counterpoint"_s, u"1 Introduction"_s }
+        << Texts { u"Bach"_s, u"J"_s, u"S"_s, u"counterpoint"_s, u"fugues"_s };
     QTest::newRow("the words inside a sentence head no list")
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"We list the key words."_s, u"graphs, trees, forests, lakes"_s } << Texts {};

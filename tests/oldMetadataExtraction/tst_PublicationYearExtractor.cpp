@@ -73,6 +73,11 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("narrative citation")
         << Texts {} << u"2001. Lee et al. (2005) and Ng et al. 2006 showed"_s
         << Texts { u"2001"_s };
+    QTest::newRow("a meeting's acronym and year after its name")
+        << Texts {}
+        << u"Presented at the Symposium on Software Engineering for Adaptive and Self-Managing "
+           "Systems (SEAMS 1992), Aarhus. As found at the meeting (Smith 2004)."_s
+        << Texts { u"1992"_s };
     QTest::newRow("date in parentheses is no citation")
         << Texts {} << u"(Received 12 March, 2002)"_s << Texts { u"2002"_s };
     QTest::newRow("pages of a citation line")

@@ -126,6 +126,8 @@ class Paper:
             self.layout = r.choice(NEW16_CLASS_LAYOUTS)
         elif test == "classes-new17":
             self.layout = r.choice(NEW17_CLASS_LAYOUTS)
+        elif test == "classes-new18":
+            self.layout = r.choice(NEW18_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2519,7 +2521,7 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
                "classes-new13", "classes-new14", "classes-new15", "classes-new16",
-               "classes-new17")
+               "classes-new17", "classes-new18")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -9408,6 +9410,364 @@ def new17_review(p):
     return doc, {"class": "ua-thesis", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new18": a medical journal's paper with its authors' degrees and the
+# affiliations told by family names, a conference's paper whose year stands only in its copyright
+# block or venue line, an economics working paper with a title's note of thanks, a mathematics
+# journal's paper with its communicating editor and the addresses at its end, an engineering
+# journal's paper with family names in capitals and an open-access engineering journal's paper
+# with memberships after the names --
+# ucalgmthesis (a medical journal: "Jane Doe, MD, PhD; John Roe, MPH" with a trial's
+# investigators now and then, "Author Affiliations: ... (Doe, Roe)", the structured abstract),
+# ConcProg (a conference's paper: the authors' blocks side by side, the copyright block and the
+# venue line in the first column's foot), uwthesis (a working paper: the series and its number,
+# the title's note of thanks naming colleagues, the authors' symbol notes, the JEL codes),
+# msu-thesis (a mathematics journal: the names in capitals, "Communicated by ...", the
+# addresses at the end), uafthesis (an engineering journal: "Jane DOE" or "ZHANG Xiaoyu", the
+# numbered affiliations, "Received date: ..."), sr-vorl (an open-access engineering journal:
+# the dates of review and the DOI over the title, the names in capitals with "(Member, IEEE)",
+# the numbered affiliations, "Corresponding author: ...").
+# Seeds quillery-classes-new18-1 and -3 are tuned on; quillery-classes-new18-2 and -4 are scored
+# only in totals.
+NEW18_CLASS_LAYOUTS = ["new18-medical", "new18-conf", "new18-wp", "new18-math", "new18-eng", "new18-access"]
+# The conference's paper and the working paper print no journal, volume, issue, pages or DOI.
+NEW18_CLASS_SOMETIMES_PREPRINTS = {"new18-medical", "new18-math", "new18-eng", "new18-access"}
+NEW18_CLASS_PREPRINTS = {"new18-conf", "new18-wp"}
+REAL_NAME_COUNTS["classes-new18"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20,
+                                      22, 25], 5)
+COMPOUND_NAMES["classes-new18"] = [
+    ("Quang Huy", "Phan"), ("Thanh Hà", "Lê"), ("Hoài Nam", "Trinh"), ("Minh Tú", "Do"),
+    ("Selin", "Yıldırım"), ("Mustafa Kemal", "Aslan"), ("Gökhan", "Çakır"), ("İpek", "Ünal"),
+    ("Khalid", "Al-Harbi"), ("Mariam", "Abdel-Malek"), ("Youssef", "Ben Ammar"), ("Huda", "Al Zaabi"),
+    ("Ibrahim", "bin Hamad"), ("Anne-Marie", "van den Heuvel"), ("Luca", "Dalla Valle"),
+    ("Ana Luísa", "Costa e Silva"), ("Juan Carlos", "Ruiz de Alda"), ("Siobhán", "Nic Aodha"),
+    ("Ruairí", "Mac Giolla Phádraig"), ("Koen", "de Smet"), ("Pierre-Yves", "Le Gall-Ménard"),
+    ("Sergei", "Vorontsov-Dashkov"), ("Yaroslava", "Kovalenko"), ("Bogdan", "Wróbel"),
+    ("Venkata Ramana", "Reddy"), ("Lakshmi Priya", "Subramanian"), ("Arjun", "Chatterjee"),
+    ("Takumi", "Fujiwara"), ("Seo-yeon", "Park"), ("Haoran", "Zhang"), ("Mei-ling", "Chou"),
+    ("Jean-Baptiste", "Ndiaye"), ("Hans-Peter", "von Arnim"),
+]
+PLAIN_NAMES["classes-new18"] = (
+    ["Ailsa", "Bronagh", "Cosmin", "Dagny", "Eirik", "Florin", "Gaukhar", "Halldóra", "Ilari", "Jovana",
+     "Kaveh", "Lumi", "Mirela", "Nkechi", "Orsolya", "Parisa", "Radu", "Sindre", "Tuulikki", "Uchenna",
+     "Veikko", "Wairimu", "Xochitl", "Yasmina", "Zdeněk", "Deniz", "Linh", "Tarik", "Nadia", "Farid"],
+    ["Achterberg", "Bălănescu", "Cvetković", "Dąbrowska", "Eskelinen", "Fitzmaurice", "Grünwald",
+     "Haraldsson", "Ilyushin", "Jurčić", "Kowalczyk", "Laaksonen", "Mbeki", "Nwachukwu", "Oyelowo",
+     "Pirinen", "Quinlan", "Rautiainen", "Szczepański", "Taşkın", "Ulvestad", "Vasquez", "Wierzbicka",
+     "Yamaguchi", "Zelenko", "Doğan", "Hoang", "Haddad", "Lim", "Sato"])
+AUTHOR_AFFILIATIONS["classes-new18"] = [
+    ("Middle East Technical University", "Ankara, Turkey"), ("Vietnam National University", "Ho Chi Minh City, Vietnam"),
+    ("King Saud University", "Riyadh, Saudi Arabia"), ("Cairo University", "Giza, Egypt"),
+    ("University of Otago", "Dunedin, New Zealand"), ("Trinity College Dublin", "Dublin, Ireland"),
+    ("Universidad de Granada", "Granada, Spain"), ("Aarhus University", "Aarhus, Denmark"),
+    ("Université de Sherbrooke", "Sherbrooke, QC, Canada"), ("Universidade de Coimbra", "Coimbra, Portugal"),
+    ("Universität Stuttgart", "Stuttgart, Germany"), ("University of Cape Town", "Cape Town, South Africa"),
+    ("Nazarbayev University", "Astana, Kazakhstan"), ("Charles University", "Prague, Czech Republic"),
+    ("University of Tartu", "Tartu, Estonia"), ("Universidad de los Andes", "Bogotá, Colombia"),
+    ("Indian Institute of Science", "Bengaluru, India"), ("Tohoku University", "Sendai, Japan"),
+    ("Seoul National University", "Seoul, Republic of Korea"), ("Central South University", "Changsha, China"),
+    ("Makerere University", "Kampala, Uganda"), ("Universiti Teknologi Malaysia", "Johor Bahru, Malaysia"),
+    ("Jagiellonian University", "Kraków, Poland"), ("Taras Shevchenko National University of Kyiv", "Kyiv, Ukraine"),
+]
+AUTHOR_FUNDERS["classes-new18"] = [
+    "the Scientific and Technological Research Council of Turkey (TÜBİTAK, grant 121M389)",
+    "the Irish Research Council (GOIPG/2019/1234)", "the Independent Research Fund Denmark (9040-00123B)",
+    "the Czech Science Foundation (GAČR 21-01234S)", "the Estonian Research Council (PRG1234)",
+    "the Natural Sciences and Engineering Research Council of Canada (RGPIN-2019-04567)",
+    "the National Natural Science Foundation of China (52075543)",
+    "the National Research Foundation of Korea (NRF-2020R1A2C2012345)"]
+# The journals under the names the journal list holds them by, with the abbreviation a head prints.
+MEDICAL18_JOURNALS = [("JAMA", "JAMA"), ("JAMA Dermatology", "JAMA Dermatol"),
+                      ("American Journal of Epidemiology", "Am J Epidemiol")]
+MEDICAL18_DEGREES = ["MD", "MD, PhD", "PhD", "MPH", "MD, MPH", "MSc", "RN, PhD", "MBBS", "DrPH", "MS", "PharmD",
+                     "MB, BCh", "MD, MSc"]
+TRIALS18 = ["NORDLYS", "SAPPHIRE-2", "KESTREL-HF", "BRIDGE", "ATLAS-Kids", "HORIZON"]
+CONF18_VENUES = [("CHIIR", "Conference on Human Information Interaction and Retrieval"),
+                 ("SEAMS", "Symposium on Software Engineering for Adaptive and Self-Managing Systems"),
+                 ("DocEng", "Symposium on Document Engineering"), ("IDC", "Interaction Design and Children Conference"),
+                 ("EuroSys", "European Conference on Computer Systems"), ("MobiSys", "Conference on Mobile Systems")]
+CONF18_CITIES = ["Lisbon, Portugal", "Glasgow, Scotland, UK", "Aarhus, Denmark", "Melbourne, Australia",
+                 "Porto Alegre, Brazil", "Kyoto, Japan"]
+WP18_SERIES = ["Kiel Working Paper No. {}", "CESifo Working Paper No. {}", "Staff Working Paper No. {}",
+               "IZA Discussion Paper No. {}", "Working Paper {}", "Discussion Paper Series, No. {}"]
+WP18_JEL = ["C21", "C23", "D12", "D83", "E24", "E52", "F14", "G21", "H31", "I18", "J24", "J64", "L13", "O33", "R12"]
+WP18_SEMINARS = ["the University of Mannheim", "the European Economic Association's annual meeting",
+                 "the Society for Economic Dynamics", "Aarhus University", "the Bank of Portugal"]
+MATH18_JOURNALS = [("Journal of Algebra", "J. Algebra"), ("Journal of Number Theory", "J. Number Theory"),
+                   ("Journal of Functional Analysis", "J. Funct. Anal."),
+                   ("Topology and its Applications", "Topology Appl."),
+                   ("Journal of Pure and Applied Algebra", "J. Pure Appl. Algebra")]
+MATH18_CODES = ["14J60", "13D02", "11F11", "46E35", "54D30", "16E40", "20C20", "35J60", "47B38"]
+ENG18_JOURNALS = [("Rare Metals", "Rare Met."), ("Chinese Journal of Aeronautics", "Chin. J. Aeronaut."),
+                  ("Acta Mechanica Sinica", "Acta Mech. Sin."),
+                  ("Journal of Materials Science & Technology", "J. Mater. Sci. Technol.")]
+ACCESS18_JOURNALS = [("IEEE Access", "IEEE Access"), ("IEEE Sensors Journal", "IEEE Sens. J."),
+                     ("IEEE Internet of Things Journal", "IEEE Internet Things J.")]
+ACCESS18_GRADES = ["Member, IEEE", "Senior Member, IEEE", "Student Member, IEEE", "Fellow, IEEE", "Graduate Student Member, IEEE"]
+
+
+def new18_notes(k):
+    """The symbols of footnotes in the order a class gives them."""
+    return ["\\dagger", "\\ddagger", "\\S", "\\P", "\\dagger\\dagger", "\\ddagger\\ddagger"][k % 6]
+
+
+def new18_medical(p):
+    """ucalgmthesis as a medical journal's original investigation: the names with their degrees
+    parted by semicolons, a trial's investigators now and then, the structured abstract, the
+    affiliations told by the authors' family names, the corresponding author; the journal's head
+    with the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new18-medical")
+    p.authors = p.authors[:25]
+    order, affs = new_affiliations(p, g)
+    names = [tex(p.name(a)) + ", " + g.choice(MEDICAL18_DEGREES) for a in p.authors]
+    shown = "; ".join(names)
+    group = ""
+    if g.random() < 0.35:
+        trial = g.choice(TRIALS18)
+        group = g.choice(["for the " + trial + " Trial Investigators", "for the " + trial + " Study Group",
+                          "on behalf of the " + trial + " Writing Committee"])
+        shown += "; " + group
+    told = "; ".join(tex(affs[x]) + " (" + ", ".join(tex(a["surname"]) for a in p.authors if x in a["affiliations"])
+                     + ")" for x in order)
+    c = p.authors[0] if g.random() < 0.6 else p.authors[-1]
+    corr = "\\textbf{Corresponding Author:} " + tex(p.name(c)) + ", " + tex(affs[c["affiliations"][0]]) + " (" \
+        + "\\texttt{" + tex(real_email(p, c)) + "})."
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(MEDICAL18_JOURNALS)
+        cite = tex(p.journal_short) + ". " + str(p.year) + ";" + str(p.volume) + "(" + str(p.issue) + "):" \
+            + str(p.first_page) + "-" + str(p.last_page) + "."
+        head = "{\\small " + cite + (" doi:" + tex(p.doi) if p.doi_printed else "") + "}"
+    elif g.random() < 0.6:
+        head = "{\\small " + g.choice(["Preprint, not peer reviewed. Posted ", "Accepted manuscript, "]) \
+            + MONTHS[p.month] + " " + str(p.year) + "}"
+    parts = [("IMPORTANCE", tex(p.abstract())), ("OBJECTIVE", "To assess whether the intervention lowers the risk."),
+             ("DESIGN, SETTING, AND PARTICIPANTS", "Randomized clinical trial at " + str(g.randint(3, 40))
+              + " hospitals with " + str(g.randint(200, 9000)) + " adults."),
+             ("MAIN OUTCOMES AND MEASURES", "Death from any cause at 90 days."),
+             ("RESULTS", "The hazard ratio was 0." + str(g.randint(50, 95)) + " (95\\% CI, 0.41-0.93)."),
+             ("CONCLUSIONS AND RELEVANCE", "The intervention lowered the risk of death.")]
+    abstract = " ".join("\\textbf{" + k + "}\\quad " + v for k, v in parts)
+    doc = ["\\documentclass{ucalgmthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\noindent{\\small\\bfseries " + g.choice(["Original Investigation", "ORIGINAL INVESTIGATION",
+                                                      "Research Letter"]) + "}\\par\\medskip",
+           # Set ragged right as journals set them: TeX would hyphenate names and words of the title.
+           "{\\raggedright\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+           "\\noindent{\\normalsize " + shown + "}\\par}\\bigskip",
+           "\\noindent{\\small " + abstract + "}\\par\\medskip",
+           "\\noindent{\\footnotesize\\textbf{Author Affiliations:} " + told + ".\\par\\smallskip\\noindent " + corr
+           + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Funding}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ucalgmthesis", "columns": 1, "cover": False}
+
+
+def new18_conf(p):
+    """ConcProg as a conference's paper: the authors' blocks (name, institution, city, e-mail)
+    side by side, three a row, the abstract and the concepts, the copyright block or the venue
+    line at the first column's foot, which alone prints the year."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new18-conf")
+    p.authors = p.authors[:9]
+    drawn = random.Random(p.title + "/author-affiliations").sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+    blocks = ["\\begin{tabular}[t]{c}" + tex(p.name(a)) + "\\\\ \\small " + tex(drawn[a["affiliations"][0]][0])
+              + "\\\\ \\small " + tex(drawn[a["affiliations"][0]][1]) + "\\\\ \\small\\texttt{" + tex(real_email(p, a))
+              + "}\\end{tabular}" for a in p.authors]
+    per_row = 3 if len(blocks) != 4 else 2
+    rows = ["\\hfill".join(blocks[k:k + per_row]) for k in range(0, len(blocks), per_row)]
+    short, venue = g.choice(CONF18_VENUES)
+    days = g.randint(1, 24)
+    where = short + " '" + str(p.year)[2:] + ", " + MONTHS[p.month] + " " + str(days) + "--" + str(days + 3) + ", " \
+        + str(p.year) + ", " + g.choice(CONF18_CITIES)
+    note = g.choice([
+        "Permission to make digital or hard copies of all or part of this work for personal or classroom use is "
+        "granted without fee provided that copies are not made or distributed for profit.\\\\ " + tex(where)
+        + "\\\\ \\copyright\\ " + str(p.year) + " Copyright held by the owner/author(s).",
+        "This work is licensed under a Creative Commons Attribution 4.0 International License.\\\\ " + tex(where),
+        "Presented at the " + venue + " (" + short + " " + str(p.year) + "), " + g.choice(CONF18_CITIES) + "."])
+    doc = ["\\documentclass{ConcProg}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), "\\pagestyle{empty}", "\\begin{document}", "\\thispagestyle{empty}",
+           "\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[3ex]"
+           + "\\\\[2ex]".join("\\noindent\\makebox[\\textwidth]{" + r + "}" for r in rows) + "\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\scriptsize " + note + "}}",
+           "\\noindent\\textbf{ABSTRACT}\\par\\noindent{\\small " + tex(p.abstract()) + "}\\par\\medskip",
+           "\\noindent\\textbf{KEYWORDS}\\par\\noindent{\\small " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgments}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "ConcProg", "columns": 1, "cover": False}
+
+
+def new18_wp(p):
+    """uwthesis as an economics working paper: the series and its number, the title with a star
+    note of thanks naming colleagues who are no authors, the names with symbol notes of their
+    institutions and e-mails, "This version:", the abstract, the JEL codes and the key words."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new18-wp")
+    p.authors = p.authors[:g.choice([1, 2, 2, 3, 3, 4])]
+    order, affs = new_affiliations(p, g)
+    thanked = new13_other(p, g, g.choice([2, 3, 4]))
+    thanks = "We thank " + tex(", ".join(thanked[:-1]) + " and " + thanked[-1]) + ", and seminar participants at " \
+        + g.choice(WP18_SEMINARS) + " for helpful comments. " + (new_funding(p, g) + " " if p.funding else "") \
+        + "All errors are our own."
+    names, notes = [], []
+    for k, a in enumerate(p.authors):
+        mark = new18_notes(k)
+        names.append(tex(p.name(a)) + "$^{" + mark + "}$")
+        notes.append("$^{" + mark + "}$" + tex(affs[a["affiliations"][0]]) + ". E-mail: \\texttt{"
+                     + tex(real_email(p, a)) + "}")
+    shown = "\\quad ".join(names) if g.random() < 0.5 else new_join(names, g)
+    series = g.choice(WP18_SERIES).format(str(p.year) + "-" + str(g.randint(1, 40)).zfill(2)
+                                           if g.random() < 0.5 else str(g.randint(100, 9999)))
+    version = "This version: " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year)
+    jel = ", ".join(sorted(g.sample(WP18_JEL, g.randint(2, 4))))
+    doc = ["\\documentclass{uwthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page("{\\small " + tex(series) + "}", ""), "\\begin{document}",
+           "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\Large " + tex(p.title) + "$^{*}$}\\\\[3ex]{\\large " + shown + "}\\\\[2ex]{\\small " + version
+           + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize $^{*}$" + thanks + "\\\\ " + "\\\\ ".join(notes)
+           + "}}",
+           "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+           "\\textbf{JEL Classification:} " + jel + "\\par\\noindent\\textbf{Keywords:} " + tex(", ".join(p.keywords))
+           + "\\end{quote}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "uwthesis", "columns": 1, "cover": False}
+
+
+def new18_math(p):
+    """msu-thesis as a mathematics journal's paper: the names in capitals joined by "AND", the
+    dates, "Communicated by" an editor who is no author, the abstract, the subject classification
+    and key words, each author's address and e-mail at the end; the journal's head and the DOI on
+    published papers, a preprint's date or nothing on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new18-math")
+    p.authors = p.authors[:g.choice([1, 1, 2, 2, 3, 4])]
+    order, affs = new_affiliations(p, g)
+    shown = "\\MakeUppercase{" + (" and ".join(tex(p.name(a)) for a in p.authors)) + "}"
+    editor = new13_other(p, g, 1)[0]
+    addresses = "\\par\\medskip".join(
+        "\\noindent{\\small (" + tex(new17_initials(a)) + ") \\textsc{" + tex(affs[a["affiliations"][0]])
+        + "}\\\\ \\textit{E-mail address:} \\texttt{" + tex(real_email(p, a)) + "}}" for a in p.authors)
+    head = foot = ""
+    dates = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(MATH18_JOURNALS)
+        head = "{\\small " + tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) \
+            + "--" + str(p.last_page) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+        dates = "Received " + new11_day(g, (p.month - 3) % 12, p.year - (1 if p.month < 3 else 0)) \
+            + "; available online " + new11_day(g, p.month, p.year) + "\\\\ Communicated by " + tex(editor)
+    elif g.random() < 0.5:
+        head = "{\\small Preprint, " + MONTHS[p.month] + " " + str(p.year) + "}"
+    codes = ", ".join(g.sample(MATH18_CODES, 2))
+    doc = ["\\documentclass{msu-thesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\large\\bfseries\\MakeUppercase{" + tex(p.title) + "}}\\\\[2ex]{\\small " + shown + "}"
+           + ("\\\\[2ex]{\\footnotesize " + dates + "}" if dates else "") + "\\end{center}",
+           "\\begin{quote}\\small\\textsc{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + str(g.choice([2010, 2020]))
+           + " \\textit{Mathematics Subject Classification.} " + codes + ".\\\\ \\textit{Key words and phrases.} "
+           + tex(", ".join(p.keywords)) + "." + (" " + new_funding(p, g) if p.funding else "") + "}}",
+           p.table_before_title, p.body(), "\\par\\bigskip", addresses, "\\end{document}"]
+    return doc, {"class": "msu-thesis", "columns": 1, "cover": False}
+
+
+def new18_eng(p):
+    """uafthesis as an engineering journal's paper: the names with family names in capitals,
+    "Jane DOE" or, on some papers, family name first "ZHANG Haoran", the numbers of their
+    affiliations and the corresponding author's star, the numbered affiliations with their
+    postcodes, the dates, "Abstract:" and "Key words:"; the journal's head and the DOI in the foot
+    on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new18-eng")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    first = g.random() < 0.35
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        shown_name = (a["surname"].upper() + " " + a["given"]) if first else (a["given"] + " " + a["surname"].upper())
+        m = new12_marks(a, order, many)
+        if k == c:
+            m = (m[:-2] + ",*}$") if m else "$^{*}$"
+        names.append(tex(shown_name) + m)
+    shown = ", ".join(names)
+    aff = "\\\\ ".join(((str(k + 1) + ". ") if many else "") + tex(affs[x]) + " " + str(g.randint(100000, 999999))
+                       for k, x in enumerate(order))
+    ca = p.authors[c]
+    corr = "*Corresponding author. E-mail: \\texttt{" + tex(real_email(p, ca)) + "}"
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(ENG18_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal) + " (" + str(p.year) + ") " + str(p.volume) + "(" + str(p.issue) + "):"
+            + str(p.first_page) + "--" + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal) + ", " + str(p.year) + ", " + str(p.volume) + "(" + str(p.issue) + "): "
+            + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    dates = ("Received date: " + new11_day(g, (p.month - 3) % 12, p.year - (1 if p.month < 3 else 0))
+             + "; Accepted date: " + new11_day(g, p.month, p.year)) if not p.preprint else ""
+    doc = ["\\documentclass{uafthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]"
+           "{\\small\\itshape " + aff + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + corr + "}}",
+           "\\begin{quote}\\small\\textbf{Abstract:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Key words:} "
+           + tex("; ".join(p.keywords)) + (("\\par\\smallskip\\noindent " + dates) if dates else "") + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "uafthesis", "columns": 1, "cover": False}
+
+
+def new18_access(p):
+    """sr-vorl as an open-access engineering journal's paper: the dates of review and the
+    DOI's line over the title on published papers, the names in capitals with the numbers of
+    their affiliations and their memberships "(Member, IEEE)", "AND" before the last, the
+    numbered affiliations, "Corresponding author: ...", the funding, "ABSTRACT" and "INDEX
+    TERMS"; the journal's name in the head and "VOLUME 7, 2019" in the foot."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new18-access")
+    p.authors = p.authors[:14]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = []
+    for a in p.authors:
+        grade = (", (" + g.choice(ACCESS18_GRADES) + ")") if g.random() < 0.5 else ""
+        names.append("\\MakeUppercase{" + tex(p.name(a)) + "}" + new12_marks(a, order, many) + grade)
+    shown = (", ".join(names[:-1]) + ", AND " + names[-1]) if len(names) > 1 else names[0]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[g.randrange(len(p.authors))]
+    corr = "Corresponding author: " + tex(p.name(c)) + " (e-mail: \\texttt{" + tex(real_email(p, c)) + "})"
+    top = head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(ACCESS18_JOURNALS)
+        d = [new11_day(g, (p.month - k) % 12, p.year - (1 if p.month < k else 0)) for k in (3, 2, 1, 0)]
+
+        def us(day):
+            n, m, y = day.split(" ")
+            return m + " " + n + ", " + y
+        top = "{\\footnotesize Received " + us(d[0]) + ", accepted " + us(d[1]) + ", date of publication " + us(d[2]) \
+            + ", date of current version " + us(d[3]) + ".\\\\ " \
+            + ("\\textit{Digital Object Identifier} " + tex(p.doi) if p.doi_printed else "") + "}\\par\\bigskip"
+        head = "{\\small " + tex(p.journal) + "}"
+        foot = "{\\small VOLUME " + str(p.volume) + ", " + str(p.year) + "}\\hfil{\\small \\thepage}"
+    doc = ["\\documentclass{sr-vorl}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p),
+           "\\makeatletter\\def\\ps@newfirst{\\def\\@oddhead{" + head + "\\hfil}\\let\\@evenhead\\@oddhead"
+           "\\def\\@oddfoot{" + (foot if foot else "\\hfil\\thepage") + "}\\let\\@evenfoot\\@oddfoot}\\makeatother",
+           "\\begin{document}", "\\thispagestyle{newfirst}", "\\noindent" + top if top else "",
+           "\\noindent{\\LARGE " + tex(p.title) + "}\\par\\medskip",
+           "\\noindent{\\small\\bfseries " + shown + "}\\par\\smallskip",
+           "\\noindent{\\footnotesize " + aff + "}\\par\\smallskip",
+           "\\noindent{\\footnotesize " + corr + (("\\\\ " + new_funding(p, g)) if p.funding else "") + "}\\par\\medskip",
+           "\\noindent{\\small\\textbf{ABSTRACT} " + tex(p.abstract()) + "}\\par\\smallskip",
+           "\\noindent{\\small\\textbf{INDEX TERMS} " + tex(", ".join(p.keywords)) + ".}\\par\\medskip",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "sr-vorl", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -9485,6 +9845,8 @@ LAYOUTS = {
     "new16-physics": new16_physics, "new16-chapter": new16_chapter, "new16-magazine": new16_magazine,
     "new17-cs": new17_cs, "new17-humanities": new17_humanities, "new17-short": new17_short,
     "new17-report": new17_report, "new17-astro": new17_astro, "new17-review": new17_review,
+    "new18-medical": new18_medical, "new18-conf": new18_conf, "new18-wp": new18_wp, "new18-math": new18_math,
+    "new18-eng": new18_eng, "new18-access": new18_access,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -9614,7 +9976,7 @@ FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "aut
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
                 "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14",
-                "classes-new15", "classes-new16", "classes-new17"}
+                "classes-new15", "classes-new16", "classes-new17", "classes-new18"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -9644,7 +10006,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new6", "classes-new7", "classes-new8",
                                                      "classes-new9", "classes-new10", "classes-new11",
                                                      "classes-new12", "classes-new13", "classes-new14",
-                                                     "classes-new15", "classes-new16", "classes-new17")
+                                                     "classes-new15", "classes-new16", "classes-new17",
+                                                     "classes-new18")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -9697,7 +10060,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
         if (p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -9707,11 +10071,12 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW11_CLASS_PREPRINTS or p.layout in NEW12_CLASS_PREPRINTS \
                 or p.layout in NEW13_CLASS_PREPRINTS or p.layout in NEW14_CLASS_PREPRINTS \
                 or p.layout in NEW15_CLASS_PREPRINTS or p.layout in NEW16_CLASS_PREPRINTS \
-                or p.layout in NEW17_CLASS_PREPRINTS \
+                or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
+                     or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -9828,7 +10193,7 @@ def make_one(args):
                 or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS
                 or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS
                 or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS
-                or p.layout in NEW17_CLASS_LAYOUTS),
+                or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
