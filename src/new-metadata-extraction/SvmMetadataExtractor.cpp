@@ -728,6 +728,18 @@ bool holdsTitleWordInCapitals(const TokenLine &line)
     return false;
 }
 
+// A colon between a title's parts ("TURBULENT FLOWS: A SYSTEMATIC REVIEW"): a line of names
+// holds one only after its label ("Authors:").
+bool holdsTitleColon(const TokenLine &line)
+{
+    constexpr int labelTokens = 2;
+    for (int i = labelTokens; i + 1 < line.count(); ++i) {
+        if (line.at(i).text == ":"_L1)
+            return true;
+    }
+    return false;
+}
+
 // A line of names in mixed case: one set in capitals may be a journal's banner.
 bool readsAsNames(const TokenLine &whole, const TokenFeatureMap &features)
 {
@@ -2006,9 +2018,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         QList<double> affiliationSizes;
         constexpr int blockLines = 10;
         double namesSize = 0;
+        // A title the classifiers labelled as names gives no names' size: the names below it,
+        // set smaller, would read as affiliations.
         for (int i = 0; i < lineCount; ++i) {
             if (lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i)
-                && fontSize(i) > namesSize
+                && fontSize(i) > namesSize && !holdsTitleColon(annotated.lines.at(i))
+                && !holdsTitleWordInCapitals(annotated.lines.at(i))
                 && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
                 namesSize = fontSize(i);
         }

@@ -2459,6 +2459,25 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ashwin Halvorsen"_s, u"Quoc Bao Tran"_s, u"Vappu Watanabe"_s };
+    // Blocks stacked one a line, set larger than the text, below a title that the classifiers
+    // labelled as names: the title gives no names' size, so the names below it, set smaller,
+    // are no affiliations.
+    const QString smallerBody
+        = u"\n<size 9>body text of the paper"_s + u"\nmore body text"_s.repeated(12);
+    const QString stackedBlocks = u"\n<size 10>Oluwaseun van Veer\nAalto University\nEspoo\n"
+                                  "Finland\nemail: o.vanveer@southport.edu.au\n"
+                                  "Katrin Featherstonehaugh \u2217\nFaculty of Engineering\n"
+                                  "Universit\u00E0 di Bologna\nBologna, Italy"_s
+        + smallerBody;
+    const QList<int> stackedLabels = QList<int> { 1, 1, 1 } + QList<int>(20, -1);
+    QTest::newRow("a title labelled as names, its parts parted by a colon, gives no names' size")
+        << u"<size 11>Turbulent Flows: A Systematic Review"_s + stackedBlocks << stackedLabels
+        << u"Turbulent Flows: A Systematic Review"_s
+        << QStringList { u"Oluwaseun van Veer"_s, u"Katrin Featherstonehaugh"_s };
+    QTest::newRow("a title in capitals labelled as names gives no names' size")
+        << u"<size 11>CONTROL OF TURBULENT FLOWS"_s + stackedBlocks << stackedLabels
+        << u"CONTROL OF TURBULENT FLOWS"_s
+        << QStringList { u"Oluwaseun van Veer"_s, u"Katrin Featherstonehaugh"_s };
     QTest::newRow("a running head's et al. in capitals is no author")
         << u"<size 18>Deep learning\n<size 12>Quoc Bao Tran and Ana Wu\nKyoto University\n"_s + body
             + u"\n<size 8>TRAN ET AL ."_s
