@@ -2234,6 +2234,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 lineLabels[i] = LineClassifier::OtherLine;
         }
     }
+    // A title set in its names' size, where the classifiers labelled no line of it: the page's
+    // first line that holds words, in the page's largest size right over an author line in
+    // nearly its size, is the title where it reads as no names.
+    if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
+            [](LineClassifier::LineType label) { return label == LineClassifier::TitleLine; })) {
+        int first = 0;
+        while (first < lineCount && holdsNoWord(annotated.lines.at(first)))
+            ++first;
+        if (first + 1 < lineCount && lineLabels.at(first) == LineClassifier::OtherLine
+            && !citation.at(first) && !floats.at(first) && !neverTitle.at(first)
+            && fontSize(first) >= 1.0 - sameSize
+            && lineLabels.at(first + 1) == LineClassifier::AuthorLine
+            && std::abs(fontSize(first + 1) - fontSize(first)) < nearlySameSize
+            && !holdsOnlyNameWords(annotated.lines.at(first), annotated.tokenFeatures))
+            lineLabels[first] = LineClassifier::TitleLine;
+    }
     double largestTitleSize = 0;
     bool boldInTextSize = false;
     for (int i = 0; i < lineCount; ++i) {

@@ -2478,6 +2478,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 11>CONTROL OF TURBULENT FLOWS"_s + stackedBlocks << stackedLabels
         << u"CONTROL OF TURBULENT FLOWS"_s
         << QStringList { u"Oluwaseun van Veer"_s, u"Katrin Featherstonehaugh"_s };
+    // A title set in its names' size, the classifiers labelling no line of it: the page's
+    // first line over the names is the title, where it reads as no names.
+    QTest::newRow("the first line over names in its size is the title none was labelled")
+        << u"<size 14>How fast is scheduling of household consumption?\nMarguerite P\u00F5der\n"
+           "Robert Haile\n<size 12>Makerere University, Kampala, Uganda"_s
+            + smallerBody
+        << QList<int> { -1, 1, 1, -1 } + QList<int>(13, -1)
+        << u"How fast is scheduling of household consumption?"_s
+        << QStringList { u"Marguerite P\u00F5der"_s, u"Robert Haile"_s };
+    QTest::newRow("a first line of names over names in its size is no title")
+        << u"<size 14>Jane Doe\nMarguerite P\u00F5der\nRobert Haile\n"
+           "<size 12>Makerere University, Kampala, Uganda"_s
+            + smallerBody
+        << QList<int> { -1, 1, 1, -1 } + QList<int>(13, -1) << QString()
+        << QStringList { u"Jane Doe"_s, u"Marguerite P\u00F5der"_s, u"Robert Haile"_s };
     QTest::newRow("a running head's et al. in capitals is no author")
         << u"<size 18>Deep learning\n<size 12>Quoc Bao Tran and Ana Wu\nKyoto University\n"_s + body
             + u"\n<size 8>TRAN ET AL ."_s
