@@ -262,14 +262,17 @@ bool opensCaption(const TokenLine &line)
 }
 
 // A row or column of a table: figures with no more words than figures, or a single word
-// ("Case", "A B C").
+// ("Case", "A B C"). A name's initials before a word are words ("M. J. Fern\u00E1ndez-Pe\u00F1a").
 bool isTableCellLine(const TokenLine &line)
 {
     int words = 0;
     int numbers = 0;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
-        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+        const bool initial = text.size() == 1 && text.front().isUpper() && i + 2 < line.count()
+            && line.at(i + 1).text == "."_L1;
+        if (initial
+            || std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
             ++words;
         else if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
             ++numbers;

@@ -2493,6 +2493,22 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + smallerBody
         << QList<int> { -1, 1, 1, -1 } + QList<int>(13, -1) << QString()
         << QStringList { u"Jane Doe"_s, u"Marguerite P\u00F5der"_s, u"Robert Haile"_s };
+    // The reading may put a block's name of the other column right after a table's caption:
+    // a name's initials are words, so the name is no cell of the table.
+    QTest::newRow("a name with initials right after a table's caption is no cell")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nEPFL\nLausanne, Switzerland\n"
+           "<size 10>Table 1: Parameters of the runs used in this study.\n"
+           "<size 12>M. J. Fern\u00E1ndez-Pe\u00F1a\n<size 10>Case\nA\nB"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"M J Fern\u00E1ndez-Pe\u00F1a"_s };
+    QTest::newRow("a letter and its full stop after a table's caption stay cells")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nEPFL\nLausanne, Switzerland\n"
+           "<size 10>Table 1: Parameters of the runs used in this study.\nCase\n"
+           "<size 12>A. 12.5\nB. 13.0"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a running head's et al. in capitals is no author")
         << u"<size 18>Deep learning\n<size 12>Quoc Bao Tran and Ana Wu\nKyoto University\n"_s + body
             + u"\n<size 8>TRAN ET AL ."_s
