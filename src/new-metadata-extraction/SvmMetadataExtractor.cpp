@@ -262,14 +262,17 @@ bool opensCaption(const TokenLine &line)
 }
 
 // A row or column of a table: figures with no more words than figures, or a single word
-// ("Case", "A B C").
+// ("Case", "A B C"). A name's initials before a word are words ("M. J. Fern\u00E1ndez-Pe\u00F1a").
 bool isTableCellLine(const TokenLine &line)
 {
     int words = 0;
     int numbers = 0;
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
-        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+        const bool initial = text.size() == 1 && text.front().isUpper() && i + 2 < line.count()
+            && line.at(i + 1).text == "."_L1;
+        if (initial
+            || std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
             ++words;
         else if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
             ++numbers;
@@ -723,6 +726,18 @@ bool holdsTitleWordInCapitals(const TokenLine &line)
     static const QSet<QString> words { u"OF"_s, u"THE"_s, u"FOR"_s, u"ON"_s };
     for (int i = 0; i < line.count(); ++i) {
         if (words.contains(line.at(i).text))
+            return true;
+    }
+    return false;
+}
+
+// A colon between a title's parts ("TURBULENT FLOWS: A SYSTEMATIC REVIEW"): a line of names
+// holds one only after its label ("Authors:").
+bool holdsTitleColon(const TokenLine &line)
+{
+    constexpr int labelTokens = 2;
+    for (int i = labelTokens; i + 1 < line.count(); ++i) {
+        if (line.at(i).text == ":"_L1)
             return true;
     }
     return false;
@@ -2020,9 +2035,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         QList<double> affiliationSizes;
         constexpr int blockLines = 10;
         double namesSize = 0;
+        // A title the classifiers labelled as names gives no names' size: the names below it,
+        // set smaller, would read as affiliations.
         for (int i = 0; i < lineCount; ++i) {
             if (lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i)
-                && fontSize(i) > namesSize
+                && fontSize(i) > namesSize && !holdsTitleColon(annotated.lines.at(i))
+                && !holdsTitleWordInCapitals(annotated.lines.at(i))
                 && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
                 namesSize = fontSize(i);
         }
@@ -2232,6 +2250,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (lineLabels.at(i) == LineClassifier::TitleLine)
                 lineLabels[i] = LineClassifier::OtherLine;
         }
+    }
+    // A title set in its names' size, where the classifiers labelled no line of it: the page's
+    // first line that holds words, in the page's largest size right over an author line in
+    // nearly its size, is the title where it reads as no names.
+    if (std::none_of(lineLabels.cbegin(), lineLabels.cend(),
+            [](LineClassifier::LineType label) { return label == LineClassifier::TitleLine; })) {
+        int first = 0;
+        while (first < lineCount && holdsNoWord(annotated.lines.at(first)))
+            ++first;
+        if (first + 1 < lineCount && lineLabels.at(first) == LineClassifier::OtherLine
+            && !citation.at(first) && !floats.at(first) && !neverTitle.at(first)
+            && fontSize(first) >= 1.0 - sameSize
+            && lineLabels.at(first + 1) == LineClassifier::AuthorLine
+            && std::abs(fontSize(first + 1) - fontSize(first)) < nearlySameSize
+            && !holdsOnlyNameWords(annotated.lines.at(first), annotated.tokenFeatures))
+            lineLabels[first] = LineClassifier::TitleLine;
     }
     double largestTitleSize = 0;
     bool boldInTextSize = false;

@@ -1780,13 +1780,30 @@ QVector<Line> OldMetadataExtractor::GetLinesForAuthorAndTitle() const
             // alone ("Eshe Grzybowski" below "University of Jyv\u00e4skyl\u00e4, Finland") or one
             // of them is an address that ends in its country ("Montevideo, Uruguay" over
             // "Xiaoming G. W\u00f3jcikiewicz", an institution named in another language).
+            // A line of several names ("Thi Thu Pham, Van Long Hoang and Khalid Al-Mansouri")
+            // may be longer: its pieces are a few words, each opening in a capital.
             constexpr qsizetype coverLineMaxWords = 8;
+            constexpr qsizetype nameMaxWords = 4;
             const auto sizeOf = [](const Line &line) {
                 return line.words.isEmpty() ? -1 : line.words.first().style.fontSize;
             };
+            const auto namesOnly = [](const Line &line) {
+                static const QRegularExpression separator(u",\\s+(?:and\\s+)?|\\s+and\\s+"_s);
+                const QStringList pieces = line.GetText().simplified().split(separator);
+                return pieces.size() >= 2
+                    && std::all_of(pieces.cbegin(), pieces.cend(), [](const QString &piece) {
+                           const QStringList words = piece.split(u' ');
+                           return words.size() >= 2 && words.size() <= nameMaxWords
+                               && std::all_of(
+                                   words.cbegin(), words.cend(), [](const QString &word) {
+                                       return !word.isEmpty() && word.front().isUpper();
+                                   });
+                       });
+            };
             const bool shortTail = i + 1 < lines.size()
                 && std::all_of(lines.cbegin() + i + 1, lines.cend(), [&](const Line &line) {
-                       return line.words.size() >= 2 && line.words.size() <= coverLineMaxWords
+                       return line.words.size() >= 2
+                           && (line.words.size() <= coverLineMaxWords || namesOnly(line))
                            && sizeOf(line) == sizeOf(lines.at(i));
                    });
             bool coverEnd = shortTail && i + 2 == lines.size();

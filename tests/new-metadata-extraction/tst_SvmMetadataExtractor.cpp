@@ -2459,6 +2459,56 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ashwin Halvorsen"_s, u"Quoc Bao Tran"_s, u"Vappu Watanabe"_s };
+    // Blocks stacked one a line, set larger than the text, below a title that the classifiers
+    // labelled as names: the title gives no names' size, so the names below it, set smaller,
+    // are no affiliations.
+    const QString smallerBody
+        = u"\n<size 9>body text of the paper"_s + u"\nmore body text"_s.repeated(12);
+    const QString stackedBlocks = u"\n<size 10>Oluwaseun van Veer\nAalto University\nEspoo\n"
+                                  "Finland\nemail: o.vanveer@southport.edu.au\n"
+                                  "Katrin Featherstonehaugh \u2217\nFaculty of Engineering\n"
+                                  "Universit\u00E0 di Bologna\nBologna, Italy"_s
+        + smallerBody;
+    const QList<int> stackedLabels = QList<int> { 1, 1, 1 } + QList<int>(20, -1);
+    QTest::newRow("a title labelled as names, its parts parted by a colon, gives no names' size")
+        << u"<size 11>Turbulent Flows: A Systematic Review"_s + stackedBlocks << stackedLabels
+        << u"Turbulent Flows: A Systematic Review"_s
+        << QStringList { u"Oluwaseun van Veer"_s, u"Katrin Featherstonehaugh"_s };
+    QTest::newRow("a title in capitals labelled as names gives no names' size")
+        << u"<size 11>CONTROL OF TURBULENT FLOWS"_s + stackedBlocks << stackedLabels
+        << u"CONTROL OF TURBULENT FLOWS"_s
+        << QStringList { u"Oluwaseun van Veer"_s, u"Katrin Featherstonehaugh"_s };
+    // A title set in its names' size, the classifiers labelling no line of it: the page's
+    // first line over the names is the title, where it reads as no names.
+    QTest::newRow("the first line over names in its size is the title none was labelled")
+        << u"<size 14>How fast is scheduling of household consumption?\nMarguerite P\u00F5der\n"
+           "Robert Haile\n<size 12>Makerere University, Kampala, Uganda"_s
+            + smallerBody
+        << QList<int> { -1, 1, 1, -1 } + QList<int>(13, -1)
+        << u"How fast is scheduling of household consumption?"_s
+        << QStringList { u"Marguerite P\u00F5der"_s, u"Robert Haile"_s };
+    QTest::newRow("a first line of names over names in its size is no title")
+        << u"<size 14>Jane Doe\nMarguerite P\u00F5der\nRobert Haile\n"
+           "<size 12>Makerere University, Kampala, Uganda"_s
+            + smallerBody
+        << QList<int> { -1, 1, 1, -1 } + QList<int>(13, -1) << QString()
+        << QStringList { u"Jane Doe"_s, u"Marguerite P\u00F5der"_s, u"Robert Haile"_s };
+    // The reading may put a block's name of the other column right after a table's caption:
+    // a name's initials are words, so the name is no cell of the table.
+    QTest::newRow("a name with initials right after a table's caption is no cell")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nEPFL\nLausanne, Switzerland\n"
+           "<size 10>Table 1: Parameters of the runs used in this study.\n"
+           "<size 12>M. J. Fern\u00E1ndez-Pe\u00F1a\n<size 10>Case\nA\nB"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"M J Fern\u00E1ndez-Pe\u00F1a"_s };
+    QTest::newRow("a letter and its full stop after a table's caption stay cells")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nEPFL\nLausanne, Switzerland\n"
+           "<size 10>Table 1: Parameters of the runs used in this study.\nCase\n"
+           "<size 12>A. 12.5\nB. 13.0"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a running head's et al. in capitals is no author")
         << u"<size 18>Deep learning\n<size 12>Quoc Bao Tran and Ana Wu\nKyoto University\n"_s + body
             + u"\n<size 8>TRAN ET AL ."_s

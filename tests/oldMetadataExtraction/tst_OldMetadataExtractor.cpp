@@ -2348,6 +2348,20 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle_data()
         << QStringList {}
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s, u"Tomas Lind"_s,
                u"Stockholms universitet, Stockholm, Sweden"_s };
+    QTest::newRow("no abstract: a cover page's last line of three names, its address in its "
+                  "country, are kept")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
+               u"Thi Thu Pham, Van Long Hoang and Khalid Al-Mansouri"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s }
+        << QStringList {}
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
+               u"Thi Thu Pham, Van Long Hoang and Khalid Al-Mansouri"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s };
+    QTest::newRow("no abstract: a long line of no names above an address in its country is cut")
+        << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
+               u"We thank the referees for their comments on the first draft"_s,
+               u"Stockholms universitet, Stockholm, Sweden"_s }
+        << QStringList {} << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s };
     QTest::newRow("no abstract: short lines of no address below the last skip word are cut")
         << QStringList { u"Title"_s, u"Anna Berg"_s, u"Institute of Things"_s,
                u"Received May 2019"_s, u"Revised June 2019"_s }
