@@ -370,6 +370,8 @@ void TestTwoClients::initTestCase()
     m_otherMake = qEnvironmentVariableIntValue("SYNC_OTHER_MAKE") > 0;
     m_service->setAnswersWrittenOtherwise(m_otherMake);
     m_service->setAnswersFramedOtherwise(m_otherMake);
+    // SYNC_STRICT_REQUESTS set: requests are taken only as the API describes them.
+    m_service->setRequestsChecked(qEnvironmentVariableIntValue("SYNC_STRICT_REQUESTS") > 0);
 }
 
 void TestTwoClients::init()
