@@ -94,8 +94,8 @@ Why namespaceFault(const QByteArray &body, QDomDocument *plain)
 }
 
 // Children named in the order given, each at most once; those marked required must be there.
-Why orderFault(const QDomElement &element, const QStringList &order,
-    const QStringList &required = {})
+Why orderFault(
+    const QDomElement &element, const QStringList &order, const QStringList &required = {})
 {
     qsizetype at = -1;
     QSet<QString> seen;
@@ -129,6 +129,16 @@ Why decimalFault(const QDomElement &element)
     return {};
 }
 
+// The id of something the service holds: 0 names nothing.
+Why idFault(const QDomElement &id)
+{
+    if (Why why = decimalFault(id); !why.isEmpty())
+        return why;
+    if (id.text() == u"0"_s)
+        return u"Nothing the service holds has the id 0."_s;
+    return {};
+}
+
 // A document's elements in the order of its fields, then its date, version and identifiers.
 const QStringList &documentChildOrder()
 {
@@ -141,13 +151,12 @@ const QStringList &documentChildOrder()
             u"dateAccessed"_s, u"department"_s, u"edition"_s, u"editors"_s, u"genre"_s,
             u"institution"_s, u"internationalAuthor"_s, u"internationalNumber"_s,
             u"internationalTitle"_s, u"internationalUserType"_s, u"issue"_s, u"language"_s,
-            u"lastUpdate"_s, u"legalStatus"_s, u"length"_s, u"medium"_s,
-            u"originalPublication"_s, u"owner"_s, u"pages"_s, u"producers"_s, u"publication"_s,
-            u"publicLawNumber"_s, u"publisher"_s, u"reprintEdition"_s, u"reviewedArticle"_s,
-            u"revisionNumber"_s, u"sections"_s, u"seriesEditor"_s, u"series"_s,
-            u"seriesNumber"_s, u"session"_s, u"shortTitle"_s, u"sourceType"_s,
-            u"translators"_s, u"uris"_s, u"userType"_s, u"volume"_s, u"dateTime"_s,
-            u"version"_s, u"urns"_s };
+            u"lastUpdate"_s, u"legalStatus"_s, u"length"_s, u"medium"_s, u"originalPublication"_s,
+            u"owner"_s, u"pages"_s, u"producers"_s, u"publication"_s, u"publicLawNumber"_s,
+            u"publisher"_s, u"reprintEdition"_s, u"reviewedArticle"_s, u"revisionNumber"_s,
+            u"sections"_s, u"seriesEditor"_s, u"series"_s, u"seriesNumber"_s, u"session"_s,
+            u"shortTitle"_s, u"sourceType"_s, u"translators"_s, u"uris"_s, u"userType"_s,
+            u"volume"_s, u"dateTime"_s, u"version"_s, u"urns"_s };
         for (QString &tag : tags)
             tag.prepend(u"m:"_s);
         return tags;
@@ -175,6 +184,8 @@ Why urnsFault(const QDomElement &urns, const QStringList &kinds)
             return u"The identifier %1 is empty."_s.arg(kind);
         if (kind == u"uuid"_s && !isPlainUuid(value))
             return u"A uuid goes without braces: %1"_s.arg(value);
+        if (kind == u"quillery-id"_s && (!isDecimal(value) || value == u"0"_s))
+            return u"A document is looked up by its id: %1"_s.arg(value);
     }
     return {};
 }
@@ -228,11 +239,12 @@ Why folderFault(const QDomElement &folder, bool idOnly, bool needsId)
     if (needsId && id.isNull())
         return u"A folder the service holds goes with its m:id."_s;
     if (!id.isNull()) {
-        if (Why why = decimalFault(id); !why.isEmpty())
+        if (Why why = idFault(id); !why.isEmpty())
             return why;
     }
     if (idOnly) {
-        if (!attributeNames(folder).isEmpty() || childElements(folder).size() > (id.isNull() ? 0 : 1))
+        if (!attributeNames(folder).isEmpty()
+            || childElements(folder).size() > (id.isNull() ? 0 : 1))
             return u"A folder named by its id holds nothing else."_s;
         return {};
     }
@@ -241,8 +253,8 @@ Why folderFault(const QDomElement &folder, bool idOnly, bool needsId)
         return {};
     const QStringList order { u"m:id"_s, u"m:name"_s, u"m:description"_s, u"m:uuid"_s,
         u"m:version"_s, u"m:parentId"_s, u"m:parentUuid"_s };
-    if (Why why = orderFault(folder, order,
-            { u"m:name"_s, u"m:description"_s, u"m:uuid"_s, u"m:version"_s });
+    if (Why why = orderFault(
+            folder, order, { u"m:name"_s, u"m:description"_s, u"m:uuid"_s, u"m:version"_s });
         !why.isEmpty())
         return why;
     const bool byId = !folder.firstChildElement(u"m:parentId"_s).isNull();
@@ -275,15 +287,15 @@ Why documentGroupFault(const QDomElement &group)
     const QString type = group.attribute(u"m:type"_s);
     if (type != u"personal"_s && type != u"shared"_s)
         return u"A group is personal or shared."_s;
-    if (Why why = orderFault(group,
-            { u"m:recentlyAddedDuration"_s, u"m:id"_s, u"m:folders"_s }, { u"m:folders"_s });
+    if (Why why = orderFault(
+            group, { u"m:recentlyAddedDuration"_s, u"m:id"_s, u"m:folders"_s }, { u"m:folders"_s });
         !why.isEmpty())
         return why;
     const QDomElement id = group.firstChildElement(u"m:id"_s);
     if ((type == u"shared"_s) == id.isNull())
         return u"A shared group, and only one, goes with its m:id."_s;
     if (!id.isNull()) {
-        if (Why why = decimalFault(id); !why.isEmpty())
+        if (Why why = idFault(id); !why.isEmpty())
             return why;
     }
     for (const QDomElement &folder : childElements(group.firstChildElement(u"m:folders"_s))) {
@@ -308,14 +320,12 @@ Why documentFault(const QDomElement &document, DocumentUse use)
         return use == DocumentUse::Create ? u"A new document goes without m:id."_s
                                           : u"A document the service holds goes with its m:id."_s;
     if (!id.isNull()) {
-        if (Why why = decimalFault(id); !why.isEmpty())
+        if (Why why = idFault(id); !why.isEmpty())
             return why;
-        if (id.text() == u"0"_s)
-            return u"No document has the id 0."_s;
     }
     const QDomElement group = document.firstChildElement(u"m:group"_s);
-    const bool groupExpected = use == DocumentUse::Create || use == DocumentUse::Update
-        || use == DocumentUse::Unlink;
+    const bool groupExpected
+        = use == DocumentUse::Create || use == DocumentUse::Update || use == DocumentUse::Unlink;
     if (groupExpected && group.isNull())
         return u"A document goes with its m:group."_s;
     if (use == DocumentUse::FilesUnlink && !group.isNull())
@@ -351,8 +361,8 @@ Why documentFault(const QDomElement &document, DocumentUse use)
             return u"%1 is true or false: %2"_s.arg(name, document.attribute(name));
     }
 
-    static const QStringList people { u"m:authors"_s, u"m:cast"_s, u"m:editors"_s,
-        u"m:producers"_s, u"m:translators"_s };
+    static const QStringList people { u"m:authors"_s, u"m:cast"_s, u"m:editors"_s, u"m:producers"_s,
+        u"m:translators"_s };
     for (const QDomElement &child : childElements(document)) {
         const QString tag = child.tagName();
         Why why;
@@ -360,7 +370,8 @@ Why documentFault(const QDomElement &document, DocumentUse use)
             why = peopleFault(child);
         } else if (tag == u"m:added"_s) {
             const QList<QDomElement> inner = childElements(child);
-            if (inner.size() > 1 || (inner.size() == 1 && inner.first().tagName() != u"m:dateTime"_s))
+            if (inner.size() > 1
+                || (inner.size() == 1 && inner.first().tagName() != u"m:dateTime"_s))
                 why = u"m:added holds one m:dateTime."_s;
             else if (inner.size() == 1)
                 why = dateTimeFault(inner.first(),
@@ -388,11 +399,10 @@ Why documentFault(const QDomElement &document, DocumentUse use)
             why = listFault(child, u"m:uri"_s);
         } else if (tag == u"m:urns"_s) {
             why = urnsFault(child,
-                use == DocumentUse::Lookup
-                    ? QStringList { u"isbn"_s, u"issn"_s, u"doi"_s, u"arxiv"_s, u"pmid"_s,
-                          u"quillery-id"_s }
-                    : QStringList { u"doi"_s, u"issn"_s, u"isbn"_s, u"arxiv"_s, u"pmid"_s,
-                          u"uuid"_s });
+                use == DocumentUse::Lookup ? QStringList { u"isbn"_s, u"issn"_s, u"doi"_s,
+                    u"arxiv"_s, u"pmid"_s, u"quillery-id"_s }
+                                           : QStringList { u"doi"_s, u"issn"_s, u"isbn"_s,
+                                               u"arxiv"_s, u"pmid"_s, u"uuid"_s });
         } else if (tag == u"m:note"_s || tag == u"m:group"_s) {
             // a note's own markup; the group was read above
         } else {
@@ -410,7 +420,17 @@ Why documentsFault(const QDomElement &root, const QString &rootName, DocumentUse
         return u"The request's root is %1, not %2."_s.arg(root.tagName(), rootName);
     if (Why why = orderFault(root, { u"m:documents"_s }, { u"m:documents"_s }); !why.isEmpty())
         return why;
-    for (const QDomElement &document : childElements(root.firstChildElement(u"m:documents"_s))) {
+    const QList<QDomElement> documents = childElements(root.firstChildElement(u"m:documents"_s));
+    // the most documents one request of the document steps carries
+    constexpr qsizetype BatchSize = 50;
+    // and of a lookup
+    constexpr qsizetype LookupSize = 500;
+    if (use != DocumentUse::FilesUnlink
+        && documents.size() > (use == DocumentUse::Lookup ? LookupSize : BatchSize))
+        return u"A request carries at most %1 documents, not %2."_s
+            .arg(use == DocumentUse::Lookup ? LookupSize : BatchSize)
+            .arg(documents.size());
+    for (const QDomElement &document : documents) {
         if (Why why = documentFault(document, use); !why.isEmpty())
             return why;
         if (use == DocumentUse::FilesUnlink) {
@@ -447,10 +467,10 @@ Why groupsFault(const QDomElement &root, const QString &method)
         if (type != u"personal"_s && type != u"shared"_s)
             return u"A group is personal or shared."_s;
         const bool shared = type == u"shared"_s;
-        const QStringList order { u"m:recentlyAddedDuration"_s, u"m:id"_s, u"m:name"_s,
-            u"m:urns"_s, u"m:createFolders"_s, u"m:updateFolders"_s, u"m:deleteFolders"_s };
-        if (Why why = orderFault(group, order,
-                { u"m:createFolders"_s, u"m:updateFolders"_s, u"m:deleteFolders"_s });
+        const QStringList order { u"m:recentlyAddedDuration"_s, u"m:id"_s, u"m:name"_s, u"m:urns"_s,
+            u"m:createFolders"_s, u"m:updateFolders"_s, u"m:deleteFolders"_s };
+        if (Why why = orderFault(
+                group, order, { u"m:createFolders"_s, u"m:updateFolders"_s, u"m:deleteFolders"_s });
             !why.isEmpty())
             return why;
         const QDomElement id = group.firstChildElement(u"m:id"_s);
@@ -459,7 +479,7 @@ Why groupsFault(const QDomElement &root, const QString &method)
         if (shared && method != u"create"_s && id.isNull())
             return u"A shared group the service holds goes with its m:id."_s;
         if (!id.isNull()) {
-            if (Why why = decimalFault(id); !why.isEmpty())
+            if (Why why = idFault(id); !why.isEmpty())
                 return why;
         }
         if (shared && method == u"create"_s && id.isNull()
@@ -513,9 +533,12 @@ Why annotationFault(const QDomElement &element, bool full)
     }
     if (!isPlainUuid(element.attribute(u"m:uuid"_s)))
         return u"An annotation's uuid goes without braces."_s;
+    if (full && element.attribute(u"m:document"_s) == u"18446744073709551615"_s)
+        return u"An annotation goes with the document it is on."_s;
     if (!full)
-        return childElements(element).isEmpty() ? Why()
-                                                : u"An annotation named by its ids holds nothing."_s;
+        return childElements(element).isEmpty()
+            ? Why()
+            : u"An annotation named by its ids holds nothing."_s;
     const QStringList order = note
         ? QStringList { u"m:added"_s, u"m:modified"_s, u"m:note"_s, u"m:pagePoint"_s }
         : QStringList { u"m:added"_s, u"m:regions"_s };
@@ -523,8 +546,7 @@ Why annotationFault(const QDomElement &element, bool full)
         return why;
     for (const QString &time : { u"m:added"_s, u"m:modified"_s }) {
         const QDomElement child = element.firstChildElement(time);
-        if (!child.isNull()
-            && !QDateTime::fromString(child.text(), Qt::ISODateWithMs).isValid())
+        if (!child.isNull() && !QDateTime::fromString(child.text(), Qt::ISODateWithMs).isValid())
             return u"%1 is a time in ISO 8601."_s.arg(time);
     }
     const auto numbers = [](const QDomElement &place, const QStringList &names) -> Why {
@@ -558,6 +580,10 @@ Why annotationsFault(const QString &method, const QString &tag, const QDomElemen
             return u"A body goes only with the methodTag get."_s;
         if (root.tagName() != u"m:getAnnotations"_s)
             return u"The request's root is %1, not m:getAnnotations."_s.arg(root.tagName());
+        // the most annotations one fetch asks for
+        constexpr qsizetype FetchSize = 200;
+        if (childElements(root).size() > FetchSize)
+            return u"A fetch asks for at most %1 annotations."_s.arg(FetchSize);
         for (const QDomElement &element : childElements(root)) {
             if (Why why = annotationFault(element, false); !why.isEmpty())
                 return why;
@@ -628,7 +654,8 @@ Why standardItemsFault(const RecordedRequest &request)
 Why bodyHeadersFault(const RecordedRequest &request, bool fileBody)
 {
     const QByteArray length = request.header("Content-Length");
-    if (!request.hasHeader("Transfer-Encoding") && length != QByteArray::number(request.body.size()))
+    if (!request.hasHeader("Transfer-Encoding")
+        && length != QByteArray::number(request.body.size()))
         return u"Content-Length is the body's length."_s;
     const QByteArray type = request.header("Content-Type");
     const QByteArray disposition = request.header("Content-Disposition");
@@ -645,10 +672,9 @@ Why bodyHeadersFault(const RecordedRequest &request, bool fileBody)
     if (!match.hasMatch())
         return u"A file's content goes with Content-Disposition: attachment; filename=\"...\"."_s;
     const QString name = match.captured(1);
-    const QByteArray expected = name.endsWith(u".pdf"_s, Qt::CaseInsensitive)
-        ? "application/pdf"
-        : name.endsWith(u".doc"_s, Qt::CaseInsensitive) ? "application/msword"
-                                                          : "application/octet-stream";
+    const QByteArray expected = name.endsWith(u".pdf"_s, Qt::CaseInsensitive) ? "application/pdf"
+        : name.endsWith(u".doc"_s, Qt::CaseInsensitive)                       ? "application/msword"
+                                                        : "application/octet-stream";
     if (type != expected)
         return u"A file named %1 goes as %2, not %3."_s.arg(
             name, QString::fromLatin1(expected), QString::fromLatin1(type));
@@ -667,11 +693,11 @@ Why filesFault(const QString &method, const RecordedRequest &request)
                 return u"%1 is a decimal number, once."_s.arg(name);
         }
         if (queryValue(request, u"document_id"_s) == u"0"_s)
-            return u"No document has the id 0."_s;
+            return u"Nothing the service holds has the id 0."_s;
         if (!byHash) {
-            // the content the service asked for, in the verb it named
-            if (request.method != "PUT" && request.method != "POST")
-                return u"Content goes as PUT or POST."_s;
+            // the content the service asked for, in the verb its FILENOTFOUND named
+            if (request.method != "PUT")
+                return u"Content goes as the service asked for it: PUT."_s;
             return bodyHeadersFault(request, true);
         }
     }

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void strictRequests_data();
     void strictRequests();
     void strictRequestsOffByDefault();
+    void strictRequestsTakeEveryKindOfField();
 
 private:
     Account account(const QString &who = email, bool tls = true) const
@@ -765,8 +766,8 @@ QPair<int, QByteArray> TestSyncServiceStandIn::send(const QByteArray &verb, cons
     QUrl url = m_https->url(path);
     url.setQuery(query, QUrl::StrictMode);
     QNetworkRequest request(url);
-    request.setRawHeader("Authorization",
-        "Basic " + (email + u':' + passwordHash).toUtf8().toBase64());
+    request.setRawHeader(
+        "Authorization", "Basic " + (email + u':' + passwordHash).toUtf8().toBase64());
     request.setRawHeader("User-Agent", "Quillery Desktop/1.0");
     if (!contentType.isEmpty())
         request.setRawHeader("Content-Type", contentType);
@@ -780,8 +781,7 @@ QPair<int, QByteArray> TestSyncServiceStandIn::send(const QByteArray &verb, cons
 
 namespace {
 
-const QString standardItems
-    = u"av=1.0&id=QuilleryDesktop&cv=1.0&l=en-GB&ins=1f2e3d4c&osv=Linux"_s;
+const QString standardItems = u"av=1.0&id=QuilleryDesktop&cv=1.0&l=en-GB&ins=1f2e3d4c&osv=Linux"_s;
 
 QByteArray request(const QByteArray &root, const QByteArray &inner)
 {
@@ -847,8 +847,8 @@ void TestSyncServiceStandIn::strictRequests_data()
         << newDocumentXml().replace("https://www.quillery.org/api", "https://example.org/api")
         << true;
     QTest::newRow("create with a flag as a digit")
-        << QByteArray("POST") << create << standardItems << xml
-        << newDocumentXml(" m:isRead=\"1\"") << true;
+        << QByteArray("POST") << create << standardItems << xml << newDocumentXml(" m:isRead=\"1\"")
+        << true;
     QTest::newRow("create without requestMetadata")
         << QByteArray("POST") << create << standardItems << xml << newDocumentXml({}, {}) << true;
     QTest::newRow("create with the version before the fields")
@@ -925,6 +925,24 @@ void TestSyncServiceStandIn::strictRequests_data()
         << u"document_id=5&"_s + hash.arg(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s) + u'&'
             + standardItems
         << xml << QByteArray("POST") << true;
+    QTest::newRow("file's content sent as POST, not as the service asked")
+        << QByteArray("POST") << u"/api/files/create.xml"_s
+        << u"document_id=5&group_id=18446744073709551615&"_s + standardItems
+        << QByteArray("application/pdf") << QByteArray("%PDF-1.4 content") << true;
+    QByteArray many = newDocumentXml();
+    const qsizetype documentAt = many.indexOf("<m:document ");
+    const QByteArray one = many.mid(documentAt, many.indexOf("</m:documents>") - documentAt);
+    for (int i = 1; i <= 50; ++i)
+        many.insert(documentAt,
+            QByteArray(one).replace("0000000000aa", "000000000" + QByteArray::number(100 + i)));
+    QTest::newRow("create of more documents than a request carries")
+        << QByteArray("POST") << create << standardItems << xml << many << true;
+    QTest::newRow("lookup of the id 0")
+        << QByteArray("POST") << u"/api/documents/lookup.xml"_s << standardItems << xml
+        << request("lookupDocuments",
+               "<m:documents><m:document><m:urns><m:urn><m:nid>quillery-id</m:nid>"
+               "<m:nss>0</m:nss></m:urn></m:urns></m:document></m:documents>")
+        << true;
     const QByteArray note = "<m:stickynote m:revision=\"1\" m:document=\"5\" m:group=\"0\" "
                             "m:filehash=\"abc\" m:uuid=\"%1\"/>";
     QTest::newRow("annotation removed")
@@ -983,8 +1001,8 @@ void TestSyncServiceStandIn::strictRequestsOffByDefault()
 
     m_service->setRequestsChecked(true);
     RemoteDocumentsProxy documents(account());
-    const Documents created
-        = create(&documents, { newDocument(u"Checked"_s, u"{eeeeeeee-0000-4000-8000-0000000000ee}"_s) });
+    const Documents created = create(
+        &documents, { newDocument(u"Checked"_s, u"{eeeeeeee-0000-4000-8000-0000000000ee}"_s) });
     QCOMPARE(titles(created), QStringList { u"Checked"_s });
     RemoteDocument edited = created.first();
     edited.document->setFieldValue(Document::YearField, 2012);
@@ -996,6 +1014,67 @@ void TestSyncServiceStandIn::strictRequestsOffByDefault()
     QVERIFY(updated.wait(10000));
     QCOMPARE(updateFailed.size(), 0);
     QCOMPARE(list(&documents, QString()).first.size(), 2); // the unchecked one beside it
+}
+
+// The documents proxy writes each kind of field (flags, people, dates, lists, identifiers, notes
+// stored as markup or as plain text, files) as the checked service takes it, made and updated,
+// and also with the values left out again.
+void TestSyncServiceStandIn::strictRequestsTakeEveryKindOfField()
+{
+    m_service->setRequestsChecked(true);
+    RemoteDocumentsProxy documents(account());
+    RemoteDocument record
+        = newDocument(u"Every field"_s, u"{eeeeeeee-0000-4000-8000-0000000000ff}"_s);
+    Document &document = *record.document;
+    document.setFieldValue(Document::FavouriteField, true);
+    document.setFieldValue(Document::ReadField, false);
+    document.setFieldValue(Document::ConfirmedField, true);
+    document.setFieldValue(
+        Document::PrivacyField, QVariant::fromValue(Document::PublishedDocument));
+    document.setFieldValue(Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
+    document.setFieldValue(Document::AbstractField, u"Fish & <chips>"_s);
+    document.setFieldValue(
+        Document::AddedField, QDateTime(QDate(2012, 3, 5), QTime(14, 7, 9), QTimeZone(3600)));
+    document.setFieldValue(Document::AuthorsField,
+        QVariant::fromValue(
+            QList<QStringList> { { u"Anna"_s, u"Maria"_s, u"van Dyke"_s }, { u"Plato"_s } }));
+    document.setFieldValue(
+        Document::EditorsField, QVariant::fromValue(QList<QStringList> { { u"E."_s, u"Ed"_s } }));
+    document.setFieldValue(Document::KeywordsField, QStringList { u"fish"_s, u"chips"_s });
+    document.setFieldValue(Document::TagsField, QStringList { u"to read"_s });
+    document.setFieldValue(
+        Document::NoteField, u"<m:note>A <m:bold>bold</m:bold> note<m:linebreak/></m:note>"_s);
+    document.setFieldValue(Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org/a?b=c"_s) }));
+    document.setFieldValue(Document::DoiField, u"10.1000/182"_s);
+    document.setFieldValue(Document::PmidField, u"12345"_s);
+    document.setFieldValue(Document::ArxivIdField, u"1234.5678"_s);
+    document.setFieldValue(Document::YearField, 2012);
+    document.setFieldValue(Document::MonthField, 3);
+    document.setFieldValue(Document::PagesField, u"1-10"_s);
+    document.setFiles({ DocumentFile(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s,
+        QUrl::fromLocalFile(u"/tmp/none.pdf"_s), QUrl()) });
+    const Documents created = create(&documents, { record });
+    QCOMPARE(titles(created), QStringList { u"Every field"_s });
+
+    QSignalSpy updated(&documents, &RemoteDocumentsProxy::updated);
+    QSignalSpy updateFailed(&documents, &RemoteDocumentsProxy::updateFailed);
+    RemoteDocument edited = created.first();
+    edited.localId = 1;
+    edited.status = RemoteEnums::ObjectModified;
+    edited.document = record.document;
+    edited.document->setFieldValue(Document::NoteField, u"a plain note, as an import keeps it"_s);
+    documents.update(QList<RemoteDocument> { edited });
+    QVERIFY(updated.wait(10000));
+    for (const Document::Field field :
+        { Document::AddedField, Document::YearField, Document::MonthField, Document::AuthorsField,
+            Document::NoteField, Document::UrlsField, Document::DoiField }) {
+        edited.document->setFieldValue(field, QVariant());
+    }
+    edited.version = updated.first().at(0).value<Documents>().first().version;
+    documents.update(QList<RemoteDocument> { edited });
+    QVERIFY(updated.wait(10000));
+    QCOMPARE(updateFailed.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSyncServiceStandIn)
