@@ -752,6 +752,8 @@ QString StrictRequests::fault(const QString &route, const RecordedRequest &reque
         static const QHash<QString, QString> paths { { u"getIds"_s, u"get"_s },
             { u"get"_s, u"get"_s }, { u"create"_s, u"change"_s }, { u"update"_s, u"change"_s },
             { u"delete"_s, u"change"_s } };
+        if (queryValue(request, u"methodTag"_s).isEmpty())
+            return u"An annotations call names its operation in methodTag."_s;
         if (paths.value(method) != path)
             return u"The methodTag %1 goes to %2.xml."_s.arg(method, paths.value(method));
     }

@@ -961,6 +961,9 @@ void TestSyncServiceStandIn::strictRequests_data()
                    + QByteArray(note).replace("%1", "eeeeeeee-0000-4000-8000-0000000000dd")
                    + "</m:deleteAnnotations>")
         << true;
+    QTest::newRow("annotations listed without a methodTag")
+        << QByteArray("GET") << u"/api/annotations/get.xml"_s << standardItems << QByteArray()
+        << QByteArray() << true;
     QTest::newRow("annotation removed by a uuid in braces")
         << QByteArray("POST") << u"/api/annotations/change.xml"_s
         << u"methodTag=delete&"_s + standardItems << xml
