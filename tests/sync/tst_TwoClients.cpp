@@ -2907,7 +2907,7 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // SYNC_SOAK_TRASH=1 has the clients also move documents to the trash and out of it.
 // SYNC_SOAK_REDIRECTS=1 adds redirects and bare refusals to the faults;
 // SYNC_RESHAPED_ANSWERS=1 has the service answer as a newer one may, SYNC_OTHER_MAKE=1 as one of
-// another make may.
+// another make may; SYNC_STRICT_REQUESTS=1 has it take requests only as the API describes them.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");
