@@ -370,6 +370,8 @@ void TestTwoClients::initTestCase()
     m_otherMake = qEnvironmentVariableIntValue("SYNC_OTHER_MAKE") > 0;
     m_service->setAnswersWrittenOtherwise(m_otherMake);
     m_service->setAnswersFramedOtherwise(m_otherMake);
+    // SYNC_STRICT_REQUESTS set: requests are taken only as the API describes them.
+    m_service->setRequestsChecked(qEnvironmentVariableIntValue("SYNC_STRICT_REQUESTS") > 0);
 }
 
 void TestTwoClients::init()
@@ -2905,7 +2907,7 @@ void TestTwoClients::groupDocumentRemovedThereEditedHere()
 // SYNC_SOAK_TRASH=1 has the clients also move documents to the trash and out of it.
 // SYNC_SOAK_REDIRECTS=1 adds redirects and bare refusals to the faults;
 // SYNC_RESHAPED_ANSWERS=1 has the service answer as a newer one may, SYNC_OTHER_MAKE=1 as one of
-// another make may.
+// another make may; SYNC_STRICT_REQUESTS=1 has it take requests only as the API describes them.
 void TestTwoClients::randomEditsKillsAndFaults()
 {
     const int rounds = qEnvironmentVariableIntValue("SYNC_SOAK_ROUNDS");

@@ -1,5 +1,6 @@
 #include "SyncServiceStandIn.h"
 
+#include "StrictRequests.h"
 #include "WebServiceStandIn.h"
 #include "XmlApiAnswers.h"
 #include "XmlApiDocumentsStandIn.h"
@@ -685,6 +686,7 @@ struct SyncServiceStandIn::State
     bool uuidsInCapitals = false;
     bool writtenOtherwise = false;
     bool framedOtherwise = false;
+    bool requestsChecked = false;
     int otherTurn = 0; // which of the other forms the next answer takes
 
     // A UUIDCLASH refusal, naming the UUIDs as set.
@@ -789,6 +791,12 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
     // for the content that way).
     if (request.body.isEmpty() ? request.method != "GET" : request.method == "GET")
         return refusal(405, "INVALIDCOMMAND", u"%1 is not taken here."_s.arg(QString::fromLatin1(request.method)));
+    if (requestsChecked) {
+        if (const QString why = StrictRequests::fault(route, request); !why.isEmpty()) {
+            qWarning().noquote() << "sync service stand-in refuses" << route << "as" << why;
+            return badRequest(why);
+        }
+    }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     dropped.removeIf([now](const DroppedRequest &entry) {
         return entry.resendsLeft <= 0 || now - entry.droppedAt > ResendWindowMs;
@@ -1634,6 +1642,12 @@ void SyncServiceStandIn::setResendsHandled(bool handled)
 {
     QMutexLocker locker(&m_state->mutex);
     m_state->resendsHandled = handled;
+}
+
+void SyncServiceStandIn::setRequestsChecked(bool strict)
+{
+    QMutexLocker locker(&m_state->mutex);
+    m_state->requestsChecked = strict;
 }
 
 void SyncServiceStandIn::setAnswersReshaped(bool reshapedAnswers)

@@ -146,6 +146,11 @@ public:
     // a server that knows nothing of the connection before: a change made before its answer was
     // lost is then made a second time, and the resend answered. Off by default.
     void setResendsHandled(bool handled);
+    // Requests are taken only as the API describes them (StrictRequests): a standard query item,
+    // a body header, a verb, an element, an attribute or a value in another name, order or form
+    // is refused with 400 and an INVALIDCOMMAND naming it, as a service of another make may.
+    // Off by default.
+    void setRequestsChecked(bool strict);
 
     // Documents. entry: {"type": ..., "fields": {"TitleField": ..., ...}} as
     // XmlApiDocumentsStandIn::documentXml reads it; a UUID is made when the fields name none.

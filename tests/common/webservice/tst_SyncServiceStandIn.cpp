@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -117,6 +119,10 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void resendsHandled();
+    void strictRequests_data();
+    void strictRequests();
+    void strictRequestsOffByDefault();
+    void strictRequestsTakeEveryKindOfField();
 
 private:
     Account account(const QString &who = email, bool tls = true) const
@@ -126,6 +132,9 @@ private:
     Documents create(RemoteDocumentsProxy *proxy, const Documents &documents);
     // The listing's documents and its token.
     QPair<Documents, QString> list(RemoteDocumentsProxy *proxy, const QString &token);
+    // A request made by hand: the status and the body of the answer.
+    QPair<int, QByteArray> send(const QByteArray &verb, const QString &path, const QString &query,
+        const QByteArray &contentType, const QByteArray &body);
 
     QTemporaryDir m_home;
     std::unique_ptr<WebServiceStandIn> m_https;
@@ -749,6 +758,326 @@ void TestSyncServiceStandIn::resendsHandled()
     QCOMPARE(createFailed.first().at(0).value<ApiError>().errorType(), ApiError::UUIDCLASH);
     QCOMPARE(m_service->callCount(u"documents/create"_s), calls + 2);
     QCOMPARE(m_service->state(email)[u"documents"_s].toArray().size(), before + 1);
+}
+
+QPair<int, QByteArray> TestSyncServiceStandIn::send(const QByteArray &verb, const QString &path,
+    const QString &query, const QByteArray &contentType, const QByteArray &body)
+{
+    QUrl url = m_https->url(path);
+    url.setQuery(query, QUrl::StrictMode);
+    QNetworkRequest request(url);
+    request.setRawHeader(
+        "Authorization", "Basic " + (email + u':' + passwordHash).toUtf8().toBase64());
+    request.setRawHeader("User-Agent", "Quillery Desktop/1.0");
+    if (!contentType.isEmpty())
+        request.setRawHeader("Content-Type", contentType);
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!finished.wait(10000))
+        return { -1, {} };
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll() };
+}
+
+namespace {
+
+const QString standardItems = u"av=1.0&id=QuilleryDesktop&cv=1.0&l=en-GB&ins=1f2e3d4c&osv=Linux"_s;
+
+QByteArray request(const QByteArray &root, const QByteArray &inner)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<m:" + root
+        + " xmlns:m=\"https://www.quillery.org/api\">" + inner + "</m:" + root + ">\n";
+}
+
+// A new document of the personal library as the API describes it, the parts given put in.
+QByteArray newDocumentXml(const QByteArray &attributes = " m:isRead=\"true\"",
+    const QByteArray &afterGroup = "<m:requestMetadata>false</m:requestMetadata>",
+    const QByteArray &fields = "<m:type>JournalArticle</m:type><m:title>Strict</m:title>",
+    const QByteArray &tail = "<m:version></m:version>",
+    const QByteArray &uuid = "eeeeeeee-0000-4000-8000-0000000000aa")
+{
+    return request("createDocuments",
+        "<m:documents><m:document" + attributes
+            + "><m:group m:type=\"personal\"><m:folders/></m:group>" + afterGroup + fields + tail
+            + "<m:urns><m:urn><m:nid>uuid</m:nid><m:nss>" + uuid
+            + "</m:nss></m:urn></m:urns></m:document></m:documents>");
+}
+
+} // namespace
+
+// With requests checked, the service takes a request only in the names, order and forms the
+// API gives it, and refuses any other with 400 and an INVALIDCOMMAND saying why.
+void TestSyncServiceStandIn::strictRequests_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("refused");
+
+    const QString listing = u"/api/documents/get.xml"_s;
+    const QString create = u"/api/documents/create.xml"_s;
+    const QByteArray xml = "application/xml";
+    QTest::newRow("listing") << QByteArray("GET") << listing
+                             << u"excludeReferences=1&"_s + standardItems << QByteArray()
+                             << QByteArray() << false;
+    QTest::newRow("listing without excludeReferences")
+        << QByteArray("GET") << listing << standardItems << QByteArray() << QByteArray() << true;
+    QTest::newRow("listing from an unknown item")
+        << QByteArray("GET") << listing
+        << u"revisionToken=r1&excludeReferences=1&"_s + standardItems << QByteArray()
+        << QByteArray() << true;
+    QTest::newRow("listing without the program's id")
+        << QByteArray("GET") << listing
+        << u"excludeReferences=1&av=1.0&cv=1.0&l=en-GB&ins=1f2e3d4c&osv=Linux"_s << QByteArray()
+        << QByteArray() << true;
+    QTest::newRow("listing with the locale named by an underscore")
+        << QByteArray("GET") << listing
+        << u"excludeReferences=1&av=1.0&id=QuilleryDesktop&cv=1.0&l=en_GB&ins=1f&osv=Linux"_s
+        << QByteArray() << QByteArray() << true;
+    QTest::newRow("create") << QByteArray("POST") << create << standardItems << xml
+                            << newDocumentXml() << false;
+    QTest::newRow("create as text/xml") << QByteArray("POST") << create << standardItems
+                                        << QByteArray("text/xml") << newDocumentXml() << true;
+    QTest::newRow("create as PUT")
+        << QByteArray("PUT") << create << standardItems << xml << newDocumentXml() << true;
+    QTest::newRow("create in another namespace")
+        << QByteArray("POST") << create << standardItems << xml
+        << newDocumentXml().replace("https://www.quillery.org/api", "https://example.org/api")
+        << true;
+    QTest::newRow("create with a flag as a digit")
+        << QByteArray("POST") << create << standardItems << xml << newDocumentXml(" m:isRead=\"1\"")
+        << true;
+    QTest::newRow("create without requestMetadata")
+        << QByteArray("POST") << create << standardItems << xml << newDocumentXml({}, {}) << true;
+    QTest::newRow("create with the version before the fields")
+        << QByteArray("POST") << create << standardItems << xml
+        << newDocumentXml({}, "<m:requestMetadata>false</m:requestMetadata><m:version/>",
+               "<m:title>Strict</m:title>", {})
+        << true;
+    QTest::newRow("create with fields out of their order")
+        << QByteArray("POST") << create << standardItems << xml
+        << newDocumentXml({}, "<m:requestMetadata>false</m:requestMetadata>",
+               "<m:title>Strict</m:title><m:abstract>A</m:abstract>")
+        << true;
+    QTest::newRow("create with its uuid in braces")
+        << QByteArray("POST") << create << standardItems << xml
+        << newDocumentXml({}, "<m:requestMetadata>false</m:requestMetadata>",
+               "<m:title>Strict</m:title>", "<m:version/>",
+               "{eeeeeeee-0000-4000-8000-0000000000aa}")
+        << true;
+    QTest::newRow("create with a date written by parts of another order")
+        << QByteArray("POST") << create << standardItems << xml
+        << newDocumentXml({}, "<m:requestMetadata>false</m:requestMetadata>",
+               "<m:title>Strict</m:title>",
+               "<m:dateTime><m:year>2012</m:year><m:month>3</m:month></m:dateTime><m:version/>")
+        << true;
+    QTest::newRow("update of a date the document no longer holds")
+        << QByteArray("POST") << u"/api/documents/update.xml"_s << standardItems << xml
+        << request("updateDocuments",
+               "<m:documents><m:document><m:id>77</m:id><m:group m:type=\"personal\">"
+               "<m:folders/></m:group><m:requestMetadata>false</m:requestMetadata>"
+               "<m:title>Strict</m:title><m:dateTime><m:day/><m:month/><m:year/></m:dateTime>"
+               "<m:version>1</m:version></m:document></m:documents>")
+        << false;
+    QTest::newRow("update without the document's id")
+        << QByteArray("POST") << u"/api/documents/update.xml"_s << standardItems << xml
+        << request("updateDocuments",
+               "<m:documents><m:document><m:group m:type=\"personal\"><m:folders/></m:group>"
+               "<m:requestMetadata>false</m:requestMetadata><m:version>1</m:version>"
+               "</m:document></m:documents>")
+        << true;
+    const QByteArray folder = "<m:folder m:type=\"private\" m:syncFiles=\"NOTSET\">"
+                              "<m:name>F</m:name><m:description/><m:uuid>%1</m:uuid>"
+                              "<m:version>0</m:version><m:parentId>0</m:parentId></m:folder>";
+    const auto groupWith = [&folder](const QByteArray &uuid) {
+        return request("createGroups",
+            "<m:groups><m:group m:type=\"shared\"><m:name>G</m:name><m:urns><m:urn><m:nid>uuid"
+            "</m:nid><m:nss>eeeeeeee-0000-4000-8000-0000000000bb</m:nss></m:urn></m:urns>"
+            "<m:createFolders>"
+                + QByteArray(folder).replace("%1", uuid)
+                + "</m:createFolders><m:updateFolders/><m:deleteFolders/></m:group></m:groups>");
+    };
+    QTest::newRow("group made with a folder")
+        << QByteArray("POST") << u"/api/groups/create.xml"_s << standardItems << xml
+        << groupWith("eeeeeeee-0000-4000-8000-0000000000cc") << false;
+    QTest::newRow("group made with a folder's uuid in braces")
+        << QByteArray("POST") << u"/api/groups/create.xml"_s << standardItems << xml
+        << groupWith("{eeeeeeee-0000-4000-8000-0000000000cc}") << true;
+    QTest::newRow("group made without its list of removed folders")
+        << QByteArray("POST") << u"/api/groups/create.xml"_s << standardItems << xml
+        << groupWith("eeeeeeee-0000-4000-8000-0000000000cc").replace("<m:deleteFolders/>", "")
+        << true;
+    const QString hash = u"sha1_hash=%1&file_length=5"_s;
+    QTest::newRow("file linked by a hash in capitals")
+        << QByteArray("POST") << u"/api/files/create.xml"_s
+        << u"document_id=5&group_id=18446744073709551615&"_s
+            + hash.arg(u"DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"_s) + u'&' + standardItems
+        << xml << QByteArray("POST") << true;
+    QTest::newRow("file linked with another body")
+        << QByteArray("POST") << u"/api/files/create.xml"_s
+        << u"document_id=5&group_id=18446744073709551615&"_s
+            + hash.arg(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s) + u'&' + standardItems
+        << xml << QByteArray("LINK") << true;
+    QTest::newRow("file linked without its group")
+        << QByteArray("POST") << u"/api/files/create.xml"_s
+        << u"document_id=5&"_s + hash.arg(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s) + u'&'
+            + standardItems
+        << xml << QByteArray("POST") << true;
+    QTest::newRow("file's content sent as POST, not as the service asked")
+        << QByteArray("POST") << u"/api/files/create.xml"_s
+        << u"document_id=5&group_id=18446744073709551615&"_s + standardItems
+        << QByteArray("application/pdf") << QByteArray("%PDF-1.4 content") << true;
+    QByteArray many = newDocumentXml();
+    const qsizetype documentAt = many.indexOf("<m:document ");
+    const QByteArray one = many.mid(documentAt, many.indexOf("</m:documents>") - documentAt);
+    for (int i = 1; i <= 50; ++i)
+        many.insert(documentAt,
+            QByteArray(one).replace("0000000000aa", "000000000" + QByteArray::number(100 + i)));
+    QTest::newRow("create of more documents than a request carries")
+        << QByteArray("POST") << create << standardItems << xml << many << true;
+    QTest::newRow("lookup of the id 0")
+        << QByteArray("POST") << u"/api/documents/lookup.xml"_s << standardItems << xml
+        << request("lookupDocuments",
+               "<m:documents><m:document><m:urns><m:urn><m:nid>quillery-id</m:nid>"
+               "<m:nss>0</m:nss></m:urn></m:urns></m:document></m:documents>")
+        << true;
+    const QByteArray note = "<m:stickynote m:revision=\"1\" m:document=\"5\" m:group=\"0\" "
+                            "m:filehash=\"abc\" m:uuid=\"%1\"/>";
+    QTest::newRow("annotation removed")
+        << QByteArray("POST") << u"/api/annotations/change.xml"_s
+        << u"methodTag=delete&"_s + standardItems << xml
+        << request("changeAnnotations",
+               "<m:deleteAnnotations>"
+                   + QByteArray(note).replace("%1", "eeeeeeee-0000-4000-8000-0000000000dd")
+                   + "</m:deleteAnnotations>")
+        << false;
+    QTest::newRow("annotation removed through get.xml")
+        << QByteArray("POST") << u"/api/annotations/get.xml"_s
+        << u"methodTag=delete&"_s + standardItems << xml
+        << request("changeAnnotations",
+               "<m:deleteAnnotations>"
+                   + QByteArray(note).replace("%1", "eeeeeeee-0000-4000-8000-0000000000dd")
+                   + "</m:deleteAnnotations>")
+        << true;
+    QTest::newRow("annotations listed without a methodTag")
+        << QByteArray("GET") << u"/api/annotations/get.xml"_s << standardItems << QByteArray()
+        << QByteArray() << true;
+    QTest::newRow("annotation removed by a uuid in braces")
+        << QByteArray("POST") << u"/api/annotations/change.xml"_s
+        << u"methodTag=delete&"_s + standardItems << xml
+        << request("changeAnnotations",
+               "<m:deleteAnnotations>"
+                   + QByteArray(note).replace("%1", "{eeeeeeee-0000-4000-8000-0000000000dd}")
+                   + "</m:deleteAnnotations>")
+        << true;
+}
+
+void TestSyncServiceStandIn::strictRequests()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    QFETCH(QString, query);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, refused);
+
+    m_service->setRequestsChecked(true);
+    const auto [status, answer] = send(verb, path, query, contentType, body);
+    if (refused) {
+        QCOMPARE(status, 400);
+        QVERIFY2(answer.contains("<m:type>INVALIDCOMMAND</m:type>"), answer.constData());
+        QVERIFY(answer.contains("<m:message>"));
+    } else {
+        QVERIFY2(status == 200, answer.constData());
+    }
+}
+
+// Unchecked, the service takes what the client sends as it always did, though the API describes
+// it otherwise; the real proxies' requests pass either way.
+void TestSyncServiceStandIn::strictRequestsOffByDefault()
+{
+    const auto [status, answer] = send("POST", u"/api/documents/create.xml"_s, standardItems,
+        "text/xml", newDocumentXml(" m:isRead=\"1\""));
+    QVERIFY2(status == 200, answer.constData());
+
+    m_service->setRequestsChecked(true);
+    RemoteDocumentsProxy documents(account());
+    const Documents created = create(
+        &documents, { newDocument(u"Checked"_s, u"{eeeeeeee-0000-4000-8000-0000000000ee}"_s) });
+    QCOMPARE(titles(created), QStringList { u"Checked"_s });
+    RemoteDocument edited = created.first();
+    edited.document->setFieldValue(Document::YearField, 2012);
+    edited.localId = 1;
+    edited.status = RemoteEnums::ObjectModified;
+    QSignalSpy updated(&documents, &RemoteDocumentsProxy::updated);
+    QSignalSpy updateFailed(&documents, &RemoteDocumentsProxy::updateFailed);
+    documents.update(QList<RemoteDocument> { edited });
+    QVERIFY(updated.wait(10000));
+    QCOMPARE(updateFailed.size(), 0);
+    QCOMPARE(list(&documents, QString()).first.size(), 2); // the unchecked one beside it
+}
+
+// The documents proxy writes each kind of field (flags, people, dates, lists, identifiers, notes
+// stored as markup or as plain text, files) as the checked service takes it, made and updated,
+// and also with the values left out again.
+void TestSyncServiceStandIn::strictRequestsTakeEveryKindOfField()
+{
+    m_service->setRequestsChecked(true);
+    RemoteDocumentsProxy documents(account());
+    RemoteDocument record
+        = newDocument(u"Every field"_s, u"{eeeeeeee-0000-4000-8000-0000000000ff}"_s);
+    Document &document = *record.document;
+    document.setFieldValue(Document::FavouriteField, true);
+    document.setFieldValue(Document::ReadField, false);
+    document.setFieldValue(Document::ConfirmedField, true);
+    document.setFieldValue(
+        Document::PrivacyField, QVariant::fromValue(Document::PublishedDocument));
+    document.setFieldValue(Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
+    document.setFieldValue(Document::AbstractField, u"Fish & <chips>"_s);
+    document.setFieldValue(
+        Document::AddedField, QDateTime(QDate(2012, 3, 5), QTime(14, 7, 9), QTimeZone(3600)));
+    document.setFieldValue(Document::AuthorsField,
+        QVariant::fromValue(
+            QList<QStringList> { { u"Anna"_s, u"Maria"_s, u"van Dyke"_s }, { u"Plato"_s } }));
+    document.setFieldValue(
+        Document::EditorsField, QVariant::fromValue(QList<QStringList> { { u"E."_s, u"Ed"_s } }));
+    document.setFieldValue(Document::KeywordsField, QStringList { u"fish"_s, u"chips"_s });
+    document.setFieldValue(Document::TagsField, QStringList { u"to read"_s });
+    document.setFieldValue(
+        Document::NoteField, u"<m:note>A <m:bold>bold</m:bold> note<m:linebreak/></m:note>"_s);
+    document.setFieldValue(Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org/a?b=c"_s) }));
+    document.setFieldValue(Document::DoiField, u"10.1000/182"_s);
+    document.setFieldValue(Document::PmidField, u"12345"_s);
+    document.setFieldValue(Document::ArxivIdField, u"1234.5678"_s);
+    document.setFieldValue(Document::YearField, 2012);
+    document.setFieldValue(Document::MonthField, 3);
+    document.setFieldValue(Document::PagesField, u"1-10"_s);
+    document.setFiles({ DocumentFile(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s,
+        QUrl::fromLocalFile(u"/tmp/none.pdf"_s), QUrl()) });
+    const Documents created = create(&documents, { record });
+    QCOMPARE(titles(created), QStringList { u"Every field"_s });
+
+    QSignalSpy updated(&documents, &RemoteDocumentsProxy::updated);
+    QSignalSpy updateFailed(&documents, &RemoteDocumentsProxy::updateFailed);
+    RemoteDocument edited = created.first();
+    edited.localId = 1;
+    edited.status = RemoteEnums::ObjectModified;
+    edited.document = record.document;
+    edited.document->setFieldValue(Document::NoteField, u"a plain note, as an import keeps it"_s);
+    documents.update(QList<RemoteDocument> { edited });
+    QVERIFY(updated.wait(10000));
+    for (const Document::Field field :
+        { Document::AddedField, Document::YearField, Document::MonthField, Document::AuthorsField,
+            Document::NoteField, Document::UrlsField, Document::DoiField }) {
+        edited.document->setFieldValue(field, QVariant());
+    }
+    edited.version = updated.first().at(0).value<Documents>().first().version;
+    documents.update(QList<RemoteDocument> { edited });
+    QVERIFY(updated.wait(10000));
+    QCOMPARE(updateFailed.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSyncServiceStandIn)
