@@ -882,6 +882,17 @@ void DocumentsModel::prepareSortKeys(int column)
 {
     if (m_takingIn && !m_sortKeysAfterIntake.contains(column))
         m_sortKeysAfterIntake.append(column);
+    const auto ahead = m_pendingSortKeys.find(column);
+    if (ahead != m_pendingSortKeys.end() && ahead->ahead) {
+        // Its documents are rows now, or are being taken in, whose end takes the keys.
+        ahead->ahead = false;
+        if (!m_takingIn && ahead->heardWhileTakingIn) {
+            takeSortKeys(column);
+            QMetaObject::invokeMethod(
+                this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     if (m_pendingSortKeys.contains(column))
         return;
     const bool onWorkers = sortKeysComeFromWorkers(column);
@@ -938,6 +949,27 @@ void DocumentsModel::prepareSortKeys(int column)
     m_pendingSortKeys.insert(column, std::move(pending));
     // On a timer, not as posted events: an event loop spun in the turn that asked, as a status
     // change spins the splash screen's, would take every part then.
+    QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
+}
+
+void DocumentsModel::prepareSortKeysAhead(int column, const QList<Document::Pointer> &documents)
+{
+    const Document::Field field = m_columns.value(column, Document::LastField);
+    if (m_pendingSortKeys.contains(column) || !m_documents.isEmpty() || m_takingIn
+        || !hasPlainSortData(field) || documents.size() < ParallelSortKeyRows)
+        return;
+    PendingSortKeys pending;
+    pending.batch = std::make_shared<SortKeyBatch>();
+    pending.batch->field = field;
+    pending.documents = documents;
+    // No change of a document that is not a row is heard: each is checked when taken.
+    pending.forIntake = true;
+    pending.unwatchedFrom = 0;
+    pending.ahead = true;
+    pending.batch->fields.reset(size_t(documents.size()));
+    pending.batch->keys.reset(size_t(documents.size()));
+    pending.copying = true;
+    m_pendingSortKeys.insert(column, std::move(pending));
     QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
 }
 
@@ -1000,7 +1032,7 @@ void DocumentsModel::startSortKeyWorkers(int column)
             const bool current
                 = waiting != m_pendingSortKeys.cend() && waiting->batch == batch.lock();
             // The keys of a list still being taken in wait for its last rows.
-            if (current && waiting->forIntake && m_takingIn) {
+            if (current && waiting->forIntake && (m_takingIn || waiting->ahead)) {
                 m_pendingSortKeys[column].heardWhileTakingIn = true;
                 return;
             }
@@ -1032,7 +1064,7 @@ void DocumentsModel::takeFinishedSortKeys(int column) const
 {
     const auto pending = m_pendingSortKeys.constFind(column);
     if (pending != m_pendingSortKeys.cend() && !pending->copying && pending->future.isFinished()
-        && !(pending->forIntake && m_takingIn))
+        && !(pending->forIntake && m_takingIn) && !pending->ahead)
         takeSortKeys(column);
 }
 
@@ -1388,7 +1420,9 @@ void DocumentsModel::takeInNextSlice()
         QTimer::singleShot(0, this, &DocumentsModel::lookUpUuidSlice);
     // Keys made meanwhile are taken now if they are done, or when they are.
     QList<int> columns = std::exchange(m_sortKeysAfterIntake, {});
-    for (auto it = m_pendingSortKeys.cbegin(); it != m_pendingSortKeys.cend(); ++it) {
+    for (auto it = m_pendingSortKeys.begin(); it != m_pendingSortKeys.end(); ++it) {
+        // Keys begun ahead of a library's rows were for these.
+        it->ahead = false;
         if (it->forIntake && !columns.contains(it.key()))
             columns.append(it.key());
     }
