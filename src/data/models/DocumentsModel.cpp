@@ -73,6 +73,9 @@ bool hasPlainSortData(Document::Field field)
 // taking a hundred thousand in at once held the window for about a quarter of a second.
 constexpr qsizetype IntakeSlicedRows = 10000;
 constexpr qsizetype IntakeSliceRows = 4096;
+// A list of at least this many that becomes rows in one turn and at least doubles them (a
+// smaller library being read) leaves its UUIDs' look-up to later too, as a sliced one does.
+constexpr qsizetype UuidLookUpLaterRows = 4096;
 
 // Below this the keys are made one by one, as the sort asks for them: quicker than a hand-over.
 constexpr qsizetype ParallelSortKeyRows = 4096;
@@ -1467,13 +1470,17 @@ void DocumentsModel::insertDocuments(const QList<Document::Pointer> &newDocument
     if (added.isEmpty())
         return;
     beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+    const bool uuidsLater = growOnce && added.size() >= UuidLookUpLaterRows;
     if (growOnce) {
         m_documents.reserve(first + added.size());
-        m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
+        if (uuidsLater)
+            m_uuidsPending.reserve(m_uuidsPending.size() + added.size());
+        else
+            m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
     }
     for (const Document::Pointer &document : std::as_const(added)) {
         m_documents.append(document);
-        connectDocument(document);
+        connectDocument(document, uuidsLater);
     }
     for (auto &keys : m_sortKeys)
         keys.resize(m_documents.size());
@@ -1543,11 +1550,11 @@ void DocumentsModel::connectGroup(Group *group)
     connect(group, &Filter::documentsRemoved, this, &DocumentsModel::documentsRemoved);
 }
 
-void DocumentsModel::connectDocument(Document::Pointer document)
+void DocumentsModel::connectDocument(Document::Pointer document, bool uuidLater)
 {
     document->addObserver(this);
     // A long list's look-up waits until its rows are shown; rows after them wait behind them.
-    if (m_takingIn || rowsAwaitingUuidLookUp() > 0)
+    if (uuidLater || m_takingIn || rowsAwaitingUuidLookUp() > 0)
         m_uuidsPending.append(std::move(document));
     else
         m_documentsByUuid.insert(document->uuid(), document);

@@ -74,9 +74,10 @@ public:
     bool uuidsAreUnique() const;
     // The row of the document with this UUID, or -1.
     int rowOfUuid(const QString &uuid) const;
-    // The rows of a long list get their UUIDs' look-up after the list is in: from here on a
-    // slice a turn, each well within a frame, once the window has shown the rows. Whatever
-    // asks for a UUID before that makes the rest of the look-up at once.
+    // The rows of a long list, or of a library taken in at once, get their UUIDs' look-up
+    // after the list is in: from here on a slice a turn, each well within a frame, once the
+    // window has shown the rows. Whatever asks for a UUID before that makes the rest of the
+    // look-up at once.
     void completeUuidLookUpInSlices();
     // Rows whose UUIDs the look-up does not hold yet.
     qsizetype rowsAwaitingUuidLookUp() const { return m_uuidsPending.size() - m_uuidsPendingNext; }
@@ -198,7 +199,7 @@ private:
     void copySortKeyFields(int column);
     void startSortKeyWorkers(int column);
     void connectGroup(Group *group);
-    void connectDocument(Document::Pointer document);
+    void connectDocument(Document::Pointer document, bool uuidLater = false);
     void removeAndDisconnect(int first, int count);
     QString lineWrap(const QString &text) const;
 

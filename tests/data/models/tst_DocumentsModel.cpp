@@ -1113,17 +1113,22 @@ void TestDocumentsModel::keysBegunBeforeALibrarysRowsComeAreTakenWithThem()
 
 void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows_data()
 {
+    QTest::addColumn<int>("size");
     QTest::addColumn<bool>("inSlices");
-    QTest::newRow("in slices") << true;
-    QTest::newRow("asked for before") << false;
+    QTest::newRow("in slices") << 30000 << true;
+    QTest::newRow("asked for before") << 30000 << false;
+    // A library small enough to become rows in one turn.
+    QTest::newRow("in one turn, in slices") << LargeLibrarySize << true;
+    QTest::newRow("in one turn, asked for before") << LargeLibrarySize << false;
 }
 
 void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows()
 {
+    QFETCH(int, size);
     QFETCH(bool, inSlices);
     Library library(1);
     DocumentsModel model(&library.store, nullptr);
-    constexpr int Loaded = 30000;
+    const int Loaded = size;
     Group loaded(u"Loaded"_s, nullptr, nullptr);
     loaded.addDocuments(largeLibraryDocuments(Loaded));
     const DocumentList announced = loaded.documents();
@@ -1134,7 +1139,9 @@ void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows()
     library.store.setGroups({ &library.group, &loaded });
     QSignalSpy takenIn(&model, &DocumentsModel::documentsTakenIn);
     Q_EMIT library.store.groupsAdded({ &loaded });
-    QVERIFY(takenIn.wait());
+    if (model.isTakingIn())
+        QVERIFY(takenIn.wait());
+    QCOMPARE(model.rowCount(), 1 + Loaded);
     // The list's intake left the look-up to later; a document joining meanwhile waits behind
     // the list's rows, and wins over a row of the list with its UUID.
     QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(Loaded));
