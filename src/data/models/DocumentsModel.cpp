@@ -73,6 +73,9 @@ bool hasPlainSortData(Document::Field field)
 // taking a hundred thousand in at once held the window for about a quarter of a second.
 constexpr qsizetype IntakeSlicedRows = 10000;
 constexpr qsizetype IntakeSliceRows = 4096;
+// A list of at least this many that becomes rows in one turn and at least doubles them (a
+// smaller library being read) leaves its UUIDs' look-up to later too, as a sliced one does.
+constexpr qsizetype UuidLookUpLaterRows = 4096;
 
 // Below this the keys are made one by one, as the sort asks for them: quicker than a hand-over.
 constexpr qsizetype ParallelSortKeyRows = 4096;
@@ -882,6 +885,17 @@ void DocumentsModel::prepareSortKeys(int column)
 {
     if (m_takingIn && !m_sortKeysAfterIntake.contains(column))
         m_sortKeysAfterIntake.append(column);
+    const auto ahead = m_pendingSortKeys.find(column);
+    if (ahead != m_pendingSortKeys.end() && ahead->ahead) {
+        // Its documents are rows now, or are being taken in, whose end takes the keys.
+        ahead->ahead = false;
+        if (!m_takingIn && ahead->heardWhileTakingIn) {
+            takeSortKeys(column);
+            QMetaObject::invokeMethod(
+                this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     if (m_pendingSortKeys.contains(column))
         return;
     const bool onWorkers = sortKeysComeFromWorkers(column);
@@ -938,6 +952,27 @@ void DocumentsModel::prepareSortKeys(int column)
     m_pendingSortKeys.insert(column, std::move(pending));
     // On a timer, not as posted events: an event loop spun in the turn that asked, as a status
     // change spins the splash screen's, would take every part then.
+    QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
+}
+
+void DocumentsModel::prepareSortKeysAhead(int column, const QList<Document::Pointer> &documents)
+{
+    const Document::Field field = m_columns.value(column, Document::LastField);
+    if (m_pendingSortKeys.contains(column) || !m_documents.isEmpty() || m_takingIn
+        || !hasPlainSortData(field) || documents.size() < ParallelSortKeyRows)
+        return;
+    PendingSortKeys pending;
+    pending.batch = std::make_shared<SortKeyBatch>();
+    pending.batch->field = field;
+    pending.documents = documents;
+    // No change of a document that is not a row is heard: each is checked when taken.
+    pending.forIntake = true;
+    pending.unwatchedFrom = 0;
+    pending.ahead = true;
+    pending.batch->fields.reset(size_t(documents.size()));
+    pending.batch->keys.reset(size_t(documents.size()));
+    pending.copying = true;
+    m_pendingSortKeys.insert(column, std::move(pending));
     QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
 }
 
@@ -1000,7 +1035,7 @@ void DocumentsModel::startSortKeyWorkers(int column)
             const bool current
                 = waiting != m_pendingSortKeys.cend() && waiting->batch == batch.lock();
             // The keys of a list still being taken in wait for its last rows.
-            if (current && waiting->forIntake && m_takingIn) {
+            if (current && waiting->forIntake && (m_takingIn || waiting->ahead)) {
                 m_pendingSortKeys[column].heardWhileTakingIn = true;
                 return;
             }
@@ -1032,7 +1067,7 @@ void DocumentsModel::takeFinishedSortKeys(int column) const
 {
     const auto pending = m_pendingSortKeys.constFind(column);
     if (pending != m_pendingSortKeys.cend() && !pending->copying && pending->future.isFinished()
-        && !(pending->forIntake && m_takingIn))
+        && !(pending->forIntake && m_takingIn) && !pending->ahead)
         takeSortKeys(column);
 }
 
@@ -1388,7 +1423,9 @@ void DocumentsModel::takeInNextSlice()
         QTimer::singleShot(0, this, &DocumentsModel::lookUpUuidSlice);
     // Keys made meanwhile are taken now if they are done, or when they are.
     QList<int> columns = std::exchange(m_sortKeysAfterIntake, {});
-    for (auto it = m_pendingSortKeys.cbegin(); it != m_pendingSortKeys.cend(); ++it) {
+    for (auto it = m_pendingSortKeys.begin(); it != m_pendingSortKeys.end(); ++it) {
+        // Keys begun ahead of a library's rows were for these.
+        it->ahead = false;
         if (it->forIntake && !columns.contains(it.key()))
             columns.append(it.key());
     }
@@ -1433,13 +1470,17 @@ void DocumentsModel::insertDocuments(const QList<Document::Pointer> &newDocument
     if (added.isEmpty())
         return;
     beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+    const bool uuidsLater = growOnce && added.size() >= UuidLookUpLaterRows;
     if (growOnce) {
         m_documents.reserve(first + added.size());
-        m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
+        if (uuidsLater)
+            m_uuidsPending.reserve(m_uuidsPending.size() + added.size());
+        else
+            m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
     }
     for (const Document::Pointer &document : std::as_const(added)) {
         m_documents.append(document);
-        connectDocument(document);
+        connectDocument(document, uuidsLater);
     }
     for (auto &keys : m_sortKeys)
         keys.resize(m_documents.size());
@@ -1509,11 +1550,11 @@ void DocumentsModel::connectGroup(Group *group)
     connect(group, &Filter::documentsRemoved, this, &DocumentsModel::documentsRemoved);
 }
 
-void DocumentsModel::connectDocument(Document::Pointer document)
+void DocumentsModel::connectDocument(Document::Pointer document, bool uuidLater)
 {
     document->addObserver(this);
     // A long list's look-up waits until its rows are shown; rows after them wait behind them.
-    if (m_takingIn || rowsAwaitingUuidLookUp() > 0)
+    if (uuidLater || m_takingIn || rowsAwaitingUuidLookUp() > 0)
         m_uuidsPending.append(std::move(document));
     else
         m_documentsByUuid.insert(document->uuid(), document);

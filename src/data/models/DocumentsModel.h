@@ -74,9 +74,10 @@ public:
     bool uuidsAreUnique() const;
     // The row of the document with this UUID, or -1.
     int rowOfUuid(const QString &uuid) const;
-    // The rows of a long list get their UUIDs' look-up after the list is in: from here on a
-    // slice a turn, each well within a frame, once the window has shown the rows. Whatever
-    // asks for a UUID before that makes the rest of the look-up at once.
+    // The rows of a long list, or of a library taken in at once, get their UUIDs' look-up
+    // after the list is in: from here on a slice a turn, each well within a frame, once the
+    // window has shown the rows. Whatever asks for a UUID before that makes the rest of the
+    // look-up at once.
     void completeUuidLookUpInSlices();
     // Rows whose UUIDs the look-up does not hold yet.
     qsizetype rowsAwaitingUuidLookUp() const { return m_uuidsPending.size() - m_uuidsPendingNext; }
@@ -123,6 +124,12 @@ public:
     // rows it will give are made meanwhile and come once it is in. A sort before then still
     // works: a key not made yet is made on this thread when it is asked for.
     void prepareSortKeys(int column);
+    // Begins the column's keys for documents that are about to become rows (a library just
+    // read, while its store takes it in), so that they are made meanwhile; prepareSortKeys
+    // takes them once the documents are rows, or waits for them. Does nothing where
+    // prepareSortKeys would make no keys on workers, or where the model holds rows or is
+    // taking some in.
+    void prepareSortKeysAhead(int column, const QList<Document::Pointer> &documents);
     // Whether prepareSortKeys(column) makes the column's keys or their ranks on workers, or is
     // making them: a large library's plain column without ranks.
     bool sortKeysComeFromWorkers(int column) const;
@@ -192,7 +199,7 @@ private:
     void copySortKeyFields(int column);
     void startSortKeyWorkers(int column);
     void connectGroup(Group *group);
-    void connectDocument(Document::Pointer document);
+    void connectDocument(Document::Pointer document, bool uuidLater = false);
     void removeAndDisconnect(int first, int count);
     QString lineWrap(const QString &text) const;
 
@@ -300,6 +307,9 @@ private:
         // The workers' end was heard while the list was still coming: the keys wait for its
         // last rows, and whoever takes them then tells that they are ready.
         bool heardWhileTakingIn = false;
+        // Begun by prepareSortKeysAhead: kept until prepareSortKeys or the end of an intake
+        // tells that its documents are rows.
+        bool ahead = false;
     };
     // A sort may ask for the keys after the batch is done but before its end is heard: taken
     // in then, from a const look-up.

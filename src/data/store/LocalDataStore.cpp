@@ -235,6 +235,7 @@ void LocalDataStore::finishOpening(
                 m_libraryPartlyRead = true;
                 m_openError = 3;
             }
+            Q_EMIT documentsRead(documents);
             // A large library is taken in over several turns, each within LoadingSliceMs.
             addLoadingStep([this, documents, maps, next = qsizetype(0)]() mutable {
                 return takeDocuments(documents, maps.get(), &next, QDeadlineTimer(LoadingSliceMs));

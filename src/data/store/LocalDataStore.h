@@ -238,6 +238,9 @@ Q_SIGNALS:
     void databaseError(QSharedPointer<Notification> notification);
     // The library has been read, or could not be opened (success false).
     void opened(bool success);
+    // The library's documents as the read gave them, before the store takes them in and
+    // before opened(): a view may begin its own work on them meanwhile, reading them only.
+    void documentsRead(const QList<QSharedPointer<Document>> &documents);
 
 protected Q_SLOTS:
     virtual void addFolders(const QList<Folder *> &folders);

@@ -1077,6 +1077,13 @@ void MainWindow::openRemoteDataStore(const Account &account)
     connect(store, &LocalDataStore::databaseError, this, &MainWindow::addNotification,
         Qt::UniqueConnection);
     connectRemoteDataStoreSync(store);
+    // The table's sort keys of the library just read are made while the store takes it in.
+    connect(store, &LocalDataStore::documentsRead, this,
+        [this, store](const QList<Document::Pointer> &documents) {
+            const int sortColumn = m_searchFilter ? m_searchFilter->sortColumn() : -1;
+            if (store == m_remoteDataStore && sortColumn >= 0)
+                m_documentsModel->prepareSortKeysAhead(sortColumn, documents);
+        });
     connect(store, &LocalDataStore::opened, this, [this, store] { remoteDataStoreOpened(store); });
 }
 

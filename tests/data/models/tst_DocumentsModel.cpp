@@ -180,6 +180,8 @@ private Q_SLOTS:
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
     void keysMadeWhileALongListComesSortItsRows();
+    void keysBegunBeforeALibrarysRowsComeAreTakenWithThem_data();
+    void keysBegunBeforeALibrarysRowsComeAreTakenWithThem();
     void aLongListsUuidsAreLookedUpAfterItsRows_data();
     void aLongListsUuidsAreLookedUpAfterItsRows();
     void removalIsReportedPerRunOfRows();
@@ -1040,19 +1042,93 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     }
 }
 
+void TestDocumentsModel::keysBegunBeforeALibrarysRowsComeAreTakenWithThem_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("madeBeforeTheRows");
+    QTest::addColumn<bool>("changedBeforeItsRow");
+    QTest::newRow("one turn, made before the rows") << LargeLibrarySize << true << false;
+    QTest::newRow("one turn, one changed before its row") << LargeLibrarySize << true << true;
+    QTest::newRow("in slices, made while the rows come") << 30000 << false << false;
+    QTest::newRow("in slices, one changed before its row") << 30000 << false << true;
+}
+
+void TestDocumentsModel::keysBegunBeforeALibrarysRowsComeAreTakenWithThem()
+{
+    // As a library just read, while its store takes it in: the table's keys are begun before
+    // the documents are its rows.
+    QFETCH(int, size);
+    QFETCH(bool, madeBeforeTheRows);
+    QFETCH(bool, changedBeforeItsRow);
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const int title = model.columnForField(Document::TitleField);
+    const DocumentList read = largeLibraryDocuments(size);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    auto busy = std::make_unique<BusyThreadPool>();
+    model.prepareSortKeysAhead(title, read);
+    QVERIFY(model.sortKeysComeFromWorkers(title));
+    // The field lists are copied in a turn after the call, on a timer due by now.
+    QTest::qWait(20);
+    if (madeBeforeTheRows) {
+        busy.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+    }
+    // Its change reaches no model: the document is no row yet.
+    if (changedBeforeItsRow)
+        read.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
+    // Made without the rows, the keys wait for them, and nothing is told.
+    QVERIFY(ready.isEmpty());
+    QCOMPARE(model.rowCount(), 0);
+
+    // Keys already made are taken, not made again: they come while the pool is held.
+    if (madeBeforeTheRows)
+        busy = std::make_unique<BusyThreadPool>();
+    Group loaded(u"Loaded"_s, nullptr, nullptr);
+    loaded.addDocuments(read);
+    library.store.setGroups({ &library.group, &loaded });
+    Q_EMIT library.store.groupsAdded({ &loaded });
+    model.prepareSortKeys(title);
+    if (!madeBeforeTheRows)
+        busy.reset();
+    QVERIFY(ready.wait());
+    QTest::qWait(50);
+    QCOMPARE(ready.size(), 1);
+    busy.reset();
+    // The group gives the rows in an order of its own.
+    QCOMPARE(model.rowCount(), size);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex key = model.index(row, title);
+        QCOMPARE(key.data(DocumentsModel::SortRole).toString(),
+            DocumentsModel::document(key)->fieldValue<QString>(Document::TitleField).toLower());
+    }
+    QCOMPARE(model.index(model.rowOfDocument(read.at(5).data()), title)
+                 .data(DocumentsModel::SortRole)
+                 .toString(),
+        changedBeforeItsRow ? u"zebra"_s : u"title 5"_s);
+    // A key made from a copy older than its document's fields ranks nothing.
+    QCOMPARE(bool(model.sortKeyRanks(title)), !changedBeforeItsRow);
+}
+
 void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows_data()
 {
+    QTest::addColumn<int>("size");
     QTest::addColumn<bool>("inSlices");
-    QTest::newRow("in slices") << true;
-    QTest::newRow("asked for before") << false;
+    QTest::newRow("in slices") << 30000 << true;
+    QTest::newRow("asked for before") << 30000 << false;
+    // A library small enough to become rows in one turn.
+    QTest::newRow("in one turn, in slices") << LargeLibrarySize << true;
+    QTest::newRow("in one turn, asked for before") << LargeLibrarySize << false;
 }
 
 void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows()
 {
+    QFETCH(int, size);
     QFETCH(bool, inSlices);
     Library library(1);
     DocumentsModel model(&library.store, nullptr);
-    constexpr int Loaded = 30000;
+    const int Loaded = size;
     Group loaded(u"Loaded"_s, nullptr, nullptr);
     loaded.addDocuments(largeLibraryDocuments(Loaded));
     const DocumentList announced = loaded.documents();
@@ -1063,7 +1139,9 @@ void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows()
     library.store.setGroups({ &library.group, &loaded });
     QSignalSpy takenIn(&model, &DocumentsModel::documentsTakenIn);
     Q_EMIT library.store.groupsAdded({ &loaded });
-    QVERIFY(takenIn.wait());
+    if (model.isTakingIn())
+        QVERIFY(takenIn.wait());
+    QCOMPARE(model.rowCount(), 1 + Loaded);
     // The list's intake left the look-up to later; a document joining meanwhile waits behind
     // the list's rows, and wins over a row of the list with its UUID.
     QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(Loaded));

@@ -114,6 +114,7 @@ private Q_SLOTS:
 
     void newLibraryOpens();
     void openedComesAfterOpenReturns();
+    void readDocumentsAreToldBeforeTheStoreOpens();
     void documentsReadInSlicesAreFoundByIdAndUuid();
     void lookUpsByUuidFindTheRecordHeldNow_data();
     void lookUpsByUuidFindTheRecordHeldNow();
@@ -366,6 +367,33 @@ void TestLocalDataStore::openedComesAfterOpenReturns()
     QVERIFY(opened.wait());
     QVERIFY(store.isOpen());
     QVERIFY(store.libraryGroup());
+}
+
+void TestLocalDataStore::readDocumentsAreToldBeforeTheStoreOpens()
+{
+    {
+        auto store = openStore();
+        SqliteQuery query(store->database());
+        QVERIFY(query.exec(u"INSERT INTO Documents (uuid, title) VALUES "
+                           "('{00000001-0000-4000-8000-000000000000}', 'One'), "
+                           "('{00000002-0000-4000-8000-000000000000}', 'Two')"_s));
+        store->commitAutoTransaction();
+    }
+    LocalDataStore store;
+    QStringList heard;
+    QList<Document::Pointer> read;
+    connect(&store, &LocalDataStore::documentsRead, &store,
+        [&](const QList<Document::Pointer> &documents) {
+            heard.append(u"read"_s);
+            read = documents;
+        });
+    connect(&store, &LocalDataStore::opened, &store, [&heard] { heard.append(u"opened"_s); });
+    store.open(m_dir->path() + u"/library"_s, u"lib"_s, {}, nullptr);
+    QTRY_COMPARE(heard, (QStringList { u"read"_s, u"opened"_s }));
+    const QList<Document::Pointer> members = store.libraryGroup()->documents();
+    QCOMPARE(QSet<Document::Pointer>(read.cbegin(), read.cend()),
+        QSet<Document::Pointer>(members.cbegin(), members.cend()));
+    QCOMPARE(read.size(), 2);
 }
 
 void TestLocalDataStore::fieldRoundTrip_data()
