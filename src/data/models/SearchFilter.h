@@ -215,6 +215,8 @@ private:
     // library takes longer to take in than a window may stand still.
     QList<SearchResult> m_intake;
     // The next entry of the first part to take, once that part was begun.
+    // The next listed entry of the first part to take, then the next entry of its table.
+    qsizetype m_intakeNextListed = 0;
     SearchResult::ConstIterator m_intakeNext;
     bool m_intakeBegun = false;
     // Entries were taken into m_result (and the rows' matches) since the rows last changed.
