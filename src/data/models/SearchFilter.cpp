@@ -528,6 +528,7 @@ bool SearchFilter::takeParts()
     while (!m_intake.isEmpty()) {
         const SearchResult &part = m_intake.constFirst();
         if (!m_intakeBegun) {
+            m_intakeNextListed = 0;
             m_intakeNext = part.cbegin();
             m_intakeBegun = true;
         }
@@ -546,6 +547,18 @@ bool SearchFilter::takeParts()
             m_intakeBegun = false;
             SearchResult::release(m_intake.takeFirst());
             continue;
+        }
+        // The entries the part lists, then those of its table: no key is in both.
+        const QList<SearchResult::ListedEntry> &listed = part.listedEntries();
+        for (; m_intakeNextListed < listed.size(); ++m_intakeNextListed) {
+            if (++taken % 64 == 0 && clock.elapsed() >= SliceMs)
+                return false;
+            const SearchResult::ListedEntry &entry = listed.at(m_intakeNextListed);
+            const int row = rowOfMatch(entry.first, entry.second);
+            if (row >= 0 && size_t(row) < rows) {
+                m_rowMatches[size_t(row)] = entry.second.score;
+                m_rowRevisions[size_t(row)] = entry.second.revision;
+            }
         }
         for (const SearchResult::ConstIterator end = part.cend(); m_intakeNext != end;
              ++m_intakeNext) {

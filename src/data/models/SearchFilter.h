@@ -214,7 +214,9 @@ private:
     // in over turns of the event loop, a slice of time at a time: a result of most of a large
     // library takes longer to take in than a window may stand still.
     QList<SearchResult> m_intake;
-    // The next entry of the first part to take, once that part was begun.
+    // The next entry of the first part to take, once that part was begun: its listed entries
+    // first, then those of its table.
+    qsizetype m_intakeNextListed = 0;
     SearchResult::ConstIterator m_intakeNext;
     bool m_intakeBegun = false;
     // Entries were taken into m_result (and the rows' matches) since the rows last changed.

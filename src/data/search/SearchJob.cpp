@@ -31,6 +31,14 @@ void SearchJob::reserveResult(int count)
     m_result->reserve(count);
 }
 
+const SearchResult::MatchInfo &SearchJob::addResultAhead(const QString &key, int score,
+    const std::shared_ptr<const SearchResult::FieldMatcher> &matcher, const Document *document,
+    bool documentIsKeys)
+{
+    QMutexLocker locker(&m_resultLock);
+    return m_result->addResultMatchedLater(key, score, matcher, document, documentIsKeys);
+}
+
 void SearchJob::setResult(const SearchResult &result)
 {
     if (isCanceled())
@@ -50,7 +58,7 @@ void SearchJob::addToResult(const SearchResult &part)
         return;
     {
         QMutexLocker locker(&m_resultLock);
-        m_result->merge(part);
+        m_result->merge(part, SearchResult::ListedEntries::AlreadyHeld);
     }
     Q_EMIT resultGrew(part);
     // A receiver of the parts has no use for the whole result.

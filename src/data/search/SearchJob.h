@@ -50,7 +50,8 @@ public:
     // is canceled: the part with the entries that are new or changed since the last part, and
     // the search's current suggestions and error text. A receiver that keeps the result as it
     // grows takes the parts in, which costs what changed instead of a copy of the whole
-    // result each time. Each part is merged into the result as it comes.
+    // result each time. Each part is merged into the result as it comes; its listed entries
+    // (SearchResult::listEntry) are those put into the result ahead of it (addResultAhead()).
     void addToResult(const SearchResult &part);
 
     // Begins the search.
@@ -70,6 +71,14 @@ protected:
     const SearchResult &publishedResult() const { return *m_result; }
     // Makes room in the published result for this many entries (SearchResult::reserve).
     void reserveResult(int count);
+    // Gives the key, which has no entry in the result as it stands, its entry in the published
+    // result at once, ahead of the part that will tell of it: that part lists the entry
+    // returned (SearchResult::listEntry) instead of holding a table of its own that a merge
+    // would copy again. A result of most of a large library so takes one look-up an entry.
+    // Those who read the whole result may see the entry before its part comes.
+    const SearchResult::MatchInfo &addResultAhead(const QString &key, int score,
+        const std::shared_ptr<const SearchResult::FieldMatcher> &matcher,
+        const Document *document, bool documentIsKeys);
 
 protected Q_SLOTS:
     // Stops the running query; reached through WorkerJob::cancel().

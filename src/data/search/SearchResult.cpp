@@ -98,18 +98,35 @@ void SearchResult::setMatch(const QString &key, const MatchInfo &match)
     m_results.insert(key, match);
 }
 
+void SearchResult::listEntry(const QString &key, const MatchInfo &match)
+{
+    m_listed.append({ key, match });
+}
+
+void SearchResult::reserveListed(int count)
+{
+    if (m_listed.capacity() < count)
+        m_listed.reserve(count);
+}
+
 void SearchResult::removeResult(const QString &key)
 {
     m_results.remove(key);
     m_removedKeys.insert(key);
 }
 
-void SearchResult::merge(const SearchResult &part)
+void SearchResult::merge(const SearchResult &part, ListedEntries listed)
 {
+    // The listed entries first: where the part's table holds a key too, its entry is the later.
     // Room made for more entries is kept: growing the part's table would rehash it.
-    if (m_results.isEmpty() && m_results.capacity() < part.m_results.size()) {
+    if (m_results.isEmpty() && m_results.capacity() < part.m_results.size()
+        && (listed == ListedEntries::AlreadyHeld || part.m_listed.isEmpty())) {
         m_results = part.m_results;
     } else {
+        if (listed == ListedEntries::Insert) {
+            for (const ListedEntry &entry : part.m_listed)
+                m_results.insert(entry.first, entry.second);
+        }
         for (auto it = part.m_results.cbegin(); it != part.m_results.cend(); ++it)
             m_results.insert(it.key(), it.value());
     }
@@ -158,47 +175,59 @@ void SearchResult::release(std::shared_ptr<const SearchResult> &&result)
         [released = std::exchange(result, nullptr)]() mutable { released.reset(); });
 }
 
-const SearchResult::MatchInfo *SearchResult::match(const QString &key) const
+const SearchResult::MatchInfo *SearchResult::matchInTable(const QString &key) const
 {
     const auto it = m_results.constFind(key);
     return it == m_results.cend() ? nullptr : &it.value();
 }
 
+const SearchResult::MatchInfo *SearchResult::match(const QString &key) const
+{
+    if (const MatchInfo *found = matchInTable(key))
+        return found;
+    for (const ListedEntry &entry : m_listed) {
+        if (entry.first == key)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
 int SearchResult::score(const QString &key) const
 {
-    const auto it = m_results.constFind(key);
-    return it == m_results.cend() ? -1 : it->score;
+    const MatchInfo *found = match(key);
+    return found ? found->score : -1;
 }
 
 QList<SearchResult::FieldMatch> SearchResult::fieldMatches(const QString &key) const
 {
-    const auto it = m_results.constFind(key);
-    return it == m_results.cend() ? QList<FieldMatch>() : it->fieldMatches;
+    const MatchInfo *found = match(key);
+    return found ? found->fieldMatches : QList<FieldMatch>();
 }
 
 QList<SearchResult::FieldMatch> SearchResult::fieldMatches(
     const QString &key, const Document::Pointer &document) const
 {
-    const auto it = m_results.constFind(key);
-    if (it == m_results.cend())
+    const MatchInfo *found = match(key);
+    if (!found)
         return {};
-    if (!it->fieldMatcher || !document)
-        return it->fieldMatches;
-    return it->fieldMatcher->fieldMatches(document) + it->fieldMatches;
+    if (!found->fieldMatcher || !document)
+        return found->fieldMatches;
+    return found->fieldMatcher->fieldMatches(document) + found->fieldMatches;
 }
 
 QString SearchResult::fullTextSnippet(const QString &key) const
 {
-    const auto it = m_results.constFind(key);
-    return it == m_results.cend() ? QString() : it->fullTextSnippet;
+    const MatchInfo *found = match(key);
+    return found ? found->fullTextSnippet : QString();
 }
 
 QStringList SearchResult::sortedResults() const
 {
     QList<std::pair<QString, int>> scored;
-    scored.reserve(m_results.size());
-    for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
-        scored.append({ it.key(), it->score });
+    scored.reserve(count());
+    forEachMatch([&scored](const QString &key, const MatchInfo &match) {
+        scored.append({ key, match.score });
+    });
     std::sort(scored.begin(), scored.end(),
         [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList keys;

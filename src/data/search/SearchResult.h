@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 // What one library search found: per document key (the UUID text) a score, the fields it
 // matched in with their snippets and a snippet of its file text; plus the words suggested in
@@ -76,6 +77,17 @@ public:
     void setFullTextMatches(const QHash<QString, QString> &matches);
     // Puts a copy of another result's entry in place of the key's, revision included.
     void setMatch(const QString &key, const MatchInfo &match);
+    // Lists a copy of an entry in this part that the result it is merged into holds already:
+    // the job puts the entries of a new document straight into its published result as it
+    // takes them, and the part only tells of them, without a table of its own. The key has no
+    // other entry in this part and is not taken back by it. Listed entries are read as this
+    // result's entries, but found by key only through a pass over them: a part is read whole.
+    void listEntry(const QString &key, const MatchInfo &match);
+    // Makes room for this many listed entries.
+    void reserveListed(int count);
+    // How a merge takes the part's listed entries: into the table like its other entries, or
+    // left out where the result holds them already (the job's published result).
+    enum class ListedEntries { Insert, AlreadyHeld };
     // Takes the key's entry out and notes the key as taken back: a part that holds this
     // result's changes takes the entry out of the result it is merged into. An entry given to
     // the key later replaces the note.
@@ -85,7 +97,7 @@ public:
     // file matches in place of these. Costs the part's size, not this result's, when this result is
     // not shared; an empty result shares the part's entries instead, unless room for them was
     // made (reserve).
-    void merge(const SearchResult &part);
+    void merge(const SearchResult &part, ListedEntries listed = ListedEntries::Insert);
     // Takes the suggestions, error text, search text and file matches of a later state of the
     // same search, as merge() does, but none of its entries.
     void mergeDetails(const SearchResult &part);
@@ -100,22 +112,30 @@ public:
 
     // The revision given last, to an entry of any result.
     static quint64 lastRevision();
-    int count() const { return int(m_results.size()); }
-    bool contains(const QString &key) const { return m_results.contains(key); }
+    int count() const { return int(m_results.size() + m_listed.size()); }
+    bool contains(const QString &key) const { return match(key) != nullptr; }
     int score(const QString &key) const;
     // Calls f(key, matchInfo) for every key, in no defined order.
     template <typename F> void forEachMatch(F &&f) const
     {
+        for (const ListedEntry &entry : m_listed)
+            f(entry.first, entry.second);
         for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
             f(it.key(), it.value());
     }
-    // The entries, in no defined order: an iterator stays valid while this result, or a copy
-    // sharing its entries, is not changed. Lets a reader take a large result in slices.
+    // The listed entries (listEntry()), in the order listed.
+    using ListedEntry = std::pair<QString, MatchInfo>;
+    const QList<ListedEntry> &listedEntries() const { return m_listed; }
+    // The entries of the table, that is all but the listed ones, in no defined order: an
+    // iterator stays valid while this result, or a copy sharing its entries, is not changed.
+    // Lets a reader take a large result in slices.
     using ConstIterator = QHash<QString, MatchInfo>::const_iterator;
     ConstIterator cbegin() const { return m_results.cbegin(); }
     ConstIterator cend() const { return m_results.cend(); }
     // The key's entry; null when there is none.
     const MatchInfo *match(const QString &key) const;
+    // The key's entry in the table, the listed entries left out: a look-up that costs no pass.
+    const MatchInfo *matchInTable(const QString &key) const;
     // The field matches stored in the key's entry. An entry made by addResultMatchedLater()
     // holds none of its own: ask with the document.
     QList<FieldMatch> fieldMatches(const QString &key) const;
@@ -135,6 +155,7 @@ public:
 
 private:
     QHash<QString, MatchInfo> m_results;
+    QList<ListedEntry> m_listed;
     QSet<QString> m_removedKeys;
     QString m_searchText;
     QHash<QString, QString> m_suggestedReplacements;

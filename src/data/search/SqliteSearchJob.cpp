@@ -385,9 +385,34 @@ void SqliteSearchJob::closePartIfFull()
     if (m_unpublished.count() < s_mostEntriesPublishedAtOnce)
         return;
     m_closedParts.append(std::exchange(m_unpublished, SearchResult()));
-    const qsizetype toCome = m_expectedMatches - publishedResult().count() - unpublishedCount();
+    const qsizetype toCome = m_expectedMatches - heldCount();
     if (toCome > 0)
-        m_unpublished.reserve(int(std::min<qsizetype>(toCome, s_mostEntriesPublishedAtOnce)));
+        reserveUnpublished(int(std::min<qsizetype>(toCome, s_mostEntriesPublishedAtOnce)));
+}
+
+void SqliteSearchJob::reserveUnpublished(int count)
+{
+    // A run that finds each document once lists its entries; one that runs again changes them.
+    if (m_runAgain)
+        m_unpublished.reserve(count);
+    else
+        m_unpublished.reserveListed(count);
+}
+
+qsizetype SqliteSearchJob::heldCount() const
+{
+    // The entries the parts list are in the published result already.
+    qsizetype count = publishedResult().count() + m_unpublished.count()
+        - m_unpublished.listedEntries().size();
+    for (const SearchResult &part : m_closedParts)
+        count += part.count() - part.listedEntries().size();
+    return count;
+}
+
+void SqliteSearchJob::closePartIfListing()
+{
+    if (!m_unpublished.listedEntries().isEmpty())
+        m_closedParts.append(std::exchange(m_unpublished, SearchResult()));
 }
 
 qsizetype SqliteSearchJob::unpublishedCount() const
@@ -480,13 +505,15 @@ void SqliteSearchJob::dropUnconfirmedEarlyResults()
 
 const SearchResult::MatchInfo *SqliteSearchJob::currentMatch(const QString &id) const
 {
-    if (const SearchResult::MatchInfo *changed = m_unpublished.match(id))
+    // The entries the parts list are found in the published result: no part lists an entry
+    // that a part after it changes or takes back.
+    if (const SearchResult::MatchInfo *changed = m_unpublished.matchInTable(id))
         return changed;
     if (m_unpublished.removedKeys().contains(id))
         return nullptr;
     // The parts not yet published, the latest first.
     for (auto part = m_closedParts.crbegin(); part != m_closedParts.crend(); ++part) {
-        if (const SearchResult::MatchInfo *changed = part->match(id))
+        if (const SearchResult::MatchInfo *changed = part->matchInTable(id))
             return changed;
         if (part->removedKeys().contains(id))
             return nullptr;
@@ -496,7 +523,7 @@ const SearchResult::MatchInfo *SqliteSearchJob::currentMatch(const QString &id) 
 
 void SqliteSearchJob::takeIntoUnpublished(const QString &id)
 {
-    if (m_unpublished.contains(id) || m_unpublished.removedKeys().contains(id))
+    if (m_unpublished.matchInTable(id) || m_unpublished.removedKeys().contains(id))
         return;
     if (const SearchResult::MatchInfo *current = currentMatch(id))
         m_unpublished.setMatch(id, *current);
@@ -519,8 +546,7 @@ void SqliteSearchJob::takeWaitingMatches()
         // window more in fresh pages than its rehashes would.
         constexpr int ManyEntries = 4096;
         constexpr int LargeLibrary = 1 << 17;
-        const qsizetype entries = publishedResult().count() + unpublishedCount()
-            + m_waitingMatches.size() - m_nextWaitingMatch;
+        const qsizetype entries = heldCount() + m_waitingMatches.size() - m_nextWaitingMatch;
         if (entries >= ManyEntries) {
             const qsizetype expected
                 = std::max(m_expectedMatches > 0 ? m_expectedMatches : LargeLibrary, entries);
@@ -528,9 +554,8 @@ void SqliteSearchJob::takeWaitingMatches()
             // So does the part being made, which starts empty after each part published: room
             // for the entries it takes before it is published, and no more than are to come.
             if (m_unpublished.count() == 0)
-                m_unpublished.reserve(int(std::clamp<qsizetype>(
-                    expected - publishedResult().count() - unpublishedCount(), ManyEntries,
-                    std::min(m_mostEntriesPerPart, s_mostEntriesPublishedAtOnce))));
+                reserveUnpublished(int(std::clamp<qsizetype>(expected - heldCount(),
+                    ManyEntries, std::min(m_mostEntriesPerPart, s_mostEntriesPublishedAtOnce))));
         }
         // The index names a field by a text the rows read through one connection share: the
         // score of each such text is kept, and found again by the text's address, without a
@@ -602,9 +627,15 @@ void SqliteSearchJob::takeWaitingMatches()
             } else if (m_runAgain) {
                 // The run before may have published the document's entry.
                 takeIntoUnpublished(id);
+            } else {
+                // Otherwise the document has no entry yet: a run finds each document once, and
+                // page matches come after the document matches. Its entry goes into the
+                // published result at once, and the part lists it.
+                m_unpublished.listEntry(
+                    id, addResultAhead(id, score, m_fieldMatcher, document, keysRecord));
+                closePartIfFull();
+                continue;
             }
-            // Otherwise the document has no entry yet: a run finds each document once, and
-            // page matches come after the document matches.
             m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher, document, keysRecord);
             closePartIfFull();
         }
@@ -643,8 +674,10 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
     if (isCanceled() || deferBehindMatches([this, matches] { addPageResults(matches); }))
         return;
     // The page matches come after the document matches: those the full query left out go
-    // first, so that a page match makes a document's entry afresh.
+    // first, so that a page match makes a document's entry afresh. A part that lists entries
+    // is closed: an entry it lists is changed in a part after it.
     dropUnconfirmedEarlyResults();
+    closePartIfListing();
     DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const bool restricted = restrictsFields(query());
     const QVector<SearchParser::OrQuery> exclusions

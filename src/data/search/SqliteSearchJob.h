@@ -82,6 +82,13 @@ private:
     void closePartIfFull();
     // The entries changed since the last publication, in every part not yet published.
     qsizetype unpublishedCount() const;
+    // The entries of the result as it stands, published or not.
+    qsizetype heldCount() const;
+    // Makes room in the part being made for this many entries.
+    void reserveUnpublished(int count);
+    // Ends the current part where it lists entries: the entries they are then changed in come
+    // in a later part.
+    void closePartIfListing();
     // Queues document matches to be taken. Early ones are matches of a narrower query that
     // come before the full query's: published as they are, replaced by the full query's entry
     // of the same document when it comes, and taken out of the result when the full query's

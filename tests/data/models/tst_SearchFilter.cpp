@@ -126,6 +126,11 @@ public:
         void wait() override { }
         void run() override { }
         void end() { Q_EMIT finished(); }
+        // Puts the key's entry into the published result ahead of the part that lists it.
+        const SearchResult::MatchInfo &addAhead(const QString &key, int score)
+        {
+            return addResultAhead(key, score, nullptr, nullptr, false);
+        }
 
     protected:
         void cancelQuery() override { }
@@ -734,13 +739,17 @@ void TestSearchFilter::partsOfAResultComeInPlace_data()
     QTest::addColumn<int>("documents");
     QTest::addColumn<bool>("scattered");
     QTest::addColumn<bool>("inParts");
+    QTest::addColumn<bool>("listed");
     // Rows that come in a few runs are inserted among those shown; rows scattered all over
     // them are filtered and ordered again with the rest. The job publishes its whole result
-    // each time, or only what changed since the last time.
-    QTest::newRow("found in the library's order") << 60 << false << false;
-    QTest::newRow("found all over the library") << 600 << true << false;
-    QTest::newRow("found in the library's order, in parts") << 60 << false << true;
-    QTest::newRow("found all over the library, in parts") << 600 << true << true;
+    // each time, or only what changed since the last time, in a table of the part's own or
+    // as entries it lists, put into the published result as they were found.
+    QTest::newRow("found in the library's order") << 60 << false << false << false;
+    QTest::newRow("found all over the library") << 600 << true << false << false;
+    QTest::newRow("found in the library's order, in parts") << 60 << false << true << false;
+    QTest::newRow("found all over the library, in parts") << 600 << true << true << false;
+    QTest::newRow("found in the library's order, listed") << 60 << false << true << true;
+    QTest::newRow("found all over the library, listed") << 600 << true << true << true;
 }
 
 // The index delivers its matches in parts, in an order of its own, while the list shows them:
@@ -751,6 +760,7 @@ void TestSearchFilter::partsOfAResultComeInPlace()
     QFETCH(int, documents);
     QFETCH(bool, scattered);
     QFETCH(bool, inParts);
+    QFETCH(bool, listed);
 
     QStringList titles;
     for (int i = 0; i < documents; ++i)
@@ -790,8 +800,12 @@ void TestSearchFilter::partsOfAResultComeInPlace()
         for (; handedOut < end; ++handedOut) {
             const int row = order.at(handedOut);
             found.append(row);
-            result.addResult(documentAt(row)->uuid(), {}, scoreOf(row));
-            newPart.addResult(documentAt(row)->uuid(), {}, scoreOf(row));
+            const QString key = documentAt(row)->uuid();
+            result.addResult(key, {}, scoreOf(row));
+            if (listed)
+                newPart.listEntry(key, engine.job->addAhead(key, scoreOf(row)));
+            else
+                newPart.addResult(key, {}, scoreOf(row));
         }
         // The last part takes back an entry of the first.
         if (part == Parts - 1) {

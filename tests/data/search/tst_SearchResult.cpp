@@ -23,6 +23,7 @@ private Q_SLOTS:
     void scoring();
     void snippetCreatesTheEntry();
     void matchesMadeWhenAskedTravelWithTheEntries();
+    void listedEntriesAreThePartsEntries();
     void parameters();
 };
 
@@ -127,6 +128,58 @@ void TestSearchResult::matchesMadeWhenAskedTravelWithTheEntries()
     shown.addResult(u"a"_s, { M(Document::TagsField, u"tag"_s) }, 0);
     QCOMPARE(shown.fieldMatches(u"a"_s, document).size(), 3);
     QCOMPARE(shown.score(u"a"_s), 4);
+}
+
+// A part lists the entries its job put into the published result ahead of it: read as the
+// part's entries, merged into a result of their own like those of its table, and left as they
+// are in the result that holds them already, which may have changed them since.
+void TestSearchResult::listedEntriesAreThePartsEntries()
+{
+    SearchResult published;
+    const SearchResult::MatchInfo listedA = published.addResult(u"a"_s, {}, 4);
+    const SearchResult::MatchInfo listedB = published.addResult(u"b"_s, {}, 2);
+    SearchResult part;
+    part.listEntry(u"a"_s, listedA);
+    part.listEntry(u"b"_s, listedB);
+    part.addResult(u"c"_s, {}, 3);
+    part.removeResult(u"d"_s);
+
+    QCOMPARE(part.count(), 3);
+    QVERIFY(part.contains(u"a"_s));
+    QCOMPARE(part.score(u"b"_s), 2);
+    QCOMPARE(part.match(u"a"_s)->revision, listedA.revision);
+    QVERIFY(!part.matchInTable(u"a"_s));
+    QVERIFY(part.matchInTable(u"c"_s));
+    QCOMPARE(part.sortedResults(), (QStringList { u"a"_s, u"c"_s, u"b"_s }));
+    QStringList visited;
+    part.forEachMatch([&visited](const QString &key, const SearchResult::MatchInfo &) {
+        visited.append(key);
+    });
+    visited.sort();
+    QCOMPARE(visited, (QStringList { u"a"_s, u"b"_s, u"c"_s }));
+
+    // Merged into a result that never held them, the listed entries come with the rest.
+    SearchResult merged;
+    merged.addResult(u"d"_s, {}, 1);
+    merged.merge(part);
+    QCOMPARE(merged.sortedResults(), (QStringList { u"a"_s, u"c"_s, u"b"_s }));
+    QCOMPARE(merged.match(u"a"_s)->revision, listedA.revision);
+
+    // A key the part lists and then changes in its table takes the table's entry.
+    SearchResult changedPart = part;
+    changedPart.setFullTextSnippet(u"a"_s, u"page"_s);
+    SearchResult mergedChanged;
+    mergedChanged.merge(changedPart);
+    QCOMPARE(mergedChanged.fullTextSnippet(u"a"_s), u"page"_s);
+    QCOMPARE(changedPart.fullTextSnippet(u"a"_s), u"page"_s);
+
+    // The result that holds them keeps its own state of them.
+    const quint64 changed = published.addResult(u"b"_s, {}, 5).revision;
+    published.merge(part, SearchResult::ListedEntries::AlreadyHeld);
+    QCOMPARE(published.count(), 3);
+    QCOMPARE(published.score(u"b"_s), 5);
+    QCOMPARE(published.match(u"b"_s)->revision, changed);
+    QCOMPARE(published.score(u"c"_s), 3);
 }
 
 void TestSearchResult::parameters()

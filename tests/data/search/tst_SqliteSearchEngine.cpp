@@ -250,6 +250,7 @@ private Q_SLOTS:
     void shortPrefixShowsWholeWordMatchesFirst_data();
     void shortPrefixShowsWholeWordMatchesFirst();
     void largePartIsPublishedInPartsOfBoundedSize();
+    void pageMatchOfAFieldMatchComesInAPartAfterIt();
 
 private:
     SearchResult runSearch(const QString &text, int flags = everywhere);
@@ -1509,6 +1510,48 @@ void TestSqliteSearchEngine::largePartIsPublishedInPartsOfBoundedSize()
     QCOMPARE(titlesOf(result), titlesOf(whole));
     for (const QString &key : whole.sortedResults())
         QCOMPARE(result.score(key), whole.score(key));
+}
+
+// The entries of the documents a search finds by their fields go into the published result as
+// they come, their parts listing them; a page match that changes such an entry comes in a part
+// after the one that lists it, so that the parts taken in one after the other make the result,
+// page snippet included.
+void TestSqliteSearchEngine::pageMatchOfAFieldMatchComesInAPartAfterIt()
+{
+    // Neural networks revisited holds "neural" in its title and "zephyrology" on its PDF's page.
+    DocumentSearchParser parser;
+    m_engine->setupQueryParser(&parser);
+    std::unique_ptr<SearchJob> job(m_engine->asyncSearch(parser.parse(u"neural OR zephyrology"_s),
+        SearchEngine::SearchDocuments | SearchEngine::SearchPages | SearchEngine::NoEarlyMatches));
+    QVERIFY(job);
+    QList<SearchResult> parts;
+    QList<bool> listedHeld;
+    connect(job.get(), &SearchJob::resultGrew, this, [&](const SearchResult &part) {
+        parts.append(part);
+        // What a part lists is in the published result by then.
+        const std::shared_ptr<const SearchResult> published = job->sharedResult();
+        for (const SearchResult::ListedEntry &entry : part.listedEntries())
+            listedHeld.append(published->contains(entry.first));
+    });
+    job->start();
+    job->wait();
+    const SearchResult result = job->result();
+    m_engine->waitForFinished();
+
+    QCOMPARE(titlesOf(result), QStringList { u"Neural networks revisited"_s });
+    QVERIFY(!listedHeld.isEmpty());
+    QVERIFY(!listedHeld.contains(false));
+    SearchResult merged;
+    for (const SearchResult &part : std::as_const(parts))
+        merged.merge(part);
+    QCOMPARE(titlesOf(merged), titlesOf(result));
+    bool snippets = false;
+    for (const QString &key : result.sortedResults()) {
+        QCOMPARE(merged.fullTextSnippet(key), result.fullTextSnippet(key));
+        QCOMPARE(merged.score(key), result.score(key));
+        snippets = snippets || !result.fullTextSnippet(key).isEmpty();
+    }
+    QVERIFY(snippets);
 }
 
 QTEST_MAIN(TestSqliteSearchEngine)
