@@ -1,6 +1,7 @@
 #include "PublicationJournalExtractor2.h"
 
 #include "JournalInfo.h"
+#include "TextUtil.h"
 
 #include <QPair>
 #include <QRegularExpression>
@@ -213,12 +214,10 @@ bool courseCodePrecedes(const QString &text, qsizetype start)
 // parentheses after its name name the meeting, not a journal that shares the acronym.
 bool namesMeeting(const QString &text, qsizetype start, qsizetype end)
 {
-    static const QRegularExpression meeting(
-        uR"(\b(?:Conference|Symposium|Workshop|Meeting|Congress|Colloquium|Summit)\b[^.()]{0,150}\($)"_s);
     static const QRegularExpression year(uR"(^\s(?:1[89]|20)\d\d\))"_s);
-    const qsizetype from = qMax<qsizetype>(0, start - 200);
-    return year.match(QStringView(text).mid(end, 6)).hasMatch()
-        && meeting.match(QStringView(text).mid(from, start - from)).hasMatch();
+    return start > 0 && text.at(start - 1) == u'('
+        && year.match(QStringView(text).mid(end, 6)).hasMatch()
+        && TextUtil::MeetingNameEndsBefore(text, start - 1);
 }
 
 // "Computing methodologies \u2192 Machine learning": a field at the end of a subject concept's

@@ -51,13 +51,8 @@ QString withoutCitations(const QString &text)
         // Systems (MobiSys 2012)") dates the meeting, as a conference's paper prints it.
         static const QRegularExpression acronymYear(
             u"^\\s*[\\p{L}\\-]+\\s+(?:1[89]|20)\\d\\d\\s*$"_s);
-        static const QRegularExpression meetingName(
-            u"\\b(?:Conference|Symposium|Workshop|Meeting|Congress|Colloquium|Summit)\\b"
-            u"[^.()]{0,150}$"_s);
-        if (citation && acronymYear.match(inner.mid(1, inner.size() - 2)).hasMatch()) {
-            const qsizetype from = qMax<qsizetype>(0, group.capturedStart() - 200);
-            citation = !meetingName.match(text.mid(from, group.capturedStart() - from)).hasMatch();
-        }
+        if (citation && acronymYear.match(inner.mid(1, inner.size() - 2)).hasMatch())
+            citation = !TextUtil::MeetingNameEndsBefore(text, group.capturedStart());
         if (citation)
             blank(group.capturedStart(), group.capturedLength());
     }

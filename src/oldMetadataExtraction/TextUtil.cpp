@@ -66,3 +66,12 @@ QRegularExpression TextUtil::CompiledExpression(const QString &pattern)
     }
     return *found;
 }
+
+bool TextUtil::MeetingNameEndsBefore(const QString &text, qsizetype position)
+{
+    static const QRegularExpression meetingName(
+        u"\\b(?:Conference|Symposium|Workshop|Meeting|Congress|Colloquium|Summit)\\b"
+        u"[^.()]{0,150}$"_s);
+    const qsizetype from = qMax<qsizetype>(0, position - 200);
+    return meetingName.match(QStringView(text).mid(from, position - from)).hasMatch();
+}

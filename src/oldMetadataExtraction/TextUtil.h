@@ -27,4 +27,8 @@ public:
     // The same for a case-blind, Unicode-aware regular expression: the extractors are made for
     // every document, their patterns from the same few words.
     static QRegularExpression CompiledExpression(const QString &pattern);
+    // Whether a meeting's name ("Conference on Mobile Systems") ends right before the position,
+    // with no full stop or parenthesis between: an acronym and year in parentheses there
+    // ("(MobiSys 2012)") name the meeting, neither a cited work nor a journal.
+    static bool MeetingNameEndsBefore(const QString &text, qsizetype position);
 };
