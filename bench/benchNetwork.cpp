@@ -2,7 +2,8 @@
 // manager and curl in the same run: COUNT GETs of a 1 KiB answer with 8 in flight (through
 // NetworkAccess and NetworkReply, through a plain QNetworkAccessManager, and with
 // "curl --parallel"), then one download of SIZE MiB through FileDownloader, hashing included,
-// beside "curl -o" into the same folder, with the growth of resident memory during it.
+// beside "curl -o" into the same folder, with the growth of resident memory during it. Each
+// side's line names the connections its requests came on.
 
 #include "BenchUtils.h"
 
@@ -20,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -36,7 +38,21 @@ struct Run
     double seconds = 0;
     double cpuMs = 0; // of this thread, where the replies are handled: steadier on a loaded machine
     int failures = 0;
+    int connections = 0; // that the stand-in saw the requests of the run come on
 };
+
+// Connections the requests the stand-in recorded came on, the record then emptied for the next
+// run. The stand-in's notices of those requests, queued for this thread, are delivered here too,
+// so that none falls into the next run's time.
+int takeConnections(WebServiceStandIn &server)
+{
+    QCoreApplication::sendPostedEvents();
+    QSet<int> connections;
+    for (const RecordedRequest &request : server.requests())
+        connections.insert(request.connection);
+    server.clearRequests();
+    return int(connections.size());
+}
 
 // Resident memory now, in MiB.
 double residentMiB()
@@ -189,43 +205,52 @@ int main(int argc, char *argv[])
     // One round each first, so that connections and caches are warm for all three.
     throughNetworkReply(&access, small, 2 * inFlight);
     throughPlainManager(&plain, small, 2 * inFlight);
-    server.clearRequests();
 
     // Rounds in turn, the best of each kept: the machine's load varies from moment to moment.
     Run ours;
     Run toolkit;
-    double curl = -1;
+    Run curl;
+    curl.seconds = -1;
     const auto better = [](const Run &best, const Run &run) {
         return best.seconds <= 0 || (run.seconds > 0 && run.seconds < best.seconds) ? run : best;
     };
+    takeConnections(server);
     for (int round = 0; round < rounds; ++round) {
-        ours = better(ours, throughNetworkReply(&access, small, count));
-        server.clearRequests();
-        toolkit = better(toolkit, throughPlainManager(&plain, small, count));
-        server.clearRequests();
-        const double seconds = curlParallel(home, small, count);
-        if (seconds > 0 && (curl <= 0 || seconds < curl))
-            curl = seconds;
-        server.clearRequests();
+        Run run = throughNetworkReply(&access, small, count);
+        run.connections = takeConnections(server);
+        ours = better(ours, run);
+        run = throughPlainManager(&plain, small, count);
+        run.connections = takeConnections(server);
+        toolkit = better(toolkit, run);
+        run = Run();
+        run.seconds = curlParallel(home, small, count);
+        run.connections = takeConnections(server);
+        curl = better(curl, run);
     }
-    BenchUtils::printLine(u"  NetworkAccess + NetworkReply: %1 s, %2, %3 failed, %4 ms CPU"_s
-                              .arg(ours.seconds, 0, 'f', 3)
-                              .arg(rate(count, ours.seconds))
-                              .arg(ours.failures)
-                              .arg(ours.cpuMs, 0, 'f', 0));
-    BenchUtils::printLine(u"  plain QNetworkAccessManager:  %1 s, %2, %3 failed, %4 ms CPU"_s
-                              .arg(toolkit.seconds, 0, 'f', 3)
-                              .arg(rate(count, toolkit.seconds))
-                              .arg(toolkit.failures)
-                              .arg(toolkit.cpuMs, 0, 'f', 0));
     BenchUtils::printLine(
-        u"  curl --parallel:              %1 s, %2"_s.arg(curl, 0, 'f', 3).arg(rate(count, curl)));
+        u"  NetworkAccess + NetworkReply: %1 s, %2, %3 failed, %4 ms CPU, %5 connections"_s
+            .arg(ours.seconds, 0, 'f', 3)
+            .arg(rate(count, ours.seconds))
+            .arg(ours.failures)
+            .arg(ours.cpuMs, 0, 'f', 0)
+            .arg(ours.connections));
+    BenchUtils::printLine(
+        u"  plain QNetworkAccessManager:  %1 s, %2, %3 failed, %4 ms CPU, %5 connections"_s
+            .arg(toolkit.seconds, 0, 'f', 3)
+            .arg(rate(count, toolkit.seconds))
+            .arg(toolkit.failures)
+            .arg(toolkit.cpuMs, 0, 'f', 0)
+            .arg(toolkit.connections));
+    BenchUtils::printLine(
+        u"  curl --parallel:              %1 s, %2, %3 connections"_s.arg(curl.seconds, 0, 'f', 3)
+            .arg(rate(count, curl.seconds))
+            .arg(curl.connections));
     if (ours.seconds > 0 && toolkit.seconds > 0)
         BenchUtils::printLine(u"  ours / plain manager rate: %1 % (goal: at least 90 %)"_s.arg(
             100.0 * toolkit.seconds / ours.seconds, 0, 'f', 1));
-    if (ours.seconds > 0 && curl > 0)
-        BenchUtils::printLine(
-            u"  ours / curl time: %1x (goal: at most 2x)"_s.arg(ours.seconds / curl, 0, 'f', 2));
+    if (ours.seconds > 0 && curl.seconds > 0)
+        BenchUtils::printLine(u"  ours / curl time: %1x (goal: at most 2x)"_s.arg(
+            ours.seconds / curl.seconds, 0, 'f', 2));
 
     BenchUtils::printLine(u"Download of %1 MiB"_s.arg(size / 1048576));
     const double before = residentMiB();
