@@ -117,6 +117,7 @@ for t in ('fuzzRisRoundTrip', 'fuzzEndnoteXmlRoundTrip', 'fuzzOvidImport', 'fuzz
 T['fuzzPdfImport'] = [open(f,'rb').read() for f in files('tests/**/*.pdf') if os.path.getsize(f) < 65536]
 # and hand-made headings of author blocks in rows, their text given in several orders
 T['fuzzPdfImport'] += [open(f,'rb').read() for f in files('fuzz/seeds/fuzzPdfImport/*')]
+T['fuzzMetadataLines'] = [open(f,'rb').read() for f in files('fuzz/seeds/fuzzMetadataLines/*')]
 # remote
 rem = lits(['tests/remote/*.cpp', 'tests/xmlapi/*.cpp']) + [open(f,'rb').read() for f in files('tests/remote/**/*.xml') + files('tests/xmlapi/**/*.xml')]
 rem = [r for r in rem if b'<' in r]

@@ -5,6 +5,7 @@
 
 #include <data/records/BibtexCitationKeys.h>
 #include <shared/ExportUtilities.h>
+#include <shared/NameParser.h>
 
 #include <QIODevice>
 #include <QRegularExpression>
@@ -359,7 +360,12 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         if (!given.last().endsWith(u'}'))
             given.last() = u'{' + given.last() + u'}';
     }
-    return last + (suffix.isEmpty() ? QString() : u", "_s + suffix) + u", "_s + given.join(u' ');
+    // Given names that are a suffix word alone go after an empty suffix part ("Hill,, Jr."):
+    // "Hill, Jr." would read back as the last name's suffix.
+    const QString givenText = given.join(u' ');
+    if (suffix.isEmpty() && NameParser::isNameSuffix(givenText, Qt::CaseInsensitive))
+        return last + u",, "_s + givenText;
+    return last + (suffix.isEmpty() ? QString() : u", "_s + suffix) + u", "_s + givenText;
 }
 
 QString BibtexGenerator::formatNames(const QList<QStringList> &persons) const

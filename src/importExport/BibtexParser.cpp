@@ -2488,7 +2488,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
                 // A comma before the closing bracket is valid BibTeX: its empty field is only
                 // logged, the first time, as files that write one write it in every entry.
                 if (!atEnd() && (peekByte() == '}' || peekByte() == ')')) {
-                    if (!std::exchange(m_trailingCommaLogged, true))
+                    if (!std::exchange(m_emptyFieldNameLogged, true))
                         LOG_STANDARD << "Empty field name at byte" << m_pos;
                     continue;
                 }
@@ -2547,7 +2547,9 @@ QPair<QString, QString> BibtexParser::parseField(const QString &nameRead)
 {
     const QString name = cleanFieldName((nameRead.isEmpty() ? readName() : nameRead).toLower());
     if (name.isEmpty()) {
-        LOG_STANDARD << "Empty field name at byte" << m_pos;
+        // Once a file: a run of commas would write a line for each.
+        if (!std::exchange(m_emptyFieldNameLogged, true))
+            LOG_STANDARD << "Empty field name at byte" << m_pos;
         return {};
     }
     eatToken(EqualsToken);

@@ -224,7 +224,7 @@ private:
     qsizetype m_pos = 0;
     bool m_utf8 = true;
     QStringList m_damagedEntries;
-    bool m_trailingCommaLogged = false;
+    bool m_emptyFieldNameLogged = false;
     BibtexParser::Token m_currentToken;
     QString m_tokenText;
     BibtexParser::Entry m_nextEntry;

@@ -460,6 +460,10 @@ void TestBibtexExportPlugin::valuesReadBackAsWritten_data()
     // would read back as the keyed form.
     QTest::newRow("name parts holding an equals sign")
         << u"author"_s << u"family=Vries, given=Hugo, prefix=de,ups erefix=false and Ann {=} Lee"_s;
+    // Given names that are a suffix word alone, after an empty suffix part: written as a last
+    // name's suffix ("Hill, Jr."), they would read back as one.
+    QTest::newRow("given names that are a suffix word alone")
+        << u"author"_s << u"Robert W. Hill,, Jr. and Lee, , III and Doe, {}, Sr"_s;
 }
 
 // Each value read from a file comes back from the writer as the reader gave it.

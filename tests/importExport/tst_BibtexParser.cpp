@@ -602,6 +602,8 @@ void TestBibtexParser::emptyFieldNamesAreLogged_data()
     QTest::newRow("trailing comma in every entry, logged once")
         << "@misc{m, title = {T},}\n@misc{n, title = {U},}\n@misc{o, title = {V},}"_ba << 1;
     QTest::newRow("comma between fields") << "@misc{m, title = {T}, year = 1999}"_ba << 0;
+    QTest::newRow("run of commas, logged once")
+        << "@misc{m, title = {T},,,,, year = 1999,,,}\n@misc{n,,,,}"_ba << 1;
 }
 
 void TestBibtexParser::emptyFieldNamesAreLogged()
