@@ -1051,9 +1051,11 @@ QStringList withoutNamesOfCitedWorks(
             words.append(it.next().captured());
         if (words.isEmpty())
             return false;
+        // The list of names may print them in capitals ("T\u0160ERNOVA A. R.").
         const auto holds = [&words](const QString &line) {
-            return std::all_of(words.cbegin(), words.cend(),
-                [&line](const QString &w) { return line.contains(w); });
+            return std::all_of(words.cbegin(), words.cend(), [&line](const QString &w) {
+                return line.contains(w) || line.contains(w.toUpper());
+            });
         };
         // A name may be broken at a line's end ("Rangi A. di" then "Stefano").
         bool cited = false;
