@@ -270,11 +270,18 @@ QString withFamilyNameOfTwoWords(const QString &name)
         && (iberianFamilyWords().contains(words.at(given - 1).toCaseFolded())
             || suffixes.contains(words.last().toCaseFolded())))
         --given;
-    // "Quoc Bao Tran", "Thi Ngoc Nguyen": a Vietnamese family name of one word ends a name
-    // set given names first; the words before it are given names, whatever the lists hold.
+    // "Quoc Bao Tran", "Thi Ngoc Nguyen", "Minh T\u00FA Do", "Thanh H\u00E0 L\u00EA": a
+    // Vietnamese family name of one word ends a name set given names first; the words before it
+    // are given names, whatever the lists hold. Its accents are left out or not.
     static const QSet<QString> vietnameseFamilyNames { u"nguyen"_s, u"tran"_s, u"pham"_s,
-        u"hoang"_s, u"huynh"_s, u"phan"_s, u"dang"_s, u"bui"_s, u"ngo"_s, u"duong"_s };
-    if (vietnameseFamilyNames.contains(words.last().toCaseFolded()))
+        u"hoang"_s, u"huynh"_s, u"phan"_s, u"dang"_s, u"bui"_s, u"ngo"_s, u"duong"_s, u"le"_s,
+        u"do"_s, u"vu"_s, u"vo"_s, u"dinh"_s, u"trinh"_s, u"truong"_s };
+    QString lastLetters;
+    for (const QChar c : words.last().normalized(QString::NormalizationForm_D)) {
+        if (!c.isMark())
+            lastLetters.append(c == u'\u0110' || c == u'\u0111' ? u'd' : c);
+    }
+    if (vietnameseFamilyNames.contains(lastLetters.toCaseFolded()))
         return name;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))
@@ -1044,9 +1051,11 @@ QStringList withoutNamesOfCitedWorks(
             words.append(it.next().captured());
         if (words.isEmpty())
             return false;
+        // The list of names may print them in capitals ("T\u0160ERNOVA A. R.").
         const auto holds = [&words](const QString &line) {
-            return std::all_of(words.cbegin(), words.cend(),
-                [&line](const QString &w) { return line.contains(w); });
+            return std::all_of(words.cbegin(), words.cend(), [&line](const QString &w) {
+                return line.contains(w) || line.contains(w.toUpper());
+            });
         };
         // A name may be broken at a line's end ("Rangi A. di" then "Stefano").
         bool cited = false;

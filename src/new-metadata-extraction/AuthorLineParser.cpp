@@ -1223,7 +1223,10 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
 {
     QVector<TokenLine> kept;
     // "LIU Zihan, LEE Ji-woo": a line that prints listed family names in capitals before
-    // given names prints its other family names so too ("MORIMOTO Yuki"), which no list holds.
+    // given names prints its other family names so too ("MORIMOTO Yuki"), which no list holds,
+    // also before a given name no list holds where the family name is longer than an
+    // organisation's acronym mostly is ("ZWIERZCHOWSKI Bartholom\u00E4us"). A listed family
+    // name tells such a line before a given name no list holds too ("GUPTA Eyvindur").
     const auto capitalsBeforeGiven = [&features](const TokenLine &c, bool listed) {
         if (c.first >= c.last)
             return false;
@@ -1231,8 +1234,9 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
         const QString &next = c.tokens.at(c.first + 1).text;
         return word.size() >= 2 && isLetterWord(word) && word == word.toUpper() && next.size() > 1
             && next.front().isUpper() && next != next.toUpper()
-            && features.hasFeature(c.first + 1, FeatureEnum::WordList_FirstName)
-            && (!listed || features.hasFeature(c.first, FeatureEnum::WordList_Surname));
+            && (listed ? features.hasFeature(c.first, FeatureEnum::WordList_Surname)
+                       : (features.hasFeature(c.first + 1, FeatureEnum::WordList_FirstName)
+                           || word.size() >= 6));
     };
     const bool familyNamesFirst = candidates.size() > 1
         && std::any_of(candidates.cbegin(), candidates.cend(),

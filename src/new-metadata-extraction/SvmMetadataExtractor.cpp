@@ -4498,7 +4498,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // and before initials ("REDDY V. R."): such a list is read given name first. Initials run
     // together before a family name ("JM Smith") are no family name, so the list is read so
     // only when one of its words in capitals is longer than initials are, and one of its given
-    // names is a word.
+    // names is a word or one of its family names has more words than one ("LE ROUX B. K.").
     const auto capitalsWord = [](const QString &word) {
         return word.size() >= 2 && word == word.toUpper() && word != word.toLower()
             && std::all_of(word.cbegin(), word.cend(),
@@ -4530,7 +4530,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             [](const QString &name) { return name.indexOf(u' ') >= 4; })
         && std::any_of(result.authors.cbegin(), result.authors.cend(), [&](const QString &name) {
                const QStringList words = name.split(u' ');
-               return std::any_of(words.cbegin() + capitalsFirst(name), words.cend(), givenWord);
+               return capitalsFirst(name) >= 2
+                   || std::any_of(words.cbegin() + capitalsFirst(name), words.cend(), givenWord);
            })) {
         for (QString &name : result.authors) {
             // The family name in its usual case: capitals after a given name read as initials

@@ -636,6 +636,13 @@ void TestMetadataExtractor::authorNames_data()
         << QStringList { u"F"_s, u"J"_s, u"G\u00F3mez P\u00E9rez"_s };
     QTest::newRow("a Vietnamese family name after two given names")
         << u"Quoc Bao Tran"_s << QStringList { u"Quoc"_s, u"Bao"_s, u"Tran"_s };
+    QTest::newRow("a Vietnamese family name with its accents after two given names")
+        << u"Thanh H\u00E0 L\u00EA"_s << QStringList { u"Thanh"_s, u"H\u00E0"_s, u"L\u00EA"_s };
+    QTest::newRow("a Vietnamese family name of two letters after two given names")
+        << u"Minh T\u00FA Do"_s << QStringList { u"Minh"_s, u"T\u00FA"_s, u"Do"_s };
+    QTest::newRow("a Vietnamese family name with its stroked D after two given names")
+        << u"Minh T\u00FA \u0110\u1ED7"_s
+        << QStringList { u"Minh"_s, u"T\u00FA"_s, u"\u0110\u1ED7"_s };
     QTest::newRow("two family names joined by y after an initial")
         << u"S Ram\u00F3n y Cajal"_s << QStringList { u"S"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two family names joined by y after a given name")

@@ -3387,6 +3387,28 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"V R Reddy"_s, u"Bahram zu L\u00F6wenstein"_s, u"B Wi\u015Bniewski"_s };
+    QTest::newRow("names family name first in capitals, every given name of initials")
+        << u"<size 18>Deep learning\n<size 12>CLARK I. 1,\u2217 , LE ROUX B. K. 3 , "
+           "BIN HAMAD I. 3,2 , T\u0160ERNOVA A. R. 2 , OYELOWO F. J. 3 , BAEK H. 2"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"I Clark"_s, u"B K Le Roux"_s, u"I bin Hamad"_s, u"A R T\u0161ernova"_s,
+               u"F J Oyelowo"_s, u"H Baek"_s };
+    // A long family name in capitals before a given name that no list holds is no acronym.
+    QTest::newRow("names family name first in capitals, a given name no list holds")
+        << u"<size 18>Deep learning\n<size 12>ZWIERZCHOWSKI Bartholom\u00E4us 1,2,\u2217 , "
+           "STRZELECKI Sarah 1,2 , BEAUCH\u00CANE Marco 2"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Bartholom\u00E4us Zwierzchowski"_s, u"Sarah Strzelecki"_s,
+               u"Marco Beauch\u00EAne"_s };
+    QTest::newRow("names family name first in capitals, given names no list holds")
+        << u"<size 18>Deep learning\n<size 12>GUPTA Eyvindur 1 , ZU L\u00D6WENSTEIN Bahram 2 , "
+           "W\u00D3JCIKIEWICZ Ji-hoon 1,\u2217"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Eyvindur Gupta"_s, u"Bahram zu L\u00F6wenstein"_s,
+               u"Ji-hoon W\u00F3jcikiewicz"_s };
     // A long subtitle's last line below a line that ends in a preposition.
     QTest::newRow("the rest of a phrase broken after a preposition names no one")
         << u"<size 20>Deep learning\n<size 16>Conscience, Casuistry and the Confessional in\n"
