@@ -372,8 +372,12 @@ QVector<QString> StyledAuthorExtractor3::namesOfBlocks(QVector<QVector<Line>> bl
                     break;
                 }
             }
+            // The piece's text and letters once, for every pattern: a long piece costs more to
+            // make again than a pattern costs to run on it.
+            const QString text = piece.GetText();
+            const QString shape = letterShape(text);
             for (const QRegExp &pattern : m_namePatterns) {
-                if (FindAuthor(pattern, names, current, pieceStyle, piece))
+                if (FindAuthor(pattern, text, shape, names, current, pieceStyle))
                     break;
             }
         }
@@ -386,11 +390,10 @@ QVector<QString> StyledAuthorExtractor3::Extract(const Line &line) const
     return Extract(QVector<Line> { line });
 }
 
-bool StyledAuthorExtractor3::FindAuthor(QRegExp pattern, QVector<QString> &names,
-    Style &currentStyle, Style &pieceStyle, const Line &piece) const
+bool StyledAuthorExtractor3::FindAuthor(QRegExp pattern, const QString &text,
+    const QString &shape, QVector<QString> &names, Style &currentStyle, Style &pieceStyle) const
 {
-    const QString text = piece.GetText();
-    if (!pattern.exactMatch(letterShape(text)))
+    if (!pattern.exactMatch(shape))
         return false;
     QRegExp skipWords = m_skipWords;
     if (skipWords.indexIn(text) >= 0)

@@ -30,10 +30,10 @@ public:
     QVector<QString> Extract(const QVector<Line> &lines) const;
     QVector<QString> Extract(const Line &line) const;
 
-    // True when the piece passed the pattern, skip-word and journal tests, whether or not its
-    // style let it join the names.
-    bool FindAuthor(QRegExp pattern, QVector<QString> &names, Style &currentStyle,
-        Style &pieceStyle, const Line &piece) const;
+    // True when the piece (its text, and its letters as the patterns read them) passed the
+    // pattern, skip-word and journal tests, whether or not its style let it join the names.
+    bool FindAuthor(QRegExp pattern, const QString &text, const QString &shape,
+        QVector<QString> &names, Style &currentStyle, Style &pieceStyle) const;
     int GetMaxFontSize(const QVector<QVector<Line>> &blocks) const;
     QVector<QVector<Line>> UpdateStyleUppercase(const QVector<QVector<Line>> &blocks) const;
     QVector<QVector<Line>> Delete2ndSizedFontBlock(
