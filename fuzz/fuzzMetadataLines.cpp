@@ -10,6 +10,7 @@
 
 #include <data/records/Document.h>
 #include <importExport/MetadataExtractor.h>
+#include <common/PagesReader.h>
 #include <oldMetadataExtraction/IFormatReader.h>
 #include <oldMetadataExtraction/JournalKnowledgeBase.h>
 #include <oldMetadataExtraction/Metadata.h>
@@ -94,42 +95,6 @@ Pages readPages(const QByteArray &input)
     return pages;
 }
 
-class LinesReader final : public OldClient::IFormatReader
-{
-public:
-    explicit LinesReader(const QVector<QVector<Line>> &pages)
-        : m_pages(pages)
-    {
-    }
-    double EstimateNativeness(const QString &) const override { return 1.0; }
-    QStringList GetExtensions() const override { return {}; }
-    void OpenFile(const QString &) override { }
-    void CloseFile() override { }
-    QString GetFile() const override { return {}; }
-    QVariantMap GetMetaInfo() const override { return {}; }
-    QVector<Line> GetLines(unsigned int page, int count, int start) const override
-    {
-        if (page < 1 || page > static_cast<unsigned int>(m_pages.size()))
-            return {};
-        const QVector<Line> &lines = m_pages.at(page - 1);
-        if (count == -1)
-            return lines;
-        if (start < 0) {
-            if (lines.size() < -start)
-                return {};
-            start += static_cast<int>(lines.size());
-        }
-        if (start >= lines.size())
-            return {};
-        return lines.mid(start, count);
-    }
-    int GetNumberOfPages() const override { return static_cast<int>(m_pages.size()); }
-    QString GetText(unsigned int, bool) const override { return {}; }
-
-private:
-    QVector<QVector<Line>> m_pages;
-};
-
 // The classifiers and the knowledge base load when the import reads its first file: a page of
 // one line.
 void loadModels()
@@ -161,7 +126,7 @@ void loadModels()
 
 void readRules(const Pages &pages, JournalKnowledgeBase *knowledgeBase)
 {
-    LinesReader reader(pages.lines);
+    PagesReader reader(pages.lines);
     OldClient::OldMetadataExtractor extractor(knowledgeBase);
     extractor.SetDataSource(&reader);
     for (const QString &name : { u"Author2"_s, u"Author3"_s, u"Title"_s, u"PublYear"_s,

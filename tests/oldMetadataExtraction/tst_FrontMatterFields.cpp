@@ -1,3 +1,4 @@
+#include <common/PagesReader.h>
 #include <oldMetadataExtraction/IFormatReader.h>
 #include <oldMetadataExtraction/JournalKnowledgeBase.h>
 #include <oldMetadataExtraction/OldMetadataExtractor.h>
@@ -44,42 +45,17 @@ QVector<Line> frontPage(const QStringList &texts)
 }
 
 // The first page as given and a second page of body text.
-class PagesReader final : public OldClient::IFormatReader
+class FrontPagesReader final : public PagesReader
 {
 public:
-    explicit PagesReader(const QVector<Line> &first)
-        : m_pages { first, frontPage({ u"More body text on the second page."_s }) }
+    explicit FrontPagesReader(const QVector<Line> &first)
+        : PagesReader({ first, frontPage({ u"More body text on the second page."_s }) })
     {
     }
-    PagesReader(const QVector<Line> &first, const QVector<Line> &second)
-        : m_pages { first, second, frontPage({ u"More body text on the third page."_s }) }
+    FrontPagesReader(const QVector<Line> &first, const QVector<Line> &second)
+        : PagesReader({ first, second, frontPage({ u"More body text on the third page."_s }) })
     {
     }
-    double EstimateNativeness(const QString &) const override { return 1.0; }
-    QStringList GetExtensions() const override { return {}; }
-    void OpenFile(const QString &) override { }
-    void CloseFile() override { }
-    QString GetFile() const override { return {}; }
-    QVariantMap GetMetaInfo() const override { return {}; }
-    QVector<Line> GetLines(unsigned int page, int count, int start) const override
-    {
-        if (page < 1 || page > static_cast<unsigned int>(m_pages.size()))
-            return {};
-        const QVector<Line> &lines = m_pages.at(page - 1);
-        if (count == -1)
-            return lines;
-        if (start < 0) {
-            if (lines.size() < -start)
-                return {};
-            start += static_cast<int>(lines.size());
-        }
-        return start >= lines.size() ? QVector<Line>() : lines.mid(start, count);
-    }
-    int GetNumberOfPages() const override { return static_cast<int>(m_pages.size()); }
-    QString GetText(unsigned int, bool) const override { return {}; }
-
-private:
-    QVector<QVector<Line>> m_pages;
 };
 
 } // namespace
@@ -411,7 +387,7 @@ void TestFrontMatterFields::journal()
 {
     QFETCH(QStringList, page);
     QFETCH(QString, journal);
-    const PagesReader reader(frontPage(page));
+    const FrontPagesReader reader(frontPage(page));
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), journal);
@@ -448,7 +424,7 @@ void TestFrontMatterFields::journalInSmallCapitals()
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
     QFETCH(QString, journal);
-    const PagesReader reader(frontPage(first), frontPage(second));
+    const FrontPagesReader reader(frontPage(first), frontPage(second));
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"PublJournal"_s).value(0), journal);
@@ -459,7 +435,7 @@ void TestFrontMatterFields::firstCandidate()
     QFETCH(QStringList, page);
     QFETCH(QString, name);
     QFETCH(QString, first);
-    const PagesReader reader(frontPage(page));
+    const FrontPagesReader reader(frontPage(page));
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> candidates = driver.Extract(name);
@@ -485,7 +461,7 @@ void TestFrontMatterFields::citationAfterATitlePage()
     const QVector<Line> second = frontPage(
         { body, u"Citation: Petrov K, Lindqvist A. Distributed calibration of sensors. Discourse"_s,
             u"Studies 2001; 2(10):2342\u20132344"_s });
-    const PagesReader reader(titlePage, second);
+    const FrontPagesReader reader(titlePage, second);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(name).value(0), first);

@@ -4,6 +4,7 @@
 #include <oldMetadataExtraction/Metadata.h>
 #include <oldMetadataExtraction/OldMetadataExtractor.h>
 
+#include <common/PagesReader.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
@@ -53,46 +54,6 @@ QStringList numbered(const QString &prefix, int count)
         texts.append(u"%1 %2"_s.arg(prefix).arg(i));
     return texts;
 }
-
-// A document held in memory, answering as the PDF reader does.
-class FakeReader final : public OldClient::IFormatReader
-{
-public:
-    explicit FakeReader(const QVector<QVector<Line>> &pages)
-        : m_pages(pages)
-    {
-    }
-    double EstimateNativeness(const QString &) const override { return 1.0; }
-    QStringList GetExtensions() const override { return {}; }
-    void OpenFile(const QString &) override { }
-    void CloseFile() override { }
-    QString GetFile() const override { return {}; }
-    QVariantMap GetMetaInfo() const override { return {}; }
-    QVector<Line> GetLines(unsigned int page, int count, int start) const override
-    {
-        if (page < 1 || page > static_cast<unsigned int>(m_pages.size()))
-            return {};
-        m_pagesRead.insert(page);
-        const QVector<Line> &lines = m_pages.at(page - 1);
-        if (count == -1)
-            return lines;
-        if (start < 0) {
-            if (lines.size() < -start)
-                return {};
-            start += static_cast<int>(lines.size());
-        }
-        if (start >= lines.size())
-            return {};
-        return lines.mid(start, count);
-    }
-    int GetNumberOfPages() const override { return static_cast<int>(m_pages.size()); }
-    QString GetText(unsigned int, bool) const override { return {}; }
-    bool wasRead(unsigned int page) const { return m_pagesRead.contains(page); }
-
-private:
-    QVector<QVector<Line>> m_pages;
-    mutable QSet<unsigned int> m_pagesRead;
-};
 
 // Nine pages of an article printed on pages 233-241 of a journal: a journal header and a
 // footer with volume, issue, pages and DOI on page 1, running footers on the later pages.
@@ -292,7 +253,7 @@ void TestOldMetadataExtractor::paperWithJournalHeaderAndFooter()
 {
     QFETCH(QString, name);
     QFETCH(QString, first);
-    const FakeReader reader(journalPaper());
+    const PagesReader reader(journalPaper());
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> candidates = driver.Extract(name);
@@ -310,7 +271,7 @@ void TestOldMetadataExtractor::listHeadingInCapitalsNamesNoAuthor()
         line(u"[1] Berg, A., Lind, T., Meadows of the north, Oikos 12 (1990) 1\u20139."_s, 8),
         line(u"Valentina Sorensen and Oisin Georgiou"_s, 10),
         line(u"University of Cape Town, Cape Town, South Africa"_s, 8) };
-    const FakeReader reader({ first });
+    const PagesReader reader({ first });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"Author3"_s),
@@ -346,7 +307,7 @@ void TestOldMetadataExtractor::reviewedBooksNameNoAuthor()
     first += entries.mid(1);
     for (int i = 0; i < 30; ++i)
         first << line(u"The present work addresses a problem of long standing interest in the field."_s);
-    const FakeReader reader({ first });
+    const PagesReader reader({ first });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> found = driver.Extract(name);
@@ -374,7 +335,7 @@ void TestOldMetadataExtractor::ownDoiBeforeABrokenAddress()
         line(u"More body text."_s, 10),
         line(u"DOI 10.1109/TPAMI.1997.4371926"_s, 7),
     };
-    const FakeReader reader({ first });
+    const PagesReader reader({ first });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> dois = driver.Extract(u"DOI"_s);
@@ -790,7 +751,7 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList()
     QVector<Line> first { line(u"Growth of Alpine Meadow Plants"_s, 18, true),
         line(u"Anna Berg and Tomas Lind"_s, 11), line(u"Body text of the introduction."_s, 10) };
     first += lines;
-    const FakeReader reader({ first });
+    const PagesReader reader({ first });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"DOI"_s).value(0), doi);
@@ -805,7 +766,7 @@ void TestOldMetadataExtractor::pagesFromPrintedNumbers()
         lines.append(line(QString::number(page)));
         pages.append(lines);
     }
-    const FakeReader reader(pages);
+    const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"Pages"_s), QVector<QString> { u"233-241"_s });
@@ -1707,7 +1668,7 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
     QFETCH(QVector<QVector<Line>>, pages);
     QFETCH(QString, field);
     QFETCH(QVector<QString>, expected);
-    const FakeReader reader(pages);
+    const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(field), expected);
@@ -1721,7 +1682,7 @@ void TestOldMetadataExtractor::unknownNamesAndNoDataSource()
     QVERIFY(driver.Extract(u"Pages"_s).isEmpty());
     QVERIFY(driver.GetReferencesLines().isEmpty());
 
-    const FakeReader reader(journalPaper());
+    const PagesReader reader(journalPaper());
     driver.SetDataSource(&reader);
     QVERIFY(driver.Extract(u"title"_s).isEmpty());
     QVERIFY(driver.Extract(u"Journal"_s).isEmpty());
@@ -1750,7 +1711,7 @@ void TestOldMetadataExtractor::readingOnePage()
     QFETCH(int, count);
     QFETCH(bool, fromTop);
     QFETCH(QStringList, texts);
-    const FakeReader reader({ plainLines(numbered(u"line"_s, 6)) });
+    const PagesReader reader({ plainLines(numbered(u"line"_s, 6)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.GetLinesAsText(page, count, fromTop).toList()), texts);
@@ -1771,7 +1732,7 @@ void TestOldMetadataExtractor::queryList()
 {
     QFETCH(int, lines);
     QFETCH(QStringList, texts);
-    const FakeReader reader({ plainLines(numbered(u"line"_s, lines)) });
+    const PagesReader reader({ plainLines(numbered(u"line"_s, lines)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.GetQueryListForVN().toList()), texts);
@@ -1781,13 +1742,13 @@ void TestOldMetadataExtractor::journalTexts()
 {
     const QStringList first = numbered(u"first"_s, 4);
     const QStringList second = numbered(u"second"_s, 10);
-    const FakeReader reader({ plainLines(first), plainLines(second) });
+    const PagesReader reader({ plainLines(first), plainLines(second) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()),
         first.mid(0, 3) + first.mid(3) + second + second);
 
-    const FakeReader small({ plainLines(numbered(u"first"_s, 2)) });
+    const PagesReader small({ plainLines(numbered(u"first"_s, 2)) });
     driver.SetDataSource(&small);
     QCOMPARE(QStringList(driver.GetLinesAsTextForJournal().toList()), numbered(u"first"_s, 2));
 }
@@ -1888,7 +1849,7 @@ void TestOldMetadataExtractor::journalTextsLeaveOutReferenceEntries()
 {
     QFETCH(QStringList, secondPage);
     QFETCH(QStringList, texts);
-    const FakeReader reader({ plainLines({ u"Title"_s }), plainLines(secondPage) });
+    const PagesReader reader({ plainLines({ u"Title"_s }), plainLines(secondPage) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     // The second page's few lines are read as its head and as its foot.
@@ -2117,7 +2078,7 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume()
     QVector<QVector<Line>> pages { plainLines(firstPage) };
     if (!secondPage.isEmpty())
         pages.append(plainLines(secondPage));
-    const FakeReader reader(pages);
+    const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> candidates = driver.Extract(u"PublJournal"_s);
@@ -2227,7 +2188,7 @@ void TestOldMetadataExtractor::publishersCitationLines()
     QFETCH(QStringList, firstPage);
     QFETCH(QString, field);
     QFETCH(QString, expected);
-    const FakeReader reader({ plainLines(firstPage) });
+    const PagesReader reader({ plainLines(firstPage) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(field).value(0), expected);
@@ -2320,7 +2281,7 @@ void TestOldMetadataExtractor::runningFootOfAReferenceListPage()
     QFETCH(QVector<QVector<Line>>, pages);
     QFETCH(QString, field);
     QFETCH(QString, expected);
-    const FakeReader reader(pages);
+    const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(field).value(0), expected);
@@ -2386,7 +2347,7 @@ void TestOldMetadataExtractor::linesForAuthorAndTitle()
     QVector<QVector<Line>> pages { plainLines(firstPage) };
     if (!secondPage.isEmpty())
         pages.append(plainLines(secondPage));
-    const FakeReader reader(pages);
+    const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QStringList result;
@@ -2413,7 +2374,7 @@ void TestOldMetadataExtractor::citationInsideAnExcerpt()
     QStringList page = numbered(u"line"_s, 45);
     page[10] = u"We sampled 12 (of 30) sites, 3-4 times a year."_s;
     page[22] = u"Ocean Letters 2002; 152(9):1651\u20131662, February"_s;
-    const FakeReader reader({ plainLines(page), plainLines(numbered(u"more"_s, 40)) });
+    const PagesReader reader({ plainLines(page), plainLines(numbered(u"more"_s, 40)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> candidates = driver.Extract(name);
@@ -2480,7 +2441,7 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract()
 {
     QFETCH(QStringList, page);
     QFETCH(QStringList, years);
-    const FakeReader reader({ plainLines(page) });
+    const PagesReader reader({ plainLines(page) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QStringList found = QStringList(driver.Extract(u"PublYear"_s).toList());
@@ -2566,7 +2527,7 @@ void TestOldMetadataExtractor::yearBehindAPageOfFloats()
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
     QFETCH(QStringList, years);
-    const FakeReader reader({ plainLines(first), plainLines(second) });
+    const PagesReader reader({ plainLines(first), plainLines(second) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(QStringList(driver.Extract(u"PublYear"_s).toList()), years);
@@ -2647,7 +2608,7 @@ void TestOldMetadataExtractor::yearOfAMeetingsPaper()
 {
     QFETCH(QStringList, page);
     QFETCH(QVector<QString>, years);
-    const FakeReader reader({ plainLines(page) });
+    const PagesReader reader({ plainLines(page) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"PublYear"_s), years);
@@ -2680,7 +2641,7 @@ void TestOldMetadataExtractor::keywordsWindow()
         texts[i] = u"Field studies of highland plants;"_s;
     if (lastFollowingLine >= 0)
         texts[lastFollowingLine] = u"Tundra; Permafrost soils here"_s;
-    const FakeReader reader(
+    const PagesReader reader(
         { plainLines(texts.mid(0, 10)), plainLines(texts.mid(10, 20)), plainLines(texts.mid(30)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
@@ -2729,7 +2690,7 @@ void TestOldMetadataExtractor::keywordsInFrontMatter()
     QFETCH(QStringList, second);
     QFETCH(QStringList, third);
     QFETCH(bool, found);
-    const FakeReader reader({ plainLines(first), plainLines(second), plainLines(third) });
+    const PagesReader reader({ plainLines(first), plainLines(second), plainLines(third) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> keywords = driver.Extract(u"Keywords"_s);
@@ -2742,7 +2703,7 @@ void TestOldMetadataExtractor::referencesWithJournalDiscipline()
     pages.last() += plainLines(
         { u"References"_s, u"[1] K. Moss, Alpine growth, Journal of Applied Things 3 (2001) 1-9."_s,
             u"[2] A. Berg, Meadows, Unknown Letters 12 (2010) 33-45."_s });
-    const FakeReader reader(pages);
+    const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<Metadata> records = driver.ExtractReferencesWithHMM();
@@ -2772,7 +2733,7 @@ void TestOldMetadataExtractor::referencesSection()
     QFETCH(QStringList, lastPage);
     QFETCH(QStringList, section);
     // The first page has a heading of its own: the last heading of the document wins.
-    const FakeReader reader(
+    const PagesReader reader(
         { plainLines({ u"Title"_s, u"REFERENCES"_s, u"[1] B. Other"_s }), plainLines(lastPage) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
@@ -2786,7 +2747,7 @@ void TestOldMetadataExtractor::footerWordsMatchedLiterally()
 {
     // The only recurring footer word holds a parenthesis; put into a pattern unescaped it
     // would make an invalid pattern and the running footers would be lost.
-    const FakeReader reader(journalPaper(u"Vol(12 x"_s));
+    const PagesReader reader(journalPaper(u"Vol(12 x"_s));
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<Line> footers = driver.GetPageDatas();
@@ -2806,7 +2767,7 @@ void TestOldMetadataExtractor::hostilePages()
     pages[0].insert(1, line(QString(5000, u'a') + u'!', 8));
     for (int page = 1; page < pages.size(); ++page)
         pages[page].last() = line(longLine, 8);
-    const FakeReader reader(pages);
+    const PagesReader reader(pages);
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
 
@@ -2827,7 +2788,7 @@ void TestOldMetadataExtractor::emptyWordLists()
     JournalKnowledgeBase knowledgeBase;
     QVERIFY(knowledgeBase.init(
         folder.filePath(u"journals.sqlite"_s), folder.filePath(u"journals.csv"_s)));
-    const FakeReader reader(
+    const PagesReader reader(
         { plainLines({ u"Title"_s, u"Abstract"_s, u"Institute of Things"_s, u"Body"_s }),
             plainLines({ u"Short one"_s, u"this final line has more than four words"_s }) });
     OldMetadataExtractor driver(&knowledgeBase);
