@@ -1506,6 +1506,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         lineLabels[i] = LineClassifier::AuthorLine;
     }
+    // So does the rest of a list's last name broken at the line's end ("..., Youssef D." then
+    // "Ben Ammar, MD, MSc", "..., J\u00FCrgen van der" then "Berg, MD"): the line below holds
+    // it, whatever the classifiers say of it.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        const TokenLine &next = annotated.lines.at(i + 1);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine
+            || lineLabels.at(i + 1) == LineClassifier::AuthorLine
+            || lineLabels.at(i + 1) == LineClassifier::TitleLine || line.count() == 0
+            || next.count() == 0
+            || !((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+                     && breaksInsideName(line, next, annotated.tokenFeatures))
+                || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
+                    && endsInParticles(line, next)))
+            || !readsAsNames(
+                TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
+            continue;
+        lineLabels[i + 1] = LineClassifier::AuthorLine;
+    }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
     QList<bool> citation(lineCount, false);
