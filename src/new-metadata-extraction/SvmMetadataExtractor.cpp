@@ -817,8 +817,15 @@ bool breaksInsideName(
 {
     if (line.count() < 2 || next.count() == 0 || separatesNames(line.at(line.count() - 1).text))
         return false;
+    // A raised mark set smaller than the name after it ends the name before it where no
+    // separator is printed ("Hoang \u00A7 Deniz").
+    const auto raisedMark = [&line](int t) {
+        const QString &text = line.at(t).text;
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
+            && line.at(t).relativeSize < line.at(t + 1).relativeSize - nearlySameSize;
+    };
     int part = line.count() - 1;
-    while (part > 0 && !separatesNames(line.at(part - 1).text))
+    while (part > 0 && !separatesNames(line.at(part - 1).text) && !raisedMark(part - 1))
         --part;
     if (part == 0)
         return false;
