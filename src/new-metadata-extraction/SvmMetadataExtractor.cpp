@@ -817,8 +817,15 @@ bool breaksInsideName(
 {
     if (line.count() < 2 || next.count() == 0 || separatesNames(line.at(line.count() - 1).text))
         return false;
+    // A raised mark set smaller than the name after it ends the name before it where no
+    // separator is printed ("Hoang \u00A7 Deniz").
+    const auto raisedMark = [&line](int t) {
+        const QString &text = line.at(t).text;
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
+            && line.at(t).relativeSize < line.at(t + 1).relativeSize - nearlySameSize;
+    };
     int part = line.count() - 1;
-    while (part > 0 && !separatesNames(line.at(part - 1).text))
+    while (part > 0 && !separatesNames(line.at(part - 1).text) && !raisedMark(part - 1))
         --part;
     if (part == 0)
         return false;
@@ -1505,6 +1512,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
             continue;
         lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // So does the rest of a list's last name broken at the line's end ("..., Youssef D." then
+    // "Ben Ammar, MD, MSc", "..., J\u00FCrgen van der" then "Berg, MD"): the line below holds
+    // it, whatever the classifiers say of it.
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        const TokenLine &next = annotated.lines.at(i + 1);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine
+            || lineLabels.at(i + 1) == LineClassifier::AuthorLine
+            || lineLabels.at(i + 1) == LineClassifier::TitleLine || line.count() == 0
+            || next.count() == 0
+            || !((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+                     && breaksInsideName(line, next, annotated.tokenFeatures))
+                || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
+                    && endsInParticles(line, next)))
+            || !readsAsNames(
+                TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
+            continue;
+        lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.

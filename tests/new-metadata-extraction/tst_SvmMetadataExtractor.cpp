@@ -996,6 +996,35 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Niamh N\u00ED Dhomhnaill"_s };
+    // A list parted by semicolons, each name with its degrees, may break a name at the line's
+    // end: its given names ("Youssef D.") or its particles ("van der") end the line and the
+    // family name opens the next, before its degrees, a line the classifiers may call no
+    // author line.
+    QTest::newRow("a family name of two words on the next line of degrees")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Hartmut G. Santos, "
+           "PharmD; Seo-yeon H.\nPark, RN, PhD; Patricia H. M\u00FCller, MSc; Youssef D.\nBen "
+           "Ammar, MD, MSc"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Hartmut G Santos"_s, u"Seo-yeon H Park"_s, u"Patricia H M\u00FCller"_s,
+               u"Youssef D Ben Ammar"_s };
+    QTest::newRow("a family name's particles at the line's end before its degrees")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Ysolde Mart\u00EDnez, "
+           "MD, MSc; Sigr\u00FAn Przybyszewska, MPH; J\u00FCrgen van der\nBerg, MD, MPH; for "
+           "the SAPPHIRE-2 Trial Investigators"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Ysolde Mart\u00EDnez"_s, u"Sigr\u00FAn Przybyszewska"_s,
+               u"J\u00FCrgen van der Berg"_s };
+    // Names parted by their notes' symbols alone may break the last one at the line's end.
+    QTest::newRow("a given name at the line's end of names parted by note symbols")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Anne-Marie van \u2019t "
+           "Veer <size 4>\u2020 <size 10>Orsolya Cvetkovi\u0107 <size 4>\u2021 "
+           "<size 10>Zden\u011Bk Hoang <size 4>\u00A7 <size 10>Deniz\nRautiainen <size 4>\u00B6"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Anne-Marie van \u2019t Veer"_s, u"Orsolya Cvetkovi\u0107"_s,
+               u"Zden\u011Bk Hoang"_s, u"Deniz Rautiainen"_s };
     // An Irish family name broken after its particle ("N\u00ED" then "Dhomhnaill") goes on at
     // the next line.
     QTest::newRow("an Irish family name broken after its particle")
