@@ -1498,39 +1498,30 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return true;
     };
-    for (int i = lineCount - 2; i >= 0; --i) {
+    // Whether a name broken at the end of line i goes on at the start of the next line.
+    const auto nameRunsOn = [&](int i) {
         const TokenLine &line = annotated.lines.at(i);
         const TokenLine &next = annotated.lines.at(i + 1);
-        if (lineLabels.at(i) == LineClassifier::AuthorLine
-            || lineLabels.at(i + 1) != LineClassifier::AuthorLine || line.count() == 0
-            || next.count() == 0
-            || !((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
-                     && breaksInsideName(line, next, annotated.tokenFeatures))
+        return line.count() > 0 && next.count() > 0
+            && ((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
+                    && breaksInsideName(line, next, annotated.tokenFeatures))
                 || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
                     && endsInParticles(line, next)))
-            || !readsAsNames(
-                TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
-            continue;
-        lineLabels[i] = LineClassifier::AuthorLine;
+            && readsAsNames(TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures);
+    };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        if (lineLabels.at(i) != LineClassifier::AuthorLine
+            && lineLabels.at(i + 1) == LineClassifier::AuthorLine && nameRunsOn(i))
+            lineLabels[i] = LineClassifier::AuthorLine;
     }
     // So does the rest of a list's last name broken at the line's end ("..., Youssef D." then
     // "Ben Ammar, MD, MSc", "..., J\u00FCrgen van der" then "Berg, MD"): the line below holds
     // it, whatever the classifiers say of it.
     for (int i = 0; i + 1 < lineCount; ++i) {
-        const TokenLine &line = annotated.lines.at(i);
-        const TokenLine &next = annotated.lines.at(i + 1);
-        if (lineLabels.at(i) != LineClassifier::AuthorLine
-            || lineLabels.at(i + 1) == LineClassifier::AuthorLine
-            || lineLabels.at(i + 1) == LineClassifier::TitleLine || line.count() == 0
-            || next.count() == 0
-            || !((std::abs(fontSize(i) - fontSize(i + 1)) < nearlySameSize
-                     && breaksInsideName(line, next, annotated.tokenFeatures))
-                || (std::abs(wordSize(line) - wordSize(next)) < nearlySameSize
-                    && endsInParticles(line, next)))
-            || !readsAsNames(
-                TokenLine(line.tokens, line.first, next.last), annotated.tokenFeatures))
-            continue;
-        lineLabels[i + 1] = LineClassifier::AuthorLine;
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            && lineLabels.at(i + 1) != LineClassifier::AuthorLine
+            && lineLabels.at(i + 1) != LineClassifier::TitleLine && nameRunsOn(i))
+            lineLabels[i + 1] = LineClassifier::AuthorLine;
     }
     // A suggested citation of the paper in its margin names the authors as a reference list
     // does ("Doe J, Smith A,"): no author line, up to the year that follows the names.
