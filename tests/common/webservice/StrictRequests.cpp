@@ -53,14 +53,7 @@ bool isPlainUuid(const QString &text)
     return uuid.match(text).hasMatch();
 }
 
-QList<QDomElement> childElements(const QDomElement &parent)
-{
-    QList<QDomElement> found;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        found.append(child);
-    return found;
-}
+using XmlApiAnswers::childElements;
 
 QStringList attributeNames(const QDomElement &element)
 {
@@ -681,6 +674,17 @@ Why bodyHeadersFault(const RecordedRequest &request, bool fileBody)
     return {};
 }
 
+// A request document: sent as POST with its body's headers, in the API's namespace; read into
+// body without its namespaces.
+Why requestDocumentFault(const RecordedRequest &request, QDomDocument *body)
+{
+    if (request.method != "POST")
+        return u"A request document goes as POST."_s;
+    if (Why why = bodyHeadersFault(request, false); !why.isEmpty())
+        return why;
+    return namespaceFault(request.body, body);
+}
+
 Why filesFault(const QString &method, const RecordedRequest &request)
 {
     const QString hash = queryValue(request, u"sha1_hash"_s);
@@ -719,12 +723,8 @@ Why filesFault(const QString &method, const RecordedRequest &request)
         return bodyHeadersFault(request, true);
     }
     if (method == u"unlink"_s) {
-        if (request.method != "POST")
-            return u"A request document goes as POST."_s;
-        if (Why why = bodyHeadersFault(request, false); !why.isEmpty())
-            return why;
         QDomDocument body;
-        if (Why why = namespaceFault(request.body, &body); !why.isEmpty())
+        if (Why why = requestDocumentFault(request, &body); !why.isEmpty())
             return why;
         return documentsFault(body.documentElement(), u"m:unlinkFiles"_s, DocumentUse::FilesUnlink);
     }
@@ -774,12 +774,8 @@ QString StrictRequests::fault(const QString &route, const RecordedRequest &reque
         }
         return {};
     }
-    if (request.method != "POST")
-        return u"A request document goes as POST."_s;
-    if (Why why = bodyHeadersFault(request, false); !why.isEmpty())
-        return why;
     QDomDocument body;
-    if (Why why = namespaceFault(request.body, &body); !why.isEmpty())
+    if (Why why = requestDocumentFault(request, &body); !why.isEmpty())
         return why;
     const QDomElement root = body.documentElement();
     if (object == u"documents"_s) {

@@ -3,6 +3,7 @@
 #include "StandInReply.h"
 
 #include <QByteArray>
+#include <QDomElement>
 #include <QList>
 #include <QString>
 
@@ -94,6 +95,16 @@ inline StandInReply failed(int status, const Error &error)
     StandInReply reply = StandInReply::withStatus(status, errorDocument(error));
     reply.headers.append({ QByteArray("Content-Type"), QByteArray("application/xml") });
     return reply;
+}
+
+// The element's child elements, in their order: what a request document holds.
+inline QList<QDomElement> childElements(const QDomElement &parent)
+{
+    QList<QDomElement> children;
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        children.append(child);
+    return children;
 }
 
 } // namespace XmlApiAnswers

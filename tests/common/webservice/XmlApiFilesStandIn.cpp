@@ -54,14 +54,7 @@ QByteArray identityXml(const QByteArray &xml)
     return elementXml(element);
 }
 
-QList<QDomElement> childElements(const QDomElement &parent)
-{
-    QList<QDomElement> children;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        children.append(child);
-    return children;
-}
+using XmlApiAnswers::childElements;
 
 StandInReply badRequest(const QString &why)
 {
