@@ -214,7 +214,7 @@ void LocalDataStore::finishOpening(
         for (const Document::Pointer &document : documents) {
             const int id = document->id();
             maps->ids.insert(document, id);
-            maps->uuids.insert(document->uuid(), id);
+            maps->uuids.insert(document->uuid(), { id, document.data() });
         }
         maps->count += documents.size();
     };
@@ -379,7 +379,7 @@ LocalDataStore::~LocalDataStore()
         {
             QList<Document::Pointer> documents;
             TwoWayHash<QSharedPointer<Document>, int> ids;
-            QHash<QString, int> uuids;
+            QHash<QString, DocumentKey> uuids;
         };
         ProgramEnd::keep(
             Kept { std::move(documents), std::move(m_documentIdMap), std::move(m_uuidToIdMap) });
@@ -705,13 +705,15 @@ void LocalDataStore::saveDocumentModifications(
         for (const auto &change : std::as_const(valid)) {
             if (refused.contains(change.first))
                 continue;
+            const Document *document = documentFromId(change.first).data();
             for (auto it = m_uuidToIdMap.begin(); it != m_uuidToIdMap.end(); ++it) {
-                if (it.value() == change.first) {
+                if (it.value().id == change.first) {
+                    document = it.value().document;
                     m_uuidToIdMap.erase(it);
                     break;
                 }
             }
-            m_uuidToIdMap.insert(change.second.toString(), change.first);
+            m_uuidToIdMap.insert(change.second.toString(), { change.first, document });
         }
     }
 }
@@ -721,8 +723,8 @@ void LocalDataStore::saveDocumentModifications(
 QList<Document::Pointer> LocalDataStore::loadedDocuments() const
 {
     QList<Document::Pointer> result;
-    for (int id : m_uuidToIdMap) {
-        const Document::Pointer document = m_documentIdMap.key(id);
+    for (const DocumentKey &key : m_uuidToIdMap) {
+        const Document::Pointer document = m_documentIdMap.key(key.id);
         if (document)
             result.append(document);
     }
@@ -768,7 +770,7 @@ bool LocalDataStore::takeDocuments(const QList<Document::Pointer> &documents, Do
                 const QString uuid = document->uuid();
                 const int id = document->id();
                 m_documentIdMap.insert(document, id);
-                m_uuidToIdMap.insert(uuid, id);
+                m_uuidToIdMap.insert(uuid, { id, document.data() });
             }
             document->addObserver(this);
         }
@@ -782,13 +784,36 @@ bool LocalDataStore::takeDocuments(const QList<Document::Pointer> &documents, Do
 void LocalDataStore::connectDocument(Document::Pointer document)
 {
     document->addObserver(this);
-    m_uuidToIdMap.insert(document->uuid(), m_documentIdMap.value(document, 0));
+    mapUuid(document->uuid(), m_documentIdMap.value(document, 0), document.data());
 }
 
 void LocalDataStore::disconnectDocument(Document::Pointer document)
 {
     document->removeObserver(this);
-    m_uuidToIdMap.remove(document->uuid());
+    unmapUuid(document);
+}
+
+void LocalDataStore::mapUuid(const QString &uuid, int id, const Document *document)
+{
+    // A record that held the id before under another UUID is no longer the id's.
+    if (const Document::Pointer *before = m_documentIdMap.findKey(id);
+        id != 0 && before && before->data() != document)
+        unmapUuid(*before);
+    m_uuidToIdMap.insert(uuid, { id, document });
+}
+
+void LocalDataStore::unmapUuid(const Document::Pointer &document)
+{
+    const auto it = m_uuidToIdMap.find(document->uuid());
+    if (it != m_uuidToIdMap.end() && it.value().document == document.data()) {
+        m_uuidToIdMap.erase(it);
+        return;
+    }
+    // Its UUID was changed and not taken by the library, or not yet written: its entry is
+    // under the UUID the store holds, and another record's entry under its own stays.
+    m_uuidToIdMap.removeIf([&document](const QHash<QString, DocumentKey>::iterator &entry) {
+        return entry.value().document == document.data();
+    });
 }
 
 Document::Pointer LocalDataStore::documentFromId(int id) const
@@ -798,7 +823,7 @@ Document::Pointer LocalDataStore::documentFromId(int id) const
 
 Document::Pointer LocalDataStore::documentFromUuid(const QString &uuid)
 {
-    const int id = m_uuidToIdMap.value(uuid, 0);
+    const int id = m_uuidToIdMap.value(uuid).id;
     if (id == 0)
         return Document::Pointer();
     return documentFromId(id);
@@ -810,9 +835,9 @@ Document::Pointer LocalDataStore::documentWithStoredUuid(const QString &uuid, QS
     // most of a large library asks for every match, and each comparison of the text is a
     // miss of the caches.
     const auto found = m_uuidToIdMap.constFind(uuid);
-    if (found == m_uuidToIdMap.cend() || *found == 0)
+    if (found == m_uuidToIdMap.cend() || found->id == 0)
         return Document::Pointer();
-    Document::Pointer document = documentFromId(*found);
+    Document::Pointer document = documentFromId(found->id);
     if (document && storedUuid)
         *storedUuid = found.key();
     return document;
@@ -821,15 +846,13 @@ Document::Pointer LocalDataStore::documentWithStoredUuid(const QString &uuid, QS
 const Document *LocalDataStore::documentAddressWithStoredUuid(
     const QString &uuid, QString *storedUuid)
 {
+    // The entry holds the record as well as the id: one probe of the UUID's text.
     const auto found = m_uuidToIdMap.constFind(uuid);
-    if (found == m_uuidToIdMap.cend() || *found == 0)
-        return nullptr;
-    const Document::Pointer *document = m_documentIdMap.findKey(*found);
-    if (!document || !*document)
+    if (found == m_uuidToIdMap.cend() || found->id == 0 || !found->document)
         return nullptr;
     if (storedUuid)
         *storedUuid = found.key();
-    return document->data();
+    return found->document;
 }
 
 QList<Document::Pointer> LocalDataStore::documentsFromIdList(const QList<int> &ids) const
@@ -970,8 +993,8 @@ bool LocalDataStore::storeNewDocument(const Document::Pointer &document)
     }
     // Known by id before its files are written: their annotations are found through it.
     document->setId(id);
+    mapUuid(document->uuid(), id, document.data());
     m_documentIdMap.insert(document, id);
-    m_uuidToIdMap.insert(document->uuid(), id);
 
     bool stored = true;
     for (Folder *folder : document->folders()) {
@@ -1001,8 +1024,8 @@ bool LocalDataStore::storeNewDocument(const Document::Pointer &document)
 void LocalDataStore::forgetStoredDocument(const Document::Pointer &document)
 {
     document->setId(0);
+    unmapUuid(document);
     m_documentIdMap.removeKey(document);
-    m_uuidToIdMap.remove(document->uuid());
 }
 
 void LocalDataStore::transactionEnded(SqliteDatabase::TransactionEnd end)
@@ -1126,7 +1149,7 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     }
     for (const Document::Pointer &document : std::as_const(removed)) {
         document->removeObserver(this);
-        m_uuidToIdMap.remove(document->uuid());
+        unmapUuid(document);
         document->setId(0);
         m_documentIdMap.removeKey(document);
     }

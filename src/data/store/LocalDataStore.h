@@ -293,11 +293,22 @@ private:
         const QStringList &schemaFiles, DataCleaner::RepairMode mode, Notification *notification);
     void finishOpening(const QString &dataDirectory, const QStringList &schemaFiles, int error);
     void runLoadingStep();
+    // What a UUID names: the document's id (0: none) and its record, which m_documentIdMap
+    // keeps alive.
+    struct DocumentKey
+    {
+        int id = 0;
+        const Document *document = nullptr;
+    };
+    // Puts the UUID's entry in, or takes out the one that names this record, wherever the
+    // record's own UUID has since gone.
+    void mapUuid(const QString &uuid, int id, const Document *document);
+    void unmapUuid(const Document::Pointer &document);
     // The store's maps of the documents read in slices, made on the worker that read them.
     struct DocumentMaps
     {
         TwoWayHash<QSharedPointer<Document>, int> ids;
-        QHash<QString, int> uuids;
+        QHash<QString, DocumentKey> uuids;
         qsizetype count = 0; // the documents mapped
         bool taken = false; // into the store's own maps
     };
@@ -337,7 +348,10 @@ private:
     SqliteDatabase *m_database = nullptr;
     TwoWayHash<QSharedPointer<Document>, int> m_documentIdMap;
     TwoWayHash<Folder *, int> m_folderIdMap;
-    QHash<QString, int> m_uuidToIdMap;
+    // Every document by the text of its UUID, kept by each change of m_documentIdMap: the key
+    // is the store's own text, the entry the id and the record that m_documentIdMap holds
+    // under it, so that a look-up by UUID finds both in one probe.
+    QHash<QString, DocumentKey> m_uuidToIdMap;
     QString m_key;
     bool m_inModificationBatch = false;
     int m_failedCommits = 0;

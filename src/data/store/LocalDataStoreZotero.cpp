@@ -92,7 +92,7 @@ void LocalDataStore::updateZoteroLastSync()
 
 void LocalDataStore::insertZoteroDocumentInformation(QString uuid, int zoteroId, QDateTime syncTime)
 {
-    const int documentId = m_uuidToIdMap.value(uuid, 0);
+    const int documentId = m_uuidToIdMap.value(uuid).id;
     if (documentId < 1) {
         LOG_STANDARD << "no document" << uuid << "for Zotero item" << zoteroId;
         return;

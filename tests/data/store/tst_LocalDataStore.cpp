@@ -255,9 +255,11 @@ void TestLocalDataStore::lookUpsByUuidFindTheRecordHeldNow_data()
 {
     QTest::addColumn<bool>("removed");
     QTest::addColumn<bool>("madeAgain");
-    QTest::newRow("kept") << false << false;
-    QTest::newRow("removed") << true << false;
-    QTest::newRow("removed and another made under its UUID") << true << true;
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("kept") << false << false << false;
+    QTest::newRow("removed") << true << false << false;
+    QTest::newRow("removed and another made under its UUID") << true << true << false;
+    QTest::newRow("removed and put back") << true << false << true;
 }
 
 // Every look-up by UUID answers with the record the store holds under it now, and the text the
@@ -266,6 +268,7 @@ void TestLocalDataStore::lookUpsByUuidFindTheRecordHeldNow()
 {
     QFETCH(bool, removed);
     QFETCH(bool, madeAgain);
+    QFETCH(bool, restored);
     auto store = openStore();
     const QString uuid = Quillery::Uuid::createUuid().toString();
     Document::Pointer held = Document::create(uuid);
@@ -273,7 +276,13 @@ void TestLocalDataStore::lookUpsByUuidFindTheRecordHeldNow()
     QVERIFY(held->id() > 0);
     if (removed) {
         store->removeDocuments({ held });
-        held.reset();
+        if (restored) {
+            // As an undo of the removal does: the same record again, with a new id.
+            store->addDocument(held);
+            QVERIFY(held->id() > 0);
+        } else {
+            held.reset();
+        }
     }
     if (madeAgain) {
         held = Document::create(uuid);
@@ -503,13 +512,17 @@ void TestLocalDataStore::batchSkipsOnlyTheInvalidPair()
 void TestLocalDataStore::refusedUuidChangeKeepsTheLookups_data()
 {
     QTest::addColumn<bool>("inBatch");
-    QTest::newRow("at once") << false;
-    QTest::newRow("in a batch") << true;
+    QTest::addColumn<bool>("thenRemoved");
+    QTest::newRow("at once") << false << false;
+    QTest::newRow("in a batch") << true << false;
+    QTest::newRow("at once, then removed") << false << true;
+    QTest::newRow("in a batch, then removed") << true << true;
 }
 
 void TestLocalDataStore::refusedUuidChangeKeepsTheLookups()
 {
     QFETCH(bool, inBatch);
+    QFETCH(bool, thenRemoved);
     auto store = openStore();
     const Document::Pointer first = Document::create();
     const Document::Pointer second = Document::create();
@@ -526,6 +539,15 @@ void TestLocalDataStore::refusedUuidChangeKeepsTheLookups()
         store->endModificationBatch();
 
     QCOMPARE(errors.count(), 1);
+    if (thenRemoved) {
+        // The first now shows the second's uuid: its removal takes its own entry only.
+        store->removeDocuments({ first });
+        QCOMPARE(store->documentFromUuid(secondUuid), second);
+        QCOMPARE(store->documentAddressWithStoredUuid(secondUuid, nullptr), second.data());
+        QVERIFY(!store->documentFromUuid(firstUuid));
+        QVERIFY(!store->documentAddressWithStoredUuid(firstUuid, nullptr));
+        return;
+    }
     QCOMPARE(store->documentFromUuid(secondUuid), second);
     QCOMPARE(store->documentFromUuid(firstUuid), first);
     QCOMPARE(cell(store.get(), u"SELECT uuid FROM Documents WHERE id = %1"_s.arg(first->id()))
