@@ -836,12 +836,29 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
         QRegularExpression::CaseInsensitiveOption);
 
-    QSet<QString> names;
-    qsizetype longestName = 0;
-    for (const QString &name : headings) {
-        names.insert(name.toLower());
-        longestName = std::max(longestName, name.toLower().size());
+    // The headings' keys, made once for the list that every call of a thread hands on (a copy
+    // of it kept here shares its data, so that the same data is the same list).
+    struct HeadingKeys
+    {
+        QVector<QString> headings;
+        QSet<QString> names;
+        qsizetype longestName = 0;
+        bool made = false;
+    };
+    thread_local HeadingKeys keys;
+    if (!keys.made || keys.headings.size() != headings.size()
+        || (keys.headings.constData() != headings.constData() && keys.headings != headings)) {
+        keys.names.clear();
+        keys.longestName = 0;
+        for (const QString &name : headings) {
+            keys.names.insert(name.toLower());
+            keys.longestName = std::max(keys.longestName, name.toLower().size());
+        }
+        keys.headings = headings;
+        keys.made = true;
     }
+    const QSet<QString> &names = keys.names;
+    const qsizetype longestName = keys.longestName;
     const auto isHeading = [&names, longestName](const QString &text) {
         // The key keeps every letter of the line: one with more letters than the longest name
         // is no heading, and most lines are passed over, their letters counted no further,
