@@ -634,43 +634,60 @@ bool OldMetadataExtractor::headingInPageHead(int page, const QString &text) cons
 
 QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &lines,
     const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
-    bool continuesEntry, bool *endsInEntry)
+    bool continuesEntry, bool *endsInEntry, const QVector<QString> &lineTexts)
 {
+    const bool joined = lineTexts.size() == lines.size();
     if (columnOrder.isEmpty())
-        return ReferenceListLines(textsOf(lines), headings,
+        return ReferenceListLines(joined ? lineTexts : textsOf(lines), headings,
             withSizes ? sizesOf(lines) : QVector<int>(),
             withSizes ? largestSizesOf(lines) : QVector<int>(), continuesEntry, endsInEntry,
             withSizes ? boxesOf(lines) : QVector<QRectF>());
     QVector<Line> parts;
+    QVector<QString> texts;
     parts.reserve(columnOrder.size());
+    texts.reserve(columnOrder.size());
     for (const LinePart &part : columnOrder) {
         Line text;
+        bool whole = false;
         if (part.line >= 0 && part.line < lines.size()) {
             const Line &line = lines.at(part.line);
             text.words = line.words.mid(part.first, part.count);
             // Only a whole line's place is known: a part stands somewhere inside its line's.
-            if (part.first == 0 && part.count >= line.words.size())
+            whole = part.first == 0 && part.count >= line.words.size();
+            if (whole)
                 text.box = line.box;
         }
+        texts.append(whole && joined ? lineTexts.at(part.line) : text.GetText());
         parts.append(text);
     }
-    return ReferenceListLines(textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>(),
+    return ReferenceListLines(texts, headings, withSizes ? sizesOf(parts) : QVector<int>(),
         withSizes ? largestSizesOf(parts) : QVector<int>(), continuesEntry, endsInEntry,
         withSizes ? boxesOf(parts) : QVector<QRectF>());
 }
 
 QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
     const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
-    bool continuesEntry, bool *endsInEntry)
+    bool continuesEntry, bool *endsInEntry, const QVector<QString> &lineTexts,
+    QVector<QString> *keptTexts)
 {
-    const QVector<bool> list
-        = ReferenceListParts(lines, headings, columnOrder, withSizes, continuesEntry, endsInEntry);
+    const QVector<bool> list = ReferenceListParts(
+        lines, headings, columnOrder, withSizes, continuesEntry, endsInEntry, lineTexts);
+    const bool joined = lineTexts.size() == lines.size();
     QVector<Line> kept;
     kept.reserve(lines.size());
+    if (keptTexts) {
+        keptTexts->clear();
+        keptTexts->reserve(lines.size());
+    }
+    const auto keepWhole = [&](qsizetype i) {
+        kept.append(lines.at(i));
+        if (keptTexts)
+            keptTexts->append(joined ? lineTexts.at(i) : lines.at(i).GetText());
+    };
     if (columnOrder.isEmpty()) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (!list.at(i))
-                kept.append(lines.at(i));
+                keepWhole(i);
         }
         return kept;
     }
@@ -689,7 +706,7 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines.at(i);
         if (!listed.at(i).contains(true)) {
-            kept.append(line);
+            keepWhole(i);
             continue;
         }
         Line rest;
@@ -697,8 +714,11 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
             if (!listed.at(i).at(w))
                 rest.words.append(line.words.at(w));
         }
-        if (!rest.words.isEmpty())
+        if (!rest.words.isEmpty()) {
+            if (keptTexts)
+                keptTexts->append(rest.GetText());
             kept.append(rest);
+        }
     }
     return kept;
 }
@@ -816,12 +836,29 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression brokenLink(u"(?:https?://|\\b10\\.\\d{4,9}/)\\S*[./\\-_]$"_s,
         QRegularExpression::CaseInsensitiveOption);
 
-    QSet<QString> names;
-    qsizetype longestName = 0;
-    for (const QString &name : headings) {
-        names.insert(name.toLower());
-        longestName = std::max(longestName, name.toLower().size());
+    // The headings' keys, made once for the list that every call of a thread hands on (a copy
+    // of it kept here shares its data, so that the same data is the same list).
+    struct HeadingKeys
+    {
+        QVector<QString> headings;
+        QSet<QString> names;
+        qsizetype longestName = 0;
+        bool made = false;
+    };
+    thread_local HeadingKeys keys;
+    if (!keys.made || keys.headings.size() != headings.size()
+        || (keys.headings.constData() != headings.constData() && keys.headings != headings)) {
+        keys.names.clear();
+        keys.longestName = 0;
+        for (const QString &name : headings) {
+            keys.names.insert(name.toLower());
+            keys.longestName = std::max(keys.longestName, name.toLower().size());
+        }
+        keys.headings = headings;
+        keys.made = true;
     }
+    const QSet<QString> &names = keys.names;
+    const qsizetype longestName = keys.longestName;
     const auto isHeading = [&names, longestName](const QString &text) {
         // The key keeps every letter of the line: one with more letters than the longest name
         // is no heading, and most lines are passed over, their letters counted no further,
@@ -1634,11 +1671,14 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
     if (texts == keptPageTexts.cend()) {
         const bool continues = page > 1 && EndsInEntry(page - 1);
         bool ends = false;
+        // The page's lines joined once, for the lists' search and the kept lines alike.
+        QVector<QString> keptTexts;
         const QVector<Line> kept = WithoutReferenceParts(GetLines(page, -1, true),
-            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends);
+            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends,
+            GetLinesAsText(page, -1, true), &keptTexts);
         endsInEntry.insert(page, ends);
         keptPageLines.insert(page, kept);
-        texts = keptPageTexts.insert(page, textsOf(kept));
+        texts = keptPageTexts.insert(page, keptTexts);
     }
     return *texts;
 }

@@ -101,15 +101,19 @@ public:
         bool *endsInEntry = nullptr, const QVector<QRectF> &boxes = {});
     // The same for the parts of lines read in columnOrder (every line whole, in its order, when
     // it is empty): whether each part belongs to a reference list. Sizes, and the places of
-    // whole lines, are compared when withSizes.
+    // whole lines, are compared when withSizes. lineTexts, when given, holds each line's text
+    // (Line::GetText) already joined, so that whole lines are not joined again.
     static QVector<bool> ReferenceListParts(const QVector<Line> &lines,
         const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
-        bool continuesEntry = false, bool *endsInEntry = nullptr);
+        bool continuesEntry = false, bool *endsInEntry = nullptr,
+        const QVector<QString> &lineTexts = {});
     // The lines without the words of their reference entries, found with the lines read in
-    // columnOrder; a line that only held such words is left out.
+    // columnOrder; a line that only held such words is left out. keptTexts, when given, gets the
+    // kept lines' texts (Line::GetText), a whole line's taken from lineTexts where given.
     static QVector<Line> WithoutReferenceParts(const QVector<Line> &lines,
         const QVector<QString> &headings, const QVector<LinePart> &columnOrder,
-        bool withSizes = true, bool continuesEntry = false, bool *endsInEntry = nullptr);
+        bool withSizes = true, bool continuesEntry = false, bool *endsInEntry = nullptr,
+        const QVector<QString> &lineTexts = {}, QVector<QString> *keptTexts = nullptr);
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.

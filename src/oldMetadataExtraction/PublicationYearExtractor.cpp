@@ -116,6 +116,31 @@ QString withoutCitations(const QString &text)
     return cleaned;
 }
 
+// Where the first number of four digits from `from` on stands that is a word of its own, as
+// "\\b(\\d{4})\\b" finds it: no letter, digit, mark or underscore on either side; -1 where none.
+// A plain scan: the pattern's search tried every position of the text.
+int fourDigitWordFrom(const QString &text, int from)
+{
+    const auto isWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; };
+    const int size = int(text.size());
+    for (int i = qMax(from, 0); i + 4 <= size; ++i) {
+        if (!text.at(i).isDigit() || (i > 0 && isWord(text.at(i - 1))))
+            continue;
+        int digits = 1;
+        while (digits < 4 && text.at(i + digits).isDigit())
+            ++digits;
+        if (digits < 4) {
+            // None of the digits after the first opens a word, nor does the character after them.
+            i += digits;
+            continue;
+        }
+        if (i + 4 < size && isWord(text.at(i + 4)))
+            continue;
+        return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 PublicationYearExtractor::PublicationYearExtractor()
@@ -222,14 +247,13 @@ QVector<QString> PublicationYearExtractor::Extract(const QString &source)
     const QString text = withoutCitations(source);
     QRegExp exclusion = TextUtil::CompiledRegExp(m_exclusionPattern);
     exclusion.setMinimal(true);
-    QRegExp year = TextUtil::CompiledRegExp(u"\\b(\\d{4})\\b"_s);
 
     QSet<QString> accepted;
     // Takes the years found from position on, up to (not including) end, or to the text's end.
     auto takeYears = [&](int position, int end) {
-        for (int match = year.indexIn(text, position); match >= 0 && (end < 0 || match < end);
-             match = year.indexIn(text, match + 1)) {
-            const QString found = year.cap(1);
+        for (int match = fourDigitWordFrom(text, position); match >= 0 && (end < 0 || match < end);
+             match = fourDigitWordFrom(text, match + 1)) {
+            const QString found = text.mid(match, 4);
             if (IsYearCorrect(found.toInt()))
                 accepted.insert(found);
         }
@@ -240,7 +264,7 @@ QVector<QString> PublicationYearExtractor::Extract(const QString &source)
     while (yearFrom <= text.size()) {
         const int excluded
             = exclusionFrom <= text.size() ? exclusion.indexIn(text, exclusionFrom) : -1;
-        const int firstYear = year.indexIn(text, yearFrom);
+        const int firstYear = fourDigitWordFrom(text, yearFrom);
         if (firstYear < 0)
             break;
         if (excluded < 0) {
@@ -249,7 +273,7 @@ QVector<QString> PublicationYearExtractor::Extract(const QString &source)
         }
         const int length = exclusion.matchedLength();
         takeYears(firstYear, excluded);
-        if (year.indexIn(text, excluded) < 0)
+        if (fourDigitWordFrom(text, excluded) < 0)
             break;
         if (length == 0) {
             // An empty exclusion match excludes nothing; search on past it so the scan ends.

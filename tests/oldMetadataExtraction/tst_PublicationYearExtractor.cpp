@@ -47,6 +47,13 @@ void TestPublicationYearExtractor::years_data()
     QTest::newRow("letter after") << Texts {} << u"2003a"_s << Texts {};
     QTest::newRow("letter before") << Texts {} << u"x2003"_s << Texts {};
     QTest::newRow("in parentheses") << Texts {} << u"(2003)"_s << Texts { u"2003"_s };
+    // A year is a word of its own: a mark, an underscore or a digit of any script beside it
+    // makes it part of a longer word.
+    QTest::newRow("underscore, accent or superscript beside")
+        << Texts {} << u"_2001 2002_ 2003\u0301 2004\u00b2 \u00b22005 2006"_s
+        << Texts { u"2006"_s };
+    QTest::newRow("after a shorter number and within a longer")
+        << Texts {} << u"123 20012002 2003.2004"_s << Texts { u"2004"_s, u"2003"_s };
     QTest::newRow("download date excluded")
         << DriverWords << u"Downloaded from the archive on 5 May 2011. Vol 3 (2009)"_s
         << Texts { u"2009"_s };

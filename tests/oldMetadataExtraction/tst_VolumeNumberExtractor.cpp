@@ -76,6 +76,9 @@ void TestVolumeNumberExtractor::volumes_data()
         << Texts { u"Volume"_s } << u"Volume 2008, Article ID 123"_s << Texts { u"2008"_s };
     QTest::newRow("every match of a marker")
         << vol << u"Vol. 1 and Vol. 2"_s << Texts { u"1"_s, u"2"_s };
+    QTest::newRow("matches after a marker that opens none, in any case")
+        << Texts { u"Vol"_s } << u"Evol Vol in press (VOL 3) vol.4 Vol5"_s
+        << Texts { u"3"_s, u"5"_s };
     QTest::newRow("citation line: volume, issue and pages")
         << Texts {} << u"Ocean Letters 2002; 152(9):1651\u20131652"_s
         << Texts { u"152"_s, u"152"_s };
