@@ -41,7 +41,24 @@ bool isSeparatorAt(const TokenLine &line, int index)
     const bool markBetween = index > 0 && index + 1 < line.count()
         && marks.contains(line.at(index).text) && line.at(index - 1).text.back().isLetter()
         && line.at(index + 1).text.front().isUpper();
-    return !inWord && (isSeparator(line.at(index).text) || markBetween);
+    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"):
+    // the word parts names where a given and a family name follow it, not in a family name of
+    // its own ("Costa e Silva", "Ortega y Gasset").
+    const QString &word = line.at(index).text;
+    bool conjunction = false;
+    if ((word == "y"_L1 || word == "e"_L1) && index > 0 && !isSeparator(line.at(index - 1).text)) {
+        int words = 0;
+        for (int t = index + 1; t < line.count() && words < 2; ++t) {
+            const QString &text = line.at(t).text;
+            if (text == "."_L1)
+                continue;
+            if (!text.front().isUpper() || isSeparator(text))
+                break;
+            ++words;
+        }
+        conjunction = words == 2;
+    }
+    return !inWord && (isSeparator(word) || markBetween || conjunction);
 }
 
 // The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow", "ASAE
