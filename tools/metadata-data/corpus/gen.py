@@ -10076,9 +10076,12 @@ def new19_stats(p):
         editors = new13_other(p, g, g.choice([2, 3]))
         ed = ", ".join(tex(new17_initials({"given": e.rsplit(" ", 1)[0], "surname": e.rsplit(" ", 1)[1]}))
                        for e in editors)
-        head = "{\\footnotesize In: " + ed + " (eds.): Proceedings of the " + g.choice(["2nd", "3rd", "4th", "5th"]) \
-            + " " + g.choice(WORKSHOPS19) + ", CEUR Workshop Proceedings, Vol-" + str(g.randint(2000, 3400)) \
-            + ", " + str(p.year) + "}"
+        # The proceedings are the paper's container, as a workshop's paper of the earlier sets
+        # has them.
+        p.journal = "Proceedings of the " + g.choice(["2nd", "3rd", "4th", "5th"]) + " " + g.choice(WORKSHOPS19)
+        p.journal_short = ""
+        head = "{\\footnotesize In: " + ed + " (eds.): " + tex(p.journal) + ", CEUR Workshop Proceedings, Vol-" \
+            + str(g.randint(2000, 3400)) + ", " + str(p.year) + "}"
         aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
         notes = "Copyright \\copyright\\ " + str(p.year) + " for this paper by its authors. Use permitted under " \
             "Creative Commons License Attribution 4.0 International (CC BY 4.0)."
