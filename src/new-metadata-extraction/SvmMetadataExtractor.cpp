@@ -1257,7 +1257,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The end of a line set below the title in a size other than the title's, which the
     // classifiers took for the title's ("templados" below "Efectos del uso ... en bosques"),
     // opens in lower case: it goes on from the line above it, not from the title. A title that
-    // ends in its colon goes on in its subtitle, whatever its size.
+    // ends in its colon goes on in its subtitle, whatever its size; a label of the article's
+    // kind above the title ("IDCC19 | Data Paper") is no title.
     for (int i = 2; i < lineCount; ++i) {
         const TokenLine &line = annotated.lines.at(i);
         if (lineLabels.at(i) != LineClassifier::TitleLine
@@ -1269,7 +1270,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         while (title >= 0 && lineLabels.at(title) != LineClassifier::TitleLine)
             --title;
         const TokenLine *titleLine = title >= 0 ? &annotated.lines.at(title) : nullptr;
-        if (titleLine && titleLine->count() > 0 && std::abs(fontSize(title) - fontSize(i)) >= sameSize
+        if (titleLine && titleLine->count() > 0 && !isArticleTypeLabel(*titleLine)
+            && std::abs(fontSize(title) - fontSize(i)) >= sameSize
             && !titleLine->at(titleLine->count() - 1).text.endsWith(u':'))
             lineLabels[i] = LineClassifier::OtherLine;
     }

@@ -5,7 +5,6 @@
 #include <new-metadata-extraction/SvmMetadataExtractor.h>
 
 #include <shared/Locations.h>
-#include <textExtraction/FormatStream.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,8 +68,6 @@ private Q_SLOTS:
     void contextFeatures();
     void resultFromLabels_data();
     void resultFromLabels();
-    void resultFromSizedLines_data();
-    void resultFromSizedLines();
     void joinBrokenWords_data();
     void joinBrokenWords();
     void monthOpeningName_data();
@@ -653,6 +650,34 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nbody\nfor parsing"_s << QList<int> { 2, -1, 2 }
         << u"Deep learning for parsing"_s << QStringList {};
     const QString body = u"\n<size 10>body text of the paper\nmore body text"_s;
+    // A bilingual page's title over its translation, set smaller.
+    QTest::newRow("a title's translation below it, taken for names and for the title")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 12>Un enfoque estad\u00EDstico para la "
+           "estimaci\u00F3n de abundancias en\nambientes fragmentados\n<size 10>Folake "
+           "Adeyemi-Cole 1, Jane Doe 2 y John Smith 2"_s
+            + body
+        << QList<int> { 2, 1, 2, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Folake Adeyemi-Cole"_s, u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("the end of a smaller line below the title, taken for the title's")
+        << u"<size 17>Hospital Readmissions: A Case Study\n<size 12>Efectos del uso del suelo "
+           "sobre comunidades de insectos en bosques\ntemplados\n<size 10>Jane Doe 1 y John "
+           "Smith 2"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Hospital Readmissions: A Case Study"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
+        << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
+           "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "
+           "Doe and John Smith"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 }
+        << u"Equivariant Assessment of Cancer Screening: Rethinking the Reception of a Contested "
+           "Idea from Leibniz to the Encyclop\u00E9distes"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("names set smaller than the title stay names")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 12>Jane Doe and John Smith"_s + body
+        << QList<int> { 2, 1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("title lines set far smaller than the title are left out")
         << u"<size 8>Journal of Things\n<size 18>Deep learning\nfor parsing\n"
            "<size 11>Key words: parsing"_s
@@ -3571,69 +3596,6 @@ void TestSvmMetadataExtractor::resultFromLabels()
     QFETCH(QStringList, authors);
     const SvmMetadataExtractor::AnnotatedLines annotated
         = m_untrained->tokenize(text, false, nullptr);
-    QCOMPARE(annotated.lines.size(), labels.size());
-    QList<LineClassifier::LineType> lineTypes;
-    for (int label : std::as_const(labels))
-        lineTypes.append(LineClassifier::LineType(label));
-    const SvmMetadataExtractor::Result result = m_untrained->resultFromLabels(annotated, lineTypes);
-    QCOMPARE(result.title, title);
-    QCOMPARE(result.authors.join(u"; "_s), authors.join(u"; "_s));
-}
-
-// Lines each set in one size, as the PDF text extractor gives their runs.
-void TestSvmMetadataExtractor::resultFromSizedLines_data()
-{
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QList<int>>("sizes");
-    QTest::addColumn<QList<int>>("labels");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("authors");
-
-    const QString body = u"The present work addresses a problem of long standing interest in the field."_s;
-    QTest::newRow("a title's translation below it, taken for names and for the title")
-        << QStringList { u"Coastal Erosion and Rivers"_s,
-               u"Un enfoque estad\u00EDstico para la estimaci\u00F3n de abundancias en"_s,
-               u"ambientes fragmentados"_s, u"Folake Adeyemi-Cole 1, Jane Doe 2 y John Smith 2"_s,
-               body, body, body }
-        << QList<int> { 17, 12, 12, 10, 10, 10, 10 } << QList<int> { 2, 1, 2, -1, -1, -1, -1 }
-        << u"Coastal Erosion and Rivers"_s
-        << QStringList { u"Folake Adeyemi-Cole"_s, u"Jane Doe"_s, u"John Smith"_s };
-    QTest::newRow("the end of a smaller line below the title, taken for the title's")
-        << QStringList { u"Hospital Readmissions: A Case Study"_s,
-               u"Efectos del uso del suelo sobre comunidades de insectos en bosques"_s,
-               u"templados"_s, u"Jane Doe 1 y John Smith 2"_s, body, body, body }
-        << QList<int> { 17, 12, 12, 10, 10, 10, 10 } << QList<int> { 2, -1, 2, 1, -1, -1, -1 }
-        << u"Hospital Readmissions: A Case Study"_s
-        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
-    QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
-        << QStringList { u"Equivariant Assessment of Cancer Screening:"_s,
-               u"Rethinking the Reception of a Contested Idea"_s, u"from Leibniz to the Encyclop\u00E9distes"_s,
-               u"Jane Doe and John Smith"_s, body, body, body }
-        << QList<int> { 17, 12, 12, 10, 10, 10, 10 } << QList<int> { 2, -1, 2, 1, -1, -1, -1 }
-        << u"Equivariant Assessment of Cancer Screening: Rethinking the Reception of a Contested "
-           "Idea from Leibniz to the Encyclop\u00E9distes"_s
-        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
-    QTest::newRow("names set smaller than the title stay names")
-        << QStringList { u"Coastal Erosion and Rivers"_s, u"Jane Doe and John Smith"_s, body, body }
-        << QList<int> { 17, 12, 10, 10 } << QList<int> { 2, 1, -1, -1 }
-        << u"Coastal Erosion and Rivers"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s };
-}
-
-void TestSvmMetadataExtractor::resultFromSizedLines()
-{
-    QFETCH(QStringList, lines);
-    QFETCH(QList<int>, sizes);
-    QFETCH(QList<int>, labels);
-    QFETCH(QString, title);
-    QFETCH(QStringList, authors);
-    QString text;
-    FormatStream formats;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        formats.addFormat(int(text.size()), int(lines.at(i).size()) + 1, { sizes.at(i), 0 });
-        text += lines.at(i) + u'\n';
-    }
-    const SvmMetadataExtractor::AnnotatedLines annotated
-        = m_untrained->tokenize(text, false, &formats);
     QCOMPARE(annotated.lines.size(), labels.size());
     QList<LineClassifier::LineType> lineTypes;
     for (int label : std::as_const(labels))
