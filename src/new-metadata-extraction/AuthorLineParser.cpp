@@ -1553,14 +1553,14 @@ bool AuthorLineParser::isRaisedLetters(const QVector<Token> &tokens, int before,
     if (before < 0 || letters == 0 || letters > mostLetters || digits > mostDigits
         || !std::all_of(text.cbegin() + letters, text.cend(), [](QChar c) { return c.isDigit(); }))
         return false;
-    // A list of marks ("c,b1"): the marks and commas before it are set in its size, the name
-    // before them larger.
+    // A list of marks ("c,b1", the corresponding author's star before the letters "\u2217ab"):
+    // the marks and commas before it are set in its size, the name before them larger.
     constexpr int mostMarks = 6;
     const float size = tokens.at(token).relativeSize;
     for (int k = 0; k < mostMarks && before > 0; ++k) {
         const Token &mark = tokens.at(before);
         const bool markSized = std::abs(mark.relativeSize - size) < smaller;
-        const bool markText = mark.text == ","_L1
+        const bool markText = mark.text == ","_L1 || mark.text == "*"_L1 || mark.text == u"\u2217"_s
             || (mark.text.size() <= mostLetters + mostDigits
                 && std::all_of(mark.text.cbegin(), mark.text.cend(),
                     [](QChar c) { return c.isLower() || c.isDigit(); }));

@@ -1874,6 +1874,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Oskar Yilmaz"_s, u"Mateo Gudmundsson"_s, u"Rui de Sousa Ferreira"_s,
                u"Michael Wrothesley"_s, u"Tiago Dal Molin"_s, u"Lindiwe Hussein"_s,
                u"Maria Luisa Fern\u00E1ndez de la Vega"_s, u"Ngozi Okonjo Iweala"_s };
+    // The line above the names that the classifiers left out reads as names past the
+    // corresponding author's star set before the raised letters.
+    QTest::newRow("raised letters after the comma, a star before them")
+        << u"<size 18>Deep learning\n<size 12>A. Ruiz-Tagle, <size 8>a<size 12> Ute W. "
+           "\u00C7elik, <size 8>b<size 12> Vappu F. Ruokolainen, <size 8>\u2217ab<size 12> R. "
+           "Hj\u00E1lmarsson, <size 8>ac<size 12> D. Anderson, <size 8>\u2217cb\n<size 12>Dmitri "
+           "Ravenscroft <size 8>c<size 12> and S. F. Wr\u00F3blewska <size 8>a"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"A Ruiz-Tagle"_s, u"Ute W \u00C7elik"_s, u"Vappu F Ruokolainen"_s,
+               u"R Hj\u00E1lmarsson"_s, u"D Anderson"_s, u"Dmitri Ravenscroft"_s,
+               u"S F Wr\u00F3blewska"_s };
     // The same with the names unlabelled: the line labelled title is in the text's size.
     QTest::newRow("a line labelled title in the text's size below a larger one is no title")
         << u"<size 10>roblem of long standing interest in the field. We describe the data\nto "
