@@ -41,7 +41,24 @@ bool isSeparatorAt(const TokenLine &line, int index)
     const bool markBetween = index > 0 && index + 1 < line.count()
         && marks.contains(line.at(index).text) && line.at(index - 1).text.back().isLetter()
         && line.at(index + 1).text.front().isUpper();
-    return !inWord && (isSeparator(line.at(index).text) || markBetween);
+    // Spanish and Portuguese pages join the last name with "y" or "e" ("Ana Ruiz y Luis Vera"):
+    // the word parts names where a given and a family name follow it, not in a family name of
+    // its own ("Costa e Silva", "Ortega y Gasset").
+    const QString &word = line.at(index).text;
+    bool conjunction = false;
+    if ((word == "y"_L1 || word == "e"_L1) && index > 0 && !isSeparator(line.at(index - 1).text)) {
+        int words = 0;
+        for (int t = index + 1; t < line.count() && words < 2; ++t) {
+            const QString &text = line.at(t).text;
+            if (text == "."_L1)
+                continue;
+            if (!text.front().isUpper() || isSeparator(text))
+                break;
+            ++words;
+        }
+        conjunction = words == 2;
+    }
+    return !inWord && (isSeparator(word) || markBetween || conjunction);
 }
 
 // The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow", "ASAE
@@ -1536,14 +1553,14 @@ bool AuthorLineParser::isRaisedLetters(const QVector<Token> &tokens, int before,
     if (before < 0 || letters == 0 || letters > mostLetters || digits > mostDigits
         || !std::all_of(text.cbegin() + letters, text.cend(), [](QChar c) { return c.isDigit(); }))
         return false;
-    // A list of marks ("c,b1"): the marks and commas before it are set in its size, the name
-    // before them larger.
+    // A list of marks ("c,b1", the corresponding author's star before the letters "\u2217ab"):
+    // the marks and commas before it are set in its size, the name before them larger.
     constexpr int mostMarks = 6;
     const float size = tokens.at(token).relativeSize;
     for (int k = 0; k < mostMarks && before > 0; ++k) {
         const Token &mark = tokens.at(before);
         const bool markSized = std::abs(mark.relativeSize - size) < smaller;
-        const bool markText = mark.text == ","_L1
+        const bool markText = mark.text == ","_L1 || mark.text == "*"_L1 || mark.text == u"\u2217"_s
             || (mark.text.size() <= mostLetters + mostDigits
                 && std::all_of(mark.text.cbegin(), mark.text.cend(),
                     [](QChar c) { return c.isLower() || c.isDigit(); }));

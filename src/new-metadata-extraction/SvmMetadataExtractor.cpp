@@ -1228,6 +1228,53 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return annotated.lineFeatures.value(line, FeatureEnum::Line_RelativeFontSize);
     };
     QList<LineClassifier::LineType> lineLabels = labels.mid(0, lineCount);
+    // A title's translation right below it, set smaller (a bilingual journal's "Un enfoque
+    // estad\u00EDstico para ..." under the English title), that the classifiers took for names
+    // though it names no one: its lines, in its size, are neither names nor the title's, and a
+    // line of names right below them is the authors'.
+    constexpr int mostTranslationLines = 3;
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (lineLabels.at(i - 1) != LineClassifier::TitleLine
+            || lineLabels.at(i) != LineClassifier::AuthorLine || line.count() == 0
+            || fontSize(i) > fontSize(i - 1) - sameSize
+            || holdsOnlyNameWords(line, annotated.tokenFeatures)
+            || !parser.parse(line, annotated.tokenFeatures).isEmpty())
+            continue;
+        int end = i + 1;
+        while (end < lineCount && end <= i + mostTranslationLines
+            && annotated.lines.at(end).count() > 0
+            && std::abs(fontSize(end) - fontSize(i)) < sameSize
+            && !readsAsNames(annotated.lines.at(end), annotated.tokenFeatures))
+            ++end;
+        for (int k = i; k < end; ++k)
+            lineLabels[k] = LineClassifier::OtherLine;
+        if (end < lineCount && lineLabels.at(end) == LineClassifier::OtherLine
+            && readsAsNames(annotated.lines.at(end), annotated.tokenFeatures))
+            lineLabels[end] = LineClassifier::AuthorLine;
+        i = end;
+    }
+    // The end of a line set below the title in a size other than the title's, which the
+    // classifiers took for the title's ("templados" below "Efectos del uso ... en bosques"),
+    // opens in lower case: it goes on from the line above it, not from the title. A title that
+    // ends in its colon goes on in its subtitle, whatever its size; a label of the article's
+    // kind above the title ("IDCC19 | Data Paper") is no title.
+    for (int i = 2; i < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        if (lineLabels.at(i) != LineClassifier::TitleLine
+            || lineLabels.at(i - 1) == LineClassifier::TitleLine || line.count() == 0
+            || !line.at(0).text.front().isLower() || annotated.lines.at(i - 1).count() == 0
+            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
+            continue;
+        int title = i - 2;
+        while (title >= 0 && lineLabels.at(title) != LineClassifier::TitleLine)
+            --title;
+        const TokenLine *titleLine = title >= 0 ? &annotated.lines.at(title) : nullptr;
+        if (titleLine && titleLine->count() > 0 && !isArticleTypeLabel(*titleLine)
+            && std::abs(fontSize(title) - fontSize(i)) >= sameSize
+            && !titleLine->at(titleLine->count() - 1).text.endsWith(u':'))
+            lineLabels[i] = LineClassifier::OtherLine;
+    }
     // Lines that name a thesis' advisors, or label them: no authors, whatever the classifiers say.
     QList<bool> teaches(lineCount, false);
     // A thesis' title page labels its advisors ("Advisor", "Co-Advisor" side by side, then

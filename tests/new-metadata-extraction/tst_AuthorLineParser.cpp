@@ -77,6 +77,17 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("comma and and")
         << u"John Smith, Wei Zhang, and Jane Doe"_s
         << QStringList { u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s };
+    QTest::newRow("Spanish y before the last name")
+        << u"Ana Ruiz, John Smith y Jane Doe"_s
+        << QStringList { u"Ana Ruiz"_s, u"John Smith"_s, u"Jane Doe"_s };
+    QTest::newRow("Portuguese e before a name with initials, after a mark")
+        << u"Ana Ruiz1 e J. R. Doe2"_s << QStringList { u"Ana Ruiz"_s, u"J R Doe"_s };
+    QTest::newRow("y after a list of marks")
+        << u"L. Hrab\u011B 1,2 y D. Jankowski 1,3"_s
+        << QStringList { u"L Hrab\u011B"_s, u"D Jankowski"_s };
+    QTest::newRow("e inside a family name parts nothing")
+        << u"Ana Lu\u00EDsa Costa e Silva, John Smith"_s
+        << QStringList { u"Ana Lu\u00EDsa Costa e Silva"_s, u"John Smith"_s };
     QTest::newRow("blanks only: pairs") << u"John Smith Jane Doe"_s << twoNames;
     QTest::newRow("blanks only: three pairs")
         << u"John Smith Jane Doe Wei Zhang"_s

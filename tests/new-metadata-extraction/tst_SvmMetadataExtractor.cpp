@@ -650,6 +650,34 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning\nbody\nfor parsing"_s << QList<int> { 2, -1, 2 }
         << u"Deep learning for parsing"_s << QStringList {};
     const QString body = u"\n<size 10>body text of the paper\nmore body text"_s;
+    // A bilingual page's title over its translation, set smaller.
+    QTest::newRow("a title's translation below it, taken for names and for the title")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 12>Un enfoque estad\u00EDstico para la "
+           "estimaci\u00F3n de abundancias en\nambientes fragmentados\n<size 10>Folake "
+           "Adeyemi-Cole 1, Jane Doe 2 y John Smith 2"_s
+            + body
+        << QList<int> { 2, 1, 2, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Folake Adeyemi-Cole"_s, u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("the end of a smaller line below the title, taken for the title's")
+        << u"<size 17>Hospital Readmissions: A Case Study\n<size 12>Efectos del uso del suelo "
+           "sobre comunidades de insectos en bosques\ntemplados\n<size 10>Jane Doe 1 y John "
+           "Smith 2"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Hospital Readmissions: A Case Study"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
+        << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
+           "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "
+           "Doe and John Smith"_s
+            + body
+        << QList<int> { 2, -1, 2, 1, -1, -1 }
+        << u"Equivariant Assessment of Cancer Screening: Rethinking the Reception of a Contested "
+           "Idea from Leibniz to the Encyclop\u00E9distes"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("names set smaller than the title stay names")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 12>Jane Doe and John Smith"_s + body
+        << QList<int> { 2, 1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("title lines set far smaller than the title are left out")
         << u"<size 8>Journal of Things\n<size 18>Deep learning\nfor parsing\n"
            "<size 11>Key words: parsing"_s
@@ -1846,6 +1874,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Oskar Yilmaz"_s, u"Mateo Gudmundsson"_s, u"Rui de Sousa Ferreira"_s,
                u"Michael Wrothesley"_s, u"Tiago Dal Molin"_s, u"Lindiwe Hussein"_s,
                u"Maria Luisa Fern\u00E1ndez de la Vega"_s, u"Ngozi Okonjo Iweala"_s };
+    // The line above the names that the classifiers left out reads as names past the
+    // corresponding author's star set before the raised letters.
+    QTest::newRow("raised letters after the comma, a star before them")
+        << u"<size 18>Deep learning\n<size 12>A. Ruiz-Tagle, <size 8>a<size 12> Ute W. "
+           "\u00C7elik, <size 8>b<size 12> Vappu F. Ruokolainen, <size 8>\u2217ab<size 12> R. "
+           "Hj\u00E1lmarsson, <size 8>ac<size 12> D. Anderson, <size 8>\u2217cb\n<size 12>Dmitri "
+           "Ravenscroft <size 8>c<size 12> and S. F. Wr\u00F3blewska <size 8>a"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"A Ruiz-Tagle"_s, u"Ute W \u00C7elik"_s, u"Vappu F Ruokolainen"_s,
+               u"R Hj\u00E1lmarsson"_s, u"D Anderson"_s, u"Dmitri Ravenscroft"_s,
+               u"S F Wr\u00F3blewska"_s };
     // The same with the names unlabelled: the line labelled title is in the text's size.
     QTest::newRow("a line labelled title in the text's size below a larger one is no title")
         << u"<size 10>roblem of long standing interest in the field. We describe the data\nto "

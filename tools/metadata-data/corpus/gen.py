@@ -128,6 +128,8 @@ class Paper:
             self.layout = r.choice(NEW17_CLASS_LAYOUTS)
         elif test == "classes-new18":
             self.layout = r.choice(NEW18_CLASS_LAYOUTS)
+        elif test == "classes-new19":
+            self.layout = r.choice(NEW19_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2521,7 +2523,7 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
                "classes-new13", "classes-new14", "classes-new15", "classes-new16",
-               "classes-new17", "classes-new18")
+               "classes-new17", "classes-new18", "classes-new19")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -9768,6 +9770,398 @@ def new18_access(p):
     return doc, {"class": "sr-vorl", "columns": 1, "cover": False}
 
 
+# -- the set "classes-new19": an ecology or agriculture journal's paper with ORCID marks after the
+# names, a veterinary or dentistry journal's paper with the degrees after each name and "and"
+# before the last, a nursing or education article with the corresponding author's box, a
+# chemistry paper with the names marked by letters and stars, a statistics preprint with joint
+# work footnotes or a workshop's paper with its editors in the head, and a Spanish or Portuguese
+# and English page --
+# afthesis (an ecology journal: the numbers of the affiliations, ORCID marks, the corresponding
+# author's star, "Received: ... | Accepted: ..."), adfathesis (a veterinary or dentistry journal:
+# "Jane Doe, DVM, PhD, John Roe, BDS, and Ann Lee, DDS", now and then in capitals, "From the ...
+# (Doe, Roe)", "Address correspondence to ..."), akktecdoc (a nursing or education article: the
+# kind of article, the numbered affiliations, a framed box with the corresponding author and the
+# funding, the structured abstract), geradwp (a chemistry paper: "Jane Doe,a John Roe*b and ...",
+# "Cite this:", "Received 3rd March 2019, Accepted ..."), my-thesis (a statistics preprint with
+# symbol notes and a title's note of joint work, or a workshop's paper "In: J. Doe, R. Roe
+# (eds.): Proceedings of ..."), turabian-thesis (a Latin American journal's bilingual page: the
+# title in English over its Spanish or Portuguese form, "Resumen"/"Resumo" and "Abstract",
+# "Palabras clave"/"Palavras-chave" and "Keywords").
+# Seeds quillery-classes-new19-1 and -3 are tuned on; quillery-classes-new19-2 and -4 are scored
+# only in totals.
+NEW19_CLASS_LAYOUTS = ["new19-ecology", "new19-vet", "new19-nursing", "new19-chem", "new19-stats", "new19-bilingual"]
+# The statistics preprint and the workshop's paper print no journal, volume, issue, pages or DOI.
+NEW19_CLASS_SOMETIMES_PREPRINTS = {"new19-ecology", "new19-vet", "new19-nursing", "new19-chem", "new19-bilingual"}
+NEW19_CLASS_PREPRINTS = {"new19-stats"}
+REAL_NAME_COUNTS["classes-new19"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 11, 12, 14, 16, 20,
+                                      25], 5)
+COMPOUND_NAMES["classes-new19"] = [
+    ("Minh Châu", "Đinh"), ("Văn Long", "Tô"), ("Thu Lan", "Vũ"), ("Emre", "Şahin"), ("Büşra", "Koç"),
+    ("Oğuzhan", "Erdoğan"), ("Omar", "Al-Sayed"), ("Layla", "Bou Saab"), ("Abdullah", "bin Saleh"),
+    ("Nour El Houda", "Benali"), ("Priyanka", "Deshpande"), ("Ravi Shankar", "Iyer"), ("Miroslav", "Dvořák"),
+    ("Olena", "Shevchuk"), ("Wojciech", "Szymański"), ("Pieter", "van der Merwe"), ("María José", "De la Cruz"),
+    ("João Pedro", "dos Santos"), ("Chiara", "di Stefano"), ("Femke", "van Dijk"), ("Gesine", "von der Heide"),
+    ("Lucía", "Pérez Gómez"), ("José Manuel", "Sánchez-Vizcaíno"), ("Cathal", "Ó Briain"),
+    ("Ji-woo", "Kang"), ("Yuki", "Morimoto"), ("Xiaoming", "Qian"), ("Hyun-jung", "Seo"),
+    ("Anne-Sophie", "Kim-Lefebvre"), ("K. Ramesh", "Babu"), ("Sung-min", "Yoon"), ("Carlos Eduardo", "Lima Neto"),
+]
+PLAIN_NAMES["classes-new19"] = (
+    ["Thorvald", "Ebru", "Ikaika", "Rhiannon", "Zygmunt", "Oluwaseun", "Taavi", "Ilse", "Bryndís", "Kaito",
+     "Amara", "Leilani", "Grigore", "Saoirse", "Zofia", "Hamza", "Anh", "Yusuf", "Aigerim", "Njeri",
+     "Ximena", "Ulrike", "Vesna", "Wiremu", "Mehmet", "Dilnoza", "Eero", "Fenella", "Gunnhild", "Matías"],
+    ["Abernethy", "Bjørnstad", "Cojocaru", "Drăgulescu", "Ekström", "Fonseca", "Gallagher", "Hämäläinen",
+     "Ivanova", "Jankowski", "Kariuki", "Lindqvist", "Mwangi", "Nakashima", "Oyelaran", "Petrović", "Quintero",
+     "Rosenqvist", "Saarinen", "Tavares", "Uysal", "Vuković", "Weiß", "Xavier", "Karaca", "Zúñiga", "Pham",
+     "Nair", "Kaya", "Olawale"])
+AUTHOR_AFFILIATIONS["classes-new19"] = [
+    ("Wageningen University & Research", "Wageningen, The Netherlands"), ("Ege University", "İzmir, Turkey"),
+    ("Can Tho University", "Can Tho, Vietnam"), ("American University of Beirut", "Beirut, Lebanon"),
+    ("Swedish University of Agricultural Sciences", "Uppsala, Sweden"), ("Universidade Federal de Viçosa", "Viçosa, Brazil"),
+    ("Universidad de Chile", "Santiago, Chile"), ("Royal Veterinary College", "London, UK"),
+    ("University of Nairobi", "Nairobi, Kenya"), ("Punjab Agricultural University", "Ludhiana, India"),
+    ("Masaryk University", "Brno, Czech Republic"), ("Università degli Studi di Padova", "Padova, Italy"),
+    ("University College Cork", "Cork, Ireland"), ("Kyungpook National University", "Daegu, Republic of Korea"),
+    ("Hokkaido University", "Sapporo, Japan"), ("Universidad Nacional Autónoma de México", "Ciudad de México, Mexico"),
+    ("University of Helsinki", "Helsinki, Finland"), ("Lviv Polytechnic National University", "Lviv, Ukraine"),
+    ("University of Ibadan", "Ibadan, Nigeria"), ("China Agricultural University", "Beijing, China"),
+    ("Université Laval", "Québec, QC, Canada"), ("University of Tasmania", "Hobart, Australia"),
+    ("Qatar University", "Doha, Qatar"), ("Université Mohammed V", "Rabat, Morocco"),
+]
+AUTHOR_FUNDERS["classes-new19"] = [
+    "the Research Council of Norway (project 301234)", "the São Paulo Research Foundation (FAPESP, 2018/12345-6)",
+    "the Agencia Nacional de Investigación y Desarrollo (ANID, FONDECYT 1190123)",
+    "the Dutch Research Council (NWO, ALWGR.2017.005)", "the Indian Council of Agricultural Research",
+    "the Academy of Finland (grant 321456)", "the Japan Society for the Promotion of Science (KAKENHI 19K06123)",
+    "the Vietnam National Foundation for Science and Technology Development (NAFOSTED 106.05-2019.12)"]
+ECO19_JOURNALS = [("Agricultural Water Management", "Agric. Water Manag."),
+                  ("Forest Ecology and Management", "For. Ecol. Manag."),
+                  ("Ecological Indicators", "Ecol. Indic."), ("Field Crops Research", "Field Crops Res.")]
+VET19_JOURNALS = [("Journal of Veterinary Internal Medicine", "J Vet Intern Med"),
+                  ("Journal of Dentistry", "J Dent"), ("Acta Veterinaria Scandinavica", "Acta Vet Scand")]
+VET19_DEGREES = ["DVM", "DVM, PhD", "BVSc", "BVSc, MSc", "DDS", "DDS, MS", "BDS, MSc", "PhD", "DMD, PhD",
+                 "DVM, DACVIM", "MRCVS", "BDS, PhD"]
+NURSING19_JOURNALS = [("Nursing Open", "Nurs Open"), ("Nurse Education Today", "Nurse Educ Today"),
+                      ("Nurse Education in Practice", "Nurse Educ Pract"),
+                      ("Teaching and Teacher Education", "Teach Teach Educ")]
+NURSING19_KINDS = ["ORIGINAL RESEARCH", "Research Article", "EMPIRICAL RESEARCH QUALITATIVE", "Original Article"]
+CHEM19_JOURNALS = [("Dalton Transactions", "Dalton Trans."), ("New Journal of Chemistry", "New J. Chem."),
+                   ("Green Chemistry", "Green Chem."), ("Organic & Biomolecular Chemistry", "Org. Biomol. Chem.")]
+WORKSHOPS19 = ["Workshop on Knowledge Graphs for Agriculture", "Workshop on Explainable Statistical Learning",
+               "Workshop on Data Science for Ecology", "International Workshop on Causal Inference in Practice"]
+BILINGUAL19_JOURNALS = [("Revista Chilena de Historia Natural", "Rev. Chil. Hist. Nat.", "es"),
+                        ("Revista Mexicana de Biodiversidad", "Rev. Mex. Biodivers.", "es"),
+                        ("Revista Brasileira de Entomologia", "Rev. Bras. Entomol.", "pt")]
+BILINGUAL19_TITLES = {
+    "es": ["Variabilidad espacial de la diversidad en sistemas agrícolas de montaña",
+           "Efectos del uso del suelo sobre comunidades de insectos en bosques templados",
+           "Un enfoque estadístico para la estimación de abundancias en ambientes fragmentados"],
+    "pt": ["Variação espacial da diversidade em sistemas agrícolas de altitude",
+           "Efeitos do uso do solo sobre comunidades de insetos em fragmentos florestais",
+           "Uma abordagem estatística para a estimativa de abundâncias em ambientes fragmentados"]}
+BILINGUAL19_WORDS = {"es": ["biodiversidad", "uso del suelo", "modelos mixtos", "conservación", "insectos"],
+                     "pt": ["biodiversidade", "uso do solo", "modelos mistos", "conservação", "insetos"]}
+
+
+def new19_dates(p, g, sep):
+    d = new17_dates(p, g)
+    return "Received: " + d[0] + " " + str(p.year) + sep + "Revised: " + d[1] + " " + str(p.year) + sep \
+        + "Accepted: " + d[2] + " " + str(p.year)
+
+
+def new19_ecology(p):
+    """afthesis as an ecology or agriculture journal's paper: the names with the numbers of their
+    affiliations, ORCID marks after most names, the corresponding author's star, the numbered
+    affiliations, the corresponding author's note, the dates, the abstract and key words; the
+    journal's head and the DOI in the foot on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new19-ecology")
+    p.authors = p.authors[:16]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    orcid = g.random() < 0.75
+    c = g.randrange(len(p.authors))
+    names = []
+    for k, a in enumerate(p.authors):
+        marks = ([",".join(str(order.index(x) + 1) for x in a["affiliations"])] if many else []) \
+            + (["*"] if k == c else [])
+        names.append(tex(p.name(a)) + ("$^{" + ",".join(marks) + "}$" if marks else "")
+                     + ("\\,\\orcidlink{" + orcid_id(g) + "}" if orcid and g.random() < 0.75 else ""))
+    shown = new_join(names, g) if g.random() < 0.7 else ", ".join(names)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    ca = p.authors[c]
+    note = "$^{*}$Corresponding author: " + tex(p.name(ca)) + ". E-mail: \\texttt{" + tex(real_email(p, ca)) + "}"
+    head = foot = dates = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(ECO19_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page)
+            + "--" + str(p.last_page) + "}",
+            "{\\small " + tex(p.journal) + ", " + str(p.year) + ", " + str(p.volume) + "(" + str(p.issue) + "), "
+            + str(p.first_page) + "--" + str(p.last_page) + "}"])
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+        dates = "{\\small " + new19_dates(p, g, " $|$ ") + "}"
+    elif g.random() < 0.5:
+        head = "{\\small This preprint has not been peer reviewed. Posted " + MONTHS[p.month] + " " + str(p.year) + ".}"
+    doc = ["\\documentclass{afthesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), "\\usepackage{orcidlink}" if orcid else "", new11_first_page(head, foot),
+           "\\begin{document}", "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]"
+           "{\\small\\itshape " + aff + "}" + ("\\\\[1ex]" + dates if dates else "") + "\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + note + "}}",
+           "\\begin{quote}\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+           "\\textbf{Keywords:} " + tex("; ".join(p.keywords)) + "\\end{quote}",
+           p.table_before_title, p.body(),
+           ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else "", "\\end{document}"]
+    return doc, {"class": "afthesis", "columns": 1, "cover": False}
+
+
+def new19_vet(p):
+    """adfathesis as a veterinary or dentistry journal's paper: each name with its degrees,
+    "Jane Doe, DVM, PhD, John Roe, BDS, and Ann Lee, DDS", in capitals on a quarter of the
+    papers, the institutions told by the family names "From the ... (Doe, Roe)", the address for
+    correspondence; the journal's head with the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new19-vet")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    caps = g.random() < 0.25
+    names = []
+    for a in p.authors:
+        n = tex(p.name(a)) + ", " + g.choice(VET19_DEGREES)
+        names.append("\\MakeUppercase{" + n + "}" if caps else n)
+    if len(names) == 1:
+        shown = names[0]
+    elif len(names) == 2:
+        shown = names[0] + ", and " + names[1]
+    else:
+        shown = ", ".join(names[:-1]) + ", and " + names[-1]
+    told = "From the " + "; and the ".join(tex(affs[x]) + " (" + ", ".join(
+        tex(a["surname"]) for a in p.authors if x in a["affiliations"]) + ")" for x in order) + "."
+    c = p.authors[0] if g.random() < 0.7 else p.authors[-1]
+    corr = "Address correspondence to Dr. " + tex(c["surname"]) + " (\\texttt{" + tex(real_email(p, c)) + "})."
+    head = foot = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(VET19_JOURNALS)
+        head = g.choice([
+            "{\\small " + tex(p.journal_short) + ". " + str(p.year) + ";" + str(p.volume) + "(" + str(p.issue) + "):"
+            + str(p.first_page) + "--" + str(p.last_page) + ".}",
+            "{\\small " + tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + str(p.first_page) + "--"
+            + str(p.last_page) + "}"])
+        foot = "{\\footnotesize " + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+    elif g.random() < 0.5:
+        head = "{\\small Accepted manuscript, " + MONTHS[p.month] + " " + str(p.year) + "}"
+    doc = ["\\documentclass{adfathesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           "{\\raggedright\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+           "\\noindent{\\normalsize " + shown + "}\\par}\\bigskip",
+           "\\noindent{\\small\\textbf{Objective}---" + tex(p.abstract()) + "}\\par\\smallskip",
+           "\\noindent{\\small\\textbf{Key words:} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + told + " " + corr
+           + ((" " + new_funding(p, g)) if p.funding else "") + "}}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "adfathesis", "columns": 1, "cover": False}
+
+
+def new19_nursing(p):
+    """akktecdoc as a nursing or education article: the dates and the DOI over the kind of
+    article, the title, the names with the numbers of their affiliations, the numbered
+    affiliations, a framed box with the corresponding author and the funding, the structured
+    abstract and key words; the journal's line in the head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new19-nursing")
+    p.authors = p.authors[:10]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    shown = new_join(names, g) if g.random() < 0.5 else " $|$ ".join(names)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[g.randrange(len(p.authors))]
+    box = "\\fbox{\\parbox{0.9\\textwidth}{\\small\\textbf{Correspondence}\\\\ " + tex(p.name(c)) + ", " \
+        + tex(affs[c["affiliations"][0]]) + ".\\\\ Email: \\texttt{" + tex(real_email(p, c)) + "}" \
+        + (("\\\\[1ex] \\textbf{Funding information}\\\\ " + new_funding(p, g)) if p.funding else "") + "}}"
+    head = foot = top = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(NURSING19_JOURNALS)
+        top = "{\\footnotesize " + new19_dates(p, g, " $|$ ") + "\\\\ " \
+            + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}\\par\\medskip"
+        head = "{\\small " + tex(p.journal_short) + ". " + str(p.year) + ";" + str(p.volume) + ":" \
+            + str(p.first_page) + "--" + str(p.last_page) + ".}"
+    elif g.random() < 0.5:
+        foot = "{\\footnotesize Author's accepted manuscript}"
+    abstract = "\\textbf{Aims:} " + tex(p.abstract()) + " \\textbf{Design:} A cross-sectional study. " \
+        "\\textbf{Results:} The findings are reported. \\textbf{Conclusion:} Further work is needed."
+    doc = ["\\documentclass{akktecdoc}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           ("\\noindent" + top) if top else "",
+           "\\noindent{\\small\\textsf{" + g.choice(NURSING19_KINDS) + "}}\\par\\medskip",
+           "{\\raggedright\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par}\\medskip",
+           "\\noindent{\\normalsize " + shown + "}\\par\\smallskip",
+           "\\noindent{\\footnotesize " + aff + "}\\par\\medskip", "\\noindent" + box + "\\par\\medskip",
+           "\\noindent{\\small\\textbf{Abstract}\\par\\noindent " + abstract + "}\\par\\smallskip",
+           "\\noindent{\\small\\textbf{KEYWORDS}\\par\\noindent " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "akktecdoc", "columns": 1, "cover": False}
+
+
+def new19_chem(p):
+    """geradwp as a chemistry paper: "Cite this:" with the journal's line and the dates on
+    published papers, the names marked by the letters of their affiliations and the
+    corresponding authors' stars, "Jane Doe,a John Roe *ab and Ann Lee a", the lettered
+    affiliations with the e-mail, the abstract; the DOI below the dates."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new19-chem")
+    p.authors = p.authors[:12]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    stars = set(g.sample(range(len(p.authors)), 2 if len(p.authors) > 2 and g.random() < 0.4 else 1))
+    comma_first = g.random() < 0.5
+    names = []
+    for k, a in enumerate(p.authors):
+        letters = "".join("abcdefgh"[order.index(x)] for x in a["affiliations"]) if many else ""
+        mark = ("*" if k in stars else "") + letters
+        names.append(tex(p.name(a)) + ("$^{" + mark + "}$" if mark else ""))
+    if len(names) == 1:
+        shown = names[0]
+    elif comma_first:
+        # The comma before the marks: "Jane Doe,a John Roe,b and Ann Lee*a".
+        shown = " ".join(n.replace("$^{", ",$^{", 1) if "$^{" in n else n + "," for n in names[:-2]) \
+            + (" " if len(names) > 2 else "") + names[-2] + " and " + names[-1]
+    else:
+        shown = new_join(names, g)
+    aff = "\\\\ ".join(("$^{" + "abcdefgh"[k] + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    mails = "; ".join("\\texttt{" + tex(real_email(p, p.authors[k])) + "}" for k in sorted(stars))
+    side = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(CHEM19_JOURNALS)
+        d = new17_dates(p, g)
+
+        def nth(day):
+            n, m = day.split(" ")
+            k = int(n)
+            return n + ("th" if 10 < k < 14 else {1: "st", 2: "nd", 3: "rd"}.get(k % 10, "th")) + " " + m
+        side = "{\\footnotesize Cite this: \\textit{" + tex(p.journal_short) + "}, " + str(p.year) + ", \\textbf{" \
+            + str(p.volume) + "}, " + str(p.first_page) + "\\\\ Received " + nth(d[0]) + " " + str(p.year) \
+            + ", Accepted " + nth(d[2]) + " " + str(p.year) + ("\\\\ DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+        head = "{\\small " + tex(p.journal) + "}"
+        foot = "{\\footnotesize " + tex(p.journal_short) + ", " + str(p.year) + ", " + str(p.volume) + ", " \
+            + str(p.first_page) + "--" + str(p.last_page) + "}"
+    else:
+        head = "{\\small ChemRxiv preprint}" if g.random() < 0.5 else ""
+        foot = ""
+    doc = ["\\documentclass{geradwp}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}", "\\thispagestyle{newfirst}",
+           ("\\noindent" + side + "\\par\\medskip") if side else "",
+           "{\\raggedright\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par}\\medskip",
+           "\\noindent{\\large " + shown + "}\\par\\medskip",
+           "\\noindent{\\small " + tex(p.abstract()) + "}\\par\\medskip",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + aff + "\\\\ E-mail: " + mails
+           + ((" " + new_funding(p, g)) if p.funding else "") + "}}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "geradwp", "columns": 1, "cover": False}
+
+
+def new19_stats(p):
+    """my-thesis as a statistics preprint, the names with symbol notes of their institutions and a
+    title's note of joint work that names colleagues who are no authors, the arXiv stamp in the
+    head; or as a workshop's paper, the editors and the proceedings in the head, who are no
+    authors. No journal, volume, issue, pages or DOI."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new19-stats")
+    workshop = g.random() < 0.45
+    p.authors = p.authors[:6 if workshop else 4]
+    order, affs = new_affiliations(p, g)
+    if workshop:
+        many = len(order) > 1
+        names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+        editors = new13_other(p, g, g.choice([2, 3]))
+        ed = ", ".join(tex(new17_initials({"given": e.rsplit(" ", 1)[0], "surname": e.rsplit(" ", 1)[1]}))
+                       for e in editors)
+        # The proceedings are the paper's container, as a workshop's paper of the earlier sets
+        # has them.
+        p.journal = "Proceedings of the " + g.choice(["2nd", "3rd", "4th", "5th"]) + " " + g.choice(WORKSHOPS19)
+        p.journal_short = ""
+        head = "{\\footnotesize In: " + ed + " (eds.): " + tex(p.journal) + ", CEUR Workshop Proceedings, Vol-" \
+            + str(g.randint(2000, 3400)) + ", " + str(p.year) + "}"
+        aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+        notes = "Copyright \\copyright\\ " + str(p.year) + " for this paper by its authors. Use permitted under " \
+            "Creative Commons License Attribution 4.0 International (CC BY 4.0)."
+        body = "\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\normalsize " + new_join(names, g) \
+            + "}\\\\[1ex]{\\small " + aff + "}\\end{center}"
+    else:
+        thanked = new13_other(p, g, g.choice([1, 2]))
+        joint = g.choice(["This is joint work with " + tex(new_join(thanked, g)) + ", whose notes we draw on.",
+                          "Part of this work was done jointly with " + tex(new_join(thanked, g))
+                          + " while the first author visited " + tex(affs[order[-1]]) + ".",
+                          "The authors thank " + tex(new_join(thanked, g)) + " for joint work on an earlier "
+                          "version. The authors are listed in alphabetical order."])
+        names, marks = [], []
+        for k, a in enumerate(p.authors):
+            m = new18_notes(k)
+            names.append(tex(p.name(a)) + "$^{" + m + "}$")
+            marks.append("$^{" + m + "}$" + tex(affs[a["affiliations"][0]]) + ". E-mail: \\texttt{"
+                         + tex(real_email(p, a)) + "}")
+        head = "{\\footnotesize arXiv:" + str(p.year % 100).zfill(2) + str(p.month + 1).zfill(2) + "." \
+            + str(g.randint(1000, 9999)).zfill(5) + "v" + str(g.randint(1, 3)) + " [stat.ME] " \
+            + str(g.randint(1, 28)) + " " + MONTHS[p.month][:3] + " " + str(p.year) + "}"
+        notes = "$^{*}$" + joint + "\\\\ " + "\\\\ ".join(marks)
+        body = "\\begin{center}{\\Large " + tex(p.title) + "$^{*}$}\\\\[3ex]{\\large " + (
+            "\\quad ".join(names) if g.random() < 0.5 else new_join(names, g)) + "}\\\\[2ex]{\\small " \
+            + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) + "}\\end{center}"
+    doc = ["\\documentclass{my-thesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n" + new16_sections(p),
+           hyperref_lines(p), new11_first_page(head, ""), "\\begin{document}", "\\thispagestyle{newfirst}", body,
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + notes
+           + ((" " + new_funding(p, g)) if p.funding else "") + "}}",
+           "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+           "\\textit{Keywords:} " + tex(", ".join(p.keywords)) + "\\end{quote}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "my-thesis", "columns": 1, "cover": False}
+
+
+def new19_bilingual(p):
+    """turabian-thesis as a Latin American journal's bilingual page: the title in English over its
+    Spanish or Portuguese form, the names with the numbers of their affiliations, the numbered
+    affiliations, "Resumen" or "Resumo" with its key words, "Abstract" with the key words the
+    truth holds, the dates; the journal's head on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new19-bilingual")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    journal, short, lang = g.choice(BILINGUAL19_JOURNALS)
+    names = [tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors]
+    joiner = " y " if lang == "es" else " e "
+    shown = names[0] if len(names) == 1 else ", ".join(names[:-1]) + joiner + names[-1]
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    c = p.authors[0]
+    corr = ("Autor para correspondencia: " if lang == "es" else "Autor correspondente: ") \
+        + "\\texttt{" + tex(real_email(p, c)) + "}"
+    head = foot = dates = ""
+    if not p.preprint:
+        p.journal, p.journal_short = journal, short
+        head = "{\\small " + tex(journal) + ", Vol. " + str(p.volume) + ", No. " + str(p.issue) + ", " + str(p.year) \
+            + ", pp. " + str(p.first_page) + "--" + str(p.last_page) + "}"
+        foot = "{\\footnotesize " + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+        d = new17_dates(p, g)
+        dates = ("Recibido: " if lang == "es" else "Recebido: ") + d[0] + " " + str(p.year) \
+            + ("; aceptado: " if lang == "es" else "; aceito: ") + d[2] + " " + str(p.year)
+    resumen = ("\\textbf{Resumen.} " if lang == "es" else "\\textbf{Resumo.} ") + tex(p.abstract()) \
+        + "\\par\\smallskip\\noindent\\textbf{" + ("Palabras clave:" if lang == "es" else "Palavras-chave:") + "} " \
+        + tex(", ".join(g.sample(BILINGUAL19_WORDS[lang], 3)))
+    doc = ["\\documentclass{turabian-thesis}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+           + new16_sections(p), hyperref_lines(p), new11_first_page(head, foot), "\\begin{document}",
+           "\\thispagestyle{newfirst}",
+           "\\begin{center}{\\LARGE\\bfseries " + tex(p.title) + "}\\\\[1ex]{\\large\\itshape "
+           + tex(g.choice(BILINGUAL19_TITLES[lang])) + "}\\\\[2ex]{\\normalsize " + shown + "}\\\\[1ex]{\\small "
+           + aff + "}\\end{center}",
+           "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + corr
+           + ((" " + new_funding(p, g)) if p.funding else "") + "}}",
+           "\\begin{quote}\\small " + resumen + "\\par\\medskip\\noindent\\textbf{Abstract.} " + tex(p.abstract())
+           + "\\par\\smallskip\\noindent\\textbf{Keywords:} " + tex(", ".join(p.keywords))
+           + (("\\par\\smallskip\\noindent " + dates) if dates else "") + "\\end{quote}",
+           p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "turabian-thesis", "columns": 1, "cover": False}
+
+
 TEMPLATE_LAYOUTS = {"template-ieee-journal", "template-acmart-journal", "template-acmart-conf"}
 
 LAYOUTS = {
@@ -9847,6 +10241,8 @@ LAYOUTS = {
     "new17-report": new17_report, "new17-astro": new17_astro, "new17-review": new17_review,
     "new18-medical": new18_medical, "new18-conf": new18_conf, "new18-wp": new18_wp, "new18-math": new18_math,
     "new18-eng": new18_eng, "new18-access": new18_access,
+    "new19-ecology": new19_ecology, "new19-vet": new19_vet, "new19-nursing": new19_nursing, "new19-chem": new19_chem,
+    "new19-stats": new19_stats, "new19-bilingual": new19_bilingual,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -9976,7 +10372,8 @@ FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "aut
                 "authors-forms2", "classes-new", "classes-new2", "classes-new3",
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
                 "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14",
-                "classes-new15", "classes-new16", "classes-new17", "classes-new18"}
+                "classes-new15", "classes-new16", "classes-new17", "classes-new18",
+                "classes-new19"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -10007,7 +10404,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new9", "classes-new10", "classes-new11",
                                                      "classes-new12", "classes-new13", "classes-new14",
                                                      "classes-new15", "classes-new16", "classes-new17",
-                                                     "classes-new18")
+                                                     "classes-new18", "classes-new19")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10061,7 +10458,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10072,11 +10469,12 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW13_CLASS_PREPRINTS or p.layout in NEW14_CLASS_PREPRINTS \
                 or p.layout in NEW15_CLASS_PREPRINTS or p.layout in NEW16_CLASS_PREPRINTS \
                 or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
+                or p.layout in NEW19_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10193,7 +10591,8 @@ def make_one(args):
                 or p.layout in NEW11_CLASS_LAYOUTS or p.layout in NEW12_CLASS_LAYOUTS
                 or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS
                 or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS
-                or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS),
+                or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
+                or p.layout in NEW19_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
