@@ -3438,6 +3438,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Eyvindur Gupta"_s, u"Bahram zu L\u00F6wenstein"_s,
                u"Ji-hoon W\u00F3jcikiewicz"_s };
+    QTest::newRow("names family name first in capitals, a particle opening a family name")
+        << u"<size 18>Deep learning\n<size 12>PIRINEN Jovana 1,2,\u2217 , "
+           "MAC GIOLLA PH\u00C1DRAIG Ruair\u00ED 3,4"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jovana Pirinen"_s, u"Ruair\u00ED Mac Giolla Ph\u00E1draig"_s };
     // A long subtitle's last line below a line that ends in a preposition.
     QTest::newRow("the rest of a phrase broken after a preposition names no one")
         << u"<size 20>Deep learning\n<size 16>Conscience, Casuistry and the Confessional in\n"
