@@ -3438,6 +3438,38 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Eyvindur Gupta"_s, u"Bahram zu L\u00F6wenstein"_s,
                u"Ji-hoon W\u00F3jcikiewicz"_s };
+    // A list family name first broken after a family name, or after the particle that opens
+    // one: the next line opens with the rest.
+    QTest::newRow("names family name first in capitals, broken after a family name")
+        << u"<size 18>Deep learning\n<size 12>REDDY V. R. 1,2 , KOWALCZYK N. R. 3,\u2217 , "
+           "ADEYEMI-COLE A. 3 ,\nVORONTSOV-DASHKOV S. E. 4,2 , BIN HAMAD I. 3,2 , ZELENKO B. 3 , "
+           "BEN AMMAR\nY. 1 , ADEBAYO-HUGHES N. 1 , OYELOWO F. J. 3 , WI\u015aNIEWSKI B. 3\n"
+           "1. King Saud University, Riyadh, Saudi Arabia 488676"_s
+            + body + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"V R Reddy"_s, u"N R Kowalczyk"_s, u"A Adeyemi-Cole"_s,
+               u"S E Vorontsov-Dashkov"_s, u"I bin Hamad"_s, u"B Zelenko"_s, u"Y Ben Ammar"_s,
+               u"N Adebayo-Hughes"_s, u"F J Oyelowo"_s, u"B Wi\u015Bniewski"_s };
+    QTest::newRow("names family name first in capitals, broken after a particle and a given name")
+        << u"<size 18>Deep learning\n<size 12>VAN \u2019T HOF Oluwatobi P. 1,2 , "
+           "ESKELINEN Linh B. 1,3,\u2217 , ZHANG Fran\u00E7ois K. 4 , VON\nARNIM Hans-Peter B. 1,5 , "
+           "ZELENKO Sindre K. 1,5 , SZCZEPA\u0143SKI Radu N. 2,4 ,\nGUNNLAUGSSON Rahul N. 4,3 , "
+           "\u00DCNAL \u0130pek H. 4 , OZOLI\u0145\u0160 Li N. 4,3 , AL-HARBI Khalid\nE. 2,4\n"
+           "1. Institute of Applied Mechanics, Middle East Technical University, Ankara, Turkey"_s
+            + body + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Oluwatobi P van \u2019t Hof"_s, u"Linh B Eskelinen"_s,
+               u"Fran\u00E7ois K Zhang"_s, u"Hans-Peter B von Arnim"_s, u"Sindre K Zelenko"_s,
+               u"Radu N Szczepa\u0144ski"_s, u"Rahul N Gunnlaugsson"_s, u"\u0130pek H \u00DCnal"_s,
+               u"Li N Ozoli\u0146\u0161"_s, u"Khalid E Al-Harbi"_s };
+    QTest::newRow("names family name first in capitals below the title, broken before initials")
+        << u"<size 18>Deep learning\n<size 12>ZHANG Fran\u00E7ois K. <size 8>4,3 <size 12>, "
+           "\u00DCNAL \u0130pek H. <size 8>4 <size 12>, AL-HARBI Khalid\nE. <size 8>2,4\n"
+           "<size 10>1. Institute of Applied Mechanics, Middle East Technical University, Ankara"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Fran\u00E7ois K Zhang"_s, u"\u0130pek H \u00DCnal"_s,
+               u"Khalid E Al-Harbi"_s };
     QTest::newRow("names family name first in capitals, a particle opening a family name")
         << u"<size 18>Deep learning\n<size 12>PIRINEN Jovana 1,2,\u2217 , "
            "MAC GIOLLA PH\u00C1DRAIG Ruair\u00ED 3,4"_s
