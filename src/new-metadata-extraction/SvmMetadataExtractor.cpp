@@ -4757,12 +4757,21 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     // column set smaller than the names between them. The abstract's heading below them, in
     // their size, is none ("..., PPD" then "ABSTRACT").
     const AuthorLineParser parser;
+    // An initial and a family name no dictionary holds ("I. Wr\u00F3blewska") is no heading
+    // numbered in Roman numerals ("I. Introduction").
+    const auto isHeading = [&annotated](const TokenLine &tokens) {
+        const bool initialAndName = tokens.count() == 3 && isNameInitial(tokens.at(0).text)
+            && tokens.at(1).text == "."_L1 && tokens.at(2).text != tokens.at(2).text.toUpper()
+            && !annotated.tokenFeatures.hasFeature(
+                tokens.first + 2, FeatureEnum::WordList_Dictionary);
+        return isSectionHeading(tokens) && !initialAndName;
+    };
     const auto readsAsNameLine = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
-            && !isSectionHeading(tokens) && !namesCollaboration(tokens)
+            && !isHeading(tokens) && !namesCollaboration(tokens)
             && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
@@ -4856,7 +4865,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const float namesSize = wordSize(annotated.lines.at(first));
         for (int next = line; next < lineCount && next - line < mostBoxLines; ++next) {
             // The abstract's heading ends the front matter: no row of names follows it.
-            if (isSectionHeading(annotated.lines.at(next)))
+            if (isHeading(annotated.lines.at(next)))
                 return -1;
             if (holdsNoWord(annotated.lines.at(next)) || citation.at(next))
                 continue;

@@ -2057,6 +2057,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"B van \u2019t Hof"_s };
+    QTest::newRow("a last row's name of an initial that is a Roman numeral is read")
+        << u"<size 18>Deep learning\n<size 11>R. Watanabe\nFolake Vainio\n"
+           "<size 10>Middle East Technical University\nAnkara, Turkey\nAnkara, Turkey\n"
+           "r.watanabe@eastmoor.edu\nVietnam National University\nf.vainio@northbridge.edu\n"
+           "<size 11>Mihai W. Yoon\nFran\u00E7ois Vainio\n<size 10>Vietnam National University\n"
+           "Ho Chi Minh City, Vietnam\nHo Chi Minh City, Vietnam\nm.yoon@southport.edu.au\n"
+           "Vietnam National University\nf.vainio@riverbend.org\n<size 11>I. Wr\u00F3blewska\n"
+           "<size 10>Middle East Technical University\nAnkara, Turkey\n"
+           "i.wroblewska@northbridge.edu\nAbstract\n<size 11>The Text Goes On"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+               -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"R Watanabe"_s, u"Folake Vainio"_s, u"Mihai W Yoon"_s,
+               u"Fran\u00E7ois Vainio"_s, u"I Wr\u00F3blewska"_s };
     QTest::newRow("a second row's name with particles the list lacks is read")
         << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
            "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
