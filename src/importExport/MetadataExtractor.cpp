@@ -148,8 +148,10 @@ QString withParticlesInSurname(const QString &name)
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString lower = words.at(i).toLower();
         // An Irish family name's "MAC" or "NIC" is written capitalised ("Mac Giolla
-        // Ph\u00E1draig").
-        if (capitals && (lower == "mac"_L1 || lower == "nic"_L1)) {
+        // Ph\u00E1draig"), also where only the family name is in capitals ("Ruair\u00ED MAC
+        // GIOLLA PH\u00C1DRAIG"), whose "MAC" would read as initials.
+        const bool capitalsAfter = std::all_of(words.cbegin() + i, words.cend(), isCapitals);
+        if ((capitals || capitalsAfter) && (lower == "mac"_L1 || lower == "nic"_L1)) {
             words[i] = lower.front().toUpper() + lower.mid(1);
             continue;
         }
@@ -188,9 +190,17 @@ QString withParticlesInSurname(const QString &name)
             continue;
         }
         // "Ram\u00F3n y Cajal": a Spanish name joins its two family names with "y", a
-        // Portuguese one with "e" ("Castro e Silva"). In capitals "Y" may be an initial.
-        if ((words.at(i) == "y"_L1 || words.at(i) == "e"_L1) && i >= 2 && i - 1 >= givenEnd)
+        // Portuguese one with "e" ("Castro e Silva"). In capitals "Y" may be an initial: it
+        // joins two family names there where the word before it is no given name of the lists
+        // ("ANA LU\u00CDSA COSTA E SILVA").
+        const bool joinedInCapitals = capitals && (words.at(i) == "Y"_L1 || words.at(i) == "E"_L1)
+            && words.at(i - 1).size() > 1 && words.at(i + 1).size() > 1
+            && !givenNames().contains(words.at(i - 1).toCaseFolded());
+        if ((words.at(i) == "y"_L1 || words.at(i) == "e"_L1 || joinedInCapitals) && i >= 2
+            && i - 1 >= givenEnd) {
+            words[i] = words.at(i).toLower();
             return words.mid(i - 1).join(u' ') + u", "_s + words.mid(0, i - 1).join(u' ');
+        }
         const bool irishArticle = words.at(i) == "an"_L1 && beforeArticle.contains(words.at(i - 1));
         // An Arabic given name may hold its article ("Nour El Houda Ben Salah"): an article after
         // the first given name, one word before a family name's particle, is the given name's.

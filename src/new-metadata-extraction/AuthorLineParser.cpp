@@ -1255,9 +1255,25 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                        : (features.hasFeature(c.first + 1, FeatureEnum::WordList_FirstName)
                            || word.size() >= 6));
     };
+    // So does a family name of more words in capitals opened by a particle before a given name
+    // ("MAC GIOLLA PH\u00C1DRAIG Ruair\u00ED", "VAN DER BERG Anna"): no organisation's name opens so.
+    const auto particleFamilyBeforeGiven = [&features](const TokenLine &c) {
+        if (c.first + 2 > c.last || !features.hasFeature(c.first, FeatureEnum::WordList_VanName))
+            return false;
+        int given = c.first;
+        while (given <= c.last && isLetterWord(c.tokens.at(given).text)
+            && c.tokens.at(given).text == c.tokens.at(given).text.toUpper())
+            ++given;
+        if (given - c.first < 2 || given > c.last)
+            return false;
+        const QString &word = c.tokens.at(given).text;
+        return word.size() > 1 && word.front().isUpper() && word != word.toUpper()
+            && !features.hasFeature(given, FeatureEnum::WordList_Cue_Insitution);
+    };
     const bool familyNamesFirst = candidates.size() > 1
-        && std::any_of(candidates.cbegin(), candidates.cend(),
-            [&](const TokenLine &c) { return capitalsBeforeGiven(c, true); });
+        && std::any_of(candidates.cbegin(), candidates.cend(), [&](const TokenLine &c) {
+               return capitalsBeforeGiven(c, true) || particleFamilyBeforeGiven(c);
+           });
     for (TokenLine candidate : candidates) {
         // "Hui Li Member": a membership grade whose comma the text lost stays out of the name.
         while (candidate.count() > 2

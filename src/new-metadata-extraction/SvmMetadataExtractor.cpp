@@ -808,6 +808,89 @@ bool isNameWordText(const QString &text)
             [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
 }
 
+// A list that prints every name family name first, the family name in capitals ("REDDY V. R.
+// 1,2 , KOWALCZYK N. R. 3 , ..."), may break a name after its family name ("BEN AMMAR" then "Y.
+// 1 , ...", "AL-HARBI Khalid" then "E. 2,4") or after the particle that opens it ("VON" then
+// "ARNIM Hans-Peter B. 1,5 , ..."): the next line opens with the rest, its given names or
+// initials up to its marks or a separator.
+bool breaksFamilyNameFirst(
+    const TokenLine &line, const TokenLine &next, const TokenFeatureMap &features)
+{
+    const auto inCapitals = [](const QString &text) {
+        return text.size() > 1 && text == text.toUpper() && text != text.toLower()
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                   return c.isLetter() || c.isMark() || c == u'-' || c == u'\'' || c == u'\u2019';
+               });
+    };
+    const auto initialPart = [](const QString &text) {
+        return isNameInitial(text) || text == "."_L1
+            || (text.size() == 2 && text.front() == u'-' && text.back().isLetter());
+    };
+    const auto givenPart = [&](const QString &text) {
+        return initialPart(text) || (isNameWordText(text) && !inCapitals(text));
+    };
+    const auto elidesArticle = [](const TokenLine &tokens, int t) {
+        return t >= 0 && t + 1 < tokens.count() && isApostropheText(tokens.at(t).text)
+            && AuthorLineParser::isInnerParticle(tokens.at(t + 1).text);
+    };
+    // The rest is in the size of the name before the break, whatever the size of its marks.
+    if (line.count() < 3 || next.count() == 0 || separatesNames(line.at(line.count() - 1).text)
+        || std::abs(next.at(0).relativeSize - line.at(line.count() - 1).relativeSize)
+            >= nearlySameSize)
+        return false;
+    // The line's first name reads so: its family name in capitals, maybe with an elided
+    // article ("VAN \u2019T HOF"), then a given name.
+    int firstGiven = 0;
+    while (firstGiven < line.count()
+        && (inCapitals(line.at(firstGiven).text) || elidesArticle(line, firstGiven)
+            || elidesArticle(line, firstGiven - 1)))
+        ++firstGiven;
+    if (firstGiven == 0 || firstGiven >= line.count() || !givenPart(line.at(firstGiven).text))
+        return false;
+    // The part after the line's last separator: a family name in capitals, maybe with its
+    // given names.
+    int part = line.count() - 1;
+    while (part > 0 && !separatesNames(line.at(part - 1).text))
+        --part;
+    if (part == 0)
+        return false;
+    int family = part;
+    while (family < line.count() && inCapitals(line.at(family).text))
+        ++family;
+    int given = family;
+    while (given < line.count() && givenPart(line.at(given).text))
+        ++given;
+    if (family == part || given < line.count())
+        return false;
+    bool particlesOnly = given == family;
+    for (int t = part; t < family && particlesOnly; ++t) {
+        particlesOnly = features.hasFeature(line.first + t, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(line.at(t).text);
+    }
+    // After particles alone the family name's words come first.
+    int rest = 0;
+    if (particlesOnly) {
+        while (rest < next.count() && inCapitals(next.at(rest).text))
+            ++rest;
+        if (rest == 0)
+            return false;
+    }
+    int restGiven = rest;
+    while (restGiven < next.count() && givenPart(next.at(restGiven).text)) {
+        // After a given name before the break only initials are left.
+        if (given > family && !initialPart(next.at(restGiven).text))
+            return false;
+        ++restGiven;
+    }
+    // Marks have no more than one letter ("1", "\u2217", "a").
+    const auto mark = [](const QString &text) {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1;
+    };
+    return restGiven > rest
+        && (restGiven == next.count() || separatesNames(next.at(restGiven).text)
+            || mark(next.at(restGiven).text));
+}
+
 // A list of names that breaks a line inside a name: the part after the line's last separator
 // is the name's first word or its initials alone ("..., and Andreas", "..., E. W."), and the
 // next line opens with nothing but the rest of that name, its initials, particles and surname,
@@ -817,6 +900,8 @@ bool breaksInsideName(
 {
     if (line.count() < 2 || next.count() == 0 || separatesNames(line.at(line.count() - 1).text))
         return false;
+    if (breaksFamilyNameFirst(line, next, features))
+        return true;
     // A raised mark set smaller than the name after it ends the name before it where no
     // separator is printed ("Hoang \u00A7 Deniz").
     const auto raisedMark = [&line](int t) {
@@ -3702,6 +3787,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return next;
     };
+    // A list that prints every name family name first may break a name at a line's end (see
+    // breaksFamilyNameFirst): the next line opens with the rest.
+    const auto familyFirstGoesOnAt = [&](int line) {
+        // The rest may be initials alone ("E. 2,4"), a line of no word.
+        const int next = line + 1 < lineCount && annotated.lines.at(line + 1).count() > 0
+            ? line + 1
+            : wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (next < 0 || next - line > mostLinesApart || citation.at(next) || floats.at(next)
+            || (lineLabels.at(next) != LineClassifier::AuthorLine
+                && !readsAsNames(annotated.lines.at(next), annotated.tokenFeatures)))
+            return -1;
+        return breaksFamilyNameFirst(
+                   annotated.lines.at(line), annotated.lines.at(next), annotated.tokenFeatures)
+            ? next
+            : -1;
+    };
     // A name wrapped in its block makes the block taller than the others of its row: the
     // reading gives their lines between the name's parts ("Pedro R." "Alibaba Group"
     // "Garc\u00EDa-P\u00E9rez", "Mohammad Reza" ... "Hosseini"). A block's line of given names
@@ -4008,6 +4110,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 }
                 if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
                     next = wrapsBeforeSeparator(last);
+                if (next < 0 && listLine)
+                    next = familyFirstGoesOnAt(last);
                 if (next < 0)
                     break;
                 last = next;
@@ -4700,12 +4804,21 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     // column set smaller than the names between them. The abstract's heading below them, in
     // their size, is none ("..., PPD" then "ABSTRACT").
     const AuthorLineParser parser;
+    // An initial and a family name no dictionary holds ("I. Wr\u00F3blewska") is no heading
+    // numbered in Roman numerals ("I. Introduction").
+    const auto isHeading = [&annotated](const TokenLine &tokens) {
+        const bool initialAndName = tokens.count() == 3 && isNameInitial(tokens.at(0).text)
+            && tokens.at(1).text == "."_L1 && tokens.at(2).text != tokens.at(2).text.toUpper()
+            && !annotated.tokenFeatures.hasFeature(
+                tokens.first + 2, FeatureEnum::WordList_Dictionary);
+        return isSectionHeading(tokens) && !initialAndName;
+    };
     const auto readsAsNameLine = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
         return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
             && !isArticleTypeLabel(tokens) && !holdsTitleWordInCapitals(tokens)
-            && !isSectionHeading(tokens) && !namesCollaboration(tokens)
+            && !isHeading(tokens) && !namesCollaboration(tokens)
             && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
     };
     // Names set one a line, each with its affiliation after a comma ("Thi Thu Nguyen,
@@ -4799,7 +4912,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         const float namesSize = wordSize(annotated.lines.at(first));
         for (int next = line; next < lineCount && next - line < mostBoxLines; ++next) {
             // The abstract's heading ends the front matter: no row of names follows it.
-            if (isSectionHeading(annotated.lines.at(next)))
+            if (isHeading(annotated.lines.at(next)))
                 return -1;
             if (holdsNoWord(annotated.lines.at(next)) || citation.at(next))
                 continue;
@@ -4876,13 +4989,19 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     int previousLine = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle; ++line) {
         if (holdsNoWord(annotated.lines.at(line)) && line + 1 < lineCount
-            && !holdsNoWord(annotated.lines.at(line + 1)))
+            && !holdsNoWord(annotated.lines.at(line + 1))
+            && !breaksFamilyNameFirst(annotated.lines.at(previousLine), annotated.lines.at(line),
+                annotated.tokenFeatures))
             continue;
         // An ORCID mark set small may make the first name's line as small as its box's
         // affiliation: the words' sizes tell them apart.
         const bool smallerWords = wordSize(annotated.lines.at(line))
             < wordSize(annotated.lines.at(first)) - nearlySameSize;
-        if (!sizedAlike(line) || smallerWords) {
+        // The rest of a name broken in a list family name first may be initials and marks
+        // alone ("E. 2,4"), a line whose size its marks make.
+        const bool familyNameRest = breaksFamilyNameFirst(annotated.lines.at(previousLine),
+            annotated.lines.at(line), annotated.tokenFeatures);
+        if (!familyNameRest && (!sizedAlike(line) || smallerWords)) {
             const int row = smallerWords ? nextRowOfBoxes(line) : -1;
             if (row >= 0) {
                 rowFirst = row;

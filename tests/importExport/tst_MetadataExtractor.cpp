@@ -650,6 +650,12 @@ void TestMetadataExtractor::authorNames_data()
         << QStringList { u"Santiago"_s, u"Ram\u00F3n y Cajal"_s };
     QTest::newRow("two family names joined by e after initials")
         << u"J P Castro e Silva"_s << QStringList { u"J"_s, u"P"_s, u"Castro e Silva"_s };
+    QTest::newRow("two family names joined by E in capitals after two given names")
+        << u"ANA LU\u00CDSA COSTA E SILVA"_s
+        << QStringList { u"Ana"_s, u"Lu\u00EDsa"_s, u"Costa e Silva"_s };
+    QTest::newRow("an initial E in capitals after two given names")
+        << u"JO\u00C3O PAULO E SILVA"_s
+        << QStringList { u"Jo\u00E3o"_s, u"Paulo"_s, u"E"_s, u"Silva"_s };
     QTest::newRow("two given names before one family name")
         << u"Anna Maria Schmidt"_s << QStringList { u"Anna"_s, u"Maria"_s, u"Schmidt"_s };
     QTest::newRow("Arabic article")
@@ -676,6 +682,9 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("an Irish family name of Mac and two words in capitals")
         << u"CIAR\u00C1N F. MAC GIOLLA PH\u00C1DRAIG"_s
         << QStringList { u"Ciar\u00E1n"_s, u"F"_s, u"Mac Giolla Ph\u00E1draig"_s };
+    QTest::newRow("an Irish family name of Mac and two words in capitals after a given name")
+        << u"Ruair\u00ED MAC GIOLLA PH\u00C1DRAIG"_s
+        << QStringList { u"Ruair\u00ED"_s, u"Mac Giolla Ph\u00E1draig"_s };
     QTest::newRow("an Irish family name's \u00D3")
         << u"Eoin \u00D3 Briain"_s << QStringList { u"Eoin"_s, u"\u00D3 Briain"_s };
     QTest::newRow("an Irish family name's N\u00ED after two given names")

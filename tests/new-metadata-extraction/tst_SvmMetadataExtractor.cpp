@@ -2097,6 +2097,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"B van \u2019t Hof"_s };
+    QTest::newRow("a last row's name of an initial that is a Roman numeral is read")
+        << u"<size 18>Deep learning\n<size 11>R. Watanabe\nFolake Vainio\n"
+           "<size 10>Middle East Technical University\nAnkara, Turkey\nAnkara, Turkey\n"
+           "r.watanabe@eastmoor.edu\nVietnam National University\nf.vainio@northbridge.edu\n"
+           "<size 11>Mihai W. Yoon\nFran\u00E7ois Vainio\n<size 10>Vietnam National University\n"
+           "Ho Chi Minh City, Vietnam\nHo Chi Minh City, Vietnam\nm.yoon@southport.edu.au\n"
+           "Vietnam National University\nf.vainio@riverbend.org\n<size 11>I. Wr\u00F3blewska\n"
+           "<size 10>Middle East Technical University\nAnkara, Turkey\n"
+           "i.wroblewska@northbridge.edu\nAbstract\n<size 11>The Text Goes On"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+               -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"R Watanabe"_s, u"Folake Vainio"_s, u"Mihai W Yoon"_s,
+               u"Fran\u00E7ois Vainio"_s, u"I Wr\u00F3blewska"_s };
     QTest::newRow("a second row's name with particles the list lacks is read")
         << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
            "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
@@ -3478,6 +3493,44 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Eyvindur Gupta"_s, u"Bahram zu L\u00F6wenstein"_s,
                u"Ji-hoon W\u00F3jcikiewicz"_s };
+    // A list family name first broken after a family name, or after the particle that opens
+    // one: the next line opens with the rest.
+    QTest::newRow("names family name first in capitals, broken after a family name")
+        << u"<size 18>Deep learning\n<size 12>REDDY V. R. 1,2 , KOWALCZYK N. R. 3,\u2217 , "
+           "ADEYEMI-COLE A. 3 ,\nVORONTSOV-DASHKOV S. E. 4,2 , BIN HAMAD I. 3,2 , ZELENKO B. 3 , "
+           "BEN AMMAR\nY. 1 , ADEBAYO-HUGHES N. 1 , OYELOWO F. J. 3 , WI\u015aNIEWSKI B. 3\n"
+           "1. King Saud University, Riyadh, Saudi Arabia 488676"_s
+            + body + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"V R Reddy"_s, u"N R Kowalczyk"_s, u"A Adeyemi-Cole"_s,
+               u"S E Vorontsov-Dashkov"_s, u"I bin Hamad"_s, u"B Zelenko"_s, u"Y Ben Ammar"_s,
+               u"N Adebayo-Hughes"_s, u"F J Oyelowo"_s, u"B Wi\u015Bniewski"_s };
+    QTest::newRow("names family name first in capitals, broken after a particle and a given name")
+        << u"<size 18>Deep learning\n<size 12>VAN \u2019T HOF Oluwatobi P. 1,2 , "
+           "ESKELINEN Linh B. 1,3,\u2217 , ZHANG Fran\u00E7ois K. 4 , VON\nARNIM Hans-Peter B. 1,5 , "
+           "ZELENKO Sindre K. 1,5 , SZCZEPA\u0143SKI Radu N. 2,4 ,\nGUNNLAUGSSON Rahul N. 4,3 , "
+           "\u00DCNAL \u0130pek H. 4 , OZOLI\u0145\u0160 Li N. 4,3 , AL-HARBI Khalid\nE. 2,4\n"
+           "1. Institute of Applied Mechanics, Middle East Technical University, Ankara, Turkey"_s
+            + body + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Oluwatobi P van \u2019t Hof"_s, u"Linh B Eskelinen"_s,
+               u"Fran\u00E7ois K Zhang"_s, u"Hans-Peter B von Arnim"_s, u"Sindre K Zelenko"_s,
+               u"Radu N Szczepa\u0144ski"_s, u"Rahul N Gunnlaugsson"_s, u"\u0130pek H \u00DCnal"_s,
+               u"Li N Ozoli\u0146\u0161"_s, u"Khalid E Al-Harbi"_s };
+    QTest::newRow("names family name first in capitals below the title, broken before initials")
+        << u"<size 18>Deep learning\n<size 12>ZHANG Fran\u00E7ois K. <size 8>4,3 <size 12>, "
+           "\u00DCNAL \u0130pek H. <size 8>4 <size 12>, AL-HARBI Khalid\nE. <size 8>2,4\n"
+           "<size 10>1. Institute of Applied Mechanics, Middle East Technical University, Ankara"_s
+            + body + body
+        << QList<int> { 2, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Fran\u00E7ois K Zhang"_s, u"\u0130pek H \u00DCnal"_s,
+               u"Khalid E Al-Harbi"_s };
+    QTest::newRow("names family name first in capitals, a particle opening a family name")
+        << u"<size 18>Deep learning\n<size 12>PIRINEN Jovana 1,2,\u2217 , "
+           "MAC GIOLLA PH\u00C1DRAIG Ruair\u00ED 3,4"_s
+            + body + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jovana Pirinen"_s, u"Ruair\u00ED Mac Giolla Ph\u00E1draig"_s };
     // A long subtitle's last line below a line that ends in a preposition.
     QTest::newRow("the rest of a phrase broken after a preposition names no one")
         << u"<size 20>Deep learning\n<size 16>Conscience, Casuistry and the Confessional in\n"
