@@ -234,7 +234,10 @@ var citationNumberPlaceholder = '<span class="quillery-citation-number">citation
 var numberWord = (function() {
     var letters = new Uint8Array(16);
     crypto.getRandomValues(letters);
-    return "qn" + Array.from(letters, function(n) { return String.fromCharCode(97 + n % 26); }).join("");
+    var word = "qn";
+    for (var i = 0; i < letters.length; ++i)
+        word += String.fromCharCode(97 + letters[i] % 26);
+    return word;
 })();
 var numberWordPattern = new RegExp(numberWord, "i");
 
