@@ -165,7 +165,11 @@ function newEngine(style, lang)
     };
     try {
         var printsNumbers = typeof style === "string" && style.indexOf("citation-number") >= 0;
-        return new CSL.Engine(printsNumbers ? numberingSys : sys, style, lang, !!lang);
+        var listsReferences = typeof style === "string" && style.indexOf("<bibliography") >= 0;
+        var engine = new CSL.Engine(
+            printsNumbers && !listsReferences ? numberingSys : sys, style, lang, !!lang);
+        engine.quilleryPrintsNumbers = printsNumbers;
+        return engine;
     } finally {
         xml.getNodesByName = walk;
     }
@@ -218,9 +222,59 @@ function takeItems(request, prefix)
 // style prints its number: a list or a copy of many puts each document's own number there. The
 // placeholder is markup, which the processor never makes of a document's text (that comes out
 // escaped), so that a title with these words in it keeps them; the program looks for exactly this
-// text (CitationNumbers). Only the engines of styles that print numbers are given the wrapper,
-// which the processor calls for every variable.
+// text (CitationNumbers).
 var citationNumberPlaceholder = '<span class="quillery-citation-number">citation-number</span>';
+
+// A reference's number is found by formatting the reference a second time with a word of this
+// page's own in the number's place, which the processor prints for a bibliography's numbers when
+// it is given one. That text is not the one shown: the processor treats a word after the number
+// unlike a number (a blank dropped, punctuation moved), so the placeholder goes in the first
+// text at the place the word takes in the second. The word's letters are drawn at random, so
+// that no document's text holds it; a style may print it in capitals.
+var numberWord = (function() {
+    var letters = new Uint8Array(16);
+    crypto.getRandomValues(letters);
+    var word = "qn";
+    for (var i = 0; i < letters.length; ++i)
+        word += String.fromCharCode(97 + letters[i] % 26);
+    return word;
+})();
+var numberWordPattern = new RegExp(numberWord, "i");
+
+function markedNumbers(entry, withWord)
+{
+    var parts = withWord.split(numberWordPattern);
+    if (parts.length < 2)
+        return entry;
+    var marked = "";
+    var rest = entry;
+    for (var i = 0; i < parts.length - 1; ++i) {
+        // A reference formatted alone is number 1. Where the texts part before a number, the
+        // second text shows where the number goes.
+        if (!rest.startsWith(parts[i] + "1"))
+            return parts.join(citationNumberPlaceholder);
+        marked += parts[i] + citationNumberPlaceholder;
+        rest = rest.substring(parts[i].length + 1);
+    }
+    return marked + rest;
+}
+
+function bibliographyMarkingNumbers(engine)
+{
+    var alone = bibliographyOf(engine);
+    if (!alone || !engine.quilleryPrintsNumbers)
+        return alone;
+    var withWords = engine.makeBibliography(numberWord);
+    if (!withWords || withWords[1].length !== alone.entries.length)
+        return alone;
+    for (var i = 0; i < alone.entries.length; ++i)
+        alone.entries[i] = markedNumbers(alone.entries[i], withWords[1][i]);
+    return alone;
+}
+
+// A numbered style without a bibliography prints its number in the citation: its engine is given
+// a wrapper, which the processor calls for every variable. Only those engines: the wrapper changes
+// how the processor joins a variable's text with what follows it.
 var markingNumbers = false;
 var numberingSys = Object.assign({}, sys, {
     variableWrapper : function(params, prePunct, str, postPunct) {
@@ -243,7 +297,7 @@ function formatAlone(engine, id)
     engine.updateItems([ id ]);
     markingNumbers = true;
     try {
-        var alone = bibliographyOf(engine);
+        var alone = bibliographyMarkingNumbers(engine);
         if (!alone) {
             var citation = engine.previewCitationCluster(
                 { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [],

@@ -233,6 +233,8 @@ const QList<std::pair<const char *, QString>> &realReferenceStyles()
         { "ama", u"american-medical-association.csl"_s },
         { "nature", u"nature.csl"_s },
         { "acs short journal titles", u"american-chemical-society.csl"_s },
+        { "two blanks after the number", u"iso690-numeric-lt.csl"_s },
+        { "number in a margin of its own", u"american-journal-of-climate-change.csl"_s },
         // author-date, with year suffixes for the same author and year
         { "apa", u"apa.csl"_s },
         { "chicago author-date", u"chicago-author-date.csl"_s },
@@ -401,6 +403,8 @@ private Q_SLOTS:
     void decodesReferencesOnceKeepingMarkup_data();
     void decodesReferencesOnceKeepingMarkup();
     void hangingIndentBecomesParagraphs();
+    void numberPlaceMarkedAlone_data();
+    void numberPlaceMarkedAlone();
     void testRecordMatchesGoldenText();
     void pageOfADeletedEngineServesTheNextInItsOwnAbbreviations();
     void editedAbbreviationShowsInTheNextRun_data();
@@ -770,6 +774,27 @@ void TestCslEngineFormatting::hangingIndentBecomesParagraphs()
                  JSCitations::bibliography({ u"A"_s, u"B"_s }, true, u"<p>"_s)),
         p24 + u"A</p>"_s + p24 + u"B</p>"_s);
     QCOMPARE(CslEngine::rewriteBibliographyMarkers(u"A<p>B"_s), u"A<p>B"_s);
+}
+
+void TestCslEngineFormatting::numberPlaceMarkedAlone_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("number and text alike") << u"ieee.csl"_s;
+    QTest::newRow("a blank kept after the number") << u"iso690-numeric-lt.csl"_s;
+    QTest::newRow("a blank kept after the number's margin")
+        << u"american-journal-of-climate-change.csl"_s;
+}
+
+void TestCslEngineFormatting::numberPlaceMarkedAlone()
+{
+    // The lists and copies put each document's own number in the place marked.
+    QFETCH(QString, style);
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + style));
+    const CslEngine::Result result = waitForRun(engine, engine.formatDocuments(aloneDocuments()));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    for (const QString &text : result.citations)
+        QVERIFY2(text.contains(CitationNumbers::placeholder()), qPrintable(text));
 }
 
 void TestCslEngineFormatting::testRecordMatchesGoldenText()
