@@ -10459,6 +10459,8 @@ def new20_planning(p):
     for a in p.authors:
         a["affiliations"] = a["affiliations"][:1]
     order, affs = new_affiliations(p, g)
+    # The page names the authors in the order of their institutions' lines.
+    p.authors = [a for x in order for a in p.authors if a["affiliations"][0] == x]
     lines = []
     for x in order:
         group = [tex(p.name(a)) for a in p.authors if a["affiliations"][0] == x]
