@@ -212,11 +212,19 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
 {
     const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
     const QRegExp runIn = runInHeading(m_markerWords);
+    // A bilingual page lists its keywords in both languages ("Trefwoorden: ..." above
+    // "Keywords: ..."): the English list is the record's, wherever it stands.
+    static const QSet<QString> english { u"keywords"_s, u"keyword"_s, u"key words"_s,
+        u"key-words"_s, u"index terms"_s, u"subject headings"_s };
+    qsizetype first = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const int match = heading.indexIn(line);
-        if (match < 0 && !runIn.isEmpty() && line.contains(u'.') && runIn.indexIn(line) >= 0)
-            return i;
+        if (match < 0 && !runIn.isEmpty() && line.contains(u'.') && runIn.indexIn(line) >= 0) {
+            if (first < 0)
+                return i;
+            continue;
+        }
         if (match < 0)
             continue;
         // A sentence that opens with the word ("Keywords are matched against ...") has no mark
@@ -226,9 +234,16 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
         if (end > 0 && line.at(end - 1).isSpace() && startsWithSmallLetter(rest)
             && !looksLikeList(rest, mostPhraseWords))
             continue;
-        return i;
+        const bool inEnglish = english.contains(heading.cap(1).simplified().toLower());
+        if (first >= 0 && inEnglish)
+            return i;
+        if (first < 0) {
+            if (inEnglish)
+                return i;
+            first = i;
+        }
     }
-    return -1;
+    return first;
 }
 
 QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)

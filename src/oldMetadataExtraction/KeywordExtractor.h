@@ -33,7 +33,8 @@ public:
     QString InitializePattern() const;
     // The first line that opens with a keywords heading, not with a sentence that begins with
     // the word, or that ends with the mathematics journals' heading run in after a full stop;
-    // -1 when none does.
+    // where that heading is another language's, a later line under an English heading, as a
+    // bilingual page prints both lists; -1 when none does.
     qsizetype HeadingLine(const QVector<QString> &lines) const;
     // The lines of the list that HeadingLine() heads, joined as one text for ExtractKeyWords().
     // *end, when given, becomes the first line past the list: the one that ended it, or

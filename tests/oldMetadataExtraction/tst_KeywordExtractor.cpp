@@ -242,6 +242,17 @@ void TestKeywordExtractor::keywords_data()
         << marker << Texts {}
         << Texts { u"Keywords: J. S. Bach, fugues, counterpoint"_s, u"1 Introduction"_s }
         << Texts { u"Bach"_s, u"J"_s, u"S"_s, u"counterpoint"_s, u"fugues"_s };
+    QTest::newRow("a bilingual page's English list, below the other language's")
+        << Texts { u"Trefwoorden"_s, u"Parole chiave"_s, u"Keywords"_s } << Texts {}
+        << Texts { u"Samenvatting Dit artikel onderzoekt de spreiding van voorzieningen."_s,
+               u"Trefwoorden: stedelijke ontwikkeling, regio"_s,
+               u"Abstract We describe the data and the method."_s,
+               u"Keywords: spectroscopy, microstructure, signal processing"_s, u"1 Introduction"_s }
+        << Texts { u"microstructure"_s, u"signal processing"_s, u"spectroscopy"_s };
+    QTest::newRow("a list in another language alone is the list")
+        << Texts { u"Parole chiave"_s, u"Keywords"_s } << Texts {}
+        << Texts { u"Parole chiave: sviluppo urbano, regione"_s, u"1 Introduzione"_s }
+        << Texts { u"regione"_s, u"sviluppo urbano"_s };
     QTest::newRow("the words inside a sentence head no list")
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"We list the key words."_s, u"graphs, trees, forests, lakes"_s } << Texts {};

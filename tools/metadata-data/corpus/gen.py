@@ -130,6 +130,8 @@ class Paper:
             self.layout = r.choice(NEW18_CLASS_LAYOUTS)
         elif test == "classes-new19":
             self.layout = r.choice(NEW19_CLASS_LAYOUTS)
+        elif test == "classes-new20":
+            self.layout = r.choice(NEW20_CLASS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2523,7 +2525,7 @@ AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "a
                "classes-new4", "classes-new5", "classes-new6", "classes-new7",
                "classes-new8", "classes-new9", "classes-new10", "classes-new11", "classes-new12",
                "classes-new13", "classes-new14", "classes-new15", "classes-new16",
-               "classes-new17", "classes-new18", "classes-new19")
+               "classes-new17", "classes-new18", "classes-new19", "classes-new20")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -10373,7 +10375,7 @@ FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "aut
                 "classes-new4", "classes-new5", "classes-new6", "classes-new7", "classes-new8", "classes-new9",
                 "classes-new10", "classes-new11", "classes-new12", "classes-new13", "classes-new14",
                 "classes-new15", "classes-new16", "classes-new17", "classes-new18",
-                "classes-new19"}
+                "classes-new19", "classes-new20"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -10404,7 +10406,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                                                      "classes-new9", "classes-new10", "classes-new11",
                                                      "classes-new12", "classes-new13", "classes-new14",
                                                      "classes-new15", "classes-new16", "classes-new17",
-                                                     "classes-new18", "classes-new19")
+                                                     "classes-new18", "classes-new19", "classes-new20")
                  else author_set_names)
         p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
         if set_name == "authors-forms2":
@@ -10458,7 +10460,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                 or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
-                or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS):
+                or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
+                or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS):
             p.preprint = random.Random(f"{seed}/{index}/{attempt}/published").random() < 0.4
         if p.layout in TEMPLATE_LAYOUTS or p.layout in NEW_CLASS_PREPRINTS or p.layout in NEW2_CLASS_PREPRINTS \
                 or p.layout in NEW3_CLASS_PREPRINTS or p.layout in NEW4_CLASS_PREPRINTS \
@@ -10470,11 +10473,13 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
                 or p.layout in NEW15_CLASS_PREPRINTS or p.layout in NEW16_CLASS_PREPRINTS \
                 or p.layout in NEW17_CLASS_PREPRINTS or p.layout in NEW18_CLASS_PREPRINTS \
                 or p.layout in NEW19_CLASS_PREPRINTS \
+                or p.layout in NEW20_CLASS_PREPRINTS \
                 or ((p.layout in NEW2_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW11_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW12_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW13_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW14_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW15_CLASS_SOMETIMES_PREPRINTS
                      or p.layout in NEW16_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW17_CLASS_SOMETIMES_PREPRINTS
-                     or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS)
+                     or p.layout in NEW18_CLASS_SOMETIMES_PREPRINTS or p.layout in NEW19_CLASS_SOMETIMES_PREPRINTS
+                     or p.layout in NEW20_CLASS_SOMETIMES_PREPRINTS)
                     and p.preprint):
             p.preprint = True
             p.doi_printed = False
@@ -10592,7 +10597,8 @@ def make_one(args):
                 or p.layout in NEW13_CLASS_LAYOUTS or p.layout in NEW14_CLASS_LAYOUTS
                 or p.layout in NEW15_CLASS_LAYOUTS or p.layout in NEW16_CLASS_LAYOUTS
                 or p.layout in NEW17_CLASS_LAYOUTS or p.layout in NEW18_CLASS_LAYOUTS
-                or p.layout in NEW19_CLASS_LAYOUTS),
+                or p.layout in NEW19_CLASS_LAYOUTS
+                or p.layout in NEW20_CLASS_LAYOUTS),
             "pages": ((getattr(p, "printed_article", None) or p.article_number
                        or f"{p.first_page}-{p.last_page}")
                       if own_citation and p.layout not in NEW_CLASS_OWN_PAGINATION else ""),
@@ -10653,6 +10659,304 @@ def main():
                 written += 1
     print(f"{written} papers written to {a.out}, {failed} failed")
     return 1 if failed else 0
+
+
+# -- the set "classes-new20": an arts journal's article with one author and a long subtitle, a
+# workshop's proceedings with the editors' names in the head, a Dutch/English or Italian/English
+# bilingual page, a planning journal with the authors grouped by institution a line each, a
+# pharmacology paper with equal contributions and a corresponding author's note, an astronomy
+# letter with a long list of names and "et al." in its head --
+# umthesis (arts), uothesis (workshop), uantwerpenreport (bilingual), protocol (planning),
+# pressrelease (pharmacology), SPhdThesis (astronomy; it loads hyperref itself).
+# Seeds quillery-classes-new20-1 and -3 are tuned on; quillery-classes-new20-2 and -4 are scored
+# only in totals.
+NEW20_CLASS_LAYOUTS = ["new20-arts", "new20-workshop", "new20-bilingual", "new20-planning", "new20-pharm",
+                       "new20-astro"]
+# The workshop's paper prints no journal, volume, issue, pages or DOI.
+NEW20_CLASS_SOMETIMES_PREPRINTS = {"new20-arts", "new20-bilingual", "new20-planning", "new20-pharm", "new20-astro"}
+NEW20_CLASS_PREPRINTS = {"new20-workshop"}
+REAL_NAME_COUNTS["classes-new20"] = ([1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20,
+                                      22, 25], 5)
+COMPOUND_NAMES["classes-new20"] = [
+    ("Văn Hùng", "Nguyen"), ("Thi Mai", "Vu"), ("Bích Ngọc", "Ha"), ("Emine", "Öztürk"), ("Burak", "Şahin"),
+    ("Ömer Faruk", "Kılıç"), ("Abdullah", "Al-Qahtani"), ("Nour", "El-Sayed"), ("Rania", "Ben Youssef"),
+    ("Salma", "Al Mansouri"), ("Ahmad", "bin Yusof"), ("Willemijn", "van der Meulen"), ("Bram", "ten Brink"),
+    ("Giovanni Battista", "De Luca"), ("Maria Grazia", "Lo Bianco"), ("Ana Beatriz", "dos Santos Lima"),
+    ("Miguel Ángel", "García de la Torre"), ("Aoife", "Ní Bhriain"), ("Cormac", "Mac Aodha"),
+    ("Elke", "de Wit"), ("Marie-Hélène", "Le Bihan-Caradec"), ("Aleksandr", "Rimsky-Golubev"),
+    ("Oksana", "Shevchuk"), ("Radosław", "Żmuda"), ("Miroslav", "Štěpánek"), ("Sai Krishna", "Venkatesan"),
+    ("Anjali", "Raghunathan"), ("Debashish", "Mukherjee"), ("Kenta", "Hayashi"), ("Ji-woo", "Kang"),
+    ("Xiaoyan", "Lü"), ("Hsin-yi", "Tsai"), ("Mamadou", "Diallo"), ("Karl-Heinz", "von Bülow"),
+]
+PLAIN_NAMES["classes-new20"] = (
+    ["Aslaug", "Brynja", "Caoimhe", "Dorottya", "Eero", "Fenna", "Gulnara", "Hallgrímur", "Ilinca", "Jelena",
+     "Kimiya", "Liisa", "Maelle", "Nnamdi", "Odalys", "Pegah", "Ruxandra", "Solveig", "Teodor", "Ugne",
+     "Vesna", "Wanjiru", "Ximena", "Yerlan", "Zofia", "Cem", "Trang", "Idris", "Leyla", "Rashid"],
+    ["Aaltonen", "Bogdanović", "Ciobanu", "Dziedzic", "Ekström", "Flanagan", "Gruber", "Hjálmarsson",
+     "Isaksen", "Jovanović", "Karjalainen", "Lindholm", "Mwangi", "Nwosu", "Okonkwo", "Pelkonen", "Quigley",
+     "Ruokolainen", "Sobczak", "Tekin", "Uusitalo", "Valdivia", "Wójtowicz", "Yoshida", "Zupančič",
+     "Aydın", "Dinh", "Khoury", "Goh", "Kato"])
+AUTHOR_AFFILIATIONS["classes-new20"] = [
+    ("Boğaziçi University", "Istanbul, Turkey"), ("Hanoi University of Science and Technology", "Hanoi, Vietnam"),
+    ("American University of Beirut", "Beirut, Lebanon"), ("Universiti Malaya", "Kuala Lumpur, Malaysia"),
+    ("Universiteit Utrecht", "Utrecht, The Netherlands"), ("KU Leuven", "Leuven, Belgium"),
+    ("Università di Bologna", "Bologna, Italy"), ("Politecnico di Milano", "Milan, Italy"),
+    ("University College Cork", "Cork, Ireland"), ("Universidade de São Paulo", "São Paulo, Brazil"),
+    ("Universidad Complutense de Madrid", "Madrid, Spain"), ("Université Rennes 2", "Rennes, France"),
+    ("Masaryk University", "Brno, Czech Republic"), ("University of Warsaw", "Warsaw, Poland"),
+    ("University of Helsinki", "Helsinki, Finland"), ("Indian Institute of Technology Madras", "Chennai, India"),
+    ("Kyoto University", "Kyoto, Japan"), ("KAIST", "Daejeon, Republic of Korea"),
+    ("National Taiwan University", "Taipei, Taiwan"), ("Université Cheikh Anta Diop", "Dakar, Senegal"),
+    ("University of Nairobi", "Nairobi, Kenya"), ("Lviv Polytechnic National University", "Lviv, Ukraine"),
+    ("University of Iceland", "Reykjavík, Iceland"), ("Qatar University", "Doha, Qatar"),
+]
+AUTHOR_FUNDERS["classes-new20"] = [
+    "the Dutch Research Council (NWO, VI.Veni.191F.012)", "the Italian Ministry of University and Research (PRIN 2017ABC123)",
+    "the Research Foundation Flanders (FWO, G0A1219N)", "the Academy of Finland (decision 331234)",
+    "the Japan Society for the Promotion of Science (KAKENHI 19K14567)", "the Irish Research Council (IRCLA/2019/45)",
+    "the São Paulo Research Foundation (FAPESP 2019/01234-5)", "the Polish National Science Centre (2019/35/B/HS2/01234)"]
+# The journals under the names the journal list holds them by, with the abbreviation a head prints.
+ARTS20_JOURNALS = [("Music Analysis", "Music Anal."), ("Art History", "Art Hist."),
+                   ("Journal of the Society of Architectural Historians", "J. Soc. Archit. Hist."),
+                   ("Journal of Musicology", "J. Musicol.")]
+ARTS20_SUBTITLES = ["Patronage, Ornament and the Making of a Civic Style, 1890--1914",
+                    "Listening, Notation and Memory in a Provincial Repertory",
+                    "Drawings, Models and the Architect's Hand in the Interwar Years",
+                    "Collectors, Dealers and the Market for Prints after the Revolution",
+                    "Sound, Space and Liturgy in a Rebuilt Cathedral"]
+WORKSHOP20 = [("SustaiNLP", "Workshop on Simple and Efficient Natural Language Processing"),
+              ("LaTeCH-CLfL", "Workshop on Computational Linguistics for Cultural Heritage"),
+              ("DSTC", "Dialog System Technology Challenge Workshop"),
+              ("GeoHCI", "Workshop on Geographic Human-Computer Interaction"),
+              ("MLSys-EdgeAI", "Workshop on Machine Learning at the Edge")]
+BILINGUAL20_JOURNALS = [("Tijdschrift voor Economische en Sociale Geografie", "Tijdschr. Econ. Soc. Geogr."),
+                        ("Rivista Geografica Italiana", "Riv. Geogr. Ital."),
+                        ("Mens en Maatschappij", "Mens Maatsch.")]
+PLANNING20_JOURNALS = [("Journal of Planning Education and Research", "J. Plan. Educ. Res."),
+                       ("Landscape and Urban Planning", "Landsc. Urban Plan."),
+                       ("Urban Studies", "Urban Stud."), ("Environment and Planning B", "Environ. Plan. B")]
+PHARM20_JOURNALS = [("British Journal of Pharmacology", "Br. J. Pharmacol."),
+                    ("Biochemical Pharmacology", "Biochem. Pharmacol."),
+                    ("European Journal of Pharmacology", "Eur. J. Pharmacol.")]
+ASTRO20_JOURNALS = [("Monthly Notices of the Royal Astronomical Society", "MNRAS"),
+                    ("Astronomy & Astrophysics", "A&A"), ("The Astrophysical Journal", "ApJ")]
+
+
+def new20_published_head(p, g, journals, form):
+    """The journal's citation line of a published paper in one of a few forms."""
+    p.journal, p.journal_short = g.choice(journals)
+    v, i, a, b, y = str(p.volume), str(p.issue), str(p.first_page), str(p.last_page), str(p.year)
+    return {"paren": tex(p.journal) + " " + v + "(" + i + ") (" + y + "): " + a + "--" + b,
+            "year": tex(p.journal) + " (" + y + ") " + v + ", " + a + "--" + b,
+            "comma": tex(p.journal) + ", " + y + ", " + v + "(" + i + "), " + a + "--" + b}[form]
+
+
+def new20_doc(cls, p, head, foot, parts, loaded_by_class=False):
+    return ["\\documentclass{" + cls + "}", "\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+            + new16_sections(p), hyperref_lines(p, loaded_by_class), new11_first_page(head, foot),
+            "\\begin{document}", "\\thispagestyle{newfirst}"] + parts + [
+            p.table_before_title, p.body(), "\\end{document}"]
+
+
+def new20_arts(p):
+    """umthesis as an arts journal's article: one author (two now and then) under a title with a
+    long subtitle, the institution in italics, the abstract and key words; the journal's head and
+    the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new20-arts")
+    p.authors = p.authors[:g.choice([1, 1, 1, 1, 2])]
+    order, affs = new_affiliations(p, g)
+    p.title = p.title + ": " + g.choice(ARTS20_SUBTITLES).replace("--", "-")
+    names = "\\\\[1ex]".join("{\\large " + tex(p.name(a)) + "}\\\\ {\\small\\itshape " + tex(affs[a["affiliations"][0]])
+                              + "}" for a in p.authors)
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, ARTS20_JOURNALS, g.choice(["paren", "year"])) + "}"
+        foot = "{\\footnotesize " + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+    title = tex(p.title).replace(": ", ":}\\\\[1ex]{\\Large\\itshape ", 1)
+    parts = ["\\begin{center}{\\huge " + title + "}\\\\[3ex]" + names + "\\end{center}",
+             "\\begin{quote}\\small\\textsc{Abstract}\\quad " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textsc{Keywords}\\quad " + tex("; ".join(p.keywords)) + "\\end{quote}",
+             ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + new_funding(p, g) + "}}")
+             if p.funding else ""]
+    return new20_doc("umthesis", p, head, foot, parts, loaded_by_class=True), {"class": "umthesis", "columns": 1, "cover": False}
+
+
+def new20_workshop(p):
+    """uothesis as a workshop's paper: the proceedings, the place and the year in the head with
+    the editors' names (who are no authors), the names with the numbers of their affiliations,
+    the numbered affiliations and the e-mails, the abstract."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new20-workshop")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    short, name = g.choice(WORKSHOP20)
+    editors = new13_other(p, g, g.choice([2, 3]))
+    n = g.randint(1, 9)
+    # The proceedings that the head names are the paper's, as they are on the other sets' workshops.
+    p.journal = "Proceedings of the " + str(n) + ({1: "st", 2: "nd", 3: "rd"}.get(n, "th")) + " " + name + " (" \
+        + short + " " + str(p.year) + ")"
+    p.journal_short = short + " " + str(p.year)
+    head = "{\\footnotesize " + tex(p.journal) + ", " + g.choice(CONF18_CITIES) + ". " \
+        + g.choice(["Edited by ", "Eds.\\ "]) + tex(new_join(editors, g)) + "}"
+    names = new_join([tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors], g)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    mails = ", ".join("\\texttt{" + tex(real_email(p, a)) + "}" for a in p.authors)
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]" + names + "\\\\[1ex]{\\small " + aff
+             + "}\\\\[1ex]{\\footnotesize " + mails + "}\\end{center}",
+             "\\begin{quote}\\small\\textbf{Abstract.} " + tex(p.abstract()) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    doc = new20_doc("uothesis", p, head, "", parts)
+    # The class's own sectioning fails on a starred section: the paper's sections are set plainly.
+    doc.insert(2, "\\makeatletter\\def\\nwsec#1{\\par\\bigskip\\noindent{\\large\\bfseries #1}\\par\\medskip}"
+               "\\def\\nwsecnum#1{\\refstepcounter{section}\\nwsec{\\thesection\\quad #1}}"
+               "\\def\\section{\\@ifstar\\nwsec\\nwsecnum}\\makeatother")
+    return doc, {"class": "uothesis", "columns": 1, "cover": False}
+
+
+def new20_bilingual(p):
+    """uantwerpenreport as a bilingual journal's page: the title, the names with the numbers of
+    their affiliations, the affiliations, the abstract in Dutch or Italian and in English with the
+    key words in both; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new20-bilingual")
+    p.authors = p.authors[:8]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    dutch = g.random() < 0.5
+    names = ", ".join(tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors)
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, BILINGUAL20_JOURNALS, g.choice(["paren", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("doi:" + tex(p.doi) if p.doi_printed else "") + "}"
+    other = ("\\textbf{Samenvatting} Dit artikel onderzoekt de ruimtelijke spreiding van voorzieningen in "
+             "middelgrote steden.\\par\\smallskip\\noindent\\textbf{Trefwoorden:} stedelijke ontwikkeling, regio")\
+        if dutch else ("\\textbf{Riassunto} L'articolo esamina la distribuzione spaziale dei servizi nelle "
+                       "citt\\`a di medie dimensioni.\\par\\smallskip\\noindent\\textbf{Parole chiave:} sviluppo urbano, "
+                       "regione")
+    parts = ["\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + names + "}\\par\\smallskip", "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "\\noindent{\\small " + other + "}\\par\\medskip",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Keywords:} "
+             + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + new_funding(p, g) + "}}")
+             if p.funding else ""]
+    return new20_doc("uantwerpenreport", p, head, foot, parts), {"class": "uantwerpenreport", "columns": 1,
+                                                                  "cover": False}
+
+
+def new20_planning(p):
+    """protocol as a planning journal's paper: the authors grouped by institution, a line each,
+    "Jane Doe and John Roe, University ..., City", the corresponding author's e-mail, the abstract
+    and key words; the journal's head and the DOI on published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new20-planning")
+    p.authors = p.authors[:10]
+    # One institution an author here: the line of an institution names its authors.
+    for a in p.authors:
+        a["affiliations"] = a["affiliations"][:1]
+    order, affs = new_affiliations(p, g)
+    # The page names the authors in the order of their institutions' lines.
+    p.authors = [a for x in order for a in p.authors if a["affiliations"][0] == x]
+    lines = []
+    for x in order:
+        group = [tex(p.name(a)) for a in p.authors if a["affiliations"][0] == x]
+        lines.append(new_join(group, g) + ", {\\itshape " + tex(affs[x]) + "}")
+    c = p.authors[0]
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, PLANNING20_JOURNALS, g.choice(["year", "paren"])) + "}"
+        foot = "{\\footnotesize " + ("https://doi.org/" + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\noindent{\\Large\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\small " + "\\\\ ".join(lines) + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize Corresponding author: " + tex(p.name(c))
+             + ", \\texttt{" + tex(real_email(p, c)) + "}" + ((" " + new_funding(p, g)) if p.funding else "") + "}}",
+             "\\noindent{\\small\\textbf{Abstract} " + tex(p.abstract()) + "\\par\\smallskip\\noindent\\textbf{Keywords} "
+             + tex(", ".join(p.keywords)) + "}\\par\\medskip"]
+    doc = new20_doc("protocol", p, head, foot, parts)
+    # The class opens the document with a meeting's minutes (date, chair, times) and closes it with
+    # the next meeting and the signatures: a journal's page prints neither.
+    doc.insert(2, "\\makeatletter\\let\\makehead\\relax\\let\\@makeend\\relax\\makeatother")
+    return doc, {"class": "protocol", "columns": 1, "cover": False}
+
+
+def new20_pharm(p):
+    """pressrelease as a pharmacology paper: the names with the numbers of their affiliations,
+    the first two or three marked "†" for equal contributions and the corresponding author "*",
+    the numbered affiliations, the notes of both marks; the journal's head and the DOI on
+    published papers."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new20-pharm")
+    p.authors = p.authors[:25]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    equal = g.choice([0, 2, 2, 3]) if len(p.authors) > 2 else 0
+    c = len(p.authors) - 1
+    names = []
+    for k, a in enumerate(p.authors):
+        marks = [str(order.index(x) + 1) for x in a["affiliations"]] if many else []
+        if k < equal:
+            marks.append("\\dagger")
+        if k == c:
+            marks.append("*")
+        names.append(tex(p.name(a)) + ("$^{" + ",".join(marks) + "}$" if marks else ""))
+    aff = "\\\\ ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    notes = (("$^{\\dagger}$These authors contributed equally to this work.\\\\ ") if equal else "") \
+        + "$^{*}$Corresponding author: " + tex(p.name(p.authors[c])) + ", " + tex(affs[p.authors[c]["affiliations"][0]]) \
+        + ". E-mail: \\texttt{" + tex(real_email(p, p.authors[c])) + "}"
+    head = foot = ""
+    if not p.preprint:
+        head = "{\\small " + new20_published_head(p, g, PHARM20_JOURNALS, g.choice(["year", "comma"])) + "}"
+        foot = "{\\footnotesize " + ("DOI: " + tex(p.doi) if p.doi_printed else "") + "}"
+    parts = ["\\noindent{\\small RESEARCH ARTICLE}\\par\\medskip",
+             "{\\raggedright\\noindent{\\LARGE\\bfseries " + tex(p.title) + "}\\par\\medskip",
+             "\\noindent{\\normalsize " + ", ".join(names) + "}\\par}\\smallskip",
+             "\\noindent{\\footnotesize " + aff + "}\\par\\medskip",
+             "{\\renewcommand\\thefootnote{}\\footnotetext{\\footnotesize " + notes + "}}",
+             "\\noindent{\\small\\textbf{Background and Purpose:} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Keywords:} " + tex(", ".join(p.keywords)) + "}\\par\\medskip",
+             ("\\section*{Funding}" + new_funding(p, g)) if p.funding else ""]
+    return new20_doc("pressrelease", p, head, foot, parts), {"class": "pressrelease", "columns": 1, "cover": False}
+
+
+def new20_astro(p):
+    """SPhdThesis as an astronomy letter: the first author's family name with "et al." and the
+    journal in the head, a long list of names with the numbers of their affiliations, the
+    numbered affiliations, the dates; a draft's line on the rest."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/new20-astro")
+    p.authors = p.authors[:25]
+    order, affs = new_affiliations(p, g)
+    many = len(order) > 1
+    names = new_join([tex(p.name(a)) + new12_marks(a, order, many) for a in p.authors], g)
+    aff = "; ".join(("$^{" + str(k + 1) + "}$" if many else "") + tex(affs[x]) for k, x in enumerate(order))
+    lead = tex(p.authors[0]["surname"]) + (" et al." if len(p.authors) > 2 else
+                                           (" \\& " + tex(p.authors[1]["surname"]) if len(p.authors) == 2 else ""))
+    head = foot = dates = ""
+    if not p.preprint:
+        p.journal, p.journal_short = g.choice(ASTRO20_JOURNALS)
+        head = "{\\small " + tex(p.journal_short) + " " + str(p.volume) + ", " + str(p.first_page) + "--" \
+            + str(p.last_page) + " (" + str(p.year) + ")\\qquad " + lead + "}"
+        foot = "{\\footnotesize " + ("doi:" + tex(p.doi) if p.doi_printed else "") + "}"
+        dates = "Received " + new11_day(g, (p.month - 2) % 12, p.year - (1 if p.month < 2 else 0)) \
+            + "; accepted " + new11_day(g, p.month, p.year)
+    elif g.random() < 0.6:
+        head = "{\\small Draft version " + MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year) \
+            + "\\qquad " + lead + "}"
+    parts = ["\\begin{center}{\\Large\\bfseries " + tex(p.title) + "}\\\\[2ex]{\\small " + names + "}\\\\[1ex]"
+             "{\\footnotesize\\itshape " + aff + "}" + ("\\\\[1ex]{\\footnotesize " + dates + "}" if dates else "")
+             + "\\end{center}",
+             "\\begin{quote}\\small\\textbf{ABSTRACT} " + tex(p.abstract()) + "\\par\\smallskip\\noindent"
+             "\\textbf{Key words:} " + tex(" -- ".join(p.keywords)) + "\\end{quote}",
+             ("\\section*{Acknowledgements}" + new_funding(p, g)) if p.funding else ""]
+    return (new20_doc("SPhdThesis", p, head, foot, parts, loaded_by_class=True),
+            {"class": "SPhdThesis", "columns": 1, "cover": False})
+
+
+LAYOUTS.update({"new20-arts": new20_arts, "new20-workshop": new20_workshop, "new20-bilingual": new20_bilingual,
+                "new20-planning": new20_planning, "new20-pharm": new20_pharm, "new20-astro": new20_astro})
 
 
 if __name__ == "__main__":
