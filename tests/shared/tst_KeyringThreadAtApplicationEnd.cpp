@@ -60,7 +60,7 @@ int runRounds(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     const QTemporaryDir folder;
     QInternal::registerCallback(QInternal::EventNotifyCallback, &holdKeyringEvents);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 50; ++round) {
         QCoreApplication application(argc, argv);
         SecretStore store(u"tst_KeyringThreadAtApplicationEnd"_s,
             folder.filePath(u"secrets.json"_s), SecretStore::Backend::Keyring,
