@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -24,6 +25,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+void holdKeyringThreadWhileTheApplicationGoes();
 
 // All keyring work runs on this one thread: the keychain library queues its jobs in an object
 // that must keep living in a thread with a running event loop, whichever thread asks.
@@ -50,17 +53,57 @@ public:
     QObject *context()
     {
         QMutexLocker locker(&m_mutex);
-        if (!m_started && QCoreApplication::instance()) {
-            m_thread->start();
-            m_started = true;
+        if (QCoreApplication::instance()) {
+            if (!m_started) {
+                m_thread->start();
+                m_started = true;
+            }
+            // For each application object: a second start makes one for its hand-over, and
+            // another when it runs in place of an instance that ended meanwhile.
+            if (!m_heldAtApplicationEnd) {
+                m_heldAtApplicationEnd = true;
+                qAddPostRoutine(&holdKeyringThreadWhileTheApplicationGoes);
+            }
         }
         return m_context.get();
     }
     bool isCurrent() const { return QThread::currentThread() == m_thread.get(); }
 
+    // The toolkit hands each event of this thread over through the application object, which
+    // it reads twice: an object that goes in between takes the process down. While it goes, the
+    // thread waits inside a call of its own until it is gone.
+    void holdUntilTheApplicationIsGone()
+    {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return;
+        auto gone = std::make_shared<QSemaphore>();
+        QObject::connect(application, &QObject::destroyed, [this, gone] {
+            {
+                QMutexLocker locker(&m_mutex);
+                m_heldAtApplicationEnd = false;
+            }
+            gone->release();
+        });
+        if (!m_thread->isRunning())
+            return;
+        auto holding = std::make_shared<QSemaphore>();
+        QMetaObject::invokeMethod(
+            m_context.get(),
+            [gone, holding] {
+                holding->release();
+                gone->acquire();
+            },
+            Qt::QueuedConnection);
+        // As at the end of the process, a keyring call stuck in a blocking system call does not
+        // hold the application up.
+        holding->tryAcquire(1, 2000);
+    }
+
 private:
     QMutex m_mutex;
     bool m_started = false;
+    bool m_heldAtApplicationEnd = false;
     std::unique_ptr<QThread> m_thread = std::make_unique<QThread>();
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };
@@ -69,6 +112,17 @@ KeyringThread &keyringThread()
 {
     static KeyringThread thread;
     return thread;
+}
+
+// Set once the application's store is built: finishes the work queued to it.
+std::atomic<void (*)()> finishGlobalStoreWork { nullptr };
+
+// The work queued by then is done first: the thread does it.
+void holdKeyringThreadWhileTheApplicationGoes()
+{
+    if (void (*finish)() = finishGlobalStoreWork)
+        finish();
+    keyringThread().holdUntilTheApplicationIsGone();
 }
 
 // Not on the GUI thread, nor on the keyring thread, nor before the application object exists,
@@ -781,8 +835,10 @@ SecretStore *SecretStore::global()
         // While the application object goes, the keyring can still be reached: later, at the
         // destruction of statics, it may not.
         qAddPostRoutine([] { SecretStore::global()->finishPendingWork(); });
-        return new SecretStore(u"Quillery"_s, QString(), // owned by the initializer
+        auto *built = new SecretStore(u"Quillery"_s, QString(), // owned by the initializer
             QStandardPaths::isTestModeEnabled() ? Backend::File : Backend::Automatic);
+        finishGlobalStoreWork = [] { SecretStore::global()->finishPendingWork(); };
+        return built;
     });
     return store.get();
 }

@@ -1,0 +1,104 @@
+#include <shared/SecretStore.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char RoundsArgument[] = "--application-rounds";
+
+// The toolkit asks this hook between its two reads of the application object for each event
+// it hands over: holding the keyring thread's events here a moment makes a thread that sees
+// the object go between them the rule, not a rare chance.
+bool holdKeyringEvents(void **)
+{
+    if (QThread::currentThread()->objectName() == u"keyring"_s)
+        QThread::usleep(200);
+    return false;
+}
+
+// Hands the keyring thread one event after the other, each posting the next, for as long as an
+// application object delivers them.
+void keepBusy(QObject *target)
+{
+    QMetaObject::invokeMethod(
+        target, [target] { keepBusy(target); }, Qt::QueuedConnection);
+}
+
+// Answers at once and leaves the keyring thread busy.
+class BusyKeyring final : public SecretStore::Keyring
+{
+public:
+    void read(const QString &, Callback done) override
+    {
+        static thread_local QObject *target = new QObject; // lives as long as the thread
+        keepBusy(target);
+        // A little later, as a keyring does: the store's end waits for it.
+        QTimer::singleShot(1, target, [done] { done({ Status::NotFound, QString(), QString() }); });
+    }
+    void write(const QString &, const QString &, Callback done) override
+    {
+        done({ Status::Done, QString(), QString() });
+    }
+    void remove(const QString &, Callback done) override
+    {
+        done({ Status::Done, QString(), QString() });
+    }
+};
+
+// A second start makes an application object for its hand-over and ends it before the program
+// goes on or ends: each round does the same while the keyring thread is busy.
+int runRounds(int argc, char *argv[])
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir folder;
+    QInternal::registerCallback(QInternal::EventNotifyCallback, &holdKeyringEvents);
+    for (int round = 0; round < 50; ++round) {
+        QCoreApplication application(argc, argv);
+        SecretStore store(u"tst_KeyringThreadAtApplicationEnd"_s,
+            folder.filePath(u"secrets.json"_s), SecretStore::Backend::Keyring,
+            std::make_unique<BusyKeyring>());
+        store.preload({ u"QuilleryWeb/passwordHash"_s });
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestKeyringThreadAtApplicationEnd : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void applicationObjectEndsWhileTheKeyringThreadIsBusy();
+};
+
+// The keyring thread's events reach it through the application object: one that goes while
+// they are handed over took the process down.
+void TestKeyringThreadAtApplicationEnd::applicationObjectEndsWhileTheKeyringThreadIsBusy()
+{
+    QProcess rounds;
+    rounds.setProcessChannelMode(QProcess::MergedChannels);
+    rounds.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(RoundsArgument) });
+    QVERIFY(rounds.waitForFinished(120000));
+    QVERIFY2(rounds.exitStatus() == QProcess::NormalExit, rounds.readAll().constData());
+    QCOMPARE(rounds.exitCode(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && qstrcmp(argv[1], RoundsArgument) == 0)
+        return runRounds(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestKeyringThreadAtApplicationEnd test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_KeyringThreadAtApplicationEnd.moc"
