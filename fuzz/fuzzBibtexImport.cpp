@@ -87,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString parentKey = child.value(u"crossref"_s).toCaseFolded();
         if (!parentKey.isEmpty() && indexOfKey.contains(parentKey))
             sources.append(&entries.at(indexOfKey.value(parentKey)));
+        // No container is named by an empty piece: an entry without a key is nobody's.
         const QStringList containerKeys = child.value(u"xdata"_s).split(u',');
         for (const QString &key : containerKeys) {
+            if (key.trimmed().isEmpty())
+                continue;
             const auto found = indexOfKey.constFind(key.trimmed().toCaseFolded());
             if (found != indexOfKey.cend() && entries.at(*found).type == "xdata"_L1)
                 sources.append(&entries.at(*found));
