@@ -1106,6 +1106,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Jae-won Vaitkevi\u010Di\u016Bt\u0117"_s,
                u"John Smith"_s };
+    // The marks set after the comma that ends a name may spell a particle ("Olawale, de").
+    QTest::newRow("smaller marks after a name's comma that spell a particle")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Zygmunt Nakashima, "
+           "<size 7>a <size 10>Grigore Olawale, <size 7>de <size 10>Fenella Fonseca, <size 7>ae "
+           "<size 10>Pieter van der Merwe <size 7>b <size 10>and Rahul Smirnova <size 7>db"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Zygmunt Nakashima"_s, u"Grigore Olawale"_s, u"Fenella Fonseca"_s,
+               u"Pieter van der Merwe"_s, u"Rahul Smirnova"_s };
     // The authors' footnote names them again in mixed case, where the names line sets them in
     // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
     QTest::newRow("a name in capitals that the footnote spells again")
