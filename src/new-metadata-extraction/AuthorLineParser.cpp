@@ -1507,6 +1507,14 @@ QString AuthorLineParser::tokensToAuthor(
                         && next.relativeSize > candidate.tokens.at(t).relativeSize;
                 }))
             continue;
+        // So may the marks set after the comma that ends the name before ("Olawale, de
+        // Fenella Fonseca"), smaller than the name after them: they open no name.
+        constexpr float smaller = 0.01f;
+        if (previousKept < 0 && t > 0 && t < candidate.last
+            && isRaisedLetters(candidate.tokens, t - 1, t)
+            && candidate.tokens.at(t + 1).relativeSize
+                > candidate.tokens.at(t).relativeSize + smaller)
+            continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.
             name.append(u' ');

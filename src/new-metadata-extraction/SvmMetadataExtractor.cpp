@@ -776,6 +776,31 @@ bool separatesNames(const QString &text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || closedThenComma;
 }
 
+// A Spanish or Portuguese list's "y" or "e" before its last name, in the words' size, after a
+// name or its marks: a given and a family name follow it ("Petra Sharma 4,1 y Wiremu
+// Kahananui"), or, where the caller knows the family name opens the next line, a given name
+// ends the line ("... e Yevhen" then "Karimzadeh 4"). A family name of its own keeps it ("Costa
+// e Silva", one word after it, then the list's comma or the line's end).
+bool joinsLastNameAt(const TokenLine &line, int t, bool nameGoesOnBelow = false)
+{
+    const QString &text = line.at(t).text;
+    if ((text != "y"_L1 && text != "e"_L1) || t == 0 || t + 1 >= line.count()
+        || separatesNames(line.at(t - 1).text)
+        || line.at(t).relativeSize < line.at(t + 1).relativeSize - nearlySameSize)
+        return false;
+    int words = 0;
+    int next = t + 1;
+    for (; next < line.count() && words < 2; ++next) {
+        const QString &word = line.at(next).text;
+        if (word == "."_L1)
+            continue;
+        if (!word.front().isUpper() || separatesNames(word))
+            break;
+        ++words;
+    }
+    return words == 2 || (nameGoesOnBelow && words == 1 && next == line.count());
+}
+
 // A name's initial without its full stop ("N").
 bool isNameInitial(const QString &text)
 {
@@ -2568,7 +2593,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int i = 0; i < tokens.count(); ++i) {
             const QString &text = tokens.at(i).text;
             if (text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1 || isNameSign(text)
-                || text.compare("and"_L1, Qt::CaseInsensitive) == 0)
+                || text.compare("and"_L1, Qt::CaseInsensitive) == 0 || joinsLastNameAt(tokens, i))
                 return true;
         }
         return false;
@@ -3238,7 +3263,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
-        for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
+        for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text)
+             && !joinsLastNameAt(tokens, t);
              t += step)
             words += (isNameWord(tokens.at(t).text) || isMutatedNameWord(tokens, t))
                     && !annotated.tokenFeatures.hasFeature(
@@ -3285,7 +3311,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return t;
         // Marks of several letters are set raised ("Vega cb").
         for (int m = t; m < tokens.count(); ++m) {
-            if (separatesNames(tokens.at(m).text))
+            if (separatesNames(tokens.at(m).text) || joinsLastNameAt(tokens, m))
                 return t;
             if (!isMark(tokens.at(m).text)
                 && !AuthorLineParser::isRaisedLetters(
@@ -3318,7 +3344,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // "Wojs\u0142aw", "G." or "P. Mart\u00EDn" before the last word of its family name.
         const TokenLine &before = annotated.lines.at(line);
         int part = before.count() - 1;
-        while (part > 0 && !isSeparatorToken(before.at(part - 1).text))
+        while (part > 0 && !isSeparatorToken(before.at(part - 1).text)
+            && !joinsLastNameAt(before, part - 1, true))
             --part;
         const bool initialsAlone
             = isInitial(before.at(part).text) && wordsInPart(before, before.count() - 1, -1) == 0;

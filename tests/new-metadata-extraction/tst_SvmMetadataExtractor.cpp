@@ -665,6 +665,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 2, 1, -1, -1 } << u"Hospital Readmissions: A Case Study"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a bilingual list broken after a given name goes on below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 12>Efectos del uso del suelo sobre "
+           "comunidades de insectos en bosques\ntemplados\n<size 10>Brynjar Ferrari <size 7>1 "
+           "<size 10>, Amara Wei\u00DF <size 7>3,4 <size 10>, V\u0103n Long T\u00F4 <size 7>3,2 "
+           "<size 10>, Leilani\nOyelaran <size 7>2 <size 10>y Anne-Sophie Kim-Lefebvre <size 7>3,1\n"
+           "<size 9>1 Universidad Nacional Aut\u00F3noma de M\u00E9xico, Ciudad de M\u00E9xico, "
+           "Mexico"_s
+            + body
+        << QList<int> { 2, 1, 2, -1, 1, 1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Brynjar Ferrari"_s, u"Amara Wei\u00DF"_s, u"V\u0103n Long T\u00F4"_s,
+               u"Leilani Oyelaran"_s, u"Anne-Sophie Kim-Lefebvre"_s };
+    QTest::newRow("a bilingual list broken after the given name of its last name goes on below")
+        << u"<size 17>Coastal Erosion and Rivers\n<size 10>Ravi Shankar Iyer <size 7>1 <size 10>, "
+           "Wiremu Karaca <size 7>2,1 <size 10>, J. P. dos Santos <size 7>4 <size 10>, Petra "
+           "Sharma <size 7>4,1 <size 10>y Wiremu\nH\u00E4m\u00E4l\u00E4inen <size 7>2\n<size 9>1 "
+           "Universidad Nacional Aut\u00F3noma de M\u00E9xico, Ciudad de M\u00E9xico, Mexico"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Coastal Erosion and Rivers"_s
+        << QStringList { u"Ravi Shankar Iyer"_s, u"Wiremu Karaca"_s, u"J P dos Santos"_s,
+               u"Petra Sharma"_s, u"Wiremu H\u00E4m\u00E4l\u00E4inen"_s };
     QTest::newRow("a subtitle set smaller after the title's colon stays the title's")
         << u"<size 17>Equivariant Assessment of Cancer Screening:\n<size 12>Rethinking the "
            "Reception of a Contested Idea\nfrom Leibniz to the Encyclop\u00E9distes\n<size 10>Jane "
@@ -1086,6 +1106,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
         << QStringList { u"Maria Garcia"_s, u"Jae-won Vaitkevi\u010Di\u016Bt\u0117"_s,
                u"John Smith"_s };
+    // The marks set after the comma that ends a name may spell a particle ("Olawale, de").
+    QTest::newRow("smaller marks after a name's comma that spell a particle")
+        << u"<size 14>On the Optimization of Speech Recognition\n<size 10>Zygmunt Nakashima, "
+           "<size 7>a <size 10>Grigore Olawale, <size 7>de <size 10>Fenella Fonseca, <size 7>ae "
+           "<size 10>Pieter van der Merwe <size 7>b <size 10>and Rahul Smirnova <size 7>db"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"On the Optimization of Speech Recognition"_s
+        << QStringList { u"Zygmunt Nakashima"_s, u"Grigore Olawale"_s, u"Fenella Fonseca"_s,
+               u"Pieter van der Merwe"_s, u"Rahul Smirnova"_s };
     // The authors' footnote names them again in mixed case, where the names line sets them in
     // capitals, which lose the dot over the i ("AYDIN", "Ayd\u0131n").
     QTest::newRow("a name in capitals that the footnote spells again")
