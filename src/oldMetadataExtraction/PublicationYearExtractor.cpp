@@ -141,6 +141,16 @@ int fourDigitWordFrom(const QString &text, int from)
     return -1;
 }
 
+// The text in lower case one UTF-16 unit at a time, as a case-insensitive QRegExp compares the
+// literal characters of its pattern; every unit stays in its place.
+QString loweredUnits(const QString &text)
+{
+    QString lowered(text.size(), Qt::Uninitialized);
+    std::transform(text.cbegin(), text.cend(), lowered.begin(),
+        [](QChar character) { return character.toLower(); });
+    return lowered;
+}
+
 } // namespace
 
 PublicationYearExtractor::PublicationYearExtractor()
@@ -151,6 +161,13 @@ PublicationYearExtractor::PublicationYearExtractor()
 PublicationYearExtractor::PublicationYearExtractor(const QVector<QString> &badPrefixes)
     : m_exclusionPattern(BuildPattern(badPrefixes))
 {
+    // Every match of the pattern opens with one of the prefixes; an empty one would let it open
+    // anywhere.
+    if (std::none_of(badPrefixes.cbegin(), badPrefixes.cend(),
+            [](const QString &prefix) { return prefix.isEmpty(); })) {
+        for (const QString &prefix : badPrefixes)
+            m_exclusionKeys.append(loweredUnits(prefix));
+    }
 }
 
 QString PublicationYearExtractor::BuildPattern(const QVector<QString> &words) const
@@ -245,8 +262,28 @@ QVector<QString> PublicationYearExtractor::Extract(const QVector<QString> &lines
 QVector<QString> PublicationYearExtractor::Extract(const QString &source)
 {
     const QString text = withoutCitations(source);
-    QRegExp exclusion = TextUtil::CompiledRegExp(m_exclusionPattern);
+    QRegExp exclusion = TextUtil::CompiledRegExp(
+        m_exclusionKeys.isEmpty() ? m_exclusionPattern : u"^(?:"_s + m_exclusionPattern + u')');
     exclusion.setMinimal(true);
+    // Where the exclusion matches first from the position on, as its search from there finds it:
+    // with the prefixes known, the pattern is tried, held by a caret, only where one of them
+    // stands, not at every place of the text.
+    const QString lowered = m_exclusionKeys.isEmpty() ? QString() : loweredUnits(text);
+    auto exclusionIndex = [&](int position) {
+        if (m_exclusionKeys.isEmpty())
+            return exclusion.indexIn(text, position);
+        while (true) {
+            int place = -1;
+            for (const QString &key : m_exclusionKeys) {
+                const int found = int(lowered.indexOf(key, position));
+                if (found >= 0 && (place < 0 || found < place))
+                    place = found;
+            }
+            if (place < 0 || exclusion.indexIn(text, place, QRegExp::CaretAtOffset) == place)
+                return place;
+            position = place + 1;
+        }
+    };
 
     QSet<QString> accepted;
     // Takes the years found from position on, up to (not including) end, or to the text's end.
@@ -263,7 +300,7 @@ QVector<QString> PublicationYearExtractor::Extract(const QString &source)
     int yearFrom = 0;
     while (yearFrom <= text.size()) {
         const int excluded
-            = exclusionFrom <= text.size() ? exclusion.indexIn(text, exclusionFrom) : -1;
+            = exclusionFrom <= text.size() ? exclusionIndex(exclusionFrom) : -1;
         const int firstYear = fourDigitWordFrom(text, yearFrom);
         if (firstYear < 0)
             break;

@@ -28,4 +28,7 @@ public:
 
 private:
     QString m_exclusionPattern;
+    // The bad prefixes in lower case, one UTF-16 unit at a time, where every match of the
+    // exclusion pattern opens on one of them; empty where the pattern is tried everywhere.
+    QVector<QString> m_exclusionKeys;
 };

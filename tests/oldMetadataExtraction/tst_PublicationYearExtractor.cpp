@@ -58,6 +58,17 @@ void TestPublicationYearExtractor::years_data()
         << DriverWords << u"Downloaded from the archive on 5 May 2011. Vol 3 (2009)"_s
         << Texts { u"2009"_s };
     QTest::newRow("prefix ignores case") << DriverWords << u"DOWNLOADED 2011"_s << Texts {};
+    QTest::newRow("prefix in mixed case") << DriverWords << u"DownLOADed 2011"_s << Texts {};
+    QTest::newRow("prefix inside a longer word")
+        << DriverWords << u"Predownloaded 2011, Downloadeds 2012, recieved_ 2013"_s
+        << Texts { u"2013"_s, u"2012"_s, u"2011"_s };
+    QTest::newRow("prefix after a failed try of another")
+        << DriverWords << u"xRecieved 2010 Downloaded 2011 2012"_s
+        << Texts { u"2012"_s, u"2010"_s };
+    QTest::newRow("prefix ending the text")
+        << DriverWords << u"2011 Downloaded"_s << Texts { u"2011"_s };
+    QTest::newRow("exclusion ending the text")
+        << DriverWords << u"2010 recieved 2011"_s << Texts { u"2010"_s };
     QTest::newRow("only the list's spelling")
         << DriverWords << u"Received 2011"_s << Texts { u"2011"_s };
     QTest::newRow("only the year that ends the exclusion")
