@@ -43,79 +43,6 @@ void forEachMatchFrom(QChar first, QRegExp &expression, const QString &text, Tak
     }
 }
 
-// Where the words stand in a text, compared one UTF-16 unit at a time in lower case, as a
-// case-insensitive QRegExp compares the literal characters of its pattern.
-class WordPlaces
-{
-public:
-    WordPlaces(const QString &text, const QVector<QString> &words)
-        : m_nextPlaces(words.size(), unknown)
-    {
-        m_text.resize(text.size());
-        std::transform(text.cbegin(), text.cend(), m_text.begin(),
-            [](QChar character) { return character.toLower(); });
-        m_words.reserve(words.size());
-        for (const QString &word : words) {
-            QString lowered(word.size(), Qt::Uninitialized);
-            std::transform(word.cbegin(), word.cend(), lowered.begin(),
-                [](QChar character) { return character.toLower(); });
-            m_words.append(lowered);
-        }
-    }
-
-    // The first place at or after from where one of the words starts, or -1. From grows from
-    // call to call until restart().
-    int next(int from)
-    {
-        int first = -1;
-        for (qsizetype i = 0; i < m_words.size(); ++i) {
-            int &place = m_nextPlaces[i];
-            if (place == unknown || (place >= 0 && place < from))
-                place = int(m_text.indexOf(m_words.at(i), from));
-            if (place >= 0 && (first < 0 || place < first))
-                first = place;
-        }
-        return first;
-    }
-
-    void restart() { m_nextPlaces.fill(unknown); }
-
-private:
-    static constexpr int unknown = -2;
-
-    QString m_text;
-    QVector<QString> m_words;
-    // Per word, its first place at or after the last asked-for one; -1 once there is none.
-    QVector<int> m_nextPlaces;
-};
-
-// forEachMatchFrom for a pattern whose every match starts on one of the words or on the
-// character just before it: the pattern is tried at those two places only, held there by a
-// caret, since a search from there would go on over all the text after a word that starts no
-// match ("No" in "Normal").
-template <typename Take>
-void forEachMatchNear(WordPlaces &places, const QString &pattern, const QString &text, Take take)
-{
-    QRegExp expression = TextUtil::CompiledRegExp(u"^(?:"_s + pattern + u')');
-    int position = 0;
-    while (position <= text.size()) {
-        const int place = places.next(position);
-        if (place < 0)
-            break;
-        int match = -1;
-        for (int start = qMax(position, place - 1); start <= place && match < 0; ++start) {
-            if (expression.indexIn(text, start, QRegExp::CaretAtOffset) == start)
-                match = start;
-        }
-        if (match < 0) {
-            position = place + 1;
-            continue;
-        }
-        take(expression);
-        position = match + qMax(expression.matchedLength(), 1);
-    }
-}
-
 // An issue in Roman numerals is printed in capitals of a small number ("II", "IV", "XII"):
 // "(c)", "(C)" and "(iv)" are a copyright sign and the marks of a list.
 bool isIssueNumeral(const QString &text)
@@ -151,7 +78,7 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         const QString marker
             = u"((\\W|\\b)("_s + TextUtil::JoinEscaped(m_markerWords) + u")(\\W|\\b)"_s;
         // Every match starts on a marker word or on the character before it.
-        WordPlaces places(text, m_markerWords);
+        TextUtil::WordPlaces places(TextUtil::LoweredUnits(text), m_markerWords);
         // A grant agreement's or report's number after its marker ("grant agreement No
         // 101003606") has more digits than any issue. A grant's, a contract's or an award's
         // number right after its word and the marker ("Grant No. 18/CRT/6049") is no issue
@@ -164,12 +91,13 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
             const int from = qMax(0, markerStart - 12);
             return funding.match(text.mid(from, markerStart - from)).hasMatch();
         };
-        forEachMatchNear(places, marker + u"(\\d+))"_s, text, [&](const QRegExp &expression) {
+        const QString arabic = marker + u"(\\d+))"_s;
+        TextUtil::ForEachMatchNear(places, arabic, text, [&](const QRegExp &expression) {
             if (expression.cap(5).size() <= longestIssue && !numbersFunding(expression.pos(3)))
                 result.append(expression.cap(5));
         });
         places.restart();
-        forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text,
+        TextUtil::ForEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text,
             [&result](const QRegExp &expression) {
                 if (isIssueNumeral(expression.cap(5)))
                     result.append(expression.cap(5));
@@ -191,8 +119,8 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         const QString monthYear = u"(\\b|\\W)((January|February|March|April|May|June|July|"
                                   "August|September|October|November|December)\\s(\\d{4}))"
                                   "(\\b|\\W)"_s;
-        WordPlaces places(text, months);
-        forEachMatchNear(places, monthYear, text, [&result](const QRegExp &expression) {
+        TextUtil::WordPlaces places(TextUtil::LoweredUnits(text), months);
+        TextUtil::ForEachMatchNear(places, monthYear, text, [&result](const QRegExp &expression) {
             if (PublicationYearExtractor::IsYearCorrect(expression.cap(4).toInt())
                 && !result.contains(expression.cap(2)))
                 result.append(expression.cap(2));

@@ -141,16 +141,6 @@ int fourDigitWordFrom(const QString &text, int from)
     return -1;
 }
 
-// The text in lower case one UTF-16 unit at a time, as a case-insensitive QRegExp compares the
-// literal characters of its pattern; every unit stays in its place.
-QString loweredUnits(const QString &text)
-{
-    QString lowered(text.size(), Qt::Uninitialized);
-    std::transform(text.cbegin(), text.cend(), lowered.begin(),
-        [](QChar character) { return character.toLower(); });
-    return lowered;
-}
-
 } // namespace
 
 PublicationYearExtractor::PublicationYearExtractor()
@@ -166,7 +156,7 @@ PublicationYearExtractor::PublicationYearExtractor(const QVector<QString> &badPr
     if (std::none_of(badPrefixes.cbegin(), badPrefixes.cend(),
             [](const QString &prefix) { return prefix.isEmpty(); })) {
         for (const QString &prefix : badPrefixes)
-            m_exclusionKeys.append(loweredUnits(prefix));
+            m_exclusionKeys.append(TextUtil::LoweredUnits(prefix));
     }
 }
 
@@ -268,21 +258,16 @@ QVector<QString> PublicationYearExtractor::Extract(const QString &source)
     // Where the exclusion matches first from the position on, as its search from there finds it:
     // with the prefixes known, the pattern is tried, held by a caret, only where one of them
     // stands, not at every place of the text.
-    const QString lowered = m_exclusionKeys.isEmpty() ? QString() : loweredUnits(text);
+    TextUtil::WordPlaces prefixes(
+        m_exclusionKeys.isEmpty() ? QString() : TextUtil::LoweredUnits(text), m_exclusionKeys);
     auto exclusionIndex = [&](int position) {
         if (m_exclusionKeys.isEmpty())
             return exclusion.indexIn(text, position);
-        while (true) {
-            int place = -1;
-            for (const QString &key : m_exclusionKeys) {
-                const int found = int(lowered.indexOf(key, position));
-                if (found >= 0 && (place < 0 || found < place))
-                    place = found;
-            }
-            if (place < 0 || exclusion.indexIn(text, place, QRegExp::CaretAtOffset) == place)
+        for (int place = prefixes.next(position); place >= 0; place = prefixes.next(place + 1)) {
+            if (exclusion.indexIn(text, place, QRegExp::CaretAtOffset) == place)
                 return place;
-            position = place + 1;
         }
+        return -1;
     };
 
     QSet<QString> accepted;

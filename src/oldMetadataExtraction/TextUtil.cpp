@@ -75,3 +75,32 @@ bool TextUtil::MeetingNameEndsBefore(const QString &text, qsizetype position)
     const qsizetype from = qMax<qsizetype>(0, position - 200);
     return meetingName.match(QStringView(text).mid(from, position - from)).hasMatch();
 }
+
+QString TextUtil::LoweredUnits(const QString &text)
+{
+    QString lowered(text.size(), Qt::Uninitialized);
+    std::transform(text.cbegin(), text.cend(), lowered.begin(),
+        [](QChar character) { return character.toLower(); });
+    return lowered;
+}
+
+TextUtil::WordPlaces::WordPlaces(const QString &lowered, const QVector<QString> &words)
+    : m_text(lowered), m_nextPlaces(words.size(), unknown)
+{
+    m_words.reserve(words.size());
+    for (const QString &word : words)
+        m_words.append(LoweredUnits(word));
+}
+
+int TextUtil::WordPlaces::next(int from)
+{
+    int first = -1;
+    for (qsizetype i = 0; i < m_words.size(); ++i) {
+        int &place = m_nextPlaces[i];
+        if (place == unknown || (place >= 0 && place < from))
+            place = int(m_text.indexOf(m_words.at(i), from));
+        if (place >= 0 && (first < 0 || place < first))
+            first = place;
+    }
+    return first;
+}

@@ -31,4 +31,56 @@ public:
     // with no full stop or parenthesis between: an acronym and year in parentheses there
     // ("(MobiSys 2012)") name the meeting, neither a cited work nor a journal.
     static bool MeetingNameEndsBefore(const QString &text, qsizetype position);
+    // The text in lower case one UTF-16 unit at a time, as a case-insensitive QRegExp compares
+    // the literal characters of its pattern: every unit stays in its place.
+    static QString LoweredUnits(const QString &text);
+
+    // Where words stand in a text, compared one UTF-16 unit at a time in lower case: lowered is
+    // the text as LoweredUnits gives it.
+    class WordPlaces
+    {
+    public:
+        WordPlaces(const QString &lowered, const QVector<QString> &words);
+        // The first place at or after from where one of the words starts, or -1. From grows
+        // from call to call until restart().
+        int next(int from);
+        void restart() { m_nextPlaces.fill(unknown); }
+
+    private:
+        static constexpr int unknown = -2;
+
+        QString m_text;
+        QVector<QString> m_words;
+        // Per word, its first place at or after the last asked-for one; -1 once there is none.
+        QVector<int> m_nextPlaces;
+    };
+
+    // Calls take(expression) for every match from the start, each search from the end of the
+    // last, for a pattern whose every match starts on one of the words or on the character just
+    // before it: the pattern is tried at those two places only, held there by a caret, since a
+    // search from there would go on over all the text after a word that starts no match ("No"
+    // in "Normal").
+    template <typename Take>
+    static void ForEachMatchNear(
+        WordPlaces &places, const QString &pattern, const QString &text, Take take)
+    {
+        QRegExp expression = CompiledRegExp(QStringLiteral("^(?:") + pattern + QLatin1Char(')'));
+        int position = 0;
+        while (position <= text.size()) {
+            const int place = places.next(position);
+            if (place < 0)
+                break;
+            int match = -1;
+            for (int start = qMax(position, place - 1); start <= place && match < 0; ++start) {
+                if (expression.indexIn(text, start, QRegExp::CaretAtOffset) == start)
+                    match = start;
+            }
+            if (match < 0) {
+                position = place + 1;
+                continue;
+            }
+            take(expression);
+            position = match + qMax(expression.matchedLength(), 1);
+        }
+    }
 };

@@ -20,40 +20,6 @@ QString joinLines(const QVector<QString> &lines)
     return text.simplified();
 }
 
-// Appends, for every match from the start, the concatenation of the given capture groups, for a
-// pattern whose every match starts on a place of the word or on the character just before it:
-// the pattern is tried at those two places only, held there by a caret, not at every place of
-// the text. lowered is the text in lower case, one UTF-16 unit at a
-// time, as a case-insensitive QRegExp compares the literal characters of its pattern.
-void collectMatchesNear(const QString &pattern, const QString &word, const QString &text,
-    const QString &lowered, std::initializer_list<int> groups, QVector<QString> &result)
-{
-    QRegExp expression = TextUtil::CompiledRegExp(u"^(?:"_s + pattern + u')');
-    QString key(word.size(), Qt::Uninitialized);
-    std::transform(word.cbegin(), word.cend(), key.begin(),
-        [](QChar character) { return character.toLower(); });
-    int position = 0;
-    while (position <= text.size()) {
-        const int place = int(lowered.indexOf(key, position));
-        if (place < 0)
-            break;
-        int match = -1;
-        for (int start = qMax(position, place - 1); start <= place && match < 0; ++start) {
-            if (expression.indexIn(text, start, QRegExp::CaretAtOffset) == start)
-                match = start;
-        }
-        if (match < 0) {
-            position = place + 1;
-            continue;
-        }
-        QString value;
-        for (int group : groups)
-            value += expression.cap(group);
-        result.append(value);
-        position = match + qMax(expression.matchedLength(), 1);
-    }
-}
-
 // Takes out DOIs, web addresses, ORCID iDs and ISSNs: their digits,
 // "10.1002/1234-5678(2003)12:45", "0000-0001-1057-6419 (A. Author)", are no volume. One blank
 // stays in their place, so that a DOI printed between "Volume" and its number parts them no more.
@@ -181,9 +147,7 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
     collectVolumesAfterAYear(text, result);
     // The text folded once for all the words, not once a word.
     const QString folded = foldedForSearch(text);
-    QString lowered(text.size(), Qt::Uninitialized);
-    std::transform(text.cbegin(), text.cend(), lowered.begin(),
-        [](QChar character) { return character.toLower(); });
+    const QString lowered = TextUtil::LoweredUnits(text);
     for (const QString &word : std::as_const(m_markerWords)) {
         // Most words are not on the page: no need to run the slow pattern for them.
         const bool plain = std::none_of(word.cbegin(), word.cend(),
@@ -198,7 +162,11 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
             = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b(?!\\s+of\\b))|(\\W|\\b)(%1\\s?(\\d+)(?!\\d|\\s+of\\b))"_s
                   .arg(QRegExp::escape(word));
         QVector<QString> found;
-        collectMatchesNear(pattern, word, text, lowered, { 3, 6 }, found);
+        // Every match starts on the word or on the character before it.
+        TextUtil::WordPlaces places(lowered, { word });
+        TextUtil::ForEachMatchNear(places, pattern, text, [&found](const QRegExp &expression) {
+            found.append(expression.cap(3) + expression.cap(6));
+        });
         // A letter alone that is no small numeral letters a series' volumes ("Vol. C: The
         // METAFONTbook").
         static const QRegularExpression letter(u"^[CDM]$"_s);
