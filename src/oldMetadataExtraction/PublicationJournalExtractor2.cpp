@@ -809,10 +809,10 @@ QString PublicationJournalExtractor2::NameWithAcronymOverIssueLine(const QVector
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
     // Capitalised words, numbers ("2023", "12th", the short name's "'23") and the small words of
-    // a name; it ends at a separator or a comma.
+    // a name ("Machine Learning at the Edge"); it ends at a separator or a comma.
     static const QString words
         = u"(?:\\s+(?:\\p{Lu}|\\d|\\(|['\\x{2019}](?=\\d))[\\p{L}\\d&'\\x{2019}\\-/.()]*"
-                                 u"|\\s+(?:of|on|and|for|the|in)\\b){0,20}"_s;
+                                 u"|\\s+(?:of|on|and|for|the|in|at(?=\\s+the\\s))\\b){0,20}"_s;
     static const QRegularExpression proceedings(
         u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
     // After the year, a society's acronym in small capitals may come in lower case ("2021 ieee").

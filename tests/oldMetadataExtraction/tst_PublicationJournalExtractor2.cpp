@@ -606,6 +606,10 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
                u"(SPEEDAM 2016), Reykjav\u00EDk, Iceland, March 2016."_s }
         << u"Proceedings of the 15th International Symposium on Power Electronics, Electrical "
            "Drives, Automation and Motion (SPEEDAM 2016)"_s;
+    QTest::newRow("proceedings whose name holds \"at the\", a workshop's head with its editors")
+        << QStringList { u"Proceedings of the 1st Workshop on Machine Learning at the Edge "
+                         u"(MLSys-EdgeAI 2022), Aarhus, Denmark. Edited by Radka Lund and"_s }
+        << u"Proceedings of the 1st Workshop on Machine Learning at the Edge (MLSys-EdgeAI 2022)"_s;
     QTest::newRow("proceedings whose name ends at a comma where no short name follows")
         << QStringList { u"Proceedings of the 8th Conference on Design, Lund, Sweden, May 1993."_s }
         << u"Proceedings of the 8th Conference on Design"_s;
