@@ -595,7 +595,7 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         u"^\\s*(?:[*\\x{2020}\\x{2021}\\x{2217}\\x{00A7}]\\s?)?"
         u"((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
         u":?|&)"
-        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its|en)"
         u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"
         // A template's head may leave the volume as "XX". "Vol. 6 of The ... Edition" is a
         // book's volume of a series. A publisher's foot parts its fields by middle dots or
@@ -612,6 +612,8 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         // "Statistica Neerlandica 20(9): 1174\u20131175, 1989": volume(issue): pages.
         u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d"
         u"|\\d{1,4}\\(\\d{1,3}\\):\\s?[A-Za-z]?\\d"
+        // "Journal of Musicology 46(3) (1998): 2304\u20132305": volume(issue) (year): pages.
+        u"|(\\d{1,4}\\(\\d{1,3}\\)\\s\\((?:1[89]|20)\\d\\d\\):\\s?[A-Za-z]?\\d)"
         // "Earth Syst. Dynam., 171, 871\u2013872, 2024": volume, pages, year.
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+,\\s?"
         u"(?:1[89]|20)\\d\\d\\b"
@@ -656,6 +658,14 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         if (!above.isEmpty() && above.back().isLetter())
             name.remove(titleEnd);
         if (notName.match(name).hasMatch() || name.count(u' ') < 1 || names.contains(name))
+            continue;
+        // The head of a journal's page gives its volume and issue so; a meeting's, a
+        // publisher's or a university's name before them is none of a journal.
+        static const QRegularExpression notJournal(
+            u"\\b(?:Universit\\p{L}*|Press|Publish\\p{L}*|Verlag|Conference|Symposium|Workshop"
+            u"|Congress|Colloquium|Meeting|Summit)\\b"_s);
+        if (match.capturedLength(2) > 0 && !name.startsWith(u"Proceedings"_s)
+            && notJournal.match(name).hasMatch())
             continue;
         names.append(inTitleCase(name));
     }
@@ -799,10 +809,10 @@ QString PublicationJournalExtractor2::NameWithAcronymOverIssueLine(const QVector
 QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &lines)
 {
     // Capitalised words, numbers ("2023", "12th", the short name's "'23") and the small words of
-    // a name; it ends at a separator or a comma.
+    // a name ("Machine Learning at the Edge"); it ends at a separator or a comma.
     static const QString words
         = u"(?:\\s+(?:\\p{Lu}|\\d|\\(|['\\x{2019}](?=\\d))[\\p{L}\\d&'\\x{2019}\\-/.()]*"
-                                 u"|\\s+(?:of|on|and|for|the|in)\\b){0,20}"_s;
+                                 u"|\\s+(?:of|on|and|for|the|in|at(?=\\s+the\\s))\\b){0,20}"_s;
     static const QRegularExpression proceedings(
         u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
     // After the year, a society's acronym in small capitals may come in lower case ("2021 ieee").

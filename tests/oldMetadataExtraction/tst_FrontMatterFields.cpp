@@ -335,6 +335,28 @@ void TestFrontMatterFields::journal_data()
     QTest::newRow("journal the list lacks, in capitals")
         << QStringList { u"ISRAEL JOURNAL OF MATHEMATICS 178 (1994), 487\u2013493"_s, body }
         << u"Israel Journal of Mathematics"_s;
+    QTest::newRow("journal the list lacks, volume(issue) (year): pages in the head")
+        << QStringList { u"Journal of Musicology 46(3) (1998): 2304\u20132305"_s, body }
+        << u"Journal of Musicology"_s;
+    QTest::newRow("Dutch journal the list lacks, volume(issue) (year): pages in the head")
+        << QStringList { u"Mens en Maatschappij 3(11) (2003): 1126\u20131127"_s, body }
+        << u"Mens en Maatschappij"_s;
+    QTest::newRow("a reference entry's line of volume(issue) (year): pages") << QStringList {
+        body, u"References"_s, u"Lind, A. (1998). On Tones and Keys in the Late Style."_s,
+        u"Journal of Musicology 46(3) (1998): 23\u201345."_s,
+        u"Berg, K. (2001). Ornament and Form. Art Bulletin 12(4) (2001): 5\u20139."_s
+    } << QString();
+    QTest::newRow("a preprint's submission line")
+        << QStringList { u"Submitted to Journal of Musicology"_s, body } << QString();
+    QTest::newRow("a conference's line of volume(issue) (year): pages") << QStringList {
+        u"International Conference on Tones 12(3) (2019): 45\u201367"_s, body
+    } << QString();
+    QTest::newRow("a university's line of volume(issue) (year): pages") << QStringList {
+        u"Kyoto University Research Reports 12(3) (2019): 45\u201367"_s, body
+    } << QString();
+    QTest::newRow("a publisher's address") << QStringList {
+        body, u"Published by Sage, 2455 Teller Road, Thousand Oaks, CA 91320 (2019)"_s
+    } << QString();
     QTest::newRow("known name after the authors")
         << QStringList { u"Lind and Berg BMC Biology (2020) 18:45"_s, body } << u"BMC Biology"_s;
     QTest::newRow("known name broken over two lines")

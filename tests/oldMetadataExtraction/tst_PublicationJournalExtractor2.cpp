@@ -314,6 +314,12 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
     QTest::newRow("volume(issue): pages, year")
         << u"Statistica Neerlandica 20(9): 1174\u20131175, 1989"_s << u"Statistica Neerlandica"_s;
+    QTest::newRow("volume(issue) (year): pages")
+        << u"Journal of Musicology 46(3) (1998): 2304\u20132305"_s << u"Journal of Musicology"_s;
+    QTest::newRow("volume(issue) (year): pages, a Dutch name")
+        << u"Mens en Maatschappij 3(11) (2003): 1126\u20131127"_s << u"Mens en Maatschappij"_s;
+    QTest::newRow("volume(issue) (year): pages after a submission's word")
+        << u"Submitted to Journal of Musicology 46(3) (1998): 23"_s << QString();
     QTest::newRow("volume, pages, year, each after a comma")
         << u"Earth Syst. Dynam., 171, 871\u2013872, 2024"_s << u"Earth Syst. Dynam."_s;
     QTest::newRow("volume, issue and pages abbreviated to their letters")
@@ -600,6 +606,10 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
                u"(SPEEDAM 2016), Reykjav\u00EDk, Iceland, March 2016."_s }
         << u"Proceedings of the 15th International Symposium on Power Electronics, Electrical "
            "Drives, Automation and Motion (SPEEDAM 2016)"_s;
+    QTest::newRow("proceedings whose name holds \"at the\", a workshop's head with its editors")
+        << QStringList { u"Proceedings of the 1st Workshop on Machine Learning at the Edge "
+                         u"(MLSys-EdgeAI 2022), Aarhus, Denmark. Edited by Radka Lund and"_s }
+        << u"Proceedings of the 1st Workshop on Machine Learning at the Edge (MLSys-EdgeAI 2022)"_s;
     QTest::newRow("proceedings whose name ends at a comma where no short name follows")
         << QStringList { u"Proceedings of the 8th Conference on Design, Lund, Sweden, May 1993."_s }
         << u"Proceedings of the 8th Conference on Design"_s;
